@@ -121,7 +121,7 @@ json::Value to_json(const Sha256State& state) {
 }
 
 Result<Sha256State> sha256_state_from_json(const json::Value& value) {
-  auto reader = TRY(json::RecordReader::open(value, "struct Sha256State",
+  auto reader = TRY(json::RecordReader::open(value, "Sha256State",
                                              {"state_words", "total_length_bytes", "pending_hex"}));
   Sha256State state;
   const json::Value* words = TRY(reader.required_value("state_words"));
@@ -143,7 +143,7 @@ Result<Sha256State> sha256_state_from_json(const json::Value& value) {
 Result<std::optional<CompletedHashLength>> completed_hash_length_from_json(
     const json::Value* value) {
   if (!value || value->is_null()) return std::optional<CompletedHashLength>();
-  auto reader = TRY(json::RecordReader::open(*value, "struct CompletedHashLength",
+  auto reader = TRY(json::RecordReader::open(*value, "CompletedHashLength",
                                              {"total_length_bytes"}));
   CompletedHashLength out;
   out.total_length_bytes = TRY(reader.u64("total_length_bytes"));
