@@ -24,11 +24,15 @@ ScratchDir::~ScratchDir() {
 
 std::string ScratchDir::file(std::string_view name) const { return (path_ / name).string(); }
 
+void ScratchDir::write_at(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
 std::string ScratchDir::write(std::string_view name, std::string_view bytes) const {
   const std::string p = file(name);
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + p);
+  write_at(p, bytes);
   return p;
 }
 

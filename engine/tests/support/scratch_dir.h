@@ -22,6 +22,8 @@ class ScratchDir {
   // Writes `bytes` to `name` inside the folder and returns its path.
   std::string write(std::string_view name, std::string_view bytes) const;
   std::string write(std::string_view name, const std::vector<uint8_t>& bytes) const;
+  // Writes `bytes` to a file at `path`, replacing it.
+  static void write_at(const std::string& path, std::string_view bytes);
 
  private:
   std::filesystem::path path_;
