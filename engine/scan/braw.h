@@ -220,8 +220,8 @@ std::vector<AdjacentValidatedOverlap> find_adjacent_validated_overlaps(
     std::span<const FrameCandidate> candidates);
 uint64_t maximum_non_overlapping_validated_count(std::span<const FrameCandidate> candidates);
 
-// Lower-case hexadecimal SHA-256 of `length` bytes at `offset`, read in one piece: callers
-// bound `length` (the exact fingerprint is taken only of headers up to 65,536 bytes).
+// Lower-case hexadecimal SHA-256 of `length` bytes at `offset`; a range outside the source
+// is refused before anything is read.
 common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t offset,
                                        uint64_t length);
 std::string hex_digest(const common::Sha256Digest& digest);

@@ -19,9 +19,22 @@ std::string hex_digest(const common::Sha256Digest& digest) { return common::to_h
 
 common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t offset,
                                        uint64_t length) {
-  std::vector<uint8_t> bytes(length);
-  TRY(source.read_exact_at(offset, bytes));
-  return hex_digest(common::sha256(bytes.data(), bytes.size()));
+  if (offset > source.len() || length > source.len() - offset) {
+    return common::Error("hashed range of " + std::to_string(length) + " bytes at " +
+                             hex_offset(offset) + " lies outside the source",
+                         common::ErrorKind::invalid_input);
+  }
+  // Streamed through a small buffer, so that the length never sizes an allocation.
+  common::Sha256 hash;
+  std::vector<uint8_t> buffer(std::min<uint64_t>(length, 64 * 1024));
+  while (length > 0) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(length, buffer.size()));
+    TRY(source.read_exact_at(offset, std::span<uint8_t>(buffer.data(), n)));
+    hash.update(buffer.data(), n);
+    offset += n;
+    length -= n;
+  }
+  return hex_digest(hash.finish());
 }
 
 common::Result<MetadataAtomValidation> validate_metadata_atoms(const source::ReadAt& source,

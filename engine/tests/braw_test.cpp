@@ -646,6 +646,24 @@ TEST(BrawFrame, ReadsOnlyHeadersTablesAndSmallMetadata) {
   EXPECT_EQ(source.bytes_read, 4u + 4 + 24 + 8 + 52 + 18 + 4 + 24);
 }
 
+TEST(BrawFrame, HashRange) {
+  std::vector<uint8_t> bytes(200'000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 31 + 7);
+  MemorySource source(bytes);
+  const std::string all(bytes.begin(), bytes.end());
+  auto whole = braw::hash_range(source, 0, bytes.size());
+  ASSERT_TRUE(whole.ok());
+  EXPECT_EQ(*whole, common::sha256_hex(all));
+  auto part = braw::hash_range(source, 5, 70'000);
+  ASSERT_TRUE(part.ok());
+  EXPECT_EQ(*part, common::sha256_hex(all.substr(5, 70'000)));
+  auto empty = braw::hash_range(source, bytes.size(), 0);
+  ASSERT_TRUE(empty.ok());
+  EXPECT_EQ(*empty, common::sha256_hex(""));
+  EXPECT_FALSE(braw::hash_range(source, 1, bytes.size()).ok());
+  EXPECT_FALSE(braw::hash_range(source, kU64Max, 2).ok());
+}
+
 // ---------------------------------------------------------------------------------------
 // Frame scan report: overlaps and the non-overlapping maximum
 
