@@ -621,6 +621,17 @@ TEST(BrawFrame, OffsetsNearTheEndOfTheAddressSpace) {
   auto report = braw::validate_frame_markers(source, std::vector<uint64_t>{m}, false);
   ASSERT_FALSE(report.ok());
   EXPECT_EQ(report.error().text(), "candidate picture offset overflow");
+
+  // An atom whose end does not fit in 64 bits is a malformed atom, not an error.
+  SparseSource high;
+  const uint64_t s = kU64Max - (1u << 20);
+  high.patches[s] = {0, 0, 0, 64, 'b', 'm', 'd', 'f', 0xff, 0xff, 0xff, 0xff, 'h', 'u', 'g', 'e'};
+  auto atom_frame = braw::validate_candidate(high, s + 4);
+  ASSERT_TRUE(atom_frame.ok()) << atom_frame.error().text();
+  EXPECT_EQ(atom_frame->checks[5].name, "metadata_atoms_well_formed");
+  EXPECT_FALSE(atom_frame->checks[5].passed);
+  EXPECT_EQ(atom_frame->checks[5].detail, "metadata atom end overflows u64");
+  EXPECT_EQ(atom_frame->metadata_atom_count, 0u);
 }
 
 TEST(BrawFrame, AFailedReadEndsTheWholeReport) {
