@@ -47,10 +47,6 @@ inline constexpr uint32_t kMaximumFingerprintedHeaderBytes = 65'536;
 // The observed validations publish progress at most once per this many candidates.
 inline constexpr uint64_t kProgressCandidateStride = 1024;
 
-// The message of the supervising-parent check; the privileged helper matches it.
-inline constexpr std::string_view kParentGoneMessage =
-    "the supervising physical-scan helper is no longer the engine parent";
-
 struct ValidationCheck {
   std::string name;  // fixed snake_case name
   bool passed = false;

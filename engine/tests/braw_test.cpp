@@ -856,7 +856,8 @@ struct Recorder {
     o.ensure_expected_parent = [this](std::optional<uint32_t> expected) -> common::Status {
       events.push_back("parent " + std::to_string(expected.value_or(0)));
       if (fail_parent_at && parent_checks == *fail_parent_at) {
-        return common::Error(std::string(braw::kParentGoneMessage), common::ErrorKind::interrupted);
+        return common::Error("the supervising physical-scan helper is no longer the engine parent",
+                             common::ErrorKind::interrupted);
       }
       ++parent_checks;
       return common::ok();
