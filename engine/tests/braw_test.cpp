@@ -1078,8 +1078,8 @@ TEST(BrawPictureScan, MatchingListsNameEveryValidatedFrameAtTheOffset) {
   braw_builder::append_frame(image, FrameSpec{});
   const uint64_t marker = image.marker_offsets[0];
   MemorySource source(image.bytes);
-  // The same marker three times (a rescanned offset), the middle one read from a damaged copy
-  // would not match; here the first and last are validated at the same picture offset.
+  // The same marker handed in twice, around a rejected one: both validated candidates share
+  // the picture offset and both are named, in ascending order.
   auto frames = braw::validate_frame_markers(source, std::vector<uint64_t>{marker, 3, marker}, false);
   ASSERT_TRUE(frames.ok());
   auto report = braw::validate_picture_markers(
