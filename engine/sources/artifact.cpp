@@ -131,33 +131,6 @@ Error publish_failure(Error cause, std::string_view label, const std::string& de
                                   shown(destination));
 }
 
-// Publishing on a file system without an exclusive rename: claim the destination with an
-// exclusive empty placeholder, make sure it is still ours, and rename over it.
-Status publish_by_claiming(const std::string& temporary, const std::string& destination,
-                           std::string_view label, platform::FileSystem& fs) {
-  auto claimed = fs.create_exclusive(destination);
-  if (!claimed.ok()) {
-    ::unlink(temporary.c_str());
-    return publish_failure(std::move(claimed).error(), label, destination);
-  }
-  platform::UniqueFd placeholder = std::move(claimed).value();
-  Status moved = [&]() -> Status {
-    struct stat mine {}, there {};
-    if (::fstat(placeholder.get(), &mine) != 0) return Error::from_errno(errno);
-    if (::lstat(destination.c_str(), &there) != 0) return Error::from_errno(errno);
-    if (!S_ISREG(there.st_mode) || there.st_size != 0 || there.st_dev != mine.st_dev ||
-        there.st_ino != mine.st_ino)
-      return Error("the destination was replaced while it was being published to",
-                   ErrorKind::already_exists);
-    return fs.rename_replace(temporary, destination);
-  }();
-  if (moved.ok()) return common::ok();
-  // Remove only our own placeholder: an object another process put there stays.
-  if (same_empty_placeholder(placeholder.get(), destination)) ::unlink(destination.c_str());
-  ::unlink(temporary.c_str());
-  return publish_failure(std::move(moved).error(), label, destination);
-}
-
 }  // namespace
 
 Result<std::string> ensure_new_path(const std::string& requested, std::string_view label) {
@@ -293,6 +266,31 @@ Result<std::string> write_json_atomic_replace(const std::string& requested,
     return std::move(replaced).error().context("cannot atomically replace " + std::string(label));
   }
   return path.final_path;
+}
+
+Status publish_by_claiming(const std::string& temporary, const std::string& destination,
+                           std::string_view label, platform::FileSystem& fs) {
+  auto claimed = fs.create_exclusive(destination);
+  if (!claimed.ok()) {
+    ::unlink(temporary.c_str());
+    return publish_failure(std::move(claimed).error(), label, destination);
+  }
+  platform::UniqueFd placeholder = std::move(claimed).value();
+  Status moved = [&]() -> Status {
+    struct stat mine {}, there {};
+    if (::fstat(placeholder.get(), &mine) != 0) return Error::from_errno(errno);
+    if (::lstat(destination.c_str(), &there) != 0) return Error::from_errno(errno);
+    if (!S_ISREG(there.st_mode) || there.st_size != 0 || there.st_dev != mine.st_dev ||
+        there.st_ino != mine.st_ino)
+      return Error("the destination was replaced while it was being published to",
+                   ErrorKind::already_exists);
+    return fs.rename_replace(temporary, destination);
+  }();
+  if (moved.ok()) return common::ok();
+  // Remove only our own placeholder: an object another process put there stays.
+  if (same_empty_placeholder(placeholder.get(), destination)) ::unlink(destination.c_str());
+  ::unlink(temporary.c_str());
+  return publish_failure(std::move(moved).error(), label, destination);
 }
 
 Status publish_create_new(const std::string& temporary, const std::string& destination,

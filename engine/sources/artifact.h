@@ -75,6 +75,14 @@ common::Status publish_create_new(const std::string& temporary, const std::strin
                                   std::string_view label,
                                   platform::FileSystem& fs = platform::linux_file_system());
 
+// The road of publish_create_new where the file system lacks the exclusive rename: creates an
+// empty placeholder at the destination exclusively, checks through its descriptor that the
+// destination is still that same empty file, and renames the temporary file over it. On
+// failure the placeholder is removed only while it is still ours and empty.
+common::Status publish_by_claiming(const std::string& temporary, const std::string& destination,
+                                   std::string_view label,
+                                   platform::FileSystem& fs = platform::linux_file_system());
+
 // Makes the entries of a folder durable (a rename, a new file).
 struct FileSync {
   static common::Status sync_directory(const std::string& directory);
