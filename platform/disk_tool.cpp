@@ -418,6 +418,7 @@ Result<DiskInfo> LinuxDiskTool::info(std::string_view name) const {
 }
 
 Result<DiskList> RecordedDiskTool::list_physical() const {
+  ++list_calls;
   if (list_error) return *list_error;
   return list;
 }

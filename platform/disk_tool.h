@@ -106,6 +106,7 @@ class RecordedDiskTool final : public DiskTool {
   std::map<std::string, DiskInfo> infos;
   std::optional<common::Error> list_error;
   std::map<std::string, common::Error> info_errors;
+  mutable int list_calls = 0;
   mutable std::vector<std::string> info_calls;  // every name asked about, in order
 
   common::Result<DiskList> list_physical() const override;
