@@ -16,8 +16,9 @@
 // List (`list_physical`):
 //   whole_disks            the entries of /sys/block (sysfs lists whole disks only), in byte
 //                          order of their names, leaving out virtual devices (see
-//                          virtual_or_physical) and names that cannot be addressed as
-//                          /dev/<name>
+//                          virtual_or_physical), hidden ones (/sys/block/<d>/hidden is 1:
+//                          NVMe multipath paths without a /dev node) and names that cannot
+//                          be addressed as /dev/<name>
 //   disk size_bytes        /sys/block/<d>/size, which counts 512-byte units whatever the
 //                          logical block size, times 512
 //   disk content           udev ID_PART_TABLE_TYPE ("gpt", "dos"), else udev ID_FS_TYPE
@@ -310,6 +311,8 @@ Result<DiskList> LinuxDiskTool::list_physical() const {
     if (!is_disk_name(name)) continue;
     const std::string tree_path = TRY(reader.device_tree_path(name));
     if (reader.is_virtual(name, tree_path)) continue;
+    auto hidden = TRY(read_optional_number(reader.block_folder(name) / "hidden"));
+    if (hidden == uint64_t{1}) continue;
 
     Device disk = TRY(reader.device(name, reader.block_folder(name)));
     ListedDisk listed;

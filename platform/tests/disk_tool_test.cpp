@@ -24,7 +24,9 @@ class LinuxDiskToolTest : public ::testing::Test {
   test_support::SysfsFixture fx;
 };
 
-TEST_F(LinuxDiskToolTest, ListsPhysicalWholeDisksInNameOrderWithoutVirtualDevices) {
+TEST_F(LinuxDiskToolTest, ListsPhysicalWholeDisksInNameOrderWithoutVirtualOrHiddenDevices) {
+  fx.disk("nvme0c0n1", "pci0000:00/0000:00:1d.0/0000:03:00.0/nvme/nvme0/block", "259:1", 2048);
+  fx.attr("nvme0c0n1", "hidden", "1");
   platform::LinuxDiskTool tool(fx.paths());
   auto list = tool.list_physical();
   ASSERT_TRUE(list.ok()) << list.error().text();
