@@ -6,17 +6,7 @@ namespace cli {
 
 namespace {
 
-using common::Error;
-using common::ErrorKind;
 using common::Status;
-
-// The document is complete before the first byte is written, so a failure prints nothing.
-Status write_all(std::ostream& out, const std::string& text) {
-  out << text;
-  out.flush();
-  if (!out) return Error("failed to write standard output", ErrorKind::io);
-  return common::ok();
-}
 
 std::string readiness_phrase(const physical_device::PhysicalDeviceDescriptor& d) {
   if (d.ready_for_privileged_read_only_open) return "ready for privileged read-only open";
@@ -83,23 +73,25 @@ std::string preflight_text(const physical_device::PhysicalDevicePreflight& repor
   return t;
 }
 
-Status run_physical_devices(const platform::DiskTool& tool, bool json_output, std::ostream& out) {
+Status run_physical_devices(const platform::DiskTool& tool, bool json_output, std::string& out) {
   auto inventory = TRY(physical_device::discover_external_physical_devices(tool));
-  return write_all(out, json_output ? json::write_pretty(inventory_json(inventory)) : inventory_text(inventory));
+  out += json_output ? json::write_pretty(inventory_json(inventory)) : inventory_text(inventory);
+  return common::ok();
 }
 
-Status run_physical_devices(bool json_output, std::ostream& out) {
+Status run_physical_devices(bool json_output, std::string& out) {
   const platform::LinuxDiskTool tool;
   return run_physical_devices(tool, json_output, out);
 }
 
 Status run_physical_device_preflight(const platform::DiskTool& tool, std::string_view identity_sha256,
-                                     bool json_output, std::ostream& out) {
+                                     bool json_output, std::string& out) {
   auto report = TRY(physical_device::preflight_physical_device(tool, identity_sha256));
-  return write_all(out, json_output ? json::write_pretty(preflight_json(report)) : preflight_text(report));
+  out += json_output ? json::write_pretty(preflight_json(report)) : preflight_text(report);
+  return common::ok();
 }
 
-Status run_physical_device_preflight(std::string_view identity_sha256, bool json_output, std::ostream& out) {
+Status run_physical_device_preflight(std::string_view identity_sha256, bool json_output, std::string& out) {
   const platform::LinuxDiskTool tool;
   return run_physical_device_preflight(tool, identity_sha256, json_output, out);
 }

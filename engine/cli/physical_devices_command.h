@@ -1,9 +1,10 @@
 // Command layers of "physical-devices" and "physical-device-preflight": one discovery or
-// one preflight, printed as text or as one pretty JSON document. Nothing is printed when
-// the discovery fails; the error goes back to the entry. No device is opened.
+// one preflight, written into `out` as text or as one pretty JSON document for the entry to
+// print. Nothing is written when the discovery fails; the error goes back to the entry. No
+// device is opened.
 #pragma once
 
-#include <ostream>
+#include <string>
 #include <string_view>
 
 #include "common/json.h"
@@ -14,13 +15,13 @@
 namespace cli {
 
 // `tool` answers the disk questions (the running system's, or a test's).
-common::Status run_physical_devices(const platform::DiskTool& tool, bool json_output, std::ostream& out);
-common::Status run_physical_devices(bool json_output, std::ostream& out);
+common::Status run_physical_devices(const platform::DiskTool& tool, bool json_output, std::string& out);
+common::Status run_physical_devices(bool json_output, std::string& out);
 
 common::Status run_physical_device_preflight(const platform::DiskTool& tool, std::string_view identity_sha256,
-                                             bool json_output, std::ostream& out);
+                                             bool json_output, std::string& out);
 common::Status run_physical_device_preflight(std::string_view identity_sha256, bool json_output,
-                                             std::ostream& out);
+                                             std::string& out);
 
 // The printed forms, exposed for tests.
 json::Value inventory_json(const physical_device::PhysicalDeviceInventory& inventory);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 #include "engine/cli/physical_devices_command.h"
 #include "platform/tests/sysfs_fixture.h"
@@ -330,16 +329,16 @@ TEST(PhysicalDevice, SortedByMediaNameBytesThenIdentity) {
 
 TEST(PhysicalDevice, EmptyListGivesAnEmptyInventory) {
   RecordedDiskTool tool;
-  std::ostringstream text;
+  std::string text;
   ASSERT_TRUE(cli::run_physical_devices(tool, false, text).ok());
-  EXPECT_EQ(text.str(),
+  EXPECT_EQ(text,
             "Reelkeep read-only physical-device discovery\n\n"
             "External physical disks: 0\n"
             "\n"
             "No source media was opened and no scan was started.\n");
-  std::ostringstream json;
+  std::string json;
   ASSERT_TRUE(cli::run_physical_devices(tool, true, json).ok());
-  EXPECT_EQ(json.str(),
+  EXPECT_EQ(json,
             "{\n"
             "  \"schema_version\": 1,\n"
             "  \"platform\": \"linux\",\n"
@@ -367,11 +366,11 @@ TEST(PhysicalDevice, InventoryTextShowsEachReadiness) {
   ListedDisk mounted = card_element("sdc");
   mounted.volumes[0].mount_point = "/media/CARD";
   tool.list.disks.push_back(mounted);
-  std::ostringstream out;
+  std::string out;
   ASSERT_TRUE(cli::run_physical_devices(tool, false, out).ok());
   const std::string sdc_identity = discover(tool).devices[1].identity_sha256;
   const std::string sdd_identity = discover(tool).devices[2].identity_sha256;
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out,
             "Reelkeep read-only physical-device discovery\n\n"
             "External physical disks: 3\n"
             "\n"
@@ -470,13 +469,13 @@ TEST(PhysicalDevicePreflight, MalformedIdentitiesAreRefusedBeforeDiscovery) {
        {upper, good + "\n", good.substr(0, 63), good + "0", std::string("/dev/sdb"), std::string("sdb"),
         std::string(""), good.substr(0, 63) + "g"}) {
     auto tool = one_card();
-    std::ostringstream out;
+    std::string out;
     auto status = cli::run_physical_device_preflight(tool, identity, true, out);
     ASSERT_FALSE(status.ok()) << identity;
     EXPECT_EQ(status.error().text(), "physical-device identity must be a lowercase SHA-256 value");
     EXPECT_EQ(tool.list_calls, 0);
     EXPECT_TRUE(tool.info_calls.empty());
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(out, "");
   }
 }
 
@@ -541,27 +540,27 @@ TEST(PhysicalDevicePreflight, FindsTheDiskUnderItsNewName) {
 TEST(PhysicalDevicePreflight, DiscoveryFailurePassesThroughAndPrintsNothing) {
   auto tool = one_card();
   tool.list_error = common::Error("reading /sys/block: denied");
-  std::ostringstream out;
+  std::string out;
   auto status = cli::run_physical_device_preflight(tool, kRecordedCard, false, out);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().text(), "disk tool read-only discovery failed: reading /sys/block: denied");
-  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(out, "");
 }
 
 TEST(PhysicalDevicePreflight, TextAndJsonOfAnAbsentDisk) {
   RecordedDiskTool tool;
-  std::ostringstream text;
+  std::string text;
   ASSERT_TRUE(cli::run_physical_device_preflight(tool, kRecordedCard, false, text).ok());
-  EXPECT_EQ(text.str(),
+  EXPECT_EQ(text,
             "Reelkeep physical-device preflight\n\n"
             "Identity: " + std::string(kRecordedCard) + "\n"
             "Status: device_not_present\n"
             "Matches: 0\n"
             "Source opened: no\n"
             "Scan started: no\n");
-  std::ostringstream json;
+  std::string json;
   ASSERT_TRUE(cli::run_physical_device_preflight(tool, kRecordedCard, true, json).ok());
-  EXPECT_EQ(json.str(),
+  EXPECT_EQ(json,
             "{\n"
             "  \"schema_version\": 1,\n"
             "  \"requested_identity_sha256\": \"" + std::string(kRecordedCard) + "\",\n"
@@ -581,9 +580,9 @@ TEST(PhysicalDevicePreflight, TextAndJsonOfAnAbsentDisk) {
 
 TEST(PhysicalDevicePreflight, TextAndJsonOfAResolvedDisk) {
   auto tool = one_card();
-  std::ostringstream text;
+  std::string text;
   ASSERT_TRUE(cli::run_physical_device_preflight(tool, kRecordedCard, false, text).ok());
-  EXPECT_EQ(text.str(),
+  EXPECT_EQ(text,
             "Reelkeep physical-device preflight\n\n"
             "Identity: " + std::string(kRecordedCard) + "\n"
             "Status: ready\n"
@@ -594,9 +593,9 @@ TEST(PhysicalDevicePreflight, TextAndJsonOfAResolvedDisk) {
             "Mounted volumes: 0\n"
             "Source opened: no\n"
             "Scan started: no\n");
-  std::ostringstream json;
+  std::string json;
   ASSERT_TRUE(cli::run_physical_device_preflight(tool, kRecordedCard, true, json).ok());
-  auto parsed = json::parse(json.str());
+  auto parsed = json::parse(json);
   ASSERT_TRUE(parsed.ok()) << parsed.error().text();
   const json::Value* device = parsed->find("device");
   ASSERT_NE(device, nullptr);
@@ -665,9 +664,9 @@ TEST(PhysicalDeviceOnLinux, ThisMachine) {
       EXPECT_EQ(d.mounted_volume_count, 0u) << d.device_identifier;
     }
   }
-  std::ostringstream out;
+  std::string out;
   ASSERT_TRUE(cli::run_physical_device_preflight(std::string(64, '0'), true, out).ok());
-  EXPECT_NE(out.str().find("\"status\": \"device_not_present\""), std::string::npos);
+  EXPECT_NE(out.find("\"status\": \"device_not_present\""), std::string::npos);
 }
 
 }  // namespace
