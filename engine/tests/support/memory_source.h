@@ -1,7 +1,7 @@
-// An in-memory source for tests of readers that take a `source::ReadAt`: the bytes are owned
-// by the source; reads past the end fail as a file source's would. It remembers the furthest
-// byte any read asked for, so that tests can show a reader never looked past a bound, and can
-// be told to fail every read that touches a given offset.
+// A source held in memory, for tests of everything that reads through source::ReadAt.
+// It remembers how many reads were made and the furthest byte any read asked for, so that a
+// test can show a reader never looked past a bound, and it can be told to fail every read
+// that touches a given offset.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/result.h"
 #include "engine/sources/read_at.h"
 
 namespace test_support {
@@ -23,17 +22,17 @@ class MemorySource : public source::ReadAt {
   explicit MemorySource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 
   common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
-    uint64_t end = 0;
-    if (__builtin_add_overflow(offset, buffer.size(), &end))
-      return common::Error("read offset overflow", common::ErrorKind::overflow);
     ++reads;
+    uint64_t end = 0;
+    if (__builtin_add_overflow(offset, buffer.size(), &end)) end = UINT64_MAX;
     if (end > furthest_end) furthest_end = end;
-    if (failing_offset && *failing_offset >= offset && *failing_offset < end)
-      return common::Error("injected read failure at 0x" + hex(*failing_offset), common::ErrorKind::io);
-    if (end > bytes_.size()) {
-      const uint64_t got = offset < bytes_.size() ? bytes_.size() - offset : 0;
-      return common::Error("short read (got " + std::to_string(got) + " of " +
-                               std::to_string(buffer.size()) + " bytes)",
+    if (failing_offset && *failing_offset >= offset && *failing_offset < end) {
+      return common::Error("injected read failure at offset " + std::to_string(*failing_offset),
+                           common::ErrorKind::io);
+    }
+    if (offset > bytes_.size() || buffer.size() > bytes_.size() - offset) {
+      return common::Error("read of " + std::to_string(buffer.size()) + " bytes at offset " +
+                               std::to_string(offset) + " is past the end of the source",
                            common::ErrorKind::io);
     }
     if (!buffer.empty()) std::memcpy(buffer.data(), bytes_.data() + offset, buffer.size());
@@ -46,21 +45,11 @@ class MemorySource : public source::ReadAt {
 
   // Any read whose range holds this offset fails.
   std::optional<uint64_t> failing_offset;
-  // Reads made so far and the largest exclusive end any read asked for.
+  // Reads made so far, and the largest exclusive end any read asked for.
   mutable uint64_t reads = 0;
   mutable uint64_t furthest_end = 0;
 
  private:
-  static std::string hex(uint64_t v) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    do {
-      out.insert(out.begin(), digits[v & 15]);
-      v >>= 4;
-    } while (v);
-    return out;
-  }
-
   std::vector<uint8_t> bytes_;
 };
 
