@@ -610,6 +610,18 @@ std::optional<LengthMethod> method_from_name(std::string_view name) {
   return std::nullopt;
 }
 
+Result<CarveFormat> format_from_json(const json::Value& value) {
+  const std::vector<std::string_view> names(kCarveFormatNames.begin(), kCarveFormatNames.end());
+  auto name = TRY(json::to_variant(value, names));
+  return *format_from_name(name);
+}
+
+Result<LengthMethod> method_from_json(const json::Value& value) {
+  const std::vector<std::string_view> names(kLengthMethodNames.begin(), kLengthMethodNames.end());
+  auto name = TRY(json::to_variant(value, names));
+  return *method_from_name(name);
+}
+
 std::optional<CarveFormat> detect_signature(std::span<const uint8_t> bytes) {
   if (bytes.size() < 16) return std::nullopt;
   const uint8_t* b = bytes.data();

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/json.h"
 #include "common/result.h"
 #include "engine/quicktime/prores.h"
 #include "engine/sources/read_at.h"
@@ -57,6 +58,11 @@ inline constexpr std::array<std::string_view, 3> kLengthMethodNames = {
 
 std::string_view method_name(LengthMethod method);
 std::optional<LengthMethod> method_from_name(std::string_view name);
+
+// Reading the enumerations from a document: any other name is refused with the reader's
+// unknown-variant error, which lists the known names.
+common::Result<CarveFormat> format_from_json(const json::Value& value);
+common::Result<LengthMethod> method_from_json(const json::Value& value);
 
 struct Measurement {
   uint64_t end = 0;  // exclusive; always beyond the start

@@ -400,4 +400,25 @@ std::string_view field_order_json_name(FieldOrder order) {
   return "";
 }
 
+json::Value to_json(const FrameFormat& f) {
+  json::Value v = json::Value::object();
+  v.add("header_size", unsigned{f.header_size});
+  v.add("bitstream_version", unsigned{f.bitstream_version});
+  v.add("encoder", f.encoder);
+  v.add("width", unsigned{f.width});
+  v.add("height", unsigned{f.height});
+  v.add("chroma", chroma_json_name(f.chroma));
+  v.add("field_order", field_order_json_name(f.field_order));
+  v.add("color_primaries", unsigned{f.color_primaries});
+  v.add("transfer_characteristic", unsigned{f.transfer_characteristic});
+  v.add("matrix_coefficients", unsigned{f.matrix_coefficients});
+  v.add("alpha_channel_type", unsigned{f.alpha_channel_type});
+  return v;
+}
+
+json::Value basis_to_json(std::optional<ProfileBasis> basis) {
+  if (!basis) return json::Value();
+  return json::Value(basis_json_name(*basis));
+}
+
 }  // namespace prores

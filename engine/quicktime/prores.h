@@ -21,9 +21,7 @@
 #include "common/result.h"
 #include "engine/sources/read_at.h"
 
-namespace json {
-class Value;
-}
+#include "common/json.h"
 
 namespace prores {
 
@@ -165,5 +163,12 @@ double profile_bytes_per_pixel_bound(Profile profile);
 std::string_view basis_json_name(ProfileBasis basis);
 std::string_view chroma_json_name(Chroma chroma);
 std::string_view field_order_json_name(FieldOrder order);
+
+// The format as the reports write it: "header_size", "bitstream_version", "encoder", "width",
+// "height", "chroma", "field_order", "color_primaries", "transfer_characteristic",
+// "matrix_coefficients", "alpha_channel_type", in that order. The matrices are not written.
+json::Value to_json(const FrameFormat& format);
+// A profile basis as the reports write it; null when none was judged.
+json::Value basis_to_json(std::optional<ProfileBasis> basis);
 
 }  // namespace prores

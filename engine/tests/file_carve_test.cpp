@@ -122,6 +122,20 @@ TEST(CarveSignature, NamesFormatsAndMethodsAsTheDocumentsDo) {
   EXPECT_EQ(file_carve::suggested_extension(CarveFormat::riff_wave), "wav");
   EXPECT_EQ(file_carve::method_name(LengthMethod::truncated_at_last_valid_unit), "truncated_at_last_valid_unit");
   EXPECT_EQ(file_carve::method_from_name("unit_run_end"), LengthMethod::unit_run_end);
+
+  auto read = file_carve::format_from_json(json::Value("riff_wave"));
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(*read, CarveFormat::riff_wave);
+  auto unknown = file_carve::format_from_json(json::Value("mov"));
+  ASSERT_FALSE(unknown.ok());
+  const std::string message = unknown.error().text();
+  EXPECT_NE(message.find("unknown variant `mov`"), std::string::npos) << message;
+  for (auto name : file_carve::kCarveFormatNames)
+    EXPECT_NE(message.find("`" + std::string(name) + "`"), std::string::npos) << name;
+  EXPECT_FALSE(file_carve::format_from_json(json::Value(3)).ok());
+  auto method = file_carve::method_from_json(json::Value("structural_end"));
+  ASSERT_TRUE(method.ok());
+  EXPECT_EQ(*method, LengthMethod::structural_end);
 }
 
 // ---- Files made by ffmpeg and ImageMagick ------------------------------------------------
@@ -580,9 +594,15 @@ TEST(CarveRed, WalksChunksToTheEndChunk) {
   };
   for (const auto& c : cases) {
     MemorySource src(cat({c.file, zeros(64)}));
+    EXPECT_EQ(detect(padded(c.file)), CarveFormat::r3d) << c.name;
     auto m = measured(src, CarveFormat::r3d, 0);
     ASSERT_TRUE(m) << c.name;
     EXPECT_EQ(m->end, c.end) << c.name;
+    // The same inside a disk, on a sector boundary: the RED2 pages count from the file's start.
+    MemorySource disk(cat({Bytes(4608, 0x5A), c.file, zeros(64)}));
+    auto inside = measured(disk, CarveFormat::r3d, 4608);
+    ASSERT_TRUE(inside) << c.name;
+    EXPECT_EQ(inside->end, 4608 + c.end) << c.name;
     EXPECT_EQ(m->complete, c.complete) << c.name;
     EXPECT_EQ(m->length_method, c.method) << c.name;
     EXPECT_EQ(m->details, std::vector<std::string>{c.detail}) << c.name;

@@ -120,6 +120,19 @@ TEST(ProResFrameStart, BoundsOfTheFrameSizeAndHeaderSize) {
   EXPECT_FALSE(start->format.luma_matrix);
 }
 
+TEST(ProResFrameFormat, WrittenAsTheReportsWriteIt) {
+  ProResFrameSpec spec;
+  spec.interlace = 2;
+  auto frame = build_prores_frame(spec);
+  const auto format = prores::read_frame_start(frame)->format;
+  EXPECT_EQ(json::write_compact(prores::to_json(format)),
+            "{\"header_size\":148,\"bitstream_version\":0,\"encoder\":\"test\",\"width\":64,\"height\":48,"
+            "\"chroma\":\"half\",\"field_order\":\"bottom_field_first\",\"color_primaries\":1,"
+            "\"transfer_characteristic\":1,\"matrix_coefficients\":1,\"alpha_channel_type\":0}\n");
+  EXPECT_TRUE(prores::basis_to_json(std::nullopt).is_null());
+  EXPECT_EQ(*prores::basis_to_json(ProfileBasis::frame_size).as_string(), "frame_size");
+}
+
 TEST(ProResFrameFormat, EqualOnlyWhenEveryFieldIsEqual) {
   auto frame = build_prores_frame(ProResFrameSpec{});
   const auto base = prores::read_frame_start(frame)->format;
