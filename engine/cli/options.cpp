@@ -55,6 +55,13 @@ const char* const kApplicationOutputRootHelp =
 const char* const kExpectedGroupHelp = "Recording group chosen in the interface or by the operator";
 const char* const kMaxOutputBytesHelp = "The most bytes the run may write";
 
+const char* const kIndexedRawReferenceHelp =
+    "A whole recording of the same camera and settings, for a recording whose index is gone: the index says how "
+    "the tracks are described";
+const char* const kIndexedRawOnlyIfDamagedHelp =
+    "Write nothing when the recording is whole: for one that opens as it is, where only damage inside it is "
+    "looked for";
+
 // The three camera-RAW rebuilds: one option set, three wordings of three help texts.
 std::vector<OptionDef> camera_raw_rebuild_options(std::string reference_help, std::string output_help,
                                                   std::string only_if_damaged_help) {
@@ -361,13 +368,6 @@ std::vector<OptionDef> rebuild_r3d_options() {
       "Write nothing when the recording is whole and closed: for one that opens as it is, where only damage "
       "inside it is looked for");
 }
-
-const char* const kIndexedRawReferenceHelp =
-    "A whole recording of the same camera and settings, for a recording whose index is gone: the index says how "
-    "the tracks are described";
-const char* const kIndexedRawOnlyIfDamagedHelp =
-    "Write nothing when the recording is whole: for one that opens as it is, where only damage inside it is "
-    "looked for";
 
 std::vector<OptionDef> rebuild_crm_options() {
   return camera_raw_rebuild_options(kIndexedRawReferenceHelp, "New CRM file; existing files are never overwritten",
