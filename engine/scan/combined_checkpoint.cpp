@@ -23,11 +23,6 @@ using common::Status;
 
 namespace {
 
-// The carving formats' names, in their document order.
-const std::vector<std::string_view> kCarveFormatNames = {
-    "quick_time", "mxf", "r3d", "riff_avi", "riff_wave", "matroska", "mpeg_transport_stream",
-    "jpeg", "png", "pdf", "zip", "prores_frames"};
-
 constexpr const char* kMismatch =
     "checkpoint does not match the immutable source or current scan options";
 
@@ -192,7 +187,7 @@ std::vector<std::string> marker_patterns_hex() {
 json::Value to_json(const SignatureCandidate& candidate) {
   json::Value out = json::Value::object();
   out.add("offset", candidate.offset);
-  out.add("format", candidate.format);
+  out.add("format", std::string(file_carve::format_name(candidate.format)));
   return out;
 }
 
@@ -200,7 +195,7 @@ Result<SignatureCandidate> signature_candidate_from_json(const json::Value& valu
   auto reader = TRY(json::RecordReader::open(value, "SignatureCandidate", {"offset", "format"}));
   SignatureCandidate out;
   out.offset = TRY(reader.u64("offset"));
-  out.format = TRY(json::to_variant(*TRY(reader.required_value("format")), kCarveFormatNames));
+  out.format = TRY(file_carve::format_from_json(*TRY(reader.required_value("format"))));
   return out;
 }
 

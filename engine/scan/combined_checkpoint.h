@@ -24,6 +24,7 @@
 
 #include "common/json.h"
 #include "common/result.h"
+#include "engine/carve/file_carve.h"
 #include "engine/scan/device_progress.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/read_at.h"
@@ -65,11 +66,10 @@ struct SourceIdentity {
   std::string anchor_sha256;
 };
 
-// A place where a carvable file or a run of frames begins. `format` is one of the carving
-// formats' names ("quick_time", ..., "prores_frames"); any other name is refused on reading.
+// A place where a carvable file or a run of frames begins; the format is written as its name.
 struct SignatureCandidate {
   uint64_t offset = 0;
-  std::string format;
+  file_carve::CarveFormat format = file_carve::CarveFormat::quick_time;
 
   friend bool operator==(const SignatureCandidate&, const SignatureCandidate&) = default;
 };

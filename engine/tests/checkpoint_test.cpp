@@ -42,7 +42,7 @@ TEST(SourceAnchor, HashesTheLengthAndBothEnds) {
     expected.insert(expected.end(), bytes.begin() + 34'464, bytes.end());
     EXPECT_EQ(*checkpoint::source_anchor_sha256(MemorySource(bytes)), sha256_of(expected));
   }
-  EXPECT_EQ(*checkpoint::source_anchor_sha256(MemorySource({})), sha256_of(length_be(0)));
+  EXPECT_EQ(*checkpoint::source_anchor_sha256(MemorySource(std::vector<uint8_t>{})), sha256_of(length_be(0)));
   EXPECT_EQ(checkpoint::encode_hex(), "626d6466");
 }
 

@@ -68,8 +68,8 @@ struct Fixture {
     entropy.minimum = combined_scan::EntropyPoint{4096, 4096, 7.999999999999999};
     entropy.maximum = combined_scan::EntropyPoint{8192, 4096, 8.0};
     std::vector<analysis::PatternHits> hits = {{{10, 70'000}, false}, {{}, true}};
-    std::vector<combined_scan::SignatureCandidate> candidates = {{512, "quick_time"},
-                                                                 {66'048, "prores_frames"}};
+    std::vector<combined_scan::SignatureCandidate> candidates = {
+        {512, file_carve::CarveFormat::quick_time}, {66'048, file_carve::CarveFormat::prores_frames}};
     auto saved = combined_scan::save_checkpoint(options.checkpoint_path, c, next_offset, hash,
                                                 entropy, hits, candidates, false, 66'560, completed);
     EXPECT_TRUE(saved.ok()) << saved.error().text();
