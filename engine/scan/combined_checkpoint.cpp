@@ -416,6 +416,12 @@ Result<ScanState> load_checkpoint(const source::ReadAt& source, const SourceIden
     return Error("checkpoint claims completion without covering the whole source",
                  ErrorKind::invalid_data);
 
+  // Nothing scanned means no block evidence yet: digests recorded anyway would stand in front
+  // of the ones the scan appends and leave the finished evidence unusable after the whole pass.
+  if (!checkpoint.completed && checkpoint.next_offset == 0 && checkpoint.range_sha256 &&
+      !checkpoint.range_sha256->empty())
+    return Error("checkpoint range evidence coverage is invalid", ErrorKind::invalid_data);
+
   const auto started = std::chrono::steady_clock::now();
   if (!checkpoint.completed && checkpoint.next_offset > 0)
     TRY(verify_recorded_blocks(checkpoint, source, progress, check_parent));

@@ -337,6 +337,14 @@ TEST(CombinedCheckpoint, CheckpointWithoutBlockEvidenceAtTheStartLoadsWithoutRec
   ASSERT_TRUE(state.ok()) << state.error().text();
   EXPECT_TRUE(state->loaded);
   EXPECT_FALSE(state->checkpoint.range_sha256.has_value());
+
+  // At offset 0 there can be no recorded block: a digest there is refused rather than left in
+  // front of the ones the scan will append.
+  c.range_sha256 = std::vector<std::string>{std::string(64, 'a')};
+  ScratchDir::write_at(f.options.checkpoint_path, combined_scan::checkpoint_text(c));
+  auto stray = f.load();
+  ASSERT_FALSE(stray.ok());
+  EXPECT_EQ(stray.error().text(), "checkpoint range evidence coverage is invalid");
 }
 
 // Replaces the checkpoint by renaming, fails the first rename when asked.
