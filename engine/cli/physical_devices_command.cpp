@@ -96,4 +96,14 @@ Status run_physical_device_preflight(std::string_view identity_sha256, bool json
   return run_physical_device_preflight(tool, identity_sha256, json_output, out);
 }
 
+common::Status physical_devices_arm(const Command& command, std::string& out) {
+  const auto& args = std::get<PhysicalDevicesArgs>(command.args);
+  return run_physical_devices(args.format == OutputFormat::json, out);
+}
+
+common::Status physical_device_preflight_arm(const Command& command, std::string& out) {
+  const auto& args = std::get<PhysicalDevicePreflightArgs>(command.args);
+  return run_physical_device_preflight(args.identity_sha256, args.format == OutputFormat::json, out);
+}
+
 }  // namespace cli

@@ -9,6 +9,7 @@
 
 #include "common/json.h"
 #include "common/result.h"
+#include "engine/cli/args.h"
 #include "engine/sources/physical_device.h"
 #include "platform/disk_tool.h"
 
@@ -22,6 +23,10 @@ common::Status run_physical_device_preflight(const platform::DiskTool& tool, std
                                              bool json_output, std::string& out);
 common::Status run_physical_device_preflight(std::string_view identity_sha256, bool json_output,
                                              std::string& out);
+
+// The dispatch arms.
+common::Status physical_devices_arm(const Command& command, std::string& out);
+common::Status physical_device_preflight_arm(const Command& command, std::string& out);
 
 // The printed forms, exposed for tests.
 json::Value inventory_json(const physical_device::PhysicalDeviceInventory& inventory);
