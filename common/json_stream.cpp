@@ -580,6 +580,15 @@ Status read_list(StreamReader& in, const std::function<Status(uint64_t)>& read_e
   return common::ok();
 }
 
+Result<Value> read_scalar(StreamReader& in, std::string_view expected) {
+  const Type type = TRY(in.peek_type());
+  if (type != Type::object && type != Type::array) return in.read_value();
+  TRY(in.skip_value());
+  return error_at(std::string("invalid type: ") + (type == Type::object ? "map" : "sequence") + ", expected " +
+                      std::string(expected),
+                  in.position());
+}
+
 namespace {
 template <typename T>
 Result<T> to_narrow(const Value& v, std::string_view name) {

@@ -131,6 +131,11 @@ Status read_record(StreamReader& in, std::string_view struct_name,
 // any other kind of value is refused as "a sequence".
 Status read_list(StreamReader& in, const std::function<Status(uint64_t)>& read_element);
 
+// The next value when it is not a container. A container is passed over without being built
+// and refused as "invalid type: map" (or "sequence") ", expected {expected}", so that a member
+// meant to be a number or a text never makes the reader hold a large structure.
+Result<Value> read_scalar(StreamReader& in, std::string_view expected);
+
 // Narrow unsigned integers, with the messages of json::to_u32.
 Result<uint16_t> to_u16(const Value& v);
 Result<uint8_t> to_u8(const Value& v);

@@ -126,6 +126,8 @@ TEST(JsonStreamRead, RecordsMatchTheRecordReader) {
       {"[]", false},
       {"[1, 2, 3]", false},
       {"[\"x\"]", false},
+      {"{\"a\": [1, 2]}", false},
+      {"{\"a\": 1, \"b\": {\"x\": [1]}}", false},
   };
   for (const auto& c : cases) {
     std::string whole;
@@ -148,7 +150,7 @@ TEST(JsonStreamRead, RecordsMatchTheRecordReader) {
     common::Status st = json::read_record(
         in, "Rec", {{"a"}, {"b", false}},
         [&](size_t k) -> common::Status {
-          Value v = TRY(in.read_value());
+          Value v = TRY(json::read_scalar(in, "u64"));
           if (k == 0) a = TRY(json::to_u64(v));
           else b = TRY(json::to_u64(v));
           return common::ok();

@@ -108,7 +108,6 @@ void write_group(json::PrettyWriter& w, const RecoveryGroup& g) {
     w.begin_array();
     for (uint64_t k = range.first; k <= range.last && k < flags.size(); ++k) {
       if (flags[k]) w.value(k);
-      if (k == UINT64_MAX) break;
     }
     w.end_array();
   }

@@ -23,37 +23,37 @@ constexpr std::string_view kHashingPhase = "hashing_scan_report";
 constexpr std::string_view kReadingPhase = "reading_scan_report";
 
 Status read_u64(StreamReader& in, uint64_t& out) {
-  json::Value v = TRY(in.read_value());
+  json::Value v = TRY(json::read_scalar(in, "u64"));
   out = TRY(json::to_u64(v));
   return common::ok();
 }
 
 Status read_u32(StreamReader& in, uint32_t& out) {
-  json::Value v = TRY(in.read_value());
+  json::Value v = TRY(json::read_scalar(in, "u32"));
   out = TRY(json::to_u32(v));
   return common::ok();
 }
 
 Status read_u16(StreamReader& in, uint16_t& out) {
-  json::Value v = TRY(in.read_value());
+  json::Value v = TRY(json::read_scalar(in, "u16"));
   out = TRY(json::to_u16(v));
   return common::ok();
 }
 
 Status read_u8(StreamReader& in, uint8_t& out) {
-  json::Value v = TRY(in.read_value());
+  json::Value v = TRY(json::read_scalar(in, "u8"));
   out = TRY(json::to_u8(v));
   return common::ok();
 }
 
 Status read_bool(StreamReader& in, bool& out) {
-  json::Value v = TRY(in.read_value());
+  json::Value v = TRY(json::read_scalar(in, "a boolean"));
   out = TRY(json::to_bool(v));
   return common::ok();
 }
 
 Status read_text(StreamReader& in, std::string& out) {
-  json::Value v = TRY(in.read_value());
+  json::Value v = TRY(json::read_scalar(in, "a string"));
   out = TRY(json::to_string(v));
   return common::ok();
 }
@@ -125,7 +125,7 @@ Status read_profile(StreamReader& in, ProfileEvidence& out) {
       case 5: return read_u32(in, out.metadata_header_size);
       case 6: return read_u32(in, out.metadata_atom_count);
       default: {
-        json::Value v = TRY(in.read_value());
+        json::Value v = TRY(json::read_scalar(in, "a string"));
         if (v.is_null()) {
           out.metadata_layout_sha256.reset();
         } else {
