@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <bit>
@@ -391,11 +393,15 @@ Result<ScanState> load_checkpoint(const source::ReadAt& source, const SourceIden
   const std::string& path = options.checkpoint_path;
   const uint64_t length = source.len();
   struct stat status {};
-  // Any failure of the look-up (nothing there, a folder that does not exist) means that no
-  // checkpoint was saved yet: the scan starts fresh, and a real problem with the path shows
-  // at the first save.
-  if (::stat(path.c_str(), &status) != 0)
-    return restore_scan_state(fresh_checkpoint(identity, length, options));
+  // Nothing there (or a folder on the way that does not exist) means that no checkpoint was
+  // saved yet: the scan starts fresh, and a real problem with the path shows at the first
+  // save. Any other failure of the look-up (permissions, an I/O error) may hide an existing
+  // checkpoint that the first save would replace, so it stops the scan instead.
+  if (::stat(path.c_str(), &status) != 0) {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return restore_scan_state(fresh_checkpoint(identity, length, options));
+    return Error::from_errno(err);
+  }
 
   platform::UniqueFd fd = TRY(source::open_file_read_only(path));
   Result<CombinedCheckpoint> parsed = [&]() -> Result<CombinedCheckpoint> {

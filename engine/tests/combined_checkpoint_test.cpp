@@ -186,6 +186,18 @@ TEST(CombinedCheckpoint, NoFileGivesTheFreshState) {
   EXPECT_EQ(saved.error().os_error, ENOENT);
 }
 
+// A look-up that fails for another reason than "not there" may hide saved evidence; starting
+// fresh would let the first save replace it.
+TEST(CombinedCheckpoint, UnreadableLookUpStopsInsteadOfStartingFresh) {
+  Fixture f;
+  const std::string loop = f.dir.file("loop");
+  ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+  f.options.checkpoint_path = loop;
+  auto state = f.load();
+  ASSERT_FALSE(state.ok());
+  EXPECT_EQ(state.error().os_error, ELOOP);
+}
+
 // Each damaged checkpoint is refused with its message and left exactly as it was.
 TEST(CombinedCheckpoint, LoadRefusals) {
   struct Case {
