@@ -34,4 +34,10 @@ common::Status run_catalog_recovery_groups(bool allow_partial, const std::string
   return common::ok();
 }
 
+common::Status catalog_recovery_groups_arm(const Command& command, std::string& out) {
+  const auto& args = std::get<CatalogRecoveryGroupsArgs>(command.args);
+  return run_catalog_recovery_groups(args.allow_partial, args.scan_report, args.output, args.progress,
+                                     args.format == OutputFormat::json, out);
+}
+
 }  // namespace cli

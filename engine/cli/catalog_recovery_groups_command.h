@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/result.h"
+#include "engine/cli/args.h"
 
 namespace cli {
 
@@ -18,5 +19,8 @@ common::Status run_catalog_recovery_groups(bool allow_partial, const std::string
                                            const std::string& output,
                                            const std::optional<std::string>& progress, bool json_output,
                                            std::string& out);
+
+// The dispatch arm.
+common::Status catalog_recovery_groups_arm(const Command& command, std::string& out);
 
 }  // namespace cli
