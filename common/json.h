@@ -100,7 +100,8 @@ class Value {
   // Integer sign and magnitude: negative values hold their two's-complement bits.
   bool is_negative_integer() const;
 
-  Position position;  // where the value started in the text it was read from
+  Position position;      // where the value started in the text it was read from
+  Position end_position;  // just past its last character
 
   friend bool operator==(const Value& a, const Value& b);
 

@@ -1,0 +1,51 @@
+#include "engine/cli/dispatch.h"
+
+#include "engine/cli/physical_devices_command.h"
+
+namespace cli {
+
+const std::vector<Arm>& dispatch_table() {
+  static const std::vector<Arm> table = {
+      {"probe-braw-profile"},
+      {"scan-device"},
+      {"catalog-files"},
+      {"extract-file"},
+      {"carve-files"},
+      {"extract-carved"},
+      {"physical-devices", physical_devices_arm},
+      {"physical-device-preflight", physical_device_preflight_arm},
+      {"catalog-recovery-groups"},
+      {"rebind-device-evidence"},
+      {"extract-device-group"},
+      {"index"},
+      {"profile-reference-audio"},
+      {"synthesize-video-only"},
+      {"synthesize-with-sound"},
+      {"rebuild-prores"},
+      {"sample-prores-frames"},
+      {"rebuild-h26x"},
+      {"rebuild-r3d"},
+      {"rebuild-crm"},
+      {"rebuild-nev"},
+      {"execute-extraction"},
+      {"execute-synthesis"},
+      {"execute-sdk-validation"},
+      {"render-watermarked-preview"},
+      {"local-job-create"},
+      {"local-job-run"},
+      {"local-job-status"},
+      {"local-job-pause"},
+      {"local-job-resume"},
+      {"local-job-cancel"},
+  };
+  return table;
+}
+
+std::vector<std::string_view> unavailable_subcommands() {
+  std::vector<std::string_view> out;
+  for (const auto& arm : dispatch_table())
+    if (!arm.handler) out.push_back(arm.name);
+  return out;
+}
+
+}  // namespace cli

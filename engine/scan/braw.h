@@ -1,0 +1,245 @@
+// Structural validation of BRAW frames and pictures as they lie on a disk.
+//
+// A frame is a metadata header followed directly by its picture. All integers are big-endian.
+//
+//   S     u32 metadata header size H, counted from S (covers itself, the marker and the atoms)
+//   S+4   "bmdf" marker (the offset M that the scan records)
+//   S+8   metadata atoms up to S+H: u32 size (whole atom, at least 8), 4 printable type bytes,
+//         payload; an "srte" atom of size 16 carries the sensor rate (u32 numerator, u32
+//         denominator)
+//   P=S+H the picture: "braw", u32 size counted from P (at least 128), version, quantization
+//         index, slice columns C, slice rows R, u16 width, u16 height, u16 slice height; at
+//         P+64 one u16 width per slice column; at P+128 one u32 picture-relative offset per
+//         slice (C x R entries); then the slice data, which is never read here.
+//
+// Validation records every rule as a named check with a fixed English detail, so a structural
+// fault in scanned data is a failed check on its candidate and never an error. Errors end a
+// call only for failed reads, offset arithmetic that overflows 64 bits, and the observer's own
+// failures (parent gone, a line or progress record that could not be written).
+//
+// Everything here runs on the calling thread and only reads the source.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/json.h"
+#include "common/result.h"
+#include "common/sha256.h"
+#include "engine/sources/read_at.h"
+
+namespace braw {
+
+inline constexpr uint32_t kDetectorVersion = 1;
+// The smallest picture: the fixed prefix up to the slice-offset table.
+inline constexpr uint32_t kPicturePrefixBytes = 128;
+// Bytes of the prefix read in one piece before anything else is known.
+inline constexpr uint64_t kMinimumPicturePrefixBytes = 18;
+inline constexpr uint32_t kMaximumMetadataHeaderBytes = 16'777'216;
+// Headers up to this size get the exact fingerprint of their bytes.
+inline constexpr uint32_t kMaximumFingerprintedHeaderBytes = 65'536;
+// The observed validations publish progress at most once per this many candidates.
+inline constexpr uint64_t kProgressCandidateStride = 1024;
+
+struct ValidationCheck {
+  std::string name;  // fixed snake_case name
+  bool passed = false;
+  std::string detail;  // fixed wording with the values read
+};
+
+struct SensorRate {
+  uint32_t numerator = 0;
+  uint32_t denominator = 0;
+  double frames_per_second = 0.0;
+};
+
+enum class PictureStatus { validated_complete, truncated_declared_region, rejected_structure };
+std::string_view picture_status_name(PictureStatus status);
+
+// The result of validating one picture offset. Optional values are absent until the step
+// that sets them was reached.
+struct PictureCandidate {
+  uint64_t picture_offset = 0;
+  std::optional<uint32_t> picture_size;
+  std::optional<uint64_t> picture_end_offset_exclusive;
+  std::optional<std::array<uint8_t, 2>> header_bytes_8_and_9;
+  std::optional<uint8_t> slice_columns;
+  std::optional<uint8_t> slice_rows;
+  std::optional<uint16_t> width;
+  std::optional<uint16_t> height;
+  std::optional<uint16_t> slice_height;
+  std::optional<uint64_t> slice_width_sum;
+  std::optional<uint32_t> slice_offset_count;
+  std::optional<uint32_t> first_slice_offset;
+  std::optional<uint32_t> last_slice_offset;
+  PictureStatus status = PictureStatus::rejected_structure;
+  // Filled by picture-only validation: validated frame candidates whose picture lies here.
+  std::vector<uint64_t> matching_validated_frame_candidate_indices;
+  std::vector<ValidationCheck> checks;
+
+  // Appends one check and returns `passed`.
+  bool check(std::string name, bool passed, std::string detail);
+  // Derives the status from the checks; applied once when validation ends.
+  void finish();
+};
+
+struct FrameCandidate {
+  std::optional<uint64_t> sample_offset;  // S
+  uint64_t bmdf_marker_offset = 0;        // M as handed in
+  std::optional<uint32_t> metadata_header_size;
+  std::optional<uint32_t> metadata_atom_count;
+  std::optional<std::string> metadata_layout_sha256;
+  std::optional<std::string> metadata_bytes_sha256;
+  std::optional<SensorRate> sensor_rate;
+  std::optional<uint64_t> picture_offset;  // P
+  std::optional<uint32_t> picture_size;
+  std::optional<uint64_t> candidate_end;  // P + picture size
+  std::optional<std::array<uint8_t, 2>> header_bytes_8_and_9;
+  std::optional<uint8_t> picture_encoding_version;
+  std::optional<uint8_t> picture_quantization_index;
+  std::optional<uint8_t> slice_columns;
+  std::optional<uint8_t> slice_rows;
+  std::optional<uint16_t> width;
+  std::optional<uint16_t> height;
+  std::optional<uint16_t> slice_height;
+  std::optional<uint64_t> slice_width_sum;
+  std::optional<uint32_t> slice_offset_count;
+  std::optional<uint32_t> first_slice_offset;
+  std::optional<uint32_t> last_slice_offset;
+  bool validated = false;  // every check passed
+  std::vector<ValidationCheck> checks;  // frame checks, then picture checks
+
+  // Appends one check and returns `passed`.
+  bool check(std::string name, bool passed, std::string detail);
+};
+
+struct AdjacentValidatedOverlap {
+  uint64_t earlier_candidate_index = 0;
+  uint64_t later_candidate_index = 0;
+  uint64_t earlier_sample_offset = 0;
+  uint64_t earlier_candidate_end = 0;
+  uint64_t later_sample_offset = 0;
+  uint64_t overlap_bytes = 0;
+};
+
+struct FrameScanReport {
+  std::vector<FrameCandidate> candidates;  // in the order of the marker offsets handed in
+  std::vector<AdjacentValidatedOverlap> adjacent_validated_overlaps;
+  uint64_t candidate_count = 0;
+  uint64_t validated_count = 0;
+  uint64_t rejected_count = 0;
+  uint64_t maximum_non_overlapping_validated_count = 0;
+  uint64_t adjacent_validated_overlap_count = 0;
+  uint32_t detector_version = kDetectorVersion;
+  bool candidate_limit_reached = false;
+};
+
+struct MetadataAtomValidation {
+  std::optional<SensorRate> sensor_rate;  // only when well-formed
+  std::string detail;
+  std::optional<std::string> layout_sha256;  // only when well-formed
+  uint32_t atom_count = 0;  // atoms accepted before the end or the first fault
+  bool well_formed = false;
+};
+
+struct PictureScanReport {
+  std::vector<PictureCandidate> candidates;
+  std::vector<std::string> limitations;
+  std::string assessment;
+  uint64_t candidate_count = 0;
+  uint64_t validated_complete_count = 0;
+  uint64_t truncated_declared_region_count = 0;
+  uint64_t rejected_structure_count = 0;
+  uint64_t validated_with_full_frame_count = 0;
+  uint64_t validated_without_full_frame_count = 0;
+  uint32_t detector_version = kDetectorVersion;
+  bool candidate_limit_reached = false;
+};
+
+// One progress record of a validation phase; phase_completed/phase_total count candidates.
+struct ValidationProgress {
+  std::string_view phase;  // "validating_frames" or "validating_pictures"
+  uint64_t phase_completed = 0;
+  uint64_t phase_total = 0;
+  uint16_t overall_basis_points = 0;
+};
+
+// What the device scan watches and writes while candidates are validated. After each
+// candidate, in this order: the parent check, one validation-check line, then progress when
+// the throttle allows it (every 1,024 candidates and at the last). An empty function is
+// skipped. Any error returned ends the validation with that error.
+struct ValidationObserver {
+  // Handed to `ensure_expected_parent` before each line is written.
+  std::optional<uint32_t> expected_parent_pid;
+  std::function<common::Status(std::optional<uint32_t>)> ensure_expected_parent;
+  // Receives one whole line: a compact JSON object followed by its line feed.
+  std::function<common::Status(std::string_view line)> write_line;
+  // Receives the throttled progress records; the caller opens the phase before the call,
+  // so the count of the last publication starts at 0.
+  std::function<common::Status(const ValidationProgress&)> publish_progress;
+  // Number of candidates the progress is measured against.
+  uint64_t total_candidates = 0;
+};
+
+// Picture structure at `picture_offset`: at most three reads (prefix, width table, offset table).
+common::Result<PictureCandidate> validate_picture_candidate(const source::ReadAt& source,
+                                                            uint64_t picture_offset);
+
+// The atom walk over [start_offset, end_offset).
+common::Result<MetadataAtomValidation> validate_metadata_atoms(const source::ReadAt& source,
+                                                               uint64_t start_offset,
+                                                               uint64_t end_offset);
+
+// One frame candidate for the "bmdf" marker at `marker_offset`.
+common::Result<FrameCandidate> validate_candidate(const source::ReadAt& source,
+                                                  uint64_t marker_offset);
+
+common::Result<FrameScanReport> validate_frame_markers(const source::ReadAt& source,
+                                                       std::span<const uint64_t> marker_offsets,
+                                                       bool candidate_limit_reached);
+common::Result<FrameScanReport> validate_frame_markers_observed(
+    const source::ReadAt& source, std::span<const uint64_t> marker_offsets,
+    bool candidate_limit_reached, const ValidationObserver& observer);
+
+// Searches the whole source for "bmdf" markers, reading it once in chunks of `chunk_size`
+// bytes, keeps at most `max_candidates` of them and validates them.
+common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64_t chunk_size,
+                                            uint64_t max_candidates);
+
+std::vector<AdjacentValidatedOverlap> find_adjacent_validated_overlaps(
+    std::span<const FrameCandidate> candidates);
+uint64_t maximum_non_overlapping_validated_count(std::span<const FrameCandidate> candidates);
+
+// Lower-case hexadecimal SHA-256 of `length` bytes at `offset`; a range outside the source
+// is refused before anything is read.
+common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t offset,
+                                       uint64_t length);
+std::string hex_digest(const common::Sha256Digest& digest);
+
+// Picture-only validation of the pictures found by their "braw" magic, related to the
+// validated frames of the same source.
+common::Result<PictureScanReport> validate_picture_markers(
+    const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
+    bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates);
+common::Result<PictureScanReport> validate_picture_markers_observed(
+    const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
+    bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
+    const ValidationObserver& observer);
+
+// The "frame_scan" and "picture_scan" sections of the device scan report.
+json::Value frame_scan_json(const FrameScanReport& report);
+json::Value picture_scan_json(const PictureScanReport& report);
+// The validation-check lines, without their line feed.
+std::string frame_check_line(const FrameCandidate& candidate, uint64_t index);
+std::string picture_check_line(const PictureCandidate& candidate, uint64_t index);
+
+// "0x" followed by lower-case hexadecimal without leading zeros.
+std::string hex_offset(uint64_t value);
+
+}  // namespace braw

@@ -1,0 +1,382 @@
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scan/braw.h"
+#include "engine/scan/braw_internal.h"
+
+namespace braw {
+
+namespace {
+
+// The per-candidate duties of an observed validation phase, with its own throttle: the
+// device scan opens the phase right before the call, so the last published count starts at 0.
+class PhaseObserver {
+ public:
+  PhaseObserver(const ValidationObserver* observer, std::string_view phase, uint16_t start_bp,
+                uint16_t span_bp)
+      : observer_(observer), phase_(phase), start_bp_(start_bp), span_bp_(span_bp) {}
+
+  common::Status after_candidate(uint64_t index, const std::string& line) {
+    if (!observer_) return common::ok();
+    if (observer_->ensure_expected_parent) {
+      TRY(observer_->ensure_expected_parent(observer_->expected_parent_pid));
+    }
+    if (observer_->write_line) TRY(observer_->write_line(line + "\n"));
+    if (observer_->publish_progress) {
+      const uint64_t processed = index + 1;
+      const uint64_t total = observer_->total_candidates;
+      const uint64_t since = processed >= last_published_ ? processed - last_published_ : 0;
+      if (processed == total || since >= kProgressCandidateStride) {
+        TRY(observer_->publish_progress(
+            ValidationProgress{phase_, processed, total, basis_points(processed, total)}));
+        last_published_ = processed;
+      }
+    }
+    return common::ok();
+  }
+
+ private:
+  uint16_t basis_points(uint64_t processed, uint64_t total) const {
+    // A total of 0 or one smaller than the candidates seen would divide by zero or run past
+    // the phase; both report the phase's end.
+    if (total == 0 || processed >= total) return static_cast<uint16_t>(start_bp_ + span_bp_);
+    uint64_t product = 0;
+    if (__builtin_mul_overflow(processed, uint64_t{span_bp_}, &product)) {
+      product = std::numeric_limits<uint64_t>::max();
+    }
+    return static_cast<uint16_t>(start_bp_ + std::min<uint64_t>(product / total, span_bp_));
+  }
+
+  const ValidationObserver* observer_;
+  std::string_view phase_;
+  uint16_t start_bp_;
+  uint16_t span_bp_;
+  uint64_t last_published_ = 0;
+};
+
+json::Value checks_json(const std::vector<ValidationCheck>& checks) {
+  json::Value list = json::Value::array();
+  for (const auto& c : checks) {
+    json::Value item = json::Value::object();
+    item.add("detail", c.detail);
+    item.add("name", c.name);
+    item.add("passed", c.passed);
+    list.push(std::move(item));
+  }
+  return list;
+}
+
+// Report order of a check's members differs from the line order.
+json::Value report_checks_json(const std::vector<ValidationCheck>& checks) {
+  json::Value list = json::Value::array();
+  for (const auto& c : checks) {
+    json::Value item = json::Value::object();
+    item.add("name", c.name);
+    item.add("passed", c.passed);
+    item.add("detail", c.detail);
+    list.push(std::move(item));
+  }
+  return list;
+}
+
+json::Value byte_pair_json(const std::optional<std::array<uint8_t, 2>>& bytes) {
+  if (!bytes) return json::Value();
+  json::Value pair = json::Value::array();
+  pair.push(unsigned{(*bytes)[0]});
+  pair.push(unsigned{(*bytes)[1]});
+  return pair;
+}
+
+template <typename T>
+json::Value optional_json(const std::optional<T>& value) {
+  if (!value) return json::Value();
+  if constexpr (std::is_integral_v<T> && sizeof(T) < sizeof(unsigned)) {
+    return json::Value(unsigned{*value});
+  } else {
+    return json::Value(*value);
+  }
+}
+
+common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
+                                                std::span<const uint64_t> marker_offsets,
+                                                bool candidate_limit_reached,
+                                                const ValidationObserver* observer) {
+  FrameScanReport report;
+  PhaseObserver phase(observer, "validating_frames", 9100, 200);
+  report.candidates.reserve(marker_offsets.size());
+  for (uint64_t index = 0; index < marker_offsets.size(); ++index) {
+    FrameCandidate candidate = TRY(validate_candidate(source, marker_offsets[index]));
+    if (observer) TRY(phase.after_candidate(index, frame_check_line(candidate, index)));
+    report.candidates.push_back(std::move(candidate));
+  }
+  report.candidate_count = report.candidates.size();
+  report.validated_count = static_cast<uint64_t>(
+      std::count_if(report.candidates.begin(), report.candidates.end(),
+                    [](const FrameCandidate& c) { return c.validated; }));
+  report.rejected_count = report.candidate_count - report.validated_count;
+  report.adjacent_validated_overlaps = find_adjacent_validated_overlaps(report.candidates);
+  report.adjacent_validated_overlap_count = report.adjacent_validated_overlaps.size();
+  report.maximum_non_overlapping_validated_count =
+      maximum_non_overlapping_validated_count(report.candidates);
+  report.detector_version = kDetectorVersion;
+  report.candidate_limit_reached = candidate_limit_reached;
+  return report;
+}
+
+common::Result<PictureScanReport> validate_pictures(
+    const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
+    bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
+    const ValidationObserver* observer) {
+  std::unordered_map<uint64_t, std::vector<uint64_t>> frames_by_picture_offset;
+  for (uint64_t i = 0; i < frame_candidates.size(); ++i) {
+    const FrameCandidate& f = frame_candidates[i];
+    if (f.validated && f.picture_offset) frames_by_picture_offset[*f.picture_offset].push_back(i);
+  }
+
+  PictureScanReport report;
+  PhaseObserver phase(observer, "validating_pictures", 9300, 300);
+  report.candidates.reserve(picture_offsets.size());
+  for (uint64_t index = 0; index < picture_offsets.size(); ++index) {
+    PictureCandidate candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
+    auto match = frames_by_picture_offset.find(candidate.picture_offset);
+    if (match != frames_by_picture_offset.end()) {
+      candidate.matching_validated_frame_candidate_indices = match->second;
+    }
+    if (observer) TRY(phase.after_candidate(index, picture_check_line(candidate, index)));
+    report.candidates.push_back(std::move(candidate));
+  }
+
+  report.candidate_count = report.candidates.size();
+  for (const auto& c : report.candidates) {
+    if (c.status == PictureStatus::validated_complete) {
+      ++report.validated_complete_count;
+      if (!c.matching_validated_frame_candidate_indices.empty()) {
+        ++report.validated_with_full_frame_count;
+      }
+    } else if (c.status == PictureStatus::truncated_declared_region) {
+      ++report.truncated_declared_region_count;
+    }
+  }
+  report.rejected_structure_count = report.candidate_count - report.validated_complete_count -
+                                    report.truncated_declared_region_count;
+  report.validated_without_full_frame_count =
+      report.validated_complete_count - report.validated_with_full_frame_count;
+
+  if (candidate_limit_reached) {
+    report.assessment = "picture marker limit reached; picture-only discovery is incomplete";
+  } else if (report.validated_complete_count == 0) {
+    report.assessment = "no complete BRAW picture structure passed deterministic validation";
+  } else if (report.validated_without_full_frame_count == 0) {
+    report.assessment = "all validated BRAW picture structures match validated bmdf frame headers";
+  } else {
+    report.assessment = "validated BRAW picture structures exist without validated bmdf frame headers";
+  }
+  report.limitations = {
+      "picture-only validation proves structural consistency, not compressed slice decode integrity",
+      "a validated picture without bmdf metadata has no independently established frame metadata "
+      "or recording identity",
+      "picture-only candidates are evidence and are not automatically promoted into "
+      "reconstructable frame sequences",
+  };
+  report.detector_version = kDetectorVersion;
+  report.candidate_limit_reached = candidate_limit_reached;
+  return report;
+}
+
+}  // namespace
+
+common::Result<FrameScanReport> validate_frame_markers(const source::ReadAt& source,
+                                                       std::span<const uint64_t> marker_offsets,
+                                                       bool candidate_limit_reached) {
+  return validate_frames(source, marker_offsets, candidate_limit_reached, nullptr);
+}
+
+common::Result<FrameScanReport> validate_frame_markers_observed(
+    const source::ReadAt& source, std::span<const uint64_t> marker_offsets,
+    bool candidate_limit_reached, const ValidationObserver& observer) {
+  return validate_frames(source, marker_offsets, candidate_limit_reached, &observer);
+}
+
+common::Result<PictureScanReport> validate_picture_markers(
+    const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
+    bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates) {
+  return validate_pictures(source, picture_offsets, candidate_limit_reached, frame_candidates,
+                           nullptr);
+}
+
+common::Result<PictureScanReport> validate_picture_markers_observed(
+    const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
+    bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
+    const ValidationObserver& observer) {
+  return validate_pictures(source, picture_offsets, candidate_limit_reached, frame_candidates,
+                           &observer);
+}
+
+common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64_t chunk_size,
+                                            uint64_t max_candidates) {
+  if (chunk_size == 0) {
+    return common::Error("chunk size must be greater than zero", common::ErrorKind::invalid_input);
+  }
+  constexpr uint64_t kCarry = 3;  // a marker may start in the last three bytes of a chunk
+  if (!detail::checked_add(chunk_size, kCarry)) {
+    return common::Error("buffer size overflow", common::ErrorKind::overflow);
+  }
+  std::vector<uint64_t> offsets;
+  if (max_candidates == 0) return validate_frame_markers(source, offsets, false);
+
+  const uint64_t source_len = source.len();
+  // No read is ever longer than the source, so a chunk size beyond it buys nothing and the
+  // buffer is sized by the smaller of the two.
+  const uint64_t read_size = std::min(chunk_size, source_len);
+  std::vector<uint8_t> buffer(read_size + kCarry);
+  uint64_t position = 0;
+  uint64_t carried = 0;
+  static constexpr uint8_t kMarker[4] = {'b', 'm', 'd', 'f'};
+  bool full = false;
+  while (position < source_len && !full) {
+    const uint64_t length = std::min(read_size, source_len - position);
+    TRY(source.read_exact_at(position, std::span<uint8_t>(buffer.data() + carried, length)));
+    const uint64_t filled = carried + length;
+    for (uint64_t i = 0; i + 4 <= filled; ++i) {
+      if (std::memcmp(buffer.data() + i, kMarker, 4) != 0) continue;
+      offsets.push_back(position - carried + i);
+      if (offsets.size() == max_candidates) {
+        full = true;
+        break;
+      }
+    }
+    const uint64_t keep = std::min(kCarry, filled);
+    std::memmove(buffer.data(), buffer.data() + filled - keep, keep);
+    carried = keep;
+    position += length;
+  }
+  const bool limit_reached = offsets.size() == max_candidates;
+  return validate_frame_markers(source, offsets, limit_reached);
+}
+
+std::string frame_check_line(const FrameCandidate& candidate, uint64_t index) {
+  json::Value line = json::Value::object();
+  line.add("checks", checks_json(candidate.checks));
+  line.add("index", index);
+  line.add("kind", "frame");
+  line.add("marker_offset", candidate.bmdf_marker_offset);
+  return json::to_compact_text(line);
+}
+
+std::string picture_check_line(const PictureCandidate& candidate, uint64_t index) {
+  json::Value line = json::Value::object();
+  line.add("checks", checks_json(candidate.checks));
+  line.add("index", index);
+  line.add("kind", "picture");
+  line.add("picture_offset", candidate.picture_offset);
+  return json::to_compact_text(line);
+}
+
+json::Value frame_scan_json(const FrameScanReport& report) {
+  json::Value out = json::Value::object();
+  out.add("detector_version", report.detector_version);
+  json::Value candidates = json::Value::array();
+  for (const auto& c : report.candidates) {
+    json::Value item = json::Value::object();
+    item.add("sample_offset", optional_json(c.sample_offset));
+    item.add("bmdf_marker_offset", c.bmdf_marker_offset);
+    item.add("metadata_header_size", optional_json(c.metadata_header_size));
+    item.add("metadata_atom_count", optional_json(c.metadata_atom_count));
+    item.add("metadata_layout_sha256", optional_json(c.metadata_layout_sha256));
+    item.add("metadata_bytes_sha256", optional_json(c.metadata_bytes_sha256));
+    if (c.sensor_rate) {
+      json::Value rate = json::Value::object();
+      rate.add("numerator", c.sensor_rate->numerator);
+      rate.add("denominator", c.sensor_rate->denominator);
+      rate.add("frames_per_second", c.sensor_rate->frames_per_second);
+      item.add("sensor_rate", std::move(rate));
+    } else {
+      item.add("sensor_rate", json::Value());
+    }
+    item.add("picture_offset", optional_json(c.picture_offset));
+    item.add("picture_size", optional_json(c.picture_size));
+    item.add("candidate_end", optional_json(c.candidate_end));
+    item.add("header_bytes_8_and_9", byte_pair_json(c.header_bytes_8_and_9));
+    item.add("picture_encoding_version", optional_json(c.picture_encoding_version));
+    item.add("picture_quantization_index", optional_json(c.picture_quantization_index));
+    item.add("slice_columns", optional_json(c.slice_columns));
+    item.add("slice_rows", optional_json(c.slice_rows));
+    item.add("width", optional_json(c.width));
+    item.add("height", optional_json(c.height));
+    item.add("slice_height", optional_json(c.slice_height));
+    item.add("slice_width_sum", optional_json(c.slice_width_sum));
+    item.add("slice_offset_count", optional_json(c.slice_offset_count));
+    item.add("first_slice_offset", optional_json(c.first_slice_offset));
+    item.add("last_slice_offset", optional_json(c.last_slice_offset));
+    item.add("validated", c.validated);
+    item.add("checks", report_checks_json(c.checks));
+    candidates.push(std::move(item));
+  }
+  out.add("candidates", std::move(candidates));
+  out.add("candidate_count", report.candidate_count);
+  out.add("validated_count", report.validated_count);
+  out.add("maximum_non_overlapping_validated_count",
+          report.maximum_non_overlapping_validated_count);
+  out.add("rejected_count", report.rejected_count);
+  out.add("adjacent_validated_overlap_count", report.adjacent_validated_overlap_count);
+  json::Value overlaps = json::Value::array();
+  for (const auto& o : report.adjacent_validated_overlaps) {
+    json::Value item = json::Value::object();
+    item.add("earlier_candidate_index", o.earlier_candidate_index);
+    item.add("later_candidate_index", o.later_candidate_index);
+    item.add("earlier_sample_offset", o.earlier_sample_offset);
+    item.add("earlier_candidate_end", o.earlier_candidate_end);
+    item.add("later_sample_offset", o.later_sample_offset);
+    item.add("overlap_bytes", o.overlap_bytes);
+    overlaps.push(std::move(item));
+  }
+  out.add("adjacent_validated_overlaps", std::move(overlaps));
+  out.add("candidate_limit_reached", report.candidate_limit_reached);
+  return out;
+}
+
+json::Value picture_scan_json(const PictureScanReport& report) {
+  json::Value out = json::Value::object();
+  out.add("detector_version", report.detector_version);
+  out.add("assessment", report.assessment);
+  json::Value candidates = json::Value::array();
+  for (const auto& c : report.candidates) {
+    json::Value item = json::Value::object();
+    item.add("picture_offset", c.picture_offset);
+    item.add("picture_size", optional_json(c.picture_size));
+    item.add("picture_end_offset_exclusive", optional_json(c.picture_end_offset_exclusive));
+    item.add("header_bytes_8_and_9", byte_pair_json(c.header_bytes_8_and_9));
+    item.add("slice_columns", optional_json(c.slice_columns));
+    item.add("slice_rows", optional_json(c.slice_rows));
+    item.add("width", optional_json(c.width));
+    item.add("height", optional_json(c.height));
+    item.add("slice_height", optional_json(c.slice_height));
+    item.add("slice_width_sum", optional_json(c.slice_width_sum));
+    item.add("slice_offset_count", optional_json(c.slice_offset_count));
+    item.add("first_slice_offset", optional_json(c.first_slice_offset));
+    item.add("last_slice_offset", optional_json(c.last_slice_offset));
+    item.add("status", std::string(picture_status_name(c.status)));
+    json::Value matches = json::Value::array();
+    for (uint64_t i : c.matching_validated_frame_candidate_indices) matches.push(i);
+    item.add("matching_validated_frame_candidate_indices", std::move(matches));
+    item.add("checks", report_checks_json(c.checks));
+    candidates.push(std::move(item));
+  }
+  out.add("candidates", std::move(candidates));
+  out.add("candidate_count", report.candidate_count);
+  out.add("validated_complete_count", report.validated_complete_count);
+  out.add("truncated_declared_region_count", report.truncated_declared_region_count);
+  out.add("rejected_structure_count", report.rejected_structure_count);
+  out.add("validated_with_full_frame_count", report.validated_with_full_frame_count);
+  out.add("validated_without_full_frame_count", report.validated_without_full_frame_count);
+  out.add("candidate_limit_reached", report.candidate_limit_reached);
+  json::Value limitations = json::Value::array();
+  for (const auto& l : report.limitations) limitations.push(l);
+  out.add("limitations", std::move(limitations));
+  return out;
+}
+
+}  // namespace braw

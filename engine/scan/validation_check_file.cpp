@@ -1,0 +1,148 @@
+#include "engine/scan/validation_check_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace braw {
+
+namespace {
+
+constexpr size_t kBufferBytes = 1 << 20;
+constexpr int kCompressionLevel = 6;
+constexpr uint8_t kGzipHeader[10] = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff};
+
+common::Status write_all(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return common::Error::from_errno(errno);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return common::ok();
+}
+
+}  // namespace
+
+std::string validation_checks_file_name(uint32_t process_id) {
+  return "validation-checks-" + std::to_string(process_id) + ".jsonl.gz";
+}
+
+struct CheckLineFile::Impl {
+  int fd = -1;
+  z_stream stream{};  // raw deflate; the gzip header and trailer are written here
+  bool deflating = false;
+  bool finished = false;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  uint32_t length_mod_2_32 = 0;
+  std::vector<uint8_t> buffer;  // compressed bytes not yet written to the file
+  size_t buffered = 0;
+
+  ~Impl() {
+    if (deflating) deflateEnd(&stream);
+    if (fd >= 0) ::close(fd);
+  }
+
+  common::Status append(const uint8_t* data, size_t size) {
+    while (size > 0) {
+      if (buffered == buffer.size()) TRY(flush_buffer());
+      const size_t n = std::min(size, buffer.size() - buffered);
+      std::copy(data, data + n, buffer.data() + buffered);
+      buffered += n;
+      data += n;
+      size -= n;
+    }
+    return common::ok();
+  }
+
+  common::Status flush_buffer() {
+    TRY(write_all(fd, buffer.data(), buffered));
+    buffered = 0;
+    return common::ok();
+  }
+
+  // Runs the encoder over the pending input with `flush`, moving its output to the buffer.
+  common::Status drain(int flush) {
+    uint8_t out[64 * 1024];
+    while (true) {
+      stream.next_out = out;
+      stream.avail_out = sizeof out;
+      const int rc = deflate(&stream, flush);
+      if (rc == Z_STREAM_ERROR) return common::Error("gzip encoder failed");
+      TRY(append(out, sizeof out - stream.avail_out));
+      if (flush == Z_FINISH) {
+        if (rc == Z_STREAM_END) return common::ok();
+      } else if (stream.avail_in == 0 && stream.avail_out != 0) {
+        return common::ok();
+      }
+    }
+  }
+};
+
+CheckLineFile::CheckLineFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+CheckLineFile::CheckLineFile(CheckLineFile&&) noexcept = default;
+CheckLineFile& CheckLineFile::operator=(CheckLineFile&&) noexcept = default;
+CheckLineFile::~CheckLineFile() = default;
+
+common::Result<CheckLineFile> CheckLineFile::create_new(const std::string& path) {
+  auto impl = std::make_unique<Impl>();
+  impl->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (impl->fd < 0) return common::Error::from_errno(errno);
+  if (deflateInit2(&impl->stream, kCompressionLevel, Z_DEFLATED, -MAX_WBITS, 8,
+                   Z_DEFAULT_STRATEGY) != Z_OK) {
+    return common::Error("gzip encoder failed");
+  }
+  impl->deflating = true;
+  impl->buffer.resize(kBufferBytes);
+  TRY(impl->append(kGzipHeader, sizeof kGzipHeader));
+  return CheckLineFile(std::move(impl));
+}
+
+common::Status CheckLineFile::write(std::string_view text) {
+  Impl& f = *impl_;
+  if (f.finished) return common::Error("validation-check stream is already finished");
+  const auto* data = reinterpret_cast<const Bytef*>(text.data());
+  size_t left = text.size();
+  while (left > 0) {
+    // zlib counts input in 32-bit units.
+    const uInt n = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+    f.crc = crc32(f.crc, data, n);
+    f.length_mod_2_32 += static_cast<uint32_t>(n);
+    f.stream.next_in = const_cast<Bytef*>(data);
+    f.stream.avail_in = n;
+    TRY(f.drain(Z_NO_FLUSH));
+    data += n;
+    left -= n;
+  }
+  return common::ok();
+}
+
+common::Status CheckLineFile::finish() {
+  Impl& f = *impl_;
+  if (f.finished) return common::Error("validation-check stream is already finished");
+  f.finished = true;
+  f.stream.next_in = nullptr;
+  f.stream.avail_in = 0;
+  TRY(f.drain(Z_FINISH));
+  uint8_t trailer[8];
+  const uint32_t crc = static_cast<uint32_t>(f.crc);
+  for (int i = 0; i < 4; ++i) {
+    trailer[i] = static_cast<uint8_t>(crc >> (8 * i));
+    trailer[4 + i] = static_cast<uint8_t>(f.length_mod_2_32 >> (8 * i));
+  }
+  TRY(f.append(trailer, sizeof trailer));
+  TRY(f.flush_buffer());
+  while (::fsync(f.fd) != 0) {
+    if (errno != EINTR) return common::Error::from_errno(errno);
+  }
+  return common::ok();
+}
+
+}  // namespace braw

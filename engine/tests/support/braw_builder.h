@@ -1,0 +1,88 @@
+// Builds BRAW frames and pictures byte by byte for tests, from plain specs whose defaults
+// give a sound frame; each field is a knob for one kind of damage the validation names.
+//
+//   frame:   u32 header size H | "bmdf" | atoms... | trailing bytes   then the picture
+//   atom:    u32 size | 4 type bytes | payload          ("srte": u32 numerator, u32 denominator)
+//   picture: "braw" | u32 size | version | quantization | C | R | u16 width | u16 height |
+//            u16 slice height | zeros to 64 | C x u16 slice widths | zeros to 128 |
+//            C x R x u32 slice offsets | slice data
+// All integers big-endian.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace braw_builder {
+
+struct Atom {
+  std::array<uint8_t, 4> type = {'i', 'n', 'f', 'o'};  // written as stored, any byte allowed
+  std::vector<uint8_t> payload;
+  std::optional<uint32_t> declared_size;  // default: 8 + payload size
+};
+
+// An atom with a four-character type.
+Atom atom(const std::string& type, std::vector<uint8_t> payload = {});
+// The sensor-rate atom, size 16.
+Atom srte_atom(uint32_t numerator, uint32_t denominator);
+// Three well-formed atoms, the middle one the sensor rate 24000/1001.
+std::vector<Atom> default_atoms();
+
+struct PictureSpec {
+  std::array<uint8_t, 4> magic = {'b', 'r', 'a', 'w'};
+  uint8_t encoding_version = 1;
+  uint8_t quantization_index = 7;
+  uint8_t slice_columns = 2;
+  uint8_t slice_rows = 3;
+  uint16_t width = 64;
+  uint16_t height = 40;
+  uint16_t slice_height = 16;
+  // Default: the width split across the columns, the last one taking the remainder.
+  std::optional<std::vector<uint16_t>> slice_widths;
+  // Default: one slice after another, `slice_bytes` each, right after the offset table.
+  std::optional<std::vector<uint32_t>> slice_offsets;
+  uint32_t slice_bytes = 16;
+  // Default: the number of bytes emitted.
+  std::optional<uint32_t> declared_size;
+  uint8_t slice_fill = 0x5a;
+};
+
+struct FrameSpec {
+  std::array<uint8_t, 4> marker = {'b', 'm', 'd', 'f'};
+  std::vector<Atom> atoms = default_atoms();
+  // Bytes inside the header after the last atom.
+  std::vector<uint8_t> trailing_metadata_bytes;
+  // Default: the number of header bytes emitted.
+  std::optional<uint32_t> declared_header_size;
+  PictureSpec picture;
+};
+
+// The bytes emitted for a picture: at least the fixed prefix, the tables as given and the
+// default slice data.
+std::vector<uint8_t> build_picture(const PictureSpec& spec);
+
+struct BuiltFrame {
+  std::vector<uint8_t> bytes;
+  uint64_t marker_offset = 4;   // within `bytes`
+  uint64_t picture_offset = 0;  // within `bytes`: where the emitted header ends
+};
+BuiltFrame build_frame(const FrameSpec& spec);
+
+// A source image assembled from frames, pictures and filler, remembering where each went.
+struct Image {
+  std::vector<uint8_t> bytes;
+  std::vector<uint64_t> marker_offsets;   // of appended frames
+  std::vector<uint64_t> picture_offsets;  // of appended frames' and lone pictures' pictures
+};
+// Appends a frame; returns its marker offset in the image.
+uint64_t append_frame(Image& image, const FrameSpec& spec);
+// Appends a picture without metadata; returns its offset in the image.
+uint64_t append_picture(Image& image, const PictureSpec& spec);
+void append_filler(Image& image, uint64_t count, uint8_t value = 0);
+
+void put_be16(std::vector<uint8_t>& bytes, uint64_t offset, uint16_t value);
+void put_be32(std::vector<uint8_t>& bytes, uint64_t offset, uint32_t value);
+
+}  // namespace braw_builder

@@ -1,0 +1,177 @@
+#include "engine/scan/validation_check_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/scan/braw.h"
+#include "engine/tests/support/braw_builder.h"
+#include "engine/tests/support/memory_source.h"
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dovrin-checks-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~TempDir() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  bool ok() const { return !path_.empty(); }
+
+ private:
+  std::string path_;
+};
+
+std::vector<uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text of a gzip file, decoded by zlib's own gzip reader; fails the test on a bad stream.
+std::string gunzip(const std::vector<uint8_t>& bytes) {
+  z_stream z{};
+  EXPECT_EQ(inflateInit2(&z, 16 + MAX_WBITS), Z_OK);
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  std::string out;
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    char chunk[4096];
+    z.next_out = reinterpret_cast<Bytef*>(chunk);
+    z.avail_out = sizeof chunk;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(chunk, sizeof chunk - z.avail_out);
+    if (rc == Z_BUF_ERROR) break;
+  }
+  EXPECT_EQ(rc, Z_STREAM_END);
+  EXPECT_EQ(z.avail_in, 0u) << "bytes after the gzip member";
+  inflateEnd(&z);
+  return out;
+}
+
+const std::vector<uint8_t> kHeader = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff};
+
+TEST(ValidationCheckFile, NameCarriesTheProcessId) {
+  EXPECT_EQ(braw::validation_checks_file_name(4711), "validation-checks-4711.jsonl.gz");
+}
+
+TEST(ValidationCheckFile, OneGzipMemberWithTheFixedHeader) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  struct Case {
+    const char* label;
+    std::vector<std::string> writes;
+  };
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += "{\"index\":" + std::to_string(i * 7919 % 100003) + "}\n";
+  const std::vector<Case> cases = {
+      {"no lines leave an empty member", {}},
+      {"two lines", {"{\"a\":1}\n", "{\"b\":\"\\u00e9\"}\n"}},
+      {"more than the 1 MiB buffer", {big, big}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = dir.file("case-" + std::to_string(n++) + ".jsonl.gz");
+    auto file = braw::CheckLineFile::create_new(path);
+    ASSERT_TRUE(file.ok()) << file.error().text();
+    std::string expected;
+    for (const auto& w : c.writes) {
+      ASSERT_TRUE(file->write(w).ok());
+      expected += w;
+    }
+    ASSERT_TRUE(file->finish().ok());
+    const std::vector<uint8_t> bytes = read_file(path);
+    ASSERT_GE(bytes.size(), 18u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), kHeader);
+    EXPECT_EQ(gunzip(bytes), expected);
+    // The trailer: CRC-32 and length, little-endian.
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(expected.data()), static_cast<uInt>(expected.size())));
+    const uint8_t* t = bytes.data() + bytes.size() - 8;
+    EXPECT_EQ(uint32_t{t[0]} | uint32_t{t[1]} << 8 | uint32_t{t[2]} << 16 | uint32_t{t[3]} << 24, crc);
+    EXPECT_EQ(uint32_t{t[4]} | uint32_t{t[5]} << 8 | uint32_t{t[6]} << 16 | uint32_t{t[7]} << 24,
+              static_cast<uint32_t>(expected.size()));
+  }
+}
+
+TEST(ValidationCheckFile, DeflatedAtLevelSix) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "{\"checks\":[],\"index\":" + std::to_string(i) + "}\n";
+  const std::string path = dir.file("level.jsonl.gz");
+  auto file = braw::CheckLineFile::create_new(path);
+  ASSERT_TRUE(file.ok());
+  ASSERT_TRUE(file->write(text).ok());
+  ASSERT_TRUE(file->finish().ok());
+  const std::vector<uint8_t> bytes = read_file(path);
+
+  // The same text through zlib's raw deflate at level 6 in one call.
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<uint8_t> raw(deflateBound(&z, text.size()));
+  z.next_in = reinterpret_cast<Bytef*>(text.data());
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = raw.data();
+  z.avail_out = static_cast<uInt>(raw.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  raw.resize(z.total_out);
+  deflateEnd(&z);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 10, bytes.end() - 8), raw);
+}
+
+TEST(ValidationCheckFile, AnExistingFileIsRefusedWithTheSystemError) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string path = dir.file("taken.jsonl.gz");
+  std::ofstream(path) << "earlier run";
+  auto file = braw::CheckLineFile::create_new(path);
+  ASSERT_FALSE(file.ok());
+  EXPECT_EQ(file.error().text(), "File exists (os error 17)");
+  EXPECT_EQ(read_file(path).size(), 11u);  // untouched
+}
+
+TEST(ValidationCheckFile, FrameLinesThenPictureLines) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  braw_builder::Image image;
+  braw_builder::append_filler(image, 8);
+  braw_builder::append_frame(image, braw_builder::FrameSpec{});
+  braw_builder::append_picture(image, braw_builder::PictureSpec{});
+  test_support::MemorySource source(image.bytes);
+
+  const std::string path = dir.file(braw::validation_checks_file_name(static_cast<uint32_t>(getpid())));
+  auto file = braw::CheckLineFile::create_new(path);
+  ASSERT_TRUE(file.ok());
+  braw::ValidationObserver observer;
+  observer.write_line = [&](std::string_view line) { return file->write(line); };
+
+  observer.total_candidates = image.marker_offsets.size();
+  auto frames = braw::validate_frame_markers_observed(source, image.marker_offsets, false, observer);
+  ASSERT_TRUE(frames.ok());
+  observer.total_candidates = image.picture_offsets.size();
+  auto pictures = braw::validate_picture_markers_observed(source, image.picture_offsets, false,
+                                                          frames->candidates, observer);
+  ASSERT_TRUE(pictures.ok());
+  ASSERT_TRUE(file->finish().ok());
+
+  std::string expected = braw::frame_check_line(frames->candidates[0], 0) + "\n";
+  expected += braw::picture_check_line(pictures->candidates[0], 0) + "\n";
+  expected += braw::picture_check_line(pictures->candidates[1], 1) + "\n";
+  EXPECT_EQ(gunzip(read_file(path)), expected);
+  EXPECT_NE(expected.find("\"index\":1,\"kind\":\"picture\",\"picture_offset\":"), std::string::npos);
+}
+
+}  // namespace
