@@ -28,6 +28,16 @@ struct CandidateSpan {
   bool validated = false;
 };
 
+// The spans of a scan's candidate list, in its order: any record with `sample_offset`,
+// `candidate_end` (optional offsets) and `validated` (such as braw::FrameCandidate) fits.
+template <typename Candidate>
+std::vector<CandidateSpan> candidate_spans(std::span<const Candidate> candidates) {
+  std::vector<CandidateSpan> out;
+  out.reserve(candidates.size());
+  for (const auto& c : candidates) out.push_back(CandidateSpan{c.sample_offset, c.candidate_end, c.validated});
+  return out;
+}
+
 struct GroupSpan {
   uint64_t group_id = 0;
   uint64_t start_offset = 0;
