@@ -9,5 +9,6 @@
 bool tool_available(const std::string& program);
 
 // Runs `argv` (argv[0] looked up in PATH) with stdin from /dev/null and returns its standard
-// output, at most 16 MiB; nothing when it could not start or did not exit with status 0.
+// output, at most 16 MiB; nothing when it could not start, ran over a minute (it is then
+// killed) or did not exit with status 0.
 std::optional<std::string> run_tool(const std::vector<std::string>& argv);
