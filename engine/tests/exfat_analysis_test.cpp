@@ -164,22 +164,13 @@ TEST(ExfatAnalysis, BrokenRootChainAndUnreadableProbe) {
   exfat_test::set_fat(img, img.root_cluster, img.root_cluster);
 
   // The broken volume at the raw start; a second volume behind an MBR entry whose boot region
-  // cannot be read.
+  // cannot be read. The MBR entry lies in the boot code that the raw volume's checksum covers.
+  const uint64_t second = img.bytes.size();
+  exfat_test::write_mbr_entry(img.bytes, 1, 0x07, static_cast<uint32_t>(second / 512), 2048);
+  exfat_test::refresh_boot_checksum(img);
   std::vector<uint8_t> disk = img.bytes;
-  const uint64_t second = disk.size();
   auto sound = exfat_test::make_exfat_image();
   disk.insert(disk.end(), sound.bytes.begin(), sound.bytes.end());
-  exfat_test::write_mbr_entry(disk, 1, 0x07, static_cast<uint32_t>(second / 512), 2048);
-  exfat_test::refresh_boot_checksum(img);  // the MBR entry overwrote boot code bytes
-  std::copy(img.bytes.begin(), img.bytes.begin() + 12 * 512, disk.begin());
-  exfat_test::write_mbr_entry(disk, 1, 0x07, static_cast<uint32_t>(second / 512), 2048);
-  {
-    // Recompute the raw volume's checksum over the disk's own first sectors.
-    exfat_test::ExfatImage head = img;
-    std::copy(disk.begin(), disk.begin() + 12 * 512, head.bytes.begin());
-    exfat_test::refresh_boot_checksum(head);
-    std::copy(head.bytes.begin(), head.bytes.begin() + 12 * 512, disk.begin());
-  }
   MemorySource src(disk);
   src.failing_offset = second + 5 * 512;
   const uint64_t inside = img.heap_offset_sectors * 512 + 10 * img.cluster_size;

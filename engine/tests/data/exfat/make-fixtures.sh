@@ -24,14 +24,15 @@ pattern() {
   awk -v s="$seed" -v n=$((kib * 64)) 'BEGIN { for (i = 1; i <= n; i++) printf "%-7.7s%08d\n", s, i }'
 }
 
-# Formats the byte range [OFFSET, OFFSET+SIZE) of IMAGE as exFAT (label REEL) and runs
-# the function named FILL with the mounted volume's folder.
+# Formats the byte range [OFFSET, OFFSET+SIZE) of IMAGE as exFAT and runs the function named
+# FILL with the mounted volume's folder. Every volume gets a label: fsstat of The Sleuth Kit
+# 4.11 never returns on an exFAT volume without one.
 format_and_fill() {
   local image=$1 offset=$2 size=$3 sector=$4 fill=$5
   local loop
   loop=$(losetup -f --show -o "$offset" --sizelimit "$size" --sector-size "$sector" "$image")
   loops+=("$loop")
-  mkfs.exfat -q -L REEL "$loop" >/dev/null 2>&1 || mkfs.exfat -L REEL "$loop" >/dev/null
+  mkfs.exfat -L REEL "$loop" >/dev/null
   mount.exfat-fuse "$loop" "$mnt"
   "$fill" "$mnt"
   sync
