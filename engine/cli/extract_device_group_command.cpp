@@ -247,7 +247,7 @@ Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
   report.frames = std::move(written.frames);
 
   const json::Value document = extract::report_json(report);
-  auto saved = artifact::write_new_json(report_path, document, extract::kReportLabel);
+  auto saved = artifact::write_new_json(report_path, document, extract::kReportLabel, *services.output.fs);
   if (!saved.ok()) return published.fail(std::move(saved).error());
   published.paths.push_back(report_path);
 

@@ -31,6 +31,7 @@ struct ExtractDeviceGroupServices {
   std::function<common::Result<physical_device::PhysicalDevicePreflight>(std::string_view)> preflight;
   process_guard::ParentPidFn parent_pid = process_guard::system_parent_pid;
   std::shared_ptr<const source::SourceSystem> source_system;  // null: the real calls
+  // The frame pack, the sound output and the report are created and published through it.
   extract::OutputSystem output;
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/cli/extract_device_group_command.h"
+#include "engine/sources/artifact.h"
 #include "platform/disk_tool.h"
 #include "support/braw_builder.h"
 #include "support/engine_process.h"
@@ -942,6 +943,25 @@ TEST(ExtractDeviceGroup, PublishingByLink) {
     EXPECT_EQ(r.status.error().messages.front(), "sound output could not be published as a new file");
     EXPECT_TRUE(test_support::list_dir(card.out.path()).empty());
   }
+}
+
+TEST(ExtractDeviceGroup, ReportThatCannotBePublishedTakesTheOutputsWithIt) {
+  Card card;
+  platform::TestFileSystem files;
+  auto a = card.args();
+  a.sound_output = card.out.file("group.sound");
+  const std::string report_partial = artifact::temporary_path_for(fs::canonical(card.out.path()).string() + "/group.json");
+  // Another process takes the report's name while the report is being written.
+  files.after_create_exclusive = [&](const std::string& path) {
+    if (path == report_partial) ScratchDir::write_at(a.report, "someone else's");
+  };
+  card.services.output.fs = &files;
+  auto r = card.run(a);
+  ASSERT_FALSE(r.status.ok());
+  EXPECT_NE(r.status.error().text().find("cannot publish create-new group extraction report"), std::string::npos)
+      << r.status.error().text();
+  EXPECT_EQ(test_support::list_dir(card.out.path()), (std::vector<std::string>{"group.json"}));
+  EXPECT_EQ(test_support::read_file(a.report), "someone else's");
 }
 
 TEST(ExtractDeviceGroup, UnpublishedFilesNamesAreRefused) {
