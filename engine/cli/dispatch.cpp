@@ -1,5 +1,7 @@
 #include "engine/cli/dispatch.h"
 
+#include "engine/cli/physical_devices_command.h"
+
 namespace cli {
 
 const std::vector<Arm>& dispatch_table() {
@@ -10,8 +12,8 @@ const std::vector<Arm>& dispatch_table() {
       {"extract-file"},
       {"carve-files"},
       {"extract-carved"},
-      {"physical-devices"},
-      {"physical-device-preflight"},
+      {"physical-devices", physical_devices_arm},
+      {"physical-device-preflight", physical_device_preflight_arm},
       {"catalog-recovery-groups"},
       {"rebind-device-evidence"},
       {"extract-device-group"},

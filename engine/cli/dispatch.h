@@ -1,4 +1,4 @@
-// One arm per subcommand: it reads its parsed arguments, does its work, and writes its
+// One arm per subcommand: it reads its typed record, does its work, and writes its
 // result into `out` (text lines or one JSON document). The entry prints `out` only when
 // the arm succeeded, and prints the error line otherwise.
 #pragma once
@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "common/result.h"
-#include "engine/cli/parser.h"
+#include "engine/cli/args.h"
 
 namespace cli {
 
-using Handler = common::Status (*)(const ParsedArgs& args, std::string& out);
+// `command.args` always holds the record of `command.kind`.
+using Handler = common::Status (*)(const Command& command, std::string& out);
 
 struct Arm {
   std::string_view name;

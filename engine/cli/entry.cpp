@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cli/convert.h"
 #include "engine/cli/definitions.h"
 #include "engine/cli/dispatch.h"
 #include "engine/cli/parser.h"
@@ -73,18 +74,30 @@ int run(int argc, char** argv) {
   }
   const ParsedArgs& parsed = std::get<ParsedArgs>(outcome);
 
+  common::Result<Command> converted = convert_command(parsed);
+  if (!converted) {
+    // A definition that disagrees with its record is the engine's fault, not the user's.
+    if (converted.error().kind != common::ErrorKind::invalid_input) {
+      write_stderr("internal error: " + converted.error().text() + "\n");
+      return kExitInternal;
+    }
+    write_stderr(usage_error(converted.error().text(), parsed.subcommand, program).text);
+    return kExitUsage;
+  }
+  const Command& command = *converted;
+  const std::string name(subcommand_name(command.kind));
+
   const Arm* arm = nullptr;
   for (const auto& a : dispatch_table())
-    if (a.name == parsed.subcommand->name) arm = &a;
+    if (a.name == name) arm = &a;
   if (!arm) {
-    write_stderr("internal error: no arm for subcommand '" + parsed.subcommand->name + "'\n");
+    write_stderr("internal error: no arm for subcommand '" + name + "'\n");
     return kExitInternal;
   }
   std::string out;
   common::Status status =
-      arm->handler ? arm->handler(parsed, out)
-                   : common::Status(common::Error("the subcommand '" + parsed.subcommand->name +
-                                                  "' is not available in this build",
+      arm->handler ? arm->handler(command, out)
+                   : common::Status(common::Error("the subcommand '" + name + "' is not available in this build",
                                                   common::ErrorKind::unsupported));
   if (!status) {
     out.clear();

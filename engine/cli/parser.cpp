@@ -45,11 +45,6 @@ std::string usage_line(const SubcommandDef* sub, const std::string& program) {
   return line;
 }
 
-UsageError usage_error(const std::string& message, const SubcommandDef* sub, const std::string& program) {
-  return UsageError{"error: " + message + "\n\n" + usage_line(sub, program) +
-                    "\n\nFor more information, try '--help'.\n"};
-}
-
 std::vector<std::string_view> possible_values(ValueKind kind) {
   if (kind == ValueKind::output_format) return {"text", "json"};
   if (kind == ValueKind::source_kind) return {"regular-file", "forensic-image"};
@@ -109,6 +104,11 @@ std::string invalid_value_message(const OptionDef& o, const std::string& text, c
 }
 
 }  // namespace
+
+UsageError usage_error(const std::string& message, const SubcommandDef* sub, const std::string& program) {
+  return UsageError{"error: " + message + "\n\n" + usage_line(sub, program) +
+                    "\n\nFor more information, try '--help'.\n"};
+}
 
 std::string program_help(const ProgramDef& def, const std::string& program) {
   std::string out = def.description + "\n\nUsage: " + program + " <COMMAND>\n\nCommands:\n";

@@ -40,6 +40,10 @@ using ParseOutcome = std::variant<ParsedArgs, HelpRequest, VersionRequest, Usage
 ParseOutcome parse_command_line(const ProgramDef& def, const std::string& program,
                                 const std::vector<std::string>& args);
 
+// The report of a refused command line: "error: " and `message`, the usage line of `sub`
+// (of the program when null) and a hint to ask for help. Conversion failures use it too.
+UsageError usage_error(const std::string& message, const SubcommandDef* sub, const std::string& program);
+
 std::string program_help(const ProgramDef& def, const std::string& program);
 std::string subcommand_help(const SubcommandDef& sub, const std::string& program);
 

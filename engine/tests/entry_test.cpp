@@ -10,58 +10,12 @@
 
 #include "engine/cli/definitions.h"
 #include "engine/cli/dispatch.h"
+#include "support/cli_lines.h"
+#include "support/engine_process.h"
 
 namespace {
 
-struct Run {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string read_all(int fd) {
-  std::string s;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
-  return s;
-}
-
-// stdout_path: when set, standard output goes to that file instead of a pipe.
-Run run_engine(std::vector<std::string> args, const char* stdout_path = nullptr) {
-  int out[2], err[2];
-  EXPECT_EQ(pipe(out), 0);
-  EXPECT_EQ(pipe(err), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (stdout_path) {
-      int fd = open(stdout_path, O_WRONLY);
-      dup2(fd, 1);
-    } else {
-      dup2(out[1], 1);
-    }
-    dup2(err[1], 2);
-    close(out[0]);
-    close(err[0]);
-    std::vector<char*> argv;
-    std::string bin = DOVRIN_BINARY;
-    argv.push_back(bin.data());
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  Run r;
-  r.out = read_all(out[0]);
-  r.err = read_all(err[0]);
-  close(out[0]);
-  close(err[0]);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  return r;
-}
+using test_support::run_engine;
 
 TEST(Entry, VersionHelpAndUsageStatuses) {
   auto v = run_engine({"--version"});
@@ -96,16 +50,18 @@ TEST(Entry, VersionHelpAndUsageStatuses) {
   EXPECT_EQ(rebind_format.status, 2);
 }
 
+// Each unavailable subcommand, given its shortest valid command line, gets through parsing
+// and conversion and then fails with the one error line.
 TEST(Entry, UnavailableSubcommandFailsWithOneErrorLine) {
-  auto names = cli::unavailable_subcommands();
-  if (names.empty()) GTEST_SKIP() << "every subcommand is available in this build";
-  std::string name(names.front());
-  std::vector<std::string> args = {name};
-  auto r = run_engine(args);
-  if (r.status == 2) GTEST_SKIP() << name << " needs arguments; its own tests cover it";
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "error: the subcommand '" + name + "' is not available in this build\n");
-  EXPECT_TRUE(r.out.empty());
+  auto def = cli::build_definitions();
+  for (auto name : cli::unavailable_subcommands()) {
+    const cli::SubcommandDef* sub = def.find(name);
+    ASSERT_NE(sub, nullptr) << name;
+    auto r = run_engine(test_support::minimal_command_line(*sub));
+    EXPECT_EQ(r.status, 1) << name << ": " << r.err;
+    EXPECT_EQ(r.err, "error: the subcommand '" + std::string(name) + "' is not available in this build\n");
+    EXPECT_TRUE(r.out.empty());
+  }
 }
 
 TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
@@ -136,7 +92,7 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
       "probe-braw-profile", "scan-device", "catalog-files", "extract-file", "carve-files", "extract-carved",
-      "physical-devices", "physical-device-preflight", "catalog-recovery-groups", "rebind-device-evidence",
+      "catalog-recovery-groups", "rebind-device-evidence",
       "extract-device-group", "index", "profile-reference-audio", "synthesize-video-only", "synthesize-with-sound",
       "rebuild-prores", "sample-prores-frames", "rebuild-h26x", "rebuild-r3d", "rebuild-crm", "rebuild-nev",
       "execute-extraction", "execute-synthesis", "execute-sdk-validation", "render-watermarked-preview",

@@ -1,0 +1,120 @@
+// analysis::sha256 against the system's sha256sum on the same warm file. Both hash the whole
+// file several times; the best time of each counts. Our hash must be at least as fast: the
+// program says which was faster and exits with status 1 when ours was slower.
+//
+//   sha256_bench [size in MiB, default 512] [folder, default the temporary folder]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/sources/analysis.h"
+#include "engine/sources/source.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs sha256sum on the file; its digest (the first 64 characters of its output).
+std::string run_sha256sum(const std::string& path) {
+  int out[2];
+  if (::pipe(out) != 0) return "";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string program = "/usr/bin/sha256sum";
+  std::string arg = path;
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  char buf[256];
+  ssize_t n;
+  while (rc == 0 && (n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, n);
+  ::close(out[0]);
+  if (rc != 0) return "";
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return text.substr(0, 64);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 512;
+  const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
+  const std::string path = (folder / ("dovrin-sha256-bench-" + std::to_string(::getpid()))).string();
+
+  {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      std::perror("creating the bench file");
+      return 2;
+    }
+    std::vector<uint8_t> block(1 << 20);
+    uint32_t x = 12345;
+    for (uint64_t i = 0; i < mib; ++i) {
+      for (auto& b : block) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(x >> 24);
+      }
+      if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) {
+        std::perror("writing the bench file");
+        ::close(fd);
+        ::unlink(path.c_str());
+        return 2;
+      }
+    }
+    ::close(fd);
+  }
+
+  auto source = source::FileSource::open(path);
+  if (!source.ok()) {
+    std::fprintf(stderr, "%s\n", source.error().text().c_str());
+    ::unlink(path.c_str());
+    return 2;
+  }
+  // Warm the page cache for both.
+  std::string ours_digest = analysis::sha256(*source).value();
+  const std::string theirs_digest = run_sha256sum(path);
+
+  constexpr int kRounds = 5;
+  double ours = 1e300, theirs = 1e300;
+  for (int i = 0; i < kRounds; ++i) {
+    auto start = Clock::now();
+    ours_digest = analysis::sha256(*source).value();
+    ours = std::min(ours, seconds_since(start));
+    start = Clock::now();
+    run_sha256sum(path);
+    theirs = std::min(theirs, seconds_since(start));
+  }
+  ::unlink(path.c_str());
+
+  const double size_mb = static_cast<double>(mib) * 1.048576;
+  std::printf("file: %llu MiB, warm, best of %d\n", static_cast<unsigned long long>(mib), kRounds);
+  std::printf("analysis::sha256  %8.3f s  %8.1f MB/s\n", ours, size_mb / ours);
+  std::printf("sha256sum         %8.3f s  %8.1f MB/s\n", theirs, size_mb / theirs);
+  if (ours_digest != theirs_digest) {
+    std::printf("digests differ: %s vs %s\n", ours_digest.c_str(), theirs_digest.c_str());
+    return 2;
+  }
+  const bool as_fast = ours <= theirs;
+  std::printf("%s\n", as_fast ? "ours is at least as fast" : "ours is SLOWER");
+  return as_fast ? 0 : 1;
+}

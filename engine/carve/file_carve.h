@@ -1,0 +1,107 @@
+// The carver's knowledge of formats: recognising a file start by its first bytes, and walking
+// the structure of the file that starts there to find where it ends and whether it is whole.
+// Nothing here writes. Functions are safe to call from several threads on sources whose reads
+// are.
+//
+// Every measurement starting at S stays inside the region [S, min(S + 256 GiB, source length))
+// and the formats found by searching (JPEG, PDF, ZIP) inside the search window
+// [S, min(S + 256 MiB, region end)); no length read from the media is used before it has been
+// checked against them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/json.h"
+#include "common/result.h"
+#include "engine/quicktime/prores.h"
+#include "engine/sources/read_at.h"
+
+namespace file_carve {
+
+// The formats carving knows, in their document order.
+enum class CarveFormat {
+  quick_time,
+  mxf,
+  r3d,
+  riff_avi,
+  riff_wave,
+  matroska,
+  mpeg_transport_stream,
+  jpeg,
+  png,
+  pdf,
+  zip,
+  prores_frames,
+};
+
+// The JSON names of the formats, in declaration order.
+inline constexpr std::array<std::string_view, 12> kCarveFormatNames = {
+    "quick_time", "mxf", "r3d", "riff_avi", "riff_wave", "matroska", "mpeg_transport_stream",
+    "jpeg", "png", "pdf", "zip", "prores_frames"};
+
+std::string_view format_name(CarveFormat format);
+std::optional<CarveFormat> format_from_name(std::string_view name);
+// "mov", "mxf", "r3d", "avi", "wav", "mkv", "m2ts", "jpg", "png", "pdf", "zip", "prores".
+std::string_view suggested_extension(CarveFormat format);
+
+// How the end of a carved range was found.
+enum class LengthMethod { structural_end, truncated_at_last_valid_unit, unit_run_end };
+
+inline constexpr std::array<std::string_view, 3> kLengthMethodNames = {
+    "structural_end", "truncated_at_last_valid_unit", "unit_run_end"};
+
+std::string_view method_name(LengthMethod method);
+std::optional<LengthMethod> method_from_name(std::string_view name);
+
+// Reading the enumerations from a document: any other name is refused with the reader's
+// unknown-variant error, which lists the known names.
+common::Result<CarveFormat> format_from_json(const json::Value& value);
+common::Result<LengthMethod> method_from_json(const json::Value& value);
+
+struct Measurement {
+  uint64_t end = 0;  // exclusive; always beyond the start
+  bool complete = false;
+  LengthMethod length_method = LengthMethod::structural_end;
+  std::vector<std::string> details;
+  std::optional<prores::FollowedFrames> followed_frames;
+};
+
+// Largest carved file, and the longest stretch searched for an end marker.
+inline constexpr uint64_t kMaxCarvedBytes = 274'877'906'944;  // 256 GiB
+inline constexpr uint64_t kMaxSearchBytes = 268'435'456;      // 256 MiB
+// Searches read at most this much at a time.
+inline constexpr uint64_t kSearchBlockBytes = 8'388'608;
+
+// The format of the file that begins at the first byte of `bytes`, judged from its first 16
+// bytes only; none for fewer than 16 bytes. Never reads anything else.
+std::optional<CarveFormat> detect_signature(std::span<const uint8_t> bytes);
+
+// Where the file of `format` that starts at `start` ends, and whether it is whole. None when
+// no such file can be carved there, including when any read of the source fails: a failed
+// read drops the hit rather than failing the caller.
+std::optional<Measurement> measure(const source::ReadAt& source, CarveFormat format, uint64_t start);
+
+// The QuickTime step for an atom that does not close inside the region: for an "mdat" whose
+// payload starts within the region, the ProRes frames that follow from the payload start to
+// the region end, with a detail added; nothing for any other atom or when no frame follows.
+common::Result<std::optional<prores::FollowedFrames>> unclosed_media(const source::ReadAt& source,
+                                                                     std::string_view atom_type,
+                                                                     uint64_t payload_start,
+                                                                     uint64_t region_end,
+                                                                     std::vector<std::string>& details);
+
+// A QuickTime measurement ending at `position` (never before `start`): the atom types listed
+// lead the details.
+Measurement finish_quicktime(uint64_t start, uint64_t position, const std::vector<std::string>& atom_types,
+                             std::vector<std::string> details, bool complete);
+
+// Exactly `length` bytes at `offset`, or the read failure. The caller bounds `length`.
+common::Result<std::vector<uint8_t>> read_at(const source::ReadAt& source, uint64_t offset, uint64_t length);
+
+}  // namespace file_carve

@@ -1,0 +1,149 @@
+#include "engine/scan/device_progress.h"
+
+#include <limits>
+
+#include "engine/sources/artifact.h"
+
+using common::Result;
+using common::Status;
+
+namespace {
+
+template <typename T>
+json::Value optional_value(const std::optional<T>& v) {
+  return v ? json::Value(*v) : json::Value(nullptr);
+}
+
+}  // namespace
+
+json::Value to_json(const ScanGroupSummary& g) {
+  json::Value v = json::Value::object();
+  v.add("group_id", json::Value(g.group_id));
+  v.add("hypothesis_only", json::Value(g.hypothesis_only));
+  v.add("width", json::Value(static_cast<unsigned>(g.width)));
+  v.add("height", json::Value(static_cast<unsigned>(g.height)));
+  v.add("slice_columns", json::Value(static_cast<unsigned>(g.slice_columns)));
+  v.add("slice_rows", json::Value(static_cast<unsigned>(g.slice_rows)));
+  v.add("frame_count", json::Value(g.frame_count));
+  v.add("start_offset", json::Value(g.start_offset));
+  v.add("end_offset_exclusive", json::Value(g.end_offset_exclusive));
+  v.add("total_validated_frame_bytes", json::Value(g.total_validated_frame_bytes));
+  v.add("intervening_bytes", json::Value(g.intervening_bytes));
+  v.add("largest_inter_frame_gap_bytes", json::Value(g.largest_inter_frame_gap_bytes));
+  v.add("physical_layout", json::Value(g.physical_layout));
+  v.add("sensor_frames_per_second", optional_value(g.sensor_frames_per_second));
+  return v;
+}
+
+json::Value to_json(const DeviceScanProgress& p) {
+  json::Value v = json::Value::object();
+  v.add("schema_version", json::Value(p.schema_version));
+  v.add("phase", json::Value(p.phase));
+  v.add("phase_completed_bytes", json::Value(p.phase_completed_bytes));
+  v.add("phase_total_bytes", json::Value(p.phase_total_bytes));
+  v.add("overall_basis_points", json::Value(static_cast<unsigned>(p.overall_basis_points)));
+  v.add("completed", json::Value(p.completed));
+  v.add("source_writes_performed", json::Value(p.source_writes_performed));
+  v.add("output_media_created", json::Value(p.output_media_created));
+  v.add("candidate_count", optional_value(p.candidate_count));
+  v.add("validated_count", optional_value(p.validated_count));
+  v.add("rejected_count", optional_value(p.rejected_count));
+  v.add("group_count", optional_value(p.group_count));
+  v.add("source_sha256", optional_value(p.source_sha256));
+  if (p.groups) {
+    json::Array groups;
+    for (const ScanGroupSummary& g : *p.groups) groups.push_back(to_json(g));
+    v.add("groups", json::Value(std::move(groups)));
+  } else {
+    v.add("groups", json::Value(nullptr));
+  }
+  v.add("groups_truncated", optional_value(p.groups_truncated));
+  if (p.read_stability) v.add("read_stability", read_stability::to_json(*p.read_stability));
+  return v;
+}
+
+uint64_t scaled_basis_points(uint64_t done, uint64_t total, uint64_t span) {
+  if (total == 0) return 0;
+  uint64_t product = 0;
+  if (__builtin_mul_overflow(done, span, &product))
+    product = std::numeric_limits<uint64_t>::max();
+  return product / total;
+}
+
+Status DeviceProgressWriter::publish(DeviceScanProgress record) {
+  if (!progress_path) return common::ok();
+  record.read_stability = read_stability;
+  TRY(artifact::write_json_atomic_replace(*progress_path, to_json(record), kLabel, *file_system));
+  return common::ok();
+}
+
+DeviceScanProgress DeviceProgressWriter::record(std::string_view phase, uint64_t done,
+                                                uint64_t total, uint16_t basis_points) {
+  DeviceScanProgress p;
+  p.phase = std::string(phase);
+  p.phase_completed_bytes = done;
+  p.phase_total_bytes = total;
+  p.overall_basis_points = basis_points;
+  return p;
+}
+
+Status DeviceProgressWriter::pass(std::string_view phase, uint64_t total,
+                                  uint16_t start_basis_points, uint16_t end_basis_points) {
+  last_published = 0;
+  return publish(record(phase, 0, total, total == 0 ? end_basis_points : start_basis_points));
+}
+
+Status DeviceProgressWriter::analysis(uint16_t basis_points) {
+  last_published = 0;
+  return publish(record(scan_phase::analysis, 0, 0, basis_points));
+}
+
+bool DeviceProgressWriter::byte_step_due(uint64_t done, uint64_t total) {
+  const bool due =
+      done == 0 || done == total || (done >= last_published && done - last_published >= kProgressByteStep);
+  if (due) last_published = done;
+  return due;
+}
+
+bool DeviceProgressWriter::candidate_step_due(uint64_t done, uint64_t total) {
+  const uint64_t grown = done >= last_published ? done - last_published : 0;
+  const bool due = done == total || grown >= kProgressCandidateStep;
+  if (due) last_published = done;
+  return due;
+}
+
+Result<std::optional<read_stability::ReadStability>> run_scan_read_check(
+    DeviceProgressWriter& writer, const source::FileSource& source, uint64_t alignment,
+    const std::function<Status()>& check_parent) {
+  using Outcome = std::optional<read_stability::ReadStability>;
+  if (check_parent) TRY(check_parent());
+  const uint64_t total =
+      2 * read_stability::stretch_bytes(read_stability::stretch_offsets(source.len(), alignment));
+  writer.last_published = 0;
+  // The check only informs: any failure of its own, a failed publication included, drops the
+  // result and the scan goes on. Only the parent check's failure ends the scan; it is told
+  // apart by where it arose, never by its text.
+  if (!writer.publish(DeviceProgressWriter::record(scan_phase::checking_reads, 0, total, 0)).ok())
+    return Outcome();
+  bool parent_lost = false;
+  uint64_t done = 0;
+  auto checked = read_stability::check_source(source, alignment, [&](uint64_t piece) -> Status {
+    if (check_parent) {
+      Status alive = check_parent();
+      if (!alive.ok()) {
+        parent_lost = true;
+        return alive;
+      }
+    }
+    done += piece;
+    if (writer.byte_step_due(done, total))
+      TRY(writer.publish(DeviceProgressWriter::record(scan_phase::checking_reads, done, total, 0)));
+    return common::ok();
+  });
+  if (!checked.ok()) {
+    if (parent_lost) return std::move(checked).error();
+    return Outcome();
+  }
+  writer.read_stability = *checked;
+  return Outcome(*checked);
+}

@@ -1,0 +1,130 @@
+// The scan progress file: one small JSON document that a device scan keeps up to date while it
+// runs for hours, polled by the supervising helper for a phase, a position and an overall
+// percentage. One DeviceProgressWriter per scan is lent to every stage in turn; each stage
+// publishes its own phase. The file is only ever replaced whole.
+//
+// All publishing happens on the command's main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/json.h"
+#include "common/result.h"
+#include "engine/sources/read_stability.h"
+#include "engine/sources/source.h"
+#include "platform/file_system.h"
+
+// Phase names, in the order a scan passes through them.
+namespace scan_phase {
+inline constexpr std::string_view checking_reads = "checking_reads";
+inline constexpr std::string_view extending_saved_scan = "extending_saved_scan";
+inline constexpr std::string_view single_pass = "single_pass_hash_markers_and_signatures";
+inline constexpr std::string_view analysis = "candidate_validation_and_grouping";
+inline constexpr std::string_view validating_frames = "validating_frames";
+inline constexpr std::string_view validating_pictures = "validating_pictures";
+inline constexpr std::string_view completed = "completed";
+inline constexpr std::string_view completed_partial = "completed_partial";
+}  // namespace scan_phase
+
+// One recording group as the final record and the group pages list it.
+struct ScanGroupSummary {
+  uint64_t group_id = 0;
+  bool hypothesis_only = false;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint8_t slice_columns = 0;
+  uint8_t slice_rows = 0;
+  uint64_t frame_count = 0;
+  uint64_t start_offset = 0;
+  uint64_t end_offset_exclusive = 0;
+  uint64_t total_validated_frame_bytes = 0;
+  uint64_t intervening_bytes = 0;
+  uint64_t largest_inter_frame_gap_bytes = 0;
+  std::string physical_layout;
+  std::optional<double> sensor_frames_per_second;
+};
+
+json::Value to_json(const ScanGroupSummary& group);
+
+// The whole content of the progress file. `phase_completed_bytes` and `phase_total_bytes`
+// count candidates, not bytes, in the two validation phases.
+struct DeviceScanProgress {
+  uint32_t schema_version = 1;
+  std::string phase;
+  uint64_t phase_completed_bytes = 0;
+  uint64_t phase_total_bytes = 0;
+  uint16_t overall_basis_points = 0;
+  bool completed = false;
+  bool source_writes_performed = false;
+  bool output_media_created = false;
+  std::optional<uint64_t> candidate_count;
+  std::optional<uint64_t> validated_count;
+  std::optional<uint64_t> rejected_count;
+  std::optional<uint64_t> group_count;
+  std::optional<std::string> source_sha256;
+  std::optional<std::vector<ScanGroupSummary>> groups;
+  std::optional<bool> groups_truncated;
+  // Left out of the document (no key at all) while absent.
+  std::optional<read_stability::ReadStability> read_stability;
+};
+
+json::Value to_json(const DeviceScanProgress& progress);
+
+// Byte-counting stages publish at most once per this many bytes, plus first and last.
+inline constexpr uint64_t kProgressByteStep = 268'435'456;
+// Validations publish at most once per this many candidates, plus the last.
+inline constexpr uint64_t kProgressCandidateStep = 1024;
+
+// done x span / total, rounded down, with the product saturating at 2^64 - 1; 0 for a total of
+// 0. The single pass and the extension use a span of 9000; the validations add their start.
+uint64_t scaled_basis_points(uint64_t done, uint64_t total, uint64_t span);
+
+struct DeviceProgressWriter {
+  static constexpr std::string_view kLabel = "device scan progress";
+
+  // Absent: every operation does nothing and succeeds.
+  std::optional<std::string> progress_path;
+  // Empty until the read check succeeded; then copied into every record published.
+  std::optional<read_stability::ReadStability> read_stability;
+  // In the units of the current phase; used by the throttle.
+  uint64_t last_published = 0;
+  platform::FileSystem* file_system = &platform::linux_file_system();
+
+  // Writes one record, with the read check result filled in, as the new content of the file.
+  common::Status publish(DeviceScanProgress record);
+
+  // Starts a validation phase: 0 done of `total`, `start_basis_points` as the overall position
+  // (`end_basis_points` when the total is 0), counts null. Resets the throttle.
+  common::Status pass(std::string_view phase, uint64_t total, uint16_t start_basis_points,
+                      uint16_t end_basis_points);
+
+  // Publishes "candidate_validation_and_grouping" with 0 of 0 at the given position. Resets
+  // the throttle.
+  common::Status analysis(uint16_t basis_points);
+
+  // The throttle of byte-counting stages: true (and `done` stored) when done is 0, done equals
+  // total, or done has grown by at least 256 MiB since the last publication.
+  bool byte_step_due(uint64_t done, uint64_t total);
+  // The throttle of the validations: true (and `done` stored) when done equals total or done
+  // has grown by at least 1024 candidates since the last publication.
+  bool candidate_step_due(uint64_t done, uint64_t total);
+
+  // A record of the phase with the position, counts null.
+  static DeviceScanProgress record(std::string_view phase, uint64_t done, uint64_t total,
+                                   uint16_t basis_points);
+};
+
+// The scan's read check: publishes "checking_reads" (0 basis points throughout) with twice the
+// stretch bytes as the phase total, runs the read-twice procedure on the source with its sector
+// size as the alignment, checks the supervising parent after every piece and publishes
+// throttled. On success the result goes into the writer and is returned. Every failure but the
+// parent check's (and a failed publication) is dropped: the result is then empty and no record
+// carries "read_stability". `check_parent` may be empty.
+common::Result<std::optional<read_stability::ReadStability>> run_scan_read_check(
+    DeviceProgressWriter& writer, const source::FileSource& source, uint64_t alignment,
+    const std::function<common::Status()>& check_parent);

@@ -1,0 +1,320 @@
+#include "engine/sources/artifact.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace artifact {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::Status;
+
+namespace {
+
+std::string shown(std::string_view path) { return json::lossy_utf8(path); }
+
+struct ResolvedPath {
+  std::string canonical_parent;
+  std::string file_name;
+  std::string final_path;
+};
+
+// Splits the requested path into components the ordinary way (repeated separators and "."
+// components dropped), takes the last as the file name and resolves the rest to a canonical
+// folder. Nothing is looked up at the final path itself.
+Result<ResolvedPath> resolve(const std::string& requested, std::string_view label) {
+  const bool absolute = !requested.empty() && requested.front() == '/';
+  std::vector<std::string> components;
+  size_t at = 0;
+  while (at <= requested.size()) {
+    size_t slash = requested.find('/', at);
+    if (slash == std::string::npos) slash = requested.size();
+    std::string part = requested.substr(at, slash - at);
+    if (!part.empty() && part != ".") components.push_back(std::move(part));
+    at = slash + 1;
+  }
+  if (components.empty() || components.back() == "..")
+    return Error(std::string(label) + " path must name a file", ErrorKind::invalid_input);
+
+  ResolvedPath out;
+  out.file_name = components.back();
+  components.pop_back();
+  std::string parent = absolute ? "/" : "";
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i) parent += '/';
+    parent += components[i];
+  }
+  if (parent.empty()) parent = ".";
+
+  char* canonical = ::realpath(parent.c_str(), nullptr);
+  if (!canonical)
+    return Error::from_errno(errno, "cannot resolve " + std::string(label) + " parent directory");
+  out.canonical_parent = canonical;
+  ::free(canonical);
+  out.final_path = out.canonical_parent;
+  if (out.final_path.back() != '/') out.final_path += '/';
+  out.final_path += out.file_name;
+  return out;
+}
+
+Status check_unoccupied(const std::string& final_path, std::string_view label) {
+  struct stat st {};
+  if (::lstat(final_path.c_str(), &st) == 0)
+    return Error("refusing to overwrite existing " + std::string(label) + ": " + shown(final_path),
+                 ErrorKind::already_exists);
+  if (errno == ENOENT) return common::ok();
+  return Error::from_errno(errno);
+}
+
+Status check_utf8_name(const ResolvedPath& path, std::string_view label) {
+  if (json::lossy_utf8(path.file_name) != path.file_name)
+    return Error(std::string(label) + " filename is not valid UTF-8", ErrorKind::invalid_input);
+  return common::ok();
+}
+
+std::string temporary_in(const std::string& canonical_parent, const std::string& file_name) {
+  std::string out = canonical_parent;
+  if (out.back() != '/') out += '/';
+  out += "." + file_name + ".partial-" + std::to_string(::getpid());
+  return out;
+}
+
+// Creates the temporary file, writes through a buffer with `produce`, flushes the buffer and
+// the file to permanent storage and closes it. On any failure whatever is at the temporary
+// path is removed (a leftover of an earlier process with our process id included) and the
+// failure is returned unchanged.
+Status write_temporary(platform::FileSystem& fs, const std::string& temporary,
+                       const std::function<Status(BufferedFile&)>& produce) {
+  Status written = [&]() -> Status {
+    platform::UniqueFd fd = TRY(fs.create_exclusive(temporary));
+    BufferedFile file(fd.get());
+    TRY(produce(file));
+    TRY(file.flush());
+    TRY(fs.full_flush(fd.get()));
+    if (fd.close() != 0) return Error::from_errno(errno);
+    return common::ok();
+  }();
+  if (!written.ok()) ::unlink(temporary.c_str());
+  return written;
+}
+
+Result<std::string> write_new(const std::string& requested, std::string_view label,
+                              platform::FileSystem& fs,
+                              const std::function<Status(BufferedFile&)>& produce) {
+  ResolvedPath path = TRY(resolve(requested, label));
+  TRY(check_unoccupied(path.final_path, label));
+  TRY(check_utf8_name(path, label));
+  const std::string temporary = temporary_in(path.canonical_parent, path.file_name);
+  TRY(write_temporary(fs, temporary, produce));
+  TRY(publish_create_new(temporary, path.final_path, label, fs));
+  return path.final_path;
+}
+
+bool same_empty_placeholder(int fd, const std::string& destination) {
+  struct stat mine {}, there {};
+  if (::fstat(fd, &mine) != 0 || ::lstat(destination.c_str(), &there) != 0) return false;
+  return S_ISREG(there.st_mode) && there.st_size == 0 && there.st_dev == mine.st_dev &&
+         there.st_ino == mine.st_ino;
+}
+
+Error publish_failure(Error cause, std::string_view label, const std::string& destination) {
+  return std::move(cause).context("cannot publish create-new " + std::string(label) + " at " +
+                                  shown(destination));
+}
+
+}  // namespace
+
+Result<std::string> ensure_new_path(const std::string& requested, std::string_view label) {
+  ResolvedPath path = TRY(resolve(requested, label));
+  TRY(check_unoccupied(path.final_path, label));
+  return path.final_path;
+}
+
+std::string temporary_path_for(const std::string& final_path) {
+  const size_t slash = final_path.rfind('/');
+  if (slash == std::string::npos)
+    return "." + final_path + ".partial-" + std::to_string(::getpid());
+  return final_path.substr(0, slash + 1) + "." + final_path.substr(slash + 1) + ".partial-" +
+         std::to_string(::getpid());
+}
+
+Result<platform::UniqueFd> create_temporary(const std::string& final_path,
+                                            platform::FileSystem& fs) {
+  return fs.create_exclusive(temporary_path_for(final_path));
+}
+
+Status write_all(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Error::from_errno(errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return common::ok();
+}
+
+Status BufferedFile::write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > buffer_.capacity()) TRY(flush());
+  if (bytes.size() >= buffer_.capacity()) return write_all(fd_, bytes);
+  buffer_.append(bytes);
+  return common::ok();
+}
+
+Status BufferedFile::flush() {
+  if (buffer_.empty()) return common::ok();
+  Status st = write_all(fd_, buffer_);
+  buffer_.clear();
+  return st;
+}
+
+Status BoundedWriter::write(std::string_view bytes) {
+  uint64_t total = 0;
+  if (__builtin_add_overflow(written, static_cast<uint64_t>(bytes.size()), &total))
+    return Error("bounded artifact byte count overflow", ErrorKind::overflow);
+  if (total > maximum)
+    return Error("bounded artifact exceeds authorized maximum of " + std::to_string(maximum) +
+                     " bytes",
+                 ErrorKind::invalid_input);
+  TRY(inner->write(bytes));
+  written = total;
+  return common::ok();
+}
+
+Result<std::string> write_new_json(const std::string& requested, const json::Value& document,
+                                   std::string_view label, platform::FileSystem& fs) {
+  const std::string text = json::write_pretty(document);
+  return write_new(requested, label, fs, [&](BufferedFile& file) { return file.write(text); });
+}
+
+Result<std::string> write_new_json_bounded(const std::string& requested,
+                                           const json::Value& document, std::string_view label,
+                                           uint64_t maximum_bytes, platform::FileSystem& fs) {
+  if (maximum_bytes == 0)
+    return Error(std::string(label) + " maximum size must be greater than zero",
+                 ErrorKind::invalid_input);
+  const std::string text = json::write_pretty(document);
+  return write_new(requested, label, fs, [&](BufferedFile& file) {
+    BoundedWriter bounded{&file, maximum_bytes, 0};
+    return bounded.write(text);
+  });
+}
+
+Result<std::string> write_new_json_or_same(const std::string& requested,
+                                           const json::Value& document, std::string_view label,
+                                           platform::FileSystem& fs) {
+  ResolvedPath path = TRY(resolve(requested, label));
+  struct stat st {};
+  if (::lstat(path.final_path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return Error::from_errno(errno);
+    return write_new_json(requested, document, label, fs);
+  }
+  const std::string text = json::write_pretty(document);
+  const std::string who(label);
+  if (::lstat(path.final_path.c_str(), &st) != 0)
+    return Error::from_errno(errno, "cannot inspect existing " + who);
+  if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == text.size()) {
+    // O_NOFOLLOW: a link that took the file's place since the look-up is never read through.
+    int fd = ::open(path.final_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return Error::from_errno(errno, "cannot read existing " + who);
+    platform::UniqueFd existing(fd);
+    std::string found(text.size() + 1, '\0');  // one more, to notice a file that grew
+    size_t got = 0;
+    while (got < found.size()) {
+      ssize_t n = ::read(fd, found.data() + got, found.size() - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Error::from_errno(errno, "cannot read existing " + who);
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    found.resize(got);
+    if (found == text) return path.final_path;
+  }
+  return Error("refusing to overwrite existing " + who + " that differs from what was found: " +
+                   shown(path.final_path),
+               ErrorKind::already_exists);
+}
+
+Result<std::string> write_json_atomic_replace(const std::string& requested,
+                                              const json::Value& document,
+                                              std::string_view label, platform::FileSystem& fs) {
+  ResolvedPath path = TRY(resolve(requested, label));
+  TRY(check_utf8_name(path, label));
+  const std::string temporary = temporary_in(path.canonical_parent, path.file_name);
+  const std::string text = json::write_pretty(document);
+  Status replaced = [&]() -> Status {
+    TRY(write_temporary(fs, temporary, [&](BufferedFile& file) { return file.write(text); }));
+    TRY(fs.rename_replace(temporary, path.final_path));
+    TRY(fs.sync_directory(path.canonical_parent));
+    return common::ok();
+  }();
+  if (!replaced.ok()) {
+    ::unlink(temporary.c_str());
+    return std::move(replaced).error().context("cannot atomically replace " + std::string(label));
+  }
+  return path.final_path;
+}
+
+Status publish_by_claiming(const std::string& temporary, const std::string& destination,
+                           std::string_view label, platform::FileSystem& fs) {
+  auto claimed = fs.create_exclusive(destination);
+  if (!claimed.ok()) {
+    ::unlink(temporary.c_str());
+    return publish_failure(std::move(claimed).error(), label, destination);
+  }
+  platform::UniqueFd placeholder = std::move(claimed).value();
+  Status moved = [&]() -> Status {
+    struct stat mine {}, there {};
+    if (::fstat(placeholder.get(), &mine) != 0) return Error::from_errno(errno);
+    if (::lstat(destination.c_str(), &there) != 0) return Error::from_errno(errno);
+    if (!S_ISREG(there.st_mode) || there.st_size != 0 || there.st_dev != mine.st_dev ||
+        there.st_ino != mine.st_ino)
+      return Error("the destination was replaced while it was being published to",
+                   ErrorKind::already_exists);
+    return fs.rename_replace(temporary, destination);
+  }();
+  if (moved.ok()) return common::ok();
+  // Remove only our own placeholder: an object another process put there stays.
+  if (same_empty_placeholder(placeholder.get(), destination)) ::unlink(destination.c_str());
+  ::unlink(temporary.c_str());
+  return publish_failure(std::move(moved).error(), label, destination);
+}
+
+Status publish_create_new(const std::string& temporary, const std::string& destination,
+                          std::string_view label, platform::FileSystem& fs) {
+  if (temporary.find('\0') != std::string::npos)
+    return Error("temporary artifact path contains an interior NUL byte", ErrorKind::invalid_input);
+  if (destination.find('\0') != std::string::npos)
+    return Error("artifact destination path contains an interior NUL byte",
+                 ErrorKind::invalid_input);
+  auto renamed = fs.rename_exclusive(temporary, destination);
+  if (renamed.ok() && *renamed == platform::ExclusiveRename::renamed) return common::ok();
+  if (!renamed.ok()) {
+    ::unlink(temporary.c_str());
+    return publish_failure(std::move(renamed).error(), label, destination);
+  }
+  return publish_by_claiming(temporary, destination, label, fs);
+}
+
+Status FileSync::sync_directory(const std::string& directory) {
+  return platform::linux_file_system().sync_directory(directory);
+}
+
+Status FileSync::sync_directory(platform::FileSystem& fs, const std::string& directory) {
+  return fs.sync_directory(directory);
+}
+
+}  // namespace artifact

@@ -1,0 +1,235 @@
+#include "engine/sources/read_stability.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "common/sha256.h"
+#include "platform/unique_fd.h"
+
+namespace read_stability {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::Status;
+
+json::Value to_json(const ReadStability& result) {
+  json::Value v = json::Value::object();
+  v.add("schema_version", json::Value(result.schema_version));
+  v.add("stretches", json::Value(result.stretches));
+  v.add("bytes_read_twice", json::Value(result.bytes_read_twice));
+  v.add("blocks_compared", json::Value(result.blocks_compared));
+  v.add("blocks_differing", json::Value(result.blocks_differing));
+  return v;
+}
+
+std::vector<Stretch> stretch_offsets(uint64_t length, uint64_t alignment) {
+  std::vector<Stretch> out;
+  if (alignment == 0 || length < alignment) return out;
+  const uint64_t stretch = std::max(kStretchTargetBytes / alignment * alignment, alignment);
+  const uint64_t aligned_length = length / alignment * alignment;
+  if (aligned_length <= stretch) {
+    out.push_back({0, aligned_length});
+    return out;
+  }
+  const uint64_t k = aligned_length / stretch;
+  const uint64_t n = std::min<uint64_t>(k, kMaxStretches);
+  if (k == 1) {
+    out.push_back({0, stretch});
+    return out;
+  }
+  const uint64_t span = aligned_length - stretch;
+  for (uint64_t i = 0; i < n; ++i) {
+    const auto product = static_cast<unsigned __int128>(i) * span;
+    uint64_t start = static_cast<uint64_t>(product / (n - 1));
+    start -= start % alignment;
+    if (!out.empty() && out.back().offset_bytes == start) continue;
+    out.push_back({start, stretch});
+  }
+  return out;
+}
+
+uint64_t stretch_bytes(const std::vector<Stretch>& stretches) {
+  uint64_t sum = 0;
+  for (const Stretch& s : stretches) sum += s.length_bytes;  // at most 32 x 4 MiB (or 32 units)
+  return sum;
+}
+
+Result<ReadStability> read_twice(const source::ReadAt& first, const source::ReadAt& second,
+                                 uint64_t alignment, const PieceSink& after_piece) {
+  if (alignment == 0 || (alignment & (alignment - 1)) != 0)
+    return Error("read check alignment must be a power of two", ErrorKind::invalid_input);
+  const std::vector<Stretch> stretches = stretch_offsets(first.len(), alignment);
+  const uint64_t piece = std::max(kPieceBytes, alignment);
+  std::vector<uint8_t> buffer(stretches.empty() ? 0 : static_cast<size_t>(piece), 0);
+  std::vector<common::Sha256Digest> first_digests;
+
+  ReadStability result;
+  result.stretches = stretches.size();
+  result.bytes_read_twice = stretch_bytes(stretches);
+
+  for (int pass = 0; pass < 2; ++pass) {
+    const source::ReadAt& reader = pass == 0 ? first : second;
+    size_t index = 0;
+    for (const Stretch& s : stretches) {
+      for (uint64_t done = 0; done < s.length_bytes;) {
+        const size_t n = static_cast<size_t>(std::min(piece, s.length_bytes - done));
+        std::span<uint8_t> bytes(buffer.data(), n);
+        TRY(reader.read_exact_at(s.offset_bytes + done, bytes));
+        const common::Sha256Digest digest = common::sha256(bytes.data(), bytes.size());
+        if (pass == 0) {
+          first_digests.push_back(digest);
+        } else {
+          if (index >= first_digests.size() || first_digests[index] != digest)
+            ++result.blocks_differing;
+          ++index;
+        }
+        done += n;
+        if (after_piece) TRY(after_piece(n));
+      }
+    }
+  }
+  result.blocks_compared = first_digests.size();
+  return result;
+}
+
+namespace {
+
+// Memory aligned for direct I/O.
+struct AlignedBuffer {
+  void* data = nullptr;
+  size_t size = 0;
+  AlignedBuffer() = default;
+  AlignedBuffer(const AlignedBuffer&) = delete;
+  AlignedBuffer& operator=(const AlignedBuffer&) = delete;
+  ~AlignedBuffer() { free(data); }
+  bool allocate(size_t alignment, size_t bytes) {
+    free(data);
+    data = nullptr;
+    size = 0;
+    if (posix_memalign(&data, alignment, bytes) != 0) {
+      data = nullptr;
+      return false;
+    }
+    size = bytes;
+    return true;
+  }
+};
+
+// Alignment of buffers, offsets and lengths that direct I/O accepts on every Linux block
+// device: the largest logical block size in use.
+constexpr uint64_t kDirectAlignment = 4096;
+
+class UncachedReader final : public source::ReadAt {
+ public:
+  UncachedReader(platform::UniqueFd fd, bool direct, uint64_t length)
+      : fd_(std::move(fd)), direct_(direct), length_(length) {}
+
+  uint64_t len() const override { return length_; }
+
+  Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
+    uint64_t end = 0;
+    if (__builtin_add_overflow(offset, buffer.size(), &end))
+      return Error("read offset overflow", ErrorKind::overflow);
+    if (end > length_)
+      return Error("read [0x" + source::hex_offset(offset) + ", 0x" + source::hex_offset(end) +
+                       ") exceeds source size 0x" + source::hex_offset(length_),
+                   ErrorKind::invalid_input);
+    if (buffer.empty()) return common::ok();
+    if (direct_) {
+      auto direct = read_direct(offset, buffer);
+      // A file system or device that refuses direct I/O for this range (EINVAL) is read
+      // through the cache after its pages were dropped.
+      if (direct.ok() || direct.error().os_error != EINVAL) return direct;
+    }
+    ::posix_fadvise(fd_.get(), static_cast<off_t>(offset), static_cast<off_t>(buffer.size()),
+                    POSIX_FADV_DONTNEED);
+    return read_loop(fd_.get(), offset, buffer.data(), buffer.size());
+  }
+
+ private:
+  static Status read_loop(int fd, uint64_t offset, uint8_t* out, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+      const size_t ask = std::min<size_t>(n - done, source::kMaxReadRequestBytes);
+      ssize_t got = ::pread(fd, out + done, ask, static_cast<off_t>(offset + done));
+      if (got < 0) return Error::from_errno(errno);
+      if (got == 0)
+        return Error("unexpected EOF while reading at 0x" + source::hex_offset(offset + done),
+                     ErrorKind::io);
+      done += static_cast<size_t>(got);
+    }
+    return common::ok();
+  }
+
+  // Widens the range to the direct-I/O alignment, reads it into an aligned buffer and copies
+  // the part asked for. The widened end stays within the length when the length is a whole
+  // number of alignment units; otherwise the last unit is read short and the copy is bounded
+  // by what was read.
+  Status read_direct(uint64_t offset, std::span<uint8_t> buffer) const {
+    const uint64_t start = offset - offset % kDirectAlignment;
+    const uint64_t end = offset + buffer.size();
+    const uint64_t aligned_end = end + (kDirectAlignment - end % kDirectAlignment) % kDirectAlignment;
+    AlignedBuffer aligned;
+    if (!aligned.allocate(kDirectAlignment, static_cast<size_t>(aligned_end - start)))
+      return Error::from_errno(ENOMEM);
+    auto* bytes = static_cast<uint8_t*>(aligned.data);
+    size_t done = 0;
+    const size_t want = static_cast<size_t>(end - start);
+    while (done < want) {
+      const size_t ask = static_cast<size_t>(aligned_end - start) - done;
+      ssize_t got = ::pread(fd_.get(), bytes + done, ask, static_cast<off_t>(start + done));
+      if (got < 0) return Error::from_errno(errno);
+      if (got == 0)
+        return Error("unexpected EOF while reading at 0x" + source::hex_offset(start + done),
+                     ErrorKind::io);
+      done += static_cast<size_t>(got);
+      // A direct read that ends short of an alignment unit has reached the end of the file;
+      // another request there would be unaligned.
+      if (done < want && done % kDirectAlignment != 0)
+        return Error("unexpected EOF while reading at 0x" + source::hex_offset(start + done),
+                     ErrorKind::io);
+    }
+    std::memcpy(buffer.data(), bytes + (offset - start), buffer.size());
+    return common::ok();
+  }
+
+  platform::UniqueFd fd_;
+  bool direct_ = false;
+  uint64_t length_ = 0;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<source::ReadAt>> open_uncached(const source::FileSource& source) {
+  // Reopening through the retained descriptor reaches the very file that was opened, even when
+  // the path now names something else.
+  const std::string self = "/proc/self/fd/" + std::to_string(source.descriptor());
+  int fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT);
+  bool direct = true;
+  if (fd < 0 && errno == EINVAL) {
+    fd = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    direct = false;
+  }
+  if (fd < 0)
+    return Error::from_errno(errno, "failed to reopen source for an uncached reading");
+  std::unique_ptr<source::ReadAt> reader =
+      std::make_unique<UncachedReader>(platform::UniqueFd(fd), direct, source.len());
+  return reader;
+}
+
+Result<ReadStability> check_source(const source::FileSource& source, uint64_t alignment,
+                                   const PieceSink& after_piece) {
+  if (alignment == 0 || (alignment & (alignment - 1)) != 0)
+    return Error("read check alignment must be a power of two", ErrorKind::invalid_input);
+  auto second = TRY(open_uncached(source));
+  return read_twice(source, *second, alignment, after_piece);
+}
+
+}  // namespace read_stability

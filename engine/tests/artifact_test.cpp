@@ -1,0 +1,390 @@
+#include "engine/sources/artifact.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::list_dir;
+using test_support::read_file;
+using test_support::ScratchDir;
+
+json::Value doc(int n) {
+  json::Value v = json::Value::object();
+  v.add("schema_version", json::Value(1));
+  v.add("count", json::Value(n));
+  return v;
+}
+
+std::string partial_name(const std::string& name) {
+  return "." + name + ".partial-" + std::to_string(::getpid());
+}
+
+// Runs in a folder and returns to the previous one.
+struct InDirectory {
+  fs::path previous = fs::current_path();
+  explicit InDirectory(const fs::path& dir) { fs::current_path(dir); }
+  ~InDirectory() { fs::current_path(previous); }
+};
+
+TEST(Artifact, OccupiedPathsAreRefusedBeforeAnythingIsCreated) {
+  ScratchDir dir;
+  dir.write("file.json", "old");
+  fs::create_directory(dir.path() / "folder.json");
+  fs::create_symlink(dir.path() / "nowhere", dir.path() / "dangling.json");
+  for (const char* name : {"file.json", "folder.json", "dangling.json"}) {
+    const std::string final_path = dir.file(name);
+    const std::string expected = std::string("refusing to overwrite existing report: ") + final_path;
+    auto ensured = artifact::ensure_new_path(final_path, "report");
+    ASSERT_FALSE(ensured.ok());
+    EXPECT_EQ(ensured.error().text(), expected);
+    EXPECT_EQ(ensured.error().kind, common::ErrorKind::already_exists);
+    auto written = artifact::write_new_json(final_path, doc(1), "report");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().text(), expected);
+  }
+  EXPECT_EQ(read_file(dir.file("file.json")), "old");
+  EXPECT_EQ(list_dir(dir.path()),
+            (std::vector<std::string>{"dangling.json", "file.json", "folder.json"}));
+}
+
+TEST(Artifact, PathsThatNameNoFile) {
+  for (const char* path : {"", "/", ".", "./", "out/..", "/tmp/.."}) {
+    auto r = artifact::ensure_new_path(path, "device scan report");
+    ASSERT_FALSE(r.ok()) << path;
+    EXPECT_EQ(r.error().text(), "device scan report path must name a file") << path;
+  }
+}
+
+TEST(Artifact, FinalPathIsTheCanonicalParentWithTheName) {
+  ScratchDir dir;
+  fs::create_directory(dir.path() / "real");
+  fs::create_symlink(dir.path() / "real", dir.path() / "link");
+  const std::string canonical = fs::canonical(dir.path()).string();
+
+  struct Case {
+    std::string requested;
+    std::string final_path;
+  } cases[] = {
+      {dir.file("link/a.json"), canonical + "/real/a.json"},
+      {dir.file("real//b.json/."), canonical + "/real/b.json"},
+      {dir.file("real/../c.json"), canonical + "/c.json"},
+  };
+  for (const Case& c : cases) {
+    auto r = artifact::write_new_json(c.requested, doc(2), "report");
+    ASSERT_TRUE(r.ok()) << r.error().text();
+    EXPECT_EQ(*r, c.final_path);
+    EXPECT_EQ(read_file(c.final_path), json::write_pretty(doc(2)));
+  }
+
+  InDirectory here(dir.path() / "real");
+  auto bare = artifact::write_new_json("bare.json", doc(3), "report");
+  ASSERT_TRUE(bare.ok()) << bare.error().text();
+  EXPECT_EQ(*bare, canonical + "/real/bare.json");
+}
+
+TEST(Artifact, MissingParentIsRefusedAndNothingIsCreated) {
+  ScratchDir dir;
+  auto r = artifact::write_new_json(dir.file("missing/report.json"), doc(1), "report");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().text(),
+            "cannot resolve report parent directory: No such file or directory (os error 2)");
+  EXPECT_TRUE(list_dir(dir.path()).empty());
+}
+
+TEST(Artifact, DocumentTextAndPermissions) {
+  ScratchDir dir;
+  auto r = artifact::write_new_json(dir.file("r.json"), doc(5), "report");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(read_file(*r), "{\n  \"schema_version\": 1,\n  \"count\": 5\n}\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(r->c_str(), &st), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"r.json"}));
+}
+
+TEST(Artifact, DestinationThatAppearsBeforePublicationIsLeftAlone) {
+  ScratchDir dir;
+  const std::string final_path = dir.file("report.json");
+  platform::TestFileSystem system;
+  system.after_create_exclusive = [&](const std::string& path) {
+    if (path.find(".partial-") != std::string::npos) dir.write("report.json", "theirs");
+  };
+  auto r = artifact::write_new_json(final_path, doc(1), "report", system);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().text(),
+            "cannot publish create-new report at " + final_path + ": File exists (os error 17)");
+  EXPECT_EQ(read_file(final_path), "theirs");
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"report.json"}));
+}
+
+TEST(Artifact, BoundedWriterAtItsCeilingAndOneByteOver) {
+  ScratchDir dir;
+  const uint64_t size = json::write_pretty(doc(7)).size();
+  auto exact = artifact::write_new_json_bounded(dir.file("exact.json"), doc(7), "receipt", size);
+  ASSERT_TRUE(exact.ok()) << exact.error().text();
+  EXPECT_EQ(read_file(*exact).size(), size);
+
+  auto over = artifact::write_new_json_bounded(dir.file("over.json"), doc(7), "receipt", size - 1);
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().text(),
+            "bounded artifact exceeds authorized maximum of " + std::to_string(size - 1) + " bytes");
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"exact.json"}));
+
+  // A ceiling of zero is refused before the (occupied) path is even looked at.
+  auto zero = artifact::write_new_json_bounded(*exact, doc(7), "receipt", 0);
+  ASSERT_FALSE(zero.ok());
+  EXPECT_EQ(zero.error().text(), "receipt maximum size must be greater than zero");
+}
+
+TEST(Artifact, BoundedWriterCountsEveryRequest) {
+  ScratchDir dir;
+  int fd = ::open(dir.file("raw").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  artifact::BufferedFile file(fd);
+  artifact::BoundedWriter bounded{&file, 10, 0};
+  EXPECT_TRUE(bounded.write("12345").ok());
+  EXPECT_TRUE(bounded.write("67890").ok());
+  auto over = bounded.write("x");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().text(), "bounded artifact exceeds authorized maximum of 10 bytes");
+  bounded.written = UINT64_MAX;
+  auto overflow = bounded.write("x");
+  ASSERT_FALSE(overflow.ok());
+  EXPECT_EQ(overflow.error().text(), "bounded artifact byte count overflow");
+  ASSERT_TRUE(file.flush().ok());
+  ::close(fd);
+  EXPECT_EQ(read_file(dir.file("raw")), "1234567890");
+}
+
+TEST(Artifact, IdenticalOrNew) {
+  ScratchDir dir;
+  const std::string text = json::write_pretty(doc(4));
+  const std::string same = dir.write("same.json", text);
+  struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, same.c_str(), old_times, 0), 0);
+  auto r = artifact::write_new_json_or_same(same, doc(4), "signature candidate report");
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  struct stat st {};
+  ASSERT_EQ(::stat(same.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000) << "an identical file is not written again";
+
+  const std::string no_final_lf = dir.write("nolf.json", text.substr(0, text.size() - 1));
+  fs::create_symlink(same, dir.path() / "link.json");
+  const std::string other = dir.write("other.json", json::write_pretty(doc(5)));
+  fs::create_directory(dir.path() / "folder.json");
+  for (const std::string& path :
+       {no_final_lf, dir.file("link.json"), other, dir.file("folder.json")}) {
+    auto refused = artifact::write_new_json_or_same(path, doc(4), "signature candidate report");
+    ASSERT_FALSE(refused.ok()) << path;
+    EXPECT_EQ(refused.error().text(),
+              "refusing to overwrite existing signature candidate report that differs from what "
+              "was found: " + path);
+  }
+
+  auto fresh = artifact::write_new_json_or_same(dir.file("new.json"), doc(4), "report");
+  ASSERT_TRUE(fresh.ok());
+  EXPECT_EQ(read_file(*fresh), text);
+}
+
+TEST(Artifact, AtomicReplaceCreatesAndReplacesWhole) {
+  ScratchDir dir;
+  platform::TestFileSystem system;
+  const std::string path = dir.file("progress.json");
+  auto first = artifact::write_json_atomic_replace(path, doc(1), "device scan progress", system);
+  ASSERT_TRUE(first.ok()) << first.error().text();
+  EXPECT_EQ(read_file(path), json::write_pretty(doc(1)));
+  auto second = artifact::write_json_atomic_replace(path, doc(2), "device scan progress", system);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(read_file(path), json::write_pretty(doc(2)));
+  EXPECT_EQ(system.ordinary_renames, 2);
+  EXPECT_EQ(system.directory_syncs, 2);
+  EXPECT_EQ(system.full_flushes, 2);
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"progress.json"}));
+}
+
+TEST(Artifact, AtomicReplaceIsReadWholeWhileItChanges) {
+  ScratchDir dir;
+  const std::string path = dir.file("progress.json");
+  // Versions of very different sizes, so that a torn read would show.
+  auto version = [](int i) {
+    json::Value v = doc(i);
+    v.add("padding", json::Value(std::string(static_cast<size_t>(i % 7) * 3000, 'p')));
+    return v;
+  };
+  ASSERT_TRUE(artifact::write_json_atomic_replace(path, version(0), "progress").ok());
+  std::atomic<bool> done{false};
+  std::atomic<int> torn{0}, reads{0};
+  std::thread reader([&] {
+    while (!done) {
+      std::string text = read_file(path);
+      ++reads;
+      auto parsed = json::parse(text);
+      if (!parsed.ok()) {
+        ++torn;
+        continue;
+      }
+      const json::Value* count = parsed->find("count");
+      if (!count || text != json::write_pretty(version(static_cast<int>(*count->as_u64()))))
+        ++torn;
+    }
+  });
+  for (int i = 1; i <= 200; ++i) {
+    auto r = artifact::write_json_atomic_replace(path, version(i), "progress");
+    if (!r.ok()) {
+      ADD_FAILURE() << r.error().text();
+      break;
+    }
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(torn.load(), 0);
+  EXPECT_GT(reads.load(), 0);
+}
+
+TEST(Artifact, AtomicReplaceFailures) {
+  ScratchDir dir;
+  const std::string path = dir.write("progress.json", "previous");
+  platform::TestFileSystem flush_fails;
+  flush_fails.full_flush_errno = EIO;
+  auto r = artifact::write_json_atomic_replace(path, doc(1), "device scan progress", flush_fails);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().text(),
+            "cannot atomically replace device scan progress: Input/output error (os error 5)");
+  EXPECT_EQ(read_file(path), "previous");
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"progress.json"}));
+
+  // The folder flush failing after the rename: the new version is in place, the call still fails.
+  platform::TestFileSystem sync_fails;
+  sync_fails.sync_directory_errno = EIO;
+  r = artifact::write_json_atomic_replace(path, doc(2), "device scan progress", sync_fails);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().messages.front(), "cannot atomically replace device scan progress");
+  EXPECT_EQ(read_file(path), json::write_pretty(doc(2)));
+
+  auto bad_name = artifact::write_json_atomic_replace(dir.file("bad\xff.json"), doc(1), "progress");
+  ASSERT_FALSE(bad_name.ok());
+  EXPECT_EQ(bad_name.error().text(), "progress filename is not valid UTF-8");
+}
+
+TEST(Artifact, PublishingWithoutExclusiveRename) {
+  ScratchDir dir;
+  platform::TestFileSystem system;
+  system.exclusive_rename_supported = false;
+  auto ok = artifact::write_new_json(dir.file("a.json"), doc(1), "report", system);
+  ASSERT_TRUE(ok.ok()) << ok.error().text();
+  EXPECT_EQ(read_file(*ok), json::write_pretty(doc(1)));
+  EXPECT_EQ(system.exclusive_renames, 1);
+  EXPECT_EQ(system.ordinary_renames, 1);
+
+  // What happens to the placeholder between its claim and the rename.
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& destination)> interfere;
+    std::string cause;
+    std::optional<std::string> left_at_destination;
+  } cases[] = {
+      {"replaced by another file",
+       [](const std::string& d) {
+         ::unlink(d.c_str());
+         test_support::ScratchDir::write_at(d, "theirs");
+       },
+       "the destination was replaced while it was being published to", "theirs"},
+      {"written to", [](const std::string& d) { test_support::ScratchDir::write_at(d, "data"); },
+       "the destination was replaced while it was being published to", "data"},
+      {"removed", [](const std::string& d) { ::unlink(d.c_str()); },
+       "No such file or directory (os error 2)", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string destination = dir.file("b.json");
+    fs::remove(destination);
+    system.after_create_exclusive = [&](const std::string& path) {
+      if (path == destination) c.interfere(path);
+    };
+    auto r = artifact::write_new_json(destination, doc(2), "report", system);
+    ASSERT_FALSE(r.ok()) << c.what;
+    EXPECT_EQ(r.error().text(), "cannot publish create-new report at " + destination + ": " + c.cause)
+        << c.what;
+    if (c.left_at_destination)
+      EXPECT_EQ(read_file(destination), *c.left_at_destination) << c.what;
+    else
+      EXPECT_FALSE(fs::exists(fs::symlink_status(destination))) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / partial_name("b.json"))) << c.what;
+  }
+  system.after_create_exclusive = nullptr;
+
+  // An occupied destination: the claim itself fails.
+  const std::string temporary = dir.write("t.partial", "x");
+  auto occupied = artifact::publish_create_new(temporary, *ok, "report", system);
+  ASSERT_FALSE(occupied.ok());
+  EXPECT_EQ(occupied.error().text(),
+            "cannot publish create-new report at " + *ok + ": File exists (os error 17)");
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_EQ(read_file(*ok), json::write_pretty(doc(1)));
+}
+
+TEST(Artifact, PublishRefusesInteriorNulBytes) {
+  auto t = artifact::publish_create_new(std::string("a\0b", 3), "/tmp/x", "report");
+  ASSERT_FALSE(t.ok());
+  EXPECT_EQ(t.error().text(), "temporary artifact path contains an interior NUL byte");
+  auto d = artifact::publish_create_new("/tmp/x", std::string("a\0b", 3), "report");
+  ASSERT_FALSE(d.ok());
+  EXPECT_EQ(d.error().text(), "artifact destination path contains an interior NUL byte");
+}
+
+TEST(Artifact, LeftoverTemporaryFiles) {
+  ScratchDir dir;
+  // Another process's leftover does not stand in the way.
+  dir.write(".report.json.partial-999999999", "stale");
+  ASSERT_TRUE(artifact::write_new_json(dir.file("report.json"), doc(1), "report").ok());
+
+  // A leftover with our own process id fails one attempt, is removed, and the next succeeds.
+  dir.write(partial_name("second.json"), "stale");
+  auto failed = artifact::write_new_json(dir.file("second.json"), doc(1), "report");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().text(), "File exists (os error 17)");
+  EXPECT_FALSE(fs::exists(dir.path() / partial_name("second.json")));
+  EXPECT_TRUE(artifact::write_new_json(dir.file("second.json"), doc(1), "report").ok());
+}
+
+TEST(Artifact, NameThatFitsOnlyWithoutTheTemporaryAffixes) {
+  ScratchDir dir;
+  const std::string name(250, 'n');
+  auto r = artifact::write_new_json(dir.file(name), doc(1), "report");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().text(), "File name too long (os error 36)");
+  EXPECT_TRUE(list_dir(dir.path()).empty());
+}
+
+TEST(Artifact, StreamedOutputsAndFolderSync) {
+  ScratchDir dir;
+  auto final_path = artifact::ensure_new_path(dir.file("frames.bin"), "frame-pack output");
+  ASSERT_TRUE(final_path.ok());
+  auto fd = artifact::create_temporary(*final_path);
+  ASSERT_TRUE(fd.ok()) << fd.error().text();
+  ASSERT_TRUE(artifact::write_all(fd->get(), "frames").ok());
+  ASSERT_EQ(fd->close(), 0);
+  ASSERT_TRUE(artifact::publish_create_new(artifact::temporary_path_for(*final_path), *final_path,
+                                           "frame-pack output")
+                  .ok());
+  EXPECT_TRUE(artifact::FileSync::sync_directory(dir.path().string()).ok());
+  EXPECT_EQ(read_file(*final_path), "frames");
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"frames.bin"}));
+
+  auto missing = artifact::FileSync::sync_directory(dir.file("missing"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().text(), "No such file or directory (os error 2)");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "platform/file_system.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+class LinuxFileSystem final : public FileSystem {
+ public:
+  common::Result<UniqueFd> create_exclusive(const std::string& path) override {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return common::Error::from_errno(errno);
+    return UniqueFd(fd);
+  }
+
+  common::Result<ExclusiveRename> rename_exclusive(const std::string& from,
+                                                   const std::string& to) override {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+      return ExclusiveRename::renamed;
+    int err = errno;
+    if (exclusive_rename_unsupported(err)) return ExclusiveRename::not_supported;
+    return common::Error::from_errno(err);
+  }
+
+  common::Status rename_replace(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return common::Error::from_errno(errno);
+    return common::ok();
+  }
+
+  common::Status full_flush(int fd) override {
+    while (::fsync(fd) != 0) {
+      if (errno != EINTR) return common::Error::from_errno(errno);
+    }
+    return common::ok();
+  }
+
+  common::Status sync_directory(const std::string& path) override {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return common::Error::from_errno(errno);
+    UniqueFd dir(fd);
+    return full_flush(dir.get());
+  }
+};
+
+}  // namespace
+
+FileSystem& linux_file_system() {
+  static LinuxFileSystem fs;
+  return fs;
+}
+
+bool exclusive_rename_unsupported(int errnum) {
+  // EINVAL: the file system rejects the flag; ENOSYS: the kernel lacks renameat2;
+  // EOPNOTSUPP: the file system declines it explicitly.
+  return errnum == EINVAL || errnum == ENOSYS || errnum == EOPNOTSUPP;
+}
+
+common::Result<UniqueFd> TestFileSystem::create_exclusive(const std::string& path) {
+  auto fd = linux_file_system().create_exclusive(path);
+  if (fd.ok() && after_create_exclusive) after_create_exclusive(path);
+  return fd;
+}
+
+common::Result<ExclusiveRename> TestFileSystem::rename_exclusive(const std::string& from,
+                                                                 const std::string& to) {
+  ++exclusive_renames;
+  if (!exclusive_rename_supported) return ExclusiveRename::not_supported;
+  return linux_file_system().rename_exclusive(from, to);
+}
+
+common::Status TestFileSystem::rename_replace(const std::string& from, const std::string& to) {
+  ++ordinary_renames;
+  return linux_file_system().rename_replace(from, to);
+}
+
+common::Status TestFileSystem::full_flush(int fd) {
+  ++full_flushes;
+  if (full_flush_errno) return common::Error::from_errno(full_flush_errno);
+  return linux_file_system().full_flush(fd);
+}
+
+common::Status TestFileSystem::sync_directory(const std::string& path) {
+  ++directory_syncs;
+  if (sync_directory_errno) return common::Error::from_errno(sync_directory_errno);
+  return linux_file_system().sync_directory(path);
+}
+
+}  // namespace platform

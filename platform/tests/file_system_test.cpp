@@ -1,0 +1,104 @@
+#include "platform/file_system.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    std::string tmpl = (fs::temp_directory_path() / "dovrin-platform-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+    path = tmpl;
+  }
+  ~Scratch() { fs::remove_all(path); }
+  std::string file(const char* name, const char* content = nullptr) const {
+    const std::string p = (path / name).string();
+    if (content) std::ofstream(p) << content;
+    return p;
+  }
+};
+
+std::string content(const std::string& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(LinuxFileSystem, ExclusiveRenameNeverReplaces) {
+  Scratch dir;
+  auto& system = platform::linux_file_system();
+  const std::string a = dir.file("a", "A"), b = dir.file("b", "B"), c = dir.file("c");
+  auto refused = system.rename_exclusive(a, b);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().os_error, EEXIST);
+  EXPECT_EQ(content(b), "B");
+  auto moved = system.rename_exclusive(a, c);
+  ASSERT_TRUE(moved.ok()) << moved.error().text();
+  EXPECT_EQ(*moved, platform::ExclusiveRename::renamed);
+  EXPECT_EQ(content(c), "A");
+  EXPECT_FALSE(fs::exists(a));
+}
+
+TEST(LinuxFileSystem, UnsupportedAnswersOfTheExclusiveRename) {
+  for (int e : {EINVAL, ENOSYS, EOPNOTSUPP}) EXPECT_TRUE(platform::exclusive_rename_unsupported(e)) << e;
+  for (int e : {EEXIST, ENOENT, EXDEV, EACCES}) EXPECT_FALSE(platform::exclusive_rename_unsupported(e)) << e;
+}
+
+TEST(LinuxFileSystem, ExclusiveCreateRefusesEvenADanglingLink) {
+  Scratch dir;
+  auto& system = platform::linux_file_system();
+  const std::string link = dir.file("link");
+  fs::create_symlink(dir.path / "target", link);
+  auto r = system.create_exclusive(link);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().os_error, EEXIST);
+  EXPECT_FALSE(fs::exists(dir.path / "target"));
+
+  auto fresh = system.create_exclusive(dir.file("new"));
+  ASSERT_TRUE(fresh.ok());
+  EXPECT_TRUE(fresh->valid());
+  EXPECT_NE(::fcntl(fresh->get(), F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_TRUE(system.full_flush(fresh->get()).ok());
+}
+
+TEST(LinuxFileSystem, FolderSync) {
+  Scratch dir;
+  auto& system = platform::linux_file_system();
+  EXPECT_TRUE(system.sync_directory(dir.path.string()).ok());
+  auto not_folder = system.sync_directory(dir.file("plain", "x"));
+  ASSERT_FALSE(not_folder.ok());
+  EXPECT_EQ(not_folder.error().os_error, ENOTDIR);
+  auto missing = system.sync_directory(dir.file("missing"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().os_error, ENOENT);
+}
+
+TEST(TestFileSystem, AnswersNotSupportedAndCallsItsHook) {
+  Scratch dir;
+  platform::TestFileSystem system;
+  system.exclusive_rename_supported = false;
+  std::vector<std::string> created;
+  system.after_create_exclusive = [&](const std::string& p) { created.push_back(p); };
+  const std::string a = dir.file("a", "A"), b = dir.file("b");
+  auto r = system.rename_exclusive(a, b);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(*r, platform::ExclusiveRename::not_supported);
+  EXPECT_TRUE(fs::exists(a)) << "nothing is done when unsupported";
+  ASSERT_TRUE(system.create_exclusive(b).ok());
+  EXPECT_EQ(created, std::vector<std::string>{b});
+}
+
+}  // namespace
