@@ -8,13 +8,12 @@
 // that the scan does not depend on how the file-system readers shape their records and tests
 // can stand in for it. The analysis reads of each candidate only `validated`, `sample_offset`
 // and `candidate_end`, and of each group only `group_id`, `start_offset`,
-// `end_offset_exclusive` and `intervening_bytes`; the projections below give exactly those.
+// `end_offset_exclusive` and `intervening_bytes`.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <vector>
 
 #include "common/json.h"
 #include "common/result.h"
@@ -51,29 +50,5 @@ common::Result<AllocationCorrelation> correlate_allocation(
     const source::ReadAt& source, const braw::FrameScanReport& frame_scan,
     const ImageGroupingReport& grouping, uint64_t sector_size_bytes,
     const AllocationAnalysis& analysis);
-
-// A frame range the analysis correlates: one per candidate that is validated and has both
-// offsets, in candidate order, keeping the candidate's position in the full list.
-struct CandidateRange {
-  uint64_t candidate_index = 0;
-  uint64_t sample_offset = 0;
-  uint64_t end_offset_exclusive = 0;
-
-  friend bool operator==(const CandidateRange&, const CandidateRange&) = default;
-};
-std::vector<CandidateRange> allocation_candidate_ranges(
-    std::span<const braw::FrameCandidate> candidates);
-
-// A group range the analysis correlates, one per group in group_id order.
-struct GroupRange {
-  uint64_t group_id = 0;
-  uint64_t start_offset = 0;
-  uint64_t end_offset_exclusive = 0;
-  // The range covers bytes between frames too (the group's intervening bytes are not 0).
-  bool includes_inter_frame_bytes = false;
-
-  friend bool operator==(const GroupRange&, const GroupRange&) = default;
-};
-std::vector<GroupRange> allocation_group_ranges(std::span<const RecordingGroup> groups);
 
 }  // namespace image_scan

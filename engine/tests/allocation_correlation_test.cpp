@@ -16,8 +16,6 @@
 namespace {
 
 using braw_builder::FrameSpec;
-using image_scan::CandidateRange;
-using image_scan::GroupRange;
 using test_support::MemorySource;
 
 // A scanned and grouped image: two touching frames, a rejected frame, a frame after a gap
@@ -55,8 +53,6 @@ TEST(AllocationCorrelation, TheAnalysisGetsTheWholeCandidateListAndTheGroups) {
   MemorySource source(s.image.bytes);
 
   int calls = 0;
-  std::vector<CandidateRange> candidate_ranges;
-  std::vector<GroupRange> group_ranges;
   json::Value section = json::Value::object();
   section.add("analyzer_version", 2u);
   section.add("assessment", "no validated exFAT volume detected at raw, MBR, or GPT volume starts");
@@ -71,8 +67,16 @@ TEST(AllocationCorrelation, TheAnalysisGetsTheWholeCandidateListAndTheGroups) {
         EXPECT_EQ(input.candidates.size(), 6u);
         EXPECT_EQ(input.groups.data(), s.grouping.groups.data());
         EXPECT_EQ(input.groups.size(), 2u);
-        candidate_ranges = image_scan::allocation_candidate_ranges(input.candidates);
-        group_ranges = image_scan::allocation_group_ranges(input.groups);
+        // What the analysis reads of the groups: ids, ranges and intervening bytes.
+        const auto& c = s.scan.candidates;
+        EXPECT_EQ(input.groups[0].group_id, 1u);
+        EXPECT_EQ(input.groups[0].start_offset, c[0].sample_offset);
+        EXPECT_EQ(input.groups[0].end_offset_exclusive, c[3].candidate_end);
+        EXPECT_NE(input.groups[0].intervening_bytes, 0u);  // the rejected frame's bytes
+        EXPECT_EQ(input.groups[1].group_id, 2u);
+        EXPECT_EQ(input.groups[1].start_offset, c[4].sample_offset);
+        EXPECT_EQ(input.groups[1].end_offset_exclusive, c[5].candidate_end);
+        EXPECT_EQ(input.groups[1].intervening_bytes, 24u);
         return section;
       });
   ASSERT_TRUE(result.ok());
@@ -81,51 +85,6 @@ TEST(AllocationCorrelation, TheAnalysisGetsTheWholeCandidateListAndTheGroups) {
   EXPECT_TRUE(std::isfinite(result->allocation_analysis_seconds));
   EXPECT_GE(result->allocation_analysis_seconds, 0.0);
 
-  // The rejected candidate 2 gets no range, and the later ones keep their positions.
-  std::vector<uint64_t> indexes;
-  for (const CandidateRange& r : candidate_ranges) {
-    indexes.push_back(r.candidate_index);
-    EXPECT_EQ(r.sample_offset, s.scan.candidates[r.candidate_index].sample_offset);
-    EXPECT_EQ(r.end_offset_exclusive, s.scan.candidates[r.candidate_index].candidate_end);
-  }
-  EXPECT_EQ(indexes, (std::vector<uint64_t>{0, 1, 3, 4, 5}));
-
-  // A group's range runs from its first frame to its last; bytes between frames are flagged.
-  const auto& c = s.scan.candidates;
-  EXPECT_EQ(group_ranges,
-            (std::vector<GroupRange>{{1, *c[0].sample_offset, *c[3].candidate_end, true},
-                                     {2, *c[4].sample_offset, *c[5].candidate_end, true}}));
-}
-
-TEST(AllocationCorrelation, RangesOfCandidatesAndGroups) {
-  braw::FrameCandidate validated;
-  validated.validated = true;
-  validated.sample_offset = 100;
-  validated.candidate_end = 400;
-  braw::FrameCandidate no_end = validated;
-  no_end.candidate_end.reset();
-  braw::FrameCandidate no_start = validated;
-  no_start.sample_offset.reset();
-  braw::FrameCandidate rejected = validated;
-  rejected.validated = false;
-  const std::vector<braw::FrameCandidate> candidates = {no_end, no_start, rejected, validated};
-  EXPECT_EQ(image_scan::allocation_candidate_ranges(candidates),
-            (std::vector<CandidateRange>{{3, 100, 400}}));
-  EXPECT_TRUE(image_scan::allocation_candidate_ranges({}).empty());
-
-  image_scan::RecordingGroup touching;
-  touching.group_id = 1;
-  touching.start_offset = 0;
-  touching.end_offset_exclusive = 600;
-  touching.frame_count = 2;
-  image_scan::RecordingGroup spaced = touching;
-  spaced.group_id = 2;
-  spaced.start_offset = 700;
-  spaced.end_offset_exclusive = 1400;
-  spaced.intervening_bytes = 1;
-  const std::vector<image_scan::RecordingGroup> groups = {touching, spaced};
-  EXPECT_EQ(image_scan::allocation_group_ranges(groups),
-            (std::vector<GroupRange>{{1, 0, 600, false}, {2, 700, 1400, true}}));
 }
 
 TEST(AllocationCorrelation, AnErrorOfTheAnalysisEndsTheStepUnchanged) {
