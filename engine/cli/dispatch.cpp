@@ -1,5 +1,6 @@
 #include "engine/cli/dispatch.h"
 
+#include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/physical_devices_command.h"
 
 namespace cli {
@@ -14,7 +15,7 @@ const std::vector<Arm>& dispatch_table() {
       {"extract-carved"},
       {"physical-devices", physical_devices_arm},
       {"physical-device-preflight", physical_device_preflight_arm},
-      {"catalog-recovery-groups"},
+      {"catalog-recovery-groups", catalog_recovery_groups_arm},
       {"rebind-device-evidence"},
       {"extract-device-group"},
       {"index"},

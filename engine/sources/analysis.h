@@ -4,11 +4,22 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 #include "engine/sources/read_at.h"
 
 namespace analysis {
+
+// The recorded positions of one marker pattern in a scan: offsets of the pattern's first byte,
+// strictly increasing, at most the scan's limit; `limit_reached` once a further hit was found
+// after the list was full.
+struct PatternHits {
+  std::vector<uint64_t> hits;
+  bool limit_reached = false;
+
+  friend bool operator==(const PatternHits&, const PatternHits&) = default;
+};
 
 // Bytes read and hashed per step; one buffer of this size is reused for the whole source.
 inline constexpr uint64_t kHashChunkBytes = 8'388'608;

@@ -118,6 +118,7 @@ Status FileSource::read_exact_at(uint64_t offset, std::span<uint8_t> buffer) con
     return Error("read [0x" + hex_offset(offset) + ", 0x" + hex_offset(end) +
                      ") exceeds source size 0x" + hex_offset(length_bytes_),
                  ErrorKind::invalid_input);
+  if (verified_) return read_verified(offset, buffer);
   if (n == 0) return common::ok();
   if (kind_.type == SourceType::regular_file) return read_direct(offset, buffer);
   const uint64_t sector = kind_.sector_size_bytes;

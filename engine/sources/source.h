@@ -6,9 +6,13 @@
 // 128 KiB window, other unaligned reads are widened to whole sectors through a temporary
 // buffer, and aligned reads go straight into the caller's buffer.
 //
+// Once scan evidence is attached (verify_reads_against_scan), every read, of any kind, is
+// instead served from whole scan blocks checked against the scan's recorded digests
+// (verified_reads.h).
+//
 // Thread safety: one source may be read from several threads at once. Positional reads share
 // no file position; the window has a lock of its own, held across its I/O, so small device
-// reads are serialised.
+// reads are serialised. Attached evidence has its own two locks (verified_reads.h).
 #pragma once
 
 #include <sys/stat.h>
@@ -17,12 +21,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
 #include "engine/sources/read_at.h"
+#include "engine/sources/verified_reads.h"
 #include "platform/unique_fd.h"
 
 namespace source {
@@ -90,6 +96,16 @@ class FileSource final : public ReadAt {
   // and for reopening the same file through /proc/self/fd).
   int descriptor() const { return fd_.get(); }
 
+  // Takes the source and returns it with the scan evidence of the completed checkpoint at
+  // `checkpoint_path` attached, replacing any attached before; on failure the source is
+  // closed. Use as std::move(source).verify_reads_against_scan(path).
+  common::Result<FileSource> verify_reads_against_scan(const std::string& checkpoint_path) &&;
+  // The blocks proved so far; nothing when no evidence is attached.
+  std::optional<ScanBlockVerification> scan_block_verification() const;
+  // The attached evidence (its recorded source path, checkpoint digest and scan source
+  // digest), or nullptr. Valid while the source lives and no other evidence is attached.
+  const VerifiedReads* verified_reads() const { return verified_.get(); }
+
  private:
   struct Window {
     std::mutex lock;
@@ -101,6 +117,8 @@ class FileSource final : public ReadAt {
   common::Status read_direct(uint64_t offset, std::span<uint8_t> buffer) const;
   common::Status read_aligned(uint64_t offset, std::span<uint8_t> buffer) const;
   common::Status read_windowed(uint64_t offset, std::span<uint8_t> buffer) const;
+  // The verified block path; defined with the evidence in verified_reads.cpp.
+  common::Status read_verified(uint64_t offset, std::span<uint8_t> buffer) const;
 
   std::string path_;
   SourceKind kind_;
@@ -109,6 +127,7 @@ class FileSource final : public ReadAt {
   uint64_t length_bytes_ = 0;
   std::shared_ptr<const SourceSystem> system_;
   std::unique_ptr<Window> window_;  // behind a pointer so that the source stays movable
+  std::unique_ptr<VerifiedReads> verified_;  // absent: reads go to the file or device
 };
 
 // Lower-case hexadecimal without leading zeros, as offsets are written in messages.

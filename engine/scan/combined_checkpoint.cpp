@@ -1,0 +1,498 @@
+#include "engine/scan/combined_checkpoint.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+
+#include "common/sha256.h"
+#include "engine/sources/artifact.h"
+#include "engine/sources/file_bytes.h"
+#include "engine/sources/process_guard.h"
+
+namespace combined_scan {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::Status;
+
+namespace {
+
+constexpr const char* kMismatch =
+    "checkpoint does not match the immutable source or current scan options";
+
+uint64_t bits_of(double value) { return std::bit_cast<uint64_t>(value); }
+double from_bits(uint64_t bits) { return std::bit_cast<double>(bits); }
+
+json::Value u64_array(const std::vector<uint64_t>& values) {
+  json::Value out = json::Value::array();
+  for (uint64_t v : values) out.push(v);
+  return out;
+}
+
+Result<const json::Array*> sequence(const json::Value& value) {
+  if (const json::Array* a = value.as_array()) return a;
+  return json::error_at("invalid type: " + json::describe_unexpected(value) +
+                            ", expected a sequence",
+                        value.position);
+}
+
+Result<std::vector<uint64_t>> u64_list(const json::Value& value) {
+  const json::Array* list = TRY(sequence(value));
+  std::vector<uint64_t> out;
+  out.reserve(list->size());
+  for (const json::Value& v : *list) out.push_back(TRY(json::to_u64(v)));
+  return out;
+}
+
+Result<std::vector<std::string>> string_list(const json::Value& value) {
+  const json::Array* list = TRY(sequence(value));
+  std::vector<std::string> out;
+  out.reserve(list->size());
+  for (const json::Value& v : *list) out.push_back(TRY(json::to_string(v)));
+  return out;
+}
+
+json::Value to_json(const EntropyPointCheckpoint& point) {
+  json::Value out = json::Value::object();
+  out.add("offset", point.offset);
+  out.add("bytes", point.bytes);
+  out.add("bits_per_byte_bits", point.bits_per_byte_bits);
+  return out;
+}
+
+Result<std::optional<EntropyPointCheckpoint>> entropy_point_from_json(const json::Value* value) {
+  if (!value) return std::optional<EntropyPointCheckpoint>();
+  auto reader = TRY(json::RecordReader::open(*value, "EntropyPointCheckpoint",
+                                             {"offset", "bytes", "bits_per_byte_bits"}));
+  EntropyPointCheckpoint point;
+  point.offset = TRY(reader.u64("offset"));
+  point.bytes = TRY(reader.u64("bytes"));
+  point.bits_per_byte_bits = TRY(reader.u64("bits_per_byte_bits"));
+  return std::optional<EntropyPointCheckpoint>(point);
+}
+
+json::Value to_json(const EntropyCheckpoint& entropy) {
+  json::Value out = json::Value::object();
+  out.add("counts", u64_array(entropy.counts));
+  out.add("block_used", entropy.block_used);
+  out.add("block_offset", entropy.block_offset);
+  out.add("block_count", entropy.block_count);
+  out.add("weighted_entropy_sum_bits", entropy.weighted_entropy_sum_bits);
+  out.add("minimum", entropy.minimum ? to_json(*entropy.minimum) : json::Value());
+  out.add("maximum", entropy.maximum ? to_json(*entropy.maximum) : json::Value());
+  return out;
+}
+
+Result<EntropyCheckpoint> entropy_checkpoint_from_json(const json::Value& value) {
+  auto reader = TRY(json::RecordReader::open(
+      value, "EntropyCheckpoint",
+      {"counts", "block_used", "block_offset", "block_count", "weighted_entropy_sum_bits",
+       "minimum", "maximum"}));
+  EntropyCheckpoint out;
+  out.counts = TRY(u64_list(*TRY(reader.required_value("counts"))));
+  out.block_used = TRY(reader.u64("block_used"));
+  out.block_offset = TRY(reader.u64("block_offset"));
+  out.block_count = TRY(reader.u64("block_count"));
+  out.weighted_entropy_sum_bits = TRY(reader.u64("weighted_entropy_sum_bits"));
+  out.minimum = TRY(entropy_point_from_json(reader.optional_value("minimum")));
+  out.maximum = TRY(entropy_point_from_json(reader.optional_value("maximum")));
+  return out;
+}
+
+std::optional<EntropyPoint> working_point(const std::optional<EntropyPointCheckpoint>& saved) {
+  if (!saved) return std::nullopt;
+  return EntropyPoint{saved->offset, saved->bytes, from_bits(saved->bits_per_byte_bits)};
+}
+
+std::optional<EntropyPointCheckpoint> saved_point(const std::optional<EntropyPoint>& point) {
+  if (!point) return std::nullopt;
+  return EntropyPointCheckpoint{point->offset, point->bytes, bits_of(point->bits_per_byte)};
+}
+
+uint64_t block_count_for(uint64_t length, uint64_t block) {
+  return length / block + (length % block != 0 ? 1 : 0);
+}
+
+// Whether the checkpoint belongs to this source and these options, and its lists have the
+// shape the scan relies on.
+bool matches_current_run(const CombinedCheckpoint& c, uint64_t source_size,
+                         const SourceIdentity& identity, const CombinedScanOptions& options) {
+  return c.schema_version == kCheckpointSchemaVersion && c.source_path == identity.canonical_path &&
+         c.source_size_bytes == source_size && c.source_anchor_sha256 == identity.anchor_sha256 &&
+         c.patterns_hex == marker_patterns_hex() && c.chunk_size_bytes == options.chunk_size_bytes &&
+         c.entropy_block_size_bytes == options.entropy_block_size_bytes &&
+         c.maximum_hits_per_pattern == options.maximum_hits_per_pattern &&
+         c.collect_signature_candidates == options.collect_signature_candidates &&
+         c.entropy.counts.size() == kEntropyCounters && c.pattern_hits.size() == 2 &&
+         c.pattern_hit_limit_reached.size() == 2 && c.next_offset <= c.source_size_bytes &&
+         c.next_offset == c.hash_state.total_length_bytes;
+}
+
+// The ordinary split of a path into its parent and its last component (empty components and
+// "." dropped). No file name when nothing is left or the last component is "..".
+struct SplitPath {
+  std::string parent;
+  std::string file_name;
+};
+
+std::optional<SplitPath> split_path(const std::string& path) {
+  const bool absolute = !path.empty() && path.front() == '/';
+  std::vector<std::string> components;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(at, slash - at);
+    if (!part.empty() && part != ".") components.push_back(std::move(part));
+    at = slash + 1;
+  }
+  if (components.empty() || components.back() == "..") return std::nullopt;
+  SplitPath out;
+  out.file_name = components.back();
+  components.pop_back();
+  out.parent = absolute ? "/" : "";
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i) out.parent += '/';
+    out.parent += components[i];
+  }
+  if (out.parent.empty()) out.parent = ".";
+  return out;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+std::string encode_hex(std::span<const uint8_t> bytes) { return json::hex(bytes.data(), bytes.size()); }
+std::string encode_hex(std::string_view bytes) { return json::hex(bytes); }
+
+std::vector<std::string> marker_patterns_hex() {
+  std::vector<std::string> out;
+  for (std::string_view pattern : kMarkerPatterns) out.push_back(encode_hex(pattern));
+  return out;
+}
+
+json::Value to_json(const SignatureCandidate& candidate) {
+  json::Value out = json::Value::object();
+  out.add("offset", candidate.offset);
+  out.add("format", std::string(file_carve::format_name(candidate.format)));
+  return out;
+}
+
+Result<SignatureCandidate> signature_candidate_from_json(const json::Value& value) {
+  auto reader = TRY(json::RecordReader::open(value, "SignatureCandidate", {"offset", "format"}));
+  SignatureCandidate out;
+  out.offset = TRY(reader.u64("offset"));
+  out.format = TRY(file_carve::format_from_json(*TRY(reader.required_value("format"))));
+  return out;
+}
+
+json::Value to_json(const CombinedCheckpoint& c) {
+  json::Value out = json::Value::object();
+  out.add("schema_version", c.schema_version);
+  out.add("source_path", c.source_path);
+  out.add("source_size_bytes", c.source_size_bytes);
+  out.add("source_anchor_sha256", c.source_anchor_sha256);
+  json::Value patterns = json::Value::array();
+  for (const auto& p : c.patterns_hex) patterns.push(p);
+  out.add("patterns_hex", std::move(patterns));
+  out.add("chunk_size_bytes", c.chunk_size_bytes);
+  out.add("entropy_block_size_bytes", c.entropy_block_size_bytes);
+  out.add("maximum_hits_per_pattern", c.maximum_hits_per_pattern);
+  out.add("collect_signature_candidates", c.collect_signature_candidates);
+  out.add("next_offset", c.next_offset);
+  out.add("hash_state", resumable_sha256::to_json(c.hash_state));
+  if (c.range_sha256) {
+    json::Value ranges = json::Value::array();
+    for (const auto& r : *c.range_sha256) ranges.push(r);
+    out.add("range_sha256", std::move(ranges));
+  } else {
+    out.add("range_sha256", json::Value());
+  }
+  out.add("entropy", to_json(c.entropy));
+  json::Value hits = json::Value::array();
+  for (const auto& list : c.pattern_hits) hits.push(u64_array(list));
+  out.add("pattern_hits", std::move(hits));
+  json::Value limits = json::Value::array();
+  for (bool flag : c.pattern_hit_limit_reached) limits.push(flag);
+  out.add("pattern_hit_limit_reached", std::move(limits));
+  json::Value candidates = json::Value::array();
+  for (const auto& candidate : c.signature_candidates) candidates.push(to_json(candidate));
+  out.add("signature_candidates", std::move(candidates));
+  out.add("signature_candidate_limit_reached", c.signature_candidate_limit_reached);
+  out.add("next_candidate_offset", c.next_candidate_offset);
+  out.add("completed", c.completed);
+  return out;
+}
+
+Result<CombinedCheckpoint> combined_checkpoint_from_json(const json::Value& value) {
+  auto reader = TRY(json::RecordReader::open(
+      value, "CombinedCheckpoint",
+      {"schema_version", "source_path", "source_size_bytes", "source_anchor_sha256",
+       "patterns_hex", "chunk_size_bytes", "entropy_block_size_bytes", "maximum_hits_per_pattern",
+       "collect_signature_candidates", "next_offset", "hash_state", "range_sha256", "entropy",
+       "pattern_hits", "pattern_hit_limit_reached", "signature_candidates",
+       "signature_candidate_limit_reached", "next_candidate_offset", "completed"}));
+  CombinedCheckpoint c;
+  c.schema_version = TRY(reader.u32("schema_version"));
+  c.source_path = TRY(reader.string("source_path"));
+  c.source_size_bytes = TRY(reader.u64("source_size_bytes"));
+  c.source_anchor_sha256 = TRY(reader.string("source_anchor_sha256"));
+  c.patterns_hex = TRY(string_list(*TRY(reader.required_value("patterns_hex"))));
+  c.chunk_size_bytes = TRY(reader.u64("chunk_size_bytes"));
+  c.entropy_block_size_bytes = TRY(reader.u64("entropy_block_size_bytes"));
+  c.maximum_hits_per_pattern = TRY(reader.u64("maximum_hits_per_pattern"));
+  c.collect_signature_candidates = TRY(reader.boolean("collect_signature_candidates"));
+  c.next_offset = TRY(reader.u64("next_offset"));
+  c.hash_state =
+      TRY(resumable_sha256::sha256_state_from_json(*TRY(reader.required_value("hash_state"))));
+  if (const json::Value* ranges = reader.optional_value("range_sha256"))
+    c.range_sha256 = TRY(string_list(*ranges));
+  c.entropy = TRY(entropy_checkpoint_from_json(*TRY(reader.required_value("entropy"))));
+  for (const json::Value& list : *TRY(sequence(*TRY(reader.required_value("pattern_hits")))))
+    c.pattern_hits.push_back(TRY(u64_list(list)));
+  for (const json::Value& flag :
+       *TRY(sequence(*TRY(reader.required_value("pattern_hit_limit_reached")))))
+    c.pattern_hit_limit_reached.push_back(TRY(json::to_bool(flag)));
+  for (const json::Value& candidate :
+       *TRY(sequence(*TRY(reader.required_value("signature_candidates")))))
+    c.signature_candidates.push_back(TRY(signature_candidate_from_json(candidate)));
+  c.signature_candidate_limit_reached = TRY(reader.boolean("signature_candidate_limit_reached"));
+  c.next_candidate_offset = TRY(reader.u64("next_candidate_offset"));
+  c.completed = TRY(reader.boolean("completed"));
+  return c;
+}
+
+std::string checkpoint_text(const CombinedCheckpoint& checkpoint) {
+  return json::write_compact(to_json(checkpoint));
+}
+
+CombinedCheckpoint fresh_checkpoint(const SourceIdentity& identity, uint64_t source_size_bytes,
+                                    const CombinedScanOptions& options) {
+  CombinedCheckpoint c;
+  c.schema_version = kCheckpointSchemaVersion;
+  c.source_path = identity.canonical_path;
+  c.source_size_bytes = source_size_bytes;
+  c.source_anchor_sha256 = identity.anchor_sha256;
+  c.patterns_hex = marker_patterns_hex();
+  c.chunk_size_bytes = options.chunk_size_bytes;
+  c.entropy_block_size_bytes = options.entropy_block_size_bytes;
+  c.maximum_hits_per_pattern = options.maximum_hits_per_pattern;
+  c.collect_signature_candidates = options.collect_signature_candidates;
+  c.hash_state = resumable_sha256::ResumableSha256().export_state();
+  c.range_sha256 = std::vector<std::string>();
+  c.entropy.counts.assign(kEntropyCounters, 0);
+  c.pattern_hits.assign(2, {});
+  c.pattern_hit_limit_reached.assign(2, false);
+  return c;
+}
+
+EntropyState entropy_state(const EntropyCheckpoint& saved) {
+  EntropyState state;
+  for (size_t i = 0; i < kEntropyCounters && i < saved.counts.size(); ++i)
+    state.counts[i] = saved.counts[i];
+  state.block_used = saved.block_used;
+  state.block_offset = saved.block_offset;
+  state.block_count = saved.block_count;
+  state.weighted_sum = from_bits(saved.weighted_entropy_sum_bits);
+  state.minimum = working_point(saved.minimum);
+  state.maximum = working_point(saved.maximum);
+  return state;
+}
+
+EntropyCheckpoint entropy_checkpoint(const EntropyState& state) {
+  EntropyCheckpoint saved;
+  saved.counts.assign(state.counts.begin(), state.counts.end());
+  saved.block_used = state.block_used;
+  saved.block_offset = state.block_offset;
+  saved.block_count = state.block_count;
+  saved.weighted_entropy_sum_bits = bits_of(state.weighted_sum);
+  saved.minimum = saved_point(state.minimum);
+  saved.maximum = saved_point(state.maximum);
+  return saved;
+}
+
+std::vector<analysis::PatternHits> pattern_hits(const CombinedCheckpoint& checkpoint) {
+  std::vector<analysis::PatternHits> out;
+  for (size_t i = 0; i < checkpoint.pattern_hits.size(); ++i) {
+    analysis::PatternHits hits;
+    hits.hits = checkpoint.pattern_hits[i];
+    hits.limit_reached = i < checkpoint.pattern_hit_limit_reached.size() &&
+                         checkpoint.pattern_hit_limit_reached[i];
+    out.push_back(std::move(hits));
+  }
+  return out;
+}
+
+Result<ScanState> restore_scan_state(CombinedCheckpoint checkpoint) {
+  auto hash = TRY(resumable_sha256::ResumableSha256::import_state(checkpoint.hash_state));
+  if (hash.export_state().total_length_bytes != checkpoint.next_offset)
+    return Error("checkpointed hash length does not match the checkpointed scan offset",
+                 ErrorKind::invalid_data);
+  ScanState state{.checkpoint = {}, .loaded = false, .hash = std::move(hash)};
+  state.entropy = entropy_state(checkpoint.entropy);
+  state.pattern_hits = pattern_hits(checkpoint);
+  state.signature_candidates = checkpoint.signature_candidates;
+  state.signature_candidate_limit_reached = checkpoint.signature_candidate_limit_reached;
+  state.next_candidate_offset = checkpoint.next_candidate_offset;
+  state.next_offset = checkpoint.next_offset;
+  state.checkpoint = std::move(checkpoint);
+  return state;
+}
+
+Status verify_recorded_blocks(const CombinedCheckpoint& checkpoint, const source::ReadAt& source,
+                              DeviceProgressWriter& progress,
+                              const std::function<Status()>& check_parent) {
+  if (!checkpoint.range_sha256)
+    return Error("resume requires per-range evidence; start a new scan and preserve this checkpoint",
+                 ErrorKind::invalid_data);
+  const uint64_t chunk = checkpoint.chunk_size_bytes;
+  const uint64_t end = checkpoint.next_offset;
+  const auto& ranges = *checkpoint.range_sha256;
+  if (chunk == 0 || block_count_for(end, chunk) != ranges.size() ||
+      ranges.size() > kMaxVerificationBlocks)
+    return Error("checkpoint range evidence coverage is invalid", ErrorKind::invalid_data);
+  const uint64_t length = source.len();
+  std::vector<uint8_t> block;
+  for (uint64_t i = 0; i < ranges.size(); ++i) {
+    const uint64_t offset = i * chunk;  // below next_offset, so no overflow
+    if (check_parent) TRY(check_parent());
+    if (progress.byte_step_due(offset, length))
+      TRY(progress.publish(DeviceProgressWriter::record(
+          scan_phase::single_pass, offset, length,
+          static_cast<uint16_t>(scaled_basis_points(offset, length, 9000)))));
+    block.resize(static_cast<size_t>(std::min(chunk, end - offset)));
+    TRY(source.read_exact_at(offset, block));
+    const std::string observed = common::to_hex(common::sha256(block.data(), block.size()));
+    if (observed != ranges[i])
+      return Error("resume source changed in recorded range at offset " + std::to_string(offset) +
+                       "; checkpoint preserved",
+                   ErrorKind::invalid_data);
+  }
+  return common::ok();
+}
+
+Result<ScanState> load_checkpoint(const source::ReadAt& source, const SourceIdentity& identity,
+                                  const CombinedScanOptions& options,
+                                  DeviceProgressWriter& progress,
+                                  const std::function<Status()>& check_parent) {
+  const std::string& path = options.checkpoint_path;
+  const uint64_t length = source.len();
+  struct stat status {};
+  // Nothing there (or a folder on the way that does not exist) means that no checkpoint was
+  // saved yet: the scan starts fresh, and a real problem with the path shows at the first
+  // save. Any other failure of the look-up (permissions, an I/O error) may hide an existing
+  // checkpoint that the first save would replace, so it stops the scan instead.
+  if (::stat(path.c_str(), &status) != 0) {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return restore_scan_state(fresh_checkpoint(identity, length, options));
+    return Error::from_errno(err);
+  }
+
+  platform::UniqueFd fd = TRY(source::open_file_read_only(path));
+  Result<CombinedCheckpoint> parsed = [&]() -> Result<CombinedCheckpoint> {
+    const std::string text =
+        TRY(source::read_to_end(fd.get(), UINT64_MAX, "checkpoint too large",
+                                kCheckpointReadBufferBytes));
+    json::Value document = TRY(json::parse(text));
+    return combined_checkpoint_from_json(document);
+  }();
+  fd.reset();
+  if (!parsed.ok())
+    return std::move(parsed).error().context("checkpoint is not valid combined-scan JSON");
+  CombinedCheckpoint checkpoint = std::move(parsed).value();
+
+  if (!matches_current_run(checkpoint, length, identity, options))
+    return Error(kMismatch, ErrorKind::invalid_input);
+  if (checkpoint.completed && checkpoint.next_offset != checkpoint.source_size_bytes)
+    return Error("checkpoint claims completion without covering the whole source",
+                 ErrorKind::invalid_data);
+
+  // Nothing scanned means no block evidence yet: digests recorded anyway would stand in front
+  // of the ones the scan appends and leave the finished evidence unusable after the whole pass.
+  if (!checkpoint.completed && checkpoint.next_offset == 0 && checkpoint.range_sha256 &&
+      !checkpoint.range_sha256->empty())
+    return Error("checkpoint range evidence coverage is invalid", ErrorKind::invalid_data);
+
+  const auto started = std::chrono::steady_clock::now();
+  if (!checkpoint.completed && checkpoint.next_offset > 0)
+    TRY(verify_recorded_blocks(checkpoint, source, progress, check_parent));
+  const double verification_seconds = seconds_since(started);
+
+  ScanState state = TRY(restore_scan_state(std::move(checkpoint)));
+  state.loaded = true;
+  state.resume_verification_seconds = verification_seconds;
+  return state;
+}
+
+Result<uint64_t> save_checkpoint(const std::string& path, CombinedCheckpoint& checkpoint,
+                                 uint64_t next_offset,
+                                 const resumable_sha256::ResumableSha256& hash,
+                                 const EntropyState& entropy,
+                                 std::span<const analysis::PatternHits> pattern_hits,
+                                 const std::vector<SignatureCandidate>& signature_candidates,
+                                 bool signature_candidate_limit_reached,
+                                 uint64_t next_candidate_offset, bool completed,
+                                 platform::FileSystem& fs) {
+  checkpoint.next_offset = next_offset;
+  checkpoint.hash_state = hash.export_state();
+  checkpoint.entropy = entropy_checkpoint(entropy);
+  checkpoint.pattern_hits.clear();
+  checkpoint.pattern_hit_limit_reached.clear();
+  for (const analysis::PatternHits& hits : pattern_hits) {
+    checkpoint.pattern_hits.push_back(hits.hits);
+    checkpoint.pattern_hit_limit_reached.push_back(hits.limit_reached);
+  }
+  checkpoint.signature_candidates = signature_candidates;
+  checkpoint.signature_candidate_limit_reached = signature_candidate_limit_reached;
+  checkpoint.next_candidate_offset = next_candidate_offset;
+  checkpoint.completed = completed;
+
+  std::optional<SplitPath> split = split_path(path);
+  if (!split) return Error("checkpoint path must name a file", ErrorKind::invalid_input);
+  char* canonical = ::realpath(split->parent.c_str(), nullptr);
+  if (!canonical) return Error::from_errno(errno);
+  const std::string parent = canonical;
+  ::free(canonical);
+  const std::string final_path = joined(parent, split->file_name);
+  if (json::lossy_utf8(split->file_name) != split->file_name)
+    return Error("checkpoint filename is not valid UTF-8", ErrorKind::invalid_input);
+  const std::string temporary = artifact::temporary_path_for(final_path);
+
+  // A leftover of an earlier save of this process (a failed rename) is cleared first.
+  ::unlink(temporary.c_str());
+  platform::UniqueFd fd = TRY(fs.create_exclusive(temporary));
+  Status written = [&]() -> Status {
+    artifact::BufferedFile file(fd.get(), kCheckpointWriteBufferBytes);
+    TRY(file.write(checkpoint_text(checkpoint)));
+    TRY(file.flush());
+    TRY(fs.full_flush(fd.get()));
+    if (fd.close() != 0) return Error::from_errno(errno);
+    return common::ok();
+  }();
+  if (!written.ok()) {
+    fd.reset();
+    ::unlink(temporary.c_str());
+    return std::move(written).error();
+  }
+  TRY(fs.rename_replace(temporary, final_path));
+  struct stat status {};
+  if (::stat(final_path.c_str(), &status) != 0) return Error::from_errno(errno);
+  return static_cast<uint64_t>(status.st_size);
+}
+
+}  // namespace combined_scan

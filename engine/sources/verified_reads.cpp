@@ -1,0 +1,191 @@
+#include "engine/sources/verified_reads.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/sha256.h"
+#include "engine/sources/file_bytes.h"
+#include "engine/sources/source.h"
+
+namespace source {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::Status;
+
+namespace {
+
+constexpr const char* kNotBounded = "scan block evidence is not a bounded regular checkpoint";
+constexpr const char* kUnavailable = "scan block evidence unavailable; a new scan is required";
+constexpr const char* kInconsistent = "scan block evidence is incomplete or inconsistent";
+
+bool is_power_of_two(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
+
+bool is_hex_digest(const std::string& text) {
+  if (text.size() != 64) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  });
+}
+
+uint64_t block_count(uint64_t length, uint64_t block) {
+  return length / block + (length % block != 0 ? 1 : 0);
+}
+
+// The checks that make the evidence usable for this source, in their fixed order.
+Status check_consistent(const ScanBlocks& blocks, uint64_t length, uint64_t sector_size) {
+  const uint64_t block = blocks.chunk_size_bytes;
+  const bool consistent =
+      blocks.completed && block >= 1 && block <= kMaxScanBlockBytes &&
+      blocks.source_size_bytes == length && length == blocks.next_offset &&
+      is_power_of_two(block) && (sector_size == 0 || block % sector_size == 0) &&
+      blocks.range_sha256.size() == block_count(length, block) &&
+      std::all_of(blocks.range_sha256.begin(), blocks.range_sha256.end(), is_hex_digest) &&
+      blocks.hash_state.total_length_bytes == length;
+  if (!consistent) return Error(kInconsistent, ErrorKind::invalid_data);
+  return common::ok();
+}
+
+}  // namespace
+
+Result<ScanBlocks> scan_blocks_from_json(const json::Value& value) {
+  auto reader = TRY(json::RecordReader::open(
+      value, "ScanBlocks",
+      {"source_path", "source_size_bytes", "chunk_size_bytes", "completed", "next_offset",
+       "range_sha256", "hash_state"}));
+  ScanBlocks out;
+  out.source_path = TRY(reader.string("source_path"));
+  out.source_size_bytes = TRY(reader.u64("source_size_bytes"));
+  out.chunk_size_bytes = TRY(reader.u64("chunk_size_bytes"));
+  out.completed = TRY(reader.boolean("completed"));
+  out.next_offset = TRY(reader.u64("next_offset"));
+  const json::Array* ranges = TRY(reader.array("range_sha256"));
+  out.range_sha256.reserve(ranges->size());
+  for (const json::Value& entry : *ranges) out.range_sha256.push_back(TRY(json::to_string(entry)));
+  out.hash_state = TRY(resumable_sha256::sha256_state_from_json(*TRY(reader.required_value("hash_state"))));
+  return out;
+}
+
+json::Value to_json(const ScanBlockVerification& summary) {
+  json::Value out = json::Value::object();
+  out.add("scope", summary.scope);
+  out.add("checkpoint_sha256", summary.checkpoint_sha256);
+  out.add("verified_blocks", summary.verified_blocks);
+  out.add("verified_bytes", summary.verified_bytes);
+  out.add("every_returned_byte_verified", summary.every_returned_byte_verified);
+  out.add("whole_source_verified", summary.whole_source_verified);
+  return out;
+}
+
+bool same_digest_text(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+Result<std::unique_ptr<VerifiedReads>> load_verified_reads(const std::string& checkpoint_path,
+                                                            uint64_t source_length_bytes,
+                                                            uint64_t device_sector_size_bytes) {
+  struct stat status {};
+  if (::stat(checkpoint_path.c_str(), &status) != 0) return Error::from_errno(errno);
+  if (!S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > kMaxScanEvidenceBytes)
+    return Error(kNotBounded, ErrorKind::invalid_input);
+
+  platform::UniqueFd fd = TRY(open_file_read_only(checkpoint_path));
+  // The ceiling also holds for a file that grew since its status was taken.
+  const std::string bytes = TRY(read_to_end(fd.get(), kMaxScanEvidenceBytes, kNotBounded, 1 << 20));
+  fd.reset();
+
+  Result<ScanBlocks> parsed = [&]() -> Result<ScanBlocks> {
+    json::Value document = TRY(json::parse(bytes));
+    return scan_blocks_from_json(document);
+  }();
+  if (!parsed.ok()) return std::move(parsed).error().context(kUnavailable);
+  ScanBlocks blocks = std::move(parsed).value();
+
+  TRY(check_consistent(blocks, source_length_bytes, device_sector_size_bytes));
+
+  auto hash = TRY(resumable_sha256::ResumableSha256::import_state(blocks.hash_state));
+
+  auto evidence = std::make_unique<VerifiedReads>();
+  evidence->scan_source_sha256 = hash.finish_hex();
+  evidence->checkpoint_sha256 = common::sha256_hex(bytes);
+  evidence->blocks = std::move(blocks);
+  return evidence;
+}
+
+ScanBlockVerification scan_block_verification(VerifiedReads& evidence, uint64_t source_length_bytes) {
+  ScanBlockVerification summary;
+  summary.checkpoint_sha256 = evidence.checkpoint_sha256;
+  const uint64_t block = evidence.blocks.chunk_size_bytes;
+  std::lock_guard<std::mutex> guard(evidence.verified.lock);
+  summary.verified_blocks = evidence.verified.start_offsets.size();
+  for (uint64_t start : evidence.verified.start_offsets)
+    if (start < source_length_bytes)
+      summary.verified_bytes += std::min(block, source_length_bytes - start);
+  return summary;
+}
+
+Result<FileSource> FileSource::verify_reads_against_scan(const std::string& checkpoint_path) && {
+  // Owned here from the start, so that every failure below closes the source.
+  FileSource self = std::move(*this);
+  const uint64_t sector = self.is_device() ? self.kind_.sector_size_bytes : 0;
+  self.verified_ = TRY(load_verified_reads(checkpoint_path, self.length_bytes_, sector));
+  return self;
+}
+
+std::optional<ScanBlockVerification> FileSource::scan_block_verification() const {
+  if (!verified_) return std::nullopt;
+  return source::scan_block_verification(*verified_, length_bytes_);
+}
+
+// Serves the read from whole scan blocks: each block is read with the direct-read loop, hashed
+// and compared with its recorded digest before any of its bytes is copied out. Block starts are
+// multiples of the block size, itself a multiple of a device's sector size, and the last block
+// ends at the length, so device reads stay sector-aligned. A block enters the cache and the
+// verified set only once it matched; a failed read leaves the previous cached block in place.
+Status FileSource::read_verified(uint64_t offset, std::span<uint8_t> buffer) const {
+  VerifiedReads& evidence = *verified_;
+  std::lock_guard<std::mutex> cache_guard(evidence.block_cache.lock);
+  const uint64_t block = evidence.blocks.chunk_size_bytes;
+  size_t done = 0;
+  while (done < buffer.size()) {
+    const uint64_t position = offset + done;  // inside len(), checked by the caller
+    const uint64_t index = position / block;
+    const uint64_t start = index * block;
+    auto& cache = evidence.block_cache;
+    if (cache.bytes.empty() || cache.start_bytes != start) {
+      if (index >= evidence.blocks.range_sha256.size())
+        return Error(kInconsistent, ErrorKind::invalid_data);
+      std::vector<uint8_t> fresh(std::min(block, length_bytes_ - start), 0);
+      TRY(read_direct(start, fresh));
+      const std::string observed = common::to_hex(common::sha256(fresh.data(), fresh.size()));
+      const std::string& expected = evidence.blocks.range_sha256[index];
+      if (!same_digest_text(observed, expected))
+        return Error("selected source block changed at offset " + std::to_string(start) +
+                         ", length " + std::to_string(fresh.size()) + ": expected " + expected +
+                         ", observed " + observed + "; original scan preserved",
+                     ErrorKind::invalid_data);
+      {
+        std::lock_guard<std::mutex> set_guard(evidence.verified.lock);
+        evidence.verified.start_offsets.insert(start);
+      }
+      cache.bytes = std::move(fresh);
+      cache.start_bytes = start;
+    }
+    const uint64_t within = position - start;
+    const size_t take =
+        static_cast<size_t>(std::min<uint64_t>(buffer.size() - done, cache.bytes.size() - within));
+    std::memcpy(buffer.data() + done, cache.bytes.data() + within, take);
+    done += take;
+  }
+  return common::ok();
+}
+
+}  // namespace source

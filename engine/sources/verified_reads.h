@@ -1,0 +1,90 @@
+// Scan evidence attached to a source: the per-block SHA-256 digests that a completed device
+// scan recorded in its checkpoint. Once attached (FileSource::verify_reads_against_scan in
+// source.h), every read of the source is served from whole scan blocks, each read, hashed and
+// compared with its recorded digest before any of its bytes is handed out, so that later work
+// never trusts bytes that changed since the scan. The checkpoint itself is only read.
+//
+// Thread safety: the block cache and the verified set each have a lock. A verified read holds
+// the block cache lock across its I/O and hashing (verified reads of one source are
+// serialised) and takes the verified-set lock inside it, briefly; the summary takes only the
+// verified-set lock. Order: block cache, then verified set; nothing takes them the other way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/json.h"
+#include "common/result.h"
+#include "engine/sources/resumable_sha256.h"
+
+namespace source {
+
+// A checkpoint larger than this is not read as evidence.
+inline constexpr uint64_t kMaxScanEvidenceBytes = 536'870'912;
+// Largest block size of scan evidence.
+inline constexpr uint64_t kMaxScanBlockBytes = 8'388'608;
+
+// The part of a scan checkpoint that verified reads use. All seven keys are required, a key
+// given twice is refused and other keys are ignored.
+struct ScanBlocks {
+  std::string source_path;  // as the scan recorded it
+  uint64_t source_size_bytes = 0;
+  uint64_t chunk_size_bytes = 0;  // the block size of the recorded digests
+  bool completed = false;
+  uint64_t next_offset = 0;
+  std::vector<std::string> range_sha256;  // one digest per block, in block order
+  resumable_sha256::Sha256State hash_state;
+};
+
+common::Result<ScanBlocks> scan_blocks_from_json(const json::Value& value);
+
+// Which blocks verified reads have proved so far. Blocks never read are never checked.
+struct ScanBlockVerification {
+  std::string scope = "only_blocks_read_for_selected_group";
+  std::string checkpoint_sha256;
+  uint64_t verified_blocks = 0;
+  uint64_t verified_bytes = 0;
+  bool every_returned_byte_verified = true;
+  bool whole_source_verified = false;
+};
+
+json::Value to_json(const ScanBlockVerification& summary);
+
+// The evidence as attached to a source. The three values at the top are fixed once attached.
+struct VerifiedReads {
+  ScanBlocks blocks;
+  // SHA-256 of the checkpoint file's bytes exactly as read, lower-case hexadecimal.
+  std::string checkpoint_sha256;
+  // SHA-256 of the whole source as the scan computed it (its hash state, finished).
+  std::string scan_source_sha256;
+
+  struct BlockCache {
+    std::mutex lock;
+    uint64_t start_bytes = 0;
+    std::vector<uint8_t> bytes;  // empty: nothing cached
+  } block_cache;
+
+  struct VerifiedSet {
+    std::mutex lock;
+    std::set<uint64_t> start_offsets;
+  } verified;
+};
+
+// Reads and checks the evidence of the checkpoint at `checkpoint_path` for a source of
+// `source_length_bytes` (device sources give their sector size, regular files 0). Used by
+// FileSource::verify_reads_against_scan, which attaches the result.
+common::Result<std::unique_ptr<VerifiedReads>> load_verified_reads(
+    const std::string& checkpoint_path, uint64_t source_length_bytes,
+    uint64_t device_sector_size_bytes);
+
+// The summary of a source's evidence.
+ScanBlockVerification scan_block_verification(VerifiedReads& evidence, uint64_t source_length_bytes);
+
+// Whether two digests in text are equal: the same length and equal ignoring ASCII case.
+bool same_digest_text(const std::string& a, const std::string& b);
+
+}  // namespace source
