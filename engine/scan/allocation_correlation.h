@@ -4,9 +4,8 @@
 // its "exfat_allocation" section unchanged for the report. The allocation state never changes
 // the grouping, which is finished before this runs.
 //
-// The analysis is reached through `AllocationAnalysis`, a function the caller supplies, so
-// that the scan does not depend on how the file-system readers shape their records and tests
-// can stand in for it. The analysis reads of each candidate only `validated`, `sample_offset`
+// The analysis is reached through `AllocationAnalysis`, a function the caller supplies:
+// `exfat_allocation_analysis()` is the real one, and tests may stand in for it. The analysis reads of each candidate only `validated`, `sample_offset`
 // and `candidate_end`, and of each group only `group_id`, `start_offset`,
 // `end_offset_exclusive` and `intervening_bytes`.
 #pragma once
@@ -38,6 +37,10 @@ struct AllocationAnalysisInput {
 // read).
 using AllocationAnalysis =
     std::function<common::Result<json::Value>(const AllocationAnalysisInput& input)>;
+
+// The file-system readers' exFAT allocation analysis: the candidates and groups handed over as
+// the offset spans it reads, its report written as the "exfat_allocation" section.
+AllocationAnalysis exfat_allocation_analysis();
 
 struct AllocationCorrelation {
   json::Value exfat_allocation;            // the analysis's section, unchanged
