@@ -5,9 +5,9 @@
 // the grouping, which is finished before this runs.
 //
 // The analysis is reached through `AllocationAnalysis`, a function the caller supplies:
-// `exfat_allocation_analysis()` is the real one, and tests may stand in for it. The analysis reads of each candidate only `validated`, `sample_offset`
-// and `candidate_end`, and of each group only `group_id`, `start_offset`,
-// `end_offset_exclusive` and `intervening_bytes`.
+// `exfat_allocation_analysis()` is the real one, and tests may stand in for it. The analysis
+// reads of each candidate only `validated`, `sample_offset` and `candidate_end`, and of each
+// group only `group_id`, `start_offset`, `end_offset_exclusive` and `intervening_bytes`.
 #pragma once
 
 #include <cstdint>
