@@ -900,7 +900,9 @@ TEST(ExtractDeviceGroup, PublishingByLink) {
     auto r = card.run(a);
     ASSERT_TRUE(r.status.ok()) << r.status.error().text();
     EXPECT_EQ(file_bytes(a.output), card.frames({0, 1, 3, 4}));
-    EXPECT_EQ(files.full_flushes, 2);
+    // Frame pack, sound and report, each flushed, each named by the rename road.
+    EXPECT_EQ(files.full_flushes, 3);
+    EXPECT_EQ(files.ordinary_renames, exclusive_rename ? 0 : 3);
     EXPECT_EQ(test_support::list_dir(card.out.path()),
               (std::vector<std::string>{"group.json", "group.pack", "group.sound"}));
   }
