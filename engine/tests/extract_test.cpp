@@ -208,9 +208,11 @@ struct Card {
   ScannedImage scan;
   cli::ExtractDeviceGroupServices services;
 
-  explicit Card(test_support::ScanOptions options = {}) {
+  uint64_t sector_size_bytes = 512;
+
+  explicit Card(uint64_t sector = 512, test_support::ScanOptions options = {}) : sector_size_bytes(sector) {
     options.max_frame_gap_bytes = 100'000;
-    const std::string image = test_support::write_image(dir, card_image());
+    const std::string image = test_support::write_image(dir, card_image(), sector);
     if (!options.recorded_source_path) options.recorded_source_path = fs::canonical(image).string();
     scan = test_support::scan_and_catalog(dir, image, options);
     services.source_system = std::make_shared<StandInDevice>();
@@ -227,7 +229,7 @@ struct Card {
     a.report = out.file("group.json");
     a.max_output_bytes = 4'294'967'296;
     a.max_sound_bytes = 1'073'741'824;
-    a.sector_size = 512;
+    a.sector_size = sector_size_bytes;
     a.acknowledge_source_unmounted = true;
     a.format = cli::OutputFormat::json;
     return a;
@@ -238,7 +240,8 @@ struct Card {
     a.expected_device_identity = std::string(64, 'c');
     const std::string path = scan.image_path;
     const uint64_t size = scan.bytes.size();
-    services.preflight = [path, size](std::string_view identity) {
+    const uint64_t sector = sector_size_bytes;
+    services.preflight = [path, size, sector](std::string_view identity) {
       physical_device::PhysicalDevicePreflight p;
       p.requested_identity_sha256 = std::string(identity);
       p.match_count = 1;
@@ -247,7 +250,7 @@ struct Card {
       physical_device::PhysicalDeviceDescriptor d;
       d.raw_device_path = d.block_device_path = path;
       d.size_bytes = size;
-      d.logical_sector_size_bytes = 512;
+      d.logical_sector_size_bytes = sector;
       d.ready_for_privileged_read_only_open = true;
       p.device = d;
       return common::Result<physical_device::PhysicalDevicePreflight>(p);
@@ -733,6 +736,11 @@ TEST(ExtractDeviceGroup, RefusalsWriteNothing) {
       {"duplicate ids",
        [](Card& c, auto&) { edit_catalog(c, [](auto& d) { group_of(d, 2).set("group_id", 1); }); },
        "catalog contains duplicate group identifiers"},
+      {"candidate-limited scan without verified reads",
+       [](Card& c, auto&) {
+         edit_catalog(c, [](auto& d) { d.find("frame_summary")->set("candidate_limit_reached", true); });
+       },
+       "partial checkpoint extraction requires verified scan blocks"},
       {"not JSON", [](Card& c, auto&) { ScratchDir::write_at(c.scan.catalog_path, "{"); },
        "recovery catalog is not compatible schema-1 JSON: "},
       {"one byte over the ceiling",
@@ -828,6 +836,17 @@ TEST(ExtractDeviceGroup, RefusalsWriteNothing) {
     std::erase(left, "group.json");  // the case that put a report there itself
     EXPECT_TRUE(left.empty());
   }
+}
+
+TEST(ExtractDeviceGroup, FourKibSectors) {
+  Card card(4096);
+  ASSERT_EQ(card.scan.bytes.size() % 4096, 0u);
+  auto a = card.args();
+  card.attach_identity(a);
+  a.verify_scan_blocks = true;
+  auto r = card.run(a);
+  ASSERT_TRUE(r.status.ok()) << r.status.error().text();
+  EXPECT_EQ(file_bytes(a.output), card.frames({0, 1, 3, 4}));
 }
 
 TEST(ExtractDeviceGroup, CeilingAndPathsAsWritten) {
