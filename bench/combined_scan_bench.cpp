@@ -6,7 +6,8 @@
 // scan opens devices only. Best time of several rounds counts; the cache is warmed before
 // every measurement because the scan drops what it read from the cache.
 //
-//   combined_scan_bench [size in MiB, default 1024] [folder, default /dev/shm or the temporary folder]
+//   combined_scan_bench [size in MiB, default 1024] [folder, default /dev/shm or the temporary
+//                       folder] [chunk size in bytes, default the scan's 8 MiB]
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <fcntl.h>
@@ -29,6 +30,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+uint64_t g_chunk_bytes = 0;  // 0: the scan's default
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -105,7 +108,7 @@ bool scan_round(const source::FileSource& source, const std::string& folder, boo
   combined_scan::CombinedScanOptions options;
   options.checkpoint_path = folder + "/bench-checkpoint-" + std::to_string(::getpid()) + ".json";
   options.collect_signature_candidates = candidates;
-  if (const char* c = std::getenv("CHUNK")) options.chunk_size_bytes = std::strtoull(c, nullptr, 10);
+  if (g_chunk_bytes != 0) options.chunk_size_bytes = g_chunk_bytes;
   std::filesystem::remove(options.checkpoint_path);
   DeviceProgressWriter progress;
   progress.progress_path = folder + "/bench-progress-" + std::to_string(::getpid()) + ".json";
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
                        : std::filesystem::is_directory("/dev/shm")
                            ? "/dev/shm"
                            : std::filesystem::temp_directory_path().string();
+  if (argc > 3) g_chunk_bytes = std::strtoull(argv[3], nullptr, 10);
   const std::string path = folder + "/dovrin-scan-bench-" + std::to_string(::getpid());
   if (mib == 0 || !write_image(path, mib)) {
     std::perror("creating the bench image");

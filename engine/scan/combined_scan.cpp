@@ -101,7 +101,22 @@ pthread_t spawn(void* (*body)(void*), void* job) {
   return thread;
 }
 
+// The hashing threads usually end within a few milliseconds of the main thread's counting. A
+// join that goes to sleep at once adds the wake-up of an idle processor to every chunk, so
+// the main thread first polls for a short while, then sleeps in an ordinary join.
+constexpr auto kJoinPollTime = std::chrono::milliseconds(20);
+
 void join(pthread_t thread, const char* fault) {
+  const auto deadline = Clock::now() + kJoinPollTime;
+  for (;;) {
+    const int rc = pthread_tryjoin_np(thread, nullptr);
+    if (rc == 0) return;
+    if (rc != EBUSY) internal_fault(fault);
+    if (Clock::now() > deadline) break;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
   if (pthread_join(thread, nullptr) != 0) internal_fault(fault);
 }
 
@@ -325,6 +340,10 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
     const auto threads_started = Clock::now();
     const pthread_t source_thread = spawn(run_source_hash, &source_job);
     const pthread_t block_thread = spawn(run_block_hash, &block_job);
+    // The main thread waits for the whole-source hash anyway; dropping the pages of the
+    // chunks already hashed fits in that wait.
+    drop_behind(source, dropped_until, offset);
+    dropped_until = offset;
     count_entropy(state.entropy, chunk, options.entropy_block_size_bytes);
     result.entropy_seconds += seconds_since(threads_started);
     join(source_thread, "the hash of the source");
@@ -352,8 +371,6 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
     const size_t keep = static_cast<size_t>(std::min<uint64_t>(data.size(), overlap));
     std::memmove(buffer.data(), buffer.data() + data.size() - keep, keep);
     carried = keep;
-    drop_behind(source, dropped_until, offset);
-    dropped_until = offset;
 
     result.bytes_read += chunk_length;
     since_save += chunk_length;
