@@ -3,13 +3,14 @@
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/physical_devices_command.h"
+#include "engine/cli/scan_device_command.h"
 
 namespace cli {
 
 const std::vector<Arm>& dispatch_table() {
   static const std::vector<Arm> table = {
       {"probe-braw-profile"},
-      {"scan-device"},
+      {"scan-device", scan_device_arm},
       {"catalog-files"},
       {"extract-file"},
       {"carve-files"},

@@ -75,6 +75,8 @@ struct DeviceScanProgress {
 
 json::Value to_json(const DeviceScanProgress& progress);
 
+struct DeviceScanOutput;  // device_scan_report.h
+
 // Byte-counting stages publish at most once per this many bytes, plus first and last.
 inline constexpr uint64_t kProgressByteStep = 268'435'456;
 // Validations publish at most once per this many candidates, plus the last.
@@ -113,6 +115,14 @@ struct DeviceProgressWriter {
   // The throttle of the validations: true (and `done` stored) when done equals total or done
   // has grown by at least 1024 candidates since the last publication.
   bool candidate_step_due(uint64_t done, uint64_t total);
+
+  // The end of a scan whose report is published: the report's groups in page order, written
+  // beside the progress file in pages of 128 ("groups-page-{n}.json", replaced atomically
+  // under the label "recovery group page"), then the final record ("completed", or
+  // "completed_partial" when the frame scan stopped at its candidate limit) with the counts,
+  // the digest and the first 128 groups. Without a progress path nothing is written. The first
+  // failure is returned; pages written before it remain. Defined in group_pages.cpp.
+  common::Status complete(const DeviceScanOutput& report);
 
   // A record of the phase with the position, counts null.
   static DeviceScanProgress record(std::string_view phase, uint64_t done, uint64_t total,

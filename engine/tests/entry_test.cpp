@@ -91,7 +91,7 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 // Each later subsystem takes its name off this list when its arm lands.
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
-      "probe-braw-profile", "scan-device", "catalog-files", "extract-file", "carve-files", "extract-carved",
+      "probe-braw-profile", "catalog-files", "extract-file", "carve-files", "extract-carved",
       "rebind-device-evidence",
       "index", "profile-reference-audio", "synthesize-video-only", "synthesize-with-sound",
       "rebuild-prores", "sample-prores-frames", "rebuild-h26x", "rebuild-r3d", "rebuild-crm", "rebuild-nev",

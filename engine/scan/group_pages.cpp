@@ -1,0 +1,89 @@
+#include "engine/scan/group_pages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scan/device_scan_report.h"
+#include "engine/sources/artifact.h"
+
+namespace group_pages {
+
+ScanGroupSummary scan_group_summary(const image_scan::RecordingGroup& g) {
+  ScanGroupSummary s;
+  s.group_id = g.group_id;
+  s.hypothesis_only = g.hypothesis_only;
+  s.width = g.profile.width;
+  s.height = g.profile.height;
+  s.slice_columns = g.profile.slice_columns;
+  s.slice_rows = g.profile.slice_rows;
+  s.frame_count = g.frame_count;
+  s.start_offset = g.start_offset;
+  s.end_offset_exclusive = g.end_offset_exclusive;
+  s.total_validated_frame_bytes = g.total_validated_frame_bytes;
+  s.intervening_bytes = g.intervening_bytes;
+  s.largest_inter_frame_gap_bytes = g.largest_inter_frame_gap_bytes;
+  s.physical_layout = std::string(image_scan::physical_layout_name(g.physical_layout));
+  if (g.sensor_frames_per_second && std::isfinite(*g.sensor_frames_per_second))
+    s.sensor_frames_per_second = g.sensor_frames_per_second;
+  return s;
+}
+
+std::vector<ScanGroupSummary> in_page_order(std::span<const image_scan::RecordingGroup> groups) {
+  std::vector<ScanGroupSummary> out;
+  out.reserve(groups.size());
+  for (const auto& g : groups) out.push_back(scan_group_summary(g));
+  std::stable_sort(out.begin(), out.end(), [](const ScanGroupSummary& a, const ScanGroupSummary& b) {
+    if (a.frame_count != b.frame_count) return a.frame_count > b.frame_count;
+    if (a.total_validated_frame_bytes != b.total_validated_frame_bytes)
+      return a.total_validated_frame_bytes > b.total_validated_frame_bytes;
+    return a.group_id < b.group_id;
+  });
+  return out;
+}
+
+std::string page_path(const std::string& progress_path, uint64_t page) {
+  const size_t slash = progress_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : progress_path.substr(0, slash + 1);
+  return folder + "groups-page-" + std::to_string(page) + ".json";
+}
+
+bool is_page_file_name(std::string_view name) {
+  constexpr std::string_view prefix = "groups-page-", suffix = ".json";
+  if (name.size() <= prefix.size() + suffix.size()) return false;
+  if (name.substr(0, prefix.size()) != prefix || name.substr(name.size() - suffix.size()) != suffix) return false;
+  const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace group_pages
+
+common::Status DeviceProgressWriter::complete(const DeviceScanOutput& report) {
+  using group_pages::kGroupsPerPage;
+  const std::vector<ScanGroupSummary> ordered = group_pages::in_page_order(report.grouping.groups);
+
+  if (progress_path) {
+    for (uint64_t page = 0; page * kGroupsPerPage < ordered.size(); ++page) {
+      const size_t first = static_cast<size_t>(page * kGroupsPerPage);
+      const size_t last = std::min(ordered.size(), first + static_cast<size_t>(kGroupsPerPage));
+      json::Value groups = json::Value::array();
+      for (size_t k = first; k < last; ++k) groups.push(to_json(ordered[k]));
+      TRY(artifact::write_json_atomic_replace(group_pages::page_path(*progress_path, page), groups,
+                                              group_pages::kGroupPageLabel, *file_system));
+    }
+  }
+
+  const auto& frames = report.frame_scan;
+  DeviceScanProgress last =
+      record(frames.candidate_limit_reached ? scan_phase::completed_partial : scan_phase::completed,
+             report.source.size_bytes, report.source.size_bytes, 10000);
+  last.completed = true;
+  last.candidate_count = frames.candidate_count;
+  last.validated_count = frames.validated_count;
+  last.rejected_count = frames.rejected_count;
+  last.group_count = report.grouping.group_count;
+  last.source_sha256 = report.stream_analysis.sha256;
+  const size_t listed = std::min(ordered.size(), static_cast<size_t>(kGroupsPerPage));
+  last.groups = std::vector<ScanGroupSummary>(ordered.begin(), ordered.begin() + static_cast<ptrdiff_t>(listed));
+  last.groups_truncated = report.grouping.group_count > listed;
+  return publish(std::move(last));
+}
