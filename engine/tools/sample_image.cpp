@@ -1,0 +1,170 @@
+// dovrin-sample-image: writes a small disk image of a camera card for the demo and the
+// benchmark: an MBR with one exFAT partition holding three BRAW recordings, one still in the
+// directory and two deleted (their entries marked unused and their clusters freed, the bytes
+// left in place, as a camera or computer leaves them), one of those beginning with a
+// QuickTime movie header. Everything else is zeros, or pseudo-random bytes after the volume
+// with --noise, so that a large image reads like a used card.
+//
+// Usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise]
+// The output is created new; an existing file is never replaced.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/braw_builder.h"
+#include "support/exfat_image_builder.h"
+
+namespace {
+
+constexpr uint64_t kMiB = 1'048'576;
+constexpr uint64_t kSector = 512;
+constexpr uint64_t kPartitionStartSectors = 2048;
+constexpr uint64_t kMaxVolumeBytes = 256 * kMiB;
+
+struct Recording {
+  std::u16string name;
+  bool deleted = false;
+  braw_builder::Image content;
+  uint64_t frames = 0;
+};
+
+Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t width, bool movie_start) {
+  Recording r;
+  r.name = std::move(name);
+  r.deleted = deleted;
+  r.frames = frames;
+  braw_builder::FrameSpec spec;
+  spec.picture.width = width;
+  for (uint64_t k = 0; k < frames; ++k) {
+    if (k == 0 && movie_start)
+      braw_builder::append_movie_start(r.content, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec);
+    else
+      braw_builder::append_frame(r.content, spec);
+  }
+  return r;
+}
+
+bool write_at(int fd, const uint8_t* data, uint64_t size, uint64_t offset) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, std::min<uint64_t>(size, 1 << 30), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<uint64_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+int fail(const std::string& what) {
+  std::fprintf(stderr, "error: %s\n", what.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string output;
+  uint64_t size_mib = 64;
+  bool noise = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--noise") {
+      noise = true;
+    } else if (arg == "--size-mib" && k + 1 < argc) {
+      char* end = nullptr;
+      errno = 0;
+      size_mib = std::strtoull(argv[++k], &end, 10);
+      if (errno != 0 || *end != '\0' || size_mib < 8 || size_mib > 1'048'576)
+        return fail("--size-mib must be a whole number from 8 to 1048576");
+    } else if (output.empty() && !arg.empty() && arg[0] != '-') {
+      output = arg;
+    } else {
+      std::fprintf(stderr, "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise]\n");
+      return 2;
+    }
+  }
+  if (output.empty()) {
+    std::fprintf(stderr, "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise]\n");
+    return 2;
+  }
+
+  const uint64_t image_bytes = size_mib * kMiB;
+  const uint64_t volume_bytes = std::min(image_bytes - kPartitionStartSectors * kSector, kMaxVolumeBytes);
+  exfat_test::ExfatImageSpec spec;
+  spec.sectors_per_cluster_shift = 6;  // 32 KiB clusters
+  spec.volume_length_sectors = volume_bytes / kSector;
+  spec.partition_offset_sectors = kPartitionStartSectors;
+  exfat_test::ExfatImage volume = exfat_test::make_exfat_image(spec);
+
+  std::vector<Recording> recordings;
+  recordings.push_back(recording(u"A001_C001.braw", false, 30, 64, false));
+  recordings.push_back(recording(u"A001_C002.braw", true, 20, 128, false));
+  recordings.push_back(recording(u"A001_C003.braw", true, 12, 64, true));
+
+  uint32_t cluster = 16;
+  std::vector<uint64_t> starts;
+  for (const Recording& r : recordings) {
+    const uint64_t size = r.content.bytes.size();
+    const uint32_t clusters = static_cast<uint32_t>((size + volume.cluster_size - 1) / volume.cluster_size);
+    if (uint64_t{cluster} + clusters + 2 > uint64_t{volume.cluster_count} + 2)
+      return fail("the image is too small for the sample recordings");
+    const uint64_t at = exfat_test::cluster_offset(volume, cluster);
+    std::memcpy(volume.bytes.data() + at, r.content.bytes.data(), size);
+    for (uint32_t c = cluster; c < cluster + clusters; ++c) exfat_test::set_allocated(volume, c, !r.deleted);
+    exfat_test::FileSetSpec file;
+    file.name = r.name;
+    file.first_cluster = cluster;
+    file.valid_data_length = size;
+    file.data_length = size;
+    file.deleted = r.deleted;
+    exfat_test::append_root_entries(volume, exfat_test::file_entry_set(file));
+    starts.push_back(kPartitionStartSectors * kSector + at);
+    cluster += clusters + 1;  // one free cluster between recordings
+  }
+
+  std::vector<uint8_t> mbr(kSector, 0);
+  exfat_test::write_mbr_entry(mbr, 1, 0x07, static_cast<uint32_t>(kPartitionStartSectors),
+                              static_cast<uint32_t>(spec.volume_length_sectors));
+
+  const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return fail("cannot create " + output + ": " + std::strerror(errno));
+  bool ok = ::ftruncate(fd, static_cast<off_t>(image_bytes)) == 0 && write_at(fd, mbr.data(), mbr.size(), 0) &&
+            write_at(fd, volume.bytes.data(), volume.bytes.size(), kPartitionStartSectors * kSector);
+  const uint64_t after_volume = kPartitionStartSectors * kSector + volume.bytes.size();
+  if (ok && noise) {
+    std::vector<uint8_t> block(kMiB);
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (uint64_t at = after_volume; ok && at < image_bytes; at += block.size()) {
+      for (size_t k = 0; k < block.size(); k += 8) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        std::memcpy(block.data() + k, &state, 8);
+      }
+      ok = write_at(fd, block.data(), std::min<uint64_t>(block.size(), image_bytes - at), at);
+    }
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  if (!ok) return fail("cannot write " + output + ": " + std::strerror(saved));
+
+  std::printf("%s: %llu bytes, exFAT partition at byte %llu\n", output.c_str(),
+              static_cast<unsigned long long>(image_bytes),
+              static_cast<unsigned long long>(kPartitionStartSectors * kSector));
+  for (size_t k = 0; k < recordings.size(); ++k) {
+    const Recording& r = recordings[k];
+    std::printf("  %s: %llu frames at byte %llu%s\n", std::string(r.name.begin(), r.name.end()).c_str(),
+                static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(starts[k]),
+                r.deleted ? " (deleted)" : "");
+  }
+  return 0;
+}
