@@ -12,7 +12,7 @@
 #include "platform/disk_tool.h"
 #include "support/braw_builder.h"
 #include "support/engine_process.h"
-#include "support/external_tool.h"
+#include "support/loop_device.h"
 #include "support/scanned_image.h"
 #include "support/scratch_dir.h"
 
@@ -1004,42 +1004,11 @@ TEST(ExtractDeviceGroup, UnpublishedFilesNamesAreRefused) {
 // ---------------------------------------------------------------------------------------
 // The built program on a real block device: the card image attached read-only to a loop device.
 
-class LoopDevice {
- public:
-  static std::optional<LoopDevice> attach(const std::string& image, std::string& why) {
-    if (::geteuid() != 0) {
-      why = "attaching a loop device needs root";
-      return std::nullopt;
-    }
-    if (!tool_available("losetup")) {
-      why = "losetup is not installed";
-      return std::nullopt;
-    }
-    auto out = run_tool({"losetup", "--find", "--show", "--read-only", image});
-    if (!out || out->empty()) {
-      why = "losetup could not attach a loop device on this machine";
-      return std::nullopt;
-    }
-    LoopDevice d;
-    d.path_ = out->substr(0, out->find('\n'));
-    return d;
-  }
-  LoopDevice(LoopDevice&& o) noexcept : path_(std::move(o.path_)) { o.path_.clear(); }
-  ~LoopDevice() {
-    if (!path_.empty()) run_tool({"losetup", "--detach", path_});
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  LoopDevice() = default;
-  std::string path_;
-};
-
 TEST(ExtractDeviceGroup, LoopDeviceThroughTheProgram) {
   ScratchDir dir;
   const std::string image = test_support::write_image(dir, card_image());
   std::string why;
-  auto loop = LoopDevice::attach(image, why);
+  auto loop = test_support::LoopDevice::attach(image, why);
   if (!loop) GTEST_SKIP() << why;
 
   test_support::ScanOptions options;

@@ -1,0 +1,691 @@
+#include "engine/cli/scan_device_command.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/json.h"
+#include "common/sha256.h"
+#include "engine/scan/device_scan_report.h"
+#include "engine/scan/group_pages.h"
+#include "engine/scan/scan_limits.h"
+#include "support/braw_builder.h"
+#include "support/engine_process.h"
+#include "support/external_tool.h"
+#include "support/loop_device.h"
+#include "support/scanned_image.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cli::ScanDeviceArgs;
+using test_support::list_dir;
+using test_support::read_file;
+using test_support::ScratchDir;
+
+constexpr uint32_t kHelperPid = 4242;
+constexpr uint64_t kChunk = 65'536;
+
+// The parent the scan sees: the helper, until a file appears at `g_parent_gone_once` (the
+// helper then counts as gone). Empty: the helper stays.
+std::string g_parent_gone_once;
+uint32_t injected_parent() {
+  if (!g_parent_gone_once.empty() && fs::exists(g_parent_gone_once)) return 1;
+  return kHelperPid;
+}
+
+class StandInDevice : public source::SourceSystem {
+ public:
+  bool accepts_as_device(const struct stat&) const override { return true; }
+};
+
+json::Value parse_file(const std::string& path) {
+  auto parsed = json::parse(read_file(path));
+  EXPECT_TRUE(parsed.ok()) << path;
+  return parsed.ok() ? *parsed : json::Value();
+}
+
+const json::Value& at(const json::Value& v, std::initializer_list<std::string_view> keys) {
+  static const json::Value missing;
+  const json::Value* cur = &v;
+  for (auto k : keys) {
+    cur = cur->find(k);
+    if (!cur) return missing;
+  }
+  return *cur;
+}
+
+uint64_t u64_at(const json::Value& v, std::initializer_list<std::string_view> keys) {
+  return at(v, keys).as_u64().value_or(UINT64_MAX);
+}
+
+std::string text_at(const json::Value& v, std::initializer_list<std::string_view> keys) {
+  const std::string* s = at(v, keys).as_string();
+  return s ? *s : "<missing>";
+}
+
+std::string gunzip(const std::string& path) {
+  std::string out;
+  gzFile f = gzopen(path.c_str(), "rb");
+  if (!f) return "<unreadable>";
+  char buf[65536];
+  int n = 0;
+  while ((n = gzread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  gzclose(f);
+  return out;
+}
+
+size_t count_lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// A small card: three frames of one recording, a movie start with two frames, a damaged
+// frame and a lone picture, in filler.
+braw_builder::Image small_card() {
+  braw_builder::Image image;
+  braw_builder::append_filler(image, 4096);
+  for (int k = 0; k < 3; ++k) braw_builder::append_frame(image, {});
+  braw_builder::append_filler(image, 100'000, 0x11);
+  // Signatures are looked for at multiples of 512 only.
+  braw_builder::append_filler(image, 512 - image.bytes.size() % 512, 0x11);
+  braw_builder::append_movie_start(image, braw_builder::ftyp_atom("qt  ", {"qt  "}), {});
+  braw_builder::append_frame(image, {});
+  braw_builder::append_filler(image, 90'000, 0x22);
+  braw_builder::FrameSpec damaged;
+  damaged.picture.magic = {'x', 'x', 'x', 'x'};
+  braw_builder::append_frame(image, damaged);
+  braw_builder::append_filler(image, 3000);
+  braw_builder::append_picture(image, {});
+  braw_builder::append_filler(image, 50'000);
+  return image;
+}
+
+struct Scan {
+  ScratchDir dir;
+  std::string image;
+  uint64_t size = 0;
+  cli::ScanDeviceServices services;
+
+  Scan() {
+    image = test_support::write_image(dir, small_card());
+    size = fs::file_size(image);
+    services.source_system = std::make_shared<StandInDevice>();
+    services.parent_pid = injected_parent;
+    services.checkpoint_interval_bytes = kChunk;
+    g_parent_gone_once.clear();
+  }
+
+  // Reruns within one test process need a report folder each: the validation-check file
+  // beside the report is named by the process id.
+  ScanDeviceArgs args(const std::string& report = "report.json") const {
+    if (report.find('/') != std::string::npos) fs::create_directories(dir.path() / fs::path(report).parent_path());
+    ScanDeviceArgs a;
+    a.device = image;
+    a.device_size = size;
+    a.report = dir.file(report);
+    a.checkpoint = dir.file("checkpoint.json");
+    a.progress = dir.file("progress.json");
+    a.signature_candidates = dir.file("signature-candidates.json");
+    a.expected_parent_pid = kHelperPid;
+    a.max_candidates = 8'000'000;
+    a.chunk_size = kChunk;
+    a.entropy_block_size = kChunk;
+    a.sector_size = 512;
+    a.max_frame_gap = 67'108'864;
+    a.acknowledge_no_image = true;
+    a.acknowledge_source_unmounted = true;
+    return a;
+  }
+
+  common::Status run(const ScanDeviceArgs& a, std::string& out) const {
+    return cli::run_scan_device(a, services, out);
+  }
+};
+
+// Every refusal ends the command before anything is opened or created.
+TEST(ScanDevice, OptionChecksInOrderCreateNothing) {
+  ScratchDir dir;
+  fs::create_directory(dir.path() / "out");
+  fs::create_directory_symlink(dir.path() / "out", dir.path() / "link");
+  const std::string out = dir.file("out");
+  struct Case {
+    const char* name;
+    void (*change)(ScanDeviceArgs&, const std::string& out);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"parent of another process", [](ScanDeviceArgs& a, const std::string&) { a.expected_parent_pid = 77; },
+       "the supervising physical-scan helper is no longer the engine parent"},
+      {"parent 1", [](ScanDeviceArgs& a, const std::string&) { a.expected_parent_pid = 1; },
+       "the supervising physical-scan helper is no longer the engine parent"},
+      {"chunk 0", [](ScanDeviceArgs& a, const std::string&) { a.chunk_size = 0; },
+       "chunk size must be between 1 byte and 1.00 GiB"},
+      {"chunk above 1 GiB", [](ScanDeviceArgs& a, const std::string&) { a.chunk_size = 1'073'741'825; },
+       "chunk size must be between 1 byte and 1.00 GiB"},
+      {"candidate limit 0", [](ScanDeviceArgs& a, const std::string&) { a.max_candidates = 0; },
+       "physical scan candidate limit must be between 1 and 8000000"},
+      {"candidate limit 8000001", [](ScanDeviceArgs& a, const std::string&) { a.max_candidates = 8'000'001; },
+       "physical scan candidate limit must be between 1 and 8000000"},
+      {"both acknowledgements missing",
+       [](ScanDeviceArgs& a, const std::string&) { a.acknowledge_no_image = a.acknowledge_source_unmounted = false; },
+       "direct scanning requires --acknowledge-no-image"},
+      {"unmounted not acknowledged", [](ScanDeviceArgs& a, const std::string&) { a.acknowledge_source_unmounted = false; },
+       "direct scanning requires --acknowledge-source-unmounted"},
+      {"sector 0", [](ScanDeviceArgs& a, const std::string&) { a.sector_size = 0; },
+       "sector size must be a non-zero power of two"},
+      {"sector 3000", [](ScanDeviceArgs& a, const std::string&) { a.sector_size = 3000; },
+       "sector size must be a non-zero power of two"},
+      {"sector 256, refused before the pass rather than at the allocation analysis",
+       [](ScanDeviceArgs& a, const std::string&) { a.sector_size = 256; }, "sector size must be at least 512 bytes"},
+      {"sector larger than the chunk", [](ScanDeviceArgs& a, const std::string&) { a.sector_size = 2 * kChunk; },
+       "sector size must not exceed the chunk size"},
+      {"checkpoint with a . component", [](ScanDeviceArgs& a, const std::string& o) { a.checkpoint = o + "/./r.json"; },
+       "device report and checkpoint paths must differ"},
+      {"checkpoint with a doubled separator",
+       [](ScanDeviceArgs& a, const std::string& o) { a.checkpoint = o + "//r.json"; },
+       "device report and checkpoint paths must differ"},
+      {"checkpoint through ..",
+       [](ScanDeviceArgs& a, const std::string& o) { a.checkpoint = o + "/../out/r.json"; },
+       "device report and checkpoint paths must differ"},
+      {"checkpoint through a linked folder",
+       [](ScanDeviceArgs& a, const std::string& o) { a.checkpoint = o + "/../link/r.json"; },
+       "device report and checkpoint paths must differ"},
+      {"progress equal to the checkpoint",
+       [](ScanDeviceArgs& a, const std::string&) { a.progress = a.checkpoint; },
+       "device report, checkpoint, and progress paths must differ"},
+      {"progress naming the checkpoint through a linked folder",
+       [](ScanDeviceArgs& a, const std::string& o) { a.progress = o + "/../link/c.json"; },
+       "device report, checkpoint, and progress paths must differ"},
+      {"signature candidates naming the progress file",
+       [](ScanDeviceArgs& a, const std::string& o) { a.signature_candidates = o + "/./p.json"; },
+       "device report, checkpoint, progress, and signature candidate paths must differ"},
+      {"checkpoint where a group page will be written",
+       [](ScanDeviceArgs& a, const std::string& o) { a.checkpoint = o + "/groups-page-0.json"; },
+       "no report, checkpoint or signature candidate path may name a group page (groups-page-N.json) beside "
+       "the progress file"},
+  };
+  for (const Case& c : cases) {
+    ScanDeviceArgs a;
+    a.device = "/dev/null-never-opened";
+    a.device_size = 1'048'576;
+    a.report = out + "/r.json";
+    a.checkpoint = out + "/c.json";
+    a.progress = out + "/p.json";
+    a.signature_candidates = out + "/s.json";
+    a.expected_parent_pid = kHelperPid;
+    a.max_candidates = 8'000'000;
+    a.chunk_size = kChunk;
+    a.entropy_block_size = kChunk;
+    a.sector_size = 512;
+    a.max_frame_gap = 1;
+    a.acknowledge_no_image = a.acknowledge_source_unmounted = true;
+    c.change(a, out);
+    cli::ScanDeviceServices services;
+    services.parent_pid = injected_parent;
+    std::string printed;
+    auto r = cli::run_scan_device(a, services, printed);
+    ASSERT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(r.error().text(), c.message) << c.name;
+    EXPECT_TRUE(list_dir(dir.path() / "out").empty()) << c.name;
+    EXPECT_TRUE(printed.empty()) << c.name;
+  }
+}
+
+TEST(ScanDevice, LimitsThatPassTheOptionChecks) {
+  ScanDeviceArgs a;
+  a.report = "r.json";
+  a.checkpoint = "c.json";
+  a.max_candidates = 8'000'000;
+  a.chunk_size = 1'073'741'824;
+  a.sector_size = 4096;
+  a.acknowledge_no_image = a.acknowledge_source_unmounted = true;
+  EXPECT_TRUE(cli::check_scan_device_options(a, injected_parent).ok());
+  a.max_candidates = 1;
+  a.chunk_size = 1000;  // the single pass refuses it later, after the read check
+  a.sector_size = 512;
+  EXPECT_TRUE(cli::check_scan_device_options(a, injected_parent).ok());
+
+  EXPECT_EQ(scan_limits::validate_scan_limits(1, 1'000'001).error().text(), "maximum result count cannot exceed 1000000");
+  EXPECT_TRUE(scan_limits::validate_scan_limits(1, 1'000'000).ok());
+}
+
+TEST(ScanDevice, PathsAsWritten) {
+  struct Case {
+    const char *a, *b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"out/r.json", "out/./r.json", true},  {"out/r.json", "out//r.json", true},
+      {"out/r.json", "out/r.json/", true},   {"./out/r.json", "out/r.json", false},
+      {"/out/r.json", "out/r.json", false},  {"out/../out/r.json", "out/r.json", false},
+      {"./r.json", "././r.json", true},      {"/./a", "/a", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cli::same_path_as_written(c.a, c.b), c.same) << c.a << " vs " << c.b;
+}
+
+TEST(ScanDevice, ExistingReportIsRefusedBeforeTheDeviceIsOpened) {
+  Scan s;
+  ScratchDir::write_at(s.dir.file("report.json"), "keep");
+  ScanDeviceArgs a = s.args();
+  a.device = s.dir.file("no-such-device");
+  std::string out;
+  auto r = s.run(a, out);
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().text().find("refusing to overwrite existing device scan report"), std::string::npos);
+  EXPECT_EQ(read_file(s.dir.file("report.json")), "keep");
+  EXPECT_FALSE(fs::exists(s.dir.file("checkpoint.json")));
+  EXPECT_FALSE(fs::exists(s.dir.file("progress.json")));
+}
+
+// The whole command over a regular file standing in for the device.
+TEST(ScanDevice, WholeScanWritesEveryOutput) {
+  Scan s;
+  std::string out;
+  auto r = s.run(s.args(), out);
+  ASSERT_TRUE(r.ok()) << r.error().text();
+
+  const json::Value report = parse_file(s.dir.file("report.json"));
+  EXPECT_EQ(u64_at(report, {"schema_version"}), 5u);
+  EXPECT_EQ(text_at(report, {"source_kind"}), "unmounted_physical_device");
+  EXPECT_EQ(text_at(report, {"execution", "checkpoint_path"}), s.dir.file("checkpoint.json"));
+  EXPECT_EQ(u64_at(report, {"execution", "resumed_from_offset"}), 0u);
+  EXPECT_EQ(u64_at(report, {"execution", "final_marker_scan_offset"}), s.size);
+  EXPECT_EQ(u64_at(report, {"execution", "timings", "single_pass", "bytes_read"}), s.size);
+  EXPECT_TRUE(at(report, {"execution", "timings", "total_before_report_seconds"}).is_number());
+  EXPECT_EQ(text_at(report, {"source", "path"}), s.image);
+  EXPECT_EQ(u64_at(report, {"source", "size_bytes"}), s.size);
+  EXPECT_EQ(text_at(report, {"source", "source_open_mode"}), "read-only direct device");
+  // The stand-in is a regular file; a real device scan writes false here.
+  EXPECT_EQ(at(report, {"source", "is_regular_file"}), json::Value(true));
+  const json::Value& safety = at(report, {"safety"});
+  EXPECT_EQ(json::write_compact(safety),
+            "{\"source_mutation_api_exposed\":false,\"source_open_mode\":\"read-only operating-system handle\","
+            "\"forensic_image_available\":false,\"caller_acknowledged_no_image\":true,"
+            "\"caller_acknowledged_source_unmounted\":true,\"output_media_created\":false,\"warning\":\"direct "
+            "scanning is a fallback; a verified forensic image remains preferred\"}\n");
+  EXPECT_EQ(u64_at(report, {"geometry", "complete_logical_sectors"}), s.size / 512);
+  EXPECT_EQ(u64_at(report, {"geometry", "trailing_partial_sector_bytes"}), 0u);
+  EXPECT_EQ(u64_at(report, {"stream_analysis", "bytes_read"}), s.size);
+  EXPECT_EQ(u64_at(report, {"frame_scan", "candidate_count"}), 6u);
+  EXPECT_EQ(u64_at(report, {"frame_scan", "validated_count"}), 5u);
+  EXPECT_EQ(u64_at(report, {"grouping", "group_count"}), 2u);
+  EXPECT_EQ(u64_at(report, {"container_boundaries", "boundary_count"}), 1u);
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : *report.as_object()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"validation_checks_path", "schema_version", "purpose", "source_kind",
+                                            "execution", "source", "safety", "geometry", "exfat_allocation",
+                                            "stream_analysis", "frame_scan", "picture_scan", "metadata_continuity",
+                                            "container_boundaries", "grouping"}));
+
+  // One line per frame candidate, then one per picture candidate.
+  const std::string checks_path = s.dir.file("validation-checks-" + std::to_string(::getpid()) + ".jsonl.gz");
+  EXPECT_EQ(text_at(report, {"validation_checks_path"}), fs::canonical(checks_path).string());
+  const std::string lines = gunzip(checks_path);
+  EXPECT_EQ(count_lines(lines), 6u + u64_at(report, {"picture_scan", "candidate_count"}));
+
+  const json::Value checkpoint = parse_file(s.dir.file("checkpoint.json"));
+  EXPECT_EQ(at(checkpoint, {"completed"}), json::Value(true));
+  EXPECT_EQ(count_lines(read_file(s.dir.file("checkpoint.json"))), 1u) << "the checkpoint is compact";
+
+  const json::Value progress = parse_file(s.dir.file("progress.json"));
+  EXPECT_EQ(text_at(progress, {"phase"}), "completed");
+  EXPECT_EQ(u64_at(progress, {"overall_basis_points"}), 10000u);
+  EXPECT_EQ(u64_at(progress, {"group_count"}), 2u);
+  EXPECT_EQ(text_at(progress, {"source_sha256"}), text_at(report, {"stream_analysis", "sha256"}));
+  EXPECT_TRUE(at(progress, {"read_stability"}).is_object());
+  const json::Value page = parse_file(s.dir.file("groups-page-0.json"));
+  ASSERT_TRUE(page.is_array());
+  EXPECT_EQ(page.as_array()->size(), 2u);
+  EXPECT_EQ(u64_at(page.as_array()->at(0), {"frame_count"}), 3u);
+  EXPECT_FALSE(fs::exists(s.dir.file("groups-page-1.json")));
+
+  const json::Value candidates = parse_file(s.dir.file("signature-candidates.json"));
+  EXPECT_EQ(text_at(candidates, {"source_path"}), s.image);
+  EXPECT_EQ(at(candidates, {"candidates"}).as_array()->size(), 1u);
+
+  EXPECT_EQ(out.substr(0, out.find('\n')), "Reelkeep emergency direct-device scan");
+  EXPECT_NE(out.find("\nCandidates: 6 total, 5 validated, 1 rejected\n"), std::string::npos);
+  EXPECT_NE(out.find("\nFilesystem: "), std::string::npos);
+  EXPECT_EQ(out.find("exFAT candidate allocation"), std::string::npos) << "no volume, no exFAT lines";
+  EXPECT_TRUE(out.ends_with("\nNo recovered media was written; groups remain hypotheses.\n"));
+}
+
+// A rerun against a completed checkpoint redoes every later stage without a new pass; its JSON
+// output is the report file byte for byte.
+TEST(ScanDevice, CompletedCheckpointIsReusedWithANewReport) {
+  Scan s;
+  std::string out;
+  ASSERT_TRUE(s.run(s.args(), out).ok());
+  const std::string checkpoint = read_file(s.dir.file("checkpoint.json"));
+
+  ScanDeviceArgs again = s.args("second/report.json");
+  again.format = cli::OutputFormat::json;
+  std::string second_out;
+  auto r = s.run(again, second_out);
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  EXPECT_EQ(second_out, read_file(s.dir.file("second/report.json")));
+  const json::Value second = parse_file(s.dir.file("second/report.json"));
+  EXPECT_EQ(u64_at(second, {"execution", "timings", "single_pass", "bytes_read"}), 0u);
+  EXPECT_EQ(u64_at(second, {"stream_analysis", "bytes_read"}), s.size);
+  EXPECT_EQ(text_at(second, {"stream_analysis", "sha256"}),
+            text_at(parse_file(s.dir.file("report.json")), {"stream_analysis", "sha256"}));
+  EXPECT_EQ(read_file(s.dir.file("checkpoint.json")), checkpoint);
+
+  // The same report path again is refused before anything is read.
+  auto refused = s.run(again, second_out);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().text().find("refusing to overwrite existing device scan report"), std::string::npos);
+}
+
+// The supervising helper disappears right after the first checkpoint save: the scan stops with
+// the parent message, keeps that checkpoint and leaves no report; a rerun resumes from it.
+TEST(ScanDevice, LostParentKeepsTheCheckpointAndARerunResumes) {
+  Scan s;
+  g_parent_gone_once = s.dir.file("checkpoint.json");
+  std::string out;
+  auto stopped = s.run(s.args(), out);
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.error().text(), "the supervising physical-scan helper is no longer the engine parent");
+  EXPECT_FALSE(fs::exists(s.dir.file("report.json")));
+  EXPECT_TRUE(out.empty());
+  const json::Value saved = parse_file(s.dir.file("checkpoint.json"));
+  EXPECT_EQ(at(saved, {"completed"}), json::Value(false));
+  const uint64_t resume_at = u64_at(saved, {"next_offset"});
+  ASSERT_GT(resume_at, 0u);
+  ASSERT_LT(resume_at, s.size);
+
+  g_parent_gone_once.clear();
+  auto resumed = s.run(s.args(), out);
+  ASSERT_TRUE(resumed.ok()) << resumed.error().text();
+  const json::Value report = parse_file(s.dir.file("report.json"));
+  EXPECT_EQ(u64_at(report, {"execution", "resumed_from_offset"}), resume_at);
+  EXPECT_EQ(u64_at(report, {"execution", "timings", "single_pass", "bytes_read"}), s.size - resume_at);
+  EXPECT_EQ(u64_at(report, {"stream_analysis", "bytes_read"}), s.size);
+  EXPECT_EQ(u64_at(report, {"frame_scan", "candidate_count"}), 6u);
+}
+
+TEST(ScanDevice, ExtensionIsRefusedOnlyWhereItWouldRun) {
+  Scan s;
+  std::string out;
+  ASSERT_TRUE(s.run(s.args(), out).ok());
+  // A checkpoint already at the path: no extension is needed, the scan reads through the
+  // evidence of that checkpoint.
+  ScanDeviceArgs with_checkpoint = s.args("second/report.json");
+  with_checkpoint.extend_checkpoint = s.dir.file("checkpoint.json");
+  with_checkpoint.progress = s.dir.file("progress-2.json");
+  auto reused = s.run(with_checkpoint, out);
+  ASSERT_TRUE(reused.ok()) << reused.error().text();
+
+  ScanDeviceArgs needs_extension = s.args("third/report.json");
+  needs_extension.extend_checkpoint = s.dir.file("checkpoint.json");
+  needs_extension.checkpoint = s.dir.file("extended.json");
+  needs_extension.progress = s.dir.file("progress-3.json");
+  auto refused = s.run(needs_extension, out);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, common::ErrorKind::unsupported);
+  EXPECT_FALSE(fs::exists(s.dir.file("third/report.json")));
+  EXPECT_FALSE(fs::exists(s.dir.file("extended.json")));
+}
+
+image_scan::RecordingGroup group(uint64_t id, uint64_t frames, uint64_t bytes) {
+  image_scan::RecordingGroup g;
+  g.group_id = id;
+  g.frame_count = frames;
+  g.total_validated_frame_bytes = bytes;
+  return g;
+}
+
+TEST(GroupPages, PagesOf128AndTheFinalRecord) {
+  struct Case {
+    uint64_t groups;
+    std::vector<uint64_t> page_sizes;
+    bool truncated;
+  };
+  for (const Case& c : {Case{0, {}, false}, Case{1, {1}, false}, Case{128, {128}, false}, Case{129, {128, 1}, true},
+                        Case{300, {128, 128, 44}, true}}) {
+    ScratchDir dir;
+    DeviceProgressWriter writer;
+    writer.progress_path = dir.file("progress.json");
+    DeviceScanOutput report;
+    report.source.size_bytes = 4096;
+    report.stream_analysis.sha256 = std::string(64, 'a');
+    for (uint64_t k = 1; k <= c.groups; ++k) report.grouping.groups.push_back(group(k, k % 7, k));
+    report.grouping.group_count = c.groups;
+    ASSERT_TRUE(writer.complete(report).ok());
+
+    std::vector<uint64_t> sizes;
+    for (uint64_t n = 0; fs::exists(dir.file("groups-page-" + std::to_string(n) + ".json")); ++n)
+      sizes.push_back(parse_file(dir.file("groups-page-" + std::to_string(n) + ".json")).as_array()->size());
+    EXPECT_EQ(sizes, c.page_sizes) << c.groups;
+    const json::Value record = parse_file(dir.file("progress.json"));
+    EXPECT_EQ(text_at(record, {"phase"}), "completed");
+    EXPECT_EQ(u64_at(record, {"phase_completed_bytes"}), 4096u);
+    EXPECT_EQ(at(record, {"completed"}), json::Value(true));
+    EXPECT_EQ(at(record, {"groups"}).as_array()->size(), std::min<uint64_t>(c.groups, 128)) << c.groups;
+    EXPECT_EQ(at(record, {"groups_truncated"}), json::Value(c.truncated)) << c.groups;
+    EXPECT_EQ(u64_at(record, {"group_count"}), c.groups);
+    if (c.groups > 0) {
+      // The record lists the first page.
+      EXPECT_EQ(json::write_compact(at(record, {"groups"})),
+                json::write_compact(parse_file(dir.file("groups-page-0.json"))));
+    }
+  }
+}
+
+TEST(GroupPages, PageOrderAndPartialCompletion) {
+  std::vector<image_scan::RecordingGroup> groups = {group(1, 5, 100), group(2, 9, 10), group(3, 5, 300),
+                                                    group(4, 5, 300), group(5, 9, 10)};
+  groups[0].sensor_frames_per_second = std::numeric_limits<double>::infinity();
+  groups[1].sensor_frames_per_second = 25.0;
+  std::vector<uint64_t> ids;
+  const auto ordered = group_pages::in_page_order(groups);
+  for (const auto& g : ordered) ids.push_back(g.group_id);
+  EXPECT_EQ(ids, (std::vector<uint64_t>{2, 5, 3, 4, 1}));
+  EXPECT_EQ(ordered[0].sensor_frames_per_second, 25.0);
+  EXPECT_FALSE(ordered[4].sensor_frames_per_second.has_value()) << "a rate that is not finite is null";
+
+  EXPECT_EQ(group_pages::page_path("/a/b/progress.json", 12), "/a/b/groups-page-12.json");
+  EXPECT_EQ(group_pages::page_path("progress.json", 0), "groups-page-0.json");
+
+  ScratchDir dir;
+  DeviceProgressWriter writer;
+  writer.progress_path = dir.file("progress.json");
+  DeviceScanOutput report;
+  report.frame_scan.candidate_limit_reached = true;
+  ASSERT_TRUE(writer.complete(report).ok());
+  const json::Value record = parse_file(dir.file("progress.json"));
+  EXPECT_EQ(text_at(record, {"phase"}), "completed_partial");
+  EXPECT_EQ(u64_at(record, {"overall_basis_points"}), 10000u);
+  EXPECT_EQ(at(record, {"completed"}), json::Value(true));
+  EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"progress.json"});
+}
+
+TEST(DeviceScanReport, TextSummaryWithAnExfatVolumeAndACandidateLimit) {
+  DeviceScanOutput report;
+  report.source.path = "/dev/sdz";
+  report.source.size_bytes = 1536;
+  report.stream_analysis.sha256 = std::string(64, 'f');
+  report.frame_scan.candidate_count = 8;
+  report.frame_scan.validated_count = 6;
+  report.frame_scan.rejected_count = 2;
+  report.frame_scan.candidate_limit_reached = true;
+  report.grouping.group_count = 2;
+  report.grouping.assessment = "a";
+  auto parsed = json::parse(R"({"assessment": "x", "volume_count": 1,
+      "summary": {"allocated_candidates": 1, "available_candidates": 2, "mixed_candidates": 3,
+                  "outside_cluster_heap_candidates": 4, "bitmap_unavailable_candidates": 5},
+      "root_directory_file_summary": {"active_entry_sets": 6, "deleted_entry_set_hypotheses": 7,
+                  "braw_file_name_extensions": 8, "entries_overlapping_validated_candidates": 9}})");
+  ASSERT_TRUE(parsed.ok());
+  report.exfat_allocation = *parsed;
+  EXPECT_EQ(print_device_scan(report),
+            "Reelkeep emergency direct-device scan\n"
+            "\n"
+            "Source device: /dev/sdz\n"
+            "Open mode: read-only direct device\n"
+            "Size: 1536 bytes (1.50 KiB)\n"
+            "SHA-256: ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff\n"
+            "Candidates: 8 total, 6 validated, 2 rejected (candidate limit reached; result incomplete)\n"
+            "Picture-only: 0 complete, 0 truncated, 0 rejected; 0 complete without bmdf\n"
+            "Physical candidate groups: 2\n"
+            "Validated container starts: 0\n"
+            "Assessment: a\n"
+            "Metadata continuity: 0 layout(s), 0 layout boundary/boundaries, 0 exact adjacent match(es)\n"
+            "Filesystem: x\n"
+            "exFAT candidate allocation: 1 allocated, 2 available, 3 mixed, 9 unknown/outside\n"
+            "exFAT root files: 6 active, 7 deleted hypothesis/hypotheses, 8 .braw name(s), 9 candidate-overlap(s)\n"
+            "\n"
+            "No recovered media was written; groups remain hypotheses.\n");
+}
+
+
+// ---------------------------------------------------------------------------------------
+// The built program on a real block device: a generated card attached read-only to a loop
+// device.
+
+namespace loop_runs {
+
+using test_support::LoopDevice;
+
+// The generated card (dovrin-sample-image) of `size_mib` MiB in the folder.
+std::string sample_card(const ScratchDir& dir, uint64_t size_mib) {
+  const std::string image = dir.file("card.img");
+  auto made = run_tool({DOVRIN_SAMPLE_IMAGE_BINARY, image, "--size-mib", std::to_string(size_mib)});
+  EXPECT_TRUE(made.has_value()) << "dovrin-sample-image failed";
+  return image;
+}
+
+std::vector<std::string> scan_command(const std::string& device, uint64_t size, const ScratchDir& out,
+                                      const std::string& report) {
+  return {"scan-device",     device,
+          "--device-size",   std::to_string(size),
+          "--report",        out.file(report),
+          "--checkpoint",    out.file("checkpoint.json"),
+          "--progress",      out.file("progress.json"),
+          "--signature-candidates", out.file("signature-candidates.json"),
+          "--acknowledge-no-image", "--acknowledge-source-unmounted"};
+}
+
+std::string file_sha256(const std::string& path) {
+  const std::string bytes = read_file(path);
+  return common::to_hex(common::sha256(bytes.data(), bytes.size()));
+}
+
+TEST(ScanDevice, LoopDeviceThroughTheProgram) {
+  ScratchDir dir;
+  const std::string image = sample_card(dir, 64);
+  const uint64_t size = fs::file_size(image);
+  const std::string before = file_sha256(image);
+  std::string why;
+  auto loop = LoopDevice::attach(image, why);
+  if (!loop) GTEST_SKIP() << why;
+
+  ScratchDir out;
+  auto run = test_support::run_engine(scan_command(loop->path(), size, out, "report.json"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json::Value report = parse_file(out.file("report.json"));
+  EXPECT_EQ(at(report, {"source", "is_regular_file"}), json::Value(false));
+  EXPECT_EQ(text_at(report, {"source", "path"}), loop->path());
+  EXPECT_EQ(text_at(report, {"stream_analysis", "sha256"}), before);
+  EXPECT_EQ(u64_at(report, {"frame_scan", "validated_count"}), 62u);
+  EXPECT_EQ(u64_at(report, {"grouping", "group_count"}), 3u);
+  EXPECT_EQ(u64_at(report, {"exfat_allocation", "root_directory_file_summary", "deleted_entry_set_hypotheses"}), 2u);
+  EXPECT_TRUE(fs::exists(text_at(report, {"validation_checks_path"})));
+  EXPECT_EQ(count_lines(gunzip(text_at(report, {"validation_checks_path"}))), 124u);
+  EXPECT_EQ(at(parse_file(out.file("checkpoint.json")), {"completed"}), json::Value(true));
+  EXPECT_EQ(text_at(parse_file(out.file("progress.json")), {"phase"}), "completed");
+  EXPECT_EQ(parse_file(out.file("groups-page-0.json")).as_array()->size(), 3u);
+  EXPECT_EQ(at(parse_file(out.file("signature-candidates.json")), {"candidates"}).as_array()->size(), 1u);
+  EXPECT_NE(run.out.find("\nexFAT root files: 1 active, 2 deleted hypothesis/hypotheses"), std::string::npos)
+      << run.out;
+
+  // The catalog command ranks the groups of the real report.
+  auto catalog = test_support::run_engine({"catalog-recovery-groups", out.file("report.json"), "--output",
+                                           out.file("catalog.json")});
+  EXPECT_EQ(catalog.status, 0) << catalog.err;
+
+  // A new report against the completed checkpoint reads nothing of the device again.
+  auto again = test_support::run_engine(scan_command(loop->path(), size, out, "second.json"));
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(u64_at(parse_file(out.file("second.json")), {"execution", "timings", "single_pass", "bytes_read"}), 0u);
+
+  // The device is never written.
+  EXPECT_EQ(file_sha256(image), before);
+}
+
+TEST(ScanDevice, ProgramRefusesARegularFile) {
+  ScratchDir dir;
+  const std::string image = sample_card(dir, 8);
+  ScratchDir out;
+  auto run = test_support::run_engine(scan_command(image, fs::file_size(image), out, "report.json"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("error: "), std::string::npos);
+  EXPECT_NE(run.err.find("block or character device"), std::string::npos) << run.err;
+  EXPECT_TRUE(list_dir(out.path()).empty());
+}
+
+// A scan stopped by a signal after its first checkpoint keeps that checkpoint and leaves no
+// report; the rerun resumes from it.
+TEST(ScanDevice, KilledRunResumesOnALoopDevice) {
+  ScratchDir dir;
+  const std::string image = sample_card(dir, 512);
+  const uint64_t size = fs::file_size(image);
+  std::string why;
+  auto loop = LoopDevice::attach(image, why);
+  if (!loop) GTEST_SKIP() << why;
+
+  ScratchDir out;
+  std::vector<std::string> args = scan_command(loop->path(), size, out, "report.json");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    std::vector<char*> argv;
+    std::string bin = DOVRIN_BINARY;
+    argv.push_back(bin.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(bin.c_str(), argv.data());
+    ::_exit(127);
+  }
+  // The first checkpoint is saved after 256 MiB; the other 256 MiB leave ample time to stop
+  // the run before it ends.
+  int status = 0;
+  bool exited = false;
+  while (!fs::exists(out.file("checkpoint.json"))) {
+    if (::waitpid(child, &status, WNOHANG) == child) {
+      exited = true;
+      break;
+    }
+    ::usleep(1000);
+  }
+  if (!exited) {
+    ::kill(child, SIGTERM);
+    ::waitpid(child, &status, 0);
+  }
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it could be stopped";
+  EXPECT_FALSE(fs::exists(out.file("report.json")));
+  const json::Value saved = parse_file(out.file("checkpoint.json"));
+  EXPECT_EQ(at(saved, {"completed"}), json::Value(false));
+  EXPECT_EQ(u64_at(saved, {"next_offset"}), 268'435'456u);
+
+  auto rerun = test_support::run_engine(args);
+  ASSERT_EQ(rerun.status, 0) << rerun.err;
+  const json::Value report = parse_file(out.file("report.json"));
+  EXPECT_EQ(u64_at(report, {"execution", "resumed_from_offset"}), 268'435'456u);
+  EXPECT_EQ(u64_at(report, {"execution", "timings", "single_pass", "bytes_read"}), size - 268'435'456u);
+  EXPECT_EQ(u64_at(report, {"frame_scan", "validated_count"}), 62u);
+}
+
+}  // namespace loop_runs
+
+}  // namespace
