@@ -1,6 +1,7 @@
 #include "engine/cli/dispatch.h"
 
 #include "engine/cli/physical_devices_command.h"
+#include "engine/cli/rebind_device_evidence_command.h"
 
 namespace cli {
 
@@ -15,7 +16,7 @@ const std::vector<Arm>& dispatch_table() {
       {"physical-devices", physical_devices_arm},
       {"physical-device-preflight", physical_device_preflight_arm},
       {"catalog-recovery-groups"},
-      {"rebind-device-evidence"},
+      {"rebind-device-evidence", rebind_device_evidence_arm},
       {"extract-device-group"},
       {"index"},
       {"profile-reference-audio"},
