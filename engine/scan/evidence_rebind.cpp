@@ -87,15 +87,15 @@ Result<ReboundDocuments> rebound_documents(const std::string& checkpoint_bytes,
 // The rebound files are re-serialised (pretty, sorted), so they may be larger than the files
 // they come from; a compact checkpoint full of markers easily doubles. Measuring them before
 // the source is read keeps a run from failing at its very end, after hours of hashing.
-Status check_rebound_sizes(const ReboundDocuments& documents) {
+Status check_rebound_sizes(const ReboundDocuments& documents, uint64_t maximum_bytes) {
   const std::pair<const json::Value*, const char*> files[] = {
       {&documents.checkpoint, kCheckpointLabel}, {&documents.catalog, kCatalogLabel}};
   for (const auto& [document, label] : files) {
     const uint64_t size = json::write_pretty(*document).size();
-    if (size > kEvidenceMaximumBytes)
+    if (size > maximum_bytes)
       return Error(std::string(label) + " would take " + std::to_string(size) +
-                       " bytes, above its authorized maximum of " +
-                       std::to_string(kEvidenceMaximumBytes) + " bytes",
+                       " bytes, above its authorized maximum of " + std::to_string(maximum_bytes) +
+                       " bytes",
                    ErrorKind::invalid_input);
   }
   return common::ok();
@@ -244,7 +244,8 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
   const std::string original_catalog_sha256 = common::sha256_hex(catalog_bytes);
 
   TRY(check_rebound_sizes(
-      TRY(rebound_documents(checkpoint_bytes, catalog_bytes, current_source_path))));
+      TRY(rebound_documents(checkpoint_bytes, catalog_bytes, current_source_path)),
+      request.rebound_maximum_bytes));
 
   // The output directory: new, its parent existing.
   if (::mkdir(request.output_directory.c_str(), 0700) != 0)
@@ -361,11 +362,11 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
 
   const std::string checkpoint_path =
       TRY(artifact::write_new_json_bounded(output(kCheckpointFile), rebound.checkpoint,
-                                           kCheckpointLabel, kEvidenceMaximumBytes, fs));
+                                           kCheckpointLabel, request.rebound_maximum_bytes, fs));
   TRY(checkpoint::load_completed_marker_checkpoint_with_policy(source, checkpoint_path, false));
   const std::string catalog_path =
       TRY(artifact::write_new_json_bounded(output(kCatalogFile), rebound.catalog, kCatalogLabel,
-                                           kEvidenceMaximumBytes, fs));
+                                           request.rebound_maximum_bytes, fs));
 
   RebindingReceipt receipt;
   receipt.source_identity_sha256 = request.source_identity_sha256;
