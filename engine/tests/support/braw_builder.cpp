@@ -13,6 +13,11 @@ void put_be32(std::vector<uint8_t>& bytes, uint64_t offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
+void put_be64(std::vector<uint8_t>& bytes, uint64_t offset, uint64_t value) {
+  put_be32(bytes, offset, static_cast<uint32_t>(value >> 32));
+  put_be32(bytes, offset + 4, static_cast<uint32_t>(value));
+}
+
 Atom atom(const std::string& type, std::vector<uint8_t> payload) {
   Atom a;
   for (size_t i = 0; i < 4; ++i) a.type[i] = i < type.size() ? static_cast<uint8_t>(type[i]) : ' ';
@@ -112,6 +117,46 @@ uint64_t append_picture(Image& image, const PictureSpec& spec) {
 
 void append_filler(Image& image, uint64_t count, uint8_t value) {
   image.bytes.insert(image.bytes.end(), count, value);
+}
+
+void append_bytes(Image& image, const std::vector<uint8_t>& bytes) {
+  image.bytes.insert(image.bytes.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> qt_atom(const std::string& type, std::vector<uint8_t> payload,
+                             std::optional<uint32_t> declared_size) {
+  std::vector<uint8_t> bytes(8);
+  put_be32(bytes, 0, declared_size.value_or(static_cast<uint32_t>(8 + payload.size())));
+  for (size_t i = 0; i < 4; ++i) bytes[4 + i] = i < type.size() ? static_cast<uint8_t>(type[i]) : ' ';
+  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  return bytes;
+}
+
+std::vector<uint8_t> ftyp_atom(const std::string& major_brand,
+                               const std::vector<std::string>& compatible_brands) {
+  std::vector<uint8_t> payload(major_brand.begin(), major_brand.end());
+  payload.resize(8, 0);  // the brand padded to 4 bytes, then minor version 0
+  for (const std::string& brand : compatible_brands) {
+    std::vector<uint8_t> b(brand.begin(), brand.end());
+    b.resize(4, ' ');
+    payload.insert(payload.end(), b.begin(), b.end());
+  }
+  return qt_atom("ftyp", std::move(payload));
+}
+
+std::vector<uint8_t> mdat_header(uint64_t declared_size, bool large) {
+  if (!large) return qt_atom("mdat", {}, static_cast<uint32_t>(declared_size));
+  std::vector<uint8_t> bytes = qt_atom("mdat", std::vector<uint8_t>(8), 1);
+  put_be64(bytes, 8, declared_size);
+  return bytes;
+}
+
+uint64_t append_movie_start(Image& image, const std::vector<uint8_t>& prefix,
+                            const FrameSpec& spec, bool large_mdat) {
+  append_bytes(image, prefix);
+  const uint64_t header = large_mdat ? 16 : 8;
+  append_bytes(image, mdat_header(header + build_frame(spec).bytes.size(), large_mdat));
+  return append_frame(image, spec);
 }
 
 }  // namespace braw_builder

@@ -82,7 +82,25 @@ uint64_t append_frame(Image& image, const FrameSpec& spec);
 uint64_t append_picture(Image& image, const PictureSpec& spec);
 void append_filler(Image& image, uint64_t count, uint8_t value = 0);
 
+void append_bytes(Image& image, const std::vector<uint8_t>& bytes);
+
+// QuickTime atoms placed between frames, where a movie's first sample begins.
+// An atom: u32 size (default 8 + payload size) | 4 type bytes | payload.
+std::vector<uint8_t> qt_atom(const std::string& type, std::vector<uint8_t> payload = {},
+                             std::optional<uint32_t> declared_size = {});
+// "ftyp" with a major brand (4 bytes as given), minor version 0 and the compatible brands.
+std::vector<uint8_t> ftyp_atom(const std::string& major_brand,
+                               const std::vector<std::string>& compatible_brands = {});
+// An "mdat" header declaring `declared_size` bytes including itself: 8 bytes with the 32-bit
+// size (0 meaning "to the end"), or 16 bytes with size field 1 and the 64-bit size.
+std::vector<uint8_t> mdat_header(uint64_t declared_size, bool large = false);
+// Appends `prefix`, then an "mdat" header that covers exactly the frame, then the frame;
+// returns the frame's marker offset.
+uint64_t append_movie_start(Image& image, const std::vector<uint8_t>& prefix,
+                            const FrameSpec& spec, bool large_mdat = false);
+
 void put_be16(std::vector<uint8_t>& bytes, uint64_t offset, uint16_t value);
 void put_be32(std::vector<uint8_t>& bytes, uint64_t offset, uint32_t value);
+void put_be64(std::vector<uint8_t>& bytes, uint64_t offset, uint64_t value);
 
 }  // namespace braw_builder

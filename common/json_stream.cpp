@@ -1,0 +1,712 @@
+#include "common/json_stream.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace json {
+
+namespace {
+
+// The same nesting limit as json::parse.
+constexpr size_t kMaxDepth = 128;
+// A number's text is collected to convert it; a longer one is refused rather than held.
+constexpr size_t kMaxNumberBytes = 4096;
+
+bool is_ws(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+void append_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+Error invalid_type(const Value& v, std::string_view expected) {
+  return error_at("invalid type: " + describe_unexpected(v) + ", expected " + std::string(expected),
+                  v.end_position);
+}
+
+}  // namespace
+
+Result<size_t> TextByteSource::read(std::span<uint8_t> buffer) {
+  const size_t n = std::min({buffer.size(), chunk_bytes_, text_.size() - at_});
+  if (n > 0) std::memcpy(buffer.data(), text_.data() + at_, n);
+  at_ += n;
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+StreamReader::StreamReader(ByteSource& source, size_t buffer_bytes)
+    : source_(source), buffer_(std::max<size_t>(buffer_bytes, 1)) {}
+
+Result<int> StreamReader::peek() {
+  if (begin_ < end_) return static_cast<int>(buffer_[begin_]);
+  if (at_end_) return -1;
+  size_t n = TRY(source_.read(std::span<uint8_t>(buffer_.data(), buffer_.size())));
+  begin_ = 0;
+  end_ = std::min(n, buffer_.size());
+  if (end_ == 0) {
+    at_end_ = true;
+    return -1;
+  }
+  return static_cast<int>(buffer_[0]);
+}
+
+void StreamReader::advance() {
+  const uint8_t c = buffer_[begin_++];
+  ++consumed_;
+  if (c == '\n') {
+    ++pos_.line;
+    pos_.column = 0;
+  } else {
+    ++pos_.column;
+  }
+}
+
+Position StreamReader::position_with_next(int c) const {
+  Position p = pos_;
+  if (c < 0) return p;
+  if (c == '\n') {
+    ++p.line;
+    p.column = 0;
+  } else {
+    ++p.column;
+  }
+  return p;
+}
+
+Error StreamReader::fail(std::string message, bool include_next) {
+  Position at = pos_;
+  if (include_next && begin_ < end_) at = position_with_next(buffer_[begin_]);
+  return error_at(std::move(message), at);
+}
+
+Status StreamReader::skip_ws() {
+  while (true) {
+    int c = TRY(peek());
+    if (!is_ws(c)) return common::ok();
+    // Runs of white space are taken straight from the buffer.
+    while (begin_ < end_ && is_ws(buffer_[begin_])) advance();
+  }
+}
+
+Result<Position> StreamReader::next_value_position() {
+  TRY(skip_ws());
+  int c = TRY(peek());
+  return position_with_next(c);
+}
+
+Result<Type> StreamReader::peek_type() {
+  TRY(skip_ws());
+  int c = TRY(peek());
+  switch (c) {
+    case -1: return fail("EOF while parsing a value");
+    case '{': return Type::object;
+    case '[': return Type::array;
+    case '"': return Type::string;
+    case 't':
+    case 'f': return Type::boolean;
+    case 'n': return Type::null;
+    default:
+      if (c == '-' || is_digit(c)) return Type::integer;
+      return fail("expected value", true);
+  }
+}
+
+Status StreamReader::enter(bool object) {
+  TRY(skip_ws());
+  int c = TRY(peek());
+  if (c != (object ? '{' : '[')) {
+    if (c < 0) return fail("EOF while parsing a value");
+    return fail(object ? "expected `{`" : "expected `[`", true);
+  }
+  if (frames_.size() >= kMaxDepth) return fail("recursion limit exceeded", true);
+  advance();
+  frames_.push_back(Frame{object, true});
+  return common::ok();
+}
+
+Status StreamReader::begin_object() { return enter(true); }
+Status StreamReader::begin_array() { return enter(false); }
+
+Result<bool> StreamReader::next_key(std::string& key) {
+  if (frames_.empty() || !frames_.back().object) return fail("no object is open");
+  Frame& frame = frames_.back();
+  TRY(skip_ws());
+  int c = TRY(peek());
+  if (frame.first) {
+    frame.first = false;
+    if (c == '}') {
+      advance();
+      frames_.pop_back();
+      return false;
+    }
+  } else {
+    if (c < 0) return fail("EOF while parsing an object");
+    if (c == '}') {
+      advance();
+      frames_.pop_back();
+      return false;
+    }
+    if (c != ',') return fail("expected `,` or `}`", true);
+    advance();
+    TRY(skip_ws());
+    c = TRY(peek());
+    if (c == '}') return fail("trailing comma", true);
+  }
+  if (c < 0) return fail("EOF while parsing an object");
+  if (c != '"') return fail("key must be a string", true);
+  key.clear();
+  TRY(parse_string(&key));
+  TRY(skip_ws());
+  c = TRY(peek());
+  if (c < 0) return fail("EOF while parsing an object");
+  if (c != ':') return fail("expected `:`", true);
+  advance();
+  TRY(skip_ws());
+  return true;
+}
+
+Result<bool> StreamReader::next_element() {
+  if (frames_.empty() || frames_.back().object) return fail("no array is open");
+  Frame& frame = frames_.back();
+  TRY(skip_ws());
+  int c = TRY(peek());
+  if (frame.first) {
+    frame.first = false;
+    if (c == ']') {
+      advance();
+      frames_.pop_back();
+      return false;
+    }
+    return true;
+  }
+  if (c < 0) return fail("EOF while parsing a list");
+  if (c == ']') {
+    advance();
+    frames_.pop_back();
+    return false;
+  }
+  if (c != ',') return fail("expected `,` or `]`", true);
+  advance();
+  TRY(skip_ws());
+  c = TRY(peek());
+  if (c == ']') return fail("trailing comma", true);
+  return true;
+}
+
+Result<Value> StreamReader::read_value() {
+  Value v;
+  TRY(skip_ws());
+  TRY(parse_value(&v, frames_.size()));
+  return v;
+}
+
+Status StreamReader::skip_value() {
+  TRY(skip_ws());
+  return parse_value(nullptr, frames_.size());
+}
+
+Status StreamReader::finish() {
+  TRY(skip_ws());
+  int c = TRY(peek());
+  if (c >= 0) return fail("trailing characters", true);
+  return common::ok();
+}
+
+Status StreamReader::parse_literal(std::string_view word) {
+  const Position start = position_with_next(word[0]);
+  for (char expected : word) {
+    int c = TRY(peek());
+    if (c != static_cast<unsigned char>(expected)) return error_at("expected value", start);
+    advance();
+  }
+  return common::ok();
+}
+
+// `depth`: containers enclosing the value.
+Status StreamReader::parse_value(Value* out, size_t depth) {
+  int c = TRY(peek());
+  if (c < 0) return fail("EOF while parsing a value");
+  const Position start = position_with_next(c);
+  if (c == '{' || c == '[') {
+    const bool object = c == '{';
+    if (depth >= kMaxDepth) return fail("recursion limit exceeded", true);
+    advance();
+    Array elements;
+    Object members;
+    TRY(skip_ws());
+    int d = TRY(peek());
+    if (d == (object ? '}' : ']')) {
+      advance();
+    } else {
+      while (true) {
+        TRY(skip_ws());
+        std::string key;
+        if (object) {
+          d = TRY(peek());
+          if (d < 0) return fail("EOF while parsing an object");
+          if (d != '"') return fail("key must be a string", true);
+          TRY(parse_string(out ? &key : nullptr));
+          TRY(skip_ws());
+          d = TRY(peek());
+          if (d < 0) return fail("EOF while parsing an object");
+          if (d != ':') return fail("expected `:`", true);
+          advance();
+          TRY(skip_ws());
+        }
+        Value element;
+        TRY(parse_value(out ? &element : nullptr, depth + 1));
+        if (out) {
+          if (object) members.emplace_back(std::move(key), std::move(element));
+          else elements.push_back(std::move(element));
+        }
+        TRY(skip_ws());
+        d = TRY(peek());
+        if (d < 0) return fail(object ? "EOF while parsing an object" : "EOF while parsing a list");
+        if (d == ',') {
+          advance();
+          TRY(skip_ws());
+          d = TRY(peek());
+          if (d == (object ? '}' : ']')) return fail("trailing comma", true);
+          continue;
+        }
+        if (d == (object ? '}' : ']')) {
+          advance();
+          break;
+        }
+        return fail(object ? "expected `,` or `}`" : "expected `,` or `]`", true);
+      }
+    }
+    if (out) *out = object ? Value(std::move(members)) : Value(std::move(elements));
+  } else if (c == '"') {
+    std::string text;
+    TRY(parse_string(out ? &text : nullptr));
+    if (out) *out = Value(std::move(text));
+  } else if (c == '-' || is_digit(c)) {
+    TRY(parse_number(out));
+  } else if (c == 't') {
+    TRY(parse_literal("true"));
+    if (out) *out = Value(true);
+  } else if (c == 'f') {
+    TRY(parse_literal("false"));
+    if (out) *out = Value(false);
+  } else if (c == 'n') {
+    TRY(parse_literal("null"));
+    if (out) *out = Value(nullptr);
+  } else {
+    return fail("expected value", true);
+  }
+  if (out) {
+    out->position = start;
+    out->end_position = pos_;
+  }
+  return common::ok();
+}
+
+Status StreamReader::parse_string(std::string* out) {
+  advance();  // opening quote
+  while (true) {
+    int c = TRY(peek());
+    if (c < 0) return fail("EOF while parsing a string");
+    // Plain ASCII runs are taken straight from the buffer.
+    size_t run = begin_;
+    while (run < end_) {
+      uint8_t b = buffer_[run];
+      if (b == '"' || b == '\\' || b < 0x20 || b >= 0x80) break;
+      ++run;
+    }
+    if (run > begin_) {
+      const size_t n = run - begin_;
+      if (out) out->append(reinterpret_cast<const char*>(buffer_.data() + begin_), n);
+      begin_ = run;
+      consumed_ += n;
+      pos_.column += static_cast<uint32_t>(n);
+      continue;
+    }
+    if (c == '"') {
+      advance();
+      return common::ok();
+    }
+    if (c == '\\') {
+      advance();
+      int e = TRY(peek());
+      if (e < 0) return fail("EOF while parsing a string");
+      advance();
+      switch (e) {
+        case '"': if (out) out->push_back('"'); break;
+        case '\\': if (out) out->push_back('\\'); break;
+        case '/': if (out) out->push_back('/'); break;
+        case 'b': if (out) out->push_back('\b'); break;
+        case 'f': if (out) out->push_back('\f'); break;
+        case 'n': if (out) out->push_back('\n'); break;
+        case 'r': if (out) out->push_back('\r'); break;
+        case 't': if (out) out->push_back('\t'); break;
+        case 'u': {
+          auto hex4 = [&]() -> Result<uint32_t> {
+            uint32_t v = 0;
+            for (int k = 0; k < 4; ++k) {
+              int h = TRY(peek());
+              if (h < 0) return fail("EOF while parsing a string");
+              uint32_t d;
+              if (h >= '0' && h <= '9') d = static_cast<uint32_t>(h - '0');
+              else if (h >= 'a' && h <= 'f') d = static_cast<uint32_t>(h - 'a' + 10);
+              else if (h >= 'A' && h <= 'F') d = static_cast<uint32_t>(h - 'A' + 10);
+              else return fail("invalid escape", true);
+              v = v * 16 + d;
+              advance();
+            }
+            return v;
+          };
+          uint32_t cp = TRY(hex4());
+          if (cp >= 0xDC00 && cp <= 0xDFFF) return fail("lone leading surrogate in hex escape");
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            // Reported where the second escape should have begun.
+            const Position low_at = pos_;
+            int b1 = TRY(peek());
+            if (b1 != '\\') return error_at("unexpected end of hex escape", low_at);
+            advance();
+            int b2 = TRY(peek());
+            if (b2 != 'u') return error_at("unexpected end of hex escape", low_at);
+            advance();
+            uint32_t lo = TRY(hex4());
+            if (lo < 0xDC00 || lo > 0xDFFF) return fail("lone leading surrogate in hex escape");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+          }
+          if (out) append_utf8(*out, cp);
+          break;
+        }
+        default: return fail("invalid escape");
+      }
+      continue;
+    }
+    if (c < 0x20) return fail("control character (\\u0000-\\u001F) found while parsing a string", true);
+    // A multi-byte UTF-8 sequence, checked byte by byte as it arrives.
+    const uint8_t lead = static_cast<uint8_t>(c);
+    size_t len;
+    uint32_t cp;
+    if (lead >= 0xC2 && lead <= 0xDF) { len = 2; cp = lead & 0x1F; }
+    else if (lead >= 0xE0 && lead <= 0xEF) { len = 3; cp = lead & 0x0F; }
+    else if (lead >= 0xF0 && lead <= 0xF4) { len = 4; cp = lead & 0x07; }
+    else return fail("invalid unicode code point", true);
+    // The lead byte's position is where an invalid sequence is reported.
+    const Position lead_at = position_with_next(c);
+    char bytes[4] = {static_cast<char>(lead)};
+    advance();
+    for (size_t n = 1; n < len; ++n) {
+      int b = TRY(peek());
+      if (b < 0 || (b & 0xC0) != 0x80) return error_at("invalid unicode code point", lead_at);
+      bytes[n] = static_cast<char>(b);
+      cp = (cp << 6) | (static_cast<uint32_t>(b) & 0x3F);
+      advance();
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return error_at("invalid unicode code point", lead_at);
+    if (out) out->append(bytes, len);
+  }
+}
+
+Status StreamReader::parse_number(Value* out) {
+  scratch_.clear();
+  auto take = [&]() -> Status {
+    if (scratch_.size() >= kMaxNumberBytes) return fail("number too long");
+    scratch_.push_back(static_cast<char>(buffer_[begin_]));
+    advance();
+    return common::ok();
+  };
+  auto digits = [&]() -> Status {
+    while (true) {
+      int c = TRY(peek());
+      if (!is_digit(c)) return common::ok();
+      TRY(take());
+    }
+  };
+  int c = TRY(peek());
+  bool negative = false;
+  if (c == '-') {
+    negative = true;
+    TRY(take());
+  }
+  c = TRY(peek());
+  if (c < 0) return fail("EOF while parsing a value");
+  if (c == '0') {
+    TRY(take());
+    c = TRY(peek());
+    if (is_digit(c)) return fail("invalid number", true);
+  } else if (c >= '1' && c <= '9') {
+    TRY(digits());
+  } else {
+    return fail("invalid number", true);
+  }
+  bool is_float = false;
+  c = TRY(peek());
+  if (c == '.') {
+    is_float = true;
+    TRY(take());
+    c = TRY(peek());
+    if (!is_digit(c)) return fail("invalid number", true);
+    TRY(digits());
+  }
+  c = TRY(peek());
+  if (c == 'e' || c == 'E') {
+    is_float = true;
+    TRY(take());
+    c = TRY(peek());
+    if (c == '+' || c == '-') {
+      TRY(take());
+      c = TRY(peek());
+    }
+    if (!is_digit(c)) return fail("invalid number", true);
+    TRY(digits());
+  }
+  const std::string_view text = scratch_;
+  if (!is_float) {
+    std::string_view magnitude_text = negative ? text.substr(1) : text;
+    uint64_t magnitude = 0;
+    auto r = std::from_chars(magnitude_text.data(), magnitude_text.data() + magnitude_text.size(),
+                             magnitude);
+    if (r.ec == std::errc()) {
+      if (!negative) {
+        if (out) *out = Value(static_cast<unsigned long long>(magnitude));
+        return common::ok();
+      }
+      if (magnitude <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1) {
+        if (out) *out = Value(static_cast<long long>(0 - magnitude));
+        return common::ok();
+      }
+    }
+    // Integers beyond 64 bits are read as floating values, as json::parse does.
+  }
+  double d = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (r.ec == std::errc::result_out_of_range) {
+    if (std::strtod(scratch_.c_str(), nullptr) != 0) return fail("number out of range");
+    d = negative ? -0.0 : 0.0;
+  } else if (r.ec != std::errc()) {
+    return fail("invalid number");
+  }
+  if (out) *out = Value(d);
+  return common::ok();
+}
+
+// ---------------------------------------------------------------------------------------
+// Records and lists
+
+Status read_record(StreamReader& in, std::string_view struct_name,
+                   const std::vector<StreamField>& fields,
+                   const std::function<Status(size_t)>& read_member, bool strict) {
+  const Type type = TRY(in.peek_type());
+  if (type == Type::object) {
+    TRY(in.begin_object());
+    std::vector<bool> seen(fields.size(), false);
+    std::vector<std::string_view> names;
+    names.reserve(fields.size());
+    for (const auto& f : fields) names.push_back(f.name);
+    std::string key;
+    while (TRY(in.next_key(key))) {
+      size_t k = 0;
+      while (k < fields.size() && fields[k].name != key) ++k;
+      if (k == fields.size()) {
+        if (strict) {
+          Position at = TRY(in.next_value_position());
+          return error_at("unknown field `" + key + "`, expected " + expected_list(names), at);
+        }
+        TRY(in.skip_value());
+        continue;
+      }
+      if (seen[k]) {
+        Position at = TRY(in.next_value_position());
+        return error_at("duplicate field `" + key + "`", at);
+      }
+      seen[k] = true;
+      TRY(read_member(k));
+    }
+    for (size_t k = 0; k < fields.size(); ++k)
+      if (fields[k].required && !seen[k])
+        return error_at("missing field `" + std::string(fields[k].name) + "`", in.position());
+    return common::ok();
+  }
+  if (type == Type::array) {
+    // Values in declaration order; members after the last required one may be left off.
+    size_t needed = 0;
+    for (size_t k = 0; k < fields.size(); ++k)
+      if (fields[k].required) needed = k + 1;
+    TRY(in.begin_array());
+    uint64_t count = 0;
+    while (TRY(in.next_element())) {
+      if (count < fields.size()) TRY(read_member(static_cast<size_t>(count)));
+      else TRY(in.skip_value());
+      ++count;
+    }
+    if (count < needed || count > fields.size())
+      return error_at("invalid length " + std::to_string(count) + ", expected struct " +
+                          std::string(struct_name) + " with " + std::to_string(fields.size()) +
+                          (fields.size() == 1 ? " element" : " elements"),
+                      in.position());
+    return common::ok();
+  }
+  Value v = TRY(in.read_value());
+  return invalid_type(v, "struct " + std::string(struct_name));
+}
+
+Status read_list(StreamReader& in, const std::function<Status(uint64_t)>& read_element) {
+  const Type type = TRY(in.peek_type());
+  if (type != Type::array) {
+    Value v = TRY(in.read_value());
+    return invalid_type(v, "a sequence");
+  }
+  TRY(in.begin_array());
+  uint64_t k = 0;
+  while (TRY(in.next_element())) TRY(read_element(k++));
+  return common::ok();
+}
+
+Result<Value> read_scalar(StreamReader& in, std::string_view expected) {
+  const Type type = TRY(in.peek_type());
+  if (type != Type::object && type != Type::array) return in.read_value();
+  TRY(in.skip_value());
+  return error_at(std::string("invalid type: ") + (type == Type::object ? "map" : "sequence") + ", expected " +
+                      std::string(expected),
+                  in.position());
+}
+
+namespace {
+template <typename T>
+Result<T> to_narrow(const Value& v, std::string_view name) {
+  if (auto u = v.as_u64()) {
+    if (*u <= std::numeric_limits<T>::max()) return static_cast<T>(*u);
+    return error_at("invalid value: " + describe_unexpected(v) + ", expected " + std::string(name),
+                    v.end_position);
+  }
+  if (v.is_negative_integer())
+    return error_at("invalid value: " + describe_unexpected(v) + ", expected " + std::string(name),
+                    v.end_position);
+  return invalid_type(v, name);
+}
+}  // namespace
+
+Result<uint16_t> to_u16(const Value& v) { return to_narrow<uint16_t>(v, "u16"); }
+Result<uint8_t> to_u8(const Value& v) { return to_narrow<uint8_t>(v, "u8"); }
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+PrettyWriter::PrettyWriter(Sink sink, size_t piece_bytes)
+    : sink_(std::move(sink)), piece_bytes_(std::max<size_t>(piece_bytes, 1)) {
+  out_.reserve(piece_bytes_ + 4096);
+}
+
+void PrettyWriter::newline(size_t depth) {
+  out_.push_back('\n');
+  out_.append(depth * 2, ' ');
+}
+
+void PrettyWriter::drain() {
+  if (out_.size() < piece_bytes_) return;
+  if (status_.ok()) status_ = sink_(out_);
+  out_.clear();
+}
+
+void PrettyWriter::before_value() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (counts_.empty()) return;
+  if (counts_.back() > 0) out_.push_back(',');
+  newline(counts_.size());
+  ++counts_.back();
+}
+
+void PrettyWriter::begin_object() {
+  before_value();
+  out_.push_back('{');
+  counts_.push_back(0);
+}
+
+void PrettyWriter::begin_array() {
+  before_value();
+  out_.push_back('[');
+  counts_.push_back(0);
+}
+
+void PrettyWriter::end_object() {
+  const uint64_t n = counts_.back();
+  counts_.pop_back();
+  if (n > 0) newline(counts_.size());
+  out_.push_back('}');
+  drain();
+}
+
+void PrettyWriter::end_array() {
+  const uint64_t n = counts_.back();
+  counts_.pop_back();
+  if (n > 0) newline(counts_.size());
+  out_.push_back(']');
+  drain();
+}
+
+void PrettyWriter::key(std::string_view name) {
+  if (counts_.back() > 0) out_.push_back(',');
+  newline(counts_.size());
+  ++counts_.back();
+  out_ += quote(name);
+  out_ += ": ";
+  after_key_ = true;
+}
+
+void PrettyWriter::value(const Value& v) {
+  if (const Array* a = v.as_array()) {
+    begin_array();
+    for (const auto& e : *a) value(e);
+    end_array();
+  } else if (const Object* o = v.as_object()) {
+    begin_object();
+    for (const auto& [k, member] : *o) {
+      key(k);
+      value(member);
+    }
+    end_object();
+  } else {
+    before_value();
+    switch (v.type()) {
+      case Type::null: out_ += "null"; break;
+      case Type::boolean: out_ += *v.as_bool() ? "true" : "false"; break;
+      case Type::integer:
+        out_ += v.is_negative_integer() ? std::to_string(*v.as_i64()) : std::to_string(*v.as_u64());
+        break;
+      case Type::floating: out_ += format_double(*v.as_double()); break;
+      case Type::string: out_ += quote(*v.as_string()); break;
+      default: break;
+    }
+    drain();
+  }
+}
+
+Status PrettyWriter::finish() {
+  out_.push_back('\n');
+  if (status_.ok() && !out_.empty()) status_ = sink_(out_);
+  out_.clear();
+  return status_;
+}
+
+}  // namespace json

@@ -1,0 +1,175 @@
+// JSON documents too large to hold whole: a pull reader over a stream of bytes, and a writer
+// of the pretty form that emits text as it goes.
+//
+// Reading follows the rules and messages of common/json.h exactly: the same syntax errors, the
+// same record messages ("missing field `x`", "duplicate field `x`", "invalid type: ..., expected
+// ...", "invalid length ..."), each followed by " at line {} column {}" counted the same way
+// (the line and column of the last character consumed, both from 1). What the caller wants
+// whole (a small record) it takes as a json::Value with positions, so that json::RecordReader
+// applies to it unchanged; what it does not want it skips without building anything.
+//
+// Writing produces byte for byte what json::write_pretty produces for the same document.
+//
+// Neither class is thread-safe; each is used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/json.h"
+#include "common/result.h"
+
+namespace json {
+
+// Where a stream reader takes its bytes from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `buffer.size()` bytes; 0 at the end of the stream. A failure ends the reading, and
+  // the reader passes it on unchanged.
+  virtual Result<size_t> read(std::span<uint8_t> buffer) = 0;
+};
+
+// Bytes held by the caller, handed out at most `chunk_bytes` at a time (small chunks let
+// tests cross every buffer boundary). The bytes must outlive the source.
+class TextByteSource final : public ByteSource {
+ public:
+  explicit TextByteSource(std::string_view text, size_t chunk_bytes = SIZE_MAX)
+      : text_(text), chunk_bytes_(chunk_bytes == 0 ? 1 : chunk_bytes) {}
+  Result<size_t> read(std::span<uint8_t> buffer) override;
+
+ private:
+  std::string_view text_;
+  size_t chunk_bytes_;
+  size_t at_ = 0;
+};
+
+// A pull reader of one JSON document. Containers are entered with begin_object/begin_array
+// and walked with next_key/next_element; after next_key or next_element returned true the
+// caller takes exactly one value (read_value, skip_value, or entering it). Nesting is capped
+// at the depth json::parse allows.
+class StreamReader {
+ public:
+  // The reader keeps a buffer of `buffer_bytes` (at least 1) and nothing else that grows with
+  // the document, apart from the values the caller asks for whole.
+  explicit StreamReader(ByteSource& source, size_t buffer_bytes = 65'536);
+
+  // The kind of the next value after white space, without consuming it. Numbers are reported
+  // as Type::integer whatever their form.
+  Result<Type> peek_type();
+  Status begin_object();
+  // Consumes the separator before the next member and its key with the colon; false when the
+  // object ended (its closing brace consumed).
+  Result<bool> next_key(std::string& key);
+  Status begin_array();
+  // True when another element follows; false when the array ended.
+  Result<bool> next_element();
+  // The next value whole, with the positions json::parse would give it.
+  Result<Value> read_value();
+  // Passes over the next value, checking its syntax, without keeping any of it.
+  Status skip_value();
+  // After the document's value: only white space may follow up to the end of the stream.
+  Status finish();
+
+  // The line and column of the last character consumed.
+  Position position() const { return pos_; }
+  // Where the next value starts (its first character), after white space.
+  Result<Position> next_value_position();
+  // Bytes consumed so far.
+  uint64_t consumed_bytes() const { return consumed_; }
+
+ private:
+  struct Frame {
+    bool object = false;
+    bool first = true;
+  };
+
+  Result<int> peek();  // the next byte, or -1 at the end
+  void advance();      // consumes the byte that peek() returned
+  Status skip_ws();
+  Position position_with_next(int c) const;
+  Error fail(std::string message, bool include_next = false);
+  Status enter(bool object);
+  Status parse_string(std::string* out);
+  Status parse_literal(std::string_view word);
+  Status parse_number(Value* out);
+  Status parse_value(Value* out, size_t depth);
+
+  ByteSource& source_;
+  std::vector<uint8_t> buffer_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool at_end_ = false;
+  int next_ = -1;
+  Position pos_{1, 0};
+  uint64_t consumed_ = 0;
+  std::vector<Frame> frames_;
+  std::string scratch_;
+};
+
+// One member of a record read from a stream.
+struct StreamField {
+  std::string_view name;
+  bool required = true;
+};
+
+// Reads one record from the stream: an object whose members are taken by name, or an array of
+// the members' values in declaration order (members that are not required may be left off at
+// its end). `read_member(k)` consumes exactly one value, that of `fields[k]`. Keys the record
+// does not list are skipped, or refused when `strict`; a listed key given twice is refused.
+// After the record, the first required member (in declaration order) that was not given is
+// refused with "missing field". Any other kind of value is refused as "struct {name}".
+Status read_record(StreamReader& in, std::string_view struct_name,
+                   const std::vector<StreamField>& fields,
+                   const std::function<Status(size_t)>& read_member, bool strict = false);
+
+// Reads a list: `read_element(k)` consumes element k. A missing list is the caller's concern;
+// any other kind of value is refused as "a sequence".
+Status read_list(StreamReader& in, const std::function<Status(uint64_t)>& read_element);
+
+// The next value when it is not a container. A container is passed over without being built
+// and refused as "invalid type: map" (or "sequence") ", expected {expected}", so that a member
+// meant to be a number or a text never makes the reader hold a large structure.
+Result<Value> read_scalar(StreamReader& in, std::string_view expected);
+
+// Narrow unsigned integers, with the messages of json::to_u32.
+Result<uint16_t> to_u16(const Value& v);
+Result<uint8_t> to_u8(const Value& v);
+
+// The pretty form written as it is produced, handed to `sink` in pieces of about
+// `piece_bytes`. The first failure of the sink is kept; later calls do nothing and finish()
+// returns it.
+class PrettyWriter {
+ public:
+  using Sink = std::function<Status(std::string_view)>;
+  explicit PrettyWriter(Sink sink, size_t piece_bytes = 65'536);
+
+  void begin_object();
+  void end_object();
+  void begin_array();
+  void end_array();
+  // Inside an object: the key of the next member.
+  void key(std::string_view name);
+  // A whole value (a scalar, or a small container built as a json::Value).
+  void value(const Value& v);
+  // The final line feed, then everything still held goes to the sink.
+  Status finish();
+
+ private:
+  void before_value();
+  void newline(size_t depth);
+  void drain();
+
+  Sink sink_;
+  size_t piece_bytes_;
+  std::string out_;
+  std::vector<uint64_t> counts_;  // members or elements written per open container
+  bool after_key_ = false;
+  Status status_;
+};
+
+}  // namespace json

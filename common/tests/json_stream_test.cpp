@@ -1,0 +1,243 @@
+#include "common/json_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using json::Value;
+
+// Compares values and the positions each part was read at.
+void expect_same_tree(const Value& a, const Value& b, const std::string& where) {
+  ASSERT_EQ(a, b) << where;
+  EXPECT_EQ(a.position.line, b.position.line) << where;
+  EXPECT_EQ(a.position.column, b.position.column) << where;
+  EXPECT_EQ(a.end_position.line, b.end_position.line) << where;
+  EXPECT_EQ(a.end_position.column, b.end_position.column) << where;
+  if (const auto* arr = a.as_array()) {
+    for (size_t k = 0; k < arr->size(); ++k) expect_same_tree((*arr)[k], (*b.as_array())[k], where);
+  } else if (const auto* obj = a.as_object()) {
+    for (size_t k = 0; k < obj->size(); ++k) expect_same_tree((*obj)[k].second, (*b.as_object())[k].second, where);
+  }
+}
+
+std::string text_of(const common::Status& st) { return st.ok() ? "ok" : st.error().text(); }
+
+// The stream reader must accept and refuse exactly what json::parse does, with the same
+// message and position, whatever way the bytes arrive.
+TEST(JsonStreamRead, MatchesTheWholeDocumentParser) {
+  std::vector<std::string> documents = {
+      "{}", "[]", "  {\"a\": [1, -2, 3.5, 1e3, true, false, null, \"x\"]}  \n",
+      "{\n  \"a\": {\n    \"b\": [\n      {}\n    ]\n  },\n  \"c\": \"\\u00e9\\ud83d\\ude00\\n\\\"\"\n}\n",
+      "18446744073709551615", "-9223372036854775808", "18446744073709551616", "-0", "0.5e-3",
+      "\"caf\xc3\xa9 \xf0\x9f\x98\x80\"", "{\"a\":1,\"a\":2}",
+      // refused
+      "", "   \n ", "{", "[1,", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}", "tru", "nul", "fals",
+      "[1 2]", "{\"a\":1 \"b\":2}", "\"abc", "\"\\x\"", "\"\\u12g4\"", "\"\\udc00\"", "\"\\ud800\"",
+      "\"\\ud800\\u0041\"", "\"\xff\"", "\"\xc3\"", "\"\xe0\x80\x80\"", "\"a\x01\"", "01", "-", "-x",
+      "1.", "1.e5", "1e", "1e+", "1e999", "[1] x", "{}\n{}", "\n\n  [true,\n false, nul]",
+      "[\n\"a\",\n\xc3\x28]", std::string(128, '[') + std::string(128, ']'),
+      std::string(129, '[') + std::string(129, ']'),
+  };
+  for (const auto& doc : documents) {
+    auto expected = json::parse(doc);
+    for (size_t chunk : {size_t{1}, size_t{3}, SIZE_MAX}) {
+      for (size_t buffer : {size_t{1}, size_t{4}, size_t{65'536}}) {
+        const std::string where = "document [" + doc + "] chunk " + std::to_string(chunk) + " buffer " +
+                                  std::to_string(buffer);
+        json::TextByteSource source(doc, chunk);
+        json::StreamReader in(source, buffer);
+        auto got = in.read_value();
+        common::Status finished = got.ok() ? in.finish() : common::Status(got.error());
+        ASSERT_EQ(expected.ok() ? "ok" : expected.error().text(), text_of(finished)) << where;
+        if (expected.ok()) expect_same_tree(*expected, *got, where);
+
+        json::TextByteSource again(doc, chunk);
+        json::StreamReader skipping(again, buffer);
+        common::Status skipped = skipping.skip_value();
+        if (skipped.ok()) skipped = skipping.finish();
+        EXPECT_EQ(expected.ok() ? "ok" : expected.error().text(), text_of(skipped)) << where << " (skipped)";
+      }
+    }
+  }
+}
+
+TEST(JsonStreamRead, WalksContainersAndReportsReadFailures) {
+  const std::string doc = "{\"keep\": {\"n\": 7}, \"skip\": [1, {\"deep\": [2]}], \"list\": [10, 20]}";
+  json::TextByteSource source(doc, 2);
+  json::StreamReader in(source, 3);
+  ASSERT_TRUE(in.begin_object().ok());
+  std::string key;
+  std::vector<std::string> keys;
+  uint64_t n = 0;
+  std::vector<uint64_t> list;
+  while (*in.next_key(key)) {
+    keys.push_back(key);
+    if (key == "keep") {
+      n = *in.read_value()->find("n")->as_u64();
+    } else if (key == "list") {
+      ASSERT_TRUE(json::read_list(in, [&](uint64_t) -> common::Status {
+                    list.push_back(*in.read_value()->as_u64());
+                    return common::ok();
+                  }).ok());
+    } else {
+      ASSERT_TRUE(in.skip_value().ok());
+    }
+  }
+  ASSERT_TRUE(in.finish().ok());
+  EXPECT_EQ(keys, (std::vector<std::string>{"keep", "skip", "list"}));
+  EXPECT_EQ(n, 7u);
+  EXPECT_EQ(list, (std::vector<uint64_t>{10, 20}));
+  EXPECT_EQ(in.consumed_bytes(), doc.size());
+
+  // A failing source ends the reading with its own error, unchanged.
+  struct Failing : json::ByteSource {
+    common::Result<size_t> read(std::span<uint8_t>) override { return common::Error("disk went away"); }
+  } failing;
+  json::StreamReader broken(failing);
+  auto v = broken.read_value();
+  ASSERT_FALSE(v.ok());
+  EXPECT_EQ(v.error().text(), "disk went away");
+}
+
+// A record read from the stream gives the messages the whole-tree record reader gives.
+TEST(JsonStreamRead, RecordsMatchTheRecordReader) {
+  struct Case {
+    std::string doc;
+    bool strict;
+  };
+  const Case cases[] = {
+      {"{\"a\": 1, \"b\": 2}", false},
+      {"{\"a\": 1}", false},
+      {"{\"a\": 1, \"other\": [1, {\"x\": null}]}", false},
+      {"{\"b\": 2}", false},
+      {"{\n  \"a\": 1,\n  \"a\": 2\n}", false},
+      {"{\"a\": 1, \"other\": 3}", true},
+      {"{\"a\": \"x\"}", false},
+      {"{\"a\": -1}", false},
+      {"{\"a\": 1, \"b\": 1.5}", false},
+      {"5", false},
+      {"\"text\"", false},
+      {"null", false},
+      {"[1, 2]", false},
+      {"[1]", false},
+      {"[]", false},
+      {"[1, 2, 3]", false},
+      {"[\"x\"]", false},
+      {"{\"a\": [1, 2]}", false},
+      {"{\"a\": 1, \"b\": {\"x\": [1]}}", false},
+  };
+  for (const auto& c : cases) {
+    std::string whole;
+    if (auto v = json::parse(c.doc); !v.ok()) {
+      whole = v.error().text();
+    } else if (auto r = json::RecordReader::open(*v, "Rec", {"a", "b"}, c.strict, 1); !r.ok()) {
+      whole = r.error().text();
+    } else if (auto a = r->u64("a"); !a.ok()) {
+      whole = a.error().text();
+    } else if (auto b = r->optional_u64("b"); !b.ok()) {
+      whole = b.error().text();
+    } else {
+      whole = "ok " + std::to_string(*a) + " " + (*b ? std::to_string(**b) : "none");
+    }
+
+    json::TextByteSource source(c.doc, 1);
+    json::StreamReader in(source, 2);
+    uint64_t a = 0;
+    std::optional<uint64_t> b;
+    common::Status st = json::read_record(
+        in, "Rec", {{"a"}, {"b", false}},
+        [&](size_t k) -> common::Status {
+          Value v = TRY(json::read_scalar(in, "u64"));
+          if (k == 0) a = TRY(json::to_u64(v));
+          else b = TRY(json::to_u64(v));
+          return common::ok();
+        },
+        c.strict);
+    if (st.ok()) st = in.finish();
+    const std::string streamed = st.ok() ? "ok " + std::to_string(a) + " " + (b ? std::to_string(*b) : "none")
+                                         : st.error().text();
+    EXPECT_EQ(streamed, whole) << c.doc;
+  }
+}
+
+TEST(JsonStreamRead, NarrowIntegersAndListsOfTheWrongKind) {
+  auto v = json::parse("[65535, 65536, 255, 256, -1, \"x\"]");
+  const auto& a = *v->as_array();
+  EXPECT_EQ(*json::to_u16(a[0]), 65535);
+  EXPECT_EQ(json::to_u16(a[1]).error().text(), "invalid value: integer `65536`, expected u16 at line 1 column 13");
+  EXPECT_EQ(*json::to_u8(a[2]), 255);
+  EXPECT_EQ(json::to_u8(a[3]).error().text(), "invalid value: integer `256`, expected u8 at line 1 column 23");
+  EXPECT_EQ(json::to_u8(a[4]).error().text(), "invalid value: integer `-1`, expected u8 at line 1 column 27");
+  EXPECT_EQ(json::to_u16(a[5]).error().text(), "invalid type: string \"x\", expected u16 at line 1 column 32");
+
+  json::TextByteSource source("null");
+  json::StreamReader in(source);
+  auto st = json::read_list(in, [](uint64_t) { return common::ok(); });
+  EXPECT_EQ(st.error().text(), "invalid type: null, expected a sequence at line 1 column 4");
+}
+
+TEST(JsonStreamWrite, SameBytesAsTheWholeDocumentWriter) {
+  Value nested = Value::object();
+  nested.add("empty_object", Value::object());
+  nested.add("empty_array", Value::array());
+  Value list = Value::array();
+  list.push(1).push(-2).push(0.1).push(2.0).push(nullptr).push(true).push("tab\there");
+  Value inner = Value::object();
+  inner.add("x", Value::array().push(Value::object()).push(Value::array()));
+  list.push(inner);
+  nested.add("list", list);
+  nested.add("last", "\xc3\xa9");
+  const Value documents[] = {Value::object(), Value::array(), nested, Value(5)};
+  for (const auto& doc : documents) {
+    for (size_t piece : {size_t{1}, size_t{65'536}}) {
+      std::string text;
+      json::PrettyWriter w([&](std::string_view p) {
+        text.append(p);
+        return common::ok();
+      }, piece);
+      w.value(doc);
+      ASSERT_TRUE(w.finish().ok());
+      EXPECT_EQ(text, json::write_pretty(doc));
+    }
+  }
+
+  // Built member by member, the same document comes out.
+  std::string text;
+  json::PrettyWriter w([&](std::string_view p) {
+    text.append(p);
+    return common::ok();
+  });
+  w.begin_object();
+  w.key("empty_object");
+  w.begin_object();
+  w.end_object();
+  w.key("empty_array");
+  w.begin_array();
+  w.end_array();
+  w.key("list");
+  w.begin_array();
+  for (const auto& e : *list.as_array()) w.value(e);
+  w.end_array();
+  w.key("last");
+  w.value("\xc3\xa9");
+  w.end_object();
+  ASSERT_TRUE(w.finish().ok());
+  EXPECT_EQ(text, json::write_pretty(nested));
+
+  // The first failure of the sink is what finish() returns.
+  int calls = 0;
+  json::PrettyWriter failing([&](std::string_view) -> common::Status {
+    ++calls;
+    return common::Error("no space left");
+  }, 4);
+  failing.value(nested);
+  auto st = failing.finish();
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().text(), "no space left");
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

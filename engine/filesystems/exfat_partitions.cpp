@@ -1,0 +1,177 @@
+// MBR and GPT discovery of the offsets where a volume may begin.
+#include <array>
+#include <cstring>
+
+#include "engine/filesystems/bounded.h"
+#include "engine/filesystems/crc32.h"
+#include "engine/filesystems/exfat.h"
+
+namespace exfat {
+
+using bounded::le16;
+using bounded::le32;
+using bounded::le64;
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+
+namespace {
+
+constexpr uint64_t kMbrBytes = 512;
+constexpr uint64_t kGptArrayLimitBytes = 16 * 1024 * 1024;
+
+Error gpt_error(std::string message, ErrorKind kind = ErrorKind::invalid_data) {
+  return Error(std::move(message), kind);
+}
+
+}  // namespace
+
+void push_probe(std::vector<VolumeProbe>& probes, std::unordered_set<uint64_t>& seen,
+                uint64_t byte_offset, std::string discovery_method) {
+  if (!seen.insert(byte_offset).second) return;
+  probes.push_back(VolumeProbe{std::move(discovery_method), byte_offset});
+}
+
+Result<GptParse> parse_gpt(const source::ReadAt& source, std::span<const uint8_t> lba1,
+                           uint64_t logical_sector_size) {
+  if (lba1.size() < 92) return gpt_error("GPT header sector of " + std::to_string(lba1.size()) + " bytes is too short");
+  const uint32_t header_size = le32(lba1, 12);
+  if (header_size < 92 || header_size > logical_sector_size || header_size > lba1.size()) {
+    return gpt_error("invalid GPT header size " + std::to_string(header_size));
+  }
+  GptParse out;
+  {
+    std::vector<uint8_t> header(lba1.begin(), lba1.begin() + header_size);
+    std::memset(header.data() + 16, 0, 4);
+    out.header_crc_valid = bounded::crc32(header) == le32(lba1, 16);
+  }
+  const uint64_t array_lba = le64(lba1, 72);
+  const uint32_t entry_count = le32(lba1, 80);
+  const uint32_t entry_size = le32(lba1, 84);
+  const uint32_t array_crc = le32(lba1, 88);
+  if (entry_count == 0 || entry_size < 128 || entry_size % 8 != 0) {
+    return gpt_error("invalid GPT partition entry geometry");
+  }
+  // Both factors are 32-bit, so the product fits in 64 bits.
+  const uint64_t array_bytes = uint64_t{entry_count} * entry_size;
+  if (array_bytes > kGptArrayLimitBytes) {
+    return gpt_error("GPT partition array exceeds the bounded parser limit");
+  }
+  const auto array_offset = bounded::checked_mul(array_lba, logical_sector_size);
+  if (!array_offset) return gpt_error("GPT partition array offset overflow", ErrorKind::overflow);
+  const auto array_end = bounded::checked_add(*array_offset, array_bytes);
+  if (!array_end) return gpt_error("GPT partition array end overflow", ErrorKind::overflow);
+  if (*array_end > source.len()) return gpt_error("GPT partition array exceeds source bounds");
+
+  auto array = TRY(bounded::read_region(source, *array_offset, array_bytes, kGptArrayLimitBytes,
+                                        "GPT partition array"));
+  out.partition_array_crc_valid = bounded::crc32(array) == array_crc;
+  if (!out.header_crc_valid || !out.partition_array_crc_valid) return out;
+
+  static constexpr std::array<uint8_t, 16> kUnused{};
+  for (uint64_t i = 0; i < entry_count; ++i) {
+    auto entry = std::span<const uint8_t>(array).subspan(static_cast<size_t>(i * entry_size), entry_size);
+    if (std::memcmp(entry.data(), kUnused.data(), kUnused.size()) == 0) continue;
+    const uint64_t first_lba = le64(entry, 32);
+    const uint64_t last_lba = le64(entry, 40);
+    if (first_lba < 1 || first_lba > last_lba) continue;
+    const auto offset = bounded::checked_mul(first_lba, logical_sector_size);
+    if (!offset || *offset >= source.len()) continue;
+    out.entries.push_back(GptEntryOffset{i, *offset});
+  }
+  return out;
+}
+
+Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
+                                                   uint64_t logical_sector_size) {
+  PartitionDiscovery out;
+  auto& report = out.report;
+  report.logical_sector_size_bytes = logical_sector_size;
+  std::unordered_set<uint64_t> seen;
+  push_probe(out.probes, seen, 0, "raw_volume_start");
+  const uint64_t length = source.len();
+
+  if (length >= kMbrBytes) {
+    auto mbr = TRY(bounded::read_region(source, 0, kMbrBytes, kMbrBytes, "MBR sector"));
+    if (mbr[510] == 0x55 && mbr[511] == 0xAA) {
+      report.mbr_signature_present = true;
+      for (int n = 1; n <= 4; ++n) {
+        auto entry = std::span<const uint8_t>(mbr).subspan(446 + 16 * (n - 1), 16);
+        const uint8_t type = entry[4];
+        const uint32_t first_sector = le32(entry, 8);
+        const uint32_t sector_count = le32(entry, 12);
+        if (type == 0x00 || type == 0xEE || first_sector == 0 || sector_count == 0) continue;
+        const auto offset = bounded::checked_mul(first_sector, logical_sector_size);
+        if (!offset || *offset >= length) continue;
+        ++report.mbr_partition_candidates;
+        push_probe(out.probes, seen, *offset, "mbr_partition_" + std::to_string(n));
+      }
+    }
+  }
+
+  const auto two_sectors = bounded::checked_mul(logical_sector_size, 2);
+  if (two_sectors && length >= *two_sectors) {
+    auto lba1 = TRY(bounded::read_region(source, logical_sector_size, logical_sector_size,
+                                         logical_sector_size, "GPT header sector"));
+    if (std::memcmp(lba1.data(), "EFI PART", 8) == 0) {
+      report.gpt_signature_present = true;
+      auto gpt = parse_gpt(source, lba1, logical_sector_size);
+      if (!gpt) {
+        report.warnings.push_back("GPT ignored: " + gpt.error().text());
+      } else {
+        report.gpt_header_crc_valid = gpt->header_crc_valid;
+        report.gpt_partition_array_crc_valid = gpt->partition_array_crc_valid;
+        if (gpt->header_crc_valid && gpt->partition_array_crc_valid) {
+          for (const auto& e : gpt->entries) {
+            ++report.gpt_partition_candidates;
+            push_probe(out.probes, seen, e.byte_offset, "gpt_partition_" + std::to_string(e.entry_index + 1));
+          }
+        }
+      }
+    }
+  }
+
+  for (const auto& p : out.probes) report.volume_probe_offsets.push_back(p.byte_offset);
+  return out;
+}
+
+json::Value to_json(const PartitionDiscoveryReport& r) {
+  json::Value v = json::Value::object();
+  v.add("logical_sector_size_bytes", r.logical_sector_size_bytes);
+  v.add("mbr_signature_present", r.mbr_signature_present);
+  v.add("mbr_partition_candidates", r.mbr_partition_candidates);
+  v.add("gpt_signature_present", r.gpt_signature_present);
+  v.add("gpt_header_crc_valid", r.gpt_header_crc_valid);
+  v.add("gpt_partition_array_crc_valid", r.gpt_partition_array_crc_valid);
+  v.add("gpt_partition_candidates", r.gpt_partition_candidates);
+  json::Value offsets = json::Value::array();
+  for (uint64_t o : r.volume_probe_offsets) offsets.push(o);
+  v.add("volume_probe_offsets", std::move(offsets));
+  json::Value warnings = json::Value::array();
+  for (const auto& w : r.warnings) warnings.push(w);
+  v.add("warnings", std::move(warnings));
+  return v;
+}
+
+Result<PartitionDiscoveryReport> partition_discovery_report_from_json(const json::Value& value) {
+  auto reader = TRY(json::RecordReader::open(
+      value, "struct PartitionDiscoveryReport",
+      {"logical_sector_size_bytes", "mbr_signature_present", "mbr_partition_candidates",
+       "gpt_signature_present", "gpt_header_crc_valid", "gpt_partition_array_crc_valid",
+       "gpt_partition_candidates", "volume_probe_offsets", "warnings"}));
+  PartitionDiscoveryReport r;
+  r.logical_sector_size_bytes = TRY(reader.u64("logical_sector_size_bytes"));
+  r.mbr_signature_present = TRY(reader.boolean("mbr_signature_present"));
+  r.mbr_partition_candidates = TRY(reader.u64("mbr_partition_candidates"));
+  r.gpt_signature_present = TRY(reader.boolean("gpt_signature_present"));
+  r.gpt_header_crc_valid = TRY(reader.boolean("gpt_header_crc_valid"));
+  r.gpt_partition_array_crc_valid = TRY(reader.boolean("gpt_partition_array_crc_valid"));
+  r.gpt_partition_candidates = TRY(reader.u64("gpt_partition_candidates"));
+  for (const auto& o : *TRY(reader.array("volume_probe_offsets"))) {
+    r.volume_probe_offsets.push_back(TRY(json::to_u64(o)));
+  }
+  for (const auto& w : *TRY(reader.array("warnings"))) r.warnings.push_back(TRY(json::to_string(w)));
+  return r;
+}
+
+}  // namespace exfat

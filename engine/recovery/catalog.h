@@ -1,0 +1,176 @@
+// The recovery catalog: the frame groups of a completed device scan, ranked into four
+// recovery tiers for triage, with playing-time scenarios and the first groups worth a test
+// extraction, bound to the scan report (its SHA-256) and to the scanned source.
+//
+// The ranking is deterministic and claims nothing about recoverability. The catalog is
+// published once, create-new, and written as it is produced, so that a report of millions of
+// candidates never needs the whole document in memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/json_stream.h"
+#include "common/result.h"
+#include "engine/recovery/scan_evidence.h"
+
+namespace recovery_catalog {
+
+inline constexpr std::string_view kCatalogLabel = "recovery group catalog";
+inline constexpr std::string_view kProgressLabel = "recovery catalog progress";
+inline constexpr uint32_t kCatalogSchemaVersion = 2;
+inline constexpr uint32_t kProgressSchemaVersion = 1;
+inline constexpr std::string_view kCatalogPurpose =
+    "deterministic prioritization of physical BRAW frame groups without recovery claims";
+
+inline constexpr std::string_view kTierA = "priority_a_available_clean_boundary";
+inline constexpr std::string_view kTierB = "priority_b_available_overlap_boundary";
+inline constexpr std::string_view kTierC = "priority_c_currently_allocated";
+inline constexpr std::string_view kTierD = "priority_d_mixed_or_unknown";
+
+// Frame rates of the playing-time scenarios, in their order.
+inline constexpr uint32_t kScenarioRates[] = {24, 25, 30, 50, 60};
+// At most this many tier-A groups are recommended.
+inline constexpr size_t kMaxRecommendations = 10;
+// The text summary lists this many groups.
+inline constexpr size_t kTextSummaryGroups = 10;
+
+struct DurationScenario {
+  uint32_t frames_per_second = 0;
+  double seconds = 0.0;
+  std::string display;  // "HH:MM:SS.mmm", hours not wrapped
+};
+
+// The validated candidate indices of one group: the candidates from `first` to `last`
+// (inclusive) whose flag is set in the scan's candidate list. The list is shared by all groups
+// of a catalog instead of copied into each, and the indices are produced when written.
+struct ValidatedCandidateIndices {
+  std::shared_ptr<const std::vector<bool>> candidate_validated;
+  uint64_t first = 0;
+  uint64_t last = 0;  // inclusive; below `first` for an empty range
+  std::vector<uint64_t> to_vector() const;
+};
+
+struct RecoveryGroup {
+  uint64_t recovery_rank = 0;  // 0 until ranked
+  std::string recovery_tier;
+  std::vector<std::string> selection_reasons;
+  uint64_t group_id = 0;
+  std::optional<ValidatedCandidateIndices> validated_candidate_indices;
+  uint64_t first_candidate_index = 0;
+  uint64_t last_candidate_index = 0;
+  uint64_t frame_count = 0;
+  uint64_t start_offset = 0;
+  uint64_t end_offset_exclusive = 0;
+  uint64_t extent_bytes = 0;
+  uint64_t total_validated_frame_bytes = 0;
+  uint64_t intervening_bytes = 0;
+  uint64_t largest_inter_frame_gap_bytes = 0;
+  std::string start_reason;
+  bool boundary_overlap_ambiguity = false;
+  bool overlaps_previous_group = false;
+  bool overlaps_next_group = false;
+  std::string physical_layout;
+  ProfileEvidence profile;
+  std::string allocation_classification;
+  uint64_t clusters_intersected = 0;
+  uint64_t allocated_clusters = 0;
+  uint64_t available_clusters = 0;
+  std::vector<DurationScenario> duration_scenarios;
+};
+
+struct ProfileSummary {
+  ProfileEvidence profile;
+  uint64_t group_count = 0;
+  uint64_t frame_count = 0;
+  uint64_t total_validated_frame_bytes = 0;
+};
+
+struct CatalogReportProvenance {
+  std::string path;
+  uint64_t size_bytes = 0;
+  std::string sha256;
+  uint32_t schema_version = 0;
+};
+
+struct CatalogSource {
+  std::string recorded_path;
+  uint64_t size_bytes = 0;
+  std::string full_source_sha256;
+  std::string source_open_mode;
+  uint64_t full_hash_bytes_recorded = 0;
+};
+
+struct FrameSummary {
+  uint64_t candidate_count = 0;
+  uint64_t validated_count = 0;
+  uint64_t rejected_count = 0;
+  uint64_t maximum_non_overlapping_validated_count = 0;
+  uint64_t adjacent_validated_overlap_count = 0;
+  bool candidate_limit_reached = false;
+};
+
+struct GroupSummary {
+  uint64_t group_count = 0;
+  uint64_t priority_a_count = 0;
+  uint64_t priority_b_count = 0;
+  uint64_t allocated_count = 0;
+  uint64_t mixed_or_unknown_count = 0;
+};
+
+struct RecoveryCatalogReport {
+  uint32_t schema_version = kCatalogSchemaVersion;
+  uint32_t preview_sampling_index_version = 0;
+  std::string purpose{kCatalogPurpose};
+  CatalogReportProvenance source_scan_report;
+  std::optional<CatalogReportProvenance> parent_catalog;  // left out when absent
+  CatalogSource source_device;
+  FrameSummary frame_summary;
+  AllocationSummaryEvidence allocation_summary;
+  GroupSummary group_summary;
+  std::vector<ProfileSummary> profile_summaries;
+  std::vector<uint64_t> recommended_first_group_ids;
+  std::vector<RecoveryGroup> groups;  // in rank order
+  std::vector<std::string> limitations;
+};
+
+// The five scenarios of a frame count.
+std::vector<DurationScenario> duration_scenarios(uint64_t frame_count);
+// "{:02}:{:02}:{:02}.{:03}" of a duration given in seconds, rounded to whole milliseconds.
+std::string duration_display(double seconds);
+
+// One unranked group: tier, reasons, copied fields and scenarios; rank 0, no indices.
+RecoveryGroup make_recovery_group(const GroupEvidence& group, const GroupAllocationEvidence& allocation,
+                                  bool overlaps_previous, bool overlaps_next);
+
+uint64_t count_tier(const std::vector<RecoveryGroup>& groups, std::string_view tier);
+
+// The checks of the scan evidence, then the groups built, ranked and summarised, reporting
+// "indexing_groups". The document holds nothing of the run itself (no time, process or
+// output path), so the same report always gives the same catalog.
+common::Result<RecoveryCatalogReport> build_recovery_catalog_with_policy(
+    const ScanEvidence& evidence, const ReportFingerprint& fingerprint, bool allow_partial,
+    const ProgressReporter& report);
+
+// The catalog document through a pretty writer (the caller finishes the writer).
+void write_catalog_document(const RecoveryCatalogReport& catalog, json::PrettyWriter& out);
+// The catalog document's whole text with its final line feed.
+std::string catalog_document_text(const RecoveryCatalogReport& catalog);
+
+// Publishes the catalog create-new at `output` (checked again here) through a temporary file
+// that is removed on failure; returns the resolved path.
+common::Result<std::string> write_recovery_catalog(const RecoveryCatalogReport& catalog,
+                                                   const std::string& output);
+
+// The text summary of the catalog published at `catalog_path`.
+std::string print_recovery_catalog(const RecoveryCatalogReport& catalog, const std::string& catalog_path);
+
+// The progress file: without a path every report succeeds and writes nothing; with one, each
+// report replaces the file whole and synchronises its folder.
+ProgressReporter progress_reporter(std::optional<std::string> progress_path);
+
+}  // namespace recovery_catalog

@@ -1,0 +1,328 @@
+// Group extraction: one recording group of a recovery catalog, proved again frame by frame on
+// the scanned device and copied, exactly and never more, into a new frame pack, with the bytes
+// between its frames (where the sound of a recording lies) optionally copied into a new sound
+// output, and the report that says what was read, checked and written.
+//
+// The device is only read, through a read-only source; when scan evidence is attached to it,
+// every byte read is proved against the scan's block digests. Outputs are streamed through one
+// buffer per file and hashed as they pass; nothing written is ever read again. An output
+// appears under its name only once it is complete and on stable storage: it is written to a
+// hidden partial file beside it and published by a hard link that never replaces anything.
+//
+// Single-threaded; one extraction per process.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/json.h"
+#include "common/json_stream.h"
+#include "common/result.h"
+#include "common/sha256.h"
+#include "engine/scan/braw.h"
+#include "engine/scan/checkpoint.h"
+#include "engine/sources/read_at.h"
+#include "engine/sources/source.h"
+#include "engine/sources/verified_reads.h"
+#include "platform/file_system.h"
+
+namespace extract {
+
+// ---------------------------------------------------------------------------------------
+// The recovery catalog as extraction reads it. Only these keys are taken; every other key of
+// the catalog, at any level, is skipped unread.
+
+struct CatalogProvenanceInput {
+  std::string sha256;  // of the scan report, as the catalog recorded it
+};
+
+struct CatalogSourceInput {
+  uint64_t size_bytes = 0;
+  std::string recorded_path;
+  std::string full_source_sha256;
+  uint64_t full_hash_bytes_recorded = 0;
+};
+
+struct CatalogFrameSummaryInput {
+  bool candidate_limit_reached = false;
+};
+
+struct CatalogProfileInput {
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint8_t slice_columns = 0;
+  uint8_t slice_rows = 0;
+  uint16_t slice_height = 0;
+  uint32_t metadata_header_size = 0;
+  uint32_t metadata_atom_count = 0;
+  std::optional<std::string> metadata_layout_sha256;  // none: the layout is not compared
+};
+
+struct CatalogGroupInput {
+  uint64_t group_id = 0;
+  uint64_t recovery_rank = 0;
+  std::string recovery_tier;
+  uint64_t start_offset = 0;
+  uint64_t end_offset_exclusive = 0;
+  std::string allocation_classification;
+  CatalogProfileInput profile;
+  uint64_t first_candidate_index = 0;
+  uint64_t last_candidate_index = 0;  // inclusive
+  uint64_t frame_count = 0;
+  uint64_t total_validated_frame_bytes = 0;
+  // Checkpoint marker indices of exactly the group's validated frames; none when not listed.
+  // An empty list is a list.
+  std::optional<std::vector<uint64_t>> validated_candidate_indices;
+};
+
+struct CatalogInput {
+  uint32_t schema_version = 0;  // checked later by validate_catalog, not by the reader
+  CatalogProvenanceInput source_scan_report;
+  CatalogSourceInput source_device;
+  std::vector<CatalogGroupInput> groups;  // in catalog order
+  std::optional<CatalogFrameSummaryInput> frame_summary;  // none: the limit was never hit
+};
+
+// Reads one catalog from the stream: one JSON object, nothing but white space after it. Errors
+// are the JSON reader's, with their line and column.
+common::Result<CatalogInput> read_catalog(json::StreamReader& in);
+
+// ---------------------------------------------------------------------------------------
+// Checks and selection.
+
+// At most this many preview samples are taken.
+inline constexpr uint64_t kMaxPreviewSamples = 9;
+
+enum class SelectionKind { whole_group, samples, range };
+
+// What the caller asked for, already checked for its combinations.
+struct Selection {
+  SelectionKind kind = SelectionKind::whole_group;
+  uint64_t samples = 0;      // samples only
+  uint64_t range_start = 0;  // range only: positions among the group's validated frames
+  uint64_t range_end = 0;    // exclusive
+  bool include_inter_frame_bytes = false;  // whole group only
+  uint64_t max_output_bytes = 0;
+};
+
+// The catalog against the current source: schema, size and hash length, the hash's form, the
+// source path (against the scan evidence when the source has it attached), unique group ids.
+common::Status validate_catalog(const CatalogInput& catalog, const source::FileSource& source);
+
+// The one group with `group_id`.
+common::Result<const CatalogGroupInput*> select_group(const std::vector<CatalogGroupInput>& groups,
+                                                      uint64_t group_id);
+
+// Up to `samples` positions spread evenly over `frame_count` frames, the first and the last
+// included.
+std::vector<uint64_t> sample_positions(uint64_t frame_count, uint64_t samples);
+
+// Whether a revalidated frame carries the group's profile.
+bool profile_matches(const CatalogProfileInput& profile, const braw::FrameCandidate& frame);
+
+// The whole-group certification of a revalidation of all of the group's candidate markers.
+common::Status validate_group_candidates(const CatalogGroupInput& group,
+                                         const braw::FrameScanReport& revalidation);
+
+// The certification of the frames chosen by samples or a range; returns their byte total.
+common::Result<uint64_t> validate_selected_frames(const CatalogGroupInput& group,
+                                                  const braw::FrameScanReport& revalidation,
+                                                  uint64_t max_output_bytes);
+
+// Bytes the output will hold: the extent with inter-frame bytes, else the validated bytes.
+// A whole group above the ceiling is refused here; selections are measured once certified.
+common::Result<uint64_t> required_output_bytes(const CatalogGroupInput& group,
+                                               const Selection& selection);
+
+// The group checked, chosen and certified against the device, ready for the writers.
+struct CertifiedGroup {
+  checkpoint::CompletedMarkerCheckpoint checkpoint;  // its marker list is released
+  braw::FrameScanReport revalidation;
+  uint64_t base_index = 0;  // the group's first candidate index
+  // Samples and ranges: the chosen positions among the group's candidate markers.
+  std::optional<std::vector<uint64_t>> selected_positions;
+  uint64_t expected_output_bytes = 0;
+  // A range that ends before the group's last validated frame: the marker of the first
+  // validated frame after it.
+  std::optional<uint64_t> next_frame_marker;
+};
+
+// Loads the completed checkpoint at `checkpoint_path` for `source`, takes the group's candidate
+// markers, chooses the markers of the selection, revalidates them on the source and certifies
+// them against the group.
+common::Result<CertifiedGroup> certify_group(const CatalogInput& catalog,
+                                             const CatalogGroupInput& group,
+                                             const source::FileSource& source,
+                                             const std::string& checkpoint_path,
+                                             const Selection& selection);
+
+// ---------------------------------------------------------------------------------------
+// Writers.
+
+// Copies stream through one buffer of this size per file.
+inline constexpr uint64_t kCopyBufferBytes = 8'388'608;
+// A stretch between two frames is copied to the sound output only within these bounds.
+inline constexpr uint64_t kMinSoundGapBytes = 32'768;
+inline constexpr uint64_t kMaxSoundGapBytes = 8'388'608;
+
+inline constexpr std::string_view kFramePackLabel = "frame-pack output";
+inline constexpr std::string_view kSoundLabel = "sound output";
+inline constexpr std::string_view kSoundFormat = "bytes_between_consecutive_frames_v1";
+
+// The calls the writers make to create, flush and publish their files. The defaults are the
+// system's; tests hand in a file system with switches and a link that fails.
+struct OutputSystem {
+  platform::FileSystem* fs = &platform::linux_file_system();
+  // link(2) in its form: 0, or -1 with errno set.
+  int (*hard_link)(const char* from, const char* to) = nullptr;  // nullptr: ::link
+};
+
+struct ExtractedFrame {
+  std::string sha256;
+  uint64_t source_candidate_index = 0;
+  uint64_t bmdf_marker_offset = 0;
+  uint64_t source_offset = 0;
+  uint64_t length_bytes = 0;
+  uint64_t output_offset = 0;
+};
+
+struct WrittenOutput {
+  std::vector<ExtractedFrame> frames;  // in output order
+  std::string sha256;
+  uint64_t bytes_written = 0;
+};
+
+struct SoundGap {
+  uint64_t after_frame = 0;
+  uint64_t source_offset = 0;
+  uint64_t length_bytes = 0;
+  uint64_t output_offset = 0;
+};
+
+struct ExtractedSound {
+  std::string path;
+  std::string format{kSoundFormat};
+  uint64_t size_bytes = 0;
+  std::string sha256;
+  std::vector<SoundGap> gaps;
+  uint64_t gaps_left_out = 0;
+  bool source_writes_performed = false;
+};
+
+// 32 digest bytes as 64 lower-case hexadecimal digits.
+std::string hex_digest(const common::Sha256Digest& digest);
+
+// The valid frames of `frames` into a new file at `path` (created exclusively, flushed to
+// stable storage, not published). Frame j gets candidate index base_index + j.
+common::Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
+                                                     std::span<const braw::FrameCandidate> frames,
+                                                     uint64_t base_index, const std::string& path,
+                                                     const OutputSystem& system = {});
+
+// The source bytes from `start` to `end` into a new file at `path`, then the valid frames'
+// own digests from the source again.
+common::Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
+                                                 std::span<const braw::FrameCandidate> frames,
+                                                 uint64_t base_index, uint64_t start, uint64_t end,
+                                                 const std::string& path,
+                                                 const OutputSystem& system = {});
+
+// Gives the finished partial file its final name without replacing anything: a hard link,
+// then the partial name removed. Where the folder's file system has no hard links, the
+// exclusive rename of every other create-new output. A failed link leaves no partial file.
+// When the partial name cannot be removed after the link, the published file is removed and
+// the failure returned, unless `keep_if_partial_stays` (the sound output, whose leftover
+// partial name is only untidy).
+common::Status publish_by_link(const std::string& partial, const std::string& final_path,
+                               std::string_view label, bool keep_if_partial_stays,
+                               const OutputSystem& system = {});
+
+// The frame pack of a certified group at `output` (a resolved path whose name is free):
+// written to its partial file, checked against the expected size, published. Samples and
+// ranges get their frames' candidate indices from their positions.
+common::Result<WrittenOutput> write_frame_pack(const source::ReadAt& source,
+                                               const CatalogGroupInput& group,
+                                               const CertifiedGroup& certified,
+                                               const Selection& selection, const std::string& output,
+                                               const OutputSystem& system = {});
+
+// Where the frame after a range starts, when it still revalidates; none for a whole group.
+common::Result<std::optional<uint64_t>> next_frame_offset(const source::ReadAt& source,
+                                                          const CertifiedGroup& certified);
+
+// The stretches between consecutive frames (and after the last one, up to `next_frame`) into a
+// new, published sound output at `sound_path`, within `max_sound_bytes`.
+common::Result<ExtractedSound> write_gaps(const source::ReadAt& source,
+                                          std::span<const ExtractedFrame> frames,
+                                          std::optional<uint64_t> next_frame,
+                                          const std::string& sound_path, uint64_t max_sound_bytes,
+                                          const OutputSystem& system = {});
+
+// ---------------------------------------------------------------------------------------
+// The report.
+
+inline constexpr std::string_view kReportLabel = "group extraction report";
+inline constexpr std::string_view kWholeGroupFormat = "concatenated_exact_braw_frame_samples_v1";
+inline constexpr std::string_view kSampledFormat = "sampled_preview_braw_frames_v1";
+inline constexpr std::string_view kExtentFormat =
+    "source_group_extent_with_unclassified_inter_frame_bytes_v1";
+
+struct ReportSource {
+  std::string current_path;
+  uint64_t size_bytes = 0;
+  std::string full_source_sha256_inherited_from_scan;
+  std::optional<source::ScanBlockVerification> scan_block_verification;
+};
+
+struct ReportCatalog {
+  std::string path;
+  std::string sha256;
+  std::string source_scan_report_sha256;
+};
+
+struct ReportValidation {
+  uint64_t marker_range_first_candidate_index = 0;
+  uint64_t marker_range_last_candidate_index = 0;
+  uint64_t markers_revalidated = 0;
+  uint64_t valid_frames_revalidated = 0;
+  uint64_t rejected_markers_in_range = 0;
+  uint64_t adjacent_validated_overlap_count = 0;
+  bool exact_group_frame_count_match = false;
+  bool exact_group_byte_count_match = false;
+};
+
+struct ReportOutput {
+  std::string path;
+  std::string format;
+  uint64_t size_bytes = 0;
+  std::string sha256;
+  uint64_t validated_frame_bytes = 0;
+  uint64_t included_inter_frame_bytes = 0;
+};
+
+struct GroupExtractionReport {
+  std::optional<std::vector<uint64_t>> preview_sample_candidate_indices;
+  std::optional<std::pair<uint64_t, uint64_t>> frame_range;
+  ReportSource source;
+  ReportCatalog catalog;
+  checkpoint::CompletedMarkerCheckpoint checkpoint_audit;  // without its markers
+  CatalogGroupInput selected_group;  // without its index list
+  ReportValidation validation;
+  ReportOutput output;
+  std::optional<ExtractedSound> sound;  // left out of the document when none
+  std::vector<ExtractedFrame> frames;
+  bool scan_blocks_verified = false;  // chooses the second limitation
+};
+
+// The document, members in their fixed order.
+json::Value report_json(const GroupExtractionReport& report);
+
+// The eleven-line text summary; `report_path` as the caller typed it.
+std::string print_group_extraction(const GroupExtractionReport& report,
+                                   const std::string& report_path);
+
+}  // namespace extract

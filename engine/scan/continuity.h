@@ -1,0 +1,102 @@
+// Two analyses over the validated frames of a frame scan, run before the frames are grouped:
+//
+// - Metadata continuity compares each validated frame's metadata with the next validated
+//   frame's: the layout fingerprint (atom sizes and types) and the exact fingerprint (the
+//   header bytes). It is evidence for the reader only; the grouping draws its own boundary
+//   from a layout change.
+// - Container boundaries are validated frames that are the first sample of a QuickTime
+//   movie: directly preceded by an "mdat" atom header whose declared size covers the frame,
+//   optionally preceded by an "ftyp" or a "wide" atom. The grouping starts a new group at each.
+//
+// Candidate indexes are 0-based positions in the frame scan's candidate list. Both functions
+// run on the calling thread; the reports own all their texts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/json.h"
+#include "common/result.h"
+#include "engine/scan/braw.h"
+#include "engine/sources/read_at.h"
+
+namespace image_scan {
+
+inline constexpr uint32_t kContinuityAnalyzerVersion = 1;
+inline constexpr uint32_t kContainerBoundaryDetectorVersion = 1;
+// How far before an "mdat" header an "ftyp" atom is looked for.
+inline constexpr uint64_t kContainerPrefixWindowBytes = 4096;
+
+struct LayoutChangeBoundary {
+  uint64_t earlier_candidate_index = 0;
+  uint64_t later_candidate_index = 0;
+  uint64_t earlier_sample_offset = 0;  // 0 when the candidate has none
+  uint64_t later_sample_offset = 0;    // 0 when the candidate has none
+  std::string earlier_layout_sha256;
+  std::string later_layout_sha256;
+};
+
+struct MetadataContinuityReport {
+  uint32_t analyzer_version = kContinuityAnalyzerVersion;
+  std::string assessment;
+  uint64_t exact_fingerprint_maximum_header_bytes = braw::kMaximumFingerprintedHeaderBytes;
+  uint64_t validated_frames_considered = 0;
+  uint64_t validated_frames_without_layout_fingerprint = 0;
+  uint64_t unique_layout_fingerprint_count = 0;
+  uint64_t unique_exact_metadata_fingerprint_count = 0;
+  uint64_t adjacent_pairs_considered = 0;
+  uint64_t adjacent_same_layout_count = 0;
+  uint64_t adjacent_layout_change_count = 0;
+  uint64_t adjacent_exact_metadata_same_count = 0;
+  uint64_t adjacent_exact_metadata_changed_count = 0;
+  uint64_t adjacent_exact_metadata_unavailable_count = 0;
+  std::vector<LayoutChangeBoundary> layout_change_boundaries;  // in pair order
+  std::vector<std::string> limitations;
+};
+
+enum class ContainerPrefixKind { ftyp, wide, none };
+std::string_view container_prefix_kind_name(ContainerPrefixKind kind);
+
+struct ContainerBoundary {
+  uint64_t candidate_index = 0;
+  uint64_t candidate_sample_offset = 0;
+  // The "ftyp" atom, the "wide" atom, or the "mdat" atom when there is no prefix.
+  uint64_t container_start_offset = 0;
+  ContainerPrefixKind prefix_kind = ContainerPrefixKind::none;
+  std::optional<std::string> ftyp_major_brand;  // only for "ftyp"; invalid UTF-8 replaced
+  uint64_t mdat_offset = 0;
+  uint64_t mdat_header_size = 0;  // 8, or 16 with a 64-bit size
+  // Including the header; a 32-bit size of 0 runs to the end of the source.
+  uint64_t mdat_declared_size = 0;
+  uint64_t mdat_declared_end = 0;
+  bool candidate_fits_declared_mdat = true;  // a frame that does not fit is no boundary
+};
+
+struct ContainerBoundaryReport {
+  uint32_t detector_version = kContainerBoundaryDetectorVersion;
+  std::vector<ContainerBoundary> boundaries;  // in candidate order
+  uint64_t boundary_count = 0;
+  uint64_t ftyp_prefixed_count = 0;
+  uint64_t wide_prefixed_count = 0;
+  uint64_t mdat_only_count = 0;
+};
+
+// Reads the candidate list only; never fails.
+MetadataContinuityReport analyze_metadata_continuity(
+    std::span<const braw::FrameCandidate> candidates);
+
+// Reads at most 16 bytes before each validated frame and, where an "mdat" header ends at the
+// frame, the 4,096 bytes before that header. The source's length bounds every declared
+// size. A read error ends the call with that error, unchanged, and no report.
+common::Result<ContainerBoundaryReport> discover_container_boundaries(
+    const source::ReadAt& source, std::span<const braw::FrameCandidate> candidates);
+
+// The "metadata_continuity" and "container_boundaries" sections of the scan report.
+json::Value metadata_continuity_json(const MetadataContinuityReport& report);
+json::Value container_boundaries_json(const ContainerBoundaryReport& report);
+
+}  // namespace image_scan

@@ -1,0 +1,281 @@
+#include "engine/scan/recording_groups.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_set>
+
+namespace image_scan {
+namespace {
+
+const char* const kGroupingAssessment =
+    "physical candidate runs; recording identity remains unproven";
+
+const std::vector<std::string>& grouping_limitations() {
+  static const std::vector<std::string> texts = {
+      "filesystem allocation state is reported separately and does not alter grouping",
+      "original filenames and directory membership are not reconstructed",
+      "same-profile recordings without a surviving validated container boundary can be merged",
+      "metadata layout changes are boundaries; metadata value changes are evidence only",
+      "semantic timecode continuity is not yet decoded from frame metadata",
+      "audio continuity is not yet used for grouping",
+      "groups are not repaired BRAW files and are not proof of decode success",
+  };
+  return texts;
+}
+
+struct Entry {
+  uint64_t candidate_index = 0;
+  uint64_t start = 0;
+  uint64_t end = 0;
+  const braw::FrameCandidate* candidate = nullptr;
+  FrameProfile profile;
+};
+
+// The group being built, with the frame rate it has seen so far.
+struct OpenGroup {
+  RecordingGroup group;
+  std::optional<double> rate;
+  bool rate_inconsistent = false;
+
+  void note_rate(const braw::FrameCandidate& candidate) {
+    if (!candidate.sensor_rate || !(candidate.sensor_rate->frames_per_second > 0.0)) return;
+    const double fps = candidate.sensor_rate->frames_per_second;
+    if (!rate) {
+      rate = fps;
+    } else if (*rate != fps) {
+      rate_inconsistent = true;
+    }
+  }
+};
+
+OpenGroup open_group(const Entry& entry, GroupStartReason reason) {
+  OpenGroup open;
+  RecordingGroup& g = open.group;
+  g.start_reason = reason;
+  g.profile = entry.profile;
+  g.first_candidate_index = entry.candidate_index;
+  g.last_candidate_index = entry.candidate_index;
+  g.frame_count = 1;
+  g.start_offset = entry.start;
+  g.end_offset_exclusive = entry.end;
+  g.total_validated_frame_bytes = entry.end - entry.start;
+  open.note_rate(*entry.candidate);
+  return open;
+}
+
+RecordingGroup close_group(OpenGroup open, uint64_t group_id, unsigned sector_shift) {
+  RecordingGroup g = std::move(open.group);
+  g.group_id = group_id;
+  g.hypothesis_only = true;
+  g.extent_bytes = g.end_offset_exclusive - g.start_offset;
+  g.start_sector = g.start_offset >> sector_shift;
+  g.end_sector_inclusive = (g.end_offset_exclusive - 1) >> sector_shift;
+  if (g.frame_count == 1) {
+    g.physical_layout = PhysicalLayout::single_validated_frame;
+  } else if (g.intervening_bytes == 0) {
+    g.physical_layout = PhysicalLayout::exactly_adjacent_validated_frames;
+  } else {
+    g.physical_layout = PhysicalLayout::intervening_bytes_between_validated_frames;
+  }
+  if (open.rate && !open.rate_inconsistent && std::isfinite(*open.rate)) {
+    g.sensor_frames_per_second = open.rate;
+  }
+  return g;
+}
+
+bool structural_fields_differ(const FrameProfile& a, const FrameProfile& b) {
+  return a.width != b.width || a.height != b.height || a.slice_columns != b.slice_columns ||
+         a.slice_rows != b.slice_rows || a.slice_height != b.slice_height ||
+         a.metadata_header_size != b.metadata_header_size ||
+         a.metadata_atom_count != b.metadata_atom_count;
+}
+
+}  // namespace
+
+std::string_view group_start_reason_name(GroupStartReason reason) {
+  switch (reason) {
+    case GroupStartReason::first_validated_candidate: return "first_validated_candidate";
+    case GroupStartReason::structural_profile_changed: return "structural_profile_changed";
+    case GroupStartReason::physical_gap_exceeds_limit: return "physical_gap_exceeds_limit";
+    case GroupStartReason::overlaps_previous_candidate: return "overlaps_previous_candidate";
+    case GroupStartReason::metadata_layout_changed: return "metadata_layout_changed";
+    case GroupStartReason::validated_container_boundary: return "validated_container_boundary";
+  }
+  return "first_validated_candidate";
+}
+
+std::string_view physical_layout_name(PhysicalLayout layout) {
+  switch (layout) {
+    case PhysicalLayout::single_validated_frame: return "single_validated_frame";
+    case PhysicalLayout::exactly_adjacent_validated_frames:
+      return "exactly_adjacent_validated_frames";
+    case PhysicalLayout::intervening_bytes_between_validated_frames:
+      return "intervening_bytes_between_validated_frames";
+  }
+  return "single_validated_frame";
+}
+
+std::optional<FrameProfile> grouping_profile(const braw::FrameCandidate& c) {
+  if (!c.validated || !c.sample_offset || !c.candidate_end || !c.width || !c.height ||
+      !c.slice_columns || !c.slice_rows || !c.slice_height || !c.metadata_header_size ||
+      !c.metadata_atom_count || !c.metadata_layout_sha256) {
+    return std::nullopt;
+  }
+  // Validation never yields an empty frame; a candidate claiming one has no extent to group.
+  if (*c.candidate_end <= *c.sample_offset) return std::nullopt;
+  return FrameProfile{*c.width,        *c.height,
+                      *c.slice_columns, *c.slice_rows,
+                      *c.slice_height,  *c.metadata_header_size,
+                      *c.metadata_atom_count, *c.metadata_layout_sha256};
+}
+
+common::Result<ImageGroupingReport> group_image_candidates(
+    const braw::FrameScanReport& frame_scan,
+    std::span<const ContainerBoundary> container_boundaries, uint64_t sector_size_bytes,
+    uint64_t maximum_inter_frame_gap_bytes) {
+  if (!std::has_single_bit(sector_size_bytes)) {
+    return common::Error("sector size must be a non-zero power of two",
+                         common::ErrorKind::invalid_input);
+  }
+  const unsigned shift = static_cast<unsigned>(std::countr_zero(sector_size_bytes));
+
+  ImageGroupingReport report;
+  report.assessment = kGroupingAssessment;
+  report.limitations = grouping_limitations();
+  report.complete_within_candidate_limit = !frame_scan.candidate_limit_reached;
+  report.sector_size_bytes = sector_size_bytes;
+  report.maximum_inter_frame_gap_bytes = maximum_inter_frame_gap_bytes;
+
+  std::vector<Entry> entries;
+  for (uint64_t index = 0; index < frame_scan.candidates.size(); ++index) {
+    const braw::FrameCandidate& candidate = frame_scan.candidates[index];
+    std::optional<FrameProfile> profile = grouping_profile(candidate);
+    if (!profile) continue;
+    entries.push_back(Entry{index, *candidate.sample_offset, *candidate.candidate_end,
+                            &candidate, std::move(*profile)});
+  }
+  report.validated_frames_considered = entries.size();
+  // A hand-made report may count fewer validated frames than carry a profile; never wrap.
+  report.validated_frames_without_grouping_profile =
+      frame_scan.validated_count > entries.size() ? frame_scan.validated_count - entries.size()
+                                                  : 0;
+
+  std::unordered_set<uint64_t> boundary_candidates;
+  for (const ContainerBoundary& boundary : container_boundaries) {
+    boundary_candidates.insert(boundary.candidate_index);
+  }
+
+  if (!entries.empty()) {
+    OpenGroup open = open_group(entries.front(), GroupStartReason::first_validated_candidate);
+    auto close_and_open = [&](const Entry& entry, GroupStartReason reason) {
+      report.groups.push_back(close_group(std::move(open), report.groups.size() + 1, shift));
+      open = open_group(entry, reason);
+    };
+    for (size_t i = 1; i < entries.size(); ++i) {
+      const Entry& entry = entries[i];
+      RecordingGroup& g = open.group;
+      if (entry.start < g.end_offset_exclusive) {
+        ++report.overlap_boundary_count;
+        close_and_open(entry, GroupStartReason::overlaps_previous_candidate);
+        continue;
+      }
+      if (!boundary_candidates.empty() && boundary_candidates.contains(entry.candidate_index)) {
+        ++report.validated_container_boundary_count;
+        close_and_open(entry, GroupStartReason::validated_container_boundary);
+        continue;
+      }
+      if (entry.profile.metadata_layout_sha256 != g.profile.metadata_layout_sha256) {
+        ++report.metadata_layout_boundary_count;
+        close_and_open(entry, GroupStartReason::metadata_layout_changed);
+        continue;
+      }
+      if (structural_fields_differ(entry.profile, g.profile)) {
+        ++report.profile_change_boundary_count;
+        close_and_open(entry, GroupStartReason::structural_profile_changed);
+        continue;
+      }
+      const uint64_t gap = entry.start - g.end_offset_exclusive;
+      if (gap > maximum_inter_frame_gap_bytes) {
+        ++report.large_gap_boundary_count;
+        close_and_open(entry, GroupStartReason::physical_gap_exceeds_limit);
+        continue;
+      }
+      ++g.frame_count;
+      g.last_candidate_index = entry.candidate_index;
+      g.end_offset_exclusive = entry.end;
+      g.total_validated_frame_bytes += entry.end - entry.start;
+      g.intervening_bytes += gap;
+      g.largest_inter_frame_gap_bytes = std::max(g.largest_inter_frame_gap_bytes, gap);
+      open.note_rate(*entry.candidate);
+    }
+    report.groups.push_back(close_group(std::move(open), report.groups.size() + 1, shift));
+  }
+
+  report.group_count = report.groups.size();
+  report.singleton_group_count = static_cast<uint64_t>(
+      std::count_if(report.groups.begin(), report.groups.end(),
+                    [](const RecordingGroup& g) { return g.frame_count == 1; }));
+  return report;
+}
+
+json::Value frame_profile_json(const FrameProfile& profile) {
+  json::Value out = json::Value::object();
+  out.add("width", unsigned{profile.width});
+  out.add("height", unsigned{profile.height});
+  out.add("slice_columns", unsigned{profile.slice_columns});
+  out.add("slice_rows", unsigned{profile.slice_rows});
+  out.add("slice_height", unsigned{profile.slice_height});
+  out.add("metadata_header_size", profile.metadata_header_size);
+  out.add("metadata_atom_count", profile.metadata_atom_count);
+  out.add("metadata_layout_sha256", profile.metadata_layout_sha256);
+  return out;
+}
+
+json::Value grouping_json(const ImageGroupingReport& report) {
+  json::Value out = json::Value::object();
+  out.add("grouping_version", report.grouping_version);
+  out.add("assessment", report.assessment);
+  out.add("complete_within_candidate_limit", report.complete_within_candidate_limit);
+  out.add("sector_size_bytes", report.sector_size_bytes);
+  out.add("maximum_inter_frame_gap_bytes", report.maximum_inter_frame_gap_bytes);
+  out.add("validated_frames_considered", report.validated_frames_considered);
+  out.add("validated_frames_without_grouping_profile",
+          report.validated_frames_without_grouping_profile);
+  json::Value groups = json::Value::array();
+  for (const RecordingGroup& g : report.groups) {
+    json::Value item = json::Value::object();
+    item.add("group_id", g.group_id);
+    item.add("hypothesis_only", g.hypothesis_only);
+    item.add("start_reason", group_start_reason_name(g.start_reason));
+    item.add("profile", frame_profile_json(g.profile));
+    item.add("first_candidate_index", g.first_candidate_index);
+    item.add("last_candidate_index", g.last_candidate_index);
+    item.add("frame_count", g.frame_count);
+    item.add("start_offset", g.start_offset);
+    item.add("end_offset_exclusive", g.end_offset_exclusive);
+    item.add("extent_bytes", g.extent_bytes);
+    item.add("total_validated_frame_bytes", g.total_validated_frame_bytes);
+    item.add("intervening_bytes", g.intervening_bytes);
+    item.add("largest_inter_frame_gap_bytes", g.largest_inter_frame_gap_bytes);
+    item.add("start_sector", g.start_sector);
+    item.add("end_sector_inclusive", g.end_sector_inclusive);
+    item.add("physical_layout", physical_layout_name(g.physical_layout));
+    item.add("sensor_frames_per_second", g.sensor_frames_per_second);
+    groups.push(std::move(item));
+  }
+  out.add("groups", std::move(groups));
+  out.add("group_count", report.group_count);
+  out.add("singleton_group_count", report.singleton_group_count);
+  out.add("profile_change_boundary_count", report.profile_change_boundary_count);
+  out.add("large_gap_boundary_count", report.large_gap_boundary_count);
+  out.add("overlap_boundary_count", report.overlap_boundary_count);
+  out.add("metadata_layout_boundary_count", report.metadata_layout_boundary_count);
+  out.add("validated_container_boundary_count", report.validated_container_boundary_count);
+  json::Value limitations = json::Value::array();
+  for (const std::string& text : report.limitations) limitations.push(text);
+  out.add("limitations", std::move(limitations));
+  return out;
+}
+
+}  // namespace image_scan

@@ -1,0 +1,14 @@
+// Runs an outside reference tool (The Sleuth Kit and the like) for tests that compare with it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Whether `program` is an executable in one of the PATH folders.
+bool tool_available(const std::string& program);
+
+// Runs `argv` (argv[0] looked up in PATH) with stdin from /dev/null and returns its standard
+// output, at most 16 MiB; nothing when it could not start, ran over a minute (it is then
+// killed) or did not exit with status 0.
+std::optional<std::string> run_tool(const std::vector<std::string>& argv);
