@@ -9,6 +9,7 @@
 #include <chrono>
 #include <vector>
 
+#include "common/json_stream.h"
 #include "common/sha256.h"
 #include "engine/scan/checkpoint.h"
 #include "engine/sources/analysis.h"
@@ -36,6 +37,16 @@ std::string lower_text(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = lower(c);
   return out;
+}
+
+// One JSON document, read as json::parse reads it (same values, positions and messages) but
+// in time linear in its length, which matters for evidence files of tens of MiB.
+Result<json::Value> parse_document(std::string_view text) {
+  json::TextByteSource bytes(text);
+  json::StreamReader reader(bytes);
+  json::Value value = TRY(reader.read_value());
+  TRY(reader.finish());
+  return value;
 }
 
 // The status of an evidence file, links followed: a regular file within the ceiling.
@@ -72,8 +83,8 @@ struct ReboundDocuments {
 Result<ReboundDocuments> rebound_documents(const std::string& checkpoint_bytes,
                                            const std::string& catalog_bytes,
                                            const std::string& current_source_path) {
-  json::Value checkpoint = TRY(json::parse(checkpoint_bytes));
-  json::Value catalog = TRY(json::parse(catalog_bytes));
+  json::Value checkpoint = TRY(parse_document(checkpoint_bytes));
+  json::Value catalog = TRY(parse_document(catalog_bytes));
   if (!checkpoint.is_object())
     return Error("checkpoint is not a JSON object", ErrorKind::invalid_data);
   json::Value* device = catalog.is_object() ? catalog.find("source_device") : nullptr;
@@ -87,14 +98,15 @@ Result<ReboundDocuments> rebound_documents(const std::string& checkpoint_bytes,
 // The rebound files are re-serialised (pretty, sorted), so they may be larger than the files
 // they come from; a compact checkpoint full of markers easily doubles. Measuring them before
 // the source is read keeps a run from failing at its very end, after hours of hashing.
-Status check_rebound_sizes(const ReboundDocuments& documents, uint64_t maximum_bytes) {
+Status check_rebound_sizes(const ReboundDocuments& documents) {
   const std::pair<const json::Value*, const char*> files[] = {
       {&documents.checkpoint, kCheckpointLabel}, {&documents.catalog, kCatalogLabel}};
   for (const auto& [document, label] : files) {
     const uint64_t size = json::write_pretty(*document).size();
-    if (size > maximum_bytes)
+    if (size > kEvidenceMaximumBytes)
       return Error(std::string(label) + " would take " + std::to_string(size) +
-                       " bytes, above its authorized maximum of " + std::to_string(maximum_bytes) +
+                       " bytes, above its authorized maximum of " +
+                       std::to_string(kEvidenceMaximumBytes) +
                        " bytes",
                    ErrorKind::invalid_input);
   }
@@ -224,7 +236,7 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
   // The catalog. Its digest is taken over the very bytes that are parsed, so that what is
   // verified and what is later rebound are one and the same document.
   const std::string catalog_bytes = TRY(read_evidence_file(request.catalog_path));
-  const json::Value catalog_document = TRY(json::parse(catalog_bytes));
+  const json::Value catalog_document = TRY(parse_document(catalog_bytes));
   const CatalogBinding binding = TRY(catalog_binding_from_json(catalog_document));
   if (!catalog_binds_source(binding, length)) return Error(kCatalogRefused, ErrorKind::invalid_input);
   const std::string& recorded_path = binding.source_device.recorded_path;
@@ -234,7 +246,7 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
   const std::string checkpoint_bytes = TRY(read_evidence_file(request.checkpoint_path));
   std::optional<RangeEvidence> ranges;
   {
-    auto parsed = json::parse(checkpoint_bytes);
+    auto parsed = parse_document(checkpoint_bytes);
     if (parsed.ok()) ranges = range_evidence_from_json(*parsed, length);
   }
 
@@ -244,8 +256,7 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
   const std::string original_catalog_sha256 = common::sha256_hex(catalog_bytes);
 
   TRY(check_rebound_sizes(
-      TRY(rebound_documents(checkpoint_bytes, catalog_bytes, current_source_path)),
-      request.rebound_maximum_bytes));
+      TRY(rebound_documents(checkpoint_bytes, catalog_bytes, current_source_path))));
 
   // The output directory: new, its parent existing.
   if (::mkdir(request.output_directory.c_str(), 0700) != 0)
@@ -362,11 +373,11 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
 
   const std::string checkpoint_path =
       TRY(artifact::write_new_json_bounded(output(kCheckpointFile), rebound.checkpoint,
-                                           kCheckpointLabel, request.rebound_maximum_bytes, fs));
+                                           kCheckpointLabel, kEvidenceMaximumBytes, fs));
   TRY(checkpoint::load_completed_marker_checkpoint_with_policy(source, checkpoint_path, false));
   const std::string catalog_path =
       TRY(artifact::write_new_json_bounded(output(kCatalogFile), rebound.catalog, kCatalogLabel,
-                                           request.rebound_maximum_bytes, fs));
+                                           kEvidenceMaximumBytes, fs));
 
   RebindingReceipt receipt;
   receipt.source_identity_sha256 = request.source_identity_sha256;

@@ -133,8 +133,6 @@ struct RebindRequest {
   DeviceCheck device_check;  // run again after the source was read; empty: no check
   std::optional<uint32_t> expected_parent_pid;
   process_guard::ParentPidFn parent_pid = process_guard::system_parent_pid;
-  // Ceiling of each rebound file. Tests lower it to reach it with small documents.
-  uint64_t rebound_maximum_bytes = kEvidenceMaximumBytes;
 };
 
 // Proves that `source` is, byte for byte, the source the completed scan read, then writes the

@@ -529,27 +529,25 @@ TEST(EvidenceRebind, RefusedBeforeTheSourceIsRead) {
 
 // The rebound files are re-serialised pretty with sorted keys, so they can outgrow the files
 // they come from; their ceiling is checked before the source is read, not after hours of it.
+// Here a list of 270,000 small numbers nested 125 deep grows from 0.6 MB to about 68 MB, above
+// the rebound catalog's 64 MiB.
 TEST(EvidenceRebind, ReboundSizeIsCheckedBeforeTheSourceIsRead) {
   Fixture f;
-  f.write();
-  json::Value checkpoint = f.checkpoint();
-  checkpoint.set("source_path", f.canonical);
   json::Value catalog = f.catalog();
-  catalog.find("source_device")->set("recorded_path", f.canonical);
-  const uint64_t checkpoint_bytes = json::write_pretty(json::sorted(checkpoint)).size();
-  const uint64_t catalog_bytes = json::write_pretty(json::sorted(catalog)).size();
-  ASSERT_LT(fs::file_size(f.checkpoint_path), checkpoint_bytes - 1);  // the given file is within it
+  json::Value deep = json::Array(270'000, json::Value(0));
+  for (int level = 0; level < 124; ++level) {
+    json::Value outer = json::Value::array();
+    outer.push(std::move(deep));
+    deep = std::move(outer);
+  }
+  catalog.add("zz_deep", std::move(deep));
+  f.write(f.checkpoint(), catalog);
+  ASSERT_LT(fs::file_size(f.catalog_path), 1'000'000u);
 
-  RebindRequest request = f.request();
-  request.rebound_maximum_bytes = checkpoint_bytes - 1;
-  EXPECT_EQ(run_error(f.device(), request),
-            "rebound checkpoint would take " + std::to_string(checkpoint_bytes) +
-                " bytes, above its authorized maximum of " + std::to_string(checkpoint_bytes - 1) + " bytes");
+  const std::string error = run_error(f.device(), f.request());
+  EXPECT_EQ(error.substr(0, 27), "rebound catalog would take ") << error;
+  EXPECT_NE(error.find(" bytes, above its authorized maximum of 67108864 bytes"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(f.output));
-
-  request.rebound_maximum_bytes = std::max(checkpoint_bytes, catalog_bytes);
-  EXPECT_EQ(run_error(f.device(), request), "(no error)");
-  EXPECT_EQ(fs::file_size(f.output + "/checkpoint.json"), checkpoint_bytes);
 }
 
 TEST(EvidenceRebind, EvidenceFilesMustBeSmallRegularFiles) {
@@ -672,6 +670,15 @@ TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
       {"the path it had before", [](Fixture&, auto& a) { a.device = "/dev/sdb"; }, cli::kSourceMismatch},
       {"a partition of it", [](Fixture&, auto& a) { a.device = "/dev/sdc1"; }, cli::kSourceMismatch},
       {"volume mounted", [](Fixture& f, auto&) { f.tool.list.disks[0].volumes[0].mount_point = "/media/CARD"; },
+       cli::kSourceMismatch},
+      {"two disks carry the identity",
+       [](Fixture& f, auto&) {
+         platform::RecordedDiskTool twin = card_at("sdd", kSourceBytes);
+         f.tool.list.whole_disks.push_back("sdd");
+         f.tool.list.disks.push_back(twin.list.disks[0]);
+         f.tool.list.disks.back().volumes[0].device_identifier = "sdd1";
+         f.tool.infos["sdd"] = twin.infos["sdd"];
+       },
        cli::kSourceMismatch},
       {"disk tool fails",
        [](Fixture& f, auto&) { f.tool.list_error = common::Error("disk tool list failed", common::ErrorKind::io); },
