@@ -307,9 +307,15 @@ class Parser {
  private:
   Position pos_after(size_t consumed) const {
     // Line and column of the last consumed character (1-based), as readers usually report.
-    Position p{1, 0};
+    // Positions are asked for in nearly ascending order, so counting goes on from the last
+    // answer instead of from the start: a document of millions of values parses in linear time.
     size_t end = std::min(consumed, s_.size());
-    for (size_t k = 0; k < end; ++k) {
+    if (end < counted_) {
+      counted_ = 0;
+      counted_pos_ = Position{1, 0};
+    }
+    Position p = counted_pos_;
+    for (size_t k = counted_; k < end; ++k) {
       if (s_[k] == '\n') {
         ++p.line;
         p.column = 0;
@@ -317,6 +323,8 @@ class Parser {
         ++p.column;
       }
     }
+    counted_ = end;
+    counted_pos_ = p;
     return p;
   }
   Position here() const { return pos_after(i_); }
@@ -606,6 +614,9 @@ class Parser {
 
   std::string_view s_;
   size_t i_ = 0;
+  // The position of the first `counted_` characters, kept by pos_after.
+  mutable size_t counted_ = 0;
+  mutable Position counted_pos_{1, 0};
 };
 
 }  // namespace

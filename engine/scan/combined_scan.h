@@ -1,0 +1,92 @@
+// The single pass of the device scan: the whole device read once, from its first byte to its
+// last, in large chunks. During that pass the engine computes the SHA-256 of the whole source
+// and of every chunk-sized verification block, records the positions of the BRAW markers
+// "bmdf" and "braw", measures byte entropy in fixed blocks and, when asked, collects the
+// signature candidates of the file carver. It publishes progress, watches its supervising
+// parent and saves a checkpoint every 256 MiB, from which an interrupted pass resumes.
+//
+// Threads: this is the one place where the engine runs work on several threads. Per chunk,
+// one thread extends the whole-source SHA-256 and another digests the chunk (when block
+// evidence is recorded) while the calling thread counts byte values; both are joined before
+// anything touches the buffer or the running hash again. Everything else (marker search,
+// candidates, parent check, progress, checkpoints) runs on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "engine/scan/combined_checkpoint.h"
+#include "engine/scan/device_progress.h"
+#include "engine/sources/analysis.h"
+#include "engine/sources/process_guard.h"
+#include "engine/sources/source.h"
+
+namespace analysis {
+
+// The single pass's result. Durations are in seconds, summed over this run only.
+struct MultiPatternStreamAnalysis {
+  std::optional<combined_scan::EntropyPoint> entropy_minimum;
+  std::optional<combined_scan::EntropyPoint> entropy_maximum;
+  uint64_t entropy_block_size_bytes = 0;
+  uint64_t entropy_block_count = 0;  // the last partial block included
+  double weighted_mean_bits_per_byte = 0;
+  std::string sha256;  // of the whole source, 64 lower-case hexadecimal digits
+  uint64_t bytes_hashed = 0;
+  std::vector<PatternHits> pattern_hits;  // "bmdf", then "braw"
+  std::vector<combined_scan::SignatureCandidate> signature_candidates;
+  uint64_t resumed_from_offset = 0;
+  uint64_t final_offset = 0;
+  double resume_verification_seconds = 0;
+  double read_seconds = 0;
+  double source_hash_seconds = 0;
+  double block_hash_seconds = 0;
+  double entropy_seconds = 0;
+  double marker_search_seconds = 0;
+  double signature_seconds = 0;
+  double checkpoint_seconds = 0;
+  uint64_t checkpoint_saves = 0;
+  uint64_t checkpoint_bytes_written = 0;
+  uint64_t bytes_read = 0;  // by the chunk loop of this run
+  double total_seconds = 0;
+  bool signature_candidate_limit_reached = false;
+};
+
+}  // namespace analysis
+
+namespace combined_scan {
+
+inline constexpr uint64_t kMinChunkBytes = 65'536;
+inline constexpr uint64_t kChunkAlignmentBytes = 512;
+// Bytes of one chunk kept in front of the next, so that a structure straddling the boundary
+// is seen whole: the ProRes header window and the signature window fit in 160 bytes; a
+// four-byte marker has at most 3 bytes in the earlier chunk.
+inline constexpr uint64_t kCandidateOverlapBytes = 160;
+inline constexpr uint64_t kMarkerOverlapBytes = 3;
+// Default stack of the two hashing threads; nothing larger is asked for.
+inline constexpr size_t kHashThreadStackBytes = 2'097'152;
+
+// The whole pass over `source` (a device opened by the command). Reads the source and writes
+// only the checkpoint at `options.checkpoint_path` and, through `progress`, the progress file.
+// A completed checkpoint that matches is turned into the result without a new pass. When
+// `expected_parent` is given, the pass stops with the parent-gone message as soon as the
+// process's parent (as `parent_pid` reports it) is another; the checkpoint then stays as last
+// saved.
+common::Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
+    const source::FileSource& source, const CombinedScanOptions& options,
+    std::optional<uint32_t> expected_parent, DeviceProgressWriter& progress,
+    process_guard::ParentPidFn parent_pid = process_guard::system_parent_pid);
+
+// The entropy measurement of the pass, usable on its own: counts bytes into blocks of
+// `block_size_bytes`, measuring every block that fills.
+void count_entropy(EntropyState& state, std::span<const uint8_t> bytes, uint64_t block_size_bytes);
+// Measures the partial block at the end of a pass (nothing when it is empty) and leaves the
+// state as the completed checkpoint stores it: block used 0, counters and offset kept.
+void finish_entropy(EntropyState& state);
+// H = sum of -(c/n) log2(c/n) over the counters above 0.
+double block_entropy_bits_per_byte(const std::array<uint64_t, kEntropyCounters>& counts,
+                                   uint64_t block_bytes);
+
+}  // namespace combined_scan

@@ -1,0 +1,536 @@
+#include "engine/scan/combined_scan.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "common/sha256.h"
+#include "engine/scan/checkpoint.h"
+#include "engine/scan/signature_candidates.h"
+#include "support/prores_frames.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using analysis::MultiPatternStreamAnalysis;
+using combined_scan::CombinedScanOptions;
+using test_support::ScratchDir;
+
+constexpr uint32_t kHelperPid = 4242;
+
+// The parent the scan sees: the helper for the next `g_parent_checks_left` checks, then init
+// (the helper is gone). Negative: the helper stays.
+int64_t g_parent_checks_left = -1;
+uint32_t injected_parent() {
+  if (g_parent_checks_left < 0) return kHelperPid;
+  if (g_parent_checks_left == 0) return 1;
+  --g_parent_checks_left;
+  return kHelperPid;
+}
+
+// Lets a regular file stand in for a device and records the reads that reach it.
+class FileAsDevice : public source::SourceSystem {
+ public:
+  common::Result<size_t> pread(int fd, uint64_t offset, std::span<uint8_t> buffer) const override {
+    {
+      std::lock_guard<std::mutex> g(lock);
+      reads.emplace_back(offset, buffer.size());
+    }
+    return SourceSystem::pread(fd, offset, buffer);
+  }
+  bool accepts_as_device(const struct stat&) const override { return true; }
+
+  mutable std::mutex lock;
+  mutable std::vector<std::pair<uint64_t, size_t>> reads;
+};
+
+struct Device {
+  ScratchDir dir;
+  std::vector<uint8_t> bytes;
+  std::string path;
+  std::shared_ptr<FileAsDevice> system = std::make_shared<FileAsDevice>();
+  source::FileSource source;
+
+  explicit Device(std::vector<uint8_t> content)
+      : bytes(std::move(content)),
+        path(dir.write("disk", bytes)),
+        source(source::FileSource::open_device(path, bytes.size(), 512, system).value()) {}
+
+  std::string checkpoint_path() const { return dir.file("marker-checkpoint.json"); }
+
+  CombinedScanOptions options(uint64_t chunk, bool candidates) const {
+    CombinedScanOptions o;
+    o.checkpoint_path = checkpoint_path();
+    o.chunk_size_bytes = chunk;
+    o.entropy_block_size_bytes = 40'000;  // blocks that run across chunk boundaries
+    o.collect_signature_candidates = candidates;
+    o.checkpoint_interval_bytes = chunk;
+    return o;
+  }
+
+  common::Result<MultiPatternStreamAnalysis> scan(const CombinedScanOptions& o) {
+    DeviceProgressWriter progress;
+    progress.progress_path = dir.file("progress.json");
+    return combined_scan::combined_scan_with_progress(source, o, kHelperPid, progress,
+                                                      injected_parent);
+  }
+
+  combined_scan::CombinedCheckpoint saved_checkpoint() const {
+    const std::string text = test_support::read_file(checkpoint_path());
+    return combined_scan::combined_checkpoint_from_json(json::parse(text).value()).value();
+  }
+};
+
+void put(std::vector<uint8_t>& bytes, uint64_t at, std::string_view text) {
+  std::memcpy(bytes.data() + at, text.data(), text.size());
+}
+
+void put(std::vector<uint8_t>& bytes, uint64_t at, const std::vector<uint8_t>& block) {
+  std::memcpy(bytes.data() + at, block.data(), block.size());
+}
+
+// The offsets of `pattern`, found byte by byte, at most `limit`, and whether more exist.
+analysis::PatternHits naive_hits(const std::vector<uint8_t>& bytes, std::string_view pattern,
+                                 uint64_t limit) {
+  analysis::PatternHits out;
+  for (size_t p = 0; p + 4 <= bytes.size(); ++p) {
+    if (std::memcmp(bytes.data() + p, pattern.data(), 4) != 0) continue;
+    if (out.hits.size() == limit) {
+      out.limit_reached = true;
+      break;
+    }
+    out.hits.push_back(p);
+  }
+  return out;
+}
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+void expect_same_point(const std::optional<combined_scan::EntropyPoint>& a,
+                       const std::optional<combined_scan::EntropyPoint>& b) {
+  ASSERT_EQ(a.has_value(), b.has_value());
+  if (!a) return;
+  EXPECT_EQ(a->offset, b->offset);
+  EXPECT_EQ(a->bytes, b->bytes);
+  EXPECT_EQ(bits(a->bits_per_byte), bits(b->bits_per_byte));
+}
+
+// Everything a resumed pass must reproduce exactly.
+void expect_same_analysis(const MultiPatternStreamAnalysis& a, const MultiPatternStreamAnalysis& b) {
+  EXPECT_EQ(a.sha256, b.sha256);
+  EXPECT_EQ(a.bytes_hashed, b.bytes_hashed);
+  EXPECT_EQ(a.final_offset, b.final_offset);
+  EXPECT_EQ(a.pattern_hits, b.pattern_hits);
+  EXPECT_EQ(a.signature_candidates, b.signature_candidates);
+  EXPECT_EQ(a.signature_candidate_limit_reached, b.signature_candidate_limit_reached);
+  EXPECT_EQ(a.entropy_block_count, b.entropy_block_count);
+  EXPECT_EQ(bits(a.weighted_mean_bits_per_byte), bits(b.weighted_mean_bits_per_byte));
+  expect_same_point(a.entropy_minimum, b.entropy_minimum);
+  expect_same_point(a.entropy_maximum, b.entropy_maximum);
+}
+
+std::vector<uint8_t> prores_frame(uint16_t width) {
+  test_support::ProResFrameSpec spec;
+  spec.width = width;
+  return test_support::build_prores_frame(spec);
+}
+
+// 800 sectors: pseudo-random bytes with zero stretches, markers on and around the boundaries
+// of 64 KiB, 64.5 KiB and 128 KiB chunks (partly inside the 160 carried bytes), container
+// signatures and ProRes frames whose "icpf" lies in the last 152 bytes before a boundary.
+std::vector<uint8_t> scan_fixture() {
+  std::vector<uint8_t> bytes = test_support::pattern_bytes(409'600, 7);
+  std::fill(bytes.begin() + 150'000, bytes.begin() + 220'000, 0);
+  for (uint64_t boundary : {65'536u, 131'072u, 196'608u, 262'144u, 327'680u}) {
+    put(bytes, boundary - 3, "bmdf");
+    put(bytes, boundary - 12, "braw");
+    put(bytes, boundary + 20, "bmdf");
+  }
+  for (uint64_t boundary : {66'048u, 132'096u, 198'144u, 264'192u}) {
+    put(bytes, boundary - 1, "braw");
+    put(bytes, boundary - 2 - 40, "bmdf");
+  }
+  put(bytes, 0, "\xff\xd8\xff\xe0");                      // at offset 0
+  put(bytes, 65'536 - 512 + 4, "ftyp");                    // in the last sector of a chunk
+  put(bytes, 200'704, "PK\x03\x04");
+  put(bytes, 131'072 - 104, prores_frame(64));            // "icpf" 100 bytes before a boundary
+  put(bytes, 262'144 - 60, prores_frame(96));             // straddling a boundary
+  put(bytes, 327'680 - 140, prores_frame(128));
+  return bytes;
+}
+
+TEST(CombinedScan, OptionRefusals) {
+  Device device(std::vector<uint8_t>(131'072, 0));
+  struct Case {
+    uint64_t chunk;
+    uint64_t entropy_block;
+    const char* message;  // nullptr: accepted
+  } cases[] = {
+      {65'536, 0, "entropy block size must be greater than zero"},
+      {0, 1'048'576, "combined scan chunk size must be at least 64 KiB and sector aligned"},
+      {65'535, 1'048'576, "combined scan chunk size must be at least 64 KiB and sector aligned"},
+      {65'537, 1'048'576, "combined scan chunk size must be at least 64 KiB and sector aligned"},
+      {65'536 + 256, 1'048'576, "combined scan chunk size must be at least 64 KiB and sector aligned"},
+      {65'536, 1'048'576, nullptr},
+      {65'536 + 512, 1'048'576, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    std::filesystem::remove(device.checkpoint_path());
+    CombinedScanOptions o = device.options(c.chunk, false);
+    o.entropy_block_size_bytes = c.entropy_block;
+    auto result = device.scan(o);
+    if (c.message) {
+      ASSERT_FALSE(result.ok());
+      EXPECT_EQ(result.error().text(), c.message);
+      EXPECT_FALSE(std::filesystem::exists(device.checkpoint_path()));
+    } else {
+      ASSERT_TRUE(result.ok()) << result.error().text();
+    }
+  }
+}
+
+TEST(CombinedScan, OnePassMatchesIndependentMeasurements) {
+  Device device(scan_fixture());
+  const std::vector<uint8_t>& bytes = device.bytes;
+  for (uint64_t chunk : {65'536u, 66'048u, 1'048'576u}) {
+    for (bool candidates : {false, true}) {
+      SCOPED_TRACE(std::to_string(chunk) + (candidates ? " with candidates" : ""));
+      std::filesystem::remove(device.checkpoint_path());
+      const CombinedScanOptions o = device.options(chunk, candidates);
+      auto result = device.scan(o);
+      ASSERT_TRUE(result.ok()) << result.error().text();
+
+      EXPECT_EQ(result->sha256, common::to_hex(common::sha256(bytes.data(), bytes.size())));
+      EXPECT_EQ(result->bytes_hashed, bytes.size());
+      EXPECT_EQ(result->bytes_read, bytes.size());
+      EXPECT_EQ(result->resumed_from_offset, 0u);
+      EXPECT_EQ(result->final_offset, bytes.size());
+      // Found once each, including those that straddle a boundary or lie in carried bytes.
+      ASSERT_EQ(result->pattern_hits.size(), 2u);
+      EXPECT_EQ(result->pattern_hits[0], naive_hits(bytes, "bmdf", 1'000'000));
+      EXPECT_EQ(result->pattern_hits[1], naive_hits(bytes, "braw", 1'000'000));
+
+      // Entropy blocks of 40,000 bytes, the last one partial.
+      const uint64_t n = o.entropy_block_size_bytes;
+      std::optional<combined_scan::EntropyPoint> minimum, maximum;
+      double weighted = 0;
+      uint64_t blocks = 0;
+      for (uint64_t start = 0; start < bytes.size(); start += n) {
+        const uint64_t len = std::min<uint64_t>(n, bytes.size() - start);
+        std::array<uint64_t, 256> counts{};
+        for (uint64_t i = start; i < start + len; ++i) ++counts[bytes[i]];
+        double h = 0;
+        for (uint64_t c : counts)
+          if (c) h += -(double(c) / double(len)) * std::log2(double(c) / double(len));
+        if (!minimum || h < minimum->bits_per_byte) minimum = combined_scan::EntropyPoint{start, len, h};
+        if (!maximum || h > maximum->bits_per_byte) maximum = combined_scan::EntropyPoint{start, len, h};
+        weighted += h * double(len);
+        ++blocks;
+      }
+      EXPECT_EQ(result->entropy_block_count, blocks);
+      expect_same_point(result->entropy_minimum, minimum);
+      expect_same_point(result->entropy_maximum, maximum);
+      EXPECT_NEAR(result->weighted_mean_bits_per_byte, weighted / double(bytes.size()), 1e-12);
+
+      // The completed checkpoint: one digest per chunk, the last one short.
+      const auto saved = device.saved_checkpoint();
+      EXPECT_TRUE(saved.completed);
+      EXPECT_EQ(saved.next_offset, bytes.size());
+      EXPECT_EQ(saved.entropy.block_used, 0u);
+      ASSERT_TRUE(saved.range_sha256.has_value());
+      std::vector<std::string> expected_ranges;
+      for (uint64_t start = 0; start < bytes.size(); start += chunk)
+        expected_ranges.push_back(common::to_hex(common::sha256(
+            bytes.data() + start, std::min<uint64_t>(chunk, bytes.size() - start))));
+      EXPECT_EQ(*saved.range_sha256, expected_ranges);
+      EXPECT_EQ(result->checkpoint_saves, (bytes.size() - 1) / chunk + 1);
+
+      if (!candidates) {
+        EXPECT_TRUE(result->signature_candidates.empty());
+        EXPECT_EQ(saved.next_candidate_offset, 0u);
+        continue;
+      }
+      // The placed structures are listed once each, in the order of their chunks.
+      auto listed = [&](uint64_t offset, file_carve::CarveFormat format) {
+        return std::count(result->signature_candidates.begin(), result->signature_candidates.end(),
+                          combined_scan::SignatureCandidate{offset, format});
+      };
+      using file_carve::CarveFormat;
+      EXPECT_EQ(listed(0, CarveFormat::jpeg), 1);
+      EXPECT_EQ(listed(65'536 - 512, CarveFormat::quick_time), 1);
+      EXPECT_EQ(listed(200'704, CarveFormat::zip), 1);
+      EXPECT_EQ(listed(131'072 - 104, CarveFormat::prores_frames), 1);
+      EXPECT_EQ(listed(262'144 - 60, CarveFormat::prores_frames), 1);
+      EXPECT_EQ(listed(327'680 - 140, CarveFormat::prores_frames), 1);
+      EXPECT_EQ(saved.next_candidate_offset, bytes.size());
+    }
+  }
+}
+
+// The interruption the helper causes: the parent disappears after k chunks. The next run
+// resumes from the last checkpoint and ends with exactly the analysis of one whole pass.
+TEST(CombinedScan, InterruptedAndResumedPassEqualsOnePass) {
+  Device device(scan_fixture());
+  struct Case {
+    uint64_t chunk;
+    uint64_t interval_chunks;
+  } cases[] = {{65'536, 1}, {66'048, 1}, {131'072, 1}, {65'536, 2}};
+  for (bool candidates : {false, true}) {
+    for (const Case& c : cases) {
+      CombinedScanOptions o = device.options(c.chunk, candidates);
+      o.checkpoint_interval_bytes = c.chunk * c.interval_chunks;
+      std::filesystem::remove(device.checkpoint_path());
+      auto whole = device.scan(o);
+      ASSERT_TRUE(whole.ok()) << whole.error().text();
+      const auto whole_checkpoint = device.saved_checkpoint();
+      const uint64_t chunks = (device.bytes.size() + c.chunk - 1) / c.chunk;
+
+      for (uint64_t k = 1; k < chunks; ++k) {
+        SCOPED_TRACE("chunk " + std::to_string(c.chunk) + " every " +
+                     std::to_string(c.interval_chunks) + ", stopped after " + std::to_string(k) +
+                     (candidates ? ", with candidates" : ""));
+        std::filesystem::remove(device.checkpoint_path());
+        g_parent_checks_left = 1 + static_cast<int64_t>(k);  // the start, then k chunks
+        auto stopped = device.scan(o);
+        g_parent_checks_left = -1;
+        ASSERT_FALSE(stopped.ok());
+        EXPECT_EQ(stopped.error().text(), process_guard::kParentGoneMessage);
+
+        const uint64_t saved_at = (k / c.interval_chunks) * c.interval_chunks * c.chunk;
+        if (saved_at == 0) {
+          EXPECT_FALSE(std::filesystem::exists(device.checkpoint_path()));
+        } else {
+          const auto saved = device.saved_checkpoint();
+          EXPECT_FALSE(saved.completed);
+          EXPECT_EQ(saved.next_offset, saved_at);
+        }
+
+        auto resumed = device.scan(o);
+        ASSERT_TRUE(resumed.ok()) << resumed.error().text();
+        EXPECT_EQ(resumed->resumed_from_offset, saved_at);
+        EXPECT_EQ(resumed->bytes_read, device.bytes.size() - saved_at);
+        expect_same_analysis(*resumed, *whole);
+        const auto final_checkpoint = device.saved_checkpoint();
+        EXPECT_EQ(final_checkpoint.range_sha256, whole_checkpoint.range_sha256);
+        EXPECT_EQ(final_checkpoint.entropy, whole_checkpoint.entropy);
+        EXPECT_EQ(final_checkpoint.hash_state, whole_checkpoint.hash_state);
+      }
+    }
+  }
+}
+
+TEST(CombinedScan, CompletedCheckpointIsTurnedIntoTheResultWithoutAPass) {
+  Device device(scan_fixture());
+  const CombinedScanOptions o = device.options(65'536, true);
+  auto first = device.scan(o);
+  ASSERT_TRUE(first.ok()) << first.error().text();
+  device.system->reads.clear();
+
+  auto again = device.scan(o);
+  ASSERT_TRUE(again.ok()) << again.error().text();
+  expect_same_analysis(*again, *first);
+  EXPECT_EQ(again->resumed_from_offset, device.bytes.size());
+  EXPECT_EQ(again->bytes_read, 0u);
+  EXPECT_EQ(again->checkpoint_saves, 1u);
+  EXPECT_TRUE(device.saved_checkpoint().completed);
+  // Only the anchor windows and the carried bytes before the end were read.
+  uint64_t read_bytes = 0;
+  for (const auto& [offset, size] : device.system->reads) read_bytes += size;
+  EXPECT_LE(read_bytes, 3 * source::kWindowBytes);
+}
+
+TEST(CombinedScan, HitLimitsPerPattern) {
+  std::vector<uint8_t> bytes(262'144, 0);
+  for (uint64_t at : {100u, 70'000u, 140'000u, 200'000u, 250'000u}) put(bytes, at, "bmdf");
+  for (uint64_t at : {5'000u, 240'000u}) put(bytes, at, "braw");
+  Device device(bytes);
+  CombinedScanOptions o = device.options(65'536, false);
+  o.maximum_hits_per_pattern = 3;
+  auto result = device.scan(o);
+  ASSERT_TRUE(result.ok()) << result.error().text();
+  EXPECT_EQ(result->pattern_hits[0].hits, (std::vector<uint64_t>{100, 70'000, 140'000}));
+  EXPECT_TRUE(result->pattern_hits[0].limit_reached);
+  EXPECT_EQ(result->pattern_hits[1].hits, (std::vector<uint64_t>{5'000, 240'000}));
+  EXPECT_FALSE(result->pattern_hits[1].limit_reached);
+  EXPECT_EQ(device.saved_checkpoint().pattern_hit_limit_reached, (std::vector<bool>{true, false}));
+
+  // A resumed list that already holds more than the limit (a damaged checkpoint) never grows.
+  std::filesystem::remove(device.checkpoint_path());
+  g_parent_checks_left = 1 + 2;
+  ASSERT_FALSE(device.scan(o).ok());
+  g_parent_checks_left = -1;
+  auto saved = device.saved_checkpoint();
+  ASSERT_EQ(saved.next_offset, 131'072u);
+  saved.pattern_hits[0] = {1, 2, 3, 4};
+  saved.pattern_hit_limit_reached[0] = false;
+  ScratchDir::write_at(device.checkpoint_path(), combined_scan::checkpoint_text(saved));
+  auto resumed = device.scan(o);
+  ASSERT_TRUE(resumed.ok()) << resumed.error().text();
+  EXPECT_EQ(resumed->pattern_hits[0].hits, (std::vector<uint64_t>{1, 2, 3, 4}));
+  EXPECT_TRUE(resumed->pattern_hits[0].limit_reached);
+}
+
+TEST(CombinedScan, EntropyEdges) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    uint64_t block;
+    uint64_t expected_blocks;
+    uint64_t min_offset, min_bytes, max_offset, max_bytes;
+  };
+  std::vector<uint8_t> halves(131'072, 0);
+  std::fill(halves.begin() + 65'536, halves.end(), 0xff);
+  std::vector<uint8_t> tail = test_support::pattern_bytes(100'352, 3);
+  std::fill(tail.begin(), tail.begin() + 65'536, 0x11);
+  Case cases[] = {
+      // Every block has entropy 0: the earliest block stays both minimum and maximum.
+      {"equal blocks keep the earlier", halves, 32'768, 4, 0, 32'768, 0, 32'768},
+      // One partial block, measured with its own length.
+      {"block larger than the source", halves, 1'048'576, 1, 0, 131'072, 0, 131'072},
+      // Blocks 0..65535 are constant; the last block is short and random.
+      {"short last block", tail, 65'536, 2, 0, 65'536, 65'536, 34'816},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Device device(c.bytes);
+    CombinedScanOptions o = device.options(65'536, false);
+    o.entropy_block_size_bytes = c.block;
+    auto result = device.scan(o);
+    ASSERT_TRUE(result.ok()) << result.error().text();
+    EXPECT_EQ(result->entropy_block_count, c.expected_blocks);
+    ASSERT_TRUE(result->entropy_minimum && result->entropy_maximum);
+    EXPECT_EQ(result->entropy_minimum->offset, c.min_offset);
+    EXPECT_EQ(result->entropy_minimum->bytes, c.min_bytes);
+    EXPECT_EQ(result->entropy_maximum->offset, c.max_offset);
+    EXPECT_EQ(result->entropy_maximum->bytes, c.max_bytes);
+  }
+}
+
+TEST(CombinedScan, TooManyVerificationBlocksIsRefusedBeforeAnyChunk) {
+  ScratchDir dir;
+  const std::string path = dir.file("disk");
+  const uint64_t size = 1'048'576ull * 65'536 + 512;  // one sector beyond the largest
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);  // sparse
+    ::close(fd);
+  }
+  auto system = std::make_shared<FileAsDevice>();
+  auto source = source::FileSource::open_device(path, size, 512, system).value();
+  CombinedScanOptions o;
+  o.checkpoint_path = dir.file("marker-checkpoint.json");
+  o.chunk_size_bytes = 65'536;
+  DeviceProgressWriter progress;
+  auto result = combined_scan::combined_scan_with_progress(source, o, std::nullopt, progress);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().text(),
+            "source requires too many verification blocks; choose a larger scan chunk before "
+            "scanning");
+  // Only the two anchor windows were read.
+  uint64_t read_bytes = 0;
+  for (const auto& [offset, length] : system->reads) read_bytes += length;
+  EXPECT_LE(read_bytes, 2 * source::kWindowBytes);
+  EXPECT_FALSE(std::filesystem::exists(o.checkpoint_path));
+}
+
+TEST(CombinedScan, CandidateLimitReachedAcrossTheCheckpoint) {
+  std::vector<uint8_t> bytes(131'072, 0);
+  put(bytes, 512 * 10, "\xff\xd8\xff\xe0");
+  put(bytes, 512 * 200, "\xff\xd8\xff\xe0");
+  Device device(bytes);
+  CombinedScanOptions o = device.options(65'536, true);
+  o.checkpoint_interval_bytes = 268'435'456;  // the final save only: the list is large
+  // A checkpoint at offset 0 that already lists all but one of the candidates a scan may hold.
+  const combined_scan::SourceIdentity identity{
+      std::filesystem::canonical(device.path).string(),
+      checkpoint::source_anchor_sha256(device.source).value()};
+  auto start = combined_scan::fresh_checkpoint(identity, bytes.size(), o);
+  start.signature_candidates.assign(combined_scan::kMaxSignatureCandidates - 1,
+                                    {0, file_carve::CarveFormat::zip});
+  ScratchDir::write_at(o.checkpoint_path, combined_scan::checkpoint_text(start));
+
+  auto result = device.scan(o);
+  ASSERT_TRUE(result.ok()) << result.error().text();
+  EXPECT_EQ(result->signature_candidates.size(), combined_scan::kMaxSignatureCandidates);
+  EXPECT_EQ(result->signature_candidates.back(),
+            (combined_scan::SignatureCandidate{512 * 10, file_carve::CarveFormat::jpeg}));
+  EXPECT_TRUE(result->signature_candidate_limit_reached);
+  const auto saved = device.saved_checkpoint();
+  EXPECT_TRUE(saved.signature_candidate_limit_reached);
+  EXPECT_EQ(saved.signature_candidates.size(), combined_scan::kMaxSignatureCandidates);
+}
+
+TEST(CombinedScan, ParentLossStopsBeforeTheOffsetAdvances) {
+  Device device(scan_fixture());
+  CombinedScanOptions o = device.options(65'536, false);
+  o.checkpoint_interval_bytes = 268'435'456;
+  // Gone from the start: nothing read beyond the anchor, nothing saved.
+  g_parent_checks_left = 0;
+  auto at_start = device.scan(o);
+  g_parent_checks_left = -1;
+  ASSERT_FALSE(at_start.ok());
+  EXPECT_EQ(at_start.error().text(), process_guard::kParentGoneMessage);
+  EXPECT_FALSE(std::filesystem::exists(device.checkpoint_path()));
+
+  // Gone after the first chunk; progress shows no position beyond the chunks finished.
+  g_parent_checks_left = 2;
+  auto later = device.scan(o);
+  g_parent_checks_left = -1;
+  ASSERT_FALSE(later.ok());
+  EXPECT_FALSE(std::filesystem::exists(device.checkpoint_path()));
+  const auto progress = json::parse(test_support::read_file(device.dir.file("progress.json"))).value();
+  EXPECT_EQ(*progress.find("phase")->as_string(), scan_phase::single_pass);
+  EXPECT_EQ(progress.find("phase_completed_bytes")->as_u64(), 0u);
+}
+
+TEST(SignatureCandidateReport, DocumentAndIdenticalOrNewWriting) {
+  ScratchDir dir;
+  const auto report = combined_scan::signature_candidate_report(
+      "/dev/disk4", 1'048'576,
+      {{0, file_carve::CarveFormat::jpeg}, {4'096, file_carve::CarveFormat::prores_frames}}, false);
+  EXPECT_EQ(json::write_pretty(combined_scan::to_json(report)),
+            "{\n"
+            "  \"schema_version\": 1,\n"
+            "  \"purpose\": \"aligned container-signature candidates observed during the "
+            "single-pass device scan\",\n"
+            "  \"source_path\": \"/dev/disk4\",\n"
+            "  \"source_size_bytes\": 1048576,\n"
+            "  \"signature_alignment_bytes\": 512,\n"
+            "  \"candidate_limit_reached\": false,\n"
+            "  \"candidates\": [\n"
+            "    {\n"
+            "      \"offset\": 0,\n"
+            "      \"format\": \"jpeg\"\n"
+            "    },\n"
+            "    {\n"
+            "      \"offset\": 4096,\n"
+            "      \"format\": \"prores_frames\"\n"
+            "    }\n"
+            "  ]\n"
+            "}\n");
+  const std::string path = dir.file("signature-candidates.json");
+  ASSERT_TRUE(combined_scan::write_signature_candidate_report(path, report).ok());
+  const std::string written = test_support::read_file(path);
+  // The same report again: success without writing.
+  ASSERT_TRUE(combined_scan::write_signature_candidate_report(path, report).ok());
+  EXPECT_EQ(test_support::read_file(path), written);
+  // Another report at the same path is refused and the file kept.
+  auto other = report;
+  other.candidate_limit_reached = true;
+  auto refused = combined_scan::write_signature_candidate_report(path, other);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().text().find("signature candidate report"), std::string::npos)
+      << refused.error().text();
+  EXPECT_EQ(test_support::read_file(path), written);
+}
+
+}  // namespace
