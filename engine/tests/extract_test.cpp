@@ -212,6 +212,7 @@ struct Card {
 
   explicit Card(uint64_t sector = 512, test_support::ScanOptions options = {}) : sector_size_bytes(sector) {
     options.max_frame_gap_bytes = 100'000;
+    options.sector_size_bytes = sector;
     const std::string image = test_support::write_image(dir, card_image(), sector);
     if (!options.recorded_source_path) options.recorded_source_path = fs::canonical(image).string();
     scan = test_support::scan_and_catalog(dir, image, options);

@@ -1,13 +1,9 @@
-// The evidence of a completed device scan of a generated image, made from the engine's own
-// pieces until the device scan command exists: the combined checkpoint with its block digests
-// (saved by the checkpoint writer), a scan report whose frame section is the frame validator's
-// own and whose groups are the runs of validated frames, and the recovery catalog built from
-// that report by "catalog-recovery-groups" itself.
-//
-// Grouping here is deliberately simple: validated frames in candidate order stay in one group
-// while they share a profile and the stretch before each is at most `max_frame_gap_bytes`;
-// rejected candidates between them fall inside the group's candidate range, as signature noise
-// does on a real card. Every group is "available_for_allocation".
+// The evidence of a completed device scan of a generated image, made by the engine itself: the
+// "scan-device" command run over the image (a regular file standing in for the device through
+// the source's seam, or the loop device it is attached to), which leaves the combined checkpoint
+// with its block digests and the scan report, and the recovery catalog built from that report
+// by "catalog-recovery-groups". The description below repeats, for the tests' convenience, what
+// the scan found: every "bmdf" marker, the validation of each, and the report's groups.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +21,9 @@ struct ScanOptions {
   uint64_t chunk_size_bytes = 65'536;  // also the size of the verified blocks
   uint64_t max_frame_gap_bytes = 1'048'576;
   uint64_t maximum_hits = 1'000;
-  // The source path the scan records; default: the image's canonical path.
+  uint64_t sector_size_bytes = 512;
+  // The device the scan runs on and records; default: the image's canonical path, which stands
+  // in for a device.
   std::optional<std::string> recorded_source_path;
 };
 
@@ -57,8 +55,9 @@ struct ScannedImage {
 std::string write_image(const ScratchDir& dir, braw_builder::Image image, uint64_t sector_size_bytes = 512,
                         const std::string& name = "card.img");
 
-// Scans the image file at `image_path`, writes "checkpoint.json", "scan-report.json" and
-// "catalog.json" into the folder, and describes what it found. Fails the calling test (through
+// Scans the image file at `image_path` (or the device of `recorded_source_path`), writes
+// "checkpoint.json", "scan-report.json", the validation-check file and "catalog.json" into the
+// folder, and describes what it found. Fails the calling test (through
 // gtest assertions) when a step fails.
 ScannedImage scan_and_catalog(const ScratchDir& dir, const std::string& image_path,
                               const ScanOptions& options = {});
