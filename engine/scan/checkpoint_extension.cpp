@@ -159,12 +159,14 @@ Result<SideFileLock> lock_side_files(const std::string& hits_path) {
 
 // A side file must never be, or lead to, the parent checkpoint or the source: the logs are
 // truncated and written. Links are refused where the logs are opened; a second name of the
-// same file is caught here.
+// same file, or a link to one, is caught here.
 Status check_side_file_identity(const std::string& path, const struct stat& parent,
                                 const struct stat& source) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return common::ok();
-  if (same_file(status, parent) || same_file(status, source))
+  struct stat own {}, target {};
+  const bool own_found = ::lstat(path.c_str(), &own) == 0;
+  const bool target_found = ::stat(path.c_str(), &target) == 0;
+  if ((own_found && (same_file(own, parent) || same_file(own, source))) ||
+      (target_found && (same_file(target, parent) || same_file(target, source))))
     return Error("extension side file " + path +
                      " is the completed checkpoint or the source; original checkpoint preserved",
                  ErrorKind::invalid_input);
