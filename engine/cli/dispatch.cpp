@@ -3,6 +3,7 @@
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/physical_devices_command.h"
+#include "engine/cli/rebind_device_evidence_command.h"
 
 namespace cli {
 
@@ -17,7 +18,7 @@ const std::vector<Arm>& dispatch_table() {
       {"physical-devices", physical_devices_arm},
       {"physical-device-preflight", physical_device_preflight_arm},
       {"catalog-recovery-groups", catalog_recovery_groups_arm},
-      {"rebind-device-evidence"},
+      {"rebind-device-evidence", rebind_device_evidence_arm},
       {"extract-device-group", extract_device_group_arm},
       {"index"},
       {"profile-reference-audio"},

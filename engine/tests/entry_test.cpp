@@ -92,7 +92,6 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
       "probe-braw-profile", "scan-device", "catalog-files", "extract-file", "carve-files", "extract-carved",
-      "rebind-device-evidence",
       "index", "profile-reference-audio", "synthesize-video-only", "synthesize-with-sound",
       "rebuild-prores", "sample-prores-frames", "rebuild-h26x", "rebuild-r3d", "rebuild-crm", "rebuild-nev",
       "execute-extraction", "execute-synthesis", "execute-sdk-validation", "render-watermarked-preview",

@@ -1,0 +1,401 @@
+#include "engine/scan/evidence_rebind.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "common/json_stream.h"
+#include "common/sha256.h"
+#include "engine/scan/checkpoint.h"
+#include "engine/sources/analysis.h"
+#include "engine/sources/artifact.h"
+#include "engine/sources/file_bytes.h"
+
+namespace evidence_rebind {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::Status;
+
+namespace {
+
+constexpr const char* kProgressLabel = "source revalidation progress";
+constexpr const char* kDiagnosticLabel = "verification diagnostic";
+constexpr const char* kCheckpointLabel = "rebound checkpoint";
+constexpr const char* kCatalogLabel = "rebound catalog";
+constexpr const char* kReceiptLabel = "source rebinding receipt";
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lower_text(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lower(c);
+  return out;
+}
+
+// One JSON document, read as json::parse reads it (same values, positions and messages) but
+// in time linear in its length, which matters for evidence files of tens of MiB.
+Result<json::Value> parse_document(std::string_view text) {
+  json::TextByteSource bytes(text);
+  json::StreamReader reader(bytes);
+  json::Value value = TRY(reader.read_value());
+  TRY(reader.finish());
+  return value;
+}
+
+// The status of an evidence file, links followed: a regular file within the ceiling.
+Status check_evidence_file(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Error::from_errno(errno);
+  if (!S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<uint64_t>(st.st_size) > kEvidenceMaximumBytes)
+    return Error(kEvidenceFileRefused, ErrorKind::invalid_input);
+  return common::ok();
+}
+
+// The whole file, bounded by the evidence ceiling even if it grew since its status was taken.
+Result<std::string> read_evidence_file(const std::string& path) {
+  platform::UniqueFd fd = TRY(source::open_file_read_only(path));
+  return source::read_to_end(fd.get(), kEvidenceMaximumBytes, kEvidenceFileRefused, 1'048'576);
+}
+
+Result<std::string> canonical_raw_path(const std::string& path) {
+  char* canonical = ::realpath(path.c_str(), nullptr);
+  if (!canonical) return Error::from_errno(errno);
+  std::string out(canonical);
+  ::free(canonical);
+  return out;
+}
+
+// The rebound forms of both documents: the checkpoint's "source_path" and the catalog's
+// "source_device"."recorded_path" set to the current path, keys in byte order at every level.
+struct ReboundDocuments {
+  json::Value checkpoint;
+  json::Value catalog;
+};
+
+Result<ReboundDocuments> rebound_documents(const std::string& checkpoint_bytes,
+                                           const std::string& catalog_bytes,
+                                           const std::string& current_source_path) {
+  json::Value checkpoint = TRY(parse_document(checkpoint_bytes));
+  json::Value catalog = TRY(parse_document(catalog_bytes));
+  if (!checkpoint.is_object())
+    return Error("checkpoint is not a JSON object", ErrorKind::invalid_data);
+  json::Value* device = catalog.is_object() ? catalog.find("source_device") : nullptr;
+  if (!device || !device->is_object())
+    return Error("catalog has no source_device object", ErrorKind::invalid_data);
+  checkpoint.set("source_path", current_source_path);
+  device->set("recorded_path", current_source_path);
+  return ReboundDocuments{json::sorted(checkpoint), json::sorted(catalog)};
+}
+
+// The rebound files are re-serialised (pretty, sorted), so they may be larger than the files
+// they come from; a compact checkpoint full of markers easily doubles. Measuring them before
+// the source is read keeps a run from failing at its very end, after hours of hashing.
+Status check_rebound_sizes(const ReboundDocuments& documents) {
+  const std::pair<const json::Value*, const char*> files[] = {
+      {&documents.checkpoint, kCheckpointLabel}, {&documents.catalog, kCatalogLabel}};
+  for (const auto& [document, label] : files) {
+    const uint64_t size = json::write_pretty(*document).size();
+    if (size > kEvidenceMaximumBytes)
+      return Error(std::string(label) + " would take " + std::to_string(size) +
+                       " bytes, above its authorized maximum of " +
+                       std::to_string(kEvidenceMaximumBytes) +
+                       " bytes",
+                   ErrorKind::invalid_input);
+  }
+  return common::ok();
+}
+
+Result<std::string> sha256_of_file(const std::string& path) {
+  source::FileSource file = TRY(source::FileSource::open(path));
+  return analysis::sha256(file);
+}
+
+json::Value progress_json(uint64_t bytes_read, std::string_view phase, uint64_t total_bytes) {
+  json::Value o = json::Value::object();
+  o.add("bytes_read", bytes_read);
+  o.add("phase", phase);
+  o.add("schema_version", 1);
+  o.add("source_writes_performed", false);
+  o.add("total_bytes", total_bytes);
+  return o;
+}
+
+struct ChangedRange {
+  uint64_t offset = 0;
+  uint64_t length = 0;
+  std::string expected_sha256;  // the checkpoint's entry as written
+  std::string observed_sha256;
+};
+
+uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+}  // namespace
+
+bool is_sha256_text(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         });
+}
+
+bool same_sha256(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+Result<CatalogBinding> catalog_binding_from_json(const json::Value& value) {
+  auto reader =
+      TRY(json::RecordReader::open(value, "CatalogBinding", {"schema_version", "source_device"}));
+  CatalogBinding out;
+  out.schema_version = TRY(reader.u32("schema_version"));
+  const json::Value* device = TRY(reader.required_value("source_device"));
+  auto source_reader = TRY(json::RecordReader::open(
+      *device, "CatalogSourceInput",
+      {"size_bytes", "recorded_path", "full_source_sha256", "full_hash_bytes_recorded"}));
+  out.source_device.size_bytes = TRY(source_reader.u64("size_bytes"));
+  out.source_device.recorded_path = TRY(source_reader.string("recorded_path"));
+  out.source_device.full_source_sha256 = TRY(source_reader.string("full_source_sha256"));
+  out.source_device.full_hash_bytes_recorded = TRY(source_reader.u64("full_hash_bytes_recorded"));
+  return out;
+}
+
+bool catalog_binds_source(const CatalogBinding& binding, uint64_t source_length_bytes) {
+  return (binding.schema_version == 1 || binding.schema_version == 2) &&
+         binding.source_device.size_bytes == source_length_bytes &&
+         binding.source_device.full_hash_bytes_recorded == source_length_bytes &&
+         is_sha256_text(binding.source_device.full_source_sha256);
+}
+
+std::optional<RangeEvidence> range_evidence_from_json(const json::Value& checkpoint,
+                                                      uint64_t source_length_bytes) {
+  auto reader =
+      json::RecordReader::open(checkpoint, "RangeEvidence", {"chunk_size_bytes", "range_sha256"});
+  if (!reader.ok()) return std::nullopt;
+  auto chunk = reader->u64("chunk_size_bytes");
+  if (!chunk.ok() || *chunk == 0 || *chunk > kDefaultReadBytes) return std::nullopt;
+  const json::Value* list_value = reader->optional_value("range_sha256");
+  if (!list_value) return std::nullopt;
+  const json::Array* list = list_value->as_array();
+  if (!list) return std::nullopt;
+  const uint64_t ranges =
+      source_length_bytes / *chunk + (source_length_bytes % *chunk != 0 ? 1 : 0);
+  if (list->size() > kMaximumRangeEntries || list->size() != ranges) return std::nullopt;
+  RangeEvidence out;
+  out.chunk_size_bytes = *chunk;
+  out.range_sha256.reserve(list->size());
+  for (const json::Value& entry : *list) {
+    const std::string* text = entry.as_string();
+    if (!text || !is_sha256_text(*text)) return std::nullopt;
+    out.range_sha256.push_back(*text);
+  }
+  return out;
+}
+
+json::Value to_json(const RebindingReceipt& r) {
+  json::Value o = json::Value::object();
+  o.add("schema_version", r.schema_version);
+  o.add("source_identity_sha256", r.source_identity_sha256);
+  o.add("previous_source_path", r.previous_source_path);
+  o.add("current_source_path", r.current_source_path);
+  o.add("source_size_bytes", r.source_size_bytes);
+  o.add("source_sha256", r.source_sha256);
+  o.add("full_source_hash_verified", r.full_source_hash_verified);
+  o.add("original_checkpoint_sha256", r.original_checkpoint_sha256);
+  o.add("original_catalog_sha256", r.original_catalog_sha256);
+  o.add("checkpoint_path", r.checkpoint_path);
+  o.add("catalog_path", r.catalog_path);
+  o.add("checkpoint_sha256", r.checkpoint_sha256);
+  o.add("catalog_sha256", r.catalog_sha256);
+  o.add("source_writes_performed", r.source_writes_performed);
+  o.add("original_evidence_preserved", r.original_evidence_preserved);
+  return o;
+}
+
+Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& source,
+                                                   const RebindRequest& request,
+                                                   platform::FileSystem& fs) {
+  const uint64_t length = source.len();
+
+  // The evidence files, bounded before anything of them is read.
+  TRY(check_evidence_file(request.checkpoint_path));
+  TRY(check_evidence_file(request.catalog_path));
+
+  // The catalog. Its digest is taken over the very bytes that are parsed, so that what is
+  // verified and what is later rebound are one and the same document.
+  const std::string catalog_bytes = TRY(read_evidence_file(request.catalog_path));
+  const json::Value catalog_document = TRY(parse_document(catalog_bytes));
+  const CatalogBinding binding = TRY(catalog_binding_from_json(catalog_document));
+  if (!catalog_binds_source(binding, length)) return Error(kCatalogRefused, ErrorKind::invalid_input);
+  const std::string& recorded_path = binding.source_device.recorded_path;
+
+  const std::string current_source_path = TRY(checkpoint::canonical_path_text(source.path()));
+
+  const std::string checkpoint_bytes = TRY(read_evidence_file(request.checkpoint_path));
+  std::optional<RangeEvidence> ranges;
+  {
+    auto parsed = parse_document(checkpoint_bytes);
+    if (parsed.ok()) ranges = range_evidence_from_json(*parsed, length);
+  }
+
+  TRY(checkpoint::validate_completed_rebinding(source, request.checkpoint_path, recorded_path));
+
+  const std::string original_checkpoint_sha256 = common::sha256_hex(checkpoint_bytes);
+  const std::string original_catalog_sha256 = common::sha256_hex(catalog_bytes);
+
+  TRY(check_rebound_sizes(
+      TRY(rebound_documents(checkpoint_bytes, catalog_bytes, current_source_path))));
+
+  // The output directory: new, its parent existing.
+  if (::mkdir(request.output_directory.c_str(), 0700) != 0)
+    return Error::from_errno(errno).context(kOutputDirectoryRefused);
+  const std::string directory = TRY(canonical_raw_path(request.output_directory));
+  auto output = [&](std::string_view name) { return directory + "/" + std::string(name); };
+  const std::string progress_path = output(kProgressFile);
+  const std::string diagnostic_path = output(kDiagnosticFile);
+
+  const auto started = std::chrono::steady_clock::now();
+  const int64_t started_unix_seconds = static_cast<int64_t>(::time(nullptr));
+
+  // The whole source, once, with one buffer.
+  const uint64_t buffer_bytes = ranges ? ranges->chunk_size_bytes : kDefaultReadBytes;
+  std::vector<uint8_t> buffer(static_cast<size_t>(std::min(buffer_bytes, length)));
+  common::Sha256 whole;
+  uint64_t offset = 0;
+  uint64_t changed_count = 0;
+  std::vector<ChangedRange> changed;
+  for (;;) {
+    TRY(process_guard::ensure_expected_parent(request.expected_parent_pid, request.parent_pid));
+    if (offset % kProgressIntervalBytes == 0 || offset == length)
+      TRY(artifact::write_json_atomic_replace(
+          progress_path, progress_json(offset, "revalidating_source", length), kProgressLabel, fs));
+    if (offset == length) break;
+    const size_t n = static_cast<size_t>(std::min(buffer_bytes, length - offset));
+    std::span<uint8_t> piece(buffer.data(), n);
+    Status read = source.read_exact_at(offset, piece);
+    if (!read.ok()) {
+      json::Value failed = json::Value::object();
+      failed.add("bytes_read", offset);
+      failed.add("elapsed_ms", elapsed_ms(started));
+      failed.add("error", read.error().messages.empty() ? std::string() : read.error().messages.front());
+      failed.add("failed_offset", offset);
+      failed.add("outcome", "read_failed");
+      failed.add("requested_bytes", static_cast<uint64_t>(n));
+      failed.add("schema_version", 1);
+      failed.add("source_identity_sha256", request.source_identity_sha256);
+      failed.add("source_writes_performed", false);
+      TRY(artifact::write_new_json_bounded(diagnostic_path, json::sorted(failed), kDiagnosticLabel,
+                                           kSmallDocumentMaximumBytes, fs));
+      return std::move(read).error();
+    }
+    if (ranges) {
+      const std::string observed = common::to_hex(common::sha256(piece.data(), piece.size()));
+      const std::string& expected =
+          ranges->range_sha256[static_cast<size_t>(offset / ranges->chunk_size_bytes)];
+      // Entries may be written in either case; a digest is the same whatever its case.
+      if (!same_sha256(observed, expected)) {
+        ++changed_count;
+        if (changed.size() < kMaximumListedRanges) changed.push_back({offset, n, expected, observed});
+      }
+    }
+    whole.update(piece.data(), piece.size());
+    offset += n;
+  }
+  const std::string observed_sha256 = common::to_hex(whole.finish());
+  // The catalog may hold its digest in either case: compared, and reported, in lower case.
+  const std::string expected_sha256 = lower_text(binding.source_device.full_source_sha256);
+  const bool matched = observed_sha256 == expected_sha256;
+
+  {
+    json::Value diagnostic = json::Value::object();
+    diagnostic.add("bytes_read", offset);
+    diagnostic.add("catalog_sha256", original_catalog_sha256);
+    diagnostic.add("changed_range_count", ranges ? json::Value(changed_count) : json::Value());
+    json::Value list = json::Value::array();
+    for (const ChangedRange& c : changed) {
+      json::Value item = json::Value::object();
+      item.add("expected_sha256", c.expected_sha256);
+      item.add("length", c.length);
+      item.add("observed_sha256", c.observed_sha256);
+      item.add("offset", c.offset);
+      list.push(std::move(item));
+    }
+    diagnostic.add("changed_ranges", std::move(list));
+    diagnostic.add("changed_ranges_truncated", changed_count > kMaximumListedRanges);
+    diagnostic.add("checkpoint_sha256", original_checkpoint_sha256);
+    diagnostic.add("current_source_path", current_source_path);
+    diagnostic.add("elapsed_ms", elapsed_ms(started));
+    diagnostic.add("expected_sha256", expected_sha256);
+    diagnostic.add("observed_sha256", observed_sha256);
+    diagnostic.add("original_evidence_preserved", true);
+    diagnostic.add("outcome", matched ? "matched" : "mismatched");
+    diagnostic.add("previous_source_path", recorded_path);
+    diagnostic.add("range_evidence_available", ranges.has_value());
+    diagnostic.add("schema_version", 1);
+    diagnostic.add("source_identity_sha256", request.source_identity_sha256);
+    diagnostic.add("source_size_bytes", length);
+    diagnostic.add("source_writes_performed", false);
+    diagnostic.add("started_unix_seconds", started_unix_seconds);
+    TRY(artifact::write_new_json_bounded(diagnostic_path, json::sorted(diagnostic),
+                                         kDiagnosticLabel, kSmallDocumentMaximumBytes, fs));
+  }
+  if (!matched) return Error(kDigestDiffers, ErrorKind::invalid_data);
+
+  const uint64_t current_length = TRY(source.current_len());
+  // A device's node reports no meaningful size; only an image can be seen to change.
+  if (!source.is_device() && current_length != length)
+    return Error(kSourceSizeChanged, ErrorKind::invalid_data);
+
+  if (request.device_check) TRY(request.device_check());
+  TRY(checkpoint::validate_completed_rebinding(source, request.checkpoint_path, recorded_path));
+
+  // The evidence once more: the bytes rebound are the bytes whose digests were taken at the
+  // start, compared over exactly what is parsed here.
+  const std::string checkpoint_again = TRY(read_evidence_file(request.checkpoint_path));
+  const std::string catalog_again = TRY(read_evidence_file(request.catalog_path));
+  if (common::sha256_hex(checkpoint_again) != original_checkpoint_sha256 ||
+      common::sha256_hex(catalog_again) != original_catalog_sha256)
+    return Error(kEvidenceChanged, ErrorKind::invalid_data);
+  ReboundDocuments rebound =
+      TRY(rebound_documents(checkpoint_again, catalog_again, current_source_path));
+
+  const std::string checkpoint_path =
+      TRY(artifact::write_new_json_bounded(output(kCheckpointFile), rebound.checkpoint,
+                                           kCheckpointLabel, kEvidenceMaximumBytes, fs));
+  TRY(checkpoint::load_completed_marker_checkpoint_with_policy(source, checkpoint_path, false));
+  const std::string catalog_path =
+      TRY(artifact::write_new_json_bounded(output(kCatalogFile), rebound.catalog, kCatalogLabel,
+                                           kEvidenceMaximumBytes, fs));
+
+  RebindingReceipt receipt;
+  receipt.source_identity_sha256 = request.source_identity_sha256;
+  receipt.previous_source_path = recorded_path;
+  receipt.current_source_path = current_source_path;
+  receipt.source_size_bytes = length;
+  receipt.source_sha256 = observed_sha256;
+  receipt.original_checkpoint_sha256 = original_checkpoint_sha256;
+  receipt.original_catalog_sha256 = original_catalog_sha256;
+  receipt.checkpoint_path = json::lossy_utf8(checkpoint_path);
+  receipt.catalog_path = json::lossy_utf8(catalog_path);
+  receipt.checkpoint_sha256 = TRY(sha256_of_file(checkpoint_path));
+  receipt.catalog_sha256 = TRY(sha256_of_file(catalog_path));
+  TRY(artifact::write_new_json_bounded(output(kReceiptFile), to_json(receipt), kReceiptLabel,
+                                       kSmallDocumentMaximumBytes, fs));
+  TRY(artifact::write_json_atomic_replace(progress_path, progress_json(length, "completed", length),
+                                          kProgressLabel, fs));
+  return receipt;
+}
+
+}  // namespace evidence_rebind
