@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scan/braw.h"
+#include "engine/scan/checkpoint_extension.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/scan/continuity.h"
 #include "engine/scan/device_progress.h"
@@ -224,11 +225,13 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   options.checkpoint_interval_bytes = services.checkpoint_interval_bytes;
   options.collect_signature_candidates = args.signature_candidates.has_value();
 
+  // With something already at the checkpoint path (an extension made earlier, or a scan of it
+  // under way) no new extension is made: the single pass works from what it finds there.
   if (args.extend_checkpoint && !something_at(args.checkpoint)) {
-    // The extension of the preserved completed scan into the checkpoint path goes here.
-    return Error("extending a completed scan (--extend-checkpoint) is not available in this build; the "
-                 "preserved checkpoint was not changed",
-                 ErrorKind::unsupported);
+    combined_scan::ExtensionSettings settings;
+    settings.parent_pid = services.parent_pid;
+    TRY(combined_scan::extend_completed_checkpoint(source, *args.extend_checkpoint, args.checkpoint,
+                                                   args.max_candidates, args.expected_parent_pid, writer, settings));
   }
 
   analysis::MultiPatternStreamAnalysis pass = TRY(combined_scan::combined_scan_with_progress(

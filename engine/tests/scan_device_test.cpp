@@ -412,27 +412,44 @@ TEST(ScanDevice, LostParentKeepsTheCheckpointAndARerunResumes) {
   EXPECT_EQ(u64_at(report, {"frame_scan", "candidate_count"}), 6u);
 }
 
-TEST(ScanDevice, ExtensionIsRefusedOnlyWhereItWouldRun) {
+// A scan stopped at its candidate limit is extended to a higher limit without a new pass, and
+// the later stages read the device through the evidence of the extended checkpoint.
+TEST(ScanDevice, ExtensionRaisesTheLimitOfACompletedScan) {
   Scan s;
+  ScanDeviceArgs limited = s.args();
+  limited.max_candidates = 2;
   std::string out;
-  ASSERT_TRUE(s.run(s.args(), out).ok());
-  // A checkpoint already at the path: no extension is needed, the scan reads through the
-  // evidence of that checkpoint.
-  ScanDeviceArgs with_checkpoint = s.args("second/report.json");
-  with_checkpoint.extend_checkpoint = s.dir.file("checkpoint.json");
-  with_checkpoint.progress = s.dir.file("progress-2.json");
-  auto reused = s.run(with_checkpoint, out);
-  ASSERT_TRUE(reused.ok()) << reused.error().text();
+  auto first = s.run(limited, out);
+  ASSERT_TRUE(first.ok()) << first.error().text();
+  const json::Value partial = parse_file(s.dir.file("report.json"));
+  EXPECT_EQ(at(partial, {"frame_scan", "candidate_limit_reached"}), json::Value(true));
+  EXPECT_EQ(text_at(parse_file(s.dir.file("progress.json")), {"phase"}), "completed_partial");
+  const std::string preserved = read_file(s.dir.file("checkpoint.json"));
 
-  ScanDeviceArgs needs_extension = s.args("third/report.json");
-  needs_extension.extend_checkpoint = s.dir.file("checkpoint.json");
-  needs_extension.checkpoint = s.dir.file("extended.json");
-  needs_extension.progress = s.dir.file("progress-3.json");
-  auto refused = s.run(needs_extension, out);
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error().kind, common::ErrorKind::unsupported);
-  EXPECT_FALSE(fs::exists(s.dir.file("third/report.json")));
-  EXPECT_FALSE(fs::exists(s.dir.file("extended.json")));
+  ScanDeviceArgs extended = s.args("second/report.json");
+  extended.extend_checkpoint = s.dir.file("checkpoint.json");
+  extended.checkpoint = s.dir.file("second/checkpoint.json");
+  extended.progress = s.dir.file("second/progress.json");
+  extended.signature_candidates = s.dir.file("second/signature-candidates.json");
+  out.clear();
+  auto r = s.run(extended, out);
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  const json::Value report = parse_file(s.dir.file("second/report.json"));
+  EXPECT_EQ(u64_at(report, {"frame_scan", "candidate_count"}), 6u);
+  EXPECT_EQ(at(report, {"frame_scan", "candidate_limit_reached"}), json::Value(false));
+  EXPECT_EQ(u64_at(report, {"execution", "timings", "single_pass", "bytes_read"}), 0u);
+  EXPECT_EQ(text_at(report, {"stream_analysis", "sha256"}), text_at(partial, {"stream_analysis", "sha256"}));
+  EXPECT_EQ(text_at(parse_file(s.dir.file("second/progress.json")), {"phase"}), "completed");
+  EXPECT_EQ(read_file(s.dir.file("checkpoint.json")), preserved) << "the preserved scan is never changed";
+
+  // With the extended checkpoint already in place, a rerun makes no new extension.
+  ScanDeviceArgs again = extended;
+  again.report = s.dir.file("third/report.json");
+  again.progress = s.dir.file("third/progress.json");
+  fs::create_directories(s.dir.path() / "third");
+  auto reused = s.run(again, out);
+  ASSERT_TRUE(reused.ok()) << reused.error().text();
+  EXPECT_EQ(u64_at(parse_file(s.dir.file("third/report.json")), {"frame_scan", "candidate_count"}), 6u);
 }
 
 image_scan::RecordingGroup group(uint64_t id, uint64_t frames, uint64_t bytes) {
