@@ -346,13 +346,9 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
     dropped_until = offset;
     count_entropy(state.entropy, chunk, options.entropy_block_size_bytes);
     result.entropy_seconds += seconds_since(threads_started);
-    join(source_thread, "the hash of the source");
-    join(block_thread, "the hash of the chunk");
-    result.source_hash_seconds += source_job.seconds;
-    result.block_hash_seconds += block_job.seconds;
-    if (block_evidence)
-      state.checkpoint.range_sha256->emplace_back(block_job.hex.data(), block_job.hex.size());
-
+    // The searches only read the buffer, as the hashing threads do, and their results do not
+    // depend on the hashes: running them inside the hashing window instead of after the join
+    // takes them off the critical path (the whole-source hash is serial) with the same results.
     const std::span<const uint8_t> data(buffer.data(), carried + chunk_length);
     const uint64_t base_offset = offset - carried;
     const auto search_started = Clock::now();
@@ -363,6 +359,13 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
       candidate_step(ScanBufferView{data, base_offset, carried}, offset, chunk_length, length,
                      candidates);
     result.signature_seconds += seconds_since(search_ended);
+
+    join(source_thread, "the hash of the source");
+    join(block_thread, "the hash of the chunk");
+    result.source_hash_seconds += source_job.seconds;
+    result.block_hash_seconds += block_job.seconds;
+    if (block_evidence)
+      state.checkpoint.range_sha256->emplace_back(block_job.hex.data(), block_job.hex.size());
 
     TRY(parent_ok());
     offset += chunk_length;
