@@ -200,6 +200,8 @@ Result<std::string> to_variant(const Value& v, const std::vector<std::string_vie
 // Lower-case hexadecimal of bytes, two digits per byte.
 std::string hex(const void* data, size_t size);
 inline std::string hex(std::string_view bytes) { return hex(bytes.data(), bytes.size()); }
+// Appends the UTF-8 form of the code point `cp` (at most U+10FFFF, not a surrogate).
+void append_utf8(std::string& out, uint32_t cp);
 // Text with every byte sequence that is not valid UTF-8 replaced by U+FFFD (for paths).
 std::string lossy_utf8(std::string_view bytes);
 

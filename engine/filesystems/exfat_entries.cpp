@@ -13,24 +13,6 @@ namespace {
 constexpr size_t kEntryBytes = 32;
 constexpr size_t kNameUnitsPerEntry = 15;
 
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // UTF-8 of UTF-16 code units, or nothing when a surrogate is unpaired.
 std::optional<std::string> decode_utf16(const std::vector<uint16_t>& units) {
   std::string out;
@@ -43,7 +25,7 @@ std::optional<std::string> decode_utf16(const std::vector<uint16_t>& units) {
     } else if (u >= 0xDC00 && u <= 0xDFFF) {
       return std::nullopt;
     }
-    append_utf8(out, u);
+    json::append_utf8(out, u);
   }
   return out;
 }
