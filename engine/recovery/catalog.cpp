@@ -410,7 +410,14 @@ Result<std::string> write_recovery_catalog(const RecoveryCatalogReport& catalog,
 
   platform::FileSystem& fs = platform::linux_file_system();
   const std::string temporary = artifact::temporary_path_for(resolved);
-  platform::UniqueFd fd = TRY(artifact::create_temporary(resolved, fs));
+  // A file already at the temporary name is a leftover of a dead process that had our id: it
+  // is removed with the failure, so that the next run can create the catalog.
+  auto created = artifact::create_temporary(resolved, fs);
+  if (!created.ok()) {
+    ::unlink(temporary.c_str());
+    return std::move(created).error();
+  }
+  platform::UniqueFd fd = std::move(created).value();
   Status written = [&]() -> Status {
     artifact::BufferedFile file(fd.get());
     json::PrettyWriter w([&](std::string_view piece) { return file.write(piece); });

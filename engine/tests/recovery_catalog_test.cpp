@@ -855,6 +855,15 @@ TEST(RecoveryCatalogCommand, OutputTakenWhileReadingLeavesNoTemporaryFile) {
   auto bad_name = rc::write_recovery_catalog(*catalog, dir.file("bad\xff.json"));
   ASSERT_FALSE(bad_name.ok());
   EXPECT_EQ(bad_name.error().text(), "recovery group catalog filename is not valid UTF-8");
+
+  // A temporary file left by a dead process that had this process's id fails the write and
+  // goes with it, so that the next write publishes the catalog.
+  dir.write(".fresh.json.partial-" + std::to_string(::getpid()), "stale");
+  auto blocked = rc::write_recovery_catalog(*catalog, dir.file("fresh.json"));
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_EQ(blocked.error().os_error, EEXIST);
+  EXPECT_EQ(test_support::list_dir(dir.path()), (std::vector<std::string>{"catalog.json", "report.json"}));
+  EXPECT_TRUE(rc::write_recovery_catalog(*catalog, dir.file("fresh.json")).ok());
 }
 
 }  // namespace
