@@ -509,8 +509,20 @@ TEST(GroupPages, PageOrderAndPartialCompletion) {
   EXPECT_EQ(ordered[0].sensor_frames_per_second, 25.0);
   EXPECT_FALSE(ordered[4].sensor_frames_per_second.has_value()) << "a rate that is not finite is null";
 
-  EXPECT_EQ(group_pages::page_path("/a/b/progress.json", 12), "/a/b/groups-page-12.json");
-  EXPECT_EQ(group_pages::page_path("progress.json", 0), "groups-page-0.json");
+  // The last component of the progress path, the one the progress file is written at, is
+  // replaced; separators and "." after it name no further folder.
+  const std::pair<const char*, const char*> pages[] = {
+      {"/a/b/progress.json", "/a/b/groups-page-12.json"},
+      {"progress.json", "groups-page-12.json"},
+      {"a//progress.json", "a//groups-page-12.json"},
+      {"a/progress.json/", "a/groups-page-12.json"},
+      {"a/progress.json//", "a/groups-page-12.json"},
+      {"a/progress.json/.", "a/groups-page-12.json"},
+      {"a/progress.json/./", "a/groups-page-12.json"},
+      {"progress.json/", "groups-page-12.json"},
+      {"/progress.json/", "/groups-page-12.json"},
+  };
+  for (const auto& [progress, page] : pages) EXPECT_EQ(group_pages::page_path(progress, 12), page) << progress;
 
   ScratchDir dir;
   DeviceProgressWriter writer;
