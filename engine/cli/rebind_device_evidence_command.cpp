@@ -38,9 +38,9 @@ bool same_path_components(std::string_view a, std::string_view b) {
 Status check_reconnected_source(const platform::DiskTool& tool, const RebindDeviceEvidenceArgs& args) {
   const physical_device::PhysicalDevicePreflight report =
       TRY(physical_device::preflight_physical_device(tool, args.expected_device_identity));
-  if (report.match_count == 0) return Error(kSourceNotPresent, ErrorKind::not_found);
-  // Two disks under one identity resolve to neither: which one was scanned cannot be told.
-  if (!report.device) return Error(kSourceMismatch, ErrorKind::invalid_input);
+  // No device resolved (none attached, or two disks under one identity, of which the scanned
+  // one cannot be told): the same answer the extraction gives, which the helper reads.
+  if (!report.device) return Error(kSourceNotPresent, ErrorKind::not_found);
   const physical_device::PhysicalDeviceDescriptor& device = *report.device;
   if (!report.ready_for_privileged_read_only_open || device.size_bytes != args.device_size ||
       device.logical_sector_size_bytes != args.sector_size ||

@@ -124,7 +124,11 @@ Result<uint64_t> parse_count(std::string_view value, uint64_t max) {
 Result<int64_t> parse_signed_count(std::string_view value) {
   int64_t n = 0;
   std::string_view s = value;
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  // One sign at most: "+" is dropped here, so a "-" behind it would be a second sign.
+  if (!s.empty() && s[0] == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s[0] == '-') return usage("invalid digit found in string");
+  }
   auto r = std::from_chars(s.data(), s.data() + s.size(), n);
   if (s.empty() || r.ptr != s.data() + s.size()) return usage("invalid digit found in string");
   if (r.ec == std::errc::result_out_of_range) return usage("number too large to fit in target type");

@@ -679,7 +679,7 @@ TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
          f.tool.list.disks.back().volumes[0].device_identifier = "sdd1";
          f.tool.infos["sdd"] = twin.infos["sdd"];
        },
-       cli::kSourceMismatch},
+       cli::kSourceNotPresent},
       {"disk tool fails",
        [](Fixture& f, auto&) { f.tool.list_error = common::Error("disk tool list failed", common::ErrorKind::io); },
        "disk tool read-only discovery failed: disk tool list failed"},
