@@ -447,9 +447,20 @@ TEST(ScanDevice, ExtensionRaisesTheLimitOfACompletedScan) {
   again.report = s.dir.file("third/report.json");
   again.progress = s.dir.file("third/progress.json");
   fs::create_directories(s.dir.path() / "third");
+  const std::string extended_checkpoint = read_file(s.dir.file("second/checkpoint.json"));
   auto reused = s.run(again, out);
   ASSERT_TRUE(reused.ok()) << reused.error().text();
   EXPECT_EQ(u64_at(parse_file(s.dir.file("third/report.json")), {"frame_scan", "candidate_count"}), 6u);
+
+  // The same when the checkpoint path ends in a separator: it names the same file.
+  again.checkpoint = s.dir.file("second/checkpoint.json") + "/";
+  again.report = s.dir.file("fourth/report.json");
+  again.progress = s.dir.file("fourth/progress.json");
+  fs::create_directories(s.dir.path() / "fourth");
+  auto through_separator = s.run(again, out);
+  ASSERT_TRUE(through_separator.ok()) << through_separator.error().text();
+  EXPECT_EQ(u64_at(parse_file(s.dir.file("fourth/report.json")), {"frame_scan", "candidate_count"}), 6u);
+  EXPECT_EQ(read_file(s.dir.file("second/checkpoint.json")), extended_checkpoint);
 }
 
 image_scan::RecordingGroup group(uint64_t id, uint64_t frames, uint64_t bytes) {
