@@ -142,7 +142,23 @@ std::string format_double(double d) {
   return out;
 }
 
+namespace {
+bool is_ascii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+}  // namespace
+
 std::string quote(std::string_view text) {
+  // A document is always valid UTF-8: text that is not (bytes read off damaged media that
+  // reached a message) is written with U+FFFD in place of each undecodable byte.
+  // Plain ASCII, the common case, needs no check; valid UTF-8 comes back unchanged.
+  std::string repaired;
+  if (!is_ascii(text)) {
+    repaired = lossy_utf8(text);
+    text = repaired;
+  }
   static const char digits[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size() + 2);

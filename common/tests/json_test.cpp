@@ -38,6 +38,7 @@ TEST(JsonWrite, ValuesAndTheirExactTexts) {
       {Value(std::numeric_limits<double>::infinity()), "null"},
       {Value("tab\tline\nunit\x1f"), "\"tab\\tline\\nunit\\u001f\""},
       {Value("a/b \xc3\xa9 \x7f"), "\"a/b \xc3\xa9 \x7f\""},
+      {Value("bad \xff\xc3"), "\"bad \xef\xbf\xbd\xef\xbf\xbd\""},
       {Value("q\"b\\ \b\f\r\x1b"), "\"q\\\"b\\\\ \\b\\f\\r\\u001b\""},
       {Value::object(), "{}"},
       {Value::array(), "[]"},

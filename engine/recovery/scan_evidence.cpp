@@ -85,25 +85,26 @@ Status read_candidate(StreamReader& in, std::vector<bool>& flags) {
 }
 
 Status read_frames(StreamReader& in, FrameEvidence& out) {
+  // The list comes first: a section given as an array holds it before the counts.
   static const std::vector<StreamField> fields = {
+      {"candidates", false},  // absent: no list; null is refused as a wrong kind
       {"candidate_count"},
       {"validated_count"},
       {"rejected_count"},
       {"maximum_non_overlapping_validated_count"},
       {"adjacent_validated_overlap_count"},
       {"candidate_limit_reached"},
-      {"candidates", false},  // absent: no list; null is refused as a wrong kind
   };
   return json::read_record(in, "FrameEvidence", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u64(in, out.candidate_count);
-      case 1: return read_u64(in, out.validated_count);
-      case 2: return read_u64(in, out.rejected_count);
-      case 3: return read_u64(in, out.maximum_non_overlapping_validated_count);
-      case 4: return read_u64(in, out.adjacent_validated_overlap_count);
-      case 5: return read_bool(in, out.candidate_limit_reached);
-      default:
+      case 0:
         return json::read_list(in, [&](uint64_t) { return read_candidate(in, out.candidate_validated); });
+      case 1: return read_u64(in, out.candidate_count);
+      case 2: return read_u64(in, out.validated_count);
+      case 3: return read_u64(in, out.rejected_count);
+      case 4: return read_u64(in, out.maximum_non_overlapping_validated_count);
+      case 5: return read_u64(in, out.adjacent_validated_overlap_count);
+      default: return read_bool(in, out.candidate_limit_reached);
     }
   });
 }

@@ -220,12 +220,13 @@ common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64
   if (chunk_size == 0) {
     return common::Error("chunk size must be greater than zero", common::ErrorKind::invalid_input);
   }
+  std::vector<uint64_t> offsets;
+  // With no candidate allowed no buffer is needed, so its size is not checked either.
+  if (max_candidates == 0) return validate_frame_markers(source, offsets, false);
   constexpr uint64_t kCarry = 3;  // a marker may start in the last three bytes of a chunk
   if (!detail::checked_add(chunk_size, kCarry)) {
     return common::Error("buffer size overflow", common::ErrorKind::overflow);
   }
-  std::vector<uint64_t> offsets;
-  if (max_candidates == 0) return validate_frame_markers(source, offsets, false);
 
   const uint64_t source_len = source.len();
   // No read is ever longer than the source, so a chunk size beyond it buys nothing and the

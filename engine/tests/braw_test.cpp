@@ -838,6 +838,14 @@ TEST(BrawScanFrames, RefusedChunkSizes) {
   auto overflow = braw::scan_frames(source, kU64Max - 2, 10);
   ASSERT_FALSE(overflow.ok());
   EXPECT_EQ(overflow.error().text(), "buffer size overflow");
+  // No candidate allowed: nothing is read and no buffer is sized, so any chunk size but 0 passes.
+  auto none = braw::scan_frames(source, kU64Max - 2, 0);
+  ASSERT_TRUE(none.ok()) << none.error().text();
+  EXPECT_EQ(none->candidate_count, 0u);
+  EXPECT_FALSE(none->candidate_limit_reached);
+  auto zero_none = braw::scan_frames(source, 0, 0);
+  ASSERT_FALSE(zero_none.ok());
+  EXPECT_EQ(zero_none.error().text(), "chunk size must be greater than zero");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -705,6 +705,13 @@ TEST(RecoveryCatalogCommand, RefusesEachDamagedReport) {
        incompatible + "invalid type: integer `5`, expected struct SourceEvidence at line "},
       {"short source array", [](Value& d) { *at(d, {"source"}) = Value::array().push("/dev/sdz"); }, {},
        incompatible + "invalid length 1, expected struct SourceEvidence with 3 elements at line "},
+      {"short frame_scan array, its candidate list first",
+       [](Value& d) {
+         Value list = Value::array().push(Value::array().push(Value::object().add("validated", true)));
+         for (int i = 0; i < 5; ++i) list.push(1);
+         *at(d, {"frame_scan"}) = list;
+       },
+       {}, incompatible + "invalid length 6, expected struct FrameEvidence with 7 elements at line "},
       {"empty file", {}, [](std::string& t) { t.clear(); },
        incompatible + "EOF while parsing a value at line 1 column 0"},
       {"second document", {}, [](std::string& t) { t += "{}\n"; }, incompatible + "trailing characters at line "},
