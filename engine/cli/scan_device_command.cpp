@@ -195,6 +195,9 @@ Status check_scan_device_options(const ScanDeviceArgs& args, process_guard::Pare
 Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& services, std::string& out) {
   TRY(check_scan_device_options(args, services.parent_pid));
   const std::string report_path = TRY(artifact::ensure_new_path(args.report, kDeviceScanReportLabel));
+  // The file that every stage looks up, reads and replaces: "c.json/" names the file c.json,
+  // which a look-up of the path as written misses. The report shows the path as given.
+  const std::string checkpoint_path = resolved_output_path(args.checkpoint).value_or(args.checkpoint);
 
   const auto run_started = Clock::now();
   source::FileSource source =
@@ -218,7 +221,7 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   TRY(writer.publish(DeviceProgressWriter::record(scan_phase::single_pass, 0, length, 0)));
 
   combined_scan::CombinedScanOptions options;
-  options.checkpoint_path = args.checkpoint;
+  options.checkpoint_path = checkpoint_path;
   options.entropy_block_size_bytes = args.entropy_block_size;
   options.chunk_size_bytes = args.chunk_size;
   options.maximum_hits_per_pattern = args.max_candidates;
@@ -227,16 +230,16 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
 
   // With something already at the checkpoint path (an extension made earlier, or a scan of it
   // under way) no new extension is made: the single pass works from what it finds there.
-  if (args.extend_checkpoint && !something_at(args.checkpoint)) {
+  if (args.extend_checkpoint && !something_at(checkpoint_path)) {
     combined_scan::ExtensionSettings settings;
     settings.parent_pid = services.parent_pid;
-    TRY(combined_scan::extend_completed_checkpoint(source, *args.extend_checkpoint, args.checkpoint,
+    TRY(combined_scan::extend_completed_checkpoint(source, *args.extend_checkpoint, checkpoint_path,
                                                    args.max_candidates, args.expected_parent_pid, writer, settings));
   }
 
   analysis::MultiPatternStreamAnalysis pass = TRY(combined_scan::combined_scan_with_progress(
       source, options, args.expected_parent_pid, writer, services.parent_pid));
-  if (args.extend_checkpoint) source = TRY(std::move(source).verify_reads_against_scan(args.checkpoint));
+  if (args.extend_checkpoint) source = TRY(std::move(source).verify_reads_against_scan(checkpoint_path));
 
   if (pass.pattern_hits.size() != combined_scan::kMarkerPatterns.size())
     return Error("the single pass returned no hit list for a marker", ErrorKind::other);

@@ -390,7 +390,11 @@ Result<ScanState> load_checkpoint(const source::ReadAt& source, const SourceIden
                                   const CombinedScanOptions& options,
                                   DeviceProgressWriter& progress,
                                   const std::function<Status()>& check_parent) {
-  const std::string& path = options.checkpoint_path;
+  // Looked up where the saves write it: "c.json/" or "c.json/." name the file c.json, which a
+  // look-up of the path as written misses (it is no folder), and the first save would replace.
+  const std::optional<SplitPath> split = split_path(options.checkpoint_path);
+  const std::string path =
+      split ? joined(split->parent, split->file_name) : options.checkpoint_path;
   const uint64_t length = source.len();
   struct stat status {};
   // Nothing there (or a folder on the way that does not exist) means that no checkpoint was

@@ -42,8 +42,22 @@ std::vector<ScanGroupSummary> in_page_order(std::span<const image_scan::Recordin
 }
 
 std::string page_path(const std::string& progress_path, uint64_t page) {
-  const size_t slash = progress_path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : progress_path.substr(0, slash + 1);
+  // Trailing separators and "." components name no file: "dir/progress.json/" is written at
+  // dir/progress.json, so its pages belong in dir too, not inside a folder of that name.
+  std::string_view path = progress_path;
+  for (;;) {
+    if (path.size() > 1 && path.back() == '/') {
+      path.remove_suffix(1);
+    } else if (path == ".") {
+      path = {};
+    } else if (path.size() > 2 && path.ends_with("/.")) {
+      path.remove_suffix(1);
+    } else {
+      break;
+    }
+  }
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
   return folder + "groups-page-" + std::to_string(page) + ".json";
 }
 

@@ -186,6 +186,21 @@ TEST(CombinedCheckpoint, NoFileGivesTheFreshState) {
   EXPECT_EQ(saved.error().os_error, ENOENT);
 }
 
+// A path that ends in a separator or "." names the file the saves write; the saved scan there
+// is resumed, not replaced by a fresh one.
+TEST(CombinedCheckpoint, PathEndingInASeparatorFindsTheSavedFile) {
+  for (const char* suffix : {"/", "//", "/.", "/./"}) {
+    SCOPED_TRACE(suffix);
+    Fixture f;
+    f.scanned_to(2 * kChunk);
+    f.options.checkpoint_path += suffix;
+    auto state = f.load();
+    ASSERT_TRUE(state.ok()) << state.error().text();
+    EXPECT_TRUE(state->loaded);
+    EXPECT_EQ(state->next_offset, 2 * kChunk);
+  }
+}
+
 // A look-up that fails for another reason than "not there" may hide saved evidence; starting
 // fresh would let the first save replace it.
 TEST(CombinedCheckpoint, UnreadableLookUpStopsInsteadOfStartingFresh) {

@@ -447,9 +447,20 @@ TEST(ScanDevice, ExtensionRaisesTheLimitOfACompletedScan) {
   again.report = s.dir.file("third/report.json");
   again.progress = s.dir.file("third/progress.json");
   fs::create_directories(s.dir.path() / "third");
+  const std::string extended_checkpoint = read_file(s.dir.file("second/checkpoint.json"));
   auto reused = s.run(again, out);
   ASSERT_TRUE(reused.ok()) << reused.error().text();
   EXPECT_EQ(u64_at(parse_file(s.dir.file("third/report.json")), {"frame_scan", "candidate_count"}), 6u);
+
+  // The same when the checkpoint path ends in a separator: it names the same file.
+  again.checkpoint = s.dir.file("second/checkpoint.json") + "/";
+  again.report = s.dir.file("fourth/report.json");
+  again.progress = s.dir.file("fourth/progress.json");
+  fs::create_directories(s.dir.path() / "fourth");
+  auto through_separator = s.run(again, out);
+  ASSERT_TRUE(through_separator.ok()) << through_separator.error().text();
+  EXPECT_EQ(u64_at(parse_file(s.dir.file("fourth/report.json")), {"frame_scan", "candidate_count"}), 6u);
+  EXPECT_EQ(read_file(s.dir.file("second/checkpoint.json")), extended_checkpoint);
 }
 
 image_scan::RecordingGroup group(uint64_t id, uint64_t frames, uint64_t bytes) {
@@ -509,8 +520,20 @@ TEST(GroupPages, PageOrderAndPartialCompletion) {
   EXPECT_EQ(ordered[0].sensor_frames_per_second, 25.0);
   EXPECT_FALSE(ordered[4].sensor_frames_per_second.has_value()) << "a rate that is not finite is null";
 
-  EXPECT_EQ(group_pages::page_path("/a/b/progress.json", 12), "/a/b/groups-page-12.json");
-  EXPECT_EQ(group_pages::page_path("progress.json", 0), "groups-page-0.json");
+  // The last component of the progress path, the one the progress file is written at, is
+  // replaced; separators and "." after it name no further folder.
+  const std::pair<const char*, const char*> pages[] = {
+      {"/a/b/progress.json", "/a/b/groups-page-12.json"},
+      {"progress.json", "groups-page-12.json"},
+      {"a//progress.json", "a//groups-page-12.json"},
+      {"a/progress.json/", "a/groups-page-12.json"},
+      {"a/progress.json//", "a/groups-page-12.json"},
+      {"a/progress.json/.", "a/groups-page-12.json"},
+      {"a/progress.json/./", "a/groups-page-12.json"},
+      {"progress.json/", "groups-page-12.json"},
+      {"/progress.json/", "/groups-page-12.json"},
+  };
+  for (const auto& [progress, page] : pages) EXPECT_EQ(group_pages::page_path(progress, 12), page) << progress;
 
   ScratchDir dir;
   DeviceProgressWriter writer;
