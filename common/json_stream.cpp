@@ -589,6 +589,24 @@ Result<T> to_narrow(const Value& v, std::string_view name) {
 Result<uint16_t> to_u16(const Value& v) { return to_narrow<uint16_t>(v, "u16"); }
 Result<uint8_t> to_u8(const Value& v) { return to_narrow<uint8_t>(v, "u8"); }
 
+namespace {
+template <typename T, typename Convert>
+Status read_scalar_into(StreamReader& in, T& out, std::string_view expected, Convert convert) {
+  Value v = TRY(read_scalar(in, expected));
+  out = TRY(convert(v));
+  return common::ok();
+}
+}  // namespace
+
+Status read_into(StreamReader& in, uint64_t& out) { return read_scalar_into(in, out, "u64", to_u64); }
+Status read_into(StreamReader& in, uint32_t& out) { return read_scalar_into(in, out, "u32", to_u32); }
+Status read_into(StreamReader& in, uint16_t& out) { return read_scalar_into(in, out, "u16", to_u16); }
+Status read_into(StreamReader& in, uint8_t& out) { return read_scalar_into(in, out, "u8", to_u8); }
+Status read_into(StreamReader& in, bool& out) { return read_scalar_into(in, out, "a boolean", to_bool); }
+Status read_into(StreamReader& in, std::string& out) {
+  return read_scalar_into(in, out, "a string", to_string);
+}
+
 // ---------------------------------------------------------------------------------------
 // Writing
 

@@ -140,6 +140,14 @@ Result<Value> read_scalar(StreamReader& in, std::string_view expected);
 Result<uint16_t> to_u16(const Value& v);
 Result<uint8_t> to_u8(const Value& v);
 
+// One scalar member read into `out`, with the reader's messages for a wrong kind or range.
+Status read_into(StreamReader& in, uint64_t& out);
+Status read_into(StreamReader& in, uint32_t& out);
+Status read_into(StreamReader& in, uint16_t& out);
+Status read_into(StreamReader& in, uint8_t& out);
+Status read_into(StreamReader& in, bool& out);
+Status read_into(StreamReader& in, std::string& out);
+
 // The pretty form written as it is produced, handed to `sink` in pieces of about
 // `piece_bytes`. The first failure of the sink is kept; later calls do nothing and finish()
 // returns it.

@@ -13,42 +13,6 @@ using json::StreamReader;
 
 namespace {
 
-Status read_u64(StreamReader& in, uint64_t& out) {
-  json::Value v = TRY(json::read_scalar(in, "u64"));
-  out = TRY(json::to_u64(v));
-  return common::ok();
-}
-
-Status read_u32(StreamReader& in, uint32_t& out) {
-  json::Value v = TRY(json::read_scalar(in, "u32"));
-  out = TRY(json::to_u32(v));
-  return common::ok();
-}
-
-Status read_u16(StreamReader& in, uint16_t& out) {
-  json::Value v = TRY(json::read_scalar(in, "u16"));
-  out = TRY(json::to_u16(v));
-  return common::ok();
-}
-
-Status read_u8(StreamReader& in, uint8_t& out) {
-  json::Value v = TRY(json::read_scalar(in, "u8"));
-  out = TRY(json::to_u8(v));
-  return common::ok();
-}
-
-Status read_bool(StreamReader& in, bool& out) {
-  json::Value v = TRY(json::read_scalar(in, "a boolean"));
-  out = TRY(json::to_bool(v));
-  return common::ok();
-}
-
-Status read_text(StreamReader& in, std::string& out) {
-  json::Value v = TRY(json::read_scalar(in, "a string"));
-  out = TRY(json::to_string(v));
-  return common::ok();
-}
-
 // Consumes a null and says so; anything else is left for the caller.
 Result<bool> take_null(StreamReader& in) {
   if (TRY(in.peek_type()) != json::Type::null) return false;
@@ -58,7 +22,7 @@ Result<bool> take_null(StreamReader& in) {
 
 Status read_provenance(StreamReader& in, CatalogProvenanceInput& out) {
   return json::read_record(in, "CatalogProvenanceInput", {{"sha256"}},
-                           [&](size_t) { return read_text(in, out.sha256); });
+                           [&](size_t) { return json::read_into(in, out.sha256); });
 }
 
 Status read_source(StreamReader& in, CatalogSourceInput& out) {
@@ -66,10 +30,10 @@ Status read_source(StreamReader& in, CatalogSourceInput& out) {
       {"size_bytes"}, {"recorded_path"}, {"full_source_sha256"}, {"full_hash_bytes_recorded"}};
   return json::read_record(in, "CatalogSourceInput", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u64(in, out.size_bytes);
-      case 1: return read_text(in, out.recorded_path);
-      case 2: return read_text(in, out.full_source_sha256);
-      default: return read_u64(in, out.full_hash_bytes_recorded);
+      case 0: return json::read_into(in, out.size_bytes);
+      case 1: return json::read_into(in, out.recorded_path);
+      case 2: return json::read_into(in, out.full_source_sha256);
+      default: return json::read_into(in, out.full_hash_bytes_recorded);
     }
   });
 }
@@ -81,7 +45,7 @@ Status read_frame_summary(StreamReader& in, std::optional<CatalogFrameSummaryInp
   }
   CatalogFrameSummaryInput summary;
   TRY(json::read_record(in, "CatalogFrameSummaryInput", {{"candidate_limit_reached"}},
-                        [&](size_t) { return read_bool(in, summary.candidate_limit_reached); }));
+                        [&](size_t) { return json::read_into(in, summary.candidate_limit_reached); }));
   out = summary;
   return common::ok();
 }
@@ -95,13 +59,13 @@ Status read_profile(StreamReader& in, CatalogProfileInput& out) {
   };
   return json::read_record(in, "CatalogProfileInput", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u16(in, out.width);
-      case 1: return read_u16(in, out.height);
-      case 2: return read_u8(in, out.slice_columns);
-      case 3: return read_u8(in, out.slice_rows);
-      case 4: return read_u16(in, out.slice_height);
-      case 5: return read_u32(in, out.metadata_header_size);
-      case 6: return read_u32(in, out.metadata_atom_count);
+      case 0: return json::read_into(in, out.width);
+      case 1: return json::read_into(in, out.height);
+      case 2: return json::read_into(in, out.slice_columns);
+      case 3: return json::read_into(in, out.slice_rows);
+      case 4: return json::read_into(in, out.slice_height);
+      case 5: return json::read_into(in, out.metadata_header_size);
+      case 6: return json::read_into(in, out.metadata_atom_count);
       default: {
         json::Value v = TRY(json::read_scalar(in, "a string"));
         if (v.is_null()) {
@@ -123,7 +87,7 @@ Status read_indices(StreamReader& in, std::optional<std::vector<uint64_t>>& out)
   std::vector<uint64_t> indices;
   TRY(json::read_list(in, [&](uint64_t) -> Status {
     uint64_t v = 0;
-    TRY(read_u64(in, v));
+    TRY(json::read_into(in, v));
     indices.push_back(v);
     return common::ok();
   }));
@@ -148,17 +112,17 @@ Status read_group(StreamReader& in, CatalogGroupInput& out) {
   };
   return json::read_record(in, "CatalogGroupInput", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u64(in, out.group_id);
-      case 1: return read_u64(in, out.recovery_rank);
-      case 2: return read_text(in, out.recovery_tier);
-      case 3: return read_u64(in, out.start_offset);
-      case 4: return read_u64(in, out.end_offset_exclusive);
-      case 5: return read_text(in, out.allocation_classification);
+      case 0: return json::read_into(in, out.group_id);
+      case 1: return json::read_into(in, out.recovery_rank);
+      case 2: return json::read_into(in, out.recovery_tier);
+      case 3: return json::read_into(in, out.start_offset);
+      case 4: return json::read_into(in, out.end_offset_exclusive);
+      case 5: return json::read_into(in, out.allocation_classification);
       case 6: return read_profile(in, out.profile);
-      case 7: return read_u64(in, out.first_candidate_index);
-      case 8: return read_u64(in, out.last_candidate_index);
-      case 9: return read_u64(in, out.frame_count);
-      case 10: return read_u64(in, out.total_validated_frame_bytes);
+      case 7: return json::read_into(in, out.first_candidate_index);
+      case 8: return json::read_into(in, out.last_candidate_index);
+      case 9: return json::read_into(in, out.frame_count);
+      case 10: return json::read_into(in, out.total_validated_frame_bytes);
       default: return read_indices(in, out.validated_candidate_indices);
     }
   });
@@ -174,7 +138,7 @@ Result<CatalogInput> read_catalog(StreamReader& in) {
   CatalogInput out;
   TRY(json::read_record(in, "CatalogInput", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u32(in, out.schema_version);
+      case 0: return json::read_into(in, out.schema_version);
       case 1: return read_provenance(in, out.source_scan_report);
       case 2: return read_source(in, out.source_device);
       case 3:

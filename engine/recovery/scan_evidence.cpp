@@ -22,49 +22,13 @@ constexpr std::string_view kBytes = "bytes";
 constexpr std::string_view kHashingPhase = "hashing_scan_report";
 constexpr std::string_view kReadingPhase = "reading_scan_report";
 
-Status read_u64(StreamReader& in, uint64_t& out) {
-  json::Value v = TRY(json::read_scalar(in, "u64"));
-  out = TRY(json::to_u64(v));
-  return common::ok();
-}
-
-Status read_u32(StreamReader& in, uint32_t& out) {
-  json::Value v = TRY(json::read_scalar(in, "u32"));
-  out = TRY(json::to_u32(v));
-  return common::ok();
-}
-
-Status read_u16(StreamReader& in, uint16_t& out) {
-  json::Value v = TRY(json::read_scalar(in, "u16"));
-  out = TRY(json::to_u16(v));
-  return common::ok();
-}
-
-Status read_u8(StreamReader& in, uint8_t& out) {
-  json::Value v = TRY(json::read_scalar(in, "u8"));
-  out = TRY(json::to_u8(v));
-  return common::ok();
-}
-
-Status read_bool(StreamReader& in, bool& out) {
-  json::Value v = TRY(json::read_scalar(in, "a boolean"));
-  out = TRY(json::to_bool(v));
-  return common::ok();
-}
-
-Status read_text(StreamReader& in, std::string& out) {
-  json::Value v = TRY(json::read_scalar(in, "a string"));
-  out = TRY(json::to_string(v));
-  return common::ok();
-}
-
 Status read_source(StreamReader& in, SourceEvidence& out) {
   return json::read_record(in, "SourceEvidence", {{"path"}, {"size_bytes"}, {"source_open_mode"}},
                            [&](size_t k) -> Status {
                              switch (k) {
-                               case 0: return read_text(in, out.path);
-                               case 1: return read_u64(in, out.size_bytes);
-                               default: return read_text(in, out.source_open_mode);
+                               case 0: return json::read_into(in, out.path);
+                               case 1: return json::read_into(in, out.size_bytes);
+                               default: return json::read_into(in, out.source_open_mode);
                              }
                            });
 }
@@ -72,14 +36,14 @@ Status read_source(StreamReader& in, SourceEvidence& out) {
 Status read_stream(StreamReader& in, StreamEvidence& out) {
   return json::read_record(in, "StreamEvidence", {{"sha256"}, {"bytes_read"}},
                            [&](size_t k) -> Status {
-                             return k == 0 ? read_text(in, out.sha256) : read_u64(in, out.bytes_read);
+                             return k == 0 ? json::read_into(in, out.sha256) : json::read_into(in, out.bytes_read);
                            });
 }
 
 Status read_candidate(StreamReader& in, std::vector<bool>& flags) {
   bool validated = false;
   TRY(json::read_record(in, "CandidateEvidence", {{"validated"}},
-                        [&](size_t) { return read_bool(in, validated); }));
+                        [&](size_t) { return json::read_into(in, validated); }));
   flags.push_back(validated);
   return common::ok();
 }
@@ -99,12 +63,12 @@ Status read_frames(StreamReader& in, FrameEvidence& out) {
     switch (k) {
       case 0:
         return json::read_list(in, [&](uint64_t) { return read_candidate(in, out.candidate_validated); });
-      case 1: return read_u64(in, out.candidate_count);
-      case 2: return read_u64(in, out.validated_count);
-      case 3: return read_u64(in, out.rejected_count);
-      case 4: return read_u64(in, out.maximum_non_overlapping_validated_count);
-      case 5: return read_u64(in, out.adjacent_validated_overlap_count);
-      default: return read_bool(in, out.candidate_limit_reached);
+      case 1: return json::read_into(in, out.candidate_count);
+      case 2: return json::read_into(in, out.validated_count);
+      case 3: return json::read_into(in, out.rejected_count);
+      case 4: return json::read_into(in, out.maximum_non_overlapping_validated_count);
+      case 5: return json::read_into(in, out.adjacent_validated_overlap_count);
+      default: return json::read_into(in, out.candidate_limit_reached);
     }
   });
 }
@@ -118,13 +82,13 @@ Status read_profile(StreamReader& in, ProfileEvidence& out) {
   };
   return json::read_record(in, "ProfileEvidence", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u16(in, out.width);
-      case 1: return read_u16(in, out.height);
-      case 2: return read_u8(in, out.slice_columns);
-      case 3: return read_u8(in, out.slice_rows);
-      case 4: return read_u16(in, out.slice_height);
-      case 5: return read_u32(in, out.metadata_header_size);
-      case 6: return read_u32(in, out.metadata_atom_count);
+      case 0: return json::read_into(in, out.width);
+      case 1: return json::read_into(in, out.height);
+      case 2: return json::read_into(in, out.slice_columns);
+      case 3: return json::read_into(in, out.slice_rows);
+      case 4: return json::read_into(in, out.slice_height);
+      case 5: return json::read_into(in, out.metadata_header_size);
+      case 6: return json::read_into(in, out.metadata_atom_count);
       default: {
         json::Value v = TRY(json::read_scalar(in, "a string"));
         if (v.is_null()) {
@@ -156,18 +120,18 @@ Status read_group(StreamReader& in, GroupEvidence& out) {
   };
   return json::read_record(in, "GroupEvidence", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u64(in, out.group_id);
-      case 1: return read_u64(in, out.first_candidate_index);
-      case 2: return read_u64(in, out.last_candidate_index);
-      case 3: return read_u64(in, out.frame_count);
-      case 4: return read_u64(in, out.start_offset);
-      case 5: return read_u64(in, out.end_offset_exclusive);
-      case 6: return read_u64(in, out.extent_bytes);
-      case 7: return read_u64(in, out.total_validated_frame_bytes);
-      case 8: return read_u64(in, out.intervening_bytes);
-      case 9: return read_u64(in, out.largest_inter_frame_gap_bytes);
-      case 10: return read_text(in, out.start_reason);
-      case 11: return read_text(in, out.physical_layout);
+      case 0: return json::read_into(in, out.group_id);
+      case 1: return json::read_into(in, out.first_candidate_index);
+      case 2: return json::read_into(in, out.last_candidate_index);
+      case 3: return json::read_into(in, out.frame_count);
+      case 4: return json::read_into(in, out.start_offset);
+      case 5: return json::read_into(in, out.end_offset_exclusive);
+      case 6: return json::read_into(in, out.extent_bytes);
+      case 7: return json::read_into(in, out.total_validated_frame_bytes);
+      case 8: return json::read_into(in, out.intervening_bytes);
+      case 9: return json::read_into(in, out.largest_inter_frame_gap_bytes);
+      case 10: return json::read_into(in, out.start_reason);
+      case 11: return json::read_into(in, out.physical_layout);
       default: return read_profile(in, out.profile);
     }
   });
@@ -175,7 +139,7 @@ Status read_group(StreamReader& in, GroupEvidence& out) {
 
 Status read_grouping(StreamReader& in, GroupingEvidence& out) {
   return json::read_record(in, "GroupingEvidence", {{"group_count"}, {"groups"}}, [&](size_t k) -> Status {
-    if (k == 0) return read_u64(in, out.group_count);
+    if (k == 0) return json::read_into(in, out.group_count);
     return json::read_list(in, [&](uint64_t) -> Status {
       GroupEvidence group;
       TRY(read_group(in, group));
@@ -193,12 +157,12 @@ Status read_summary(StreamReader& in, AllocationSummaryEvidence& out) {
   };
   return json::read_record(in, "AllocationSummaryEvidence", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u64(in, out.validated_candidates_correlated);
-      case 1: return read_u64(in, out.allocated_candidates);
-      case 2: return read_u64(in, out.available_candidates);
-      case 3: return read_u64(in, out.mixed_candidates);
-      case 4: return read_u64(in, out.outside_cluster_heap_candidates);
-      default: return read_u64(in, out.bitmap_unavailable_candidates);
+      case 0: return json::read_into(in, out.validated_candidates_correlated);
+      case 1: return json::read_into(in, out.allocated_candidates);
+      case 2: return json::read_into(in, out.available_candidates);
+      case 3: return json::read_into(in, out.mixed_candidates);
+      case 4: return json::read_into(in, out.outside_cluster_heap_candidates);
+      default: return json::read_into(in, out.bitmap_unavailable_candidates);
     }
   });
 }
@@ -210,11 +174,11 @@ Status read_correlation(StreamReader& in, GroupAllocationEvidence& out) {
   };
   return json::read_record(in, "GroupAllocationEvidence", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u64(in, out.group_id);
-      case 1: return read_text(in, out.classification);
-      case 2: return read_u64(in, out.clusters_intersected);
-      case 3: return read_u64(in, out.allocated_clusters);
-      default: return read_u64(in, out.available_clusters);
+      case 0: return json::read_into(in, out.group_id);
+      case 1: return json::read_into(in, out.classification);
+      case 2: return json::read_into(in, out.clusters_intersected);
+      case 3: return json::read_into(in, out.allocated_clusters);
+      default: return json::read_into(in, out.available_clusters);
     }
   });
 }
@@ -269,7 +233,7 @@ Result<ScanEvidence> parse_scan_evidence(StreamReader& in) {
   ScanEvidence out;
   TRY(json::read_record(in, "ScanEvidence", fields, [&](size_t k) -> Status {
     switch (k) {
-      case 0: return read_u32(in, out.schema_version);
+      case 0: return json::read_into(in, out.schema_version);
       case 1: return read_source(in, out.source);
       case 2: return read_stream(in, out.stream_analysis);
       case 3: return read_frames(in, out.frame_scan);
