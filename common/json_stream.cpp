@@ -606,6 +606,15 @@ Status read_into(StreamReader& in, bool& out) { return read_scalar_into(in, out,
 Status read_into(StreamReader& in, std::string& out) {
   return read_scalar_into(in, out, "a string", to_string);
 }
+Status read_into(StreamReader& in, std::optional<std::string>& out) {
+  Value v = TRY(read_scalar(in, "a string"));
+  if (v.is_null()) {
+    out.reset();
+  } else {
+    out = TRY(to_string(v));
+  }
+  return common::ok();
+}
 
 // ---------------------------------------------------------------------------------------
 // Writing

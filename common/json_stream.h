@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -147,6 +148,8 @@ Status read_into(StreamReader& in, uint16_t& out);
 Status read_into(StreamReader& in, uint8_t& out);
 Status read_into(StreamReader& in, bool& out);
 Status read_into(StreamReader& in, std::string& out);
+// A text that may be null (absent).
+Status read_into(StreamReader& in, std::optional<std::string>& out);
 
 // The pretty form written as it is produced, handed to `sink` in pieces of about
 // `piece_bytes`. The first failure of the sink is kept; later calls do nothing and finish()

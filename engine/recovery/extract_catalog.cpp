@@ -3,6 +3,7 @@
 // level. The document is read as a stream, because a catalog of a large scan lists millions
 // of validated candidate indices.
 #include "engine/recovery/extract.h"
+#include "engine/recovery/profile_reader.h"
 
 namespace extract {
 
@@ -51,32 +52,7 @@ Status read_frame_summary(StreamReader& in, std::optional<CatalogFrameSummaryInp
 }
 
 Status read_profile(StreamReader& in, CatalogProfileInput& out) {
-  static const std::vector<StreamField> fields = {
-      {"width"},        {"height"},
-      {"slice_columns"}, {"slice_rows"},
-      {"slice_height"}, {"metadata_header_size"},
-      {"metadata_atom_count"}, {"metadata_layout_sha256", false},
-  };
-  return json::read_record(in, "CatalogProfileInput", fields, [&](size_t k) -> Status {
-    switch (k) {
-      case 0: return json::read_into(in, out.width);
-      case 1: return json::read_into(in, out.height);
-      case 2: return json::read_into(in, out.slice_columns);
-      case 3: return json::read_into(in, out.slice_rows);
-      case 4: return json::read_into(in, out.slice_height);
-      case 5: return json::read_into(in, out.metadata_header_size);
-      case 6: return json::read_into(in, out.metadata_atom_count);
-      default: {
-        json::Value v = TRY(json::read_scalar(in, "a string"));
-        if (v.is_null()) {
-          out.metadata_layout_sha256.reset();
-        } else {
-          out.metadata_layout_sha256 = TRY(json::to_string(v));
-        }
-        return common::ok();
-      }
-    }
-  });
+  return recovery_catalog::read_profile_record(in, "CatalogProfileInput", out);
 }
 
 Status read_indices(StreamReader& in, std::optional<std::vector<uint64_t>>& out) {

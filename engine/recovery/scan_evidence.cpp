@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "engine/recovery/profile_reader.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 
@@ -74,32 +75,7 @@ Status read_frames(StreamReader& in, FrameEvidence& out) {
 }
 
 Status read_profile(StreamReader& in, ProfileEvidence& out) {
-  static const std::vector<StreamField> fields = {
-      {"width"},        {"height"},
-      {"slice_columns"}, {"slice_rows"},
-      {"slice_height"}, {"metadata_header_size"},
-      {"metadata_atom_count"}, {"metadata_layout_sha256", false},
-  };
-  return json::read_record(in, "ProfileEvidence", fields, [&](size_t k) -> Status {
-    switch (k) {
-      case 0: return json::read_into(in, out.width);
-      case 1: return json::read_into(in, out.height);
-      case 2: return json::read_into(in, out.slice_columns);
-      case 3: return json::read_into(in, out.slice_rows);
-      case 4: return json::read_into(in, out.slice_height);
-      case 5: return json::read_into(in, out.metadata_header_size);
-      case 6: return json::read_into(in, out.metadata_atom_count);
-      default: {
-        json::Value v = TRY(json::read_scalar(in, "a string"));
-        if (v.is_null()) {
-          out.metadata_layout_sha256.reset();
-        } else {
-          out.metadata_layout_sha256 = TRY(json::to_string(v));
-        }
-        return common::ok();
-      }
-    }
-  });
+  return recovery_catalog::read_profile_record(in, "ProfileEvidence", out);
 }
 
 Status read_group(StreamReader& in, GroupEvidence& out) {
