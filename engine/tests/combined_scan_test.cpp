@@ -15,6 +15,7 @@
 #include "common/sha256.h"
 #include "engine/scan/checkpoint.h"
 #include "engine/scan/signature_candidates.h"
+#include "support/braw_builder.h"
 #include "support/prores_frames.h"
 #include "support/scratch_dir.h"
 
@@ -441,6 +442,64 @@ TEST(CombinedScan, StopRequestSavesTheCheckpointFirst) {
   EXPECT_EQ(resumed->resumed_from_offset, 3u * 65'536);
   expect_same_analysis(*resumed, *whole);
   EXPECT_EQ(test_support::read_file(device.checkpoint_path()), whole_final);
+}
+
+// Frames and pictures are validated from the chunks in memory exactly as from the device: one
+// across a chunk's end is validated once the next chunk is in, one whose size prefix lies in
+// the chunk before with that chunk still held.
+TEST(CombinedScan, FramesValidatedInMemoryEqualThoseReadFromTheDevice) {
+  braw_builder::Image image;
+  braw_builder::append_filler(image, 1000, 0x33);
+  for (int k = 0; k < 30; ++k) {
+    braw_builder::append_frame(image, {});
+    braw_builder::append_filler(image, 3000 + 997 * k, 0x44);
+  }
+  braw_builder::FrameSpec damaged;
+  damaged.picture.magic = {'x', 'x', 'x', 'x'};
+  braw_builder::append_frame(image, damaged);
+  braw_builder::append_picture(image, {});
+  // A frame whose "bmdf" is the first byte of a chunk: its size prefix lies in the chunk
+  // before, beyond the three carried bytes.
+  const uint64_t chunk_start = (image.bytes.size() / 65'536 + 2) * 65'536;
+  braw_builder::append_filler(image, chunk_start - 4 - image.bytes.size(), 0x55);
+  braw_builder::append_frame(image, {});
+  braw_builder::append_filler(image, 70'000, 0x66);
+  braw_builder::append_filler(image, 512 - image.bytes.size() % 512, 0x66);  // whole sectors
+  Device device(image.bytes);
+  const CombinedScanOptions o = device.options(65'536, false);
+  auto result = device.scan(o);
+  ASSERT_TRUE(result.ok()) << result.error().text();
+  const auto& frames = result->pattern_hits[0].hits;
+  const auto& pictures = result->pattern_hits[1].hits;
+  ASSERT_EQ(frames.size(), 32u);
+  EXPECT_EQ(result->prevalidated_frames.indices.size(), frames.size());
+  EXPECT_EQ(result->prevalidated_pictures.indices.size(), pictures.size());
+  for (size_t i = 0; i < result->prevalidated_frames.indices.size(); ++i) {
+    const uint64_t index = result->prevalidated_frames.indices[i];
+    const auto from_device = braw::validate_candidate(device.source, frames[index]).value();
+    EXPECT_EQ(braw::frame_check_line(result->prevalidated_frames.candidates[i], index),
+              braw::frame_check_line(from_device, index));
+    EXPECT_EQ(result->prevalidated_frames.candidates[i].validated, from_device.validated);
+    EXPECT_EQ(result->prevalidated_frames.candidates[i].metadata_bytes_sha256, from_device.metadata_bytes_sha256);
+  }
+  for (size_t i = 0; i < result->prevalidated_pictures.indices.size(); ++i) {
+    const uint64_t index = result->prevalidated_pictures.indices[i];
+    const auto from_device = braw::validate_picture_candidate(device.source, pictures[index]).value();
+    EXPECT_EQ(braw::picture_check_line(result->prevalidated_pictures.candidates[i], index),
+              braw::picture_check_line(from_device, index));
+  }
+
+  // A resumed pass validates only what it sees; the hits of the earlier run are left to the
+  // device.
+  std::filesystem::remove(device.checkpoint_path());
+  g_parent_checks_left = 1 + 2;
+  ASSERT_FALSE(device.scan(o).ok());
+  g_parent_checks_left = -1;
+  auto resumed = device.scan(o);
+  ASSERT_TRUE(resumed.ok()) << resumed.error().text();
+  ASSERT_FALSE(resumed->prevalidated_frames.indices.empty());
+  EXPECT_GT(resumed->prevalidated_frames.indices.front(), 0u);
+  EXPECT_GE(frames[resumed->prevalidated_frames.indices.front()], 2u * 65'536);
 }
 
 TEST(CombinedScan, CompletedCheckpointIsTurnedIntoTheResultWithoutAPass) {
