@@ -110,6 +110,30 @@ TEST(DeviceProgress, ThrottleRules) {
   EXPECT_FALSE(writer.byte_step_due(10, total));
 }
 
+// Within a phase, a record follows the last one only after the least interval, however far
+// the work went; the phase's first and last positions always pass.
+TEST(DeviceProgress, RecordsAreSpacedInTime) {
+  ScratchDir dir;
+  DeviceProgressWriter writer;
+  writer.progress_path = dir.file("progress.json");
+  writer.minimum_interval = std::chrono::hours(1);
+  const uint64_t total = 1000 * MiB;
+  std::vector<uint64_t> published;
+  for (uint64_t done = 0; done <= total; done += 100 * MiB) {
+    if (!writer.byte_step_due(done, total)) continue;
+    published.push_back(done / MiB);
+    ASSERT_TRUE(writer.publish(DeviceProgressWriter::record(scan_phase::single_pass, done, total, 0)).ok());
+  }
+  EXPECT_EQ(published, (std::vector<uint64_t>{0, 1000}));
+  writer.last_published = 0;
+  EXPECT_FALSE(writer.candidate_step_due(2048, 3000));
+  EXPECT_TRUE(writer.candidate_step_due(3000, 3000));
+
+  writer.minimum_interval = std::chrono::steady_clock::duration::zero();
+  writer.last_published = 0;
+  EXPECT_TRUE(writer.byte_step_due(300 * MiB, total));
+}
+
 TEST(DeviceProgress, BasisPointsSaturate) {
   EXPECT_EQ(scaled_basis_points(50, 100, 9000), 4500u);
   EXPECT_EQ(scaled_basis_points(7, 0, 9000), 0u);
