@@ -1,9 +1,13 @@
-// The frame pack and sound writers. Every byte goes from the source through one buffer into
-// the file and into the digests on its way; the written file is never read back.
+// The frame pack and sound writers. Every byte is read from the source once, into a small
+// ring of buffers that a reader keeps full ahead of the writes; the file's digest and the
+// frames' own digests are taken from the same buffers on threads of their own, so the copy
+// runs at the speed of its slowest step rather than of all of them in turn. The written file is
+// never read back.
 #include <errno.h>
 #include <unistd.h>
 
 #include "engine/sources/artifact.h"
+#include "engine/sources/chunk_pipeline.h"
 #include "engine/recovery/extract.h"
 
 namespace extract {
@@ -37,39 +41,83 @@ bool valid_utf8_name(const std::string& path) {
   return json::lossy_utf8(name) == name;
 }
 
-// One output being written: its descriptor, the copy buffer and the running digest.
+// One output being written: its descriptor, the bytes written and the running digest.
 struct OutputFile {
   platform::UniqueFd fd;
-  std::vector<uint8_t> buffer;  // zeroed once, reused for every piece
   common::Sha256 digest;
   uint64_t written = 0;
-
-  // Copies `length` bytes at `offset` of the source to the end of the file, feeding the file's
-  // digest and, when given, the digest of the stretch.
-  Status copy(const source::ReadAt& source, uint64_t offset, uint64_t length,
-              common::Sha256* stretch, std::string_view overflow_message) {
-    uint64_t after = 0;
-    if (__builtin_add_overflow(written, length, &after))
-      return Error(std::string(overflow_message), ErrorKind::overflow);
-    uint64_t done = 0;
-    while (done < length) {
-      const size_t piece = static_cast<size_t>(std::min<uint64_t>(length - done, buffer.size()));
-      const std::span<uint8_t> bytes(buffer.data(), piece);
-      TRY(source.read_exact_at(offset + done, bytes));
-      TRY(artifact::write_all(fd.get(), std::string_view(reinterpret_cast<const char*>(bytes.data()), piece)));
-      digest.update(bytes.data(), piece);
-      if (stretch) stretch->update(bytes.data(), piece);
-      done += piece;
-    }
-    written = after;
-    return common::ok();
-  }
 };
+
+// Chunk buffers of a copy: one being written, one being hashed, one being read ahead.
+constexpr size_t kCopyBuffers = 3;
+
+// Copies `segments` of the source, in order, to the end of the file: one reader keeps the
+// buffers full ahead of the writes, and the file's digest and, when asked, each segment's own
+// digest (or those of `stretches` within a single segment) run on threads of their own. Every
+// byte is read once; the written file is never read back.
+Result<std::vector<std::string>> copy_segments(const source::ReadAt& source, OutputFile& file,
+                                               std::vector<chunk_pipeline::Segment> segments,
+                                               bool segment_digests, std::optional<StretchDigests> stretches,
+                                               std::string_view overflow_message) {
+  uint64_t after = file.written;
+  for (const auto& segment : segments)
+    if (__builtin_add_overflow(after, segment.length, &after))
+      return Error(std::string(overflow_message), ErrorKind::overflow);
+
+  std::vector<std::string> own(segment_digests ? segments.size() : 0);
+  static const uint8_t kNothing[1] = {0};
+  const std::string empty_digest = hex_digest(common::sha256(kNothing, 0));
+  std::vector<chunk_pipeline::Stage> stages;
+  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                      const auto bytes = chunk.fresh();
+                      file.digest.update(bytes.data(), bytes.size());
+                    },
+                    "the hash of the output"});
+  size_t segment = 0;
+  uint64_t segment_done = 0;
+  common::Sha256 segment_hash;
+  if (segment_digests) {
+    stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                        // Chunks never cross a segment's end; empty segments yield no chunk.
+                        while (segments[segment].length == 0) own[segment++] = empty_digest;
+                        const auto bytes = chunk.fresh();
+                        segment_hash.update(bytes.data(), bytes.size());
+                        segment_done += bytes.size();
+                        if (segment_done == segments[segment].length) {
+                          own[segment++] = hex_digest(segment_hash.finish());
+                          segment_hash = common::Sha256();
+                          segment_done = 0;
+                        }
+                      },
+                      "the hash of a frame"});
+  } else if (stretches) {
+    stages.push_back({[&](const chunk_pipeline::Chunk& chunk) { stretches->feed(chunk.offset, chunk.fresh()); },
+                      "the hash of a frame"});
+  }
+  chunk_pipeline::Settings settings;
+  settings.segments = segments;
+  settings.chunk_bytes = kCopyBufferBytes;
+  settings.buffers = kCopyBuffers;
+  {
+    chunk_pipeline::Pipeline pipeline(source, std::move(settings), std::move(stages));
+    while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
+      if (!chunk->read_status.ok()) return Error(chunk->read_status.error());
+      const auto bytes = chunk->fresh();
+      TRY(artifact::write_all(file.fd.get(),
+                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+      pipeline.finish_stages(*chunk);
+      pipeline.release(*chunk);
+    }
+  }
+  for (; segment < own.size(); ++segment) own[segment] = empty_digest;
+  file.written = after;
+  if (stretches) return stretches->finish();
+  return own;
+}
 
 Result<OutputFile> create_output(const std::string& path, const OutputSystem& system) {
   OutputFile out;
   out.fd = TRY(system.fs->create_exclusive(path));
-  out.buffer.assign(kCopyBufferBytes, 0);
   return out;
 }
 
@@ -91,12 +139,43 @@ auto removing_on_failure(const std::string& path, F&& write) -> decltype(write()
 
 std::string hex_digest(const common::Sha256Digest& digest) { return common::to_hex(digest); }
 
+StretchDigests::StretchDigests(std::vector<Stretch> stretches)
+    : stretches_(std::move(stretches)), hashes_(stretches_.size()), digests_(stretches_.size()) {}
+
+void StretchDigests::feed(uint64_t offset, std::span<const uint8_t> bytes) {
+  const uint64_t end = offset + bytes.size();
+  while (next_ < stretches_.size() && stretches_[next_].start < end) active_.push_back(next_++);
+  for (size_t k = 0; k < active_.size();) {
+    const size_t i = active_[k];
+    const uint64_t from = std::max(offset, stretches_[i].start);
+    const uint64_t to = std::min(end, stretches_[i].end);
+    if (to > from) hashes_[i].update(bytes.data() + (from - offset), static_cast<size_t>(to - from));
+    if (stretches_[i].end <= end) {
+      digests_[i] = hex_digest(hashes_[i].finish());
+      done_[i] = true;
+      active_[k] = active_.back();
+      active_.pop_back();
+    } else {
+      ++k;
+    }
+  }
+}
+
+std::vector<std::string> StretchDigests::finish() {
+  for (size_t i = 0; i < stretches_.size(); ++i)
+    if (!done_[i]) digests_[i] = hex_digest(hashes_[i].finish());
+  return std::move(digests_);
+}
+
+
 Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
                                              std::span<const braw::FrameCandidate> frames,
                                              uint64_t base_index, const std::string& path,
                                              const OutputSystem& system) {
   OutputFile file = TRY(create_output(path, system));
   WrittenOutput out;
+  std::vector<chunk_pipeline::Segment> segments;
+  uint64_t output_offset = 0;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
     if (!frame.validated) continue;
@@ -109,12 +188,15 @@ Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
     record.bmdf_marker_offset = frame.bmdf_marker_offset;
     record.source_offset = start;
     record.length_bytes = *frame.candidate_end - start;
-    record.output_offset = file.written;
-    common::Sha256 own;
-    TRY(file.copy(source, start, record.length_bytes, &own, "frame-pack output size overflow"));
-    record.sha256 = hex_digest(own.finish());
+    record.output_offset = output_offset;
+    if (__builtin_add_overflow(output_offset, record.length_bytes, &output_offset))
+      return Error("frame-pack output size overflow", ErrorKind::overflow);
+    segments.push_back({start, record.length_bytes});
     out.frames.push_back(std::move(record));
   }
+  const std::vector<std::string> own =
+      TRY(copy_segments(source, file, std::move(segments), true, std::nullopt, "frame-pack output size overflow"));
+  for (size_t i = 0; i < out.frames.size(); ++i) out.frames[i].sha256 = own[i];
   TRY(finish_output(file, system));
   out.sha256 = hex_digest(file.digest.finish());
   out.bytes_written = file.written;
@@ -126,11 +208,9 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
                                          uint64_t base_index, uint64_t start, uint64_t end,
                                          const std::string& path, const OutputSystem& system) {
   if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
-  OutputFile file = TRY(create_output(path, system));
-  TRY(file.copy(source, start, end - start, nullptr, "frame-pack output size overflow"));
-  TRY(finish_output(file, system));
-
   WrittenOutput out;
+  std::vector<StretchDigests::Stretch> stretches;
+  bool ascending = true;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
     if (!frame.validated) continue;
@@ -147,20 +227,37 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
     record.source_offset = frame_start;
     record.length_bytes = frame_end - frame_start;
     record.output_offset = frame_start - start;
-    // The frame's digest comes from the source again, never from the written file.
-    common::Sha256 own;
-    uint64_t done = 0;
-    while (done < record.length_bytes) {
-      const size_t piece =
-          static_cast<size_t>(std::min<uint64_t>(record.length_bytes - done, file.buffer.size()));
-      const std::span<uint8_t> bytes(file.buffer.data(), piece);
-      TRY(source.read_exact_at(frame_start + done, bytes));
-      own.update(bytes.data(), piece);
-      done += piece;
-    }
-    record.sha256 = hex_digest(own.finish());
+    if (!stretches.empty() && frame_start < stretches.back().start) ascending = false;
+    stretches.push_back({frame_start, frame_end});
     out.frames.push_back(std::move(record));
   }
+
+  OutputFile file = TRY(create_output(path, system));
+  // The frames' digests come from the source's bytes as they are copied, never from the
+  // written file; frames out of order (never from a scan, whose candidates ascend) are read
+  // again one by one.
+  std::optional<StretchDigests> digests;
+  if (ascending) digests.emplace(std::move(stretches));
+  std::vector<chunk_pipeline::Segment> extent;
+  if (end > start) extent.push_back({start, end - start});
+  std::vector<std::string> own =
+      TRY(copy_segments(source, file, std::move(extent), false, std::move(digests), "frame-pack output size overflow"));
+  TRY(finish_output(file, system));
+  if (!ascending) {
+    own.clear();
+    for (const ExtractedFrame& record : out.frames) {
+      common::Sha256 hash;
+      std::vector<uint8_t> buffer(static_cast<size_t>(std::min<uint64_t>(record.length_bytes, kCopyBufferBytes)));
+      for (uint64_t done = 0; done < record.length_bytes;) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(record.length_bytes - done, buffer.size()));
+        TRY(source.read_exact_at(record.source_offset + done, std::span<uint8_t>(buffer.data(), piece)));
+        hash.update(buffer.data(), piece);
+        done += piece;
+      }
+      own.push_back(hex_digest(hash.finish()));
+    }
+  }
+  for (size_t i = 0; i < out.frames.size(); ++i) out.frames[i].sha256 = own[i];
   out.sha256 = hex_digest(file.digest.finish());
   out.bytes_written = end - start;
   return out;
@@ -233,6 +330,8 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
   ExtractedSound sound = TRY(removing_on_failure(partial, [&]() -> Result<ExtractedSound> {
     OutputFile file = TRY(create_output(partial, system));
     ExtractedSound s;
+    std::vector<chunk_pipeline::Segment> segments;
+    uint64_t written = 0;
     for (size_t k = 0; k < frames.size(); ++k) {
       uint64_t end = 0;
       if (__builtin_add_overflow(frames[k].source_offset, frames[k].length_bytes, &end))
@@ -242,14 +341,16 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
       if (!next_start || *next_start < end) continue;
       const uint64_t gap = *next_start - end;
       if (gap < kMinSoundGapBytes || gap > kMaxSoundGapBytes) continue;
-      const uint64_t remaining = max_sound_bytes > file.written ? max_sound_bytes - file.written : 0;
+      const uint64_t remaining = max_sound_bytes > written ? max_sound_bytes - written : 0;
       if (gap > remaining) {
         ++s.gaps_left_out;
         continue;
       }
-      s.gaps.push_back(SoundGap{k, end, gap, file.written});
-      TRY(file.copy(source, end, gap, nullptr, "sound output size overflow"));
+      s.gaps.push_back(SoundGap{k, end, gap, written});
+      segments.push_back({end, gap});
+      written += gap;  // at most max_sound_bytes
     }
+    TRY(copy_segments(source, file, std::move(segments), false, std::nullopt, "sound output size overflow"));
     TRY(finish_output(file, system));
     s.size_bytes = file.written;
     s.sha256 = hex_digest(file.digest.finish());
