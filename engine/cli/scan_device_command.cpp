@@ -285,8 +285,7 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
     const bool last = p.phase_completed >= p.phase_total;
     if (!last && !writer.interval_elapsed()) return common::ok();
     return writer.publish(
-        DeviceProgressWriter::record(p.phase, p.phase_completed, p.phase_total, p.overall_basis_points),
-        last ? artifact::Durability::flushed : artifact::Durability::unflushed);
+        DeviceProgressWriter::record(p.phase, p.phase_completed, p.phase_total, p.overall_basis_points));
   };
 
   DeviceScanTimings timings;

@@ -491,9 +491,8 @@ ProgressReporter progress_reporter(std::optional<std::string> progress_path,
     doc.add("phase_completed_units", completed);
     doc.add("phase_total_units", total);
     doc.add("phase_unit", unit);
-    TRY(artifact::write_json_atomic_replace(
-        path, doc, kProgressLabel, platform::linux_file_system(),
-        first || end ? artifact::Durability::flushed : artifact::Durability::unflushed));
+    TRY(artifact::write_json_atomic_replace(path, doc, kProgressLabel, platform::linux_file_system(),
+                                            artifact::Durability::unflushed));
     last->phase = std::string(phase);
     last->at = now;
     return common::ok();

@@ -171,9 +171,9 @@ common::Result<std::string> write_recovery_catalog(const RecoveryCatalogReport& 
 std::string print_recovery_catalog(const RecoveryCatalogReport& catalog, const std::string& catalog_path);
 
 // The progress file: without a path every report succeeds and writes nothing; with one, a
-// report replaces the file whole. A phase's first and last reports are always written and
-// flushed with their folder; the reports between them are written at most once per
-// `minimum_interval`, unflushed: the file is polled about once a second and holds no evidence.
+// report replaces the file whole, unflushed: it is polled about once a second and holds no
+// evidence. A phase's first and last reports are always written; the reports between them at
+// most once per `minimum_interval`.
 ProgressReporter progress_reporter(std::optional<std::string> progress_path,
                                    std::chrono::steady_clock::duration minimum_interval = std::chrono::seconds(1));
 

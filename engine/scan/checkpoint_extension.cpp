@@ -558,8 +558,7 @@ struct Reporter {
       return common::ok();
     const uint64_t points = total == 0 ? 9000 : scaled_basis_points(done, total, 9000);
     return progress.publish(
-        DeviceProgressWriter::record(scan_phase::extending_saved_scan, done, total, static_cast<uint16_t>(points)),
-        first || done == total ? artifact::Durability::flushed : artifact::Durability::unflushed);
+        DeviceProgressWriter::record(scan_phase::extending_saved_scan, done, total, static_cast<uint16_t>(points)));
   }
 };
 

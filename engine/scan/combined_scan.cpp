@@ -87,8 +87,7 @@ Status publish_position(DeviceProgressWriter& progress, uint64_t offset, uint64_
   if (!progress.byte_step_due(offset, length)) return common::ok();
   const uint64_t points = length == 0 ? 9000 : scaled_basis_points(offset, length, 9000);
   return progress.publish(
-      DeviceProgressWriter::record(scan_phase::single_pass, offset, length, static_cast<uint16_t>(points)),
-      offset == length ? artifact::Durability::flushed : artifact::Durability::unflushed);
+      DeviceProgressWriter::record(scan_phase::single_pass, offset, length, static_cast<uint16_t>(points)));
 }
 
 // Whole-device reads pass through the page cache once: reading ahead helps, keeping what was

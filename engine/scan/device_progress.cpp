@@ -142,8 +142,7 @@ Result<std::optional<read_stability::ReadStability>> run_scan_read_check(
     }
     done += piece;
     if (writer.byte_step_due(done, total))
-      TRY(writer.publish(DeviceProgressWriter::record(scan_phase::checking_reads, done, total, 0),
-                         done == total ? artifact::Durability::flushed : artifact::Durability::unflushed));
+      TRY(writer.publish(DeviceProgressWriter::record(scan_phase::checking_reads, done, total, 0)));
     return common::ok();
   });
   if (!checked.ok()) {

@@ -105,10 +105,10 @@ struct DeviceProgressWriter {
   std::optional<std::chrono::steady_clock::time_point> last_published_at;
 
   // Writes one record, with the read check result filled in, as the new content of the file.
-  // Throttled records within a phase are written unflushed: a mutable progress record is no
-  // evidence, and the next one follows within seconds.
+  // A mutable progress record is no evidence: it is written unflushed, except the final record
+  // of a scan, which the helper reads after a restart to learn how the scan ended.
   common::Status publish(DeviceScanProgress record,
-                         artifact::Durability durability = artifact::Durability::flushed);
+                         artifact::Durability durability = artifact::Durability::unflushed);
 
   // Starts a validation phase: 0 done of `total`, `start_basis_points` as the overall position
   // (`end_basis_points` when the total is 0), counts null. Resets the throttle.

@@ -306,11 +306,10 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
   std::vector<ChangedRange> changed;
   const auto step = [&]() -> Status {
     TRY(process_guard::ensure_expected_parent(request.expected_parent_pid, request.parent_pid));
-    // A progress record is no evidence: only the last before the diagnostic is flushed.
+    // A progress record is no evidence: only the final one, "completed", is flushed.
     if (offset % kProgressIntervalBytes == 0 || offset == length)
-      TRY(artifact::write_json_atomic_replace(
-          progress_path, progress_json(offset, "revalidating_source", length), kProgressLabel, fs,
-          offset == length ? artifact::Durability::flushed : artifact::Durability::unflushed));
+      TRY(artifact::write_json_atomic_replace(progress_path, progress_json(offset, "revalidating_source", length),
+                                              kProgressLabel, fs, artifact::Durability::unflushed));
     return common::ok();
   };
   {

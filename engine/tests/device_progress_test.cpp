@@ -151,11 +151,14 @@ TEST(DeviceProgress, PublishFailuresCarryTheLabel) {
             "cannot resolve device scan progress parent directory: No such file or directory (os "
             "error 2)");
 
+  // Records are written unflushed, all but the final one of a scan.
   platform::TestFileSystem failing;
   failing.full_flush_errno = EIO;
   writer.progress_path = dir.file("progress.json");
   writer.file_system = &failing;
-  st = writer.analysis(9100);
+  EXPECT_TRUE(writer.analysis(9100).ok());
+  EXPECT_EQ(failing.full_flushes + failing.directory_syncs, 0);
+  st = writer.publish(DeviceProgressWriter::record(scan_phase::completed, 0, 0, 10000), artifact::Durability::flushed);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().text(),
             "cannot atomically replace device scan progress: Input/output error (os error 5)");
@@ -212,7 +215,7 @@ TEST(DeviceProgress, ScanReadCheckDropsItsOwnFailuresButNotTheParents) {
   }
   {
     ReadCheckFixture f;
-    f.counting.full_flush_errno = EIO;  // no record can be published
+    f.writer.progress_path = f.dir.file("missing/progress.json");  // no record can be published
     auto r = run_scan_read_check(f.writer, *f.src, 512, nullptr);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r->has_value());
