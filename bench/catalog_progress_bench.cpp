@@ -35,11 +35,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   double with = 1e300, without = 1e300;
-  for (int round = 0; round < kRounds * 2; ++round) {
-    const bool progress = round % 2 == 0;
-    const std::string catalog = work + "/catalog-" + std::to_string(round) + ".json";
+  // A first run warms the cache and counts for nothing; then the two kinds take turns in the
+  // order with, without, without, with, ... so that neither always runs first.
+  for (int round = -1; round < kRounds * 2; ++round) {
+    const bool progress = round >= 0 && (round % 4 == 0 || round % 4 == 3);
+    const std::string catalog = work + "/catalog-" + std::to_string(round + 1) + ".json";
     std::optional<std::string> progress_path;
-    if (progress) progress_path = work + "/progress-" + std::to_string(round) + ".json";
+    if (progress) progress_path = work + "/progress-" + std::to_string(round + 1) + ".json";
     std::string out;
     const auto started = bench::Clock::now();
     const common::Status st = cli::run_catalog_recovery_groups(false, report, catalog, progress_path, false, out);
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
       fs::remove_all(work, ec);
       return 2;
     }
-    (progress ? with : without) = std::min(progress ? with : without, seconds);
+    if (round >= 0) (progress ? with : without) = std::min(progress ? with : without, seconds);
   }
   fs::remove_all(work, ec);
   const double ratio = with / without;

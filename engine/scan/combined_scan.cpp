@@ -241,25 +241,27 @@ class InMemoryValidation {
   }
 
  private:
+  // Validates hit `index` from the window; a hit that the window cannot show waits for the
+  // next chunk once (`may_wait`), and is otherwise left to the validation from the source.
+  template <typename Prevalidated, typename Validate>
+  static void attempt(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
+                      Validate validate, Prevalidated& out, std::vector<uint64_t>& waiting) {
+    auto candidate = validate(window, offsets[index]);
+    if (candidate.ok()) {
+      out.indices.push_back(index);
+      out.candidates.push_back(std::move(*candidate));
+    } else if (may_wait) {
+      waiting.push_back(index);
+    }
+  }
   void try_frame(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
                  analysis::MultiPatternStreamAnalysis& out) {
-    auto frame = braw::validate_candidate(window, offsets[index]);
-    if (frame.ok()) {
-      out.prevalidated_frames.indices.push_back(index);
-      out.prevalidated_frames.candidates.push_back(std::move(*frame));
-    } else if (may_wait) {
-      waiting_frames_.push_back(index);
-    }
+    attempt(window, offsets, index, may_wait, braw::validate_candidate, out.prevalidated_frames, waiting_frames_);
   }
   void try_picture(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
                    analysis::MultiPatternStreamAnalysis& out) {
-    auto picture = braw::validate_picture_candidate(window, offsets[index]);
-    if (picture.ok()) {
-      out.prevalidated_pictures.indices.push_back(index);
-      out.prevalidated_pictures.candidates.push_back(std::move(*picture));
-    } else if (may_wait) {
-      waiting_pictures_.push_back(index);
-    }
+    attempt(window, offsets, index, may_wait, braw::validate_picture_candidate, out.prevalidated_pictures,
+            waiting_pictures_);
   }
 
   uint64_t length_;

@@ -118,26 +118,28 @@ void Pipeline::read_into(Slot& slot, uint64_t sequence) {
                 chunk.buffer.begin() + static_cast<std::ptrdiff_t>(data));
 }
 
-void Pipeline::reader_loop() {
-  for (uint64_t sequence = 0; sequence < total_chunks_; ++sequence) {
-    Slot& slot = slots_[sequence % slots_.size()];
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || slot_free(slot); });
-      if (stopping_) return;
-      slot.in_use = true;
-      slot.filled = false;
-      slot.released = false;
-      slot.stages_done = 0;
-    }
-    read_into(slot, sequence);
-    std::lock_guard lock(mutex_);
-    slot.filled = true;
-    next_to_read_ = sequence + 1;
-    if (!slot.chunk.read_status.ok()) read_failed_ = true;
-    changed_.notify_all();
-    if (read_failed_) return;
+bool Pipeline::fill(uint64_t sequence) {
+  Slot& slot = slots_[sequence % slots_.size()];
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopping_ || slot_free(slot); });
+    if (stopping_) return false;
+    slot.in_use = true;
+    slot.filled = false;
+    slot.released = false;
+    slot.stages_done = 0;
   }
+  read_into(slot, sequence);
+  std::lock_guard lock(mutex_);
+  slot.filled = true;
+  next_to_read_ = sequence + 1;
+  changed_.notify_all();
+  return slot.chunk.read_status.ok();
+}
+
+void Pipeline::reader_loop() {
+  for (uint64_t sequence = 0; sequence < total_chunks_; ++sequence)
+    if (!fill(sequence)) return;
 }
 
 void Pipeline::stage_loop(size_t stage) {
@@ -174,20 +176,9 @@ const Chunk* Pipeline::next() {
     });
     if (stopping_) return nullptr;
   } else {
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || slot_free(slot); });
-      if (stopping_) return nullptr;
-      slot.in_use = true;
-      slot.filled = false;
-      slot.released = false;
-      slot.stages_done = 0;
-    }
-    read_into(slot, sequence);
+    fill(sequence);
     std::lock_guard lock(mutex_);
-    slot.filled = true;
-    next_to_read_ = sequence + 1;
-    changed_.notify_all();
+    if (stopping_) return nullptr;
   }
   next_to_hand_ = sequence + 1;
   if (!slot.chunk.read_status.ok()) next_to_hand_ = total_chunks_;

@@ -103,6 +103,9 @@ class Pipeline {
 
   bool slot_free(const Slot& slot) const;
   void read_into(Slot& slot, uint64_t sequence);
+  // Claims the slot of `sequence` once it is free and reads the chunk into it; false when the
+  // read failed or the pipeline stops.
+  bool fill(uint64_t sequence);
   void reader_loop();
   void stage_loop(size_t stage);
   void stop_all();
@@ -118,7 +121,6 @@ class Pipeline {
   uint64_t segment_done_ = 0;
   uint64_t next_to_read_ = 0;
   uint64_t next_to_hand_ = 0;
-  bool read_failed_ = false;
   bool stopping_ = false;
   size_t threaded_stage_count_ = 0;
   std::mutex mutex_;

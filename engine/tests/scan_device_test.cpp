@@ -754,13 +754,15 @@ TEST(ScanDevice, ProgramRefusesARegularFile) {
   EXPECT_TRUE(list_dir(out.path()).empty());
 }
 
-// Starts the engine with standard output discarded; returns its process id.
-pid_t start_engine(const std::vector<std::string>& args) {
+// Starts the engine with standard output discarded and standard error into `errors` (or
+// discarded); returns its process id.
+pid_t start_engine(const std::vector<std::string>& args, const std::string& errors = "/dev/null") {
   const pid_t child = ::fork();
   if (child == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
+    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(null, 1);
-    ::dup2(null, 2);
+    ::dup2(err, 2);
     std::vector<std::string> owned = args;
     std::vector<char*> argv;
     std::string bin = DOVRIN_BINARY;
@@ -843,22 +845,8 @@ TEST(ScanDevice, TerminationRequestSavesTheCheckpointAndTheRerunResumes) {
   ScratchDir out;
   const std::vector<std::string> args = scan_command(loop->path(), size, out, "report.json");
   const std::string errors = dir.file("stderr.txt");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(null, 1);
-    ::dup2(err, 2);
-    std::vector<std::string> owned = args;
-    std::vector<char*> argv;
-    std::string bin = DOVRIN_BINARY;
-    argv.push_back(bin.data());
-    for (auto& a : owned) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(bin.c_str(), argv.data());
-    ::_exit(127);
-  }
+  const pid_t child = start_engine(args, errors);
+  ASSERT_GT(child, 0);
   // The request follows once the pass has begun (its first progress record), and a little
   // later, so that it usually finds chunks scanned that were not saved yet.
   const auto in_pass = [&] {
