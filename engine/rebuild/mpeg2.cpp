@@ -201,6 +201,9 @@ SampleAssessment assess_sample(std::span<const uint8_t> sample, const std::optio
 
   if (a.pictures == 0 || a.slices == 0) return refuse(0);
   a.offset = sample.size();
+  // A second field that ends before its first slice leaves half the frame out, whatever the
+  // last row of the first field says; the row count alone would take it for whole.
+  if (a.pictures == 2 && slices_here == 0) a.rejected = 1;
   if (const SequenceInfo* info = at_hand(); info != nullptr) {
     uint32_t expected = rows_per_picture(*info);
     if (info->progressive_sequence != 1 && a.pictures == 1) expected *= 2;
