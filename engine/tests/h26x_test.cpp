@@ -8,6 +8,7 @@
 
 #include "support/bit_writer.h"
 #include "support/h26x_builder.h"
+#include "support/video_clips.h"
 
 namespace {
 
@@ -1094,30 +1095,95 @@ TEST(H26xSample, H265SegmentsAndOrderCounts) {
   EXPECT_FALSE(c.recovery_point);
 }
 
+// Cuts a sample of `units` (4-byte lengths) at every byte: a cut inside a unit stops the
+// walk at that unit's length prefix; a cut between units ends a whole walk, rejected only
+// when no slice came before it. Each cut is copied into a buffer of exactly its size.
+void expect_sample_cuts(const std::vector<Unit>& units, const Configuration& config, const std::string& what) {
+  ASSERT_EQ(config.unit_length_size, 4) << what;
+  const auto whole = test_support::length_prefixed(units);
+  size_t first_slice = units.size();
+  for (size_t i = 0; i < units.size() && first_slice == units.size(); ++i) {
+    const auto cls = h26x::unit_kind(config.codec, units[i]);
+    if (cls && cls->kind == UnitKind::Slice) first_slice = i;
+  }
+  size_t unit = 0;
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    while (unit < units.size() && offset_of(units, unit + 1) <= cut) ++unit;
+    const std::vector<uint8_t> sample(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+    const auto a = h26x::assess_sample(sample, config, false);
+    if (cut == offset_of(units, unit)) {
+      EXPECT_EQ(a.rejected, unit <= first_slice) << what << " cut at " << cut;
+      EXPECT_EQ(a.stop_offset, 0u) << what << " cut at " << cut;
+    } else {
+      EXPECT_TRUE(a.rejected) << what << " cut at " << cut;
+      EXPECT_EQ(a.stop_offset, offset_of(units, unit)) << what << " cut at " << cut;
+    }
+  }
+}
+
 TEST(H26xSample, EveryCutStopsAtTheUnitItFallsIn) {
   const AvcSample s;
   AvcSliceFields second;
   second.first_mb = 40;
-  const std::vector<Unit> units = {test_support::avc_delimiter(), s.sps, s.pps,
-                                   test_support::avc_sei({{6, {0x80, 0x01}}}), s.idr(), s.stream.slice(second)};
-  const auto whole = test_support::length_prefixed(units);
-  std::vector<uint64_t> starts;
-  for (size_t i = 0; i <= units.size(); ++i) starts.push_back(offset_of(units, i));
-  for (size_t cut = 0; cut <= whole.size(); ++cut) {
-    const std::vector<uint8_t> sample(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-    const auto a = h26x::assess_sample(sample, s.config, false);
-    size_t unit = 0;
-    while (starts[unit + 1] <= cut && unit + 1 < units.size()) ++unit;
-    if (cut == starts[unit]) {
-      // Ends between units: whole when a slice came before.
-      EXPECT_EQ(a.rejected, unit <= 4) << cut;
-      EXPECT_EQ(a.stop_offset, 0u) << cut;
-    } else if (cut == whole.size()) {
-      EXPECT_FALSE(a.rejected);
-      EXPECT_EQ(a.slices, 2u);
-    } else {
-      EXPECT_TRUE(a.rejected) << cut;
-      EXPECT_EQ(a.stop_offset, starts[unit]) << cut;
+  expect_sample_cuts({test_support::avc_delimiter(), s.sps, s.pps, test_support::avc_sei({{6, {0x80, 0x01}}}),
+                      s.idr(), s.stream.slice(second)},
+                     s.config, "built sample");
+  for (const char* name : {"avc_slices", "hevc_main"}) {
+    const auto clip = test_support::load_h26x_clip(name);
+    expect_sample_cuts(clip.access_units[0], clip.config, name);
+  }
+}
+
+// The clips ffmpeg made (make_fixtures.sh): every access unit, read against the movie's
+// record, is one whole picture; the parameter sets inside the stream read as the record's.
+TEST(H26xRealClips, EveryAccessUnitIsOneWholePicture) {
+  for (const std::string& name : test_support::h26x_clip_names()) {
+    SCOPED_TRACE(name);
+    const auto clip = test_support::load_h26x_clip(name);
+    ASSERT_EQ(clip.access_units.size(), 12u);
+    bool recovery_point = false;
+    bool cra = false;
+    bool rasl = false;
+    uint32_t most_slices = 0;
+    for (size_t i = 0; i < clip.access_units.size(); ++i) {
+      uint32_t slice_units = 0;
+      for (const Unit& u : clip.access_units[i]) {
+        const auto cls = h26x::unit_kind(clip.codec, u);
+        ASSERT_TRUE(cls);
+        if (cls->kind == UnitKind::Slice) ++slice_units;
+      }
+      const auto a = h26x::assess_sample(clip.sample(i), clip.config, true);
+      EXPECT_FALSE(a.rejected) << "access unit " << i << " stopped at " << a.stop_offset;
+      EXPECT_EQ(a.slices, slice_units) << "access unit " << i;
+      EXPECT_EQ(a.fields, 1u);
+      EXPECT_NE(a.reference, Reference::none);
+      if (i == 0) {
+        EXPECT_TRUE(a.idr);
+        EXPECT_TRUE(a.all_intra);
+      }
+      recovery_point = recovery_point || (a.recovery_point && !a.idr && a.all_intra);
+      cra = cra || a.first_slice.nal_unit_type == 21;
+      rasl = rasl || ((a.first_slice.nal_unit_type == 8 || a.first_slice.nal_unit_type == 9) &&
+                      a.reference == Reference::no);
+      most_slices = std::max(most_slices, a.slices);
+    }
+    EXPECT_EQ(recovery_point, name == "avc_open_gop");
+    EXPECT_EQ(cra, clip.codec == Codec::h265);
+    EXPECT_EQ(rasl, clip.codec == Codec::h265);
+    EXPECT_EQ(most_slices, name == "avc_slices" ? 4u : 1u);
+
+    for (const Unit& u : clip.units) {
+      if (clip.codec == Codec::h264 && (u[0] & 0x1F) == 7) {
+        const auto s = h26x::read_sequence_set(u);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->width, clip.config.sequence_sets[0].width);
+        EXPECT_EQ(s->height, clip.config.sequence_sets[0].height);
+      } else if (clip.codec == Codec::h265 && ((u[0] >> 1) & 0x3F) == 33) {
+        const auto s = h26x::read_hevc_sequence_set(u);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->width, clip.config.hevc_sequence_sets[0].width);
+        EXPECT_EQ(s->height, clip.config.hevc_sequence_sets[0].height);
+      }
     }
   }
 }
