@@ -9,8 +9,6 @@
 //
 // Exits with status 1 when the target is missed, 2 when the bench could not run.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,11 +23,11 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 #include "platform/unique_fd.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace {
 
+using bench_support::run_program;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kLimit = 1.2;
@@ -37,33 +35,6 @@ constexpr int kRounds = 3;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs `args` (a full program path first) and returns its standard output; nothing when it
-// could not start or did not exit with status 0.
-std::optional<std::string> run(std::vector<std::string> args) {
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while (rc == 0 && (n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, n);
-  ::close(out[0]);
-  if (rc != 0) return std::nullopt;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return std::nullopt;
-  return text;
 }
 
 bool write_source(const std::string& path, uint64_t mib) {
@@ -98,9 +69,9 @@ common::Result<std::string> copy_with_writer(const source::FileSource& source,
 
 // cp, sync and openssl on the same bytes: the digest openssl printed.
 std::optional<std::string> copy_with_tools(const std::string& from, const std::string& target) {
-  if (!run({"/bin/cp", from, target})) return std::nullopt;
-  if (!run({"/bin/sync", target})) return std::nullopt;
-  auto printed = run({"/usr/bin/openssl", "dgst", "-sha256", "-r", target});
+  if (!run_program({"/bin/cp", from, target})) return std::nullopt;
+  if (!run_program({"/bin/sync", target})) return std::nullopt;
+  auto printed = run_program({"/usr/bin/openssl", "dgst", "-sha256", "-r", target});
   if (!printed || printed->size() < 64) return std::nullopt;
   return printed->substr(0, 64);
 }
