@@ -23,6 +23,7 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 #include "platform/unique_fd.h"
+#include "support/pattern_file.h"
 #include "support/run_program.h"
 
 namespace {
@@ -35,23 +36,6 @@ constexpr int kRounds = 3;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool write_source(const std::string& path, uint64_t mib) {
-  platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (!fd.valid()) return false;
-  std::vector<uint8_t> block(1 << 20);
-  uint32_t x = 12345;
-  for (uint64_t i = 0; i < mib; ++i) {
-    for (auto& b : block) {
-      x = x * 1664525u + 1013904223u;
-      b = static_cast<uint8_t>(x >> 24);
-    }
-    if (!artifact::write_all(fd.get(), {reinterpret_cast<const char*>(block.data()), block.size()})
-             .ok())
-      return false;
-  }
-  return fd.close() == 0;
 }
 
 // The writer's copy of the whole source into a new file at `target`: its digest.
@@ -87,9 +71,8 @@ int main(int argc, char** argv) {
   const std::string from = (folder / ("dovrin-output-bench-source-" + tag)).string();
   const std::string target = (folder / ("dovrin-output-bench-copy-" + tag)).string();
 
-  if (!write_source(from, mib)) {
+  if (!bench_support::write_pattern_file(from, mib)) {
     std::perror("creating the bench file");
-    ::unlink(from.c_str());
     return 2;
   }
   auto source = source::FileSource::open(from);

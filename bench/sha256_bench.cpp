@@ -15,6 +15,7 @@
 
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
+#include "support/pattern_file.h"
 #include "support/run_program.h"
 
 namespace {
@@ -38,27 +39,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
   const std::string path = (folder / ("dovrin-sha256-bench-" + std::to_string(::getpid()))).string();
 
-  {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      std::perror("creating the bench file");
-      return 2;
-    }
-    std::vector<uint8_t> block(1 << 20);
-    uint32_t x = 12345;
-    for (uint64_t i = 0; i < mib; ++i) {
-      for (auto& b : block) {
-        x = x * 1664525u + 1013904223u;
-        b = static_cast<uint8_t>(x >> 24);
-      }
-      if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) {
-        std::perror("writing the bench file");
-        ::close(fd);
-        ::unlink(path.c_str());
-        return 2;
-      }
-    }
-    ::close(fd);
+  if (!bench_support::write_pattern_file(path, mib)) {
+    std::perror("creating the bench file");
+    return 2;
   }
 
   auto source = source::FileSource::open(path);
