@@ -104,7 +104,10 @@ class Writer {
   // Borrows `sink` for the writer's life. A fresh SHA-256 state and a count of 0.
   explicit Writer(Sink& sink, Options options = {});
 
-  // Writes all of `bytes`; an empty block changes nothing.
+  // Writes all of `bytes`; an empty block changes nothing. A call that would pass the plan is
+  // refused with "would write {total} bytes where {planned} were planned", one that would pass
+  // the ceiling with "the output would be {total} bytes: more than its ceiling of {ceiling}
+  // bytes"; the same holds for the calls below.
   common::Status write(std::string_view bytes);
   common::Status write(std::span<const uint8_t> bytes);
 
@@ -121,7 +124,9 @@ class Writer {
                       std::span<uint8_t> buffer, common::Sha256* also = nullptr);
 
   // Finishes the sink (buffer written out, full flush), then compares the count with the
-  // planned size, then finalises the digest. Call once; the writer takes nothing afterwards.
+  // planned size ("wrote {count} bytes where {planned} were planned"), then finalises the
+  // digest. A failed finish gives the sink's error as it is, without the write context. Call
+  // once; the writer takes nothing afterwards.
   common::Result<Written> finish();
 
   // Bytes written so far: the position of the next byte in the output.
