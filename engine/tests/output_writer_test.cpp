@@ -56,8 +56,11 @@ Step bytes_step(std::string data) { return {Step::bytes, std::move(data)}; }
 Step zeros_step(uint64_t n) { return {Step::zeros, {}, 0, n}; }
 Step copy_step(uint64_t offset, uint64_t n) { return {Step::copy, {}, offset, n}; }
 
-// The source of every case: 3 MiB and 64 KiB of a fixed pseudo-random sequence.
-constexpr uint64_t kSourceBytes = 3 * MiB + 65'536;
+// The source of every case: 256 KiB of a fixed pseudo-random sequence, copied through a buffer
+// of 64 KiB unless a case says otherwise. The writer does not depend on the sizes; small ones
+// keep the cases fast.
+constexpr uint64_t kSourceBytes = 262'144;
+constexpr size_t kBuffer = 65'536;
 const std::vector<uint8_t>& source_bytes() {
   static const std::vector<uint8_t> bytes = test_support::pattern_bytes(kSourceBytes, 7);
   return bytes;
@@ -83,7 +86,7 @@ struct Case {
   const char* name;
   std::vector<Step> steps;
   output::Options options;
-  size_t buffer_bytes = MiB;
+  size_t buffer_bytes = kBuffer;
   std::optional<uint64_t> failing_offset;
   // Empty: every step and the finish succeed. Otherwise the text of the first failure, which
   // ends the case (a later step is not tried).
@@ -132,50 +135,50 @@ std::vector<Case> cases() {
   const std::string header(16, 'H');
   return {
       {"a header and a stretch of three buffers",
-       {bytes_step(header), copy_step(0x1000, 3 * MiB)}, {}, MiB, {}, "", 16 + 3 * MiB},
+       {bytes_step(header), copy_step(0x1000, 3 * kBuffer)}, {}, kBuffer, {}, "", 16 + 3 * kBuffer},
       {"a stretch that ends inside a buffer",
-       {copy_step(5, MiB + 3)}, {}, MiB, {}, "", MiB + 3},
+       {copy_step(5, kBuffer + 3)}, {}, kBuffer, {}, "", kBuffer + 3},
       {"empty bytes, an empty stretch and an empty zero run change nothing",
-       {bytes_step(""), copy_step(0x1000, 0), zeros_step(0)}, {}, MiB, {}, "", 0},
+       {bytes_step(""), copy_step(0x1000, 0), zeros_step(0)}, {}, kBuffer, {}, "", 0},
       {"zeros longer than one step between bytes",
-       {bytes_step("ab"), zeros_step(2 * MiB + 17), bytes_step("cd")}, {}, MiB, {}, "",
-       2 * MiB + 21},
+       {bytes_step("ab"), zeros_step(MiB + 17), bytes_step("cd")}, {}, kBuffer, {}, "",
+       MiB + 21},
       {"the plan met exactly",
-       {bytes_step(header), zeros_step(4), copy_step(0, 10)}, {.planned_bytes = 30}, MiB, {}, "",
+       {bytes_step(header), zeros_step(4), copy_step(0, 10)}, {.planned_bytes = 30}, kBuffer, {}, "",
        30},
       {"a plan that was not reached fails at the finish",
-       {bytes_step(header), copy_step(0, 10)}, {.planned_bytes = 27}, MiB, {},
+       {bytes_step(header), copy_step(0, 10)}, {.planned_bytes = 27}, kBuffer, {},
        "wrote 26 bytes where 27 were planned", 26},
       {"a write past the plan is refused whole",
-       {bytes_step(header), copy_step(0, 12)}, {.planned_bytes = 27}, MiB, {},
+       {bytes_step(header), copy_step(0, 12)}, {.planned_bytes = 27}, kBuffer, {},
        "would write 28 bytes where 27 were planned", 16},
       {"zeros past the plan are refused whole",
-       {zeros_step(28)}, {.planned_bytes = 27}, MiB, {},
+       {zeros_step(28)}, {.planned_bytes = 27}, kBuffer, {},
        "would write 28 bytes where 27 were planned", 0},
       {"a ceiling reached exactly",
-       {bytes_step(header), copy_step(9, 4)}, {.ceiling_bytes = 20}, MiB, {}, "", 20},
+       {bytes_step(header), copy_step(9, 4)}, {.ceiling_bytes = 20}, kBuffer, {}, "", 20},
       {"a stretch past the ceiling is refused before it is read",
-       {bytes_step(header), copy_step(9, 5)}, {.ceiling_bytes = 20}, MiB, {},
+       {bytes_step(header), copy_step(9, 5)}, {.ceiling_bytes = 20}, kBuffer, {},
        "the output would be 21 bytes: more than its ceiling of 20 bytes", 16},
       {"a ceiling leaves a short output alone",
-       {bytes_step(header)}, {.ceiling_bytes = 20}, MiB, {}, "", 16},
+       {bytes_step(header)}, {.ceiling_bytes = 20}, kBuffer, {}, "", 16},
       {"a read that fails in the second chunk names that chunk",
-       {copy_step(0x1000, 3 * MiB)}, {.read_context = "reading the source at 0x{}"}, MiB,
-       0x101000 + 77,
-       "reading the source at 0x101000: injected read failure at offset 1052749", MiB},
+       {copy_step(0x1000, 3 * kBuffer)}, {.read_context = "reading the source at 0x{}"}, kBuffer,
+       0x11000 + 77, "reading the source at 0x11000: injected read failure at offset 69709",
+       kBuffer},
       {"without a read context the source's error stands alone",
        {bytes_step("x"), copy_step(0, 64)}, {}, 16, 40,
        "injected read failure at offset 40", 1 + 32},
       {"a stretch past the source's end fails at the chunk that leaves it",
        {copy_step(kSourceBytes - 10, 20)}, {.read_context = "reading the source at 0x{}"}, 8, {},
-       "reading the source at 0x30fffe: read of 8 bytes at offset 3211262 is past the end of "
-       "the source",
+       "reading the source at 0x3fffe: read of 8 bytes at offset 262142 is past the end of the "
+       "source",
        8},
       {"a stretch whose end cannot be counted",
-       {copy_step(UINT64_MAX - 1, 4)}, {.read_context = "reading the source at 0x{}"}, MiB, {},
+       {copy_step(UINT64_MAX - 1, 4)}, {.read_context = "reading the source at 0x{}"}, kBuffer, {},
        "reading the source at 0xfffffffffffffffe: source range overflow", 0},
       {"a count that cannot grow",
-       {bytes_step("x"), zeros_step(UINT64_MAX)}, {}, MiB, {}, "output size overflow", 1},
+       {bytes_step("x"), zeros_step(UINT64_MAX)}, {}, kBuffer, {}, "output size overflow", 1},
       {"an empty copy buffer",
        {copy_step(0, 1)}, {}, 0, {}, "the copy buffer is empty", 0},
   };
@@ -281,11 +284,11 @@ TEST(OutputWriter, AFullDeviceKeepsTheSystemsTextLast) {
   // A stretch larger than the buffer goes straight through and fails where it began.
   {
     MemorySource source(source_bytes());
-    std::vector<uint8_t> buffer(2 * MiB);
-    output::FileSink sink(full.get(), MiB);
+    std::vector<uint8_t> buffer(2 * kBuffer);
+    output::FileSink sink(full.get(), kBuffer);
     output::Writer writer(sink, {.write_context = "writing at 0x{}"});
     ASSERT_TRUE(writer.write(std::string_view("abc")).ok());
-    common::Status st = writer.copy(source, 0, 2 * MiB, buffer);
+    common::Status st = writer.copy(source, 0, 2 * kBuffer, buffer);
     ASSERT_FALSE(st.ok());
     EXPECT_EQ(st.error().text(), "writing at 0x3: " + no_space);
   }
