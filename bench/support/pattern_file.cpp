@@ -22,7 +22,8 @@ bool write_pattern_file(const std::string& path, uint64_t mib) {
       x = x * 1664525u + 1013904223u;
       b = static_cast<uint8_t>(x >> 24);
     }
-    auto st = artifact::write_all(fd.get(), {reinterpret_cast<const char*>(block.data()), block.size()});
+    auto st = artifact::write_all(
+        fd.get(), {reinterpret_cast<const char*>(block.data()), block.size()});
     if (!st.ok()) {
       errno = st.error().os_error;
       written = false;

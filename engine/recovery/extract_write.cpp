@@ -47,7 +47,10 @@ struct OutputFile {
   std::vector<uint8_t> buffer;  // zeroed once, reused for every piece
 
   OutputFile(platform::UniqueFd created, platform::FileSystem& fs)
-      : fd(std::move(created)), sink(fd.get(), 0, fs), writer(sink), buffer(output::kCopyBufferBytes, 0) {}
+      : fd(std::move(created)),
+        sink(fd.get(), 0, fs),
+        writer(sink),
+        buffer(output::kCopyBufferBytes, 0) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 

@@ -135,7 +135,8 @@ std::vector<Case> cases() {
   const std::string header(16, 'H');
   return {
       {"a header and a stretch of three buffers",
-       {bytes_step(header), copy_step(0x1000, 3 * kBuffer)}, {}, kBuffer, {}, "", 16 + 3 * kBuffer},
+       {bytes_step(header), copy_step(0x1000, 3 * kBuffer)}, {}, kBuffer, {}, "",
+       16 + 3 * kBuffer},
       {"a stretch that ends inside a buffer",
        {copy_step(5, kBuffer + 3)}, {}, kBuffer, {}, "", kBuffer + 3},
       {"empty bytes, an empty stretch and an empty zero run change nothing",
@@ -144,8 +145,8 @@ std::vector<Case> cases() {
        {bytes_step("ab"), zeros_step(MiB + 17), bytes_step("cd")}, {}, kBuffer, {}, "",
        MiB + 21},
       {"the plan met exactly",
-       {bytes_step(header), zeros_step(4), copy_step(0, 10)}, {.planned_bytes = 30}, kBuffer, {}, "",
-       30},
+       {bytes_step(header), zeros_step(4), copy_step(0, 10)}, {.planned_bytes = 30}, kBuffer, {},
+       "", 30},
       {"a plan that was not reached fails at the finish",
        {bytes_step(header), copy_step(0, 10)}, {.planned_bytes = 27}, kBuffer, {},
        "wrote 26 bytes where 27 were planned", 26},
@@ -157,7 +158,7 @@ std::vector<Case> cases() {
        "would write 28 bytes where 27 were planned", 0},
       {"a ceiling reached exactly",
        {bytes_step(header), copy_step(9, 4)}, {.ceiling_bytes = 20}, kBuffer, {}, "", 20},
-      {"a stretch past the ceiling is refused before it is read",
+      {"a stretch past the ceiling is refused whole",
        {bytes_step(header), copy_step(9, 5)}, {.ceiling_bytes = 20}, kBuffer, {},
        "the output would be 21 bytes: more than its ceiling of 20 bytes", 16},
       {"a ceiling leaves a short output alone",
@@ -302,7 +303,8 @@ TEST(OutputWriter, ASinkThatFillsUpMidStretch) {
   std::vector<uint8_t> buffer(1000);
   common::Status st = writer.copy(source, 0, 3000, buffer);
   ASSERT_FALSE(st.ok());
-  EXPECT_EQ(st.error().text(), "writing the rebuilt recording: No space left on device (os error 28)");
+  EXPECT_EQ(st.error().text(),
+            "writing the rebuilt recording: No space left on device (os error 28)");
   // The count is what the sink took whole; the half-taken chunk is not counted.
   EXPECT_EQ(writer.written(), 1000u);
   EXPECT_EQ(sink.bytes.size(), 1500u);
