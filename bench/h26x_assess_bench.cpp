@@ -56,12 +56,12 @@ struct Samples {
   std::vector<std::pair<size_t, size_t>> spans;  // offset, length
 };
 
-// The pieces repeated in order until `target` bytes are reached.
-Samples tiled(const std::vector<std::vector<uint8_t>>& pieces, uint64_t target) {
+// The samples repeated in order until `target` bytes are reached.
+Samples tiled(const std::vector<std::vector<uint8_t>>& units, uint64_t target) {
   Samples out;
   out.bytes.reserve(target);
   while (out.bytes.size() < target) {
-    for (const auto& p : pieces) {
+    for (const auto& p : units) {
       if (out.bytes.size() >= target) break;
       out.spans.emplace_back(out.bytes.size(), p.size());
       out.bytes.insert(out.bytes.end(), p.begin(), p.end());
@@ -204,9 +204,9 @@ int main(int argc, char** argv) {
     }
     const auto units = test_support::annexb_units(stream);
     const h26x::Configuration config = configuration_of(s.codec, units);
-    std::vector<std::vector<uint8_t>> pieces;
-    for (const auto& au : test_support::access_units(s.codec, units)) pieces.push_back(test_support::length_prefixed(au));
-    const Samples samples = tiled(pieces, target);
+    std::vector<std::vector<uint8_t>> access_units;
+    for (const auto& au : test_support::access_units(s.codec, units)) access_units.push_back(test_support::length_prefixed(au));
+    const Samples samples = tiled(access_units, target);
     ok = compare(s.name, samples, scratch, [&](std::span<const uint8_t> sample) {
            return h26x::assess_sample(sample, config, false).rejected;
          }) && ok;

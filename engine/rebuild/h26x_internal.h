@@ -1,4 +1,4 @@
-// Pieces the h26x files share and nothing else uses.
+// Helpers the h26x files share and nothing else uses.
 #pragma once
 
 #include <cstddef>
