@@ -57,11 +57,11 @@ struct Samples {
 };
 
 // The samples repeated in order until `target` bytes are reached.
-Samples tiled(const std::vector<std::vector<uint8_t>>& units, uint64_t target) {
+Samples tiled(const std::vector<std::vector<uint8_t>>& in_order, uint64_t target) {
   Samples out;
   out.bytes.reserve(target);
   while (out.bytes.size() < target) {
-    for (const auto& p : units) {
+    for (const auto& p : in_order) {
       if (out.bytes.size() >= target) break;
       out.spans.emplace_back(out.bytes.size(), p.size());
       out.bytes.insert(out.bytes.end(), p.begin(), p.end());
@@ -204,9 +204,9 @@ int main(int argc, char** argv) {
     }
     const auto units = test_support::annexb_units(stream);
     const h26x::Configuration config = configuration_of(s.codec, units);
-    std::vector<std::vector<uint8_t>> access_units;
-    for (const auto& au : test_support::access_units(s.codec, units)) access_units.push_back(test_support::length_prefixed(au));
-    const Samples samples = tiled(access_units, target);
+    std::vector<std::vector<uint8_t>> prefixed;
+    for (const auto& au : test_support::access_units(s.codec, units)) prefixed.push_back(test_support::length_prefixed(au));
+    const Samples samples = tiled(prefixed, target);
     ok = compare(s.name, samples, scratch, [&](std::span<const uint8_t> sample) {
            return h26x::assess_sample(sample, config, false).rejected;
          }) && ok;
