@@ -7,8 +7,8 @@
 // Exits with status 1 when the target is missed, 2 when the bench could not run.
 #include <filesystem>
 
-#include "bench/bench_support.h"
-#include "bench/scan_report_fixture.h"
+#include "support/device_pass.h"
+#include "support/scan_report.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 
 namespace {
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   // Every tenth candidate is rejected: this many candidates make the groups asked for.
   const uint64_t candidates = groups * kFramesPerGroup * 10 / 9 + 1;
   const std::string report = work + "/device-scan-report.json";
-  if (!bench::write_scan_report(report, candidates, kFramesPerGroup)) {
+  if (!bench_support::write_scan_report(report, candidates, kFramesPerGroup)) {
     fs::remove_all(work, ec);
     return 2;
   }
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     std::optional<std::string> progress_path;
     if (progress) progress_path = work + "/progress-" + std::to_string(round + 1) + ".json";
     std::string out;
-    const auto started = bench::Clock::now();
+    const auto started = bench_support::Clock::now();
     const common::Status st = cli::run_catalog_recovery_groups(false, report, catalog, progress_path, false, out);
-    const double seconds = bench::seconds_since(started);
+    const double seconds = bench_support::seconds_since(started);
     if (!st.ok()) {
       std::fprintf(stderr, "error: %s\n", st.error().text().c_str());
       fs::remove_all(work, ec);

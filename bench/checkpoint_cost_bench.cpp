@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-#include "bench/bench_support.h"
+#include "support/device_pass.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/sources/source.h"
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create %s\n", folder.c_str());
     return 2;
   }
-  std::printf("cores available: %d; checkpoint in %s\n", bench::available_cores(), base.c_str());
+  std::printf("cores available: %d; checkpoint in %s\n", bench_support::available_cores(), base.c_str());
   bool met = true;
   for (uint64_t gib : sizes) {
     const std::string image = folder + "/image";

@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/bench_support.h"
+#include "support/device_pass.h"
+#include "support/pattern_file.h"
 #include "engine/recovery/extract.h"
 #include "engine/sources/source.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     return 2;
   };
   const std::string image = work + "/image";
-  if (!bench::write_random_image(image, mib)) return fail("cannot write the image");
+  if (!bench_support::write_pattern_file(image, mib)) return fail("cannot write the image");
   auto opened = source::FileSource::open(image);
   if (!opened.ok()) return fail(opened.error().text());
 
@@ -59,37 +60,37 @@ int main(int argc, char** argv) {
   // chunks. Both write a new file and flush it.
   const auto dd = [&](uint64_t bytes) {
     fs::remove(work + "/dd.out", ec);
-    return bench::run({"/usr/bin/dd", "if=" + image, "of=" + work + "/dd.out", "bs=8M", "iflag=direct,count_bytes",
+    return bench_support::run({"/usr/bin/dd", "if=" + image, "of=" + work + "/dd.out", "bs=8M", "iflag=direct,count_bytes",
                        "count=" + std::to_string(bytes), "conv=fsync", "status=none"});
   };
   double dd_pack = 1e300, dd_extent = 1e300, pack = 1e300, extent = 1e300;
   extract::OutputSystem system;
   for (int round = 0; round < kRounds; ++round) {
-    bench::warm(image);
-    const bench::ChildRun a = dd(frame_bytes);
-    const bench::ChildRun b = dd(extent_end);
+    bench_support::warm(image);
+    const bench_support::ChildRun a = dd(frame_bytes);
+    const bench_support::ChildRun b = dd(extent_end);
     if (a.status != 0 || b.status != 0) return fail("dd failed (does the folder take direct I/O?)");
     dd_pack = std::min(dd_pack, a.seconds);
     dd_extent = std::min(dd_extent, b.seconds);
 
-    bench::warm(image);
+    bench_support::warm(image);
     fs::remove(work + "/pack", ec);
-    auto started = bench::Clock::now();
+    auto started = bench_support::Clock::now();
     auto written = extract::write_validated_frames(*opened, frames, 0, work + "/pack", system);
-    pack = std::min(pack, bench::seconds_since(started));
+    pack = std::min(pack, bench_support::seconds_since(started));
     if (!written.ok()) return fail(written.error().text());
 
-    bench::warm(image);
+    bench_support::warm(image);
     fs::remove(work + "/extent", ec);
-    started = bench::Clock::now();
+    started = bench_support::Clock::now();
     auto whole = extract::write_group_extent(*opened, frames, 0, 0, extent_end, work + "/extent", system);
-    extent = std::min(extent, bench::seconds_since(started));
+    extent = std::min(extent, bench_support::seconds_since(started));
     if (!whole.ok()) return fail(whole.error().text());
   }
   fs::remove_all(work, ec);
 
   std::printf("cores available: %d; %llu MiB image in %s, %zu frames of 4 MiB, best of %d\n",
-              bench::available_cores(), static_cast<unsigned long long>(mib), base.c_str(), frames.size(), kRounds);
+              bench_support::available_cores(), static_cast<unsigned long long>(mib), base.c_str(), frames.size(), kRounds);
   std::printf("frame pack   %8.3f s, dd %8.3f s: %.3f x (limit %.2f)\n", pack, dd_pack, pack / dd_pack, kLimit);
   std::printf("group extent %8.3f s, dd %8.3f s: %.3f x (limit %.2f)\n", extent, dd_extent, extent / dd_extent, kLimit);
   const bool met = pack <= kLimit * dd_pack && extent <= kLimit * dd_extent;

@@ -11,7 +11,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/bench_support.h"
+#include "support/device_pass.h"
+#include "support/pattern_file.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/scan/evidence_rebind.h"
 #include "engine/sources/artifact.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     fs::remove_all(work, ec);
     return 2;
   };
-  if (!bench::write_random_image(before, mib)) return fail("cannot write the image");
+  if (!bench_support::write_pattern_file(before, mib)) return fail("cannot write the image");
   fs::create_hard_link(before, after, ec);
   if (ec) return fail("cannot link the image");
   const uint64_t size = mib << 20;
@@ -72,27 +73,27 @@ int main(int argc, char** argv) {
   if (!reconnected.ok()) return fail(reconnected.error().text());
   double hash_best = 1e300, rebind_best = 1e300;
   for (int round = 0; round < kRounds; ++round) {
-    bench::warm(after);
-    const bench::ChildRun hash = bench::openssl_sha256(after);
+    bench_support::warm(after);
+    const bench_support::ChildRun hash = bench_support::openssl_sha256(after);
     if (hash.status != 0) return fail("openssl failed");
     hash_best = std::min(hash_best, hash.seconds);
 
-    bench::warm(after);
+    bench_support::warm(after);
     evidence_rebind::RebindRequest request;
     request.checkpoint_path = options.checkpoint_path;
     request.catalog_path = work + "/catalog.json";
     request.output_directory = work + "/rebound-" + std::to_string(round);
     request.source_identity_sha256 = std::string(64, 'a');
-    const auto started = bench::Clock::now();
+    const auto started = bench_support::Clock::now();
     auto receipt = evidence_rebind::rebind_completed_evidence(*reconnected, request);
-    const double seconds = bench::seconds_since(started);
+    const double seconds = bench_support::seconds_since(started);
     if (!receipt.ok()) return fail("rebind failed: " + receipt.error().text());
     rebind_best = std::min(rebind_best, seconds);
   }
   fs::remove_all(work, ec);
 
   const double ratio = rebind_best / hash_best;
-  std::printf("cores available: %d; %llu MiB warm in %s, best of %d\n", bench::available_cores(),
+  std::printf("cores available: %d; %llu MiB warm in %s, best of %d\n", bench_support::available_cores(),
               static_cast<unsigned long long>(mib), base.c_str(), kRounds);
   std::printf("openssl dgst -sha256          %8.3f s\n", hash_best);
   std::printf("rebind-device-evidence core   %8.3f s   %.3f x the one-shot hash (limit %.2f)\n", rebind_best,

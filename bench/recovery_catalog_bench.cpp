@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/scan_report_fixture.h"
+#include "support/scan_report.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 
 namespace {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   const std::string catalog = (folder / "catalog.json").string();
   const std::string progress = (folder / "progress.json").string();
 
-  if (!bench::write_scan_report(report, candidates, kFramesPerGroup)) {
+  if (!bench_support::write_scan_report(report, candidates, kFramesPerGroup)) {
     std::perror("writing the report");
     std::filesystem::remove_all(folder);
     return 2;

@@ -14,7 +14,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "bench/bench_support.h"
+#include "support/device_pass.h"
+#include "support/pattern_file.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::vector<uint64_t> sizes_from(const char* text) {
 int main(int argc, char** argv) {
   const std::vector<uint64_t> sizes = sizes_from(argc > 1 ? argv[1] : "1024,4096");
   const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
-  const int cores = bench::available_cores();
+  const int cores = bench_support::available_cores();
   const double target = cores >= 4 ? 0.90 : cores >= 2 ? 0.75 : 0.0;
   std::printf("cores available: %d; target ratio %s\n", cores,
               target > 0 ? (target >= 0.9 ? "0.90" : "0.75") : "none (1 core: reported only)");
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directory(work, ec);
     const std::string image = work + "/image";
-    if (mib == 0 || !bench::write_random_image(image, mib)) {
+    if (mib == 0 || !bench_support::write_pattern_file(image, mib)) {
       std::fprintf(stderr, "cannot write the %llu MiB image in %s\n", static_cast<unsigned long long>(mib),
                    folder.c_str());
       fs::remove_all(work, ec);
@@ -57,22 +58,22 @@ int main(int argc, char** argv) {
     uint64_t peak = 0;
     bool ran = true;
     {
-      bench::LoopDevice loop(image);
+      bench_support::LoopDevice loop(image);
       if (loop.path().empty()) {
         std::fprintf(stderr, "cannot attach a read-only loop device (root needed)\n");
         fs::remove_all(work, ec);
         return 2;
       }
       for (int round = 0; round < kRounds && ran; ++round) {
-        bench::warm(image);
-        const bench::ChildRun hash = bench::openssl_sha256(image);
+        bench_support::warm(image);
+        const bench_support::ChildRun hash = bench_support::openssl_sha256(image);
         ran = hash.status == 0;
         hash_best = std::min(hash_best, hash.seconds);
 
         const std::string out = work + "/round-" + std::to_string(round);
         fs::create_directory(out, ec);
-        bench::warm(loop.path());
-        const bench::ChildRun scan = bench::run(
+        bench_support::warm(loop.path());
+        const bench_support::ChildRun scan = bench_support::run(
             {DOVRIN_BINARY, "scan-device", loop.path(), "--device-size", std::to_string(mib << 20), "--report",
              out + "/report.json", "--checkpoint", out + "/checkpoint.json", "--progress", out + "/progress.json",
              "--signature-candidates", out + "/signature-candidates.json", "--acknowledge-no-image",

@@ -1,14 +1,14 @@
-// The frame pack and sound writers. Every byte is read from the source once, into a small
-// ring of buffers that a reader keeps full ahead of the writes; the file's digest and the
-// frames' own digests are taken from the same buffers on threads of their own, so the copy
-// runs at the speed of its slowest step rather than of all of them in turn. The written file is
-// never read back.
+// The frame pack and sound writers. Every byte is read from the source once, by a reader that
+// keeps a few buffers full ahead of the writing; the file's digest and the frames' own digests
+// are taken from the same buffers on threads of their own (output::Writer::copy_stretches), so
+// a copy runs at the speed of its slowest step rather than of all of them in turn. The written
+// file is never read back.
 #include <errno.h>
 #include <unistd.h>
 
-#include "engine/sources/artifact.h"
-#include "engine/sources/chunk_pipeline.h"
+#include "engine/output/writer.h"
 #include "engine/recovery/extract.h"
+#include "engine/sources/artifact.h"
 
 namespace extract {
 
@@ -41,91 +41,38 @@ bool valid_utf8_name(const std::string& path) {
   return json::lossy_utf8(name) == name;
 }
 
-// One output being written: its descriptor, the bytes written and the running digest.
+// One output being written: its descriptor and the hashed writer over it. Bytes go straight to
+// the file, unbuffered.
 struct OutputFile {
   platform::UniqueFd fd;
-  common::Sha256 digest;
-  uint64_t written = 0;
+  output::FileSink sink;
+  output::Writer writer;
+
+  OutputFile(platform::UniqueFd created, platform::FileSystem& fs)
+      : fd(std::move(created)),
+        sink(fd.get(), 0, fs),
+        writer(sink) {}
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  uint64_t written() const { return writer.written(); }
+
+  // Copies the stretches to the end of the file as one pass; `observe` sees every chunk.
+  Status copy(const source::ReadAt& source, std::span<const output::Writer::Stretch> stretches,
+              std::string_view overflow_message, const output::Writer::ChunkObserver& observe = {}) {
+    uint64_t after = writer.written();
+    for (const auto& s : stretches)
+      if (__builtin_add_overflow(after, s.length, &after)) return Error(std::string(overflow_message), ErrorKind::overflow);
+    return writer.copy_stretches(source, stretches, observe);
+  }
+
+  // Flushes the file to stable storage and closes it.
+  Result<output::Written> finish() {
+    output::Written written = TRY(writer.finish());
+    if (fd.close() != 0) return Error::from_errno(errno);
+    return written;
+  }
 };
-
-// Chunk buffers of a copy: one being written, one being hashed, one being read ahead.
-constexpr size_t kCopyBuffers = 3;
-
-// Copies `segments` of the source, in order, to the end of the file: one reader keeps the
-// buffers full ahead of the writes, and the file's digest and, when asked, each segment's own
-// digest (or those of `stretches` within a single segment) run on threads of their own. Every
-// byte is read once; the written file is never read back.
-Result<std::vector<std::string>> copy_segments(const source::ReadAt& source, OutputFile& file,
-                                               std::vector<chunk_pipeline::Segment> segments,
-                                               bool segment_digests, std::optional<StretchDigests> stretches,
-                                               std::string_view overflow_message) {
-  uint64_t after = file.written;
-  for (const auto& segment : segments)
-    if (__builtin_add_overflow(after, segment.length, &after))
-      return Error(std::string(overflow_message), ErrorKind::overflow);
-
-  std::vector<std::string> own(segment_digests ? segments.size() : 0);
-  static const uint8_t kNothing[1] = {0};
-  const std::string empty_digest = hex_digest(common::sha256(kNothing, 0));
-  std::vector<chunk_pipeline::Stage> stages;
-  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
-                      const auto bytes = chunk.fresh();
-                      file.digest.update(bytes.data(), bytes.size());
-                    },
-                    "the hash of the output"});
-  size_t segment = 0;
-  uint64_t segment_done = 0;
-  common::Sha256 segment_hash;
-  if (segment_digests) {
-    stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
-                        // Chunks never cross a segment's end; empty segments yield no chunk.
-                        while (segments[segment].length == 0) own[segment++] = empty_digest;
-                        const auto bytes = chunk.fresh();
-                        segment_hash.update(bytes.data(), bytes.size());
-                        segment_done += bytes.size();
-                        if (segment_done == segments[segment].length) {
-                          own[segment++] = hex_digest(segment_hash.finish());
-                          segment_hash = common::Sha256();
-                          segment_done = 0;
-                        }
-                      },
-                      "the hash of a frame"});
-  } else if (stretches) {
-    stages.push_back({[&](const chunk_pipeline::Chunk& chunk) { stretches->feed(chunk.offset, chunk.fresh()); },
-                      "the hash of a frame"});
-  }
-  chunk_pipeline::Settings settings;
-  settings.segments = segments;
-  settings.chunk_bytes = kCopyBufferBytes;
-  settings.buffers = kCopyBuffers;
-  {
-    chunk_pipeline::Pipeline pipeline(source, std::move(settings), std::move(stages));
-    while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
-      if (!chunk->read_status.ok()) return Error(chunk->read_status.error());
-      const auto bytes = chunk->fresh();
-      TRY(artifact::write_all(file.fd.get(),
-                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
-      pipeline.finish_stages(*chunk);
-      pipeline.release(*chunk);
-    }
-  }
-  for (; segment < own.size(); ++segment) own[segment] = empty_digest;
-  file.written = after;
-  if (stretches) return stretches->finish();
-  return own;
-}
-
-Result<OutputFile> create_output(const std::string& path, const OutputSystem& system) {
-  OutputFile out;
-  out.fd = TRY(system.fs->create_exclusive(path));
-  return out;
-}
-
-Status finish_output(OutputFile& file, const OutputSystem& system) {
-  TRY(system.fs->full_flush(file.fd.get()));
-  if (file.fd.close() != 0) return Error::from_errno(errno);
-  return common::ok();
-}
 
 // Runs `write` on the partial file at `path`; any failure removes it.
 template <typename F>
@@ -168,13 +115,18 @@ std::vector<std::string> StretchDigests::finish() {
 }
 
 
+std::string hex_digest_of_nothing() {
+  static const uint8_t kNothing[1] = {0};
+  return hex_digest(common::sha256(kNothing, 0));
+}
+
 Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
                                              std::span<const braw::FrameCandidate> frames,
                                              uint64_t base_index, const std::string& path,
                                              const OutputSystem& system) {
-  OutputFile file = TRY(create_output(path, system));
+  OutputFile file(TRY(system.fs->create_exclusive(path)), *system.fs);
   WrittenOutput out;
-  std::vector<chunk_pipeline::Segment> segments;
+  std::vector<output::Writer::Stretch> stretches;
   uint64_t output_offset = 0;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
@@ -191,15 +143,28 @@ Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
     record.output_offset = output_offset;
     if (__builtin_add_overflow(output_offset, record.length_bytes, &output_offset))
       return Error("frame-pack output size overflow", ErrorKind::overflow);
-    segments.push_back({start, record.length_bytes});
+    stretches.push_back({start, record.length_bytes});
     out.frames.push_back(std::move(record));
   }
-  const std::vector<std::string> own =
-      TRY(copy_segments(source, file, std::move(segments), true, std::nullopt, "frame-pack output size overflow"));
-  for (size_t i = 0; i < out.frames.size(); ++i) out.frames[i].sha256 = own[i];
-  TRY(finish_output(file, system));
-  out.sha256 = hex_digest(file.digest.finish());
-  out.bytes_written = file.written;
+  // Each frame's own digest from the chunks of its stretch, as they are copied.
+  std::vector<std::string> own(stretches.size());
+  size_t open = stretches.size();
+  common::Sha256 hash;
+  TRY(file.copy(source, stretches, "frame-pack output size overflow",
+                [&](size_t stretch, uint64_t, std::span<const uint8_t> bytes) {
+                  if (stretch != open) {
+                    if (open < own.size()) own[open] = hex_digest(hash.finish());
+                    hash = common::Sha256();
+                    open = stretch;
+                  }
+                  hash.update(bytes.data(), bytes.size());
+                }));
+  if (open < own.size()) own[open] = hex_digest(hash.finish());
+  for (size_t i = 0; i < out.frames.size(); ++i)
+    out.frames[i].sha256 = own[i].empty() ? hex_digest_of_nothing() : own[i];  // empty frames yield no chunk
+  const output::Written written = TRY(file.finish());
+  out.sha256 = written.sha256;
+  out.bytes_written = written.bytes;
   return out;
 }
 
@@ -232,22 +197,25 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
     out.frames.push_back(std::move(record));
   }
 
-  OutputFile file = TRY(create_output(path, system));
+  OutputFile file(TRY(system.fs->create_exclusive(path)), *system.fs);
   // The frames' digests come from the source's bytes as they are copied, never from the
-  // written file; frames out of order (never from a scan, whose candidates ascend) are read
+  // written file. Frames out of order (never from a scan, whose candidates ascend) are read
   // again one by one.
   std::optional<StretchDigests> digests;
   if (ascending) digests.emplace(std::move(stretches));
-  std::vector<chunk_pipeline::Segment> extent;
-  if (end > start) extent.push_back({start, end - start});
-  std::vector<std::string> own =
-      TRY(copy_segments(source, file, std::move(extent), false, std::move(digests), "frame-pack output size overflow"));
-  TRY(finish_output(file, system));
-  if (!ascending) {
-    own.clear();
+  const output::Writer::Stretch extent{start, end - start};
+  output::Writer::ChunkObserver observe;
+  if (digests)
+    observe = [&](size_t, uint64_t offset, std::span<const uint8_t> bytes) { digests->feed(offset, bytes); };
+  TRY(file.copy(source, {&extent, 1}, "frame-pack output size overflow", observe));
+  const output::Written written = TRY(file.finish());
+  std::vector<std::string> own;
+  if (digests) {
+    own = digests->finish();
+  } else {
+    std::vector<uint8_t> buffer(output::kCopyBufferBytes);
     for (const ExtractedFrame& record : out.frames) {
       common::Sha256 hash;
-      std::vector<uint8_t> buffer(static_cast<size_t>(std::min<uint64_t>(record.length_bytes, kCopyBufferBytes)));
       for (uint64_t done = 0; done < record.length_bytes;) {
         const size_t piece = static_cast<size_t>(std::min<uint64_t>(record.length_bytes - done, buffer.size()));
         TRY(source.read_exact_at(record.source_offset + done, std::span<uint8_t>(buffer.data(), piece)));
@@ -258,8 +226,8 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
     }
   }
   for (size_t i = 0; i < out.frames.size(); ++i) out.frames[i].sha256 = own[i];
-  out.sha256 = hex_digest(file.digest.finish());
-  out.bytes_written = end - start;
+  out.sha256 = written.sha256;
+  out.bytes_written = written.bytes;
   return out;
 }
 
@@ -328,10 +296,10 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
   const std::string partial = artifact::temporary_path_for(sound_path);
 
   ExtractedSound sound = TRY(removing_on_failure(partial, [&]() -> Result<ExtractedSound> {
-    OutputFile file = TRY(create_output(partial, system));
+    OutputFile file(TRY(system.fs->create_exclusive(partial)), *system.fs);
     ExtractedSound s;
-    std::vector<chunk_pipeline::Segment> segments;
-    uint64_t written = 0;
+    std::vector<output::Writer::Stretch> stretches;
+    uint64_t planned = 0;  // at most max_sound_bytes
     for (size_t k = 0; k < frames.size(); ++k) {
       uint64_t end = 0;
       if (__builtin_add_overflow(frames[k].source_offset, frames[k].length_bytes, &end))
@@ -341,19 +309,19 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
       if (!next_start || *next_start < end) continue;
       const uint64_t gap = *next_start - end;
       if (gap < kMinSoundGapBytes || gap > kMaxSoundGapBytes) continue;
-      const uint64_t remaining = max_sound_bytes > written ? max_sound_bytes - written : 0;
+      const uint64_t remaining = max_sound_bytes > planned ? max_sound_bytes - planned : 0;
       if (gap > remaining) {
         ++s.gaps_left_out;
         continue;
       }
-      s.gaps.push_back(SoundGap{k, end, gap, written});
-      segments.push_back({end, gap});
-      written += gap;  // at most max_sound_bytes
+      s.gaps.push_back(SoundGap{k, end, gap, planned});
+      stretches.push_back({end, gap});
+      planned += gap;
     }
-    TRY(copy_segments(source, file, std::move(segments), false, std::nullopt, "sound output size overflow"));
-    TRY(finish_output(file, system));
-    s.size_bytes = file.written;
-    s.sha256 = hex_digest(file.digest.finish());
+    TRY(file.copy(source, stretches, "sound output size overflow"));
+    const output::Written written = TRY(file.finish());
+    s.size_bytes = written.bytes;
+    s.sha256 = written.sha256;
     return s;
   }));
 

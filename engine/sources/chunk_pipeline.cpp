@@ -101,6 +101,7 @@ void Pipeline::read_into(Slot& slot, uint64_t sequence) {
         static_cast<size_t>(largest_chunk(settings_.segments, settings_.chunk_bytes)) + settings_.carry_bytes, 0);
   }
   chunk.sequence = sequence;
+  chunk.segment = segment_;
   chunk.offset = segment.offset + segment_done_;
   chunk.length = static_cast<size_t>(std::min(settings_.chunk_bytes, segment.length - segment_done_));
   chunk.carried = carry_.size();

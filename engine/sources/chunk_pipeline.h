@@ -38,6 +38,7 @@ struct Segment {
 // one contiguous segment), then the new bytes.
 struct Chunk {
   uint64_t sequence = 0;   // 0-based position in the pass
+  size_t segment = 0;      // index of its segment in Settings::segments
   uint64_t offset = 0;     // source offset of the first new byte
   size_t carried = 0;      // bytes in front of the new ones
   size_t length = 0;       // new bytes

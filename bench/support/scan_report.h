@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace bench {
+namespace bench_support {
 
 // Writes the report in the pretty form the scan writes, candidate by candidate, each with a
 // realistic set of members and checks that the catalog has to skip. Every tenth candidate is
@@ -103,4 +103,4 @@ inline bool write_scan_report(const std::string& path, uint64_t candidates, uint
 }
 
 
-}  // namespace bench
+}  // namespace bench_support

@@ -1,5 +1,6 @@
-// What the device-pass benchmarks share: timing, warm images, child processes with their peak
-// resident size, read-only loop devices and the core count the run was given (taskset).
+// What the device-pass benchmarks share: timing, warm images, child processes timed with their
+// peak resident size, read-only loop devices and the core count the run was given (taskset).
+// The images themselves come from write_pattern_file (pattern_file.h).
 #pragma once
 
 #include <fcntl.h>
@@ -17,7 +18,7 @@
 
 extern char** environ;
 
-namespace bench {
+namespace bench_support {
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,30 +42,6 @@ inline void warm(const std::string& path) {
   while (::read(fd, block.data(), block.size()) > 0) {
   }
   ::close(fd);
-}
-
-// Pseudo-random bytes, as compressed video looks, `mib` MiB of them; a few markers and a
-// zero-filled stretch every 64 MiB. Created new.
-inline bool write_random_image(const std::string& path, uint64_t mib) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  std::vector<uint8_t> block(1 << 20);
-  uint64_t x = 0x9e3779b97f4a7c15ull;
-  bool ok = true;
-  for (uint64_t i = 0; i < mib && ok; ++i) {
-    if (i % 64 == 63) {
-      std::fill(block.begin(), block.end(), 0);
-    } else {
-      for (size_t k = 0; k + 8 <= block.size(); k += 8) {
-        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-        __builtin_memcpy(&block[k], &x, 8);
-      }
-    }
-    __builtin_memcpy(&block[4096], "bmdf", 4);
-    __builtin_memcpy(&block[200'000], "braw", 4);
-    ok = ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
-  }
-  return ::close(fd) == 0 && ok;
 }
 
 struct ChildRun {
@@ -129,4 +106,4 @@ class LoopDevice {
   std::string path_;
 };
 
-}  // namespace bench
+}  // namespace bench_support
