@@ -181,7 +181,6 @@ void finish_entropy(EntropyState& state) {
   state.block_used = 0;
 }
 
-
 namespace {
 
 // Reads served from chunks in memory: the chunk before and the current one, which meet or
@@ -248,8 +247,12 @@ class InMemoryValidation {
                       Validate validate, Prevalidated& out, std::vector<uint64_t>& waiting) {
     auto candidate = validate(window, offsets[index]);
     if (candidate.ok()) {
-      out.indices.push_back(index);
-      out.candidates.push_back(std::move(*candidate));
+      // A hit that waited for this chunk goes before the later hits of the chunk before, which
+      // were validated at once: the list stays in index order.
+      const auto at = std::upper_bound(out.indices.begin(), out.indices.end(), index);
+      const auto position = at - out.indices.begin();
+      out.indices.insert(at, index);
+      out.candidates.insert(out.candidates.begin() + position, std::move(*candidate));
     } else if (may_wait) {
       waiting.push_back(index);
     }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <numeric>
 
 #include "common/sha256.h"
 #include "engine/scan/checkpoint.h"
@@ -458,6 +459,15 @@ TEST(CombinedScan, FramesValidatedInMemoryEqualThoseReadFromTheDevice) {
   damaged.picture.magic = {'x', 'x', 'x', 'x'};
   braw_builder::append_frame(image, damaged);
   braw_builder::append_picture(image, {});
+  // A frame whose picture lies in the next chunk waits for it, while a stray marker inside its
+  // header, found after it in the same chunk, is validated at once: the list stays in order.
+  braw_builder::FrameSpec crossing_frame;
+  crossing_frame.trailing_metadata_bytes = {0, 0, 0, 0, 'b', 'm', 'd', 'f'};
+  crossing_frame.trailing_metadata_bytes.resize(64, 0);
+  const uint64_t header = braw_builder::build_frame(crossing_frame).picture_offset;
+  const uint64_t crossing = (image.bytes.size() / 65'536 + 1) * 65'536;
+  braw_builder::append_filler(image, crossing - header + 30 - image.bytes.size(), 0x77);
+  braw_builder::append_frame(image, crossing_frame);
   // A frame whose "bmdf" is the first byte of a chunk: its size prefix lies in the chunk
   // before, beyond the three carried bytes.
   const uint64_t chunk_start = (image.bytes.size() / 65'536 + 2) * 65'536;
@@ -471,9 +481,13 @@ TEST(CombinedScan, FramesValidatedInMemoryEqualThoseReadFromTheDevice) {
   ASSERT_TRUE(result.ok()) << result.error().text();
   const auto& frames = result->pattern_hits[0].hits;
   const auto& pictures = result->pattern_hits[1].hits;
-  ASSERT_EQ(frames.size(), 32u);
-  EXPECT_EQ(result->prevalidated_frames.indices.size(), frames.size());
-  EXPECT_EQ(result->prevalidated_pictures.indices.size(), pictures.size());
+  ASSERT_EQ(frames.size(), 34u);
+  // Every hit, in index order, those that waited for the next chunk included.
+  std::vector<uint64_t> all_frames(frames.size()), all_pictures(pictures.size());
+  std::iota(all_frames.begin(), all_frames.end(), 0);
+  std::iota(all_pictures.begin(), all_pictures.end(), 0);
+  EXPECT_EQ(result->prevalidated_frames.indices, all_frames);
+  EXPECT_EQ(result->prevalidated_pictures.indices, all_pictures);
   for (size_t i = 0; i < result->prevalidated_frames.indices.size(); ++i) {
     const uint64_t index = result->prevalidated_frames.indices[i];
     const auto from_device = braw::validate_candidate(device.source, frames[index]).value();
