@@ -18,29 +18,39 @@ using common::Result;
 
 constexpr uint64_t kNoChildren = UINT64_MAX;
 
+constexpr uint32_t code(const char (&name)[5]) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(name[1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint8_t>(name[3]);
+}
+uint32_t code(const FourCC& type) { return bounded::be32(type, 0); }
+
 // Bytes between a container's header and its first child, by type. `meta` is decided from
 // its payload; every type not listed has no children.
 struct PrefixRule {
-  const char* type;
+  uint32_t type;
   uint64_t prefix;
 };
 constexpr PrefixRule kChildPrefixes[] = {
-    {"moov", 0}, {"moof", 0}, {"trak", 0}, {"traf", 0}, {"mdia", 0}, {"minf", 0},
-    {"dinf", 0}, {"stbl", 0}, {"edts", 0}, {"mvex", 0}, {"mfra", 0}, {"udta", 0},
-    {"tref", 0}, {"ilst", 0}, {"sinf", 0}, {"schi", 0}, {"wave", 0},
+    {code("moov"), 0}, {code("moof"), 0}, {code("trak"), 0}, {code("traf"), 0}, {code("mdia"), 0},
+    {code("minf"), 0}, {code("dinf"), 0}, {code("stbl"), 0}, {code("edts"), 0}, {code("mvex"), 0},
+    {code("mfra"), 0}, {code("udta"), 0}, {code("tref"), 0}, {code("ilst"), 0}, {code("sinf"), 0},
+    {code("schi"), 0}, {code("wave"), 0},
     // version, flags and entry count
-    {"dref", 8}, {"stsd", 8},
+    {code("dref"), 8}, {code("stsd"), 8},
     // visual sample entries: 8 bytes of sample entry and 70 of visual fields
-    {"apch", 78}, {"apcn", 78}, {"apco", 78}, {"apcs", 78}, {"ap4h", 78}, {"ap4x", 78},
-    {"avc1", 78}, {"avc3", 78}, {"hvc1", 78}, {"hev1", 78}, {"jpeg", 78}, {"png ", 78},
-    {"brhq", 78}, {"brxq", 78}, {"brst", 78}, {"brlt", 78}, {"brvl", 78}, {"brvm", 78},
+    {code("apch"), 78}, {code("apcn"), 78}, {code("apco"), 78}, {code("apcs"), 78}, {code("ap4h"), 78},
+    {code("ap4x"), 78}, {code("avc1"), 78}, {code("avc3"), 78}, {code("hvc1"), 78}, {code("hev1"), 78},
+    {code("jpeg"), 78}, {code("png "), 78}, {code("brhq"), 78}, {code("brxq"), 78}, {code("brst"), 78},
+    {code("brlt"), 78}, {code("brvl"), 78}, {code("brvm"), 78},
 };
 
-bool type_is(const FourCC& type, const char* name) { return std::memcmp(type.data(), name, 4) == 0; }
+bool type_is(const FourCC& type, const char (&name)[5]) { return code(type) == code(name); }
 
 uint64_t table_prefix(const FourCC& type) {
+  const uint32_t wanted = code(type);
   for (const auto& rule : kChildPrefixes)
-    if (type_is(type, rule.type)) return rule.prefix;
+    if (rule.type == wanted) return rule.prefix;
   return kNoChildren;
 }
 
@@ -237,10 +247,7 @@ Result<AtomReport> parse_atoms(const source::ReadAt& source, uint64_t max_depth,
   const std::span<const uint8_t> bytes(tail);
 
   for (uint64_t q = tail_size - 4; q >= 4; --q) {
-    // Once the atom limit stopped a candidate's parse, every later candidate would end at once
-    // with the same issue and could never be accepted: the search ends there.
-    if (parser.limit_reached) break;
-    if (std::memcmp(tail.data() + q, "moov", 4) != 0) continue;
+    if (tail[q] != 'm' || tail[q + 1] != 'o' || tail[q + 2] != 'o' || tail[q + 3] != 'v') continue;
     const uint32_t size32 = bounded::be32(bytes, static_cast<size_t>(q - 4));
     uint64_t size = size32;
     if (size32 == 1) {

@@ -24,8 +24,10 @@ std::string where(const Atom& atom) {
   return container::atom_type(atom) + " atom @ 0x" + source::hex_offset(atom.offset);
 }
 
-Error too_many(const std::string& what, uint64_t count, uint64_t max) {
-  return Error(what + " " + std::to_string(count) + ", above configured limit " + std::to_string(max),
+// "{type} declares {count} {what}, above configured limit {max}"
+Error too_many(const Atom& atom, uint64_t count, std::string_view what, uint64_t max) {
+  return Error(container::atom_type(atom) + " declares " + std::to_string(count) + " " + std::string(what) +
+                   ", above configured limit " + std::to_string(max),
                ErrorKind::limit_exceeded);
 }
 
@@ -97,7 +99,8 @@ class PayloadRanges {
       auto end = bounded::checked_add(a->offset, a->observed_size);
       if (start && end) ranges.emplace_back(*start, *end);
     }
-    std::sort(ranges.begin(), ranges.end());
+    // A tree walk meets the mdat atoms in file order, so the sort is usually not needed.
+    if (!std::is_sorted(ranges.begin(), ranges.end())) std::sort(ranges.begin(), ranges.end());
     starts_.reserve(ranges.size());
     furthest_ends_.reserve(ranges.size());
     uint64_t furthest = 0;
@@ -169,7 +172,7 @@ Status read_media_header(const TrackInput& in, const Atom& mdhd, TrackSampleTabl
 
 Status read_timing(const TrackInput& in, const Atom& stts, TrackSampleTable& track) {
   const TableHead head = TRY(read_table_head(in.source, stts));
-  if (head.count > in.max) return too_many("stts declares", head.count, in.max);
+  if (head.count > in.max) return too_many(stts, head.count, "entries", in.max);
   TRY(require(stts, head.payload, 8 + 8 * static_cast<uint64_t>(head.count)));
   auto bytes = TRY(read_bytes(in.source, head.payload.start + 8, 8 * static_cast<uint64_t>(head.count)));
   uint64_t samples = 0, duration = 0;
@@ -375,7 +378,7 @@ const Atom* find_descendant(std::span<const Atom> atoms, std::string_view type) 
 
 Result<std::vector<StscEntry>> parse_stsc(const source::ReadAt& source, const Atom& atom, uint64_t max) {
   const TableHead head = TRY(read_table_head(source, atom));
-  if (head.count > max) return too_many("stsc declares", head.count, max);
+  if (head.count > max) return too_many(atom, head.count, "entries", max);
   const uint64_t length = 12 * static_cast<uint64_t>(head.count);
   TRY(require(atom, head.payload, 8 + length));
   auto bytes = TRY(read_bytes(source, head.payload.start + 8, length));
@@ -396,7 +399,7 @@ Result<std::vector<uint32_t>> parse_stsz(const source::ReadAt& source, const Ato
                  ErrorKind::unsupported);
   const uint32_t constant = bounded::be32(head, 4);
   const uint32_t count = bounded::be32(head, 8);
-  if (count > max) return too_many("stsz declares", count, max);
+  if (count > max) return too_many(atom, count, "samples", max);
   if (constant != 0) return std::vector<uint32_t>(count, constant);
   const uint64_t length = 4 * static_cast<uint64_t>(count);
   TRY(require(atom, payload, 12 + length));
@@ -408,7 +411,7 @@ Result<std::vector<uint32_t>> parse_stsz(const source::ReadAt& source, const Ato
 
 Result<std::vector<uint64_t>> parse_chunk_offsets(const source::ReadAt& source, const Atom& atom, uint64_t max) {
   const TableHead head = TRY(read_table_head(source, atom));
-  if (head.count > max) return too_many(container::atom_type(atom) + " declares", head.count, max);
+  if (head.count > max) return too_many(atom, head.count, "entries", max);
   const bool wide = container::has_type(atom, "co64");
   const uint64_t width = wide ? 8 : 4;
   const uint64_t length = width * head.count;
