@@ -7,14 +7,9 @@
 // and exits with status 1 on a miss.
 //
 //   index_bench [samples, default 1000000] [folder, default /var/tmp]
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +18,7 @@
 #include <vector>
 
 #include "engine/tests/support/movie_builder.h"
-
-extern char** environ;
+#include "support/run_program.h"
 
 namespace {
 
@@ -34,38 +28,11 @@ constexpr double kTimeRatioLimit = 4.0;
 constexpr uint64_t kMemorySlackBytes = 64ull << 20;
 constexpr int kRuns = 3;
 
-struct Run {
-  double seconds = 0;
-  uint64_t peak_resident_bytes = 0;
-};
-
-// Runs `argv` with standard output sent to `stdout_path` and standard error to /dev/null.
-std::optional<Run> run(const std::vector<std::string>& args, const std::string& stdout_path) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return std::nullopt;
-  int status = 0;
-  struct rusage usage {};
-  if (::wait4(pid, &status, 0, &usage) != pid) return std::nullopt;
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return Run{seconds, static_cast<uint64_t>(usage.ru_maxrss) * 1024};
-}
-
 // The shortest time and the largest peak of a few runs.
-std::optional<Run> best_of(const std::vector<std::string>& args, const std::string& stdout_path) {
-  Run best{1e300, 0};
+std::optional<bench_support::TimedRun> best_of(const std::vector<std::string>& args, const std::string& stdout_path) {
+  bench_support::TimedRun best{1e300, 0};
   for (int k = 0; k < kRuns; ++k) {
-    auto r = run(args, stdout_path);
+    auto r = bench_support::run_timed(args, stdout_path);
     if (!r) return std::nullopt;
     best.seconds = std::min(best.seconds, r->seconds);
     best.peak_resident_bytes = std::max(best.peak_resident_bytes, r->peak_resident_bytes);

@@ -619,6 +619,32 @@ Status read_into(StreamReader& in, std::optional<std::string>& out) {
 // ---------------------------------------------------------------------------------------
 // Writing
 
+namespace {
+
+// Text of printable ASCII without a quote or a backslash is written as it stands, which is
+// what quote() makes of it, without building a string; anything else goes through quote().
+void append_quoted(std::string& out, std::string_view text) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+      out += quote(text);
+      return;
+    }
+  }
+  out.push_back('"');
+  out.append(text);
+  out.push_back('"');
+}
+
+template <typename T>
+void append_integer(std::string& out, T value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
+
 PrettyWriter::PrettyWriter(Sink sink, size_t piece_bytes)
     : sink_(std::move(sink)), piece_bytes_(std::max<size_t>(piece_bytes, 1)) {
   out_.reserve(piece_bytes_ + 4096);
@@ -678,7 +704,7 @@ void PrettyWriter::key(std::string_view name) {
   if (counts_.back() > 0) out_.push_back(',');
   newline(counts_.size());
   ++counts_.back();
-  out_ += quote(name);
+  append_quoted(out_, name);
   out_ += ": ";
   after_key_ = true;
 }
@@ -701,10 +727,13 @@ void PrettyWriter::value(const Value& v) {
       case Type::null: out_ += "null"; break;
       case Type::boolean: out_ += *v.as_bool() ? "true" : "false"; break;
       case Type::integer:
-        out_ += v.is_negative_integer() ? std::to_string(*v.as_i64()) : std::to_string(*v.as_u64());
+        if (v.is_negative_integer())
+          append_integer(out_, *v.as_i64());
+        else
+          append_integer(out_, *v.as_u64());
         break;
       case Type::floating: out_ += format_double(*v.as_double()); break;
-      case Type::string: out_ += quote(*v.as_string()); break;
+      case Type::string: append_quoted(out_, *v.as_string()); break;
       default: break;
     }
     drain();

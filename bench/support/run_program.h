@@ -1,6 +1,7 @@
 // Runs an outside program that a benchmark measures itself against.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,5 +12,16 @@ namespace bench_support {
 // what it printed on standard output; nothing when it could not start or did not exit with
 // status 0.
 std::optional<std::string> run_program(std::vector<std::string> args);
+
+struct TimedRun {
+  double seconds = 0;                // wall time from start to exit
+  uint64_t peak_resident_bytes = 0;  // the program's own peak resident size
+};
+
+// Runs `args` (a program path or a name looked up in PATH first, no shell) with standard output
+// written to the file `stdout_path` and standard error to /dev/null, and measures it; nothing
+// when it could not start or did not exit with status 0. For programs whose output is too large
+// to hold, or whose memory is measured.
+std::optional<TimedRun> run_timed(std::vector<std::string> args, const std::string& stdout_path);
 
 }  // namespace bench_support
