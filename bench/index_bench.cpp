@@ -1,6 +1,7 @@
 // "dovrin index --format json" over a generated recording whose BRAW track indexes a million
 // samples (one per chunk, as cameras write them; the media payload is a sparse stretch of
-// about 1.5 GB). The index is printed as it is written, so the engine's peak resident size
+// about 1.5 GB), its output read through a pipe as the application reads it. The index is
+// printed as it is written, so the engine's peak resident size
 // must stay within twice the printed document plus 64 MiB; its wall time must stay within
 // four times that of "ffprobe -v error -show_streams -show_format" on the same warm file in
 // the same run (skipped, with a message, when ffprobe is not installed). Prints the figures
@@ -29,13 +30,14 @@ constexpr uint64_t kMemorySlackBytes = 64ull << 20;
 constexpr int kRuns = 3;
 
 // The shortest time and the largest peak of a few runs.
-std::optional<bench_support::TimedRun> best_of(const std::vector<std::string>& args, const std::string& stdout_path) {
-  bench_support::TimedRun best{1e300, 0};
+std::optional<bench_support::TimedRun> best_of(const std::vector<std::string>& args) {
+  bench_support::TimedRun best{1e300, 0, 0};
   for (int k = 0; k < kRuns; ++k) {
-    auto r = bench_support::run_timed(args, stdout_path);
+    auto r = bench_support::run_timed(args);
     if (!r) return std::nullopt;
     best.seconds = std::min(best.seconds, r->seconds);
     best.peak_resident_bytes = std::max(best.peak_resident_bytes, r->peak_resident_bytes);
+    best.output_bytes = r->output_bytes;
   }
   return best;
 }
@@ -78,7 +80,6 @@ int main(int argc, char** argv) {
                                        ("dovrin-index-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directory(folder);
   const std::string movie = (folder / "A001_C001.braw").string();
-  const std::string document = (folder / "index.json").string();
   int status = 0;
   if (!write_movie(movie, samples)) {
     std::perror("writing the movie");
@@ -88,13 +89,13 @@ int main(int argc, char** argv) {
   std::printf("movie: %u BRAW samples, %.2f GiB (sparse)\n", samples,
               static_cast<double>(std::filesystem::file_size(movie)) / (1ull << 30));
 
-  auto index = best_of({DOVRIN_BINARY, "index", "--format", "json", movie}, document);
+  auto index = best_of({DOVRIN_BINARY, "index", "--format", "json", movie});
   if (!index) {
     std::fprintf(stderr, "dovrin index failed\n");
     std::filesystem::remove_all(folder);
     return 2;
   }
-  const uint64_t document_bytes = std::filesystem::file_size(document);
+  const uint64_t document_bytes = index->output_bytes;
   const uint64_t memory_limit = 2 * document_bytes + kMemorySlackBytes;
   std::printf("dovrin index --format json: %.3f s (best of %d), document %.1f MiB, peak resident %.1f MiB\n",
               index->seconds, kRuns, static_cast<double>(document_bytes) / (1 << 20),
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
               static_cast<double>(memory_limit) / (1 << 20), index->peak_resident_bytes <= memory_limit ? "met" : "MISSED");
   if (index->peak_resident_bytes > memory_limit) status = 1;
 
-  auto probe = best_of({"ffprobe", "-v", "error", "-show_streams", "-show_format", movie}, (folder / "probe.txt").string());
+  auto probe = best_of({"ffprobe", "-v", "error", "-show_streams", "-show_format", movie});
   if (!probe) {
     std::printf("time: ffprobe is not installed or failed; the comparison is skipped\n");
   } else {

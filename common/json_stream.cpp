@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -619,32 +620,6 @@ Status read_into(StreamReader& in, std::optional<std::string>& out) {
 // ---------------------------------------------------------------------------------------
 // Writing
 
-namespace {
-
-// Text of printable ASCII without a quote or a backslash is written as it stands, which is
-// what quote() makes of it, without building a string; anything else goes through quote().
-void append_quoted(std::string& out, std::string_view text) {
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-      out += quote(text);
-      return;
-    }
-  }
-  out.push_back('"');
-  out.append(text);
-  out.push_back('"');
-}
-
-template <typename T>
-void append_integer(std::string& out, T value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, end);
-}
-
-}  // namespace
-
 PrettyWriter::PrettyWriter(Sink sink, size_t piece_bytes)
     : sink_(std::move(sink)), piece_bytes_(std::max<size_t>(piece_bytes, 1)) {
   out_.reserve(piece_bytes_ + 4096);
@@ -704,8 +679,18 @@ void PrettyWriter::key(std::string_view name) {
   if (counts_.back() > 0) out_.push_back(',');
   newline(counts_.size());
   ++counts_.back();
-  append_quoted(out_, name);
-  out_ += ": ";
+  // Keys are nearly always plain snake_case, which quote() leaves as it is: written straight
+  // in, a document of millions of members is not slowed by a string built per key.
+  bool plain = true;
+  for (char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  if (plain) {
+    out_.push_back('"');
+    out_.append(name);
+    out_ += "\": ";
+  } else {
+    out_ += quote(name);
+    out_ += ": ";
+  }
   after_key_ = true;
 }
 
@@ -726,14 +711,15 @@ void PrettyWriter::value(const Value& v) {
     switch (v.type()) {
       case Type::null: out_ += "null"; break;
       case Type::boolean: out_ += *v.as_bool() ? "true" : "false"; break;
-      case Type::integer:
-        if (v.is_negative_integer())
-          append_integer(out_, *v.as_i64());
-        else
-          append_integer(out_, *v.as_u64());
+      case Type::integer: {
+        char digits[24];
+        const auto written = v.is_negative_integer() ? std::to_chars(digits, digits + sizeof digits, *v.as_i64())
+                                                     : std::to_chars(digits, digits + sizeof digits, *v.as_u64());
+        out_.append(digits, written.ptr);
         break;
+      }
       case Type::floating: out_ += format_double(*v.as_double()); break;
-      case Type::string: append_quoted(out_, *v.as_string()); break;
+      case Type::string: out_ += quote(*v.as_string()); break;
       default: break;
     }
     drain();

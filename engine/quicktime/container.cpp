@@ -96,6 +96,11 @@ bool followed_to_file_end(std::span<const uint8_t> tail, uint64_t tail_start, ui
   return false;
 }
 
+void member(json::PrettyWriter& out, std::string_view key, const json::Value& value) {
+  out.key(key);
+  out.value(value);
+}
+
 }  // namespace
 
 std::string_view status_name(AtomStatus status) {
@@ -290,20 +295,13 @@ bool contains_atom_type(std::span<const Atom> atoms, std::string_view type) {
 
 void write_json(json::PrettyWriter& out, const Atom& atom) {
   out.begin_object();
-  out.key("offset");
-  out.value(atom.offset);
-  out.key("declared_size");
-  out.value(atom.declared_size);
-  out.key("observed_size");
-  out.value(atom.observed_size);
-  out.key("header_size");
-  out.value(atom.header_size);
-  out.key("atom_type");
-  out.value(atom_type(atom));
-  out.key("atom_type_hex");
-  out.value(atom_type_hex(atom));
-  out.key("status");
-  out.value(status_name(atom.status));
+  member(out, "offset", atom.offset);
+  member(out, "declared_size", atom.declared_size);
+  member(out, "observed_size", atom.observed_size);
+  member(out, "header_size", atom.header_size);
+  member(out, "atom_type", atom_type(atom));
+  member(out, "atom_type_hex", atom_type_hex(atom));
+  member(out, "status", status_name(atom.status));
   out.key("children");
   out.begin_array();
   for (const auto& child : atom.children) write_json(out, child);
@@ -321,17 +319,13 @@ void write_json(json::PrettyWriter& out, const AtomReport& report) {
   out.begin_array();
   for (const auto& issue : report.issues) {
     out.begin_object();
-    out.key("offset");
-    out.value(issue.offset);
-    out.key("message");
-    out.value(issue.message);
+    member(out, "offset", issue.offset);
+    member(out, "message", issue.message);
     out.end_object();
   }
   out.end_array();
-  out.key("atom_count");
-  out.value(report.atom_count);
-  out.key("limit_reached");
-  out.value(report.limit_reached);
+  member(out, "atom_count", report.atom_count);
+  member(out, "limit_reached", report.limit_reached);
   out.end_object();
 }
 

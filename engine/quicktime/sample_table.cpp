@@ -67,6 +67,23 @@ Result<std::vector<uint8_t>> read_bytes(const source::ReadAt& source, uint64_t o
   return bytes;
 }
 
+// Reads `count` entries of `width` bytes from `offset` a block at a time and hands each to
+// `take`, so that a table of a million entries needs no second copy of its bytes. The caller
+// has bounded `count` by the atom's payload and by the configured maximum.
+template <typename Take>
+Status read_entries(const source::ReadAt& source, uint64_t offset, uint64_t count, size_t width, Take take) {
+  constexpr uint64_t kBlockEntries = 8192;
+  std::vector<uint8_t> block(static_cast<size_t>(std::min(count, kBlockEntries)) * width);
+  for (uint64_t done = 0; done < count;) {
+    const size_t n = static_cast<size_t>(std::min(count - done, kBlockEntries));
+    const std::span<uint8_t> part(block.data(), n * width);
+    TRY(source.read_exact_at(offset + done * width, part));
+    for (size_t k = 0; k < n; ++k) take(std::span<const uint8_t>(part.subspan(k * width, width)));
+    done += n;
+  }
+  return common::ok();
+}
+
 // Version and flags, then a 32-bit entry count: the header every table shares. Checks
 // truncation, the payload's range and size, and the full-box version.
 struct TableHead {
@@ -174,18 +191,18 @@ Status read_timing(const TrackInput& in, const Atom& stts, TrackSampleTable& tra
   const TableHead head = TRY(read_table_head(in.source, stts));
   if (head.count > in.max) return too_many(stts, head.count, "entries", in.max);
   TRY(require(stts, head.payload, 8 + 8 * static_cast<uint64_t>(head.count)));
-  auto bytes = TRY(read_bytes(in.source, head.payload.start + 8, 8 * static_cast<uint64_t>(head.count)));
-  uint64_t samples = 0, duration = 0;
   track.timing_runs.reserve(head.count);
-  for (size_t k = 0; k < head.count; ++k) {
-    const TimingRun run{bounded::be32(bytes, 8 * k), bounded::be32(bytes, 8 * k + 4)};
+  TRY(read_entries(in.source, head.payload.start + 8, head.count, 8, [&](std::span<const uint8_t> entry) {
+    track.timing_runs.push_back({bounded::be32(entry, 0), bounded::be32(entry, 4)});
+  }));
+  uint64_t samples = 0, duration = 0;
+  for (const auto& run : track.timing_runs) {
     if (run.sample_count == 0 || run.sample_delta == 0)
       return Error("stts contains a zero sample count or delta", ErrorKind::invalid_data);
     samples += run.sample_count;  // at most 2^32 entries of 32 bits: no overflow
     auto total = bounded::checked_add(duration, static_cast<uint64_t>(run.sample_count) * run.sample_delta);
     if (!total) return Error("stts duration overflow", ErrorKind::overflow);
     duration = *total;
-    track.timing_runs.push_back(run);
   }
   track.timing_sample_count = samples;
   track.timing_duration = duration;
@@ -354,7 +371,7 @@ Status parse_track(const TrackInput& in, const Atom& trak, TrackSampleTable& tra
   return map_chunks(in, *stsc, entries, offsets, braw_sizes, constant_size, track, issues);
 }
 
-void write_optional(json::PrettyWriter& out, std::string_view key, const json::Value& value) {
+void member(json::PrettyWriter& out, std::string_view key, const json::Value& value) {
   out.key(key);
   out.value(value);
 }
@@ -379,13 +396,12 @@ const Atom* find_descendant(std::span<const Atom> atoms, std::string_view type) 
 Result<std::vector<StscEntry>> parse_stsc(const source::ReadAt& source, const Atom& atom, uint64_t max) {
   const TableHead head = TRY(read_table_head(source, atom));
   if (head.count > max) return too_many(atom, head.count, "entries", max);
-  const uint64_t length = 12 * static_cast<uint64_t>(head.count);
-  TRY(require(atom, head.payload, 8 + length));
-  auto bytes = TRY(read_bytes(source, head.payload.start + 8, length));
+  TRY(require(atom, head.payload, 8 + 12 * static_cast<uint64_t>(head.count)));
   std::vector<StscEntry> entries;
   entries.reserve(head.count);
-  for (size_t k = 0; k < head.count; ++k)
-    entries.push_back({bounded::be32(bytes, 12 * k), bounded::be32(bytes, 12 * k + 4), bounded::be32(bytes, 12 * k + 8)});
+  TRY(read_entries(source, head.payload.start + 8, head.count, 12, [&](std::span<const uint8_t> entry) {
+    entries.push_back({bounded::be32(entry, 0), bounded::be32(entry, 4), bounded::be32(entry, 8)});
+  }));
   return entries;
 }
 
@@ -401,11 +417,11 @@ Result<std::vector<uint32_t>> parse_stsz(const source::ReadAt& source, const Ato
   const uint32_t count = bounded::be32(head, 8);
   if (count > max) return too_many(atom, count, "samples", max);
   if (constant != 0) return std::vector<uint32_t>(count, constant);
-  const uint64_t length = 4 * static_cast<uint64_t>(count);
-  TRY(require(atom, payload, 12 + length));
-  auto bytes = TRY(read_bytes(source, payload.start + 12, length));
-  std::vector<uint32_t> sizes(count);
-  for (size_t k = 0; k < count; ++k) sizes[k] = bounded::be32(bytes, 4 * k);
+  TRY(require(atom, payload, 12 + 4 * static_cast<uint64_t>(count)));
+  std::vector<uint32_t> sizes;
+  sizes.reserve(count);
+  TRY(read_entries(source, payload.start + 12, count, 4,
+                   [&](std::span<const uint8_t> entry) { sizes.push_back(bounded::be32(entry, 0)); }));
   return sizes;
 }
 
@@ -413,13 +429,13 @@ Result<std::vector<uint64_t>> parse_chunk_offsets(const source::ReadAt& source, 
   const TableHead head = TRY(read_table_head(source, atom));
   if (head.count > max) return too_many(atom, head.count, "entries", max);
   const bool wide = container::has_type(atom, "co64");
-  const uint64_t width = wide ? 8 : 4;
-  const uint64_t length = width * head.count;
-  TRY(require(atom, head.payload, 8 + length));
-  auto bytes = TRY(read_bytes(source, head.payload.start + 8, length));
-  std::vector<uint64_t> offsets(head.count);
-  for (size_t k = 0; k < head.count; ++k)
-    offsets[k] = wide ? bounded::be64(bytes, 8 * k) : bounded::be32(bytes, 4 * k);
+  const size_t width = wide ? 8 : 4;
+  TRY(require(atom, head.payload, 8 + width * static_cast<uint64_t>(head.count)));
+  std::vector<uint64_t> offsets;
+  offsets.reserve(head.count);
+  TRY(read_entries(source, head.payload.start + 8, head.count, width, [&](std::span<const uint8_t> entry) {
+    offsets.push_back(wide ? bounded::be64(entry, 0) : bounded::be32(entry, 0));
+  }));
   return offsets;
 }
 
@@ -493,38 +509,34 @@ Result<SampleTableReport> parse_sample_tables(const source::ReadAt& source, std:
 
 void write_json(json::PrettyWriter& out, const TrackSampleTable& t) {
   out.begin_object();
-  out.key("track_atom_offset");
-  out.value(t.track_atom_offset);
-  write_optional(out, "handler_type", t.handler_type);
+  member(out, "track_atom_offset", t.track_atom_offset);
+  member(out, "handler_type", t.handler_type);
   out.key("sample_entries");
   out.begin_array();
   for (const auto& entry : t.sample_entries) out.value(entry);
   out.end_array();
-  out.key("is_braw_video");
-  out.value(t.is_braw_video);
-  write_optional(out, "declared_sample_count", t.declared_sample_count);
-  write_optional(out, "declared_default_sample_size", t.declared_default_sample_size);
-  write_optional(out, "audio_sample_entry_version", t.audio_sample_entry_version);
-  write_optional(out, "audio_channel_count", t.audio_channel_count);
-  write_optional(out, "audio_legacy_sample_size_bits", t.audio_legacy_sample_size_bits);
-  write_optional(out, "audio_sample_size_bits", t.audio_sample_size_bits);
-  write_optional(out, "audio_sample_rate_hz", t.audio_sample_rate_hz);
-  write_optional(out, "audio_sample_entry_bytes_per_sample_field", t.audio_sample_entry_bytes_per_sample_field);
-  write_optional(out, "audio_sample_entry_bytes_per_frame", t.audio_sample_entry_bytes_per_frame);
-  write_optional(out, "chunk_count", t.chunk_count);
-  write_optional(out, "media_timescale", t.media_timescale);
-  write_optional(out, "media_duration", t.media_duration);
-  write_optional(out, "media_duration_seconds", t.media_duration_seconds);
-  write_optional(out, "timing_sample_count", t.timing_sample_count);
-  write_optional(out, "timing_duration", t.timing_duration);
+  member(out, "is_braw_video", t.is_braw_video);
+  member(out, "declared_sample_count", t.declared_sample_count);
+  member(out, "declared_default_sample_size", t.declared_default_sample_size);
+  member(out, "audio_sample_entry_version", t.audio_sample_entry_version);
+  member(out, "audio_channel_count", t.audio_channel_count);
+  member(out, "audio_legacy_sample_size_bits", t.audio_legacy_sample_size_bits);
+  member(out, "audio_sample_size_bits", t.audio_sample_size_bits);
+  member(out, "audio_sample_rate_hz", t.audio_sample_rate_hz);
+  member(out, "audio_sample_entry_bytes_per_sample_field", t.audio_sample_entry_bytes_per_sample_field);
+  member(out, "audio_sample_entry_bytes_per_frame", t.audio_sample_entry_bytes_per_frame);
+  member(out, "chunk_count", t.chunk_count);
+  member(out, "media_timescale", t.media_timescale);
+  member(out, "media_duration", t.media_duration);
+  member(out, "media_duration_seconds", t.media_duration_seconds);
+  member(out, "timing_sample_count", t.timing_sample_count);
+  member(out, "timing_duration", t.timing_duration);
   out.key("timing_runs");
   out.begin_array();
   for (const auto& run : t.timing_runs) {
     out.begin_object();
-    out.key("sample_count");
-    out.value(run.sample_count);
-    out.key("sample_delta");
-    out.value(run.sample_delta);
+    member(out, "sample_count", run.sample_count);
+    member(out, "sample_delta", run.sample_delta);
     out.end_object();
   }
   out.end_array();
@@ -532,41 +544,28 @@ void write_json(json::PrettyWriter& out, const TrackSampleTable& t) {
   out.begin_array();
   for (const auto& c : t.compact_chunks) {
     out.begin_object();
-    out.key("chunk_index");
-    out.value(c.chunk_index);
-    out.key("offset");
-    out.value(c.offset);
-    out.key("first_sample_index");
-    out.value(c.first_sample_index);
-    out.key("sample_count");
-    out.value(c.sample_count);
-    out.key("sample_description_index");
-    out.value(c.sample_description_index);
-    write_optional(out, "constant_sample_size", c.constant_sample_size);
-    write_optional(out, "total_size", c.total_size);
+    member(out, "chunk_index", c.chunk_index);
+    member(out, "offset", c.offset);
+    member(out, "first_sample_index", c.first_sample_index);
+    member(out, "sample_count", c.sample_count);
+    member(out, "sample_description_index", c.sample_description_index);
+    member(out, "constant_sample_size", c.constant_sample_size);
+    member(out, "total_size", c.total_size);
     out.end_object();
   }
   out.end_array();
-  out.key("normalized_sample_count");
-  out.value(t.normalized_sample_count);
-  out.key("samples_outside_file");
-  out.value(t.samples_outside_file);
-  out.key("samples_outside_mdat");
-  out.value(t.samples_outside_mdat);
+  member(out, "normalized_sample_count", t.normalized_sample_count);
+  member(out, "samples_outside_file", t.samples_outside_file);
+  member(out, "samples_outside_mdat", t.samples_outside_mdat);
   out.key("samples");
   out.begin_array();
   for (const auto& s : t.samples) {
     out.begin_object();
-    out.key("sample_index");
-    out.value(s.sample_index);
-    out.key("offset");
-    out.value(s.offset);
-    out.key("size");
-    out.value(s.size);
-    out.key("chunk_index");
-    out.value(s.chunk_index);
-    out.key("sample_description_index");
-    out.value(s.sample_description_index);
+    member(out, "sample_index", s.sample_index);
+    member(out, "offset", s.offset);
+    member(out, "size", s.size);
+    member(out, "chunk_index", s.chunk_index);
+    member(out, "sample_description_index", s.sample_description_index);
     out.end_object();
   }
   out.end_array();
@@ -575,8 +574,7 @@ void write_json(json::PrettyWriter& out, const TrackSampleTable& t) {
 
 void write_json(json::PrettyWriter& out, const SampleTableReport& report) {
   out.begin_object();
-  out.key("normalization_scope");
-  out.value(kNormalizationScope);
+  member(out, "normalization_scope", kNormalizationScope);
   out.key("tracks");
   out.begin_array();
   for (const auto& track : report.tracks) write_json(out, track);
@@ -585,19 +583,15 @@ void write_json(json::PrettyWriter& out, const SampleTableReport& report) {
   out.begin_array();
   for (const auto& found : report.issues) {
     out.begin_object();
-    write_optional(out, "track_atom_offset", found.track_atom_offset);
-    write_optional(out, "atom_offset", found.atom_offset);
-    out.key("message");
-    out.value(found.message);
+    member(out, "track_atom_offset", found.track_atom_offset);
+    member(out, "atom_offset", found.atom_offset);
+    member(out, "message", found.message);
     out.end_object();
   }
   out.end_array();
-  out.key("total_indexed_samples");
-  out.value(report.total_indexed_samples);
-  out.key("braw_video_indexed_samples");
-  out.value(report.braw_video_indexed_samples);
-  out.key("sample_limit_reached");
-  out.value(report.sample_limit_reached);
+  member(out, "total_indexed_samples", report.total_indexed_samples);
+  member(out, "braw_video_indexed_samples", report.braw_video_indexed_samples);
+  member(out, "sample_limit_reached", report.sample_limit_reached);
   out.end_object();
 }
 
