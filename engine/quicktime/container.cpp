@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "common/bounded.h"
 #include "engine/quicktime/prores.h"
