@@ -1,7 +1,7 @@
 // The streaming JSON reader as the document readers use it: containers walked member by member
 // (alternately entered and passed over, scalars taken as the record readers take them), and one
 // record read through the record layer. A walk accepts and refuses what the tree reader does, with
-// its message; a record gives what the tree's record reader gives.
+// its message; a record is accepted, and read, exactly when the tree's record reader accepts it.
 #include <optional>
 #include <string>
 
@@ -80,13 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string got = fuzz::outcome(walked);
   if (got != expected) fuzz::fail("walking: tree reader says [" + expected + "], stream reader says [" + got + "]");
 
-  // A record read from a stream is refused at the first fault met, which may come before a
-  // syntax error further on that the tree reader, reading the whole text first, reports
-  // instead; so messages are compared for documents that parse, refusals for the rest.
+  // Both record readers refuse a document with several faults at the first one they meet, and
+  // they meet them in different orders (the tree reader checks keys and lengths before values, the
+  // stream reader goes in document order; a syntax error further on comes first for the tree
+  // reader). So they must agree on accepting and on what they read; the messages of single
+  // faults are compared by the unit tests.
   for (const bool strict : {false, true}) {
     const std::string whole = record_by_tree(text, strict);
     const std::string streamed = record_by_stream(text, strict, 1 + size % 4);
-    if (tree.ok() ? whole != streamed : streamed.starts_with("ok "))
+    if ((whole.starts_with("ok ") || streamed.starts_with("ok ")) && whole != streamed)
       fuzz::fail(std::string(strict ? "strict" : "lenient") + " record: tree reader says [" + whole +
                  "], stream reader says [" + streamed + "]");
   }
