@@ -7,6 +7,10 @@
 
 namespace fuzz {
 
+// The most frame or picture candidates a BRAW target validates per input: enough for every
+// check, few enough to keep runs fast.
+inline constexpr size_t kMaxBrawCandidates = 64;
+
 inline void add_braw_seeds(Seeds& seeds) {
   using namespace braw_builder;
   auto add = [&](const char* name, const Image& image) { seeds.add(name, image.bytes); };
