@@ -60,18 +60,18 @@ int main(int argc, char** argv) {
   // chunks. Both write a new file and flush it.
   const auto dd = [&](uint64_t bytes) {
     fs::remove(work + "/dd.out", ec);
-    return bench_support::run({"/usr/bin/dd", "if=" + image, "of=" + work + "/dd.out", "bs=8M", "iflag=direct,count_bytes",
+    return bench_support::run_timed({"/usr/bin/dd", "if=" + image, "of=" + work + "/dd.out", "bs=8M", "iflag=direct,count_bytes",
                        "count=" + std::to_string(bytes), "conv=fsync", "status=none"});
   };
   double dd_pack = 1e300, dd_extent = 1e300, pack = 1e300, extent = 1e300;
   extract::OutputSystem system;
   for (int round = 0; round < kRounds; ++round) {
     bench_support::warm(image);
-    const bench_support::ChildRun a = dd(frame_bytes);
-    const bench_support::ChildRun b = dd(extent_end);
-    if (a.status != 0 || b.status != 0) return fail("dd failed (does the folder take direct I/O?)");
-    dd_pack = std::min(dd_pack, a.seconds);
-    dd_extent = std::min(dd_extent, b.seconds);
+    const auto a = dd(frame_bytes);
+    const auto b = dd(extent_end);
+    if (!a || !b) return fail("dd failed (does the folder take direct I/O?)");
+    dd_pack = std::min(dd_pack, a->seconds);
+    dd_extent = std::min(dd_extent, b->seconds);
 
     bench_support::warm(image);
     fs::remove(work + "/pack", ec);

@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
   double hash_best = 1e300, rebind_best = 1e300;
   for (int round = 0; round < kRounds; ++round) {
     bench_support::warm(after);
-    const bench_support::ChildRun hash = bench_support::openssl_sha256(after);
-    if (hash.status != 0) return fail("openssl failed");
-    hash_best = std::min(hash_best, hash.seconds);
+    const auto hash = bench_support::openssl_sha256(after);
+    if (!hash) return fail("openssl failed");
+    hash_best = std::min(hash_best, hash->seconds);
 
     bench_support::warm(after);
     evidence_rebind::RebindRequest request;

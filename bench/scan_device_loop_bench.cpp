@@ -66,24 +66,25 @@ int main(int argc, char** argv) {
       }
       for (int round = 0; round < kRounds && ran; ++round) {
         bench_support::warm(image);
-        const bench_support::ChildRun hash = bench_support::openssl_sha256(image);
-        ran = hash.status == 0;
-        hash_best = std::min(hash_best, hash.seconds);
+        const auto hash = bench_support::openssl_sha256(image);
+        ran = hash.has_value();
+        if (hash) hash_best = std::min(hash_best, hash->seconds);
 
         const std::string out = work + "/round-" + std::to_string(round);
         fs::create_directory(out, ec);
         bench_support::warm(loop.path());
-        const bench_support::ChildRun scan = bench_support::run(
+        const auto scan = bench_support::run_timed(
             {DOVRIN_BINARY, "scan-device", loop.path(), "--device-size", std::to_string(mib << 20), "--report",
              out + "/report.json", "--checkpoint", out + "/checkpoint.json", "--progress", out + "/progress.json",
              "--signature-candidates", out + "/signature-candidates.json", "--acknowledge-no-image",
              "--acknowledge-source-unmounted"});
-        if (scan.status != 0) {
-          std::fprintf(stderr, "scan-device failed with status %d\n", scan.status);
+        if (!scan) {
+          std::fprintf(stderr, "scan-device failed\n");
           ran = false;
+        } else {
+          scan_best = std::min(scan_best, scan->seconds);
+          peak = std::max(peak, scan->peak_resident_bytes);
         }
-        scan_best = std::min(scan_best, scan.seconds);
-        peak = std::max(peak, scan.peak_resident_bytes);
         fs::remove_all(out, ec);
       }
     }
