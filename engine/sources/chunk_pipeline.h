@@ -134,7 +134,7 @@ class Pipeline {
   std::vector<pthread_t> threads_;
 };
 
-// Whether any read of `segments` would be longer than the chunk; used to size one buffer.
+// The longest chunk a pass over `segments` reads: what one buffer must hold.
 uint64_t largest_chunk(std::span<const Segment> segments, uint64_t chunk_bytes);
 
 }  // namespace chunk_pipeline
