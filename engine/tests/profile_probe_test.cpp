@@ -66,6 +66,35 @@ TEST(ProfileProbe, HealthyClipReportsItsRasterFramesTimingAndSound) {
             "Coded BRAW raster: 64 x 40; indexed frames: 24; first frame structurally validated (remaining frames unverified)");
 }
 
+// The probe reads the index and the first frame, never another sample's bytes.
+TEST(ProfileProbe, ReadsNoMediaButTheFirstFrame) {
+  const mb::Movie movie = healthy();
+  std::vector<uint64_t> untouched = {movie.sample_offsets[1] + 8, movie.sample_offsets[12], movie.sample_offsets[23] + 4};
+  untouched.push_back(movie.interleaved_offsets.front() + 1000);
+  for (uint64_t offset : untouched) {
+    test_support::MemorySource source(movie.bytes);
+    source.failing_offset = offset;
+    auto report = pp::probe(source, [&] { return common::Result<uint64_t>(source.len()); }, "clip.braw");
+    EXPECT_TRUE(report.ok()) << offset << ": " << report.error().text();
+  }
+  test_support::MemorySource source(movie.bytes);
+  source.failing_offset = movie.sample_offsets[0] + 100;
+  EXPECT_FALSE(pp::probe(source, [&] { return common::Result<uint64_t>(source.len()); }, "clip.braw").ok());
+}
+
+TEST(ProfileProbe, CollectKeepsNestedMatchesDepthFirst) {
+  // udta(a) { free, udta(b) { udta(c) } }, then udta(d)
+  const std::vector<uint8_t> bytes = mb::join(
+      {mb::container("udta", {mb::atom("free"), mb::container("udta", {mb::container("udta", {})})}),
+       mb::container("udta", {})});
+  const test_support::MemorySource source(bytes);
+  auto tree = container::parse_atoms(source, 12, 100);
+  ASSERT_TRUE(tree.ok());
+  std::vector<uint64_t> offsets;
+  for (const auto* atom : pp::collect(tree->atoms, "udta")) offsets.push_back(atom->offset);
+  EXPECT_EQ(offsets, (std::vector<uint64_t>{0, 16, 24, 32}));
+}
+
 TEST(ProfileProbe, WhatATemplateMayVary) {
   struct Case {
     const char* what;
