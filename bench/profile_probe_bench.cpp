@@ -8,10 +8,13 @@
 //   - "dovrin profile-reference-audio" on a 4 GiB clip (24 frames, one second of in24 sound,
 //     the rest a sparse stretch of the mdat): at most 1.1 x "openssl dgst -sha256" of it.
 //
-// Each program runs three times and its best time counts. Prints the figures and exits with
-// status 1 on a miss (2 when a file cannot be made or a program does not run).
+// Each program runs five times and its best time counts. The clips are written by a child
+// process: a program started from this one inherits its peak resident size in its own count
+// (posix_spawn shares the memory until exec), so this one stays small. Prints the figures and
+// exits with status 1 on a miss (2 when a file cannot be made or a program does not run).
 //
 //   profile_probe_bench [frames, default 1000000] [folder, default /var/tmp]
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +37,7 @@ constexpr double kAudioTimeRatioLimit = 1.1;
 constexpr uint64_t kMemoryBaseBytes = 64ull << 20;
 constexpr uint64_t kMemoryBytesPerFrame = 48;
 constexpr uint64_t kAudioClipBytes = 4ull << 30;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
 std::optional<bench_support::TimedRun> best_of(const std::vector<std::string>& args) {
   bench_support::TimedRun best{1e300, 0, 0};
@@ -108,6 +111,16 @@ bool write_audio_clip(const std::string& path) {
   return write_clip(path, payload, kAudioClipBytes, mb::movie_atom({mb::track(video), mb::track(sound)}));
 }
 
+// Runs `write` in a child process and says whether it succeeded.
+template <typename Write>
+bool written_by_child(Write write) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) ::_exit(write() ? 0 : 1);
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,8 +135,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     return 2;
   };
-  if (!write_probe_clip(probe_clip, frames)) return give_up("cannot write the probe clip");
-  if (!write_audio_clip(audio_clip)) return give_up("cannot write the audio clip");
+  if (!written_by_child([&] { return write_probe_clip(probe_clip, frames); }))
+    return give_up("cannot write the probe clip");
+  if (!written_by_child([&] { return write_audio_clip(audio_clip); })) return give_up("cannot write the audio clip");
   int status = 0;
 
   auto probe = best_of({DOVRIN_BINARY, "probe-braw-profile", "--format", "json", probe_clip});
