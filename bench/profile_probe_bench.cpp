@@ -39,18 +39,6 @@ constexpr uint64_t kMemoryBytesPerFrame = 48;
 constexpr uint64_t kAudioClipBytes = 4ull << 30;
 constexpr int kRuns = 5;
 
-std::optional<bench_support::TimedRun> best_of(const std::vector<std::string>& args) {
-  bench_support::TimedRun best{1e300, 0, 0};
-  for (int k = 0; k < kRuns; ++k) {
-    auto r = bench_support::run_timed(args);
-    if (!r) return std::nullopt;
-    best.seconds = std::min(best.seconds, r->seconds);
-    best.peak_resident_bytes = std::max(best.peak_resident_bytes, r->peak_resident_bytes);
-    best.output_bytes = r->output_bytes;
-  }
-  return best;
-}
-
 // ftyp and wide, a 64-bit mdat header, `payload` at its start and a hole up to `mdat_end`,
 // then the moov.
 bool write_clip(const std::string& path, const mb::Bytes& payload, uint64_t mdat_end, const mb::Bytes& moov) {
@@ -140,8 +128,8 @@ int main(int argc, char** argv) {
   if (!written_by_child([&] { return write_audio_clip(audio_clip); })) return give_up("cannot write the audio clip");
   int status = 0;
 
-  auto probe = best_of({DOVRIN_BINARY, "probe-braw-profile", "--format", "json", probe_clip});
-  auto ffprobe = best_of({"ffprobe", "-v", "error", "-show_entries", "stream=nb_frames", probe_clip});
+  auto probe = bench_support::best_of({DOVRIN_BINARY, "probe-braw-profile", "--format", "json", probe_clip}, kRuns);
+  auto ffprobe = bench_support::best_of({"ffprobe", "-v", "error", "-show_entries", "stream=nb_frames", probe_clip}, kRuns);
   if (!probe || !ffprobe) return give_up("dovrin probe-braw-profile or ffprobe failed");
   const double probe_ratio = probe->seconds / ffprobe->seconds;
   const uint64_t memory_limit = kMemoryBaseBytes + kMemoryBytesPerFrame * frames;
@@ -155,8 +143,8 @@ int main(int argc, char** argv) {
               probe->peak_resident_bytes <= memory_limit ? "met" : "MISSED");
   if (probe_ratio > kProbeTimeRatioLimit || probe->peak_resident_bytes > memory_limit) status = 1;
 
-  auto profile = best_of({DOVRIN_BINARY, "profile-reference-audio", audio_clip});
-  auto openssl = best_of({"openssl", "dgst", "-sha256", audio_clip});
+  auto profile = bench_support::best_of({DOVRIN_BINARY, "profile-reference-audio", audio_clip}, kRuns);
+  auto openssl = bench_support::best_of({"openssl", "dgst", "-sha256", audio_clip}, kRuns);
   if (!profile || !openssl) return give_up("dovrin profile-reference-audio or openssl failed");
   const double audio_ratio = profile->seconds / openssl->seconds;
   std::printf("profile-reference-audio over %.1f GiB: %.3f s, openssl dgst -sha256 %.3f s (best of %d)\n",

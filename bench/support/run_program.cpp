@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 extern char** environ;
@@ -67,6 +68,18 @@ std::optional<TimedRun> run_timed(std::vector<std::string> args) {
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peak_resident_bytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
   return run;
+}
+
+std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs) {
+  TimedRun best{1e300, 0, 0};
+  for (int k = 0; k < runs; ++k) {
+    auto r = run_timed(args);
+    if (!r) return std::nullopt;
+    best.seconds = std::min(best.seconds, r->seconds);
+    best.peak_resident_bytes = std::max(best.peak_resident_bytes, r->peak_resident_bytes);
+    best.output_bytes = r->output_bytes;
+  }
+  return best;
 }
 
 }  // namespace bench_support

@@ -26,4 +26,8 @@ struct TimedRun {
 // measured.
 std::optional<TimedRun> run_timed(std::vector<std::string> args);
 
+// `runs` runs of `args`: the shortest time, the largest peak and the last output's size;
+// nothing when any run failed.
+std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs);
+
 }  // namespace bench_support

@@ -78,7 +78,7 @@ TEST(ProfileProbe, ReadsNoMediaButTheFirstFrame) {
     EXPECT_TRUE(report.ok()) << offset << ": " << report.error().text();
   }
   test_support::MemorySource source(movie.bytes);
-  source.failing_offset = movie.sample_offsets[0] + 100;
+  source.failing_offset = movie.sample_offsets[0] + 8;  // the first metadata atom
   EXPECT_FALSE(pp::probe(source, [&] { return common::Result<uint64_t>(source.len()); }, "clip.braw").ok());
 }
 

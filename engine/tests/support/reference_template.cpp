@@ -8,6 +8,7 @@
 #include "engine/quicktime/sample_table.h"
 #include "support/external_tool.h"
 #include "support/memory_source.h"
+#include "support/movie_builder.h"
 
 namespace reference_template {
 
@@ -57,21 +58,10 @@ std::vector<std::string> ffmpeg_arguments(Sound sound, const std::string& output
                                    "-t", "1", "-c:v", "rawvideo", "-pix_fmt", "gray",
                                    "-c:a", sound == Sound::pcm24_48k ? "pcm_s24le" : "pcm_s16le",
                                    "-timecode", "01:00:00:00", "-movflags", "use_metadata_tags"};
-  // Values a camera might write, each at least as long as the neutral value that replaces it.
-  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"camera_id", "4A8F2C61-93D0-4B7E-A5C2-1F6E8D903B47"},
-           {"clip_number", "A001_08151203_C004"},
-           {"reel_name", "1"},
-           {"scene", "12"},
-           {"take", "3"},
-           {"good_take", "false"},
-           {"environment", "exterior"},
-           {"day_night", "night"},
-           {"lens_type", "Zeiss CP.3 35mm"},
-           {"camera_number", "A"},
-           {"date_recorded", "2024:06:15"}}) {
+  // The identity keys with the values the movie builder gives its reference clips.
+  for (const auto& item : movie_builder::identity_items()) {
     args.push_back("-metadata");
-    args.push_back(key + "=" + value);
+    args.push_back(item.key + "=" + item.value);
   }
   for (const char* tail : {"-f", "mov"}) args.push_back(tail);
   args.push_back(output);
