@@ -83,6 +83,11 @@ TEST(ReferenceAudio, HealthyClipPassesAllSixteenChecks) {
             "\"constant_rate_timing\":true,\"all_chunks_sample_aligned\":true,\"samples_outside_file\":0,"
             "\"samples_outside_mdat\":0}\n");
   EXPECT_EQ(doc.find("limitations")->as_array()->size(), 4u);
+
+  // The same clip with 64-bit chunk offsets.
+  const auto wide = profile(clip([](mb::ReferenceClipSpec& s) { s.sound.front().wide_offsets = true; },
+                                 [](mb::BrawMovieSpec& m) { m.wide_offsets = true; }));
+  EXPECT_EQ(failed(wide), std::set<std::string>{});
 }
 
 // Each row changes what the sound track declares; the checks it fails name what was seen.

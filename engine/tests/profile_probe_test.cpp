@@ -107,6 +107,13 @@ TEST(ProfileProbe, WhatATemplateMayVary) {
       {"two timing runs of different deltas", {},
        [](mb::BrawMovieSpec& s) { s.video_timing = {{12, 1000}, {12, 1001}}; }, std::nullopt, 1},
       {"two sound tracks", [](mb::ReferenceClipSpec& c) { c.sound.push_back({}); }, {}, 1000, 2},
+      {"64-bit chunk offsets and a 64-bit mdat header",
+       [](mb::ReferenceClipSpec& c) { c.sound.front().wide_offsets = true; },
+       [](mb::BrawMovieSpec& s) {
+         s.wide_offsets = true;
+         s.large_mdat = true;
+       },
+       1000, 1},
       {"no sound and no timecode", [](mb::ReferenceClipSpec& c) { c.sound.clear(); c.timecode = false; }, {}, 1000, 0},
       {"samples indexed out of file order",
        {},

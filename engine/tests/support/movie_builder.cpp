@@ -391,6 +391,7 @@ BrawMovieSpec reference_clip(const ReferenceClipSpec& spec) {
           layout.samples_per_chunk.push_back(chunks[k].samples);
         }
       layout.constant_size = s.stsz_sample_size.value_or(sample_frame_bytes(s.entry));
+      layout.wide_offsets = s.wide_offsets;
       TrackSpec sound;
       sound.handler = "soun";
       sound.sample_entries = {sound_entry(s.entry)};

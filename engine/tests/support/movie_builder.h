@@ -227,6 +227,7 @@ struct SoundTrackSpec {
   std::optional<uint32_t> stsz_sample_size;   // default: the bytes of one sample frame
   std::optional<uint32_t> stsz_sample_count;  // default: every sample
   uint32_t sample_description_index = 1;
+  bool wide_offsets = false;  // co64 in place of stco
 };
 
 struct ReferenceClipSpec {
