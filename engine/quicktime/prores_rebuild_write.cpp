@@ -153,12 +153,17 @@ Result<Written> write_recording_with_sound(const source::ReadAt& source, std::sp
   Hashing hashing(sink, total);
   TRY(hashing.write_all(std::span<const uint8_t>(kFileType)));
   TRY(hashing.write_all(media_header(media_bytes)));
-  std::vector<uint8_t> buffer(kBufferBytes);
+  // The copy buffer, made when the first piece to copy comes (zeros and held bytes need none).
+  std::vector<uint8_t> buffer;
+  const auto put = [&](const Piece& piece) {
+    if (buffer.empty() && std::holds_alternative<Piece::Source>(piece.value)) buffer.resize(kBufferBytes);
+    return write_piece(hashing, source, piece, buffer);
+  };
   for (size_t k = 0; k < samples.size(); ++k) {
-    for (const Piece& piece : samples[k].pieces) TRY(write_piece(hashing, source, piece, buffer));
+    for (const Piece& piece : samples[k].pieces) TRY(put(piece));
     for (const SoundTrack& sound : sounds)
       if (k < sound.chunks.size())
-        for (const Piece& piece : sound.chunks[k]) TRY(write_piece(hashing, source, piece, buffer));
+        for (const Piece& piece : sound.chunks[k]) TRY(put(piece));
     if (progress) progress(hashing.written(), total);
   }
   if (with_timecode) {
