@@ -101,10 +101,20 @@ void put_track_header(Out& o, uint32_t track_id, uint32_t duration, bool sound,
   o.close(h);
 }
 
-void put_data_information(Out& o, const Bytes& dref) {
+// Every track's media lies in this file: the data handler and its self-contained reference.
+void put_data_handler(Out& o, const Bytes& dref) {
+  put_handler(o, "dhlr", "url ", "DataHandler");
   const size_t d = o.open("dinf");
   o.bytes(dref);
   o.close(d);
+}
+
+// The stsd of one entry; the caller writes the entry and closes the atom.
+size_t open_descriptions(Out& o) {
+  const size_t stsd = o.open("stsd");
+  o.full_header();
+  o.u32(1);
+  return stsd;
 }
 
 void put_chunk_offsets(Out& o, std::span<const uint64_t> offsets) {
@@ -163,13 +173,10 @@ void put_sound_track(Out& o, const SoundChunks& sound, const SoundPlan& plan, ui
   const size_t smhd = o.open("smhd");
   o.zeros(8);
   o.close(smhd);
-  put_handler(o, "dhlr", "url ", "DataHandler");
-  put_data_information(o, dref);
+  put_data_handler(o, dref);
   const size_t stbl = o.open("stbl");
 
-  const size_t stsd = o.open("stsd");
-  o.full_header();
-  o.u32(1);
+  const size_t stsd = open_descriptions(o);
   // A version 2 sound description: the rate as a double and the layout in format flags,
   // which is how QuickTime states integer PCM of any width.
   const size_t entry = o.open("lpcm");
@@ -361,13 +368,10 @@ Bytes timecode_track_atom(uint32_t track_id, const Timecode& timecode, uint32_t 
   o.close(tcmi);
   o.close(tmcd);
   o.close(gmhd);
-  put_handler(o, "dhlr", "url ", "DataHandler");
-  put_data_information(o, dref);
+  put_data_handler(o, dref);
   const size_t stbl = o.open("stbl");
 
-  const size_t stsd = o.open("stsd");
-  o.full_header();
-  o.u32(1);
+  const size_t stsd = open_descriptions(o);
   const size_t entry = o.open("tmcd");
   o.zeros(6);
   o.u16(1);  // data reference index
@@ -478,12 +482,9 @@ Result<Bytes> movie_atom_with_sound(const WrittenVideo& video, std::span<const T
   o.u16(0x8000);
   o.u16(0x8000);
   o.close(vmhd);
-  put_handler(o, "dhlr", "url ", "DataHandler");
-  put_data_information(o, dref);
+  put_data_handler(o, dref);
   const size_t stbl = o.open("stbl");
-  const size_t stsd = o.open("stsd");
-  o.full_header();
-  o.u32(1);
+  const size_t stsd = open_descriptions(o);
   o.bytes(video.sample_entry);
   o.close(stsd);
   const size_t stts = o.open("stts");
