@@ -268,6 +268,15 @@ std::optional<PiecesBeside> pieces_beside(std::span<const std::optional<FoundSou
 
 // --- Writing.
 
+// The file type atom of a recording whose index is made from scratch, and of one whose source
+// has none to copy: "ftyp", major brand "qt  ", minor version 0x200, compatible brand "qt  ".
+inline constexpr std::array<uint8_t, 20> kFileType = {0, 0, 0, 0x14, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ',
+                                                      0, 0, 2, 0,    'q', 't', ' ', ' '};
+// The 16-byte media data header in front of `media_bytes` bytes: "wide" and a 32-bit mdat
+// while media_bytes + 8 stays below 2^32, else a 64-bit mdat. Either way the first media byte
+// follows it.
+std::array<uint8_t, 16> media_data_header(uint64_t media_bytes);
+
 // Fills the table entries of samples that show another sample's bytes: each such sample takes
 // the entry of the stored sample (one with pieces) that its chain finally reaches, a sample
 // without pieces or `shown_as` following the sample before it. Fails with "the recording

@@ -14,10 +14,6 @@ namespace {
 
 constexpr uint64_t k2to32 = uint64_t{1} << 32;
 
-// "ftyp" with major brand "qt  ", minor version 0x200 and "qt  " as its one compatible brand.
-constexpr uint8_t kFileType[20] = {0, 0, 0, 0x14, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ',
-                                   0, 0, 2, 0,    'q', 't', ' ', ' '};
-
 Error too_large() { return Error("the rebuilt recording is larger than a file can be", ErrorKind::overflow); }
 
 Result<uint64_t> pieces_length(std::span<const Piece> pieces) {
@@ -27,9 +23,9 @@ Result<uint64_t> pieces_length(std::span<const Piece> pieces) {
   return total;
 }
 
-// The 16-byte media data header: "wide" and a 32-bit mdat when the size fits, else a 64-bit
-// mdat; either way the first media byte follows 16 bytes on.
-std::array<uint8_t, 16> media_header(uint64_t media_bytes) {
+}  // namespace
+
+std::array<uint8_t, 16> media_data_header(uint64_t media_bytes) {
   std::array<uint8_t, 16> h{};
   const auto put32 = [&](size_t at, uint32_t v) {
     for (int k = 0; k < 4; ++k) h[at + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
@@ -37,7 +33,7 @@ std::array<uint8_t, 16> media_header(uint64_t media_bytes) {
   const auto put_type = [&](size_t at, const char* t) {
     for (int k = 0; k < 4; ++k) h[at + k] = static_cast<uint8_t>(t[k]);
   };
-  if (media_bytes + 8 < k2to32) {
+  if (media_bytes < k2to32 - 8) {
     put32(0, 8);
     put_type(4, "wide");
     put32(8, static_cast<uint32_t>(media_bytes + 8));
@@ -51,8 +47,6 @@ std::array<uint8_t, 16> media_header(uint64_t media_bytes) {
   }
   return h;
 }
-
-}  // namespace
 
 uint64_t Piece::length() const {
   if (const auto* s = std::get_if<Source>(&value)) return s->length;
@@ -152,7 +146,7 @@ Result<Written> write_recording_with_sound(const source::ReadAt& source, std::sp
 
   Hashing hashing(sink, total);
   TRY(hashing.write_all(std::span<const uint8_t>(kFileType)));
-  TRY(hashing.write_all(media_header(media_bytes)));
+  TRY(hashing.write_all(media_data_header(media_bytes)));
   // The copy buffer, made when the first piece to copy comes (zeros and held bytes need none).
   std::vector<uint8_t> buffer;
   const auto put = [&](const Piece& piece) {
