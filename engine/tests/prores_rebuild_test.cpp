@@ -846,21 +846,26 @@ TEST(RebuiltRecording, SoundThatStopsBeforeTheFrames) {
 }
 
 // The media data header switches to 64 bits where 32 cannot hold it; the first media byte is
-// at 36 either way. Four GiB of zeros pass through the hash into a sink that only counts.
+// at 36 either way. The largest media a 32-bit header states, and one byte more written whole:
+// four GiB of zeros pass through the hash into a sink that only counts.
 TEST(RebuiltRecording, TheMediaHeaderAtFourGibibytes) {
+  const auto header = [](uint64_t media) {
+    const auto h = pr::media_data_header(media);
+    return std::string(h.begin(), h.end());
+  };
+  EXPECT_EQ(header(0), std::string("\0\0\0\x08wide\0\0\0\x08" "mdat", 16));
+  EXPECT_EQ(header(k2to32 - 9), std::string("\0\0\0\x08wide\xff\xff\xff\xff" "mdat", 16));
+  EXPECT_EQ(header(k2to32 - 8), std::string("\0\0\0\x01mdat\0\0\0\x01\0\0\0\x08", 16));
+
   const MemorySource source;
-  for (uint64_t media : {k2to32 - 9, k2to32 - 8}) {
-    SCOPED_TRACE(media);
-    CountingSink sink(64, 36 + media);
-    const pr::Written w = write_ok(source, {{std::nullopt, {Piece::zeros(media)}, media}}, video(), {}, sink);
-    EXPECT_EQ(w.size, sink.count);
-    const std::string want = media == k2to32 - 9 ? std::string("\0\0\0\x08wide\xff\xff\xff\xff" "mdat", 16)
-                                                 : std::string("\0\0\0\x01mdat\0\0\0\x01\0\0\0\x08", 16);
-    EXPECT_EQ(sink.head.substr(20, 16), want);
-    const Tree t(mb::Bytes(sink.tail.begin(), sink.tail.end()));
-    EXPECT_EQ(t.bytes_at({"moov", "trak", "mdia", "minf", "stbl", "stco"}), mb::chunk_offsets({36}));
-    EXPECT_EQ(36 + media + sink.tail.size(), w.size);
-  }
+  const uint64_t media = k2to32 - 8;
+  CountingSink sink(64, 36 + media);
+  const pr::Written w = write_ok(source, {{std::nullopt, {Piece::zeros(media)}, media}}, video(), {}, sink);
+  EXPECT_EQ(w.size, sink.count);
+  EXPECT_EQ(sink.head.substr(20, 16), header(media));
+  const Tree t(mb::Bytes(sink.tail.begin(), sink.tail.end()));
+  EXPECT_EQ(t.bytes_at({"moov", "trak", "mdia", "minf", "stbl", "stco"}), mb::chunk_offsets({36}));
+  EXPECT_EQ(36 + media + sink.tail.size(), w.size);
 }
 
 }  // namespace
