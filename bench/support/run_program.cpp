@@ -82,4 +82,13 @@ std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs) 
   return best;
 }
 
+std::optional<std::string> copy_and_digest_with_tools(const std::string& from, const std::string& target,
+                                                      bool sync) {
+  if (!run_program({"/bin/cp", from, target})) return std::nullopt;
+  if (sync && !run_program({"/bin/sync", target})) return std::nullopt;
+  auto printed = run_program({"/usr/bin/openssl", "dgst", "-sha256", "-r", target});
+  if (!printed || printed->size() < 64) return std::nullopt;
+  return printed->substr(0, 64);
+}
+
 }  // namespace bench_support

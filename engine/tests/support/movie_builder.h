@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/tests/support/braw_builder.h"
@@ -116,9 +117,12 @@ struct TrackSpec {
   // The children of stbl after stsd, in order (chunk_tables gives the usual four).
   std::vector<Bytes> tables;
   bool with_stbl = true;
+  // The tkhd: version 1 stores 64-bit times; `display` is its 16.16 width and height.
+  uint8_t track_header_version = 0;
+  std::optional<std::pair<uint32_t, uint32_t>> display;
   // Replacements and additions for reference clips and their damage; the defaults write the
   // track as before.
-  std::optional<Bytes> track_header;        // in place of the zero tkhd (see `tkhd`)
+  std::optional<Bytes> track_header;        // in place of the tkhd made above (see `tkhd`)
   std::vector<Bytes> track_children;        // after tkhd, before mdia: edts, tref, a second mdia
   std::optional<Bytes> media_handler;       // in place of mdia's hdlr made from `handler`
   std::optional<Bytes> sample_description;  // in place of the stsd made from `sample_entries`
