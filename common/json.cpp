@@ -643,7 +643,12 @@ std::string describe_unexpected(const Value& v) {
 }
 
 std::string expected_list(const std::vector<std::string_view>& names) {
-  auto tick = [](std::string_view n) { return "`" + std::string(n) + "`"; };
+  auto tick = [](std::string_view n) {
+    std::string out(1, '`');
+    out.append(n);
+    out.push_back('`');
+    return out;
+  };
   if (names.empty()) return "nothing";
   if (names.size() == 1) return tick(names[0]);
   if (names.size() == 2) return tick(names[0]) + " or " + tick(names[1]);
