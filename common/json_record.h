@@ -51,7 +51,9 @@
 //                                  json::declaration<Profile>().named("CatalogProfile")).
 // A form of one's own is a constexpr value with `Value to_value(const M&) const` and
 // `Status from_value(const Value&, M&) const` (which refuses a wrong kind itself, normally
-// with json::invalid_type); `json_form(json::tag<M>)` beside M makes it M's default form.
+// with json::invalid_type), and optionally `void write(DocumentWriter&, const M&) const`,
+// which the stream writers then use instead of to_value (for a value best written piece by
+// piece); `json_form(json::tag<M>)` beside M makes it M's default form.
 //
 // Enumerations: one table per enumeration, with the name in documents and, where people see
 // another, a display name; writers, readers and text printers all use it:
@@ -86,7 +88,7 @@
 //
 // Reading policies, per record: by default unknown keys are skipped, a duplicated key is
 // refused, and the record may be given as an array of its members' values in declaration
-// order (optional and defaulted members may be left off at its end); `.strict()` refuses
+// order (the members after the last required one may be left off); `.strict()` refuses
 // unknown keys ("unknown field `x`, expected ..."); `.objects_only()` refuses the array form.
 // A reader that ignores unknown keys but refuses a required member that is missing, null or
 // of the wrong kind, and integers that are fractional, out of range or negative for unsigned
@@ -401,32 +403,28 @@ namespace detail {
 template <typename>
 inline constexpr bool always_false = false;
 
-template <typename M>
-struct list_traits {
+// What kind of list a member is, if any.
+struct not_a_list {
   static constexpr bool is_vector = false;
   static constexpr bool is_array = false;
   static constexpr bool is_streamed = false;
 };
+template <typename M>
+struct list_traits : not_a_list {};
 template <typename X, typename A>
-struct list_traits<std::vector<X, A>> {
+struct list_traits<std::vector<X, A>> : not_a_list {
   using Element = X;
   static constexpr bool is_vector = true;
-  static constexpr bool is_array = false;
-  static constexpr bool is_streamed = false;
 };
 template <typename X, size_t N>
-struct list_traits<std::array<X, N>> {
+struct list_traits<std::array<X, N>> : not_a_list {
   using Element = X;
   static constexpr size_t length = N;
-  static constexpr bool is_vector = false;
   static constexpr bool is_array = true;
-  static constexpr bool is_streamed = false;
 };
 template <typename X>
-struct list_traits<StreamedList<X>> {
+struct list_traits<StreamedList<X>> : not_a_list {
   using Element = X;
-  static constexpr bool is_vector = false;
-  static constexpr bool is_array = false;
   static constexpr bool is_streamed = true;
 };
 

@@ -659,19 +659,23 @@ void DocumentWriter::boolean(bool b) {
   drain();
 }
 
+namespace {
+template <typename I>
+void append_decimal(std::string& out, I n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+}  // namespace
+
 void DocumentWriter::unsigned_integer(uint64_t n) {
   before_value();
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out_.append(digits, end);
+  append_decimal(out_, n);
   drain();
 }
 
 void DocumentWriter::signed_integer(int64_t n) {
   before_value();
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out_.append(digits, end);
+  append_decimal(out_, n);
   drain();
 }
 
