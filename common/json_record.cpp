@@ -4,7 +4,7 @@
 
 namespace json::detail {
 
-void duplicate_key_in_record_declaration() {
+void duplicate_in_declaration() {
   // Declarations are evaluated while compiling, where reaching this is an error; a
   // declaration evaluated at run time with a key twice is a programming error.
   std::abort();

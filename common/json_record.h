@@ -90,6 +90,8 @@
 // refused, and the record may be given as an array of its members' values in declaration
 // order (the members after the last required one may be left off); `.strict()` refuses
 // unknown keys ("unknown field `x`, expected ..."); `.objects_only()` refuses the array form.
+// A policy is the record's own (a nested record follows its own declaration); put it in the
+// declaration, or give it for one reading: json::read(in, out, json::declaration<T>().strict()).
 // A reader that ignores unknown keys but refuses a required member that is missing, null or
 // of the wrong kind, and integers that are fractional, out of range or negative for unsigned
 // members, is the default record with `.objects_only()` where arrays make no sense.
@@ -145,8 +147,9 @@ template <typename M>
 struct is_optional : std::false_type {};
 template <typename X>
 struct is_optional<std::optional<X>> : std::true_type {};
-// Called only while compiling a declaration that lists one key twice, which it then refuses.
-void duplicate_key_in_record_declaration();
+// Called only while compiling a record that lists one key twice, or an enumeration table that
+// lists one name or value twice: not being constexpr, it makes the compiler refuse them.
+void duplicate_in_declaration();
 }  // namespace detail
 
 template <typename T, typename M, typename Form = Auto>
@@ -199,7 +202,7 @@ struct Record {
         fields);
     for (size_t i = 0; i < size; ++i)
       for (size_t j = i + 1; j < size; ++j)
-        if (keys[i] == keys[j]) detail::duplicate_key_in_record_declaration();
+        if (keys[i] == keys[j]) detail::duplicate_in_declaration();
   }
 
   // Unknown keys refused.
@@ -313,7 +316,7 @@ constexpr EnumTable<E, N> enum_table(const EnumName<E> (&entries)[N]) {
   for (size_t i = 0; i < N; ++i)
     for (size_t j = i + 1; j < N; ++j)
       if (entries[i].name == entries[j].name || entries[i].value == entries[j].value)
-        detail::duplicate_key_in_record_declaration();
+        detail::duplicate_in_declaration();
   return table;
 }
 
