@@ -568,6 +568,7 @@ Value record_to_value(const T& rec, const Record<T, Fs...>& decl) {
             out.add(std::string(field.key), to_value(m, field.form));
           }
         };
+        (void)add;  // unused by a record without members
         (add(f), ...);
       },
       decl.fields);
@@ -592,6 +593,7 @@ Status write_record(DocumentWriter& w, const T& rec, const Record<T, Fs...>& dec
           }
           return st.ok();
         };
+        (void)one;  // unused by a record without members
         (void)(one(f) && ...);
       },
       decl.fields);
@@ -617,6 +619,7 @@ Status settle_missing(const Record<T, Fs...>& decl, const bool* seen, T& out, Po
       }
       return true;
     };
+    (void)one;  // unused by a record without members
     (void)(one(I, std::get<I>(decl.fields)) && ...);
   }(std::index_sequence_for<Fs...>{});
   return st;

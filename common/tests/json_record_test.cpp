@@ -363,7 +363,9 @@ TEST(JsonRecord, ReadersGiveTheDocumentsMessages) {
     EXPECT_EQ(stream_read(c.doc, b), c.lenient) << c.doc;
     EXPECT_EQ(tree_read(c.doc, d, strict_decl), strict) << c.doc;
     EXPECT_EQ(stream_read(c.doc, e, strict_decl), strict) << c.doc;
-    if (c.lenient == "ok") EXPECT_TRUE(a == b) << c.doc;
+    if (c.lenient == "ok") {
+      EXPECT_TRUE(a == b) << c.doc;
+    }
   }
 
   // What a missing member becomes: optional ones absent, defaulted ones as they were.
