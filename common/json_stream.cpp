@@ -652,7 +652,17 @@ void DocumentWriter::key(std::string_view name) {
   if (counts_.back() > 0) out_.push_back(',');
   newline(counts_.size());
   ++counts_.back();
-  append_quoted(out_, name);
+  // Keys are nearly always plain snake_case, which quoting leaves as it is: written straight
+  // in, a document of millions of members is not slowed by a scan and an escape per key.
+  bool plain = true;
+  for (char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  if (plain) {
+    out_.push_back('"');
+    out_.append(name);
+    out_.push_back('"');
+  } else {
+    append_quoted(out_, name);
+  }
   out_ += pretty_ ? ": " : ":";
   after_key_ = true;
 }
