@@ -2,7 +2,7 @@
 // profile, over the input as a file that does not change while it is read. Beyond crashes it
 // checks what their reports promise: a probe report describes at least one frame that fits the
 // input and its timing fields agree; the audio profile makes four checks, or sixteen with a
-// sound track, its status follows its checks, and both documents read back.
+// sound track, its status follows its checks, and both documents read back as the same records.
 #include "common/json.h"
 #include "engine/synthesis/audio.h"
 #include "engine/synthesis/profile_probe.h"
@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = json::write_pretty(profile_probe::to_json(*probe));
     auto back = json::parse(text);
     if (!back.ok() || json::write_pretty(*back) != text) fuzz::fail("the probe report does not read back");
+    auto record = json::from_json<profile_probe::ProbeReport>(*back);
+    if (!record.ok() || !(*record == *probe)) fuzz::fail("the probe report reads back as another record");
   }
 
   auto profile = audio::profile_reference_audio(source, "clip", {fuzz::kMaxAtomDepth, fuzz::kMaxAtoms,
@@ -35,6 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text = json::write_pretty(audio::to_json(*profile));
   auto back = json::parse(text);
   if (!back.ok() || json::write_pretty(*back) != text) fuzz::fail("the audio profile does not read back");
+  auto record = json::from_json<audio::ReferenceAudioProfileReport>(*back);
+  if (!record.ok() || json::write_pretty(json::to_json(*record)) != text)
+    fuzz::fail("the audio profile reads back as another record");
   if (audio::to_text(*profile).back() != '\n') fuzz::fail("text without its final line feed");
   return 0;
 }

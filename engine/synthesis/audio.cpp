@@ -144,6 +144,7 @@ ReferenceAudioProfileReport assess(const container::AtomReport& atoms, const sam
   bool all_passed = true;
   for (const auto& c : r.checks) all_passed = all_passed && c.passed;
   r.eligibility.deterministic_parameter_profile = all_passed;
+  r.eligibility.supported_for_current_pcm24_analysis = all_passed;
   r.eligibility.status = std::string(all_passed ? kSupportedStatus : kUnsupportedStatus);
   return r;
 }
@@ -160,88 +161,13 @@ common::Result<ReferenceAudioProfileReport> profile_reference_audio(const source
   return report;
 }
 
-json::Value to_json(const ReferenceAudioProfileReport& r) {
-  json::Value doc = json::Value::object();
-  doc.add("schema_version", r.schema_version);
-  doc.add("purpose", kPurpose);
-
-  json::Value source = json::Value::object();
-  source.add("path", json::lossy_utf8(r.source.path));
-  source.add("size_bytes", r.source.size_bytes);
-  source.add("sha256", r.source.sha256);
-  source.add("open_mode", kOpenMode);
-  doc.add("source", std::move(source));
-
-  json::Value container = json::Value::object();
-  container.add("complete_atom_tree", r.container.complete_atom_tree);
-  container.add("complete_sample_tables", r.container.complete_sample_tables);
-  container.add("parser_limit_reached", r.container.parser_limit_reached);
-  container.add("issue_count", r.container.issue_count);
-  doc.add("container", std::move(container));
-
-  json::Value counts = json::Value::object();
-  counts.add("total", r.track_counts.total);
-  counts.add("braw_video", r.track_counts.braw_video);
-  counts.add("audio", r.track_counts.audio);
-  doc.add("track_counts", std::move(counts));
-
-  json::Value track;  // null without a sound track
-  if (r.audio) {
-    const ReferenceAudioTrack& a = *r.audio;
-    track = json::Value::object();
-    track.add("track_atom_offset", a.track_atom_offset);
-    track.add("sample_entry", a.sample_entry);
-    track.add("sample_entry_version", a.sample_entry_version);
-    track.add("channel_count", a.channel_count);
-    track.add("legacy_sample_size_bits", a.legacy_sample_size_bits);
-    track.add("sample_size_bits", a.sample_size_bits);
-    track.add("sample_rate_hz", a.sample_rate_hz);
-    track.add("media_timescale", a.media_timescale);
-    track.add("sample_entry_bytes_per_sample_field", a.sample_entry_bytes_per_sample_field);
-    track.add("bytes_per_sample_frame", a.bytes_per_sample_frame);
-    track.add("declared_sample_count", a.declared_sample_count);
-    track.add("normalized_sample_count", a.normalized_sample_count);
-    track.add("timing_sample_count", a.timing_sample_count);
-    track.add("media_duration_samples", a.media_duration_samples);
-    track.add("timing_duration_samples", a.timing_duration_samples);
-    track.add("duration_seconds", a.duration_seconds);
-    track.add("chunk_count", a.chunk_count);
-    track.add("constant_rate_timing", a.constant_rate_timing);
-    track.add("all_chunks_sample_aligned", a.all_chunks_sample_aligned);
-    track.add("samples_outside_file", a.samples_outside_file);
-    track.add("samples_outside_mdat", a.samples_outside_mdat);
-  }
-  doc.add("audio", std::move(track));
-
-  json::Value eligibility = json::Value::object();
-  eligibility.add("deterministic_parameter_profile", r.eligibility.deterministic_parameter_profile);
-  eligibility.add("supported_for_current_pcm24_analysis", r.eligibility.deterministic_parameter_profile);
-  eligibility.add("authorizes_damaged_audio_recovery", false);
-  eligibility.add("authorizes_audio_track_synthesis", false);
-  eligibility.add("status", r.eligibility.status);
-  doc.add("eligibility", std::move(eligibility));
-
-  json::Value checks = json::Value::array();
-  for (const auto& c : r.checks) {
-    json::Value check = json::Value::object();
-    check.add("name", c.name);
-    check.add("passed", c.passed);
-    check.add("evidence", c.evidence);
-    checks.push(std::move(check));
-  }
-  doc.add("checks", std::move(checks));
-
-  json::Value limitations = json::Value::array();
-  for (std::string_view text : kLimitations) limitations.push(text);
-  doc.add("limitations", std::move(limitations));
-  return doc;
-}
+json::Value to_json(const ReferenceAudioProfileReport& r) { return json::to_json(r); }
 
 std::string to_text(const ReferenceAudioProfileReport& r) {
   std::string t = "Reelkeep healthy-reference audio profile\n\n";
   t += "Source: " + json::lossy_utf8(r.source.path) + "\n";
   t += "SHA-256: " + r.source.sha256 + "\n";
-  t += "Open mode: " + std::string(kOpenMode) + "\n";
+  t += "Open mode: " + r.source.open_mode + "\n";
   if (!r.audio) {
     t += "Audio: no unique audio track established\n";
   } else {

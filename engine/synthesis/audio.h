@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/quicktime/container.h"
 #include "engine/quicktime/sample_table.h"
@@ -43,26 +44,63 @@ struct ReferenceAudioCheck {
   std::string name;
   bool passed = false;
   std::string evidence;
+
+  friend bool operator==(const ReferenceAudioCheck&, const ReferenceAudioCheck&) = default;
 };
+
+constexpr auto json_record(json::tag<ReferenceAudioCheck>) {
+  using R = ReferenceAudioCheck;
+  return json::record<R>("ReferenceAudioCheck", json::required("name", &R::name),
+                         json::required("passed", &R::passed), json::required("evidence", &R::evidence));
+}
 
 struct ReferenceAudioSource {
   std::string path;  // as given; written with invalid UTF-8 replaced
   uint64_t size_bytes = 0;
   std::string sha256;
+  std::string open_mode = std::string(kOpenMode);
+
+  friend bool operator==(const ReferenceAudioSource&, const ReferenceAudioSource&) = default;
 };
+
+constexpr auto json_record(json::tag<ReferenceAudioSource>) {
+  using R = ReferenceAudioSource;
+  return json::record<R>("ReferenceAudioSource", json::required("path", &R::path, json::as_path),
+                         json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
+                         json::required("open_mode", &R::open_mode));
+}
 
 struct ReferenceAudioContainer {
   bool complete_atom_tree = false;
   bool complete_sample_tables = false;
   bool parser_limit_reached = false;
   uint64_t issue_count = 0;  // atom issues plus sample-table issues
+
+  friend bool operator==(const ReferenceAudioContainer&, const ReferenceAudioContainer&) = default;
 };
+
+constexpr auto json_record(json::tag<ReferenceAudioContainer>) {
+  using R = ReferenceAudioContainer;
+  return json::record<R>("ReferenceAudioContainer",
+                         json::required("complete_atom_tree", &R::complete_atom_tree),
+                         json::required("complete_sample_tables", &R::complete_sample_tables),
+                         json::required("parser_limit_reached", &R::parser_limit_reached),
+                         json::required("issue_count", &R::issue_count));
+}
 
 struct ReferenceAudioTrackCounts {
   uint64_t total = 0;       // every track the sample tables list
   uint64_t braw_video = 0;
   uint64_t audio = 0;       // handler "soun"
+
+  friend bool operator==(const ReferenceAudioTrackCounts&, const ReferenceAudioTrackCounts&) = default;
 };
+
+constexpr auto json_record(json::tag<ReferenceAudioTrackCounts>) {
+  using R = ReferenceAudioTrackCounts;
+  return json::record<R>("ReferenceAudioTrackCounts", json::required("total", &R::total),
+                         json::required("braw_video", &R::braw_video), json::required("audio", &R::audio));
+}
 
 // The first sound track as its sample table gives it; absent values are what the file does
 // not state.
@@ -88,24 +126,78 @@ struct ReferenceAudioTrack {
   bool all_chunks_sample_aligned = false;
   uint64_t samples_outside_file = 0;
   uint64_t samples_outside_mdat = 0;
+
+  friend bool operator==(const ReferenceAudioTrack&, const ReferenceAudioTrack&) = default;
 };
 
+constexpr auto json_record(json::tag<ReferenceAudioTrack>) {
+  using R = ReferenceAudioTrack;
+  return json::record<R>(
+      "ReferenceAudioTrack", json::required("track_atom_offset", &R::track_atom_offset),
+      json::optional("sample_entry", &R::sample_entry),
+      json::optional("sample_entry_version", &R::sample_entry_version),
+      json::optional("channel_count", &R::channel_count),
+      json::optional("legacy_sample_size_bits", &R::legacy_sample_size_bits),
+      json::optional("sample_size_bits", &R::sample_size_bits), json::optional("sample_rate_hz", &R::sample_rate_hz),
+      json::optional("media_timescale", &R::media_timescale),
+      json::optional("sample_entry_bytes_per_sample_field", &R::sample_entry_bytes_per_sample_field),
+      json::optional("bytes_per_sample_frame", &R::bytes_per_sample_frame),
+      json::optional("declared_sample_count", &R::declared_sample_count),
+      json::required("normalized_sample_count", &R::normalized_sample_count),
+      json::optional("timing_sample_count", &R::timing_sample_count),
+      json::optional("media_duration_samples", &R::media_duration_samples),
+      json::optional("timing_duration_samples", &R::timing_duration_samples),
+      json::optional("duration_seconds", &R::duration_seconds), json::optional("chunk_count", &R::chunk_count),
+      json::required("constant_rate_timing", &R::constant_rate_timing),
+      json::required("all_chunks_sample_aligned", &R::all_chunks_sample_aligned),
+      json::required("samples_outside_file", &R::samples_outside_file),
+      json::required("samples_outside_mdat", &R::samples_outside_mdat));
+}
+
 struct ReferenceAudioEligibility {
-  bool deterministic_parameter_profile = false;  // every check passed
-  // "supported_for_current_pcm24_analysis" repeats the verdict; the two authorizations are
-  // always false: a healthy reference authorizes neither.
+  bool deterministic_parameter_profile = false;       // every check passed
+  bool supported_for_current_pcm24_analysis = false;  // the same verdict
+  // A healthy reference authorizes neither, whatever its checks say.
+  bool authorizes_damaged_audio_recovery = false;
+  bool authorizes_audio_track_synthesis = false;
   std::string status;
+
+  friend bool operator==(const ReferenceAudioEligibility&, const ReferenceAudioEligibility&) = default;
 };
+
+constexpr auto json_record(json::tag<ReferenceAudioEligibility>) {
+  using R = ReferenceAudioEligibility;
+  return json::record<R>("ReferenceAudioEligibility",
+                         json::required("deterministic_parameter_profile", &R::deterministic_parameter_profile),
+                         json::required("supported_for_current_pcm24_analysis",
+                                        &R::supported_for_current_pcm24_analysis),
+                         json::required("authorizes_damaged_audio_recovery", &R::authorizes_damaged_audio_recovery),
+                         json::required("authorizes_audio_track_synthesis", &R::authorizes_audio_track_synthesis),
+                         json::required("status", &R::status));
+}
 
 struct ReferenceAudioProfileReport {
   uint32_t schema_version = 1;
+  std::string purpose = std::string(kPurpose);
   ReferenceAudioSource source;
   ReferenceAudioContainer container;
   ReferenceAudioTrackCounts track_counts;
   std::optional<ReferenceAudioTrack> audio;  // absent without a sound track
   ReferenceAudioEligibility eligibility;
   std::vector<ReferenceAudioCheck> checks;   // the four general checks, then twelve on the sound track
+  std::vector<std::string> limitations = std::vector<std::string>(kLimitations.begin(), kLimitations.end());
+
+  friend bool operator==(const ReferenceAudioProfileReport&, const ReferenceAudioProfileReport&) = default;
 };
+
+constexpr auto json_record(json::tag<ReferenceAudioProfileReport>) {
+  using R = ReferenceAudioProfileReport;
+  return json::record<R>("ReferenceAudioProfileReport", json::required("schema_version", &R::schema_version),
+                         json::required("purpose", &R::purpose), json::required("source", &R::source),
+                         json::required("container", &R::container), json::required("track_counts", &R::track_counts),
+                         json::optional("audio", &R::audio), json::required("eligibility", &R::eligibility),
+                         json::required("checks", &R::checks), json::required("limitations", &R::limitations));
+}
 
 struct ProfileLimits {
   uint64_t max_depth = 12;

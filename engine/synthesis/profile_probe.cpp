@@ -232,26 +232,7 @@ Result<ProbeReport> probe_file(const std::string& path) {
   return probe(source, [&] { return source.current_len(); }, canonical);
 }
 
-json::Value to_json(const ProbeReport& r) {
-  json::Value doc = json::Value::object();
-  doc.add("schema_version", r.schema_version);
-  doc.add("coded_width", r.coded_width);
-  doc.add("coded_height", r.coded_height);
-  doc.add("slice_columns", r.slice_columns);
-  doc.add("slice_rows", r.slice_rows);
-  doc.add("slice_height", r.slice_height);
-  doc.add("indexed_frame_count", r.indexed_frame_count);
-  doc.add("video_timescale", r.video_timescale);
-  doc.add("constant_sample_delta", r.constant_sample_delta);
-  doc.add("constant_timing", r.constant_timing);
-  doc.add("sound_tracks", r.sound_tracks);
-  doc.add("first_frame_structurally_validated", true);
-  doc.add("all_frames_validated", false);
-  doc.add("source_writes_performed", false);
-  doc.add("source_path", json::lossy_utf8(r.source_path));
-  doc.add("size_bytes", r.size_bytes);
-  return doc;
-}
+json::Value to_json(const ProbeReport& r) { return json::to_json(r); }
 
 std::string text_line(const ProbeReport& r) {
   return "Coded BRAW raster: " + std::to_string(r.coded_width) + " x " + std::to_string(r.coded_height) +

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/quicktime/container.h"
 #include "engine/sources/read_at.h"
@@ -41,11 +42,37 @@ struct ProbeReport {
   std::optional<uint32_t> constant_sample_delta;  // absent when the timing runs differ
   bool constant_timing = false;
   uint64_t sound_tracks = 0;
-  // "first_frame_structurally_validated" true, "all_frames_validated" false and
-  // "source_writes_performed" false are constants of the document.
+  // What the probe proves and does, the same for every report: only the first frame is
+  // validated, and the source is never written.
+  bool first_frame_structurally_validated = true;
+  bool all_frames_validated = false;
+  bool source_writes_performed = false;
   std::string source_path;  // canonical; written with invalid UTF-8 replaced
   uint64_t size_bytes = 0;  // the length recorded when the file was opened
+
+  friend bool operator==(const ProbeReport&, const ProbeReport&) = default;
 };
+
+constexpr auto json_record(json::tag<ProbeReport>) {
+  using R = ProbeReport;
+  return json::record<R>("ProbeReport",
+                         json::required("schema_version", &R::schema_version),
+                         json::required("coded_width", &R::coded_width),
+                         json::required("coded_height", &R::coded_height),
+                         json::required("slice_columns", &R::slice_columns),
+                         json::required("slice_rows", &R::slice_rows),
+                         json::required("slice_height", &R::slice_height),
+                         json::required("indexed_frame_count", &R::indexed_frame_count),
+                         json::required("video_timescale", &R::video_timescale),
+                         json::optional("constant_sample_delta", &R::constant_sample_delta),
+                         json::required("constant_timing", &R::constant_timing),
+                         json::required("sound_tracks", &R::sound_tracks),
+                         json::required("first_frame_structurally_validated", &R::first_frame_structurally_validated),
+                         json::required("all_frames_validated", &R::all_frames_validated),
+                         json::required("source_writes_performed", &R::source_writes_performed),
+                         json::required("source_path", &R::source_path, json::as_path),
+                         json::required("size_bytes", &R::size_bytes));
+}
 
 // Every atom of `type` in the trees, depth first: an atom is tested, then its children are
 // searched, so a match nested in a match is kept after it. The pointers live as the atoms do.

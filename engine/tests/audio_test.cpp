@@ -15,6 +15,7 @@
 #include "engine/synthesis/audio.h"
 #include "support/engine_process.h"
 #include "support/gz_fixture.h"
+#include "support/json_round_trip.h"
 #include "support/memory_source.h"
 #include "support/movie_builder.h"
 #include "support/reference_template.h"
@@ -83,6 +84,7 @@ TEST(ReferenceAudio, HealthyClipPassesAllSixteenChecks) {
             "\"constant_rate_timing\":true,\"all_chunks_sample_aligned\":true,\"samples_outside_file\":0,"
             "\"samples_outside_mdat\":0}\n");
   EXPECT_EQ(doc.find("limitations")->as_array()->size(), 4u);
+  test_support::expect_json_round_trip(r);
 
   // The same clip with 64-bit chunk offsets.
   const auto wide = profile(clip([](mb::ReferenceClipSpec& s) { s.sound.front().wide_offsets = true; },
@@ -172,6 +174,7 @@ TEST(ReferenceAudio, NoSoundMakesFourChecksAndNullAudio) {
   ASSERT_EQ(r.checks.size(), 4u);
   EXPECT_EQ(failed(r), std::set<std::string>{"exactly_one_audio_track: 0 audio track(s)"});
   EXPECT_TRUE(audio::to_json(r).find("audio")->is_null());
+  test_support::expect_json_round_trip(r);
   const std::string text = audio::to_text(r);
   EXPECT_NE(text.find("\nAudio: no unique audio track established\nAssessment: "), std::string::npos) << text;
 }

@@ -14,6 +14,7 @@
 #include "support/engine_process.h"
 #include "support/external_tool.h"
 #include "support/gz_fixture.h"
+#include "support/json_round_trip.h"
 #include "support/memory_source.h"
 #include "support/movie_builder.h"
 #include "support/reference_template.h"
@@ -62,6 +63,7 @@ TEST(ProfileProbe, HealthyClipReportsItsRasterFramesTimingAndSound) {
             "  \"source_path\": \"clip.braw\",\n"
             "  \"size_bytes\": " + std::to_string(movie.bytes.size()) + "\n"
             "}\n");
+  test_support::expect_json_round_trip(*report);
   EXPECT_EQ(pp::text_line(*report),
             "Coded BRAW raster: 64 x 40; indexed frames: 24; first frame structurally validated (remaining frames unverified)");
 }
