@@ -8,10 +8,11 @@
 //   - "dovrin profile-reference-audio" on a 4 GiB clip (24 frames, one second of in24 sound,
 //     the rest a sparse stretch of the mdat): at most 1.1 x "openssl dgst -sha256" of it.
 //
-// Each program runs five times and its best time counts. The clips are written by a child
-// process: a program started from this one inherits its peak resident size in its own count
-// (posix_spawn shares the memory until exec), so this one stays small. Prints the figures and
-// exits with status 1 on a miss (2 when a file cannot be made or a program does not run).
+// Each program runs five times, in turn with the one it is compared with, and its best time
+// counts. The clips are written by a child process: a program started from this one inherits
+// its peak resident size in its own count (posix_spawn shares the memory until exec), so this
+// one stays small. Prints the figures and exits with status 1 on a miss (2 when a file cannot
+// be made or a program does not run).
 //
 //   profile_probe_bench [frames, default 1000000] [folder, default /var/tmp]
 #include <sys/wait.h>
@@ -128,9 +129,12 @@ int main(int argc, char** argv) {
   if (!written_by_child([&] { return write_audio_clip(audio_clip); })) return give_up("cannot write the audio clip");
   int status = 0;
 
-  auto probe = bench_support::best_of({DOVRIN_BINARY, "probe-braw-profile", "--format", "json", probe_clip}, kRuns);
-  auto ffprobe = bench_support::best_of({"ffprobe", "-v", "error", "-show_entries", "stream=nb_frames", probe_clip}, kRuns);
-  if (!probe || !ffprobe) return give_up("dovrin probe-braw-profile or ffprobe failed");
+  const auto probe_pair =
+      bench_support::best_of_in_turn({DOVRIN_BINARY, "probe-braw-profile", "--format", "json", probe_clip},
+                                     {"ffprobe", "-v", "error", "-show_entries", "stream=nb_frames", probe_clip}, kRuns);
+  if (!probe_pair) return give_up("dovrin probe-braw-profile or ffprobe failed");
+  const auto* probe = &probe_pair->first;
+  const auto* ffprobe = &probe_pair->second;
   const double probe_ratio = probe->seconds / ffprobe->seconds;
   const uint64_t memory_limit = kMemoryBaseBytes + kMemoryBytesPerFrame * frames;
   std::printf("probe-braw-profile over %u indexed frames: %.3f s, ffprobe nb_frames %.3f s (best of %d)\n", frames,
@@ -143,9 +147,11 @@ int main(int argc, char** argv) {
               probe->peak_resident_bytes <= memory_limit ? "met" : "MISSED");
   if (probe_ratio > kProbeTimeRatioLimit || probe->peak_resident_bytes > memory_limit) status = 1;
 
-  auto profile = bench_support::best_of({DOVRIN_BINARY, "profile-reference-audio", audio_clip}, kRuns);
-  auto openssl = bench_support::best_of({"openssl", "dgst", "-sha256", audio_clip}, kRuns);
-  if (!profile || !openssl) return give_up("dovrin profile-reference-audio or openssl failed");
+  const auto audio_pair = bench_support::best_of_in_turn({DOVRIN_BINARY, "profile-reference-audio", audio_clip},
+                                                         {"openssl", "dgst", "-sha256", audio_clip}, kRuns);
+  if (!audio_pair) return give_up("dovrin profile-reference-audio or openssl failed");
+  const auto* profile = &audio_pair->first;
+  const auto* openssl = &audio_pair->second;
   const double audio_ratio = profile->seconds / openssl->seconds;
   std::printf("profile-reference-audio over %.1f GiB: %.3f s, openssl dgst -sha256 %.3f s (best of %d)\n",
               static_cast<double>(kAudioClipBytes) / (1ull << 30), profile->seconds, openssl->seconds, kRuns);

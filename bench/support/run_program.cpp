@@ -82,6 +82,24 @@ std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs) 
   return best;
 }
 
+std::optional<std::pair<TimedRun, TimedRun>> best_of_in_turn(const std::vector<std::string>& first,
+                                                             const std::vector<std::string>& second, int runs) {
+  std::pair<TimedRun, TimedRun> best{{1e300, 0, 0}, {1e300, 0, 0}};
+  auto keep = [](TimedRun& into, const TimedRun& run) {
+    into.seconds = std::min(into.seconds, run.seconds);
+    into.peak_resident_bytes = std::max(into.peak_resident_bytes, run.peak_resident_bytes);
+    into.output_bytes = run.output_bytes;
+  };
+  for (int k = 0; k < runs; ++k) {
+    auto a = run_timed(first);
+    auto b = run_timed(second);
+    if (!a || !b) return std::nullopt;
+    keep(best.first, *a);
+    keep(best.second, *b);
+  }
+  return best;
+}
+
 std::optional<std::string> copy_and_digest_with_tools(const std::string& from, const std::string& target,
                                                       bool sync) {
   if (!run_program({"/bin/cp", from, target})) return std::nullopt;
