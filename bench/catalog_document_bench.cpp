@@ -154,7 +154,7 @@ uint64_t file_size(const std::string& path) {
 // Writes the catalog to a new file at `path` through a plain buffered descriptor.
 bool write_catalog(const file_catalog::FileCatalogReport& report, const std::string& path) {
   platform::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-  if (!fd) return false;
+  if (!fd.valid()) return false;
   json::PrettyWriter writer([&](std::string_view piece) -> common::Status {
     while (!piece.empty()) {
       const ssize_t n = ::write(fd.get(), piece.data(), piece.size());
@@ -188,7 +188,7 @@ class FileBytes final : public json::ByteSource {
 
 bool skip_whole(const std::string& path) {
   platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return false;
+  if (!fd.valid()) return false;
   FileBytes bytes(fd.get());
   json::StreamReader in(bytes);
   return in.skip_value().ok() && in.finish().ok();
