@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <vector>
@@ -381,7 +382,11 @@ Status read_summary(StreamReader& in, FileCatalogSummary& out) {
   });
 }
 
-Status read_report(StreamReader& in, FileCatalogReport& out) {
+// No file record is written in fewer bytes than this: growing the list to the count that
+// the document's size allows at most saves moving millions of records while they are read.
+constexpr uint64_t kMinFileRecordBytes = 256;
+
+Status read_report(StreamReader& in, FileCatalogReport& out, uint64_t document_bytes) {
   static const std::vector<StreamField> fields = {
       {"schema_version"}, {"purpose"}, {"source"},  {"partition_discovery"}, {"volumes"},
       {"directories"},    {"files"},   {"summary"}, {"limitations"},
@@ -406,6 +411,7 @@ Status read_report(StreamReader& in, FileCatalogReport& out) {
         });
       case 6:
         out.files.clear();
+        out.files.reserve(static_cast<size_t>(std::min(document_bytes / kMinFileRecordBytes, kMaxCatalogFiles)));
         return json::read_list(in, [&](uint64_t) -> Status {
           out.files.emplace_back();
           return read_file(in, out.files.back());
@@ -445,9 +451,9 @@ class CatalogBytes final : public json::ByteSource {
   std::optional<Error> failure_;
 };
 
-Result<FileCatalogReport> parse_catalog(StreamReader& in) {
+Result<FileCatalogReport> parse_catalog(StreamReader& in, uint64_t document_bytes) {
   FileCatalogReport report;
-  Status parsed = read_report(in, report);
+  Status parsed = read_report(in, report, document_bytes);
   if (parsed.ok()) parsed = in.finish();
   if (!parsed.ok()) return std::move(parsed).error().context(std::string(kNotACatalog));
   if (report.schema_version != kCatalogSchemaVersion)
@@ -547,9 +553,9 @@ std::string catalog_document_text(const FileCatalogReport& report) {
   return text;
 }
 
-Result<FileCatalogReport> read_catalog(json::ByteSource& bytes) {
+Result<FileCatalogReport> read_catalog(json::ByteSource& bytes, uint64_t document_bytes) {
   StreamReader in(bytes, kReadBufferBytes);
-  return parse_catalog(in);
+  return parse_catalog(in, document_bytes);
 }
 
 Result<FileCatalogReport> load_catalog(const std::string& path) {
@@ -570,7 +576,7 @@ Result<FileCatalogReport> load_catalog(const std::string& path) {
 
   CatalogBytes bytes(fd.get(), length);
   StreamReader in(bytes, kReadBufferBytes);
-  auto report = parse_catalog(in);
+  auto report = parse_catalog(in, length);
   if (bytes.failure()) return Error(*bytes.failure()).context(cannot_read);
   return report;
 }

@@ -45,6 +45,7 @@ std::string catalog_document_text(const FileCatalogReport& report);
 common::Result<FileCatalogReport> load_catalog(const std::string& path);
 
 // The same reading of a document from any stream of bytes (without the file's checks).
-common::Result<FileCatalogReport> read_catalog(json::ByteSource& bytes);
+// `document_bytes`, the stream's length where known, only sizes the file list ahead.
+common::Result<FileCatalogReport> read_catalog(json::ByteSource& bytes, uint64_t document_bytes = 0);
 
 }  // namespace file_catalog
