@@ -554,7 +554,7 @@ std::string catalog_document_text(const FileCatalogReport& report) {
 }
 
 Result<FileCatalogReport> read_catalog(json::ByteSource& bytes, uint64_t document_bytes) {
-  StreamReader in(bytes, kReadBufferBytes);
+  StreamReader in(bytes);
   return parse_catalog(in, document_bytes);
 }
 
