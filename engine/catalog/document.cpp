@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/huge_pages.h"
 #include "platform/unique_fd.h"
 
 namespace file_catalog {
@@ -412,6 +413,7 @@ Status read_report(StreamReader& in, FileCatalogReport& out, uint64_t document_b
       case 6:
         out.files.clear();
         out.files.reserve(static_cast<size_t>(std::min(document_bytes / kMinFileRecordBytes, kMaxCatalogFiles)));
+        platform::advise_huge_pages(out.files.data(), out.files.capacity() * sizeof(CatalogedFile));
         return json::read_list(in, [&](uint64_t) -> Status {
           out.files.emplace_back();
           return read_file(in, out.files.back());
