@@ -14,10 +14,7 @@
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,23 +29,19 @@
 #include "engine/catalog/document.h"
 #include "engine/catalog/summary.h"
 #include "platform/unique_fd.h"
+#include "support/device_pass.h"
 #include "support/run_program.h"
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
+using bench_support::seconds_since;
 
 constexpr double kWriteLimit = 0.25;
 constexpr double kLoadLimit = 0.5;
 constexpr uint64_t kPeakBaseBytes = 64ull << 20;
 constexpr uint64_t kPeakPerRecordBytes = 1024;
 constexpr int kRounds = 3;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A deterministic stream of numbers, so that every run writes the same catalog.
 struct Random {
@@ -194,59 +187,21 @@ bool skip_whole(const std::string& path) {
   return in.skip_value().ok() && in.finish().ok();
 }
 
-// The child's part: loads the catalog and reports the file count on standard output.
-int load_only(const std::string& path) {
+// The loading process: loads the catalog and succeeds when it holds `count` file records.
+int load_only(const std::string& path, uint64_t count) {
   auto loaded = file_catalog::load_catalog(path);
   if (!loaded.ok()) {
     std::fprintf(stderr, "%s\n", loaded.error().text().c_str());
     return 2;
   }
-  std::printf("%zu\n", loaded->files.size());
-  return 0;
-}
-
-struct LoadRun {
-  bool ok = false;
-  double seconds = 0;
-  uint64_t peak_bytes = 0;
-  uint64_t files = 0;
-};
-
-// Loads the catalog in a fresh process of this program: its time and peak resident size.
-LoadRun load_in_child(const std::string& path) {
-  LoadRun run;
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::string self = "/proc/self/exe", flag = "--load", target = path;
-  char* argv[] = {self.data(), flag.data(), target.data(), nullptr};
-  pid_t pid = 0;
-  const auto start = Clock::now();
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char buf[256];
-  ssize_t n;
-  while (rc == 0 && (n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  ::close(out[0]);
-  if (rc != 0) return run;
-  int status = 0;
-  struct rusage usage {};
-  if (::wait4(pid, &status, 0, &usage) != pid) return run;
-  run.seconds = seconds_since(start);
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.peak_bytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
-  run.files = std::strtoull(text.c_str(), nullptr, 10);
-  return run;
+  return loaded->files.size() == count ? 0 : 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--load") == 0) return load_only(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--load") == 0)
+    return load_only(argv[2], std::strtoull(argv[3], nullptr, 10));
 
   const uint64_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2'000'000;
   std::filesystem::path folder = "/dev/shm";
@@ -281,10 +236,10 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     if (!skip_whole(catalog)) failure = "skip_value failed";
     skip_s = std::min(skip_s, seconds_since(start));
-    const LoadRun run = load_in_child(catalog);
-    if (!run.ok || run.files != count) failure = "loading the catalog failed";
-    load_s = std::min(load_s, run.seconds);
-    peak = std::max(peak, run.peak_bytes);
+    // A fresh process of this program, so that the records written earlier do not count.
+    const auto run = bench_support::run_timed({"/proc/self/exe", "--load", catalog, std::to_string(count)});
+    if (!run) failure = "loading the catalog failed";
+    else load_s = std::min(load_s, run->seconds), peak = std::max(peak, run->peak_resident_bytes);
   }
   ::unlink(catalog.c_str());
   ::unlink(copy.c_str());
@@ -302,7 +257,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(count), mb, folder.c_str(), kRounds);
   std::printf("write (PrettyWriter)     %8.3f s  %8.1f MB/s\n", write_s, mb / write_s);
   std::printf("cp of the catalog        %8.3f s  %8.1f MB/s\n", cp_s, mb / cp_s);
-  std::printf("load_catalog             %8.3f s  %8.1f MB/s (process start included)\n", load_s, mb / load_s);
+  std::printf("load_catalog             %8.3f s  %8.1f MB/s (in a process of its own)\n", load_s, mb / load_s);
   std::printf("skip_value               %8.3f s  %8.1f MB/s\n", skip_s, mb / skip_s);
   std::printf("write ratio %.3f (limit %.2f): %s\n", write_ratio, kWriteLimit,
               write_ratio >= kWriteLimit ? "met" : "MISSED");
