@@ -150,7 +150,7 @@ bool is_ascii(std::string_view s) {
 }
 }  // namespace
 
-std::string quote(std::string_view text) {
+void append_quoted(std::string& out, std::string_view text) {
   // A document is always valid UTF-8: text that is not (bytes read off damaged media that
   // reached a message) is written with U+FFFD in place of each undecodable byte.
   // Plain ASCII, the common case, needs no check; valid UTF-8 comes back unchanged.
@@ -160,8 +160,6 @@ std::string quote(std::string_view text) {
     text = repaired;
   }
   static const char digits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() + 2);
   out.push_back('"');
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
@@ -184,6 +182,11 @@ std::string quote(std::string_view text) {
     }
   }
   out.push_back('"');
+}
+
+std::string quote(std::string_view text) {
+  std::string out;
+  append_quoted(out, text);
   return out;
 }
 

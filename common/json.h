@@ -130,6 +130,8 @@ Value sorted(const Value& value);
 std::string format_double(double d);
 // A JSON string literal with the documents' escapes.
 std::string quote(std::string_view text);
+// The same literal appended to `out`.
+void append_quoted(std::string& out, std::string_view text);
 
 // Reads exactly one JSON value. Errors carry " at line {} column {}".
 Result<Value> parse(std::string_view text);

@@ -704,6 +704,31 @@ void PrettyWriter::key(std::string_view name) {
   after_key_ = true;
 }
 
+void PrettyWriter::null() {
+  before_value();
+  out_ += "null";
+  drain();
+}
+
+void PrettyWriter::boolean(bool b) {
+  before_value();
+  out_ += b ? "true" : "false";
+  drain();
+}
+
+void PrettyWriter::unsigned_integer(uint64_t n) {
+  before_value();
+  char digits[24];
+  out_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  drain();
+}
+
+void PrettyWriter::string(std::string_view text) {
+  before_value();
+  append_quoted(out_, text);
+  drain();
+}
+
 void PrettyWriter::value(const Value& v) {
   if (const Array* a = v.as_array()) {
     begin_array();
@@ -729,7 +754,7 @@ void PrettyWriter::value(const Value& v) {
         break;
       }
       case Type::floating: out_ += format_double(*v.as_double()); break;
-      case Type::string: out_ += quote(*v.as_string()); break;
+      case Type::string: append_quoted(out_, *v.as_string()); break;
       default: break;
     }
     drain();

@@ -167,6 +167,11 @@ class PrettyWriter {
   void key(std::string_view name);
   // A whole value (a scalar, or a small container built as a json::Value).
   void value(const Value& v);
+  // Scalars written straight into the text, as value() would write them.
+  void null();
+  void boolean(bool b);
+  void unsigned_integer(uint64_t n);
+  void string(std::string_view text);
   // The final line feed, then everything still held goes to the sink.
   Status finish();
 

@@ -43,93 +43,91 @@ std::string_view name_in(const std::vector<std::string_view>& names, E value) {
 
 // ---- writing
 
-void member(json::PrettyWriter& w, std::string_view key, const json::Value& v) {
+// Members written straight into the text: a catalog of millions of files builds no value
+// per member.
+void text(json::PrettyWriter& w, std::string_view key, std::string_view value) {
   w.key(key);
-  w.value(v);
+  w.string(value);
 }
 
-void optional_text(json::PrettyWriter& w, std::string_view key, const std::optional<std::string>& text) {
-  member(w, key, text ? json::Value(*text) : json::Value(nullptr));
+void number(json::PrettyWriter& w, std::string_view key, uint64_t value) {
+  w.key(key);
+  w.unsigned_integer(value);
 }
 
-void write_discovery(json::PrettyWriter& w, const exfat::PartitionDiscoveryReport& d) {
-  w.begin_object();
-  member(w, "logical_sector_size_bytes", d.logical_sector_size_bytes);
-  member(w, "mbr_signature_present", d.mbr_signature_present);
-  member(w, "mbr_partition_candidates", d.mbr_partition_candidates);
-  member(w, "gpt_signature_present", d.gpt_signature_present);
-  member(w, "gpt_header_crc_valid", d.gpt_header_crc_valid);
-  member(w, "gpt_partition_array_crc_valid", d.gpt_partition_array_crc_valid);
-  member(w, "gpt_partition_candidates", d.gpt_partition_candidates);
-  w.key("volume_probe_offsets");
+void flag(json::PrettyWriter& w, std::string_view key, bool value) {
+  w.key(key);
+  w.boolean(value);
+}
+
+void optional_text(json::PrettyWriter& w, std::string_view key, const std::optional<std::string>& value) {
+  w.key(key);
+  if (value) w.string(*value);
+  else w.null();
+}
+
+void texts(json::PrettyWriter& w, std::string_view key, const std::vector<std::string>& values) {
+  w.key(key);
   w.begin_array();
-  for (uint64_t offset : d.volume_probe_offsets) w.value(offset);
+  for (const std::string& value : values) w.string(value);
   w.end_array();
-  w.key("warnings");
-  w.begin_array();
-  for (const std::string& text : d.warnings) w.value(text);
-  w.end_array();
-  w.end_object();
 }
 
 void write_volume(json::PrettyWriter& w, const FileCatalogVolume& v) {
   w.begin_object();
-  member(w, "volume_index", v.volume_index);
-  member(w, "filesystem", v.filesystem);
-  member(w, "discovery_method", v.discovery_method);
-  member(w, "volume_offset_bytes", v.volume_offset_bytes);
-  member(w, "cluster_size_bytes", v.cluster_size_bytes);
-  member(w, "cluster_count", v.cluster_count);
-  member(w, "allocation_bitmap_available", v.allocation_bitmap_available);
+  number(w, "volume_index", v.volume_index);
+  text(w, "filesystem", v.filesystem);
+  text(w, "discovery_method", v.discovery_method);
+  number(w, "volume_offset_bytes", v.volume_offset_bytes);
+  number(w, "cluster_size_bytes", v.cluster_size_bytes);
+  number(w, "cluster_count", v.cluster_count);
+  flag(w, "allocation_bitmap_available", v.allocation_bitmap_available);
   w.end_object();
 }
 
 void write_directory(json::PrettyWriter& w, const CatalogedDirectory& d) {
   w.begin_object();
-  member(w, "volume_index", d.volume_index);
-  member(w, "filesystem", d.filesystem);
-  member(w, "path", d.path);
-  member(w, "entry_state", name_in(kEntryStateNames, d.entry_state));
-  member(w, "depth", d.depth);
-  member(w, "entry_sets", d.entry_sets);
+  number(w, "volume_index", d.volume_index);
+  text(w, "filesystem", d.filesystem);
+  text(w, "path", d.path);
+  text(w, "entry_state", name_in(kEntryStateNames, d.entry_state));
+  number(w, "depth", d.depth);
+  number(w, "entry_sets", d.entry_sets);
   optional_text(w, "read_issue", d.read_issue);
   w.end_object();
 }
 
 void write_check(json::PrettyWriter& w, const RecordingCheck& c) {
   w.begin_object();
-  member(w, "state", name_in(kRecordingStateNames, c.state));
+  text(w, "state", name_in(kRecordingStateNames, c.state));
   // Every other member is left out while it has no value.
-  if (c.reason) member(w, "reason", *c.reason);
-  if (c.indexed_video_samples) member(w, "indexed_video_samples", *c.indexed_video_samples);
-  if (c.unindexed_media_bytes) member(w, "unindexed_media_bytes", *c.unindexed_media_bytes);
-  if (c.video_duration_ms) member(w, "video_duration_ms", *c.video_duration_ms);
-  if (c.rebuildable_frames) member(w, "rebuildable_frames", *c.rebuildable_frames);
-  if (c.rebuildable_duration_ms) member(w, "rebuildable_duration_ms", *c.rebuildable_duration_ms);
-  if (c.rebuildable_kind) member(w, "rebuildable_kind", *c.rebuildable_kind);
+  if (c.reason) text(w, "reason", *c.reason);
+  if (c.indexed_video_samples) number(w, "indexed_video_samples", *c.indexed_video_samples);
+  if (c.unindexed_media_bytes) number(w, "unindexed_media_bytes", *c.unindexed_media_bytes);
+  if (c.video_duration_ms) number(w, "video_duration_ms", *c.video_duration_ms);
+  if (c.rebuildable_frames) number(w, "rebuildable_frames", *c.rebuildable_frames);
+  if (c.rebuildable_duration_ms) number(w, "rebuildable_duration_ms", *c.rebuildable_duration_ms);
+  if (c.rebuildable_kind) text(w, "rebuildable_kind", *c.rebuildable_kind);
   w.end_object();
 }
 
 void write_summary(json::PrettyWriter& w, const FileCatalogSummary& s) {
   w.begin_object();
-  member(w, "volume_count", s.volume_count);
-  member(w, "directories_walked", s.directories_walked);
-  member(w, "files_total", s.files_total);
-  member(w, "active_files", s.active_files);
-  member(w, "deleted_file_hypotheses", s.deleted_file_hypotheses);
-  member(w, "extractable_files", s.extractable_files);
-  member(w, "video_files", s.video_files);
-  member(w, "image_files", s.image_files);
-  member(w, "audio_files", s.audio_files);
-  member(w, "document_files", s.document_files);
-  member(w, "other_files", s.other_files);
-  member(w, "total_extractable_bytes", s.total_extractable_bytes);
-  w.key("limits_reached");
-  w.begin_array();
-  for (const std::string& text : s.limits_reached) w.value(text);
-  w.end_array();
-  member(w, "recordings_checked", s.recordings_checked);
-  member(w, "recordings_with_problems", s.recordings_with_problems);
+  number(w, "volume_count", s.volume_count);
+  number(w, "directories_walked", s.directories_walked);
+  number(w, "files_total", s.files_total);
+  number(w, "active_files", s.active_files);
+  number(w, "deleted_file_hypotheses", s.deleted_file_hypotheses);
+  number(w, "extractable_files", s.extractable_files);
+  number(w, "video_files", s.video_files);
+  number(w, "image_files", s.image_files);
+  number(w, "audio_files", s.audio_files);
+  number(w, "document_files", s.document_files);
+  number(w, "other_files", s.other_files);
+  number(w, "total_extractable_bytes", s.total_extractable_bytes);
+  texts(w, "limits_reached", s.limits_reached);
+  number(w, "recordings_checked", s.recordings_checked);
+  number(w, "recordings_with_problems", s.recordings_with_problems);
   w.end_object();
 }
 
@@ -296,7 +294,9 @@ Status read_check(StreamReader& in, std::optional<RecordingCheck>& out) {
   return common::ok();
 }
 
-Status read_file(StreamReader& in, CatalogedFile& out) {
+// `extents` is scratch space that outlives one record, so that each file's list is allocated
+// once at its final size: millions of records are held, and each growth step costs.
+Status read_file(StreamReader& in, CatalogedFile& out, std::vector<FileExtent>& extents) {
   static const std::vector<StreamField> fields = {
       {"file_id"},
       {"volume_index"},
@@ -346,13 +346,15 @@ Status read_file(StreamReader& in, CatalogedFile& out) {
       case 17: return json::read_into(in, out.valid_data_length_bytes);
       case 18: return read_enum(in, kExtentMethodNames, out.extent_method);
       case 19:
-        out.extents.clear();
-        return json::read_list(in, [&](uint64_t) -> Status {
+        extents.clear();
+        TRY(json::read_list(in, [&](uint64_t) -> Status {
           FileExtent extent;
           TRY(read_extent(in, extent));
-          out.extents.push_back(extent);
+          extents.push_back(extent);
           return common::ok();
-        });
+        }));
+        out.extents.assign(extents.begin(), extents.end());
+        return common::ok();
       case 20: return json::read_into(in, out.extent_issue);
       case 21: return read_allocation(in, out.allocation_classification);
       case 22: return read_enum(in, kSignatureNames, out.signature_status);
@@ -414,9 +416,9 @@ Status read_report(StreamReader& in, FileCatalogReport& out, uint64_t document_b
         out.files.clear();
         out.files.reserve(static_cast<size_t>(std::min(document_bytes / kMinFileRecordBytes, kMaxCatalogFiles)));
         platform::advise_huge_pages(out.files.data(), out.files.capacity() * sizeof(CatalogedFile));
-        return json::read_list(in, [&](uint64_t) -> Status {
+        return json::read_list(in, [&, extents = std::vector<FileExtent>()](uint64_t) mutable -> Status {
           out.files.emplace_back();
-          return read_file(in, out.files.back());
+          return read_file(in, out.files.back(), extents);
         });
       case 7: return read_summary(in, out.summary);
       default: out.limitations.clear(); return read_texts(in, out.limitations);
@@ -467,47 +469,48 @@ Result<FileCatalogReport> parse_catalog(StreamReader& in, uint64_t document_byte
 
 void write_catalog_source(const FileCatalogSource& s, json::PrettyWriter& w) {
   w.begin_object();
-  member(w, "path", s.path);
-  member(w, "size_bytes", s.size_bytes);
-  member(w, "source_open_mode", s.source_open_mode);
+  text(w, "path", s.path);
+  number(w, "size_bytes", s.size_bytes);
+  text(w, "source_open_mode", s.source_open_mode);
   w.end_object();
 }
 
 void write_cataloged_file(const CatalogedFile& f, json::PrettyWriter& w) {
   w.begin_object();
-  member(w, "file_id", f.file_id);
-  member(w, "volume_index", f.volume_index);
-  member(w, "filesystem", f.filesystem);
-  member(w, "directory_path", f.directory_path);
-  member(w, "file_name", f.file_name);
-  member(w, "extension", f.extension);
-  member(w, "category", name_in(kCategoryNames, f.category));
-  member(w, "entry_state", name_in(kEntryStateNames, f.entry_state));
-  member(w, "hypothesis_only", f.hypothesis_only);
-  member(w, "inside_deleted_directory", f.inside_deleted_directory);
-  member(w, "checksum_validation_method", f.checksum_validation_method);
-  member(w, "file_attributes", static_cast<unsigned>(f.file_attributes));
+  number(w, "file_id", f.file_id);
+  number(w, "volume_index", f.volume_index);
+  text(w, "filesystem", f.filesystem);
+  text(w, "directory_path", f.directory_path);
+  text(w, "file_name", f.file_name);
+  text(w, "extension", f.extension);
+  text(w, "category", name_in(kCategoryNames, f.category));
+  text(w, "entry_state", name_in(kEntryStateNames, f.entry_state));
+  flag(w, "hypothesis_only", f.hypothesis_only);
+  flag(w, "inside_deleted_directory", f.inside_deleted_directory);
+  text(w, "checksum_validation_method", f.checksum_validation_method);
+  number(w, "file_attributes", f.file_attributes);
   optional_text(w, "created", f.created);
   optional_text(w, "modified", f.modified);
-  member(w, "no_fat_chain", f.no_fat_chain);
-  member(w, "first_cluster", f.first_cluster);
-  member(w, "data_length_bytes", f.data_length_bytes);
-  member(w, "valid_data_length_bytes", f.valid_data_length_bytes);
-  member(w, "extent_method", name_in(kExtentMethodNames, f.extent_method));
+  flag(w, "no_fat_chain", f.no_fat_chain);
+  number(w, "first_cluster", f.first_cluster);
+  number(w, "data_length_bytes", f.data_length_bytes);
+  number(w, "valid_data_length_bytes", f.valid_data_length_bytes);
+  text(w, "extent_method", name_in(kExtentMethodNames, f.extent_method));
   w.key("extents");
   w.begin_array();
   for (const FileExtent& e : f.extents) {
     w.begin_object();
-    member(w, "start_offset", e.start_offset);
-    member(w, "end_offset_exclusive", e.end_offset_exclusive);
+    number(w, "start_offset", e.start_offset);
+    number(w, "end_offset_exclusive", e.end_offset_exclusive);
     w.end_object();
   }
   w.end_array();
   optional_text(w, "extent_issue", f.extent_issue);
-  member(w, "allocation_classification",
-         f.allocation_classification ? json::Value(exfat::to_text(*f.allocation_classification)) : json::Value());
-  member(w, "signature_status", name_in(kSignatureNames, f.signature_status));
-  member(w, "extractable", f.extractable);
+  w.key("allocation_classification");
+  if (f.allocation_classification) w.string(exfat::to_text(*f.allocation_classification));
+  else w.null();
+  text(w, "signature_status", name_in(kSignatureNames, f.signature_status));
+  flag(w, "extractable", f.extractable);
   if (f.recording_check) {
     w.key("recording_check");
     write_check(w, *f.recording_check);
@@ -517,12 +520,12 @@ void write_cataloged_file(const CatalogedFile& f, json::PrettyWriter& w) {
 
 void write_catalog_document(const FileCatalogReport& r, json::PrettyWriter& w) {
   w.begin_object();
-  member(w, "schema_version", r.schema_version);
-  member(w, "purpose", r.purpose);
+  number(w, "schema_version", r.schema_version);
+  text(w, "purpose", r.purpose);
   w.key("source");
   write_catalog_source(r.source, w);
   w.key("partition_discovery");
-  write_discovery(w, r.partition_discovery);
+  w.value(exfat::to_json(r.partition_discovery));  // a small record, in its own JSON form
   w.key("volumes");
   w.begin_array();
   for (const FileCatalogVolume& v : r.volumes) write_volume(w, v);
@@ -537,10 +540,7 @@ void write_catalog_document(const FileCatalogReport& r, json::PrettyWriter& w) {
   w.end_array();
   w.key("summary");
   write_summary(w, r.summary);
-  w.key("limitations");
-  w.begin_array();
-  for (const std::string& text : r.limitations) w.value(text);
-  w.end_array();
+  texts(w, "limitations", r.limitations);
   w.end_object();
 }
 
