@@ -14,6 +14,7 @@
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,6 +188,20 @@ bool skip_whole(const std::string& path) {
   return in.skip_value().ok() && in.finish().ok();
 }
 
+// How fast this machine hands a process memory it has not touched before, in MB/s: every
+// record a load holds lands on such memory, which skip_value never needs. Printed so that a
+// load ratio can be read against the machine it was measured on (on a virtual machine whose
+// host backs pages lazily this rate can fall far below the memory's own speed).
+double fresh_memory_rate(uint64_t bytes) {
+  const auto start = Clock::now();
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return 0;
+  for (uint64_t at = 0; at < bytes; at += 4096) static_cast<volatile char*>(p)[at] = 1;
+  const double s = seconds_since(start);
+  ::munmap(p, bytes);
+  return static_cast<double>(bytes) / 1e6 / s;
+}
+
 // The loading process: loads the catalog and succeeds when it holds `count` file records.
 int load_only(const std::string& path, uint64_t count) {
   auto loaded = file_catalog::load_catalog(path);
@@ -248,6 +263,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  const double fresh_rate = fresh_memory_rate(peak);
   const double mb = static_cast<double>(bytes) / 1e6;
   const double write_ratio = cp_s / write_s;  // rates: bytes per second of each
   const double load_ratio = skip_s / load_s;
@@ -259,6 +275,8 @@ int main(int argc, char** argv) {
   std::printf("cp of the catalog        %8.3f s  %8.1f MB/s\n", cp_s, mb / cp_s);
   std::printf("load_catalog             %8.3f s  %8.1f MB/s (in a process of its own)\n", load_s, mb / load_s);
   std::printf("skip_value               %8.3f s  %8.1f MB/s\n", skip_s, mb / skip_s);
+  std::printf("fresh memory first touched at %.1f MB/s (%.1f MB, the load's peak)\n", fresh_rate,
+              static_cast<double>(peak) / 1e6);
   std::printf("write ratio %.3f (limit %.2f): %s\n", write_ratio, kWriteLimit,
               write_ratio >= kWriteLimit ? "met" : "MISSED");
   std::printf("load ratio  %.3f (limit %.2f): %s\n", load_ratio, kLoadLimit, load_ratio >= kLoadLimit ? "met" : "MISSED");
