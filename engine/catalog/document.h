@@ -1,6 +1,8 @@
 // The file catalog document (catalog.json): written record by record as it is produced, and
 // read back strictly into records.
 //
+// Both directions work from the records' declarations (engine/catalog/records.h).
+//
 // Writing never builds the whole document: each record goes straight into a
 // json::PrettyWriter, and the text equals json::write_pretty of the same members. Members
 // without a value are written as null, except a file's `recording_check` and the members of a

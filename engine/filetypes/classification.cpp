@@ -271,26 +271,4 @@ FileClassification classify_named_file(std::string_view file_name, std::string_v
   return result;
 }
 
-std::string_view name_of(FileCategory category) {
-  switch (category) {
-    case FileCategory::video: return "video";
-    case FileCategory::image: return "image";
-    case FileCategory::audio: return "audio";
-    case FileCategory::document: return "document";
-    case FileCategory::other: return "other";
-  }
-  return "other";
-}
-
-std::string_view name_of(SignatureStatus status) {
-  switch (status) {
-    case SignatureStatus::matches: return "matches";
-    case SignatureStatus::mismatch: return "mismatch";
-    case SignatureStatus::plausible_text: return "plausible_text";
-    case SignatureStatus::not_checked: return "not_checked";
-    case SignatureStatus::no_known_signature: return "no_known_signature";
-  }
-  return "not_checked";
-}
-
 }  // namespace file_catalog

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/json_record.h"
+
 namespace file_catalog {
 
 enum class FileCategory { video, image, audio, document, other };
@@ -22,6 +24,26 @@ enum class SignatureStatus {
   not_checked,         // no bytes were given, or a text sample was empty
   no_known_signature,  // the extension has no signature test
 };
+
+// The texts documents and text output give these values, in declaration order (the order an
+// "unknown variant" refusal lists them in).
+inline constexpr auto kFileCategories = json::enum_table<FileCategory>({
+    {FileCategory::video, "video"},
+    {FileCategory::image, "image"},
+    {FileCategory::audio, "audio"},
+    {FileCategory::document, "document"},
+    {FileCategory::other, "other"},
+});
+constexpr auto json_form(json::tag<FileCategory>) { return kFileCategories; }
+
+inline constexpr auto kSignatureStatuses = json::enum_table<SignatureStatus>({
+    {SignatureStatus::matches, "matches"},
+    {SignatureStatus::mismatch, "mismatch"},
+    {SignatureStatus::plausible_text, "plausible_text"},
+    {SignatureStatus::not_checked, "not_checked"},
+    {SignatureStatus::no_known_signature, "no_known_signature"},
+});
+constexpr auto json_form(json::tag<SignatureStatus>) { return kSignatureStatuses; }
 
 // Callers classify at most this many first bytes of a file.
 inline constexpr uint64_t kSignatureSampleBytes = 512;
@@ -65,7 +87,7 @@ FileClassification classify_named_file(std::string_view file_name, std::string_v
 bool is_utf8_text(std::span<const uint8_t> bytes, bool cut);
 
 // The JSON names of the enumerations, which documents and text output share.
-std::string_view name_of(FileCategory category);
-std::string_view name_of(SignatureStatus status);
+inline std::string_view name_of(FileCategory category) { return kFileCategories.name(category); }
+inline std::string_view name_of(SignatureStatus status) { return kSignatureStatuses.name(status); }
 
 }  // namespace file_catalog

@@ -13,6 +13,7 @@
 #include "common/json.h"
 #include "common/json_stream.h"
 #include "engine/catalog/summary.h"
+#include "support/json_round_trip.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -318,6 +319,8 @@ TEST(CatalogDocument, EmptyCatalog) {
 
 TEST(CatalogDocument, WrittenThenReadGivesEqualRecords) {
   const FileCatalogReport written = sample_report();
+  // Tree and stream writers agree, and both readers give the records back.
+  test_support::expect_json_round_trip(written);
   for (size_t chunk : {SIZE_MAX, size_t{1}, size_t{7}}) {
     auto back = read_text(catalog_document_text(written), chunk);
     ASSERT_TRUE(back.ok()) << back.error().text();
