@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/cli/extract_device_group_command.h"
 #include "engine/quicktime/container.h"
+#include "support/external_tool.h"
 #include "support/memory_source.h"
 #include "support/movie_builder.h"
+#include "support/scanned_image.h"
 #include "support/scratch_dir.h"
+#include "support/sound_recording.h"
 #include "support/sound_stretches.h"
 
 namespace {
@@ -464,3 +468,87 @@ TEST(AudioMap, ChecksInTheirOrder) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The real road: a card whose recordings hold a second of sound after frames 23 and 47 (one
+// padded as a camera pads it, one not), scanned, extracted with its sound by
+// "extract-device-group", and looked for sound with the extraction report as the manifest.
+
+class StandInDevice : public source::SourceSystem {
+ public:
+  bool accepts_as_device(const struct stat&) const override { return true; }
+};
+
+TEST(LookForSound, CardThroughGroupExtraction) {
+  ScratchDir dir;
+  const std::string image = dir.file("card.img");
+  ASSERT_TRUE(run_tool({DOVRIN_SAMPLE_IMAGE_BINARY, image, "--size-mib", "8", "--sound"}));
+  const test_support::ScannedImage scan = test_support::scan_and_catalog(dir, image);
+  std::vector<const test_support::ScannedGroup*> with_sound;
+  for (const auto& g : scan.groups)
+    if (g.validated_candidates.size() == 49) with_sound.push_back(&g);
+  ASSERT_EQ(with_sound.size(), 2u);
+
+  const auto tables = template_tables();
+  for (size_t k = 0; k < 2; ++k) {
+    const bool padded = k == 0;
+    SCOPED_TRACE(padded ? "padded" : "without padding");
+    ScratchDir out;
+    cli::ExtractDeviceGroupArgs a;
+    a.device = scan.image_path;
+    a.device_size = scan.bytes.size();
+    a.checkpoint = scan.checkpoint_path;
+    a.catalog = scan.catalog_path;
+    a.group_id = with_sound[k]->group_id;
+    a.output = out.file("group.pack");
+    a.report = out.file("group.json");
+    a.sound_output = out.file("group.sound");
+    a.max_output_bytes = 1 << 30;
+    a.max_sound_bytes = 1 << 30;
+    a.sector_size = 512;
+    a.acknowledge_source_unmounted = true;
+    a.format = cli::OutputFormat::json;
+    cli::ExtractDeviceGroupServices services;
+    services.source_system = std::make_shared<StandInDevice>();
+    std::string printed;
+    auto extracted = cli::run_extract_device_group(a, services, printed);
+    ASSERT_TRUE(extracted.ok()) << extracted.error().text();
+
+    // The same stretches as a {"gaps": [...]} document.
+    SoundPack listed;
+    auto report = json::parse(test_support::read_file(a.report));
+    ASSERT_TRUE(report.ok());
+    for (const json::Value& g : *report->find("sound")->find("gaps")->as_array())
+      listed.gaps.push_back({*g.find("after_frame")->as_u64(), *g.find("length_bytes")->as_u64(),
+                             *g.find("output_offset")->as_u64()});
+    ASSERT_EQ(listed.gaps.size(), 2u);
+
+    synthesize::SoundInput input;
+    input.sound_pack = *a.sound_output;
+    input.sound_manifest = a.report;
+    auto from_report = synthesize::look_for_sound(input, tables, 49);
+    input.sound_manifest = out.write("gaps.json", listed.manifest());
+    auto from_gaps = synthesize::look_for_sound(input, tables, 49);
+    ASSERT_TRUE(from_report.ok()) << from_report.error().text();
+    ASSERT_TRUE(from_gaps.ok()) << from_gaps.error().text();
+    EXPECT_EQ(from_report->report, from_gaps->report);
+    EXPECT_EQ(from_report->entries, from_gaps->entries);
+
+    const auto& r = from_report->report;
+    EXPECT_EQ(r.status, FoundSoundStatus::rebuilt);
+    EXPECT_EQ(r.stretches, (braw_sound::StretchCounts{2, 2, padded ? 2u : 0u, padded ? 0u : 2u, 0, 0, 0}));
+    ASSERT_EQ(r.plan->pieces.size(), 3u);
+    EXPECT_EQ(r.plan->moments_recorded, 96'000u);
+    EXPECT_EQ(r.plan->pieces[2], (braw_sound::Piece{48, std::nullopt, 2'000}));
+    // The recorded pieces are the camera's seconds of sound, byte for byte.
+    const std::string pack = test_support::read_file(*a.sound_output);
+    for (uint64_t s = 0; s < 2; ++s) {
+      const auto& piece = r.plan->pieces[s];
+      EXPECT_EQ(piece.after_frame, 23 + 24 * s);
+      ASSERT_TRUE(piece.pack_offset);
+      const auto second = braw_builder::tone_second(s);
+      EXPECT_EQ(pack.substr(*piece.pack_offset, second.size()), std::string(second.begin(), second.end()));
+      EXPECT_EQ(*piece.pack_offset != listed.gaps[s].output_offset, padded);
+    }
+  }
+}
