@@ -233,6 +233,24 @@ Status validate_audio_map(std::span<const AudioMapEntry> entries, std::span<cons
   return common::ok();
 }
 
+Result<std::vector<AudioMapEntry>> audio_map_of(const braw_sound::Plan& plan, uint32_t bytes_per_moment) {
+  std::vector<AudioMapEntry> entries;
+  entries.reserve(plan.pieces.size());
+  for (const braw_sound::Piece& piece : plan.pieces) {
+    const auto bytes = bounded::checked_mul(piece.moments, bytes_per_moment);
+    if (!bytes) return Error(std::string(kPieceOverflows), ErrorKind::overflow);
+    AudioMapEntry e;
+    e.audio_chunk_index = entries.size();
+    e.after_video_frame = piece.after_frame;
+    e.byte_length = *bytes;
+    e.reference_independent_validated = true;
+    e.sound_pack_offset = piece.pack_offset;
+    e.silence = !piece.pack_offset;
+    entries.push_back(e);
+  }
+  return entries;
+}
+
 std::map<uint64_t, std::vector<AudioMapEntry>> audio_entries_by_frame(std::span<const AudioMapEntry> entries) {
   std::map<uint64_t, std::vector<AudioMapEntry>> out;
   for (const AudioMapEntry& e : entries) out[e.after_video_frame].push_back(e);
@@ -324,19 +342,7 @@ Result<FoundSound> look_for_sound(const SoundInput& input, std::span<const Track
     return found;  // the pack closes here
   }
 
-  found.entries.reserve(plan->pieces.size());
-  for (const braw_sound::Piece& piece : plan->pieces) {
-    const auto bytes = bounded::checked_mul(piece.moments, profile.bytes_per_moment);
-    if (!bytes) return Error(std::string(kPieceOverflows), ErrorKind::overflow);
-    AudioMapEntry e;
-    e.audio_chunk_index = found.entries.size();
-    e.after_video_frame = piece.after_frame;
-    e.byte_length = *bytes;
-    e.reference_independent_validated = true;
-    e.sound_pack_offset = piece.pack_offset;
-    e.silence = !piece.pack_offset;
-    found.entries.push_back(e);
-  }
+  found.entries = TRY(audio_map_of(*plan, profile.bytes_per_moment));
   report.plan = std::move(plan);
   found.bytes_per_moment = profile.bytes_per_moment;
   found.sound_pack = std::move(pack);

@@ -135,6 +135,11 @@ common::Status validate_audio_map(std::span<const AudioMapEntry> entries,
                                   std::span<const braw::FrameCandidate> validated_frames,
                                   uint64_t damaged_source_size, uint32_t moment_size, uint64_t sound_pack_size);
 
+// One entry per piece of `plan`, in order: validated without the reference, recorded pieces
+// at their pack offsets, silence without one. Fails with "a piece of sound overflows" when a
+// piece's bytes do not fit in 64 bits.
+common::Result<std::vector<AudioMapEntry>> audio_map_of(const braw_sound::Plan& plan, uint32_t bytes_per_moment);
+
 // The entries by the frame they follow, each list in map order.
 std::map<uint64_t, std::vector<AudioMapEntry>> audio_entries_by_frame(std::span<const AudioMapEntry> entries);
 
