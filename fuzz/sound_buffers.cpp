@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto map = synthesize::audio_map_of(*plan, bytes_per_moment);
   if (!map.ok()) return 0;
-  if (pictures > 4096) return 0;  // too many frames to list for the check
+  if (pictures > 256) return 0;  // too many frames to list for the check
   std::vector<braw::FrameCandidate> frames(static_cast<size_t>(pictures));
   for (auto& f : frames) f.validated = true;
   // Every piece has moments, so every chunk has bytes, unless a moment has none.

@@ -76,7 +76,9 @@ Result<Buffers> find_buffers(const source::ReadAt& pack, std::span<const Gap> ga
                  ErrorKind::invalid_input);
   const uint64_t buffer_bytes = uint64_t{sample_rate} * bytes_per_moment;
   // The one buffer every read goes through: a window of moments, which also holds any padding.
-  std::vector<uint8_t> window(std::max<uint64_t>(kWindowMoments * bytes_per_moment, kPaddingAlignment));
+  // Nothing read lies outside the pack, so a small pack needs no more than its size.
+  std::vector<uint8_t> window(std::min<uint64_t>(
+      std::max<uint64_t>(kWindowMoments * bytes_per_moment, kPaddingAlignment), pack.len()));
   auto read = [&](uint64_t offset, uint64_t length) -> Status {
     auto st = pack.read_exact_at(offset, std::span<uint8_t>(window.data(), length));
     if (!st.ok()) return std::move(st).error().context("reading the sound pack at 0x" + source::hex_offset(offset));
