@@ -312,6 +312,9 @@ TEST(LookForSound, NoneFoundOrSilent) {
     EXPECT_EQ(found->entries,
               (std::vector<AudioMapEntry>{{0, 47, 576'000, std::nullopt, std::nullopt, true, std::nullopt, true}}));
     EXPECT_TRUE(found->sound_pack);
+    std::vector<braw::FrameCandidate> frames(48);
+    for (auto& f : frames) f.validated = true;
+    EXPECT_TRUE(synthesize::validate_audio_map(found->entries, frames, 0, 6, pack.bytes.size()).ok());
   }
 }
 
@@ -540,6 +543,11 @@ TEST(LookForSound, CardThroughGroupExtraction) {
     ASSERT_EQ(r.plan->pieces.size(), 3u);
     EXPECT_EQ(r.plan->moments_recorded, 96'000u);
     EXPECT_EQ(r.plan->pieces[2], (braw_sound::Piece{48, std::nullopt, 2'000}));
+    std::vector<braw::FrameCandidate> frames(49);
+    for (auto& f : frames) f.validated = true;
+    EXPECT_TRUE(synthesize::validate_audio_map(from_report->entries, frames, scan.bytes.size(), 6,
+                                               from_report->sound_pack->len())
+                    .ok());
     // The recorded pieces are the camera's seconds of sound, byte for byte.
     const std::string pack = test_support::read_file(*a.sound_output);
     for (uint64_t s = 0; s < 2; ++s) {
