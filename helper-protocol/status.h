@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "helper-protocol/constants.h"
+#include "helper-protocol/message.h"
 
 namespace helper_protocol {
 
@@ -39,6 +40,26 @@ struct HelperStatusResponse {
                                    std::optional<std::string> engineSha256);
 
   friend bool operator==(const HelperStatusResponse&, const HelperStatusResponse&) = default;
+
+  static constexpr std::string_view messageName = "HelperStatusResponse";
+  static constexpr auto fields() {
+    using M = HelperStatusResponse;
+    return std::tuple{
+        field("schemaVersion", &M::schemaVersion),
+        field("protocolVersion", &M::protocolVersion),
+        field("helperVersion", &M::helperVersion),
+        field("applicationBuild", &M::applicationBuild),
+        field("helperCodeDirectoryHash", &M::helperCodeDirectoryHash),
+        field("engineSha256", &M::engineSha256),
+        field("effectiveUserId", &M::effectiveUserId),
+        field("callerUserId", &M::callerUserId),
+        field("callerProcessId", &M::callerProcessId),
+        field("sourceWritesPermitted", &M::sourceWritesPermitted),
+        field("arbitraryCommandsPermitted", &M::arbitraryCommandsPermitted),
+        field("arbitraryDevicePathsPermitted", &M::arbitraryDevicePathsPermitted),
+        field("supportedOperations", &M::supportedOperations),
+    };
+  }
 };
 
 // The version text the helper writes.
