@@ -1,5 +1,6 @@
 #include "helper-protocol/connection.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -61,6 +62,11 @@ Outcome<Connection> Connection::open(const Options& options) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 
+  // Blocking from now on: the frame channel waits inside its reads, bounded by the deadline.
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return Error::from_errno(errno, what + ": making the socket blocking");
+
   struct ucred peer {};
   socklen_t size = sizeof peer;
   if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
@@ -72,7 +78,22 @@ Outcome<Connection> Connection::open(const Options& options) {
   return Connection(std::move(fd), options.callTimeout);
 }
 
+common::Status Connection::checkTypes(Operation operation, std::string_view request, std::string_view reply) {
+  const OperationInfo& info = operationInfo(operation);
+  if (info.requestType.value_or("") != request || info.replyType != reply)
+    return Error("operation " + std::string(info.selector) + " does not take " +
+                     (request.empty() ? std::string("no request") : std::string(request)) + " and answer " +
+                     std::string(reply),
+                 common::ErrorKind::invalid_input);
+  return {};
+}
+
 Outcome<std::string> Connection::call(Operation operation, std::string_view requestJson) {
+  TRY(exchange(operation, requestJson));
+  return reply_;
+}
+
+Checked Connection::exchange(Operation operation, std::string_view requestJson) {
   const std::string what = "calling " + std::string(operationInfo(operation).selector);
   if (broken_) return Error(what + ": the connection failed in an earlier call", common::ErrorKind::io);
   // Refusals before the first byte leave the stream where it was.
@@ -83,10 +104,10 @@ Outcome<std::string> Connection::call(Operation operation, std::string_view requ
 
   const Deadline deadline = Clock::now() + callTimeout_;
   broken_ = true;
-  TRY_CTX(writeRequestFrame(fd_.get(), operation, requestJson, deadline), what);
-  std::string reply = TRY_CTX(readReplyFrame(fd_.get(), deadline), what);
+  TRY_CTX(channel_.writeRequest(operation, requestJson, deadline), what);
+  TRY_CTX(channel_.readReply(deadline, reply_), what);
   broken_ = false;
-  return reply;
+  return {};
 }
 
 }  // namespace helper_protocol

@@ -17,7 +17,9 @@
 
 #include "helper-protocol/constants.h"
 #include "helper-protocol/frames.h"
+#include "helper-protocol/helper_json.h"
 #include "helper-protocol/protocol_error.h"
+#include "helper-protocol/status.h"
 #include "platform/unique_fd.h"
 
 namespace helper_protocol {
@@ -40,15 +42,43 @@ class Connection {
   // connection stays usable then.
   Outcome<std::string> call(Operation operation, std::string_view requestJson);
 
+  // The same with the messages encoded and decoded. The message types must be the ones the
+  // operation table names for `operation`; the reply's decoding errors are the reader's own
+  // (an empty reply fails there).
+  template <Message Reply, Message Request>
+  Outcome<Reply> call(Operation operation, const Request& request) {
+    TRY(checkTypes(operation, Request::messageName, Reply::messageName));
+    const std::string body = TRY(HelperJSON::encode(request));
+    TRY(exchange(operation, body));
+    return HelperJSON::decode<Reply>(reply_);
+  }
+  template <Message Reply>
+  Outcome<Reply> call(Operation operation) {
+    TRY(checkTypes(operation, {}, Reply::messageName));
+    TRY(exchange(operation, std::string_view()));
+    return HelperJSON::decode<Reply>(reply_);
+  }
+
+  // The handshake's first half: the helper's status on this connection.
+  Outcome<HelperStatusResponse> status() { return call<HelperStatusResponse>(Operation::status); }
+
   bool broken() const { return broken_; }
 
  private:
   Connection(platform::UniqueFd fd, std::chrono::milliseconds callTimeout)
-      : fd_(std::move(fd)), callTimeout_(callTimeout) {}
+      : fd_(std::move(fd)), channel_(fd_.get()), callTimeout_(callTimeout) {}
+
+  // Refuses a request or reply type the operation table does not name for `operation` (an
+  // empty request name: the operation takes none).
+  static common::Status checkTypes(Operation operation, std::string_view request, std::string_view reply);
+  // One exchange; the reply is left in reply_.
+  Checked exchange(Operation operation, std::string_view requestJson);
 
   platform::UniqueFd fd_;
+  FrameChannel channel_;
   std::chrono::milliseconds callTimeout_;
   bool broken_ = false;
+  std::string reply_;  // every reply is read into this one buffer
 };
 
 }  // namespace helper_protocol

@@ -2,13 +2,13 @@
 // that one list.
 //
 // A message is a plain struct with its members named as their JSON keys, a `messageName` (the
-// name reader errors give it) and a `fields()` list in the order the keys are written:
+// name reader errors give it) and a `wireFields()` list in the order the keys are written:
 //
 //   struct HelperPhysicalScanJobRequest {
 //     int64_t schemaVersion = 1;
 //     std::string jobId;
 //     static constexpr std::string_view messageName = "HelperPhysicalScanJobRequest";
-//     static constexpr auto fields() {
+//     static constexpr auto wireFields() {
 //       using M = HelperPhysicalScanJobRequest;
 //       return std::tuple{field("schemaVersion", &M::schemaVersion), field("jobId", &M::jobId)};
 //     }
@@ -59,7 +59,7 @@ constexpr Field<Owner, T> field(std::string_view key, T Owner::*member) {
 template <class T>
 concept Message = requires {
   { T::messageName } -> std::convertible_to<std::string_view>;
-  T::fields();
+  T::wireFields();
 };
 
 using Dictionary = std::map<std::string, std::string>;
@@ -132,7 +132,7 @@ void writeMessage(CompactWriter& w, const M& message, size_t limit) {
         };
         (one(f), ...);
       },
-      M::fields());
+      M::wireFields());
   w.endObject();
 }
 
@@ -214,7 +214,7 @@ const std::vector<json::StreamField>& streamFields() {
         return std::vector<json::StreamField>{
             json::StreamField{f.key, !is_optional<typename std::decay_t<decltype(f)>::type>::value}...};
       },
-      M::fields());
+      M::wireFields());
   return declared;
 }
 
@@ -225,7 +225,7 @@ common::Status read(json::StreamReader& in, M& out) {
     common::Status status;
     size_t index = 0;
     std::apply([&](const auto&... f) { ((index++ == k ? (status = read(in, out.*(f.member)), true) : false) || ...); },
-               M::fields());
+               M::wireFields());
     return status;
   });
 }

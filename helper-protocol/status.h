@@ -42,7 +42,7 @@ struct HelperStatusResponse {
   friend bool operator==(const HelperStatusResponse&, const HelperStatusResponse&) = default;
 
   static constexpr std::string_view messageName = "HelperStatusResponse";
-  static constexpr auto fields() {
+  static constexpr auto wireFields() {
     using M = HelperStatusResponse;
     return std::tuple{
         field("schemaVersion", &M::schemaVersion),

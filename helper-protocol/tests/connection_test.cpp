@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -22,9 +23,15 @@ using namespace std::chrono_literals;
 // A listening socket in a scratch folder, served by a thread of this process.
 class Server {
  public:
+  using Responder = std::function<std::string(const RequestFrame&)>;
   // `answer`: reply to every request with its operation number and body; otherwise accept and
   // never answer.
-  Server(const std::string& path, bool answer) : path_(path) {
+  Server(const std::string& path, bool answer)
+      : Server(path, answer ? Responder([](const RequestFrame& f) {
+                                return std::to_string(static_cast<uint32_t>(f.operation)) + ":" + f.body;
+                              })
+                            : Responder()) {}
+  Server(const std::string& path, Responder answer) : path_(path) {
     fd_ = platform::UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     struct sockaddr_un address {};
     address.sun_family = AF_UNIX;
@@ -39,8 +46,7 @@ class Server {
         if (!frame.ok() || !frame->has_value()) break;
         ++requests;
         if (!answer) continue;
-        const std::string reply =
-            std::to_string(static_cast<uint32_t>((*frame)->operation)) + ":" + (*frame)->body;
+        const std::string reply = answer(**frame);
         if (!writeReplyFrame(peer.get(), reply, Clock::now() + 5s).ok()) break;
       }
     });
@@ -82,6 +88,31 @@ TEST(Connection, CallsFollowOneAnotherOnOneConnection) {
     EXPECT_FALSE(connection->broken());
     EXPECT_EQ(connection->call(Operation::removeStoredData, "").value(), "26:");
   }
+}
+
+TEST(Connection, TypedCallsEncodeAndDecode) {
+  test_support::ScratchDir scratch;
+  const auto options = options_for(scratch);
+  const auto status = HelperStatusResponse::make("0.1.0", 0, ::geteuid(), ::getpid(), "7", std::nullopt, std::nullopt);
+  int calls = 0;
+  // Every second status is the empty reply (a helper that could not encode its answer).
+  Server server(options.socketPath, [&](const RequestFrame&) {
+    return ++calls % 2 ? HelperJSON::encode(status).value() : std::string();
+  });
+  auto connection = Connection::open(options);
+  ASSERT_TRUE(connection.ok());
+  const auto reply = connection->status();
+  ASSERT_TRUE(reply.ok()) << reply.error().text();
+  EXPECT_EQ(*reply, status);
+  // The empty reply is the reader's error, and the connection stays usable.
+  const auto empty = connection->status();
+  ASSERT_FALSE(empty.ok());
+  EXPECT_FALSE(empty.error().protocolError());
+  EXPECT_NE(empty.error().text().find("EOF"), std::string::npos) << empty.error().text();
+  EXPECT_FALSE(connection->broken());
+  // A message the operation table does not name for the operation is never sent.
+  EXPECT_FALSE(connection->call<HelperStatusResponse>(Operation::listPhysicalScans).ok());
+  EXPECT_EQ(connection->status().value(), status);
 }
 
 TEST(Connection, ACallToAServerThatNeverAnswersFailsAtItsDeadline) {

@@ -1,5 +1,6 @@
 #include "helper-protocol/frames.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -72,6 +73,16 @@ TEST(Frames, RequestsAndRepliesRoundTrip) {
   EXPECT_FALSE(end->has_value());
 }
 
+// Reads one request through a fresh channel (waiting inside the read on a blocking socket) or
+// through the free function (waiting by poll): both must give the same answers.
+Outcome<std::optional<RequestFrame>> read_request(int fd, Deadline deadline, bool channel) {
+  if (!channel) return readRequestFrame(fd, deadline);
+  FrameChannel c(fd);
+  RequestFrame frame;
+  if (!TRY(c.readRequest(deadline, frame))) return std::optional<RequestFrame>();
+  return std::optional<RequestFrame>(std::move(frame));
+}
+
 TEST(Frames, BadRequestHeadersAreRefusedWithNothingReadPastThem) {
   struct Case {
     const char* what;
@@ -91,15 +102,19 @@ TEST(Frames, BadRequestHeadersAreRefusedWithNothingReadPastThem) {
       {"end inside the length", be32(4) + be32(10).substr(0, 2), false, ""},
       {"end inside the body", be32(4) + be32(10) + "12345", false, ""},
   };
-  for (const auto& c : cases) {
-    Pair p;
-    send_bytes(p.a.get(), c.bytes);
-    p.a.reset();
-    auto frame = readRequestFrame(p.b.get(), soon());
-    ASSERT_FALSE(frame.ok()) << c.what;
-    EXPECT_EQ(frame.error().is(HelperProtocolError::messageTooLarge), c.too_large) << c.what << ": " << frame.error().text();
-    EXPECT_FALSE(isDeadlineFailure(frame.error())) << c.what;
-    EXPECT_EQ(rest(p.b.get()), c.unread) << c.what;
+  for (bool channel : {false, true}) {
+    for (const auto& c : cases) {
+      Pair p;
+      send_bytes(p.a.get(), c.bytes);
+      if (c.unread.empty()) p.a.reset();  // else the header alone must decide, the writer still there
+      auto frame = read_request(p.b.get(), soon(), channel);
+      ASSERT_FALSE(frame.ok()) << c.what;
+      EXPECT_EQ(frame.error().is(HelperProtocolError::messageTooLarge), c.too_large)
+          << c.what << ": " << frame.error().text();
+      EXPECT_FALSE(isDeadlineFailure(frame.error())) << c.what;
+      p.a.reset();
+      EXPECT_EQ(rest(p.b.get()), c.unread) << c.what;
+    }
   }
 }
 
@@ -134,23 +149,49 @@ TEST(Frames, WritersRefuseBeforeSendingAnything) {
 }
 
 TEST(Frames, ASenderThatTricklesMissesTheDeadline) {
-  Pair p;
-  std::thread sender([fd = p.a.get()] {
-    const std::string frame = be32(4) + be32(20) + std::string(20, ' ');
-    for (char c : frame) {
-      if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1) return;
-      std::this_thread::sleep_for(50ms);
+  for (bool channel : {false, true}) {
+    Pair p;
+    std::thread sender([fd = p.a.get()] {
+      const std::string frame = be32(4) + be32(20) + std::string(20, ' ');
+      for (char c : frame) {
+        if (::send(fd, &c, 1, MSG_NOSIGNAL) != 1) return;
+        std::this_thread::sleep_for(50ms);
+      }
+    });
+    const auto started = Clock::now();
+    auto frame = read_request(p.b.get(), Clock::now() + 300ms, channel);
+    const auto took = Clock::now() - started;
+    ::shutdown(p.b.get(), SHUT_RDWR);
+    sender.join();
+    ASSERT_FALSE(frame.ok());
+    EXPECT_TRUE(isDeadlineFailure(frame.error())) << frame.error().text();
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 1500ms);
+  }
+}
+
+TEST(Frames, AChannelKeepsTheDeadlineOnABlockingOrNonBlockingSocket) {
+  // Frames back to back through one channel, then a silent peer: the wait ends at the deadline.
+  for (bool non_blocking : {false, true}) {
+    Pair p;
+    if (non_blocking) ::fcntl(p.b.get(), F_SETFL, ::fcntl(p.b.get(), F_GETFL) | O_NONBLOCK);
+    FrameChannel writer(p.a.get()), reader(p.b.get());
+    RequestFrame frame;
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_TRUE(writer.writeRequest(Operation::physicalScanStatus, std::string(100 * k, 'x'), soon()).ok());
+      ASSERT_TRUE(reader.readRequest(soon(), frame).value());
+      EXPECT_EQ(frame.body.size(), 100u * k);
     }
-  });
-  const auto started = Clock::now();
-  auto frame = readRequestFrame(p.b.get(), Clock::now() + 300ms);
-  const auto took = Clock::now() - started;
-  ::shutdown(p.b.get(), SHUT_RDWR);
-  sender.join();
-  ASSERT_FALSE(frame.ok());
-  EXPECT_TRUE(isDeadlineFailure(frame.error())) << frame.error().text();
-  EXPECT_GE(took, 300ms);
-  EXPECT_LT(took, 1500ms);
+    // Made non-blocking behind the channel's back: still no spinning, still the deadline.
+    if (!non_blocking) ::fcntl(p.b.get(), F_SETFL, ::fcntl(p.b.get(), F_GETFL) | O_NONBLOCK);
+    const auto started = Clock::now();
+    auto silent = reader.readRequest(Clock::now() + 200ms, frame);
+    const auto took = Clock::now() - started;
+    ASSERT_FALSE(silent.ok());
+    EXPECT_TRUE(isDeadlineFailure(silent.error())) << silent.error().text();
+    EXPECT_GE(took, 200ms);
+    EXPECT_LT(took, 1000ms);
+  }
 }
 
 TEST(Frames, AWriterWhosePeerNeverReadsMissesTheDeadline) {

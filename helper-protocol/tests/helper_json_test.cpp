@@ -17,7 +17,7 @@ struct Inner {
   int64_t id = 0;
   std::optional<double> rate;
   static constexpr std::string_view messageName = "Inner";
-  static constexpr auto fields() { return std::tuple{field("id", &Inner::id), field("rate", &Inner::rate)}; }
+  static constexpr auto wireFields() { return std::tuple{field("id", &Inner::id), field("rate", &Inner::rate)}; }
   friend bool operator==(const Inner&, const Inner&) = default;
 };
 
@@ -35,7 +35,7 @@ struct Sample {
   std::optional<std::vector<Inner>> moreItems;
   std::optional<Dictionary> extra;
   static constexpr std::string_view messageName = "Sample";
-  static constexpr auto fields() {
+  static constexpr auto wireFields() {
     using M = Sample;
     return std::tuple{field("schemaVersion", &M::schemaVersion), field("jobId", &M::jobId), field("note", &M::note),
                       field("sizeBytes", &M::sizeBytes), field("userId", &M::userId),
