@@ -10,9 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "common/result.h"
 
@@ -54,70 +52,10 @@ class Failure {
   common::Error error_;
 };
 
-// A value or a Failure; the same surface as common::Result, so TRY and TRY_CTX work on both.
+// A value or a Failure. Errors from below (common::Error) and the protocol's own cases convert
+// into a Failure, so TRY and TRY_CTX pass either on.
 template <typename T>
-class [[nodiscard]] Outcome {
- public:
-  Outcome(T value) : v_(std::in_place_index<0>, std::move(value)) {}
-  Outcome(Failure failure) : v_(std::in_place_index<1>, std::move(failure)) {}
-  Outcome(HelperProtocolError error) : v_(std::in_place_index<1>, Failure(error)) {}
-  Outcome(common::Error error) : v_(std::in_place_index<1>, Failure(std::move(error))) {}
-  template <typename U, typename = std::enable_if_t<std::is_constructible_v<T, U&&> &&
-                                                    !std::is_same_v<std::decay_t<U>, Failure> &&
-                                                    !std::is_same_v<std::decay_t<U>, Outcome> &&
-                                                    !std::is_same_v<std::decay_t<U>, common::Error> &&
-                                                    !std::is_same_v<std::decay_t<U>, HelperProtocolError>>>
-  Outcome(U&& value) : v_(std::in_place_index<0>, T(std::forward<U>(value))) {}
-
-  bool ok() const { return v_.index() == 0; }
-  explicit operator bool() const { return ok(); }
-
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T&& value() && { return std::get<0>(std::move(v_)); }
-  T* operator->() { return &std::get<0>(v_); }
-  const T* operator->() const { return &std::get<0>(v_); }
-  T& operator*() & { return std::get<0>(v_); }
-  const T& operator*() const& { return std::get<0>(v_); }
-
-  Failure& error() & { return std::get<1>(v_); }
-  const Failure& error() const& { return std::get<1>(v_); }
-  Failure&& error() && { return std::get<1>(std::move(v_)); }
-
-  Outcome&& context(std::string message) && {
-    if (!ok()) std::get<1>(v_).context(std::move(message));
-    return std::move(*this);
-  }
-
- private:
-  std::variant<T, Failure> v_;
-};
-
-template <>
-class [[nodiscard]] Outcome<void> {
- public:
-  Outcome() = default;
-  Outcome(Failure failure) : f_(std::move(failure)) {}
-  Outcome(HelperProtocolError error) : f_(Failure(error)) {}
-  Outcome(common::Error error) : f_(Failure(std::move(error))) {}
-
-  bool ok() const { return !f_.has_value(); }
-  explicit operator bool() const { return ok(); }
-  void value() const {}
-
-  Failure& error() & { return *f_; }
-  const Failure& error() const& { return *f_; }
-  Failure&& error() && { return std::move(*f_); }
-
-  Outcome&& context(std::string message) && {
-    if (f_) f_->context(std::move(message));
-    return std::move(*this);
-  }
-
- private:
-  std::optional<Failure> f_;
-};
-
+using Outcome = common::Result<T, Failure>;
 using Checked = Outcome<void>;
 
 // Passes when `rule` holds, else fails with invalidRequest: the form of every validate() step.
