@@ -30,6 +30,14 @@ Outcome<std::string> encode(const M& message) {
   return w.take();
 }
 
+// The helper's reply bytes: the encoded message, or the empty reply when it cannot be encoded
+// (over the limit, or a number that cannot be written); the application's decoding then fails.
+template <Message M>
+std::string encodeReply(const M& message) {
+  auto encoded = encode(message);
+  return encoded.ok() ? std::move(encoded).value() : std::string();
+}
+
 // Decodes one message from `data` after the size check; the reader needs no more memory than
 // the message it builds and a buffer the size of `data`.
 Checked checkDecodableSize(std::string_view data);

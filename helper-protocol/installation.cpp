@@ -81,6 +81,14 @@ Result<std::string> applicationBuild(const std::filesystem::path& contents) {
   return *entry->as_string();
 }
 
+common::Result<HelperInstallationIdentity> installationIdentity(const std::filesystem::path& contents) {
+  HelperInstallationIdentity identity;
+  identity.applicationBuild = TRY(applicationBuild(contents));
+  identity.helperCodeDirectoryHash = TRY(helperCodeDirectoryHash(contents / helperExecutableInContents));
+  identity.engineSha256 = TRY(fileSha256(contents / engineExecutableInContents));
+  return identity;
+}
+
 std::filesystem::path contentsOfHelper(const std::filesystem::path& helperExecutable) {
   return helperExecutable.parent_path().parent_path().parent_path();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/result.h"
+#include "helper-protocol/status.h"
 
 namespace helper_protocol {
 
@@ -38,5 +39,10 @@ common::Result<std::string> applicationBuild(const std::filesystem::path& conten
 // The Contents folder of the bundle that holds the helper at `helperExecutable`: three
 // components above it.
 std::filesystem::path contentsOfHelper(const std::filesystem::path& helperExecutable);
+
+// The application's expected identity of its own installation, from the bundle's `contents`:
+// its build, the digest of the helper it ships and the SHA-256 of its engine. Fails when any
+// of the three cannot be read; the handshake then asks for a helper update.
+common::Result<HelperInstallationIdentity> installationIdentity(const std::filesystem::path& contents);
 
 }  // namespace helper_protocol

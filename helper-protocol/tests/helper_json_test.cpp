@@ -191,6 +191,7 @@ TEST(HelperJson, NonFiniteNumbersCannotBeEncoded) {
     const auto top = HelperJSON::encode(s);
     ASSERT_FALSE(top.ok());
     EXPECT_FALSE(top.error().protocolError());
+    EXPECT_EQ(HelperJSON::encodeReply(s), "");  // the helper then sends the empty reply
     s.createdAtUnixSeconds.reset();
     s.items = {{1, bad}};
     EXPECT_FALSE(HelperJSON::encode(s).ok());

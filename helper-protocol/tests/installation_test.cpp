@@ -58,4 +58,26 @@ TEST(Installation, ApplicationBuildFromInfoJson) {
   }
 }
 
+TEST(Installation, TheApplicationsIdentityOfItsBundleMatchesTheHelpersStatus) {
+  test_support::ScratchDir scratch;
+  const fs::path contents = scratch.path() / "Contents";
+  fs::create_directories(contents / "Library" / "LaunchServices");
+  fs::create_directories(contents / "Resources");
+  EXPECT_FALSE(installationIdentity(contents).ok());
+  test_support::ScratchDir::write_at((contents / "Info.json").string(), R"({"CFBundleVersion":"42"})");
+  const fs::path helper = contents / helperExecutableInContents;
+  test_support::ScratchDir::write_at(helper.string(), "helper bytes");
+  EXPECT_FALSE(installationIdentity(contents).ok());  // no engine yet
+  test_support::ScratchDir::write_at((contents / engineExecutableInContents).string(), "engine bytes");
+  const auto identity = installationIdentity(contents);
+  ASSERT_TRUE(identity.ok()) << identity.error().text();
+
+  // What the helper in that bundle reports of itself.
+  const auto status = HelperStatusResponse::make(
+      "0.1.0", 0, 501, 7, applicationBuild(contentsOfHelper(helper)).value(), helperCodeDirectoryHash(helper).value(),
+      common::sha256_hex("engine bytes"));
+  EXPECT_TRUE(identity->matches(status));
+  EXPECT_EQ(checkHandshake(status, *identity, 501, 7), HandshakeVerdict::accepted);
+}
+
 }  // namespace
