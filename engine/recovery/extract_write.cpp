@@ -3,8 +3,9 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include "engine/sources/artifact.h"
+#include "engine/output/writer.h"
 #include "engine/recovery/extract.h"
+#include "engine/sources/artifact.h"
 
 namespace extract {
 
@@ -37,47 +38,41 @@ bool valid_utf8_name(const std::string& path) {
   return json::lossy_utf8(name) == name;
 }
 
-// One output being written: its descriptor, the copy buffer and the running digest.
+// One output being written: its descriptor, the hashed writer over it and the copy buffer of
+// 8 MiB. Bytes go straight to the file, unbuffered.
 struct OutputFile {
   platform::UniqueFd fd;
+  output::FileSink sink;
+  output::Writer writer;
   std::vector<uint8_t> buffer;  // zeroed once, reused for every piece
-  common::Sha256 digest;
-  uint64_t written = 0;
+
+  OutputFile(platform::UniqueFd created, platform::FileSystem& fs)
+      : fd(std::move(created)),
+        sink(fd.get(), 0, fs),
+        writer(sink),
+        buffer(output::kCopyBufferBytes, 0) {}
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  uint64_t written() const { return writer.written(); }
 
   // Copies `length` bytes at `offset` of the source to the end of the file, feeding the file's
   // digest and, when given, the digest of the stretch.
   Status copy(const source::ReadAt& source, uint64_t offset, uint64_t length,
               common::Sha256* stretch, std::string_view overflow_message) {
     uint64_t after = 0;
-    if (__builtin_add_overflow(written, length, &after))
+    if (__builtin_add_overflow(writer.written(), length, &after))
       return Error(std::string(overflow_message), ErrorKind::overflow);
-    uint64_t done = 0;
-    while (done < length) {
-      const size_t piece = static_cast<size_t>(std::min<uint64_t>(length - done, buffer.size()));
-      const std::span<uint8_t> bytes(buffer.data(), piece);
-      TRY(source.read_exact_at(offset + done, bytes));
-      TRY(artifact::write_all(fd.get(), std::string_view(reinterpret_cast<const char*>(bytes.data()), piece)));
-      digest.update(bytes.data(), piece);
-      if (stretch) stretch->update(bytes.data(), piece);
-      done += piece;
-    }
-    written = after;
-    return common::ok();
+    return writer.copy(source, offset, length, buffer, stretch);
+  }
+
+  // Flushes the file to stable storage and closes it.
+  Result<output::Written> finish() {
+    output::Written written = TRY(writer.finish());
+    if (fd.close() != 0) return Error::from_errno(errno);
+    return written;
   }
 };
-
-Result<OutputFile> create_output(const std::string& path, const OutputSystem& system) {
-  OutputFile out;
-  out.fd = TRY(system.fs->create_exclusive(path));
-  out.buffer.assign(kCopyBufferBytes, 0);
-  return out;
-}
-
-Status finish_output(OutputFile& file, const OutputSystem& system) {
-  TRY(system.fs->full_flush(file.fd.get()));
-  if (file.fd.close() != 0) return Error::from_errno(errno);
-  return common::ok();
-}
 
 // Runs `write` on the partial file at `path`; any failure removes it.
 template <typename F>
@@ -95,7 +90,7 @@ Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
                                              std::span<const braw::FrameCandidate> frames,
                                              uint64_t base_index, const std::string& path,
                                              const OutputSystem& system) {
-  OutputFile file = TRY(create_output(path, system));
+  OutputFile file(TRY(system.fs->create_exclusive(path)), *system.fs);
   WrittenOutput out;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
@@ -109,15 +104,15 @@ Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
     record.bmdf_marker_offset = frame.bmdf_marker_offset;
     record.source_offset = start;
     record.length_bytes = *frame.candidate_end - start;
-    record.output_offset = file.written;
+    record.output_offset = file.written();
     common::Sha256 own;
     TRY(file.copy(source, start, record.length_bytes, &own, "frame-pack output size overflow"));
     record.sha256 = hex_digest(own.finish());
     out.frames.push_back(std::move(record));
   }
-  TRY(finish_output(file, system));
-  out.sha256 = hex_digest(file.digest.finish());
-  out.bytes_written = file.written;
+  const output::Written written = TRY(file.finish());
+  out.sha256 = written.sha256;
+  out.bytes_written = written.bytes;
   return out;
 }
 
@@ -126,9 +121,9 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
                                          uint64_t base_index, uint64_t start, uint64_t end,
                                          const std::string& path, const OutputSystem& system) {
   if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
-  OutputFile file = TRY(create_output(path, system));
+  OutputFile file(TRY(system.fs->create_exclusive(path)), *system.fs);
   TRY(file.copy(source, start, end - start, nullptr, "frame-pack output size overflow"));
-  TRY(finish_output(file, system));
+  const output::Written written = TRY(file.finish());
 
   WrittenOutput out;
   for (size_t j = 0; j < frames.size(); ++j) {
@@ -161,8 +156,8 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
     record.sha256 = hex_digest(own.finish());
     out.frames.push_back(std::move(record));
   }
-  out.sha256 = hex_digest(file.digest.finish());
-  out.bytes_written = end - start;
+  out.sha256 = written.sha256;
+  out.bytes_written = written.bytes;
   return out;
 }
 
@@ -231,7 +226,7 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
   const std::string partial = artifact::temporary_path_for(sound_path);
 
   ExtractedSound sound = TRY(removing_on_failure(partial, [&]() -> Result<ExtractedSound> {
-    OutputFile file = TRY(create_output(partial, system));
+    OutputFile file(TRY(system.fs->create_exclusive(partial)), *system.fs);
     ExtractedSound s;
     for (size_t k = 0; k < frames.size(); ++k) {
       uint64_t end = 0;
@@ -242,17 +237,18 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
       if (!next_start || *next_start < end) continue;
       const uint64_t gap = *next_start - end;
       if (gap < kMinSoundGapBytes || gap > kMaxSoundGapBytes) continue;
-      const uint64_t remaining = max_sound_bytes > file.written ? max_sound_bytes - file.written : 0;
+      const uint64_t remaining =
+          max_sound_bytes > file.written() ? max_sound_bytes - file.written() : 0;
       if (gap > remaining) {
         ++s.gaps_left_out;
         continue;
       }
-      s.gaps.push_back(SoundGap{k, end, gap, file.written});
+      s.gaps.push_back(SoundGap{k, end, gap, file.written()});
       TRY(file.copy(source, end, gap, nullptr, "sound output size overflow"));
     }
-    TRY(finish_output(file, system));
-    s.size_bytes = file.written;
-    s.sha256 = hex_digest(file.digest.finish());
+    const output::Written written = TRY(file.finish());
+    s.size_bytes = written.bytes;
+    s.sha256 = written.sha256;
     return s;
   }));
 
