@@ -224,8 +224,11 @@ common::Status read(json::StreamReader& in, M& out) {
   return json::read_record(in, M::messageName, streamFields<M>(), [&](size_t k) -> common::Status {
     common::Status status;
     size_t index = 0;
-    std::apply([&](const auto&... f) { ((index++ == k ? (status = read(in, out.*(f.member)), true) : false) || ...); },
-               M::wireFields());
+    std::apply(
+        [&](const auto&... f) {
+          (void)((index++ == k ? (status = read(in, out.*(f.member)), true) : false) || ...);
+        },
+        M::wireFields());
     return status;
   });
 }
