@@ -60,9 +60,11 @@ bool matches(std::string_view candidate, Kind kind, uint32_t ownerUID, std::stri
 namespace ScanStoragePaths {
 
 std::array<std::string, 3> roots(uint32_t ownerUserId) {
-  const std::string user = "/" + std::to_string(ownerUserId) + "/";
-  return {std::string(HelperStoredData::scanBase) + user, std::string(HelperStoredData::temporaryBases[0]) + user,
-          std::string(HelperStoredData::temporaryBases[1]) + user};
+  const std::string user = std::to_string(ownerUserId);
+  std::array<std::string, 3> out{std::string(HelperStoredData::scanBase), std::string(HelperStoredData::temporaryBases[0]),
+                                 std::string(HelperStoredData::temporaryBases[1])};
+  for (std::string& root : out) root.append("/").append(user).append("/");
+  return out;
 }
 
 bool isRemovableScanStorage(std::string_view path, uint32_t ownerUserId) {
