@@ -6,12 +6,16 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <grp.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <set>
 
 namespace helper_test {
 
@@ -57,6 +61,10 @@ void makeLink(const std::string& target, const std::string& path) {
   if (::symlink(target.c_str(), path.c_str()) != 0) die("symlink", path);
 }
 
+bool makeDevice(const std::string& path) {
+  return ::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
 void setMode(const std::string& path, mode_t mode) {
   if (::chmod(path.c_str(), mode) != 0) die("chmod", path);
 }
@@ -89,6 +97,46 @@ TmpfsMount::~TmpfsMount() {
   if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
 }
 
+namespace {
+
+int waitForChild(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int runAsUser(uid_t uid, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const gid_t gid = static_cast<gid_t>(uid);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+      ::_exit(255);
+    ::_exit(body());
+  }
+  const int status = waitForChild(pid);
+  return status == 255 ? -1 : status;
+}
+
+std::string snapshot(const std::string& path) {
+  std::set<std::string> lines;
+  auto describe = [&](const std::filesystem::path& p) {
+    const struct stat st = statOf(p.string());
+    lines.insert(p.string() + " mode=" + std::to_string(st.st_mode) + " uid=" + std::to_string(st.st_uid) +
+                 " gid=" + std::to_string(st.st_gid) + " size=" + std::to_string(st.st_size) +
+                 " ctime=" + std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec));
+  };
+  describe(path);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) describe(entry.path());
+  std::string out;
+  for (const auto& line : lines) out += line + "\n";
+  return out;
+}
+
 int runWithReadOnlyEtc(const std::function<int()>& body) {
   if (!isRoot()) return -1;
   const pid_t pid = ::fork();
@@ -100,12 +148,7 @@ int runWithReadOnlyEtc(const std::function<int()>& body) {
     if (::mount(nullptr, "/etc", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(203);
     ::_exit(body());
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  if (!WIFEXITED(status)) return -1;
-  const int code = WEXITSTATUS(status);
+  const int code = waitForChild(pid);
   return code >= 200 && code <= 203 ? -1 : code;
 }
 

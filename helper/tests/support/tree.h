@@ -25,6 +25,8 @@ void makeSparseFile(const std::string& path, uint64_t size, mode_t mode = 0600);
 void makeFifo(const std::string& path);
 void makeSocket(const std::string& path);
 void makeLink(const std::string& target, const std::string& path);
+// A character device like /dev/null; false when the machine refuses it (not root).
+bool makeDevice(const std::string& path);
 void setMode(const std::string& path, mode_t mode);
 void setOwner(const std::string& path, uid_t uid, gid_t gid = static_cast<gid_t>(-1));
 // Sets the modification time to `seconds` since 1970, without following a link.
@@ -53,5 +55,13 @@ class TmpfsMount {
 // so that a fault that followed a link into /etc could not change it; returns the child's
 // exit status (body's result), or -1 when the namespace could not be made (not root).
 int runWithReadOnlyEtc(const std::function<int()>& body);
+
+// Runs `body` in a forked child that has given up root for `uid` (its groups too) and returns
+// its exit status; -1 when the child could not be made or could not change user.
+int runAsUser(uid_t uid, const std::function<int()>& body);
+
+// Every entry below `path` and `path` itself, with type, mode, owner, group, size and change
+// time, one line each in a fixed order: what must stay the same when a tree is not touched.
+std::string snapshot(const std::string& path);
 
 }  // namespace helper_test
