@@ -1,8 +1,9 @@
 // A folder swapped for a link while root walks the tree: neither the removal nor the hand-over
-// may follow it. A thread replaces a sub-folder with a link to a sentinel folder outside the
-// tree and puts it back, again and again, while the walk runs; the sentinel's entries, modes,
-// owners and change times must be the same afterwards, every time.
+// may follow it. A thread exchanges a sub-folder with a link to a sentinel folder outside the
+// tree, again and again, while the walk runs; the sentinel's entries, modes, owners and change
+// times must be the same afterwards, every time.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -20,10 +21,17 @@ using namespace helper_test;
 
 constexpr int kRounds = 50;
 
+// Exchanges the folder with a link to the sentinel in one step, again and again, so that the
+// name is a folder half of the time and a link the other half, flipping every few microseconds.
 class Swapper {
  public:
   Swapper(const std::string& folder, const std::string& sentinel)
-      : folder_(folder), away_(folder + ".away"), sentinel_(sentinel), thread_([this] { run(); }) {}
+      : folder_(folder), link_(folder + ".link") {
+    makeLink(sentinel, link_);
+    thread_ = std::thread([this] { run(); });
+    // The walk is short: it starts only once the exchanges are under way.
+    while (swaps_ < 2) std::this_thread::yield();
+  }
   ~Swapper() {
     stop_ = true;
     thread_.join();
@@ -33,15 +41,12 @@ class Swapper {
  private:
   void run() {
     while (!stop_) {
-      if (::rename(folder_.c_str(), away_.c_str()) != 0) continue;  // gone: the walk removed it
-      if (::symlink(sentinel_.c_str(), folder_.c_str()) == 0) ++swaps_;
-      std::this_thread::yield();
-      ::unlink(folder_.c_str());
-      ::rename(away_.c_str(), folder_.c_str());
+      // Fails once the walk has removed either name.
+      if (::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, link_.c_str(), RENAME_EXCHANGE) == 0) ++swaps_;
     }
   }
 
-  std::string folder_, away_, sentinel_;
+  std::string folder_, link_;
   std::atomic<bool> stop_{false};
   std::atomic<int> swaps_{0};
   std::thread thread_;
