@@ -5,18 +5,16 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/bounded.h"
+
 namespace helper {
 
 inline uint64_t saturatingAdd(uint64_t a, uint64_t b) {
-  uint64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) return std::numeric_limits<uint64_t>::max();
-  return sum;
+  return bounded::checked_add(a, b).value_or(std::numeric_limits<uint64_t>::max());
 }
 
 inline uint64_t saturatingMul(uint64_t a, uint64_t b) {
-  uint64_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) return std::numeric_limits<uint64_t>::max();
-  return product;
+  return bounded::checked_mul(a, b).value_or(std::numeric_limits<uint64_t>::max());
 }
 
 }  // namespace helper
