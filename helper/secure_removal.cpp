@@ -190,11 +190,11 @@ Outcome removeTree(std::string_view path) {
   const size_t slash = path.rfind('/');
   const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
   if (name.empty() || name == "." || name == "..") return Outcome{0, false};
-  std::string parent = slash == std::string_view::npos ? "." : std::string(path.substr(0, slash));
-  if (parent.empty()) parent = "/";
+  std::string_view parent = ".";
+  if (slash == 0) parent = "/";
+  else if (slash != std::string_view::npos) parent = path.substr(0, slash);
 
-  platform::UniqueFd parentFd(
-      ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  platform::UniqueFd parentFd = openFolderAt(AT_FDCWD, std::string(parent));
   if (!parentFd.valid()) return Outcome{0, false};
   return removeEntry(parentFd.get(), name);
 }
