@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "support/scratch_dir.h"
@@ -129,7 +130,11 @@ TEST(HandOver, ReleaseTreeRefusesAnythingButRootOwnedFilesAndFolders) {
     const std::string top = makeTree(scratch);
     makeFolder(scratch.file("sentinel"), 0755);
     makeSparseFile(scratch.file("sentinel/keep"), 4, 0644);
-    if (!c.spoil(top, scratch)) continue;  // this machine cannot make the case (not root)
+    if (!c.spoil(top, scratch)) {
+      // Only root can give an entry to another user or make a device: said, not hidden.
+      std::printf("[   NOTE   ] %s: not run, needs root\n", c.what);
+      continue;
+    }
     const std::string sentinel = snapshot(scratch.file("sentinel"));
 
     const auto handed = helper::HandOver(owners.storage).releaseTree(top, owners.user);
