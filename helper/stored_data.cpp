@@ -9,6 +9,7 @@
 #include "helper/saturating.h"
 #include "helper/secure_removal.h"
 #include "helper/storage_folders.h"
+#include "helper-protocol/storage_paths.h"
 
 namespace helper::HelperStoredData {
 
@@ -55,6 +56,14 @@ std::vector<std::string> remaining(uint32_t ownerUserId, std::span<const std::st
     if (lookAt(AT_FDCWD, path) || (errno != ENOENT && errno != ENOTDIR)) left.push_back(path);
   }
   return left;
+}
+
+Removal remove(uint32_t ownerUserId, uint32_t storageOwner) {
+  return remove(ownerUserId, helper_protocol::HelperStoredData::bases, storageOwner);
+}
+
+std::vector<std::string> remaining(uint32_t ownerUserId) {
+  return remaining(ownerUserId, helper_protocol::HelperStoredData::bases);
 }
 
 }  // namespace helper::HelperStoredData

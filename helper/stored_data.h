@@ -33,4 +33,9 @@ Removal remove(uint32_t ownerUserId, std::span<const std::string_view> bases, ui
 // looked at for another reason than its absence is listed too: it is not known to be gone.
 std::vector<std::string> remaining(uint32_t ownerUserId, std::span<const std::string_view> bases);
 
+// The same over the helper's own roots: the scan folder, then the temporary roots, in the
+// order both ends of the protocol know them.
+Removal remove(uint32_t ownerUserId, uint32_t storageOwner);
+std::vector<std::string> remaining(uint32_t ownerUserId);
+
 }  // namespace helper::HelperStoredData
