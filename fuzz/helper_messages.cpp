@@ -7,6 +7,7 @@
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/json_seeds.h"
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/read_only_open.h"
 #include "helper-protocol/scan_messages.h"
 #include "helper-protocol/status.h"
@@ -57,6 +58,12 @@ void accept(const HelperPhysicalGroupsResponse& p) {
 void accept(const HelperReadOnlyOpenResponse& r) {
   (void)readOnlyOpenReplyBrokenRule(HelperReadOnlyOpenRequest::make(std::string(64, 'a'), 512, 512, true), r);
 }
+void accept(const HelperPhysicalExtractionStatusResponse& s) {
+  (void)checkExtractionStatus(s, {501, "0f8fad5b-d9cb-469f-a165-70867728950e", std::nullopt, std::nullopt});
+}
+void accept(const HelperPhysicalExtractionListResponse& l) {
+  (void)extractionListAccepted(l, 501, "0f8fad5b-d9cb-469f-a165-70867728950e");
+}
 void accept(const auto&) {}
 
 template <typename M>
@@ -91,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check<HelperPhysicalGroupsResponse>(text);
   check<HelperScanDeletionResponse>(text);
   check<HelperReadOnlyOpenResponse>(text);
+  check<HelperPhysicalExtractionStatusResponse>(text);
+  check<HelperPhysicalExtractionListResponse>(text);
+  check<HelperExtractionDiscardResponse>(text);
   return 0;
 }
 
@@ -113,6 +123,11 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   scan.readStability = HelperReadStability::make(2, 8388608, 128, 1);
   seeds.add("scan_status.json", HelperJSON::encode(scan).value());
   seeds.add("scan_list.json", HelperJSON::encode(HelperPhysicalScanListResponse::make({scan, scan})).value());
+  auto extraction = HelperPhysicalExtractionStatusResponse::refusedStart("0f8fad5b-d9cb-469f-a165-70867728950e",
+                                                                       "automatic_preview_session_lost");
+  extraction.frameRange = std::vector<int64_t>{0, 10};
+  extraction.diagnosticEvents = scan.diagnosticEvents;
+  seeds.add("extraction_status.json", HelperJSON::encode(extraction).value());
   seeds.add("read_only_open.json",
             HelperJSON::encode(HelperReadOnlyOpenResponse::make("read_only_open_verified", std::string(64, 'a'), "sdb",
                                                                 512, 512, true, std::nullopt))
