@@ -265,6 +265,25 @@ TEST(Journal, RefusedAppendsLeaveAWriteFailureInMemoryOnly) {
   }
 }
 
+TEST(Journal, AFullJournalLoadsButTakesNoMoreLines) {
+  test_support::ScratchDir dir;
+  const std::string first = line(someEvent(1));
+  const std::string last = line(someEvent(2));
+  const std::string pad(lim::loadableFileBytes - first.size() - last.size() - 1, ' ');
+  const std::string path = dir.write("events.jsonl", first + pad + "\n" + last);
+  ::chmod(path.c_str(), 0600);
+  ASSERT_EQ(std::filesystem::file_size(path), lim::loadableFileBytes);
+  OperationJournal j(path, kJob, testOptions());
+  ASSERT_EQ(j.recent().size(), 2u);  // the padding line does not decode
+  j.record("after");
+  const auto recent = j.recent();
+  ASSERT_EQ(recent.size(), 4u);
+  EXPECT_EQ(recent[1].event, "event_2");
+  EXPECT_EQ(recent[2].event, "after");
+  EXPECT_EQ(recent[3].event, journalWriteFailedEvent);
+  EXPECT_EQ(std::filesystem::file_size(path), lim::loadableFileBytes);
+}
+
 TEST(Journal, ForeignOwnerIsNeitherLoadedNorAppended) {
   if (geteuid() != 0) GTEST_SKIP() << "changing a file's owner needs root";
   test_support::ScratchDir dir;
