@@ -152,7 +152,11 @@ class Finder {
         if (byte_after_is_first_byte(c)) return true;
       }
     }
-    if (idr(c)) {
+    // A picture after a break in the chain (bytes lost before it) is kept on the same evidence
+    // as an IDR picture: a successor that continues it across the sound or other data the
+    // recording lays between its pictures. Without this every picture between damage and the
+    // next IDR picture would be lost in recordings that interleave sound.
+    if (idr(c) || only_late_rules) {
       if (after_a_gap_continues(c)) return true;
       if (layout_.window && byte_after_is_first_byte(c) && looked_ahead(c)) return true;
     }
@@ -522,14 +526,14 @@ Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start,
   while (p < search_end) {
     const uint64_t window_end = search.window_start + search.window.size();
     if (!held || p < search.window_start || p >= window_end ||
-        (window_end < search_end && window_end - p < kUnreadHeadBytes)) {
+        (window_end < search_end && window_end - p <= kUnreadHeadBytes)) {
       TRY(search.hold(p, search_end - p));
       held = true;
       continue;
     }
-    // Positions whose 7 bytes lie in the window; at the end of the searched stretch the last
-    // few are looked at through `head`, which may read past it.
-    const uint64_t last = window_end < search_end ? window_end - kUnreadHeadBytes : search_end - 1;
+    // Each window's last 7 bytes are left to the next; at the end of the searched stretch the
+    // last few positions are looked at through `head`, which may read up to 6 bytes past it.
+    const uint64_t last = window_end < search_end ? window_end - kUnreadHeadBytes - 1 : search_end - 1;
     const uint8_t* data = search.window.data();
     uint64_t candidate = UINT64_MAX;
     for (uint64_t q = p; q <= last; ++q) {
