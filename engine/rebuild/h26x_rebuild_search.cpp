@@ -71,6 +71,22 @@ bool starts_picture(std::span<const uint8_t> bytes, size_t L, h26x::Codec codec)
   return is_start_unit(codec, bytes.subspan(L, present), length);
 }
 
+// The first non-zero byte of data[from, to), or `to`: zeroed stretches of a card are common, and
+// no length field of 1 or more begins more than its width before the next non-zero byte.
+size_t first_nonzero(const uint8_t* data, size_t from, size_t to) {
+  size_t k = from;
+  while (k < to && (k & 7) != 0 && data[k] == 0) ++k;
+  if (k < to && data[k] != 0) return k;
+  while (to - k >= 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, data + k, 8);
+    if (word != 0) break;
+    k += 8;
+  }
+  while (k < to && data[k] == 0) ++k;
+  return k;
+}
+
 // Whether an SEI unit's messages fill it exactly: at least one message walked, and exactly the
 // stop byte 0x80 left after trailing zeros are cut and emulation prevention removed.
 bool sei_fills(std::span<const uint8_t> unit, size_t header_length) {
@@ -485,6 +501,14 @@ Result<std::vector<FoundPicture>> find_pictures(const source::ReadAt& source, ui
         at = static_cast<size_t>(static_cast<const uint8_t*>(zero) - data);
         q = search.window_start + at;
       }
+      if (data[at] == 0 && length_at(std::span<const uint8_t>(data + at, L), L) == 0) {
+        // A zero length: no candidate until L - 1 bytes before the next non-zero byte.
+        const size_t limit = static_cast<size_t>(last - search.window_start) + L;
+        const size_t nonzero = first_nonzero(data, at + L, limit);
+        const size_t next = nonzero - (L - 1);
+        q = search.window_start + next - 1;  // the loop's step lands on `next`
+        continue;
+      }
       if (starts_picture(std::span<const uint8_t>(data + at, static_cast<size_t>(L + 3)), L, configuration.codec)) {
         candidate = q;
         break;
@@ -540,6 +564,14 @@ Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start,
       const void* zero = std::memchr(data + (q - search.window_start), 0, static_cast<size_t>(last - q + 1));
       if (!zero) break;
       q = search.window_start + static_cast<uint64_t>(static_cast<const uint8_t*>(zero) - data);
+      const size_t at = static_cast<size_t>(q - search.window_start);
+      if (window_end - q >= 4 && length_at(std::span<const uint8_t>(data + at, 4), 4) == 0) {
+        // A zero length: no candidate until 3 bytes before the next non-zero byte.
+        const size_t limit = static_cast<size_t>(std::min(last, window_end - 4) - search.window_start) + 4;
+        const size_t next = first_nonzero(data, at + 4, limit) - 3;
+        q = search.window_start + next - 1;
+        continue;
+      }
       std::span<const uint8_t> bytes;
       if (window_end - q >= kUnreadHeadBytes) {
         bytes = std::span<const uint8_t>(data + (q - search.window_start), kUnreadHeadBytes);

@@ -221,9 +221,30 @@ TEST(H26xPictureSearch, AnIdrPictureIsKeptByASuccessorFoundAheadWithinTheWindow)
   ASSERT_FALSE(found.empty());
   EXPECT_EQ(found[0].offset, 5u);
   EXPECT_EQ(found[0].length, idr.size());
+  // A window learned from a gap of gigabytes is scanned in pieces: the same picture is found.
+  const Layout huge_window{uint64_t{1} << 34, {900}, {0xAB}};
+  EXPECT_EQ(placed(find(stream, config, huge_window)), placed(found));
   // Without first bytes the look-ahead is not tried and the lone IDR picture is dropped.
   const Layout no_first_bytes{900 * 4 + 4096, {900}, {}};
   EXPECT_TRUE(find(stream, config, no_first_bytes).empty());
+}
+
+TEST(H26xPictureSearch, PicturesAcrossWindowBoundaries) {
+  const Avc avc;
+  const auto config = avc.config();
+  // 24 pictures of 300 kB and odd sizes: several lie across the edges of 4 MiB windows.
+  std::vector<Bytes> pictures;
+  std::vector<std::pair<uint64_t, uint64_t>> expected;
+  uint64_t at = 3;
+  for (uint32_t f = 0; f < 24; ++f) {
+    Unit slice = avc.slice(f % 16, f == 0);
+    slice.resize(300'000 + 7 * f, 0x5A);
+    pictures.push_back(lp({slice}));
+    expected.push_back({at, pictures.back().size()});
+    at += pictures.back().size();
+  }
+  const Bytes stream = cat({Bytes(3, 0x66), cat(pictures)});
+  for (const bool headers_only : {false, true}) EXPECT_EQ(placed(find(stream, config, {}, 0, headers_only)), expected);
 }
 
 TEST(H26xPictureSearch, LimitsAndTheStretchEnd) {
@@ -269,18 +290,51 @@ TEST(H26xPictureSearch, UnitLengthsOutOfRangeEndTheWalk) {
   EXPECT_TRUE(find(huge, config).empty());
 }
 
+// A large source made of a few pieces of bytes over a filler byte, read without holding it.
+class PiecesSource : public source::ReadAt {
+ public:
+  PiecesSource(uint64_t length, std::vector<std::pair<uint64_t, Bytes>> pieces)
+      : length_(length), pieces_(std::move(pieces)) {}
+  common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
+    if (offset > length_ || buffer.size() > length_ - offset) return common::Error("past the end");
+    std::memset(buffer.data(), 0x5A, buffer.size());
+    for (const auto& [at, bytes] : pieces_) {
+      const uint64_t from = std::max(at, offset), to = std::min(at + bytes.size(), offset + buffer.size());
+      if (from < to) std::memcpy(buffer.data() + (from - offset), bytes.data() + (from - at), to - from);
+    }
+    return common::ok();
+  }
+  uint64_t len() const override { return length_; }
+
+ private:
+  uint64_t length_;
+  std::vector<std::pair<uint64_t, Bytes>> pieces_;
+};
+
 TEST(H26xPictureSearch, APictureAbove64MiBIsNoPicture) {
   const Avc avc;
   const auto config = avc.config();
-  // Three slices of 22 MiB make one picture of more than 64 MiB; two of them are a picture.
-  const size_t big = 22u << 20;
-  const Bytes three = lp({avc.slice(0, true, 0, 3, big), avc.slice(0, true, 10, 3, big), avc.slice(0, true, 20, 3, big)});
-  EXPECT_GT(three.size(), h26x_rebuild::kMaxPictureBytes);
-  EXPECT_FALSE(picture_at(three, config, true));
-  const Bytes two = lp({avc.slice(0, true, 0, 3, big), avc.slice(0, true, 10, 3, big)});
-  const auto picture = picture_at(two, config, true);
+  // Slices of 22 MiB each (their data the filler byte): three make a picture of more than
+  // 64 MiB, two a picture.
+  const uint64_t unit = 22u << 20;
+  std::vector<std::pair<uint64_t, Bytes>> heads;
+  for (uint32_t k = 0; k < 3; ++k) {
+    Bytes head = {static_cast<uint8_t>(unit >> 24), static_cast<uint8_t>(unit >> 16), static_cast<uint8_t>(unit >> 8),
+                  static_cast<uint8_t>(unit)};
+    const Unit slice = avc.slice(0, true, 10 * k);
+    head.insert(head.end(), slice.begin(), slice.end());
+    heads.push_back({k * (unit + 4), head});
+  }
+  const PiecesSource three(3 * (unit + 4), heads);
+  EXPECT_GT(three.len(), h26x_rebuild::kMaxPictureBytes);
+  h26x_rebuild::Search over_limit(three, three.len(), true);
+  EXPECT_FALSE(over_limit.picture_at(0, config));
+  heads.pop_back();
+  const PiecesSource two(2 * (unit + 4), heads);
+  h26x_rebuild::Search within(two, two.len(), true);
+  const auto picture = within.picture_at(0, config);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->length, two.size());
+  EXPECT_EQ(picture->length, two.len());
 }
 
 TEST(H26xPictureSearch, AWindowReadFailureFailsTheSearchAndNothingIsKept) {
@@ -633,7 +687,7 @@ TEST(H26xUnreadPictures, RunsBuiltByHand) {
     for (uint32_t k = 0; k < 7 * 64; ++k) units.push_back(avc.slice(k % 16, k == 0));
     EXPECT_TRUE(holds(lp(units)));
   }
-  // Single-slice runs behind 1 MiB of zeros each: accepted one after the other.
+  // Single-slice runs 1 MiB apart: accepted one after the other.
   // The same 2 MiB apart: only the first run is accepted, and one slice is not enough.
   for (const auto& [apart, expected] : std::vector<std::pair<size_t, bool>>{{1 << 20, true}, {2 << 20, false}}) {
     SCOPED_TRACE(apart);
@@ -641,7 +695,7 @@ TEST(H26xUnreadPictures, RunsBuiltByHand) {
     for (int k = 0; k < 10; ++k) {
       const Bytes run = lp({avc.slice(k, k == 0)});
       stream.insert(stream.end(), run.begin(), run.end());
-      stream.resize(stream.size() + apart - run.size(), 0);
+      stream.resize(stream.size() + apart - run.size(), 0xFF);
     }
     EXPECT_EQ(holds(stream), expected);
   }
@@ -661,15 +715,14 @@ TEST(H26xUnreadPictures, RunsBuiltByHand) {
     for (int k = 0; k < 8; ++k) {
       const Bytes run = lp({test_support::avc_delimiter(), avc.slice(k, k == 0)});
       stream.insert(stream.end(), run.begin(), run.end());
-      stream.resize(stream.size() + (3 << 20), 0);
+      stream.resize(stream.size() + (3 << 20), 0xFF);
     }
-    stream.resize(30 << 20);
     EXPECT_TRUE(holds(stream));
   }
 }
 
 TEST(H26xUnreadPictures, NoiseAndSilence) {
-  EXPECT_FALSE(holds(Bytes(40 << 20, 0)));
+  EXPECT_FALSE(holds(Bytes(33 << 20, 0)));
   for (const uint64_t seed : {41u, 4141u}) {
     uint64_t x = seed;  // xorshift64: fast enough for 33 MiB under the sanitizers
     Bytes noise(33 << 20);
