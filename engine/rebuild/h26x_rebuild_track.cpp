@@ -20,8 +20,8 @@ namespace {
 
 constexpr uint64_t kMaxDepth = 8;
 constexpr uint64_t kMaxAtoms = 100'000;
-constexpr uint64_t kHeaderLimit = 4'096;
-constexpr uint64_t kTableLimit = 67'108'864;
+constexpr uint64_t kHeaderLimit = prores_rebuild::kHeaderPayloadLimit;
+constexpr uint64_t kTableLimit = prores_rebuild::kTablePayloadLimit;
 constexpr uint64_t kEditLimit = 1'048'576;
 constexpr uint64_t kMinEntryBytes = 86;
 constexpr uint64_t kMaxEntryBytes = 65'536;
