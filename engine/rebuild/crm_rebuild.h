@@ -47,18 +47,24 @@ constexpr auto json_form(json::tag<RebuildOutcome>) { return kRebuildOutcomes; }
 // name and exits 0. The NEV and R3D rebuilds have enumerations of their own with the same
 // members and their own messages.
 enum class NothingToRebuild : uint8_t { no_frames, needs_reference, unknown_tracks, whole };
-inline constexpr auto kNothingToRebuild = json::enum_table<NothingToRebuild>({
-    {NothingToRebuild::no_frames, "no_frames", "NoFrames"},
-    {NothingToRebuild::needs_reference, "needs_reference", "NeedsReference"},
-    {NothingToRebuild::unknown_tracks, "unknown_tracks", "UnknownTracks"},
-    {NothingToRebuild::whole, "whole", "Whole"},
-});
+
+// The names of any of the camera-RAW `NothingToRebuild` enumerations, which all have the
+// members of the CRM one.
+template <typename Reason>
+constexpr auto reason_table() {
+  return json::enum_table<Reason>({
+      {Reason::no_frames, "no_frames", "NoFrames"},
+      {Reason::needs_reference, "needs_reference", "NeedsReference"},
+      {Reason::unknown_tracks, "unknown_tracks", "UnknownTracks"},
+      {Reason::whole, "whole", "Whole"},
+  });
+}
+inline constexpr auto kNothingToRebuild = reason_table<NothingToRebuild>();
 constexpr auto json_form(json::tag<NothingToRebuild>) { return kNothingToRebuild; }
 std::string_view message(NothingToRebuild reason);
 RebuildOutcome outcome_of(NothingToRebuild reason);
 
-// The outcome of a reason of any of the camera-RAW `NothingToRebuild` enumerations, which all
-// have the members of the CRM one.
+// The outcome of a reason of any of the camera-RAW `NothingToRebuild` enumerations.
 template <typename Reason>
 constexpr RebuildOutcome outcome_of_reason(Reason reason) {
   switch (reason) {

@@ -12,12 +12,7 @@ namespace nev_rebuild {
 
 // Why a NEV rebuild wrote nothing; each becomes the crm_rebuild::RebuildOutcome of its name.
 enum class NothingToRebuild : uint8_t { no_frames, needs_reference, unknown_tracks, whole };
-inline constexpr auto kNothingToRebuild = json::enum_table<NothingToRebuild>({
-    {NothingToRebuild::no_frames, "no_frames", "NoFrames"},
-    {NothingToRebuild::needs_reference, "needs_reference", "NeedsReference"},
-    {NothingToRebuild::unknown_tracks, "unknown_tracks", "UnknownTracks"},
-    {NothingToRebuild::whole, "whole", "Whole"},
-});
+inline constexpr auto kNothingToRebuild = crm_rebuild::reason_table<NothingToRebuild>();
 constexpr auto json_form(json::tag<NothingToRebuild>) { return kNothingToRebuild; }
 std::string_view message(NothingToRebuild reason);
 crm_rebuild::RebuildOutcome outcome_of(NothingToRebuild reason);

@@ -1,10 +1,7 @@
 // The RED (R3D) rebuild: its layouts and outcomes, the byte builders of the chunks and tables a
 // rebuilt R3D file is made of, and the check that a frame may take a reference's first chunk.
-// It shares the outcome, header basis and summary records of the CRM rebuild (crm_rebuild.h).
-//
-// The builders return new byte buffers and never fail; their bounds are preconditions that the
-// callers check first (a violation aborts rather than write a size that does not describe its
-// bytes). Integers are big-endian unless said otherwise.
+// It shares the outcome, header basis and summary records of the CRM rebuild, and its builders
+// follow the same rules (crm_rebuild.h). Integers are big-endian unless said otherwise.
 #pragma once
 
 #include <array>
@@ -31,12 +28,7 @@ constexpr auto json_form(json::tag<Layout>) { return kLayouts; }
 
 // Why an R3D rebuild wrote nothing; each becomes the crm_rebuild::RebuildOutcome of its name.
 enum class NothingToRebuild : uint8_t { no_frames, needs_reference, unknown_tracks, whole };
-inline constexpr auto kNothingToRebuild = json::enum_table<NothingToRebuild>({
-    {NothingToRebuild::no_frames, "no_frames", "NoFrames"},
-    {NothingToRebuild::needs_reference, "needs_reference", "NeedsReference"},
-    {NothingToRebuild::unknown_tracks, "unknown_tracks", "UnknownTracks"},
-    {NothingToRebuild::whole, "whole", "Whole"},
-});
+inline constexpr auto kNothingToRebuild = crm_rebuild::reason_table<NothingToRebuild>();
 constexpr auto json_form(json::tag<NothingToRebuild>) { return kNothingToRebuild; }
 std::string_view message(NothingToRebuild reason);
 crm_rebuild::RebuildOutcome outcome_of(NothingToRebuild reason);
