@@ -1,8 +1,8 @@
 // The rebuild report of a badly damaged recording: a CRM report with 1,000,000 gaps (some
-// 190 MB of pretty JSON) written create-new through the shared report writer, against the
+// 170 MB of pretty JSON) written create-new through the shared report writer, against the
 // floor of writing the same number of bytes through the same 1 MiB file buffer with the same
 // flush. Targets, measured in this run:
-//  - time: the report takes at most 8 times the floor (the JSON text costs, the bytes do not);
+//  - time: the report takes at most 4 times the floor (the JSON text costs, the bytes do not);
 //  - linear: per gap, the full report takes at most 1.5 times what a tenth of it takes;
 //  - memory: the peak resident size grows by at most 16 MiB while the report is written, so
 //    neither the document nor its text is ever held whole.
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr double kTimeRatioLimit = 8.0;
+constexpr double kTimeRatioLimit = 4.0;
 constexpr double kLinearLimit = 1.5;
 constexpr uint64_t kPeakGrowthBytes = 16ull << 20;
 
