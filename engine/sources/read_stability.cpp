@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "common/sha256.h"
@@ -80,6 +81,7 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
     longest = std::max(longest, s.length_bytes);
   }
   std::array<std::vector<common::Sha256Digest>, 2> digests;
+  std::vector<std::vector<uint8_t>> buffers;  // the first reading's, filled again by the second
   for (int pass = 0; pass < 2 && !segments.empty(); ++pass) {
     std::vector<common::Sha256Digest>& out = digests[pass];
     out.assign(pieces, {});
@@ -100,6 +102,7 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
     settings.segments = segments;
     settings.chunk_bytes = longest;  // one chunk per stretch
     settings.buffers = 2;
+    settings.spare_buffers = &buffers;
     chunk_pipeline::Pipeline pipeline(pass == 0 ? first : second, std::move(settings), std::move(stages));
     while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
       if (!chunk->read_status.ok()) return Error(chunk->read_status.error());
@@ -192,10 +195,13 @@ class UncachedReader final : public source::ReadAt {
     const uint64_t start = offset - offset % kDirectAlignment;
     const uint64_t end = offset + buffer.size();
     const uint64_t aligned_end = end + (kDirectAlignment - end % kDirectAlignment) % kDirectAlignment;
-    AlignedBuffer aligned;
-    if (!aligned.allocate(kDirectAlignment, static_cast<size_t>(aligned_end - start)))
+    // One buffer serves every read, grown to the largest: fresh pages for each read cost a
+    // fault per page on the direct read and again on the copy, several times the read itself.
+    const std::lock_guard lock(aligned_mutex_);
+    if (aligned_.size < aligned_end - start &&
+        !aligned_.allocate(kDirectAlignment, static_cast<size_t>(aligned_end - start)))
       return Error::from_errno(ENOMEM);
-    auto* bytes = static_cast<uint8_t*>(aligned.data);
+    auto* bytes = static_cast<uint8_t*>(aligned_.data);
     size_t done = 0;
     const size_t want = static_cast<size_t>(end - start);
     while (done < want) {
@@ -219,6 +225,8 @@ class UncachedReader final : public source::ReadAt {
   platform::UniqueFd fd_;
   bool direct_ = false;
   uint64_t length_ = 0;
+  mutable std::mutex aligned_mutex_;
+  mutable AlignedBuffer aligned_;
 };
 
 }  // namespace
