@@ -17,6 +17,13 @@
 
 namespace read_stability {
 
+namespace {
+
+// Bytes of a stretch read at a time (rounded down to whole pieces, at least one).
+constexpr uint64_t kReadChunkBytes = 1'048'576;
+
+}  // namespace
+
 using common::Error;
 using common::ErrorKind;
 using common::Result;
@@ -67,18 +74,18 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
   result.stretches = stretches.size();
   result.bytes_read_twice = stretch_bytes(stretches);
 
-  // Each stretch is read whole, one ahead of the hashing, and its pieces are hashed on
-  // several threads; the digests, the comparison and the calls after each piece are those of
-  // reading and hashing piece by piece.
+  // The stretches are read in chunks of whole pieces, one chunk ahead of the hashing, and the
+  // pieces of a chunk are hashed on several threads; the digests, the comparison and the calls
+  // after each piece are those of reading and hashing piece by piece. Chunks smaller than a
+  // stretch start the hashing sooner and keep few pages in use.
+  const uint64_t chunk_bytes = std::max(kReadChunkBytes / piece * piece, piece);
   std::vector<chunk_pipeline::Segment> segments;
   std::vector<size_t> first_piece;  // of each stretch
   size_t pieces = 0;
-  uint64_t longest = 0;
   for (const Stretch& s : stretches) {
     segments.push_back({s.offset_bytes, s.length_bytes});
     first_piece.push_back(pieces);
     pieces += static_cast<size_t>((s.length_bytes + piece - 1) / piece);
-    longest = std::max(longest, s.length_bytes);
   }
   std::array<std::vector<common::Sha256Digest>, 2> digests;
   std::vector<std::vector<uint8_t>> buffers;  // the first reading's, filled again by the second
@@ -90,17 +97,19 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
       stages.push_back({[&, lane](const chunk_pipeline::Chunk& chunk) {
                           const auto bytes = chunk.fresh();
                           const size_t count = static_cast<size_t>((bytes.size() + piece - 1) / piece);
+                          const size_t base = first_piece[chunk.segment] + static_cast<size_t>(
+                              (chunk.offset - segments[chunk.segment].offset) / piece);
                           for (size_t j = lane; j < count; j += kHashLanes) {
                             const size_t at = static_cast<size_t>(j * piece);
                             const size_t n = static_cast<size_t>(std::min<uint64_t>(piece, bytes.size() - at));
-                            out[first_piece[chunk.sequence] + j] = common::sha256(bytes.data() + at, n);
+                            out[base + j] = common::sha256(bytes.data() + at, n);
                           }
                         },
                         "the hash of a read check piece"});
     }
     chunk_pipeline::Settings settings;
     settings.segments = segments;
-    settings.chunk_bytes = longest;  // one chunk per stretch
+    settings.chunk_bytes = chunk_bytes;
     settings.buffers = 2;
     settings.spare_buffers = &buffers;
     chunk_pipeline::Pipeline pipeline(pass == 0 ? first : second, std::move(settings), std::move(stages));
