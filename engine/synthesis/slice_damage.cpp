@@ -383,41 +383,40 @@ std::optional<FrameEntry> frame_entry(const SliceDamageReport& report, uint64_t 
 }
 
 void write_json(json::DocumentWriter& out, const SliceDamageReport& report) {
+  const auto number = [&](std::string_view key, uint64_t value) {
+    out.key(key);
+    out.unsigned_integer(value);
+  };
+  const auto flag = [&](std::string_view key, bool value) {
+    out.key(key);
+    out.boolean(value);
+  };
+  const auto numbers = [&](std::string_view key, const auto& values) {
+    out.key(key);
+    out.begin_array();
+    for (uint64_t v : values) out.unsigned_integer(v);
+    out.end_array();
+  };
   out.begin_object();
-  out.key("schema_version");
-  out.unsigned_integer(report.schema_version);
-  out.key("minimum_zero_run_bytes");
-  out.unsigned_integer(kMinimumZeroRunBytes);
-  out.key("column_padding_tolerance_bytes");
-  out.unsigned_integer(kColumnPaddingToleranceBytes);
-  out.key("text_window_bytes");
-  out.unsigned_integer(kTextWindowBytes);
-  out.key("text_minimum_printable_bytes");
-  out.unsigned_integer(kTextMinimumPrintableBytes);
-  out.key("slice_start_rule_applied");
-  out.boolean(report.slice_start_rule_applied);
-  out.key("short_zero_run_rule_applied");
-  out.boolean(report.short_zero_run_rule_applied);
-  out.key("low_entropy_rule_applied");
-  out.boolean(report.low_entropy_rule_applied);
+  number("schema_version", report.schema_version);
+  number("minimum_zero_run_bytes", kMinimumZeroRunBytes);
+  number("column_padding_tolerance_bytes", kColumnPaddingToleranceBytes);
+  number("text_window_bytes", kTextWindowBytes);
+  number("text_minimum_printable_bytes", kTextMinimumPrintableBytes);
+  flag("slice_start_rule_applied", report.slice_start_rule_applied);
+  flag("short_zero_run_rule_applied", report.short_zero_run_rule_applied);
+  flag("low_entropy_rule_applied", report.low_entropy_rule_applied);
   const SliceLayout& layout = report.layout;
   out.key("layout");
   out.begin_object();
-  out.key("raw_width");
-  out.unsigned_integer(layout.raw_width);
-  out.key("raw_height");
-  out.unsigned_integer(layout.raw_height);
-  out.key("slice_columns");
-  out.unsigned_integer(layout.slice_columns);
-  out.key("slice_rows");
-  out.unsigned_integer(layout.slice_rows);
-  out.key("slice_height");
-  out.unsigned_integer(layout.slice_height);
-  out.key("slice_widths");
-  out.begin_array();
-  for (uint16_t w : layout.slice_widths) out.unsigned_integer(w);
-  out.end_array();
+  number("raw_width", layout.raw_width);
+  number("raw_height", layout.raw_height);
+  number("slice_columns", layout.slice_columns);
+  number("slice_rows", layout.slice_rows);
+  number("slice_height", layout.slice_height);
+  numbers("slice_widths", layout.slice_widths);
   out.end_object();
+  // One entry at a time: the damaged-slice lists exist only while they are written.
   out.key("frames");
   out.begin_array();
   for (uint64_t i = 0; i < report.pictures.size(); ++i) {
@@ -427,27 +426,16 @@ void write_json(json::DocumentWriter& out, const SliceDamageReport& report) {
       continue;
     }
     out.begin_object();
-    out.key("damaged_slices");
-    out.begin_array();
-    for (uint16_t s : entry->damaged_slices) out.unsigned_integer(s);
-    out.end_array();
-    out.key("zeroed_bytes");
-    out.unsigned_integer(entry->zeroed_bytes);
-    out.key("foreign_text_slices");
-    out.unsigned_integer(entry->foreign_text_slices);
-    out.key("broken_start_slices");
-    out.unsigned_integer(entry->broken_start_slices);
-    out.key("short_zero_run_slices");
-    out.unsigned_integer(entry->short_zero_run_slices);
-    out.key("low_entropy_slices");
-    out.unsigned_integer(entry->low_entropy_slices);
+    numbers("damaged_slices", entry->damaged_slices);
+    number("zeroed_bytes", entry->zeroed_bytes);
+    number("foreign_text_slices", entry->foreign_text_slices);
+    number("broken_start_slices", entry->broken_start_slices);
+    number("short_zero_run_slices", entry->short_zero_run_slices);
+    number("low_entropy_slices", entry->low_entropy_slices);
     out.end_object();
   }
   out.end_array();
-  out.key("restored_picture_tables");
-  out.begin_array();
-  for (uint64_t p : report.restored_picture_tables) out.unsigned_integer(p);
-  out.end_array();
+  numbers("restored_picture_tables", report.restored_picture_tables);
   out.end_object();
 }
 

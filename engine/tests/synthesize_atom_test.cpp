@@ -417,7 +417,7 @@ TEST(TemplateAtom, RebuildRefusals) {
        "mdhd duration 4294967296 does not fit in 32 bits"},
       {"duration product beyond 64 bits", {}, {}, [](sy::RebuildContext& c) { c.video_media_duration = UINT64_MAX / 2; },
        "track duration conversion overflow"},
-      {"sample count beyond 32 bits", {}, {}, [](sy::RebuildContext& c) { c.total_audio_samples = uint64_t{1} << 32; c.audio_timescale = 48'000'000; },
+      {"sound duration beyond 32 bits", {}, {}, [](sy::RebuildContext& c) { c.total_audio_samples = uint64_t{1} << 32; c.audio_timescale = 48'000'000; },
        "mdhd duration 4294967296 does not fit in 32 bits"},
       {"kept track of another kind", {}, {}, [](sy::RebuildContext& c) {
          c.keep_video_and_sound = false;
