@@ -73,4 +73,13 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
     append_bytes(pack, p);
   }
   seeds.add("table-pack.bin", pack.bytes);
+  // Slices of an odd length, ending in zeros: runs at the picture's end and column padding.
+  Image odd;
+  for (uint8_t fill : {0x00, 0x41, 0xA5}) {
+    PictureSpec spec;
+    spec.slice_bytes = 83;
+    spec.slice_fill = fill;
+    append_bytes(odd, build_picture(spec));
+  }
+  seeds.add("odd-slices.bin", odd.bytes);
 }
