@@ -219,33 +219,29 @@ void plan_restores(std::vector<TableRecord>& tables, SliceDamageReport& report) 
       for (uint64_t k = run_start; k < i; ++k) tables[k].trusted = true;
     run_start = i;
   }
+  // The nearest trusted picture after the current one only moves forward, so the search for
+  // it is linear over the whole pack, and nothing is held per waiting picture.
   std::optional<uint64_t> previous;
-  std::vector<uint64_t> waiting;  // untrusted pictures since the last trusted one
-  const auto settle = [&](std::optional<uint64_t> next) {
-    for (uint64_t picture : waiting) {
-      uint64_t source = 0;
-      if (previous && (!next || picture - *previous <= *next - picture)) {
-        source = *previous;
-      } else if (next) {
-        source = *next;
-      } else {
-        continue;
-      }
-      report.restored_picture_tables.push_back(picture);
-      report.restore_plan.push_back({picture, source});
-    }
-    waiting.clear();
-  };
+  uint64_t next = 0;
   for (uint64_t i = 0; i < n; ++i) {
     if (!tables[i].has_table) continue;
     if (tables[i].trusted) {
-      settle(i);
       previous = i;
-    } else {
-      waiting.push_back(i);
+      continue;
     }
+    if (next <= i) next = i + 1;
+    while (next < n && !(tables[next].has_table && tables[next].trusted)) ++next;
+    uint64_t source = 0;
+    if (previous && (next == n || i - *previous <= next - i)) {
+      source = *previous;
+    } else if (next < n) {
+      source = next;
+    } else {
+      continue;
+    }
+    report.restored_picture_tables.push_back(i);
+    report.restore_plan.push_back({i, source});
   }
-  settle(std::nullopt);
 }
 
 // Over the flags of every picture with an entry: a rule applies only while it marks under a
@@ -347,7 +343,7 @@ Result<std::optional<SliceDamageReport>> damage_report(const source::ReadAt& pac
       continue;
     }
     Findings found = judge(picture, offsets, report.layout.slice_rows);
-    report.pictures[i] = {true, report.slice_flags.size(), found.zeroed_bytes};
+    report.pictures[i] = {report.slice_flags.size(), found.zeroed_bytes};
     report.slice_flags.insert(report.slice_flags.end(), found.flags.begin(), found.flags.end());
   }
   if (!layout_set) return std::optional<SliceDamageReport>();
@@ -357,7 +353,7 @@ Result<std::optional<SliceDamageReport>> damage_report(const source::ReadAt& pac
 }
 
 std::optional<FrameEntry> frame_entry(const SliceDamageReport& report, uint64_t picture) {
-  if (picture >= report.pictures.size() || !report.pictures[picture].has_entry) return std::nullopt;
+  if (picture >= report.pictures.size() || !report.pictures[picture].has_entry()) return std::nullopt;
   const PictureRecord& record = report.pictures[picture];
   const uint64_t slices = uint64_t{report.layout.slice_columns} * report.layout.slice_rows;
   const std::span<const uint8_t> flags(report.slice_flags.data() + record.flags_offset, slices);

@@ -94,11 +94,13 @@ void picture_findings(std::span<const uint32_t> slice_offsets, uint64_t picture_
 // slice grid. The layout it was read with is stored in `layout`.
 std::optional<Findings> findings_of(std::span<const uint8_t> picture, SliceLayout& layout);
 
-// One picture of the report: its flags lie at `flags_offset` of the report's slice flags.
+// One picture of the report: its flags lie at `flags_offset` of the report's slice flags; a
+// picture without an entry has kNoEntry there.
+inline constexpr uint64_t kNoEntry = UINT64_MAX;
 struct PictureRecord {
-  bool has_entry = false;
-  uint64_t flags_offset = 0;
+  uint64_t flags_offset = kNoEntry;
   uint64_t zeroed_bytes = 0;
+  bool has_entry() const { return flags_offset != kNoEntry; }
 };
 
 struct PictureRestore {
