@@ -20,9 +20,11 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <variant>
 #include <vector>
 
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/quicktime/prores_rebuild.h"
 #include "engine/rebuild/h26x.h"
@@ -160,5 +162,26 @@ common::Result<std::vector<FoundPicture>> find_pictures(const source::ReadAt& so
 // lengths: chains of units that begin like pictures, found among the first 32 MiB. Fails only
 // when a window cannot be read.
 common::Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start, uint64_t end);
+
+// The outcomes of an H.264/H.265 (or MPEG-2 in MXF) rebuild, as its report and text name them.
+enum class RebuildOutcome : uint8_t { rebuilt, no_pictures, needs_reference, whole };
+inline constexpr auto kRebuildOutcomes = json::enum_table<RebuildOutcome>({
+    {RebuildOutcome::rebuilt, "rebuilt", "Rebuilt"},
+    {RebuildOutcome::no_pictures, "no_pictures", "NoPictures"},
+    {RebuildOutcome::needs_reference, "needs_reference", "NeedsReference"},
+    {RebuildOutcome::whole, "whole", "Whole"},
+});
+constexpr auto json_form(json::tag<RebuildOutcome>) { return kRebuildOutcomes; }
+
+// Why an H.26x rebuild wrote nothing; each becomes the outcome of its name.
+enum class NothingToRebuild : uint8_t { no_pictures, needs_reference, whole };
+inline constexpr auto kNothingToRebuild = json::enum_table<NothingToRebuild>({
+    {NothingToRebuild::no_pictures, "no_pictures", "NoPictures"},
+    {NothingToRebuild::needs_reference, "needs_reference", "NeedsReference"},
+    {NothingToRebuild::whole, "whole", "Whole"},
+});
+constexpr auto json_form(json::tag<NothingToRebuild>) { return kNothingToRebuild; }
+std::string_view message(NothingToRebuild reason);
+RebuildOutcome outcome_of(NothingToRebuild reason);
 
 }  // namespace h26x_rebuild

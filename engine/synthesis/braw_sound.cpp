@@ -200,6 +200,12 @@ std::optional<Plan> lay_out(uint64_t pictures, std::span<const FoundBuffer> buff
     if (b.after_frame >= pictures) continue;
     const I end = (I{profile.lead_pictures} + 1 + I{b.after_frame}) * per_picture;
     const I start = end - second;
+    // Wholly after the last picture (a second shorter than the lead): all of it lies beyond,
+    // and none of it may reach the time line.
+    if (start >= total) {
+      if (!add(beyond, end - start)) return std::nullopt;
+      continue;
+    }
     const I clipped_end = std::min(end, total);
     if (!add(beyond, end - clipped_end)) return std::nullopt;
     // Wholly before the recording: it overlapped nothing taken, so it is counted once, here.

@@ -254,6 +254,11 @@ TEST(LayOut, DroppedMomentsAndHoles) {
   // A buffer that adds nothing new is held twice whole.
   expect_plan(braw_sound::lay_out(48, std::vector<FoundBuffer>{{30, 0}, {20, 6}}, profile()), 48,
               {silence(30, 14'000), recorded(30, 0, 48'000), silence(47, 34'000)}, {48'000, 48'000, 0, 48'000, 0});
+  // A second shorter than the lead: the buffer after the last frame starts after the last
+  // picture ends, so all of it lies beyond and the time line stays exactly covered.
+  const synthesize::SoundProfile short_second{1'000, 6, 2'000, 2, false};
+  expect_plan(braw_sound::lay_out(5, std::vector<FoundBuffer>{{0, 0}, {4, 6}}, short_second), 5,
+              {silence(0, 5'000), recorded(0, 0, 1'000), silence(4, 4'000)}, {1'000, 9'000, 0, 0, 1'000});
 }
 
 TEST(LayOut, NoPlan) {
