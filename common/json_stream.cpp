@@ -352,7 +352,17 @@ Status StreamReader::parse_string(std::string* out) {
               if (h >= '0' && h <= '9') d = static_cast<uint32_t>(h - '0');
               else if (h >= 'a' && h <= 'f') d = static_cast<uint32_t>(h - 'a' + 10);
               else if (h >= 'A' && h <= 'F') d = static_cast<uint32_t>(h - 'A' + 10);
-              else return fail("invalid escape", true);
+              else {
+                // The whole-document reader sees the end of the text first when fewer than
+                // four bytes follow the "\u", whatever they are; so the bytes up to the fourth
+                // are taken before the bad digit is blamed.
+                const Position bad_at = position_with_next(h);
+                for (int rest = k; rest < 4; ++rest) {
+                  if (TRY(peek()) < 0) return fail("EOF while parsing a string");
+                  advance();
+                }
+                return error_at("invalid escape", bad_at);
+              }
               v = v * 16 + d;
               advance();
             }

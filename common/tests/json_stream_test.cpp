@@ -38,7 +38,9 @@ TEST(JsonStreamRead, MatchesTheWholeDocumentParser) {
       "[1 2]", "{\"a\":1 \"b\":2}", "\"abc", "\"\\x\"", "\"\\u12g4\"", "\"\\udc00\"", "\"\\ud800\"",
       "\"\\ud800\\u0041\"", "\"\xff\"", "\"\xc3\"", "\"\xe0\x80\x80\"", "\"a\x01\"", "01", "-", "-x",
       "1.", "1.e5", "1e", "1e+", "1e999", "[1] x", "{}\n{}", "\n\n  [true,\n false, nul]",
-      "[\n\"a\",\n\xc3\x28]", std::string(128, '[') + std::string(128, ']'),
+      "[\n\"a\",\n\xc3\x28]",
+      // an escape cut short by the end of the text, a bad digit before it, or enough text after
+      "\"\\u+e", "\"\\ud83d\\u+e", "[\"\\uZ\n12\"]", std::string(128, '[') + std::string(128, ']'),
       std::string(129, '[') + std::string(129, ']'),
   };
   for (const auto& doc : documents) {
