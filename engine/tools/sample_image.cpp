@@ -2,8 +2,9 @@
 // benchmark: an MBR with one exFAT partition holding three BRAW recordings, one still in the
 // directory and two deleted (their entries marked unused and their clusters freed, the bytes
 // left in place, as a camera or computer leaves them), one of those beginning with a
-// QuickTime movie header. Everything else is zeros, or pseudo-random bytes after the volume
-// with --noise, so that a large image reads like a used card.
+// QuickTime movie header. Each frame's picture is a coded colour gradient with the frame's
+// number in its recording written at the top left. Everything else is zeros, or pseudo-random
+// bytes after the volume with --noise, so that a large image reads like a used card.
 //
 // Usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise]
 // The output is created new; an existing file is never replaced.
@@ -43,6 +44,7 @@ Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t
   braw_builder::FrameSpec spec;
   spec.picture.width = width;
   for (uint64_t k = 0; k < frames; ++k) {
+    spec.picture.pixels = braw_builder::sample_gradient(k);
     if (k == 0 && movie_start)
       braw_builder::append_movie_start(r.content, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec);
     else
