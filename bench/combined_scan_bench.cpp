@@ -26,6 +26,7 @@
 #include "engine/scan/combined_scan.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
+#include "support/resident.h"
 
 namespace {
 
@@ -41,24 +42,6 @@ class ImageAsDevice : public source::SourceSystem {
  public:
   bool accepts_as_device(const struct stat&) const override { return true; }
 };
-
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-uint64_t status_bytes(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::strtoull(line.c_str() + key.size(), nullptr, 10) * 1024;
-  return 0;
-}
-
-// Resets the peak resident size to the current one.
-bool reset_peak_resident() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  out.flush();
-  return static_cast<bool>(out);
-}
 
 void warm(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -112,12 +95,12 @@ bool scan_round(const source::FileSource& source, const std::string& folder, boo
   std::filesystem::remove(options.checkpoint_path);
   DeviceProgressWriter progress;
   progress.progress_path = folder + "/bench-progress-" + std::to_string(::getpid()) + ".json";
-  const uint64_t before = status_bytes("VmRSS");
-  const bool peak_reset = reset_peak_resident();
+  const uint64_t before = bench_support::status_bytes("VmRSS");
+  const bool peak_reset = bench_support::reset_peak_resident();
   const auto start = Clock::now();
   auto result = combined_scan::combined_scan_with_progress(source, options, std::nullopt, progress);
   const double seconds = seconds_since(start);
-  const uint64_t peak = status_bytes("VmHWM");
+  const uint64_t peak = bench_support::status_bytes("VmHWM");
   std::filesystem::remove(options.checkpoint_path);
   std::filesystem::remove(*progress.progress_path);
   if (!result.ok()) {

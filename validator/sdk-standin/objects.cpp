@@ -159,33 +159,33 @@ HRESULT Clip::CloneClipProcessingAttributes(IBlackmagicRawClipProcessingAttribut
 
 HRESULT Clip::GetFrameCount(uint64_t* frame_count) {
   if (frame_count == nullptr) return E_POINTER;
-  *frame_count = data_->samples.size();
+  *frame_count = data_->index.samples.size();
   return S_OK;
 }
 
 HRESULT Clip::GetWidth(uint32_t* width) {
   if (width == nullptr) return E_POINTER;
-  *width = data_->width;
+  *width = data_->index.width;
   return S_OK;
 }
 
 HRESULT Clip::GetHeight(uint32_t* height) {
   if (height == nullptr) return E_POINTER;
-  *height = data_->height;
+  *height = data_->index.height;
   return S_OK;
 }
 
 HRESULT Clip::GetFrameRate(float* frame_rate) {
   if (frame_rate == nullptr) return E_POINTER;
-  *frame_rate = data_->frame_rate;
+  *frame_rate = data_->index.frame_rate;
   return S_OK;
 }
 
 HRESULT Clip::GetBitstreamSizeBytes(uint64_t frame_index, uint32_t* size_bytes) {
   if (size_bytes == nullptr) return E_POINTER;
-  if (frame_index >= data_->samples.size()) return E_INVALIDARG;
-  const Sample& sample = data_->samples[frame_index];
-  if (!readable_sample(*data_, sample)) return E_FAIL;
+  if (frame_index >= data_->index.samples.size()) return E_INVALIDARG;
+  const Sample& sample = data_->index.samples[frame_index];
+  if (!readable_sample(sample, data_->source.len())) return E_FAIL;
   *size_bytes = static_cast<uint32_t>(sample.size);
   return S_OK;
 }
@@ -193,9 +193,9 @@ HRESULT Clip::GetBitstreamSizeBytes(uint64_t frame_index, uint32_t* size_bytes) 
 HRESULT Clip::CreateJobReadFrame(uint64_t frame_index, void* bitstream, uint32_t bitstream_size_bytes,
                                  IBlackmagicRawJob** job) {
   if (job == nullptr || bitstream == nullptr) return E_POINTER;
-  if (frame_index >= data_->samples.size()) return E_INVALIDARG;
-  const Sample& sample = data_->samples[frame_index];
-  if (!readable_sample(*data_, sample)) return E_FAIL;
+  if (frame_index >= data_->index.samples.size()) return E_INVALIDARG;
+  const Sample& sample = data_->index.samples[frame_index];
+  if (!readable_sample(sample, data_->source.len())) return E_FAIL;
   BlockRef block = codec_.find_block(bitstream);
   if (!block || bitstream_size_bytes > block->size || sample.size > bitstream_size_bytes) return E_INVALIDARG;
   auto made = std::unique_ptr<Job>(new (std::nothrow) Job(codec_, Job::Kind::read));
@@ -529,7 +529,7 @@ void Codec::run(Job& job, IBlackmagicRawCallback* callback) {
   switch (job.kind) {
     case Job::Kind::read: {
       Frame* frame = nullptr;
-      const Sample& sample = job.clip->samples[job.frame_index];
+      const Sample& sample = job.clip->index.samples[job.frame_index];
       const std::span<uint8_t> bytes(job.bitstream->data, static_cast<size_t>(sample.size));
       if (job.clip->source.read_exact_at(sample.offset, bytes).ok()) {
         try {

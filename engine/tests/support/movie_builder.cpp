@@ -167,11 +167,15 @@ Movie braw_movie(const BrawMovieSpec& spec) {
   Movie m;
   Bytes frames;
   std::vector<uint64_t> relative;
-  for (const auto& f : spec.frames) {
+  const auto add_frame = [&](const Bytes& bytes) {
     relative.push_back(frames.size());
-    const auto built = braw_builder::build_frame(f);
-    append(frames, built.bytes);
-    m.sample_sizes.push_back(static_cast<uint32_t>(built.bytes.size()));
+    append(frames, bytes);
+    m.sample_sizes.push_back(static_cast<uint32_t>(bytes.size()));
+  };
+  if (spec.frame_bytes.empty()) {
+    for (const auto& f : spec.frames) add_frame(braw_builder::build_frame(f).bytes);
+  } else {
+    for (const auto& bytes : spec.frame_bytes) add_frame(bytes);
   }
   Bytes head = join({braw_builder::ftyp_atom("qt  ", {"qt  "}), braw_builder::qt_atom("wide")});
   m.mdat_offset = head.size();
@@ -187,6 +191,7 @@ Movie braw_movie(const BrawMovieSpec& spec) {
   ChunkLayout layout;
   layout.sample_sizes = m.sample_sizes;
   layout.wide_offsets = spec.wide_offsets;
+  layout.sample_delta = spec.sample_delta;
   const size_t per_chunk = spec.samples_per_chunk == 0 ? 1 : spec.samples_per_chunk;
   for (size_t k = 0; k < relative.size(); k += per_chunk) {
     layout.chunk_offsets.push_back(m.sample_offsets[k]);
@@ -194,7 +199,7 @@ Movie braw_movie(const BrawMovieSpec& spec) {
   }
   TrackSpec video;
   video.sample_entries = {visual_entry(spec.entry_type)};
-  video.media_header = mdhd(25, relative.size());
+  video.media_header = mdhd(spec.timescale, uint64_t{spec.sample_delta} * relative.size());
   video.tables = chunk_tables(layout);
   std::vector<Bytes> tracks = {track(video)};
   const uint64_t extra_offset = frames_in_index + spec.inserted_bytes + frames.size();
