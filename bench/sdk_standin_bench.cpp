@@ -1,9 +1,11 @@
 // The RAW SDK stand-in's read, decode and process of one coded 3840 x 2160 frame, through its
 // interface as the frame validator drives it, against plain zlib inflating the same slice
-// payloads into a picture in the same run. Inflating is the work no decoder of these slices
-// can avoid, so the stand-in must reach at least 0.8 of that throughput; its peak resident
+// payloads into a picture on one thread in the same run. Inflating is the work no decoder of
+// these slices can avoid, so the stand-in (which decodes a picture's slices on several cores)
+// must reach at least 0.8 of that throughput; its peak resident
 // size while it decodes a frame must stay within three pictures (4 x W x H bytes each) and
-// 16 MiB. The movie lies in a warm file; best time of several rounds counts.
+// 16 MiB, measured in a process of its own. The movie lies in a warm file; best time of
+// several rounds counts.
 //
 //   sdk_standin_bench [rounds, default 5] [folder, default /dev/shm or the temporary folder]
 //
@@ -24,6 +26,7 @@
 #include "support/braw_builder.h"
 #include "support/movie_builder.h"
 #include "support/resident.h"
+#include "support/run_program.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace {
@@ -184,7 +187,23 @@ uint32_t be32(const uint8_t* p) {
 
 }  // namespace
 
+// The memory run: the movie at `path` opened and its frame decoded once, nothing else; prints
+// the process's peak resident size in bytes. (The peak a parent sees for its child would
+// include the parent's own: a spawned child shares its parent's memory until it runs its
+// program.)
+int decode_once(const std::string& path) {
+  {
+    Standin standin;
+    if (!standin.open(path)) return 2;
+    FramePass pass(standin.resources, standin.flow);
+    if (!standin.pass(pass)) return 2;
+  }
+  std::printf("%llu\n", static_cast<unsigned long long>(bench_support::status_bytes("VmHWM")));
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--decode-once") return decode_once(argv[2]);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string folder = argc > 2 ? argv[2] : (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
   const std::string path = folder + "/sdk-standin-bench-" + std::to_string(::getpid()) + ".braw";
@@ -207,14 +226,14 @@ int main(int argc, char** argv) {
     out.write(reinterpret_cast<const char*>(movie.bytes.data()), static_cast<std::streamsize>(movie.bytes.size()));
     if (!out.flush()) {
       std::fprintf(stderr, "error: cannot write %s\n", path.c_str());
+      std::filesystem::remove(path);
       return 2;
     }
     const uint8_t* picture = movie.bytes.data() + movie.frame_offsets[0] + be32(movie.bytes.data() + movie.frame_offsets[0]);
     const std::span<const uint8_t> bytes(picture, movie.sample_sizes[0]);
     for (size_t k = 0; k < 64; ++k) {
-      const auto [begin, end] = braw_builder::slice_range(bytes, k);
-      payloads.emplace_back(picture + begin + 12, picture + begin + 12 + be32(picture + begin + 4));
-      (void)end;
+      const uint8_t* slice = picture + braw_builder::slice_range(bytes, k).first;
+      payloads.emplace_back(slice + 12, slice + 12 + be32(slice + 4));  // the payload behind the slice header
     }
     coded_bytes = movie.sample_sizes[0];
   }
@@ -247,23 +266,14 @@ int main(int argc, char** argv) {
     }
   }
   payloads.clear();
-  payloads.shrink_to_fit();
 
-  // Memory: one frame as the validator decodes it, every buffer made for it, in a fresh codec.
-  const bool peak_reset = bench_support::reset_peak_resident();
-  const uint64_t before = bench_support::status_bytes("VmRSS");
-  {
-    Standin standin;
-    if (standin.open(path)) {
-      FramePass pass(standin.resources, standin.flow);
-      if (!standin.pass(pass)) status = 2;
-    } else {
-      status = 2;
-    }
-  }
-  const uint64_t peak = bench_support::status_bytes("VmHWM");
+  // Memory: one frame as the validator decodes it, every buffer made for it, in a process of
+  // its own that holds nothing else (this one still holds what building the movie left).
+  const auto once = bench_support::run_program({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                                "--decode-once", path});
   std::filesystem::remove(path);
-  if (status != 0) {
+  const uint64_t peak = once ? std::strtoull(once->c_str(), nullptr, 10) : 0;
+  if (status != 0 || peak == 0) {
     std::fprintf(stderr, "error: a decode failed\n");
     return 2;
   }
@@ -274,9 +284,8 @@ int main(int argc, char** argv) {
   std::printf("zlib inflating the slice payloads  %8.1f ms  %8.1f MB/s\n", best_zlib * 1e3, rgb_mb / best_zlib);
   std::printf("stand-in read, decode and process  %8.1f ms  %8.1f MB/s\n", best_standin * 1e3, rgb_mb / best_standin);
   std::printf("ratio %.3f (target at least %.1f): %s\n", ratio, kMinRatio, ratio >= kMinRatio ? "met" : "MISSED");
-  std::printf("peak resident %.1f MiB (%.1f MiB before the frame; limit %.1f MiB)%s: %s\n", peak / double(kMiB),
-              before / double(kMiB), limit / double(kMiB), peak_reset ? "" : " [peak not reset: whole run]",
-              peak <= limit ? "met" : "MISSED");
+  std::printf("peak resident of a process decoding the frame %.1f MiB (limit %.1f MiB): %s\n", peak / double(kMiB),
+              limit / double(kMiB), peak <= limit ? "met" : "MISSED");
   if (ratio < kMinRatio || peak > limit) return 1;
   return 0;
 }

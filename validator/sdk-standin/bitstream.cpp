@@ -82,7 +82,7 @@ common::Result<PictureLayout> read_picture_layout(std::span<const uint8_t> bitst
 }
 
 DecodeSummary decode_picture(std::span<const uint8_t> bitstream, const PictureLayout& layout, std::span<uint8_t> rgba,
-                             slice_coding::SliceDecoder& decoder) {
+                             slice_coding::SliceDecoder& decoder, size_t part, size_t parts) {
   const size_t stride = size_t{layout.width} * 4;
   if (rgba.size() != stride * layout.height) std::abort();
   const size_t slices = size_t{layout.slice_columns} * layout.slice_rows;
@@ -97,7 +97,7 @@ DecodeSummary decode_picture(std::span<const uint8_t> bitstream, const PictureLa
   const uint64_t data_start = std::min<uint64_t>(kPicturePrefixBytes + 4 * uint64_t{slices}, data_end);
 
   DecodeSummary summary;
-  summary.slice_count = static_cast<uint32_t>(slices);
+  if (parts == 0 || part >= parts) return summary;
   uint32_t x = 0;
   for (size_t c = 0; c < layout.slice_columns; ++c) {
     const uint32_t width = std::min<uint32_t>(layout.slice_widths[c], layout.width - std::min<uint32_t>(x, layout.width));
@@ -106,6 +106,8 @@ DecodeSummary decode_picture(std::span<const uint8_t> bitstream, const PictureLa
       const uint32_t height =
           y >= layout.height ? 0 : static_cast<uint32_t>(std::min<uint64_t>(layout.slice_height, layout.height - y));
       const size_t k = r * layout.slice_columns + c;
+      if (k % parts != part) continue;
+      ++summary.slice_count;
       uint64_t begin = std::clamp<uint64_t>(layout.slice_offsets[k], data_start, data_end);
       uint64_t end = k + 1 < slices ? layout.slice_offsets[k + 1] : layout.declared_size;
       end = std::clamp<uint64_t>(end, begin, data_end);

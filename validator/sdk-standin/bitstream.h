@@ -65,15 +65,18 @@ std::optional<SensorRate> read_sensor_rate(std::span<const uint8_t> bitstream);
 // slices beyond the end decode as damaged.
 common::Result<PictureLayout> read_picture_layout(std::span<const uint8_t> bitstream);
 
+// What one call decoded.
 struct DecodeSummary {
   uint32_t slice_count = 0;
   uint32_t damaged_slice_count = 0;
 };
 
-// Decodes every slice of `layout` (read from the same `bitstream`) into `rgba`, which holds
-// width x height x 4 bytes (else the call aborts). A damaged slice, or one whose offsets
-// point outside the picture's slice data, decodes to its damage pattern.
+// Decodes the slices of `layout` (read from the same `bitstream`) into `rgba`, which holds
+// width x height x 4 bytes (else the call aborts): every slice, or with `parts` above 1 the
+// slices whose index (row by row) leaves `part` when divided by `parts`, so that several
+// threads can decode one picture's disjoint slices at once. A damaged slice, or one whose
+// offsets point outside the picture's slice data, decodes to its damage pattern.
 DecodeSummary decode_picture(std::span<const uint8_t> bitstream, const PictureLayout& layout, std::span<uint8_t> rgba,
-                             slice_coding::SliceDecoder& decoder);
+                             slice_coding::SliceDecoder& decoder, size_t part = 0, size_t parts = 1);
 
 }  // namespace raw_standin

@@ -1,5 +1,6 @@
 #include "validator/sdk-standin/objects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,6 +15,8 @@ std::atomic<uint64_t> g_live_objects{0};
 std::atomic<uint64_t> g_live_resources{0};
 
 constexpr uint8_t kFrameStateMagic[4] = {'d', 'v', 'f', 's'};
+// Threads that decode one picture's slices, the worker included.
+constexpr unsigned kMaxDecodeThreads = 8;
 
 // Hands out `iface` for `self` with one more reference.
 template <class I>
@@ -547,20 +550,7 @@ void Codec::run(Job& job, IBlackmagicRawCallback* callback) {
       break;
     }
     case Job::Kind::decode: {
-      const auto state = read_frame_state(job.frame_state);
-      const std::span<const uint8_t> bytes(job.bitstream->data, job.bitstream_size);
-      try {
-        auto layout = read_picture_layout(bytes);
-        // The picture is read again as the buffer stands now: a picture put in after the
-        // frame state was made must have the frame state's dimensions.
-        if (state && layout.ok() && layout->width == state->width && layout->height == state->height &&
-            job.decoded_size >= state->picture_bytes()) {
-          decode_picture(bytes, *layout, std::span<uint8_t>(job.decoded->data, state->picture_bytes()), decoder_);
-          result = S_OK;
-        }
-      } catch (const std::bad_alloc&) {
-        result = E_FAIL;
-      }
+      result = decode(job);
       if (callback != nullptr) callback->DecodeComplete(&job, result);
       break;
     }
@@ -585,6 +575,30 @@ void Codec::run(Job& job, IBlackmagicRawCallback* callback) {
   // The queue's reference; without a callback nobody else takes the caller's either.
   if (callback == nullptr) job.release();
   job.release();
+}
+
+HRESULT Codec::decode(const Job& job) {
+  const auto state = read_frame_state(job.frame_state);
+  if (!state || job.decoded_size < state->picture_bytes()) return E_FAIL;
+  const std::span<const uint8_t> bytes(job.bitstream->data, job.bitstream_size);
+  try {
+    auto layout = read_picture_layout(bytes);
+    // The picture is read again as the buffer stands now: a picture put in after the frame
+    // state was made must have the frame state's dimensions.
+    if (!layout.ok() || layout->width != state->width || layout->height != state->height) return E_FAIL;
+    if (!pool_) {
+      const unsigned cores = std::thread::hardware_concurrency();
+      pool_ = std::make_unique<SlicePool>(std::min(cores, kMaxDecodeThreads) - std::min(cores, 1u));
+    }
+    const std::span<uint8_t> rgba(job.decoded->data, state->picture_bytes());
+    const size_t parts = pool_->parts();
+    const bool decoded = pool_->run(decoder_, [&](size_t part, slice_coding::SliceDecoder& decoder) {
+      decode_picture(bytes, *layout, rgba, decoder, part, parts);
+    });
+    return decoded ? S_OK : E_FAIL;
+  } catch (const std::exception&) {  // no memory for the layout or the pool
+    return E_FAIL;
+  }
 }
 
 // ---------------------------------------------------------------------------------------

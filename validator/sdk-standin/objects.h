@@ -25,6 +25,7 @@
 #include "validator/sdk-standin/bitstream.h"
 #include "validator/sdk-standin/clip_index.h"
 #include "validator/sdk-standin/counters.h"
+#include "validator/sdk-standin/slice_pool.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace raw_standin {
@@ -229,6 +230,8 @@ class Codec final : public raw_sdk::IBlackmagicRaw,
   bool on_worker() const { return std::this_thread::get_id() == worker_id_; }
   void work();
   void run(Job& job, raw_sdk::IBlackmagicRawCallback* callback);
+  // Decodes the picture in the job's bitstream into its decoded buffer: S_OK or E_FAIL.
+  HRESULT decode(const Job& job);
   // The frame state in `block`, when it is one this codec wrote and still sound.
   std::optional<FrameState> read_frame_state(const BlockRef& block) const;
   // Looks up a buffer argument: E_POINTER for null, E_INVALIDARG when unknown or smaller
@@ -249,6 +252,8 @@ class Codec final : public raw_sdk::IBlackmagicRaw,
   // returns, since it cannot wait for itself.
   bool orphaned_ = false;
   slice_coding::SliceDecoder decoder_;  // the worker's
+  // Decodes the slices of a picture on several cores; made by the worker at its first decode.
+  std::unique_ptr<SlicePool> pool_;
   std::thread worker_;
   std::thread::id worker_id_;
 };
