@@ -2,10 +2,9 @@
 // interface as the frame validator drives it, against plain zlib inflating the same slice
 // payloads into a picture on one thread in the same run. Inflating is the work no decoder of
 // these slices can avoid, so the stand-in (which decodes a picture's slices on several cores)
-// must reach at least 0.8 of that throughput; its peak resident
-// size while it decodes a frame must stay within three pictures (4 x W x H bytes each) and
-// 16 MiB, measured in a process of its own. The movie lies in a warm file; best time of
-// several rounds counts.
+// must reach at least 0.8 of that throughput; its peak resident size while it decodes a frame
+// must stay within three pictures (4 x W x H bytes each) and 16 MiB, measured in a process of
+// its own. The movie lies in a warm file; best time of several rounds counts.
 //
 //   sdk_standin_bench [rounds, default 5] [folder, default /dev/shm or the temporary folder]
 //
