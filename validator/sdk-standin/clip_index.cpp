@@ -50,12 +50,13 @@ bool readable_sample(const Sample& sample, uint64_t source_bytes) {
          sample.size <= source_bytes - sample.offset;
 }
 
-common::Result<ClipIndex> index_clip(const source::ReadAt& source) {
-  const container::AtomReport atoms = TRY_CTX(container::parse_atoms(source, kMaxAtomDepth, kMaxAtoms),
+common::Result<ClipIndex> index_clip(const source::ReadAt& source, const IndexLimits& limits) {
+  const container::AtomReport atoms = TRY_CTX(container::parse_atoms(source, limits.max_depth, limits.max_atoms),
                                                "reading the movie's atoms");
   if (!container::contains_atom_type(atoms.atoms, "moov")) return refused("not a QuickTime movie: no moov atom");
   const sample_table::SampleTableReport tables =
-      TRY_CTX(sample_table::parse_sample_tables(source, atoms.atoms, kMaxIndexedSamples), "reading the sample tables");
+      TRY_CTX(sample_table::parse_sample_tables(source, atoms.atoms, limits.max_indexed_samples),
+              "reading the sample tables");
   const auto track = std::find_if(tables.tracks.begin(), tables.tracks.end(),
                                   [](const sample_table::TrackSampleTable& t) { return t.is_braw_video; });
   if (track == tables.tracks.end()) return refused("the movie has no BRAW video track");

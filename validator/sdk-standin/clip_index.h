@@ -14,9 +14,11 @@
 namespace raw_standin {
 
 // Limits of the index walk: atom nesting, atoms, and samples indexed.
-inline constexpr uint64_t kMaxAtomDepth = 12;
-inline constexpr uint64_t kMaxAtoms = 100'000;
-inline constexpr uint64_t kMaxIndexedSamples = 1'000'000;
+struct IndexLimits {
+  uint64_t max_depth = 12;
+  uint64_t max_atoms = 100'000;
+  uint64_t max_indexed_samples = 1'000'000;
+};
 // No frame's bitstream is read whole above this size.
 inline constexpr uint64_t kMaxBitstreamBytes = 268'435'456;
 
@@ -37,7 +39,7 @@ struct ClipIndex {
 // a QuickTime movie), no BRAW video track, a first BRAW video track without samples, or a
 // first frame that cannot be read whole or has no sound picture header. Fails with the
 // source's error when a read fails.
-common::Result<ClipIndex> index_clip(const source::ReadAt& source);
+common::Result<ClipIndex> index_clip(const source::ReadAt& source, const IndexLimits& limits = {});
 
 // Whether `sample` can be read whole from a source of `source_bytes`: not empty, inside it,
 // and not above kMaxBitstreamBytes.
