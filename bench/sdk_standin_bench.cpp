@@ -26,6 +26,7 @@
 #include "support/movie_builder.h"
 #include "support/resident.h"
 #include "support/run_program.h"
+#include "validator/sdk/owned_callback.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace {
@@ -54,7 +55,7 @@ braw_builder::PixelFunction bench_pixels() {
 }
 
 // The read, decode and process of one frame into buffers made once, as a callback.
-class FramePass final : public IBlackmagicRawCallback {
+class FramePass final : public OwnedCallback {
  public:
   FramePass(IBlackmagicRawResourceManager* resources, IBlackmagicRawManualDecoderFlow1* flow)
       : resources_(resources), flow_(flow) {}
@@ -63,9 +64,6 @@ class FramePass final : public IBlackmagicRawCallback {
       if (buffer != nullptr) resources_->ReleaseResource(buffer, ResourceType::BufferCPU);
   }
 
-  HRESULT QueryInterface(const InterfaceId&, void**) override { return E_NOINTERFACE; }
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
   void ReadComplete(IBlackmagicRawJob* job, HRESULT result, IBlackmagicRawFrame* frame) override {
     job->Release();
     uint32_t state_size = 0;
@@ -91,11 +89,6 @@ class FramePass final : public IBlackmagicRawCallback {
     processed_ok = result == S_OK;
     job->Release();
   }
-  void TrimProgress(IBlackmagicRawJob*, float) override {}
-  void TrimComplete(IBlackmagicRawJob*, HRESULT) override {}
-  void SidecarMetadataParseWarning(IBlackmagicRawClip*, const char*, uint32_t, const char*) override {}
-  void SidecarMetadataParseError(IBlackmagicRawClip*, const char*, uint32_t, const char*) override {}
-  void PreparePipelineComplete(void*, HRESULT) override {}
 
   // Made on first use, kept for the later frames.
   bool buffer(void*& slot, uint32_t size) {

@@ -124,7 +124,8 @@ class IBlackmagicRaw : public IUnknown {
   // Opens the movie at `path` (UTF-8) read-only.
   virtual HRESULT OpenClip(const char* path, IBlackmagicRawClip** clip) = 0;
   // The callback of every later job's completion; null removes it. The codec does not count
-  // a reference on it: the caller keeps it alive until the codec ends.
+  // a reference on it: the caller keeps it alive until the codec ends. A job that runs
+  // without a callback ends once it has run.
   virtual HRESULT SetCallback(IBlackmagicRawCallback* callback) = 0;
   // Waits until every submitted job has run and its completion call has returned, jobs
   // submitted by completion calls included. From a completion call it cannot wait: E_FAIL.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "validator/sdk-standin/counters.h"
+#include "validator/sdk/owned_callback.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace standin_test {
@@ -51,21 +52,10 @@ struct FrameRun {
 // The validator's way through the manual decoder flow, as a callback: each completion creates
 // the buffers and the next job, and releases what it was given. `edit_bitstream` may change
 // the read bitstream before it is decoded (a substituted picture).
-class Driver final : public IBlackmagicRawCallback {
+class Driver final : public OwnedCallback {
  public:
   Driver(IBlackmagicRawResourceManager* resources, IBlackmagicRawManualDecoderFlow1* flow)
       : resources_(resources), flow_(flow) {}
-
-  HRESULT QueryInterface(const InterfaceId& iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    if (iid == IID_IBlackmagicRawCallback || iid == IID_IUnknown) {
-      *out = this;
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
 
   void ReadComplete(IBlackmagicRawJob* job, HRESULT result, IBlackmagicRawFrame* frame) override {
     run.read = result;
@@ -89,11 +79,6 @@ class Driver final : public IBlackmagicRawCallback {
     }
     job->Release();
   }
-  void TrimProgress(IBlackmagicRawJob*, float) override {}
-  void TrimComplete(IBlackmagicRawJob*, HRESULT) override {}
-  void SidecarMetadataParseWarning(IBlackmagicRawClip*, const char*, uint32_t, const char*) override {}
-  void SidecarMetadataParseError(IBlackmagicRawClip*, const char*, uint32_t, const char*) override {}
-  void PreparePipelineComplete(void*, HRESULT) override {}
 
   ~Driver() {
     for (void* buffer : {frame_state_, decoded_, processed_, bitstream}) {
@@ -178,6 +163,13 @@ struct Session {
     resources = nullptr;
     configuration = nullptr;
     codec = nullptr;
+  }
+
+  // Releases the codec and checks that it took everything it made with it.
+  void expect_nothing_left_but_the_factory() {
+    end_codec();
+    EXPECT_EQ(counters->LiveObjects(), 1u);
+    EXPECT_EQ(counters->LiveResources(), 0u);
   }
 
   // Opens `path`, reads frame `index` and decodes and processes it, releasing what it made.

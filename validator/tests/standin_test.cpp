@@ -129,9 +129,7 @@ TEST(Standin, FrameThreeOfAClipDecodesToItsPixels) {
     ASSERT_TRUE(x >= 64 && x < 96 && y >= 24 && y < 48) << x << "," << y;
   }
 
-  s.end_codec();
-  EXPECT_EQ(s.counters->LiveObjects(), 1u);  // the factory
-  EXPECT_EQ(s.counters->LiveResources(), 0u);
+  s.expect_nothing_left_but_the_factory();
 }
 
 TEST(Standin, ReleasingTheCodecEndsEverythingItMade) {
@@ -152,18 +150,13 @@ TEST(Standin, ReleasingTheCodecEndsEverythingItMade) {
   EXPECT_GT(s.counters->LiveObjects(), before);
   EXPECT_EQ(s.counters->LiveResources(), 1u);
   // Nothing of it is released by hand.
-  s.end_codec();
-  EXPECT_EQ(s.counters->LiveObjects(), 1u);
-  EXPECT_EQ(s.counters->LiveResources(), 0u);
+  s.expect_nothing_left_but_the_factory();
 }
 
 // A callback that runs every job it is given and counts them, with hooks for what a caller
 // might do from inside a completion call.
-class Recorder final : public IBlackmagicRawCallback {
+class Recorder final : public OwnedCallback {
  public:
-  HRESULT QueryInterface(const InterfaceId&, void**) override { return E_NOINTERFACE; }
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
   void ReadComplete(IBlackmagicRawJob* job, HRESULT, IBlackmagicRawFrame* frame) override {
     float rate = 0;
     order.push_back(frame != nullptr && frame->GetSensorRate(&rate) == S_OK ? static_cast<int>(rate) : -1);
@@ -172,11 +165,6 @@ class Recorder final : public IBlackmagicRawCallback {
   }
   void DecodeComplete(IBlackmagicRawJob* job, HRESULT) override { job->Release(); }
   void ProcessComplete(IBlackmagicRawJob* job, HRESULT, IBlackmagicRawProcessedImage*) override { job->Release(); }
-  void TrimProgress(IBlackmagicRawJob*, float) override {}
-  void TrimComplete(IBlackmagicRawJob*, HRESULT) override {}
-  void SidecarMetadataParseWarning(IBlackmagicRawClip*, const char*, uint32_t, const char*) override {}
-  void SidecarMetadataParseError(IBlackmagicRawClip*, const char*, uint32_t, const char*) override {}
-  void PreparePipelineComplete(void*, HRESULT) override {}
   std::vector<int> order;  // the sensor rate of each frame read, in the order the reads completed
   std::function<void()> on_read;
 };
@@ -217,9 +205,7 @@ TEST(Standin, JobsRunInOrderAndFlushWaitsForThem) {
   EXPECT_EQ(s.resources->ReleaseResource(buffer, ResourceType::BufferCPU), S_OK);
   clip_ex->Release();
   clip->Release();
-  s.end_codec();
-  EXPECT_EQ(s.counters->LiveObjects(), 1u);
-  EXPECT_EQ(s.counters->LiveResources(), 0u);
+  s.expect_nothing_left_but_the_factory();
 }
 
 TEST(Standin, TheLastReleaseMayComeFromACompletionCall) {
