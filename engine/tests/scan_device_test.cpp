@@ -646,8 +646,9 @@ TEST(ScanDevice, LoopDeviceThroughTheProgram) {
   // The one movie start is the one QuickTime candidate. The frames' coded slices are compressed
   // bytes, in which the transport stream's one-byte sync test matches at some sector starts, as
   // it does on real cards.
+  const json::Value signatures = parse_file(out.file("signature-candidates.json"));
   size_t quicktime_candidates = 0;
-  for (const json::Value& candidate : *at(parse_file(out.file("signature-candidates.json")), {"candidates"}).as_array())
+  for (const json::Value& candidate : *at(signatures, {"candidates"}).as_array())
     quicktime_candidates += text_at(candidate, {"format"}) == "quick_time" ? 1 : 0;
   EXPECT_EQ(quicktime_candidates, 1u);
   EXPECT_NE(run.out.find("\nexFAT root files: 1 active, 2 deleted hypothesis/hypotheses"), std::string::npos)
