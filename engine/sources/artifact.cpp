@@ -93,13 +93,14 @@ std::string temporary_in(const std::string& canonical_parent, const std::string&
 // path is removed (a leftover of an earlier process with our process id included) and the
 // failure is returned unchanged.
 Status write_temporary(platform::FileSystem& fs, const std::string& temporary,
-                       const std::function<Status(BufferedFile&)>& produce) {
+                       const std::function<Status(BufferedFile&)>& produce,
+                       Durability durability = Durability::flushed) {
   Status written = [&]() -> Status {
     platform::UniqueFd fd = TRY(fs.create_exclusive(temporary));
     BufferedFile file(fd.get());
     TRY(produce(file));
     TRY(file.flush());
-    TRY(fs.full_flush(fd.get()));
+    if (durability == Durability::flushed) TRY(fs.full_flush(fd.get()));
     if (fd.close() != 0) return Error::from_errno(errno);
     return common::ok();
   }();
@@ -250,15 +251,17 @@ Result<std::string> write_new_json_or_same(const std::string& requested,
 
 Result<std::string> write_json_atomic_replace(const std::string& requested,
                                               const json::Value& document,
-                                              std::string_view label, platform::FileSystem& fs) {
+                                              std::string_view label, platform::FileSystem& fs,
+                                              Durability durability) {
   ResolvedPath path = TRY(resolve(requested, label));
   TRY(check_utf8_name(path, label));
   const std::string temporary = temporary_in(path.canonical_parent, path.file_name);
   const std::string text = json::write_pretty(document);
   Status replaced = [&]() -> Status {
-    TRY(write_temporary(fs, temporary, [&](BufferedFile& file) { return file.write(text); }));
+    TRY(write_temporary(
+        fs, temporary, [&](BufferedFile& file) { return file.write(text); }, durability));
     TRY(fs.rename_replace(temporary, path.final_path));
-    TRY(fs.sync_directory(path.canonical_parent));
+    if (durability == Durability::flushed) TRY(fs.sync_directory(path.canonical_parent));
     return common::ok();
   }();
   if (!replaced.ok()) {
