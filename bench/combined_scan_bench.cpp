@@ -30,6 +30,8 @@
 
 namespace {
 
+using bench_support::reset_peak_resident;
+using bench_support::status_bytes;
 using Clock = std::chrono::steady_clock;
 
 uint64_t g_chunk_bytes = 0;  // 0: the scan's default

@@ -1,4 +1,4 @@
-// The resident memory of the bench's own process, for the memory lines of benchmarks.
+// The process's own resident memory, for benchmarks with a memory target.
 #pragma once
 
 #include <cstdint>

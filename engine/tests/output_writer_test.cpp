@@ -10,37 +10,17 @@
 #include <functional>
 
 #include "platform/unique_fd.h"
+#include "support/memory_sink.h"
 #include "support/memory_source.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
+using test_support::MemorySink;
 using test_support::MemorySource;
 using test_support::ScratchDir;
 
 constexpr uint64_t MiB = 1'048'576;
-
-// Keeps what it is given and the size of every write; refuses bytes past `capacity`, taking
-// the part that fits first, as a disk that fills up does.
-class MemorySink : public output::Sink {
- public:
-  std::string bytes;
-  std::vector<size_t> writes;
-  uint64_t capacity = UINT64_MAX;
-  int finishes = 0;
-
-  common::Status write(std::string_view chunk) override {
-    writes.push_back(chunk.size());
-    const uint64_t room = capacity - std::min<uint64_t>(capacity, bytes.size());
-    bytes.append(chunk.substr(0, static_cast<size_t>(std::min<uint64_t>(room, chunk.size()))));
-    if (chunk.size() > room) return common::Error::from_errno(ENOSPC);
-    return common::ok();
-  }
-  common::Status finish() override {
-    ++finishes;
-    return common::ok();
-  }
-};
 
 std::string hex_sha256(std::string_view bytes) { return common::sha256_hex(bytes); }
 
