@@ -27,7 +27,7 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   movie_builder::BrawMovieSpec coded;
   coded.frames.resize(2);
   for (auto& frame : coded.frames) frame.picture.pixels = braw_builder::sample_gradient(12);
-  coded.timescale = 24000;
-  coded.sample_delta = 1001;
+  coded.video_timescale = 24000;
+  coded.video_timing = {{2, 1001}};
   seeds.add("braw-coded.mov", movie_builder::braw_movie(coded).bytes);
 }

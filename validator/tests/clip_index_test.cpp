@@ -27,8 +27,8 @@ TEST(StandinClipIndex, FrameRateIsZeroWhenTheClockDoesNotSay) {
   };
   for (const Case& c : cases) {
     movie_builder::BrawMovieSpec spec;
-    spec.timescale = c.timescale;
-    spec.sample_delta = c.sample_delta;
+    spec.video_timescale = c.timescale;
+    spec.video_timing = {{3, c.sample_delta}};
     const movie_builder::Movie movie = movie_builder::braw_movie(spec);
     const source::SpanSource bytes(movie.bytes);
     auto index = raw_standin::index_clip(bytes);

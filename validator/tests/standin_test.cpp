@@ -63,8 +63,8 @@ std::vector<std::pair<uint32_t, uint32_t>> differing(const std::vector<uint8_t>&
 TEST(Standin, FrameThreeOfAClipDecodesToItsPixels) {
   ScratchDir dir;
   movie_builder::BrawMovieSpec spec = gradient_clip(24);
-  spec.timescale = 24000;
-  spec.sample_delta = 1001;
+  spec.video_timescale = 24000;
+  spec.video_timing = {{24, 1001}};
   // Frame 3 is ffmpeg's test pattern.
   spec.frames[3] = coded(128, 72, braw_builder::pixels_from_rgb(load_gz_fixture("testsrc_128x72.rgb.gz"), 128));
   spec.frames[3].picture.slice_rows = 3;
