@@ -461,13 +461,12 @@ class Parser {
     return {};
   }
 
+  // Digit by digit, as the stream reader sees them: the first character that is not a
+  // hexadecimal digit is the fault, and only a text that ends first is an end of file.
   common::Status parse_hex4(uint32_t& out) {
-    if (s_.size() - i_ < 4) {
-      i_ = s_.size();
-      return fail_here("EOF while parsing a string");
-    }
     out = 0;
     for (int k = 0; k < 4; ++k) {
+      if (i_ >= s_.size()) return fail_here("EOF while parsing a string");
       char c = s_[i_];
       uint32_t d;
       if (c >= '0' && c <= '9') d = c - '0';
@@ -551,7 +550,15 @@ class Parser {
   }
 
   common::Status parse_number(Value& out) {
-    size_t start = i_;
+    const size_t start = i_;
+    // The stream reader stops at the first character past the length limit, before it could
+    // see any later fault; a longer number is refused at that same place here.
+    common::Status st = scan_number(out, start);
+    if (i_ - start > kMaxNumberBytes) return error_at("number too long", pos_after(start + kMaxNumberBytes));
+    return st;
+  }
+
+  common::Status scan_number(Value& out, size_t start) {
     bool negative = false;
     if (s_[i_] == '-') {
       negative = true;
