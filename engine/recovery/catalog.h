@@ -173,4 +173,9 @@ std::string print_recovery_catalog(const RecoveryCatalogReport& catalog, const s
 // report replaces the file whole and synchronises its folder.
 ProgressReporter progress_reporter(std::optional<std::string> progress_path);
 
+// Whether `path` holds a progress document of this command (a regular file, not reached
+// through a link, of at most 64 KiB, schema 1 with one of the five phases): the progress file
+// of an earlier run, which a rerun may replace.
+bool is_progress_document(const std::string& path);
+
 }  // namespace recovery_catalog

@@ -1,10 +1,16 @@
 // The frame pack and sound writers. Every byte goes from the source through one buffer into
-// the file and into the digests on its way; the written file is never read back.
+// the file and into the digests on its way; the written file is never read back. An output
+// that an earlier run of the same extraction published is proved instead: the same bytes come
+// from the source and are compared with the file's.
 #include <errno.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-#include "engine/sources/artifact.h"
+#include <cstring>
+
 #include "engine/recovery/extract.h"
+#include "engine/sources/artifact.h"
+#include "engine/sources/file_bytes.h"
 
 namespace extract {
 
@@ -32,17 +38,46 @@ std::string file_name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool valid_utf8_name(const std::string& path) {
-  const std::string name = file_name_of(path);
-  return json::lossy_utf8(name) == name;
+std::string shown(const std::string& path) { return json::lossy_utf8(path); }
+
+Error differs(std::string_view label, const std::string& path) {
+  return Error("refusing to overwrite existing " + std::string(label) +
+                   " that differs from what this extraction writes: " + shown(path),
+               ErrorKind::already_exists);
 }
 
-// One output being written: its descriptor, the copy buffer and the running digest.
+// One output being written (its partial file) or proved (an existing output): its
+// descriptor, the copy buffer and the running digest.
 struct OutputFile {
+  std::string path;
+  std::string_view label;
   platform::UniqueFd fd;
-  std::vector<uint8_t> buffer;  // zeroed once, reused for every piece
+  bool proving = false;
+  std::vector<uint8_t> buffer;    // zeroed once, reused for every piece
+  std::vector<uint8_t> existing;  // proving only: the file's bytes at the same place
   common::Sha256 digest;
   uint64_t written = 0;
+
+  // Appends the piece to the file, or compares it with the file's bytes at that place.
+  Status put(std::span<const uint8_t> bytes) {
+    if (!proving) {
+      return artifact::write_all(fd.get(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+          .context("writing " + std::string(label) + " " + shown(path));
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::pread(fd.get(), existing.data() + done, bytes.size() - done,
+                                  static_cast<off_t>(written + done));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return Error::from_errno(errno, "reading existing " + std::string(label) + " " + shown(path));
+      }
+      if (got == 0) return differs(label, path);
+      done += static_cast<size_t>(got);
+    }
+    if (std::memcmp(existing.data(), bytes.data(), bytes.size()) != 0) return differs(label, path);
+    return common::ok();
+  }
 
   // Copies `length` bytes at `offset` of the source to the end of the file, feeding the file's
   // digest and, when given, the digest of the stretch.
@@ -56,9 +91,10 @@ struct OutputFile {
       const size_t piece = static_cast<size_t>(std::min<uint64_t>(length - done, buffer.size()));
       const std::span<uint8_t> bytes(buffer.data(), piece);
       TRY(source.read_exact_at(offset + done, bytes));
-      TRY(artifact::write_all(fd.get(), std::string_view(reinterpret_cast<const char*>(bytes.data()), piece)));
+      TRY(put(bytes));
       digest.update(bytes.data(), piece);
       if (stretch) stretch->update(bytes.data(), piece);
+      written += piece;
       done += piece;
     }
     written = after;
@@ -66,16 +102,44 @@ struct OutputFile {
   }
 };
 
-Result<OutputFile> create_output(const std::string& path, const OutputSystem& system) {
+Result<OutputFile> create_output(const std::string& path, std::string_view label, const OutputSystem& system) {
   OutputFile out;
-  out.fd = TRY(system.fs->create_exclusive(path));
+  out.path = path;
+  out.label = label;
+  auto created = artifact::create_locked_temporary(path, *system.fs);
+  if (!created.ok())
+    return std::move(created).error().context("cannot create " + std::string(label) + " temporary file " + shown(path));
+  out.fd = std::move(created).value();
   out.buffer.assign(kCopyBufferBytes, 0);
   return out;
 }
 
-Status finish_output(OutputFile& file, const OutputSystem& system) {
-  TRY(system.fs->full_flush(file.fd.get()));
-  if (file.fd.close() != 0) return Error::from_errno(errno);
+OutputFile proving_output(ExistingOutput& existing, std::string_view label) {
+  OutputFile out;
+  out.path = existing.path;
+  out.label = label;
+  out.fd = std::move(existing.fd);
+  out.proving = true;
+  out.buffer.assign(kCopyBufferBytes, 0);
+  out.existing.assign(kCopyBufferBytes, 0);
+  return out;
+}
+
+// Makes a written file durable and closes it, keeping its lock through a duplicate of the
+// descriptor in `lock`; a proved file must hold nothing beyond what was compared.
+Status finish_output(OutputFile& file, const OutputSystem& system, platform::UniqueFd& lock) {
+  if (file.proving) {
+    struct stat status {};
+    if (::fstat(file.fd.get(), &status) != 0)
+      return Error::from_errno(errno, "reading existing " + std::string(file.label) + " " + shown(file.path));
+    if (static_cast<uint64_t>(status.st_size) != file.written) return differs(file.label, file.path);
+    lock = std::move(file.fd);
+    return common::ok();
+  }
+  const std::string where = std::string(file.label) + " " + shown(file.path);
+  TRY_CTX(system.fs->full_flush(file.fd.get()), "flushing " + where);
+  lock = platform::UniqueFd(::fcntl(file.fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (file.fd.close() != 0) return Error::from_errno(errno, "closing " + where);
   return common::ok();
 }
 
@@ -87,15 +151,9 @@ auto removing_on_failure(const std::string& path, F&& write) -> decltype(write()
   return result;
 }
 
-}  // namespace
-
-std::string hex_digest(const common::Sha256Digest& digest) { return common::to_hex(digest); }
-
-Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
-                                             std::span<const braw::FrameCandidate> frames,
-                                             uint64_t base_index, const std::string& path,
-                                             const OutputSystem& system) {
-  OutputFile file = TRY(create_output(path, system));
+Result<WrittenOutput> frames_into(OutputFile& file, const source::ReadAt& source,
+                                  std::span<const braw::FrameCandidate> frames, uint64_t base_index,
+                                  const OutputSystem& system) {
   WrittenOutput out;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
@@ -115,22 +173,19 @@ Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
     record.sha256 = hex_digest(own.finish());
     out.frames.push_back(std::move(record));
   }
-  TRY(finish_output(file, system));
+  TRY(finish_output(file, system, out.lock));
   out.sha256 = hex_digest(file.digest.finish());
   out.bytes_written = file.written;
   return out;
 }
 
-Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
-                                         std::span<const braw::FrameCandidate> frames,
-                                         uint64_t base_index, uint64_t start, uint64_t end,
-                                         const std::string& path, const OutputSystem& system) {
-  if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
-  OutputFile file = TRY(create_output(path, system));
-  TRY(file.copy(source, start, end - start, nullptr, "frame-pack output size overflow"));
-  TRY(finish_output(file, system));
-
+Result<WrittenOutput> extent_into(OutputFile& file, const source::ReadAt& source,
+                                  std::span<const braw::FrameCandidate> frames, uint64_t base_index,
+                                  uint64_t start, uint64_t end, const OutputSystem& system) {
   WrittenOutput out;
+  TRY(file.copy(source, start, end - start, nullptr, "frame-pack output size overflow"));
+  TRY(finish_output(file, system, out.lock));
+
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
     if (!frame.validated) continue;
@@ -166,6 +221,50 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
   return out;
 }
 
+}  // namespace
+
+std::string hex_digest(const common::Sha256Digest& digest) { return common::to_hex(digest); }
+
+Result<std::optional<ExistingOutput>> open_existing_output(const std::string& final_path, std::string_view label) {
+  struct stat there {};
+  if (::lstat(final_path.c_str(), &there) != 0) {
+    if (errno == ENOENT) return std::optional<ExistingOutput>();
+    return Error::from_errno(errno, "cannot look up " + std::string(label) + " " + shown(final_path));
+  }
+  const std::string occupied = "refusing to overwrite existing " + std::string(label) + ": " + shown(final_path);
+  auto opened = source::open_document(final_path, {.role = label, .maximum_bytes = UINT64_MAX, .refusal = occupied});
+  if (!opened.ok()) return std::move(opened).error();
+  ExistingOutput out;
+  out.path = final_path;
+  out.fd = std::move(opened->fd);
+  out.size_bytes = static_cast<uint64_t>(opened->status.st_size);
+  // The writer of an output holds its lock until its run ends: a locked output belongs to an
+  // extraction that is still running, and is neither proved nor touched.
+  if (::flock(out.fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK)
+      return Error(std::string(label) + " " + shown(final_path) + " is being written by another extraction",
+                   ErrorKind::already_exists);
+  }
+  return std::optional<ExistingOutput>(std::move(out));
+}
+
+Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
+                                             std::span<const braw::FrameCandidate> frames,
+                                             uint64_t base_index, const std::string& path,
+                                             const OutputSystem& system) {
+  OutputFile file = TRY(create_output(path, kFramePackLabel, system));
+  return frames_into(file, source, frames, base_index, system);
+}
+
+Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
+                                         std::span<const braw::FrameCandidate> frames,
+                                         uint64_t base_index, uint64_t start, uint64_t end,
+                                         const std::string& path, const OutputSystem& system) {
+  if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
+  OutputFile file = TRY(create_output(path, kFramePackLabel, system));
+  return extent_into(file, source, frames, base_index, start, end, system);
+}
+
 Status publish_by_link(const std::string& partial, const std::string& final_path,
                        std::string_view label, bool keep_if_partial_stays,
                        const OutputSystem& system) {
@@ -174,36 +273,46 @@ Status publish_by_link(const std::string& partial, const std::string& final_path
     if (hard_links_unsupported(errnum))
       return artifact::publish_create_new(partial, final_path, label, *system.fs);
     ::unlink(partial.c_str());
-    return Error::from_errno(errnum);
+    return Error::from_errno(errnum, "cannot publish create-new " + std::string(label) + " at " + shown(final_path));
   }
   if (::unlink(partial.c_str()) != 0 && !keep_if_partial_stays) {
     const int errnum = errno;
     ::unlink(final_path.c_str());
-    return Error::from_errno(errnum);
+    return Error::from_errno(errnum, "cannot remove " + std::string(label) + " temporary file " + shown(partial));
   }
   return common::ok();
 }
 
 Result<WrittenOutput> write_frame_pack(const source::ReadAt& source, const CatalogGroupInput& group,
                                        const CertifiedGroup& certified, const Selection& selection,
-                                       const std::string& output, const OutputSystem& system) {
-  if (!valid_utf8_name(output))
+                                       const std::string& output, const OutputSystem& system,
+                                       ExistingOutput* existing) {
+  if (!valid_utf8_file_name(output))
     return Error("frame-pack filename is not valid UTF-8", ErrorKind::invalid_input);
-  const std::string partial = artifact::temporary_path_for(output);
   const auto& frames = certified.revalidation.candidates;
-
-  WrittenOutput written = TRY(removing_on_failure(partial, [&]() -> Result<WrittenOutput> {
-    WrittenOutput w =
-        selection.include_inter_frame_bytes
-            ? TRY(write_group_extent(source, frames, certified.base_index, group.start_offset,
-                                     group.end_offset_exclusive, partial, system))
-            : TRY(write_validated_frames(source, frames, certified.base_index, partial, system));
-    if (w.bytes_written != certified.expected_output_bytes)
-      return Error("written frame bytes do not match the catalog total", ErrorKind::invalid_data);
-    return w;
-  }));
-
-  TRY(publish_by_link(partial, output, kFramePackLabel, false, system));
+  WrittenOutput written;
+  if (existing) {
+    // An output of another size cannot be the one this run writes: refused before any read.
+    if (existing->size_bytes != certified.expected_output_bytes) return differs(kFramePackLabel, existing->path);
+    OutputFile file = proving_output(*existing, kFramePackLabel);
+    written = selection.include_inter_frame_bytes
+                  ? TRY(extent_into(file, source, frames, certified.base_index, group.start_offset,
+                                    group.end_offset_exclusive, system))
+                  : TRY(frames_into(file, source, frames, certified.base_index, system));
+  } else {
+    const std::string partial = artifact::temporary_path_for(output);
+    written = TRY(removing_on_failure(partial, [&]() -> Result<WrittenOutput> {
+      WrittenOutput w =
+          selection.include_inter_frame_bytes
+              ? TRY(write_group_extent(source, frames, certified.base_index, group.start_offset,
+                                       group.end_offset_exclusive, partial, system))
+              : TRY(write_validated_frames(source, frames, certified.base_index, partial, system));
+      if (w.bytes_written != certified.expected_output_bytes)
+        return Error("written frame bytes do not match the catalog total", ErrorKind::invalid_data);
+      return w;
+    }));
+    TRY(publish_by_link(partial, output, kFramePackLabel, false, system));
+  }
 
   if (certified.selected_positions) {
     const auto& positions = *certified.selected_positions;
@@ -225,13 +334,14 @@ Result<std::optional<uint64_t>> next_frame_offset(const source::ReadAt& source,
 
 Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const ExtractedFrame> frames,
                                   std::optional<uint64_t> next_frame, const std::string& sound_path,
-                                  uint64_t max_sound_bytes, const OutputSystem& system) {
-  if (!valid_utf8_name(sound_path))
+                                  uint64_t max_sound_bytes, const OutputSystem& system,
+                                  ExistingOutput* existing) {
+  if (!valid_utf8_file_name(sound_path))
     return Error("sound output filename is not valid UTF-8", ErrorKind::invalid_input);
-  const std::string partial = artifact::temporary_path_for(sound_path);
+  const std::string partial = existing ? existing->path : artifact::temporary_path_for(sound_path);
 
-  ExtractedSound sound = TRY(removing_on_failure(partial, [&]() -> Result<ExtractedSound> {
-    OutputFile file = TRY(create_output(partial, system));
+  auto copy_gaps = [&]() -> Result<ExtractedSound> {
+    OutputFile file = existing ? proving_output(*existing, kSoundLabel) : TRY(create_output(partial, kSoundLabel, system));
     ExtractedSound s;
     for (size_t k = 0; k < frames.size(); ++k) {
       uint64_t end = 0;
@@ -250,16 +360,23 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
       s.gaps.push_back(SoundGap{k, end, gap, file.written});
       TRY(file.copy(source, end, gap, nullptr, "sound output size overflow"));
     }
-    TRY(finish_output(file, system));
+    platform::UniqueFd lock;
+    TRY(finish_output(file, system, lock));
     s.size_bytes = file.written;
     s.sha256 = hex_digest(file.digest.finish());
     return s;
-  }));
-
-  TRY_CTX(publish_by_link(partial, sound_path, kSoundLabel, true, system),
-          "sound output could not be published as a new file");
+  };
+  ExtractedSound sound = existing ? TRY(copy_gaps()) : TRY(removing_on_failure(partial, copy_gaps));
+  if (!existing)
+    TRY_CTX(publish_by_link(partial, sound_path, kSoundLabel, true, system),
+            "sound output could not be published as a new file");
   sound.path = sound_path;
   return sound;
+}
+
+bool valid_utf8_file_name(const std::string& path) {
+  const std::string name = file_name_of(path);
+  return json::lossy_utf8(name) == name;
 }
 
 }  // namespace extract

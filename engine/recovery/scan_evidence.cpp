@@ -227,11 +227,12 @@ Result<ScanReport> read_scan_report(const std::string& path, const ProgressRepor
   };
 
   char* resolved = ::realpath(path.c_str(), nullptr);
-  if (!resolved) return Error::from_errno(errno);
+  if (!resolved) return Error::from_errno(errno, "cannot resolve scan report " + json::lossy_utf8(path));
   const std::string canonical = resolved;
   ::free(resolved);
 
-  source::FileSource file = TRY(source::FileSource::open(canonical));
+  source::FileSource file = TRY_CTX(source::FileSource::open(canonical),
+                                    "cannot open scan report " + json::lossy_utf8(canonical));
   const uint64_t length = file.len();
 
   TRY(progress(kHashingPhase, 0, length));

@@ -27,8 +27,10 @@
 #include "engine/carve/file_carve.h"
 #include "engine/scan/device_progress.h"
 #include "engine/sources/analysis.h"
+#include "engine/sources/file_bytes.h"
 #include "engine/sources/read_at.h"
 #include "engine/sources/resumable_sha256.h"
+#include "engine/sources/verified_reads.h"
 #include "platform/file_system.h"
 
 namespace combined_scan {
@@ -42,6 +44,16 @@ inline constexpr uint64_t kMaxVerificationBlocks = 1'048'576;
 inline constexpr size_t kCheckpointReadBufferBytes = 8'192;
 inline constexpr size_t kCheckpointWriteBufferBytes = 1'048'576;
 inline constexpr size_t kEntropyCounters = 256;
+// The largest checkpoint any reader takes: a scan at all its limits (8,000,000 hits per
+// pattern, 1,048,576 block digests, 400,000 signature candidates) writes about 320 MiB.
+inline constexpr uint64_t kMaxCheckpointBytes = source::kMaxScanEvidenceBytes;
+// How the scan reads its own checkpoint: reached through links as the path names it, a
+// regular file, within the ceiling.
+inline constexpr source::DocumentRules kCheckpointDocument{
+    .role = "checkpoint", .maximum_bytes = kMaxCheckpointBytes, .follow_final_link = true};
+// The completed checkpoint an extension starts from, read the same way.
+inline constexpr source::DocumentRules kParentCheckpointDocument{
+    .role = "completed checkpoint", .maximum_bytes = kMaxCheckpointBytes, .follow_final_link = true};
 
 // Two lower-case hexadecimal digits per byte, in order: "bmdf" gives "626d6466".
 std::string encode_hex(std::span<const uint8_t> bytes);

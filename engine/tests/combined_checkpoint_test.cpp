@@ -67,11 +67,17 @@ struct Fixture {
     entropy.weighted_sum = 1.0 / 3.0 * 123456.789;
     entropy.minimum = combined_scan::EntropyPoint{4096, 4096, 7.999999999999999};
     entropy.maximum = combined_scan::EntropyPoint{8192, 4096, 8.0};
-    std::vector<analysis::PatternHits> hits = {{{10, 70'000}, false}, {{}, true}};
-    std::vector<combined_scan::SignatureCandidate> candidates = {
-        {512, file_carve::CarveFormat::quick_time}, {66'048, file_carve::CarveFormat::prores_frames}};
-    auto saved = combined_scan::save_checkpoint(options.checkpoint_path, c, next_offset, hash,
-                                                entropy, hits, candidates, false, 66'560, completed);
+    // What the pass records lies within what it has scanned.
+    std::vector<analysis::PatternHits> hits = {{{}, false}, {{}, true}};
+    for (uint64_t at : {10u, 70'000u})
+      if (at + 4 <= next_offset) hits[0].hits.push_back(at);
+    std::vector<combined_scan::SignatureCandidate> candidates;
+    for (auto candidate : {combined_scan::SignatureCandidate{512, file_carve::CarveFormat::quick_time},
+                           combined_scan::SignatureCandidate{66'048, file_carve::CarveFormat::prores_frames}})
+      if (candidate.offset < next_offset) candidates.push_back(candidate);
+    const uint64_t next_candidate = std::min<uint64_t>(66'560, next_offset / 512 * 512);
+    auto saved = combined_scan::save_checkpoint(options.checkpoint_path, c, next_offset, hash, entropy, hits,
+                                                candidates, false, next_candidate, completed);
     EXPECT_TRUE(saved.ok()) << saved.error().text();
     return c;
   }

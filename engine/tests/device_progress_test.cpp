@@ -1,6 +1,7 @@
 #include "engine/scan/device_progress.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/scratch_dir.h"
 
@@ -133,8 +134,9 @@ TEST(DeviceProgress, PublishFailuresCarryTheLabel) {
   writer.file_system = &failing;
   st = writer.analysis(9100);
   ASSERT_FALSE(st.ok());
-  EXPECT_EQ(st.error().text(),
-            "cannot atomically replace device scan progress: Input/output error (os error 5)");
+  EXPECT_EQ(st.error().text(), "cannot atomically replace device scan progress: writing device scan progress temporary file " +
+                                   dir.file(".progress.json.partial-" + std::to_string(::getpid())) +
+                                   ": Input/output error (os error 5)");
 }
 
 struct ReadCheckFixture {

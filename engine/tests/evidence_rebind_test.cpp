@@ -561,20 +561,25 @@ TEST(EvidenceRebind, EvidenceFilesMustBeSmallRegularFiles) {
       {"checkpoint is a folder", [](Fixture& f) { fs::remove(f.checkpoint_path); fs::create_directory(f.checkpoint_path); },
        refused},
       {"catalog above 64 MiB", [](Fixture& f) { fs::resize_file(f.catalog_path, 67'108'865); }, refused},
-      {"checkpoint missing", [](Fixture& f) { fs::remove(f.checkpoint_path); }, "No such file or directory (os error 2)"},
+      {"checkpoint missing", [](Fixture& f) { fs::remove(f.checkpoint_path); }, "cannot open completed checkpoint"},
       {"catalog a dangling link",
        [](Fixture& f) {
          fs::remove(f.catalog_path);
          fs::create_symlink(f.dir.file("gone"), f.catalog_path);
        },
-       "No such file or directory (os error 2)"},
+       "cannot open recovery catalog"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f;
     f.write();
     c.edit(f);
-    EXPECT_EQ(run_error(f.device(), f.request()), c.message);
+    // A missing file names its role and path in front of the system's text.
+    const std::string error = run_error(f.device(), f.request());
+    if (c.message == refused)
+      EXPECT_EQ(error, c.message);
+    else
+      EXPECT_EQ(error.rfind(c.message + " ", 0), 0u) << error;
     EXPECT_FALSE(fs::exists(f.output));
   }
   // A link to a regular file is followed.

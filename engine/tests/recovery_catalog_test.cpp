@@ -760,10 +760,14 @@ TEST(RecoveryCatalogCommand, RefusalsBeforeReading) {
   EXPECT_EQ(no_parent.status.error().text().rfind("cannot resolve recovery group catalog parent directory: ", 0), 0u);
 
   auto folder = run(dir.path().string(), dir.file("catalog.json"));
-  EXPECT_EQ(folder.status.error().text().rfind("the current MVP accepts regular files only", 0), 0u)
+  EXPECT_EQ(folder.status.error().text().rfind("cannot open scan report " + dir.path().string() +
+                                                   ": the current MVP accepts regular files only",
+                                               0),
+            0u)
       << folder.status.error().text();
   auto missing = run(dir.file("nothing.json"), dir.file("catalog.json"));
-  EXPECT_EQ(missing.status.error().text(), "No such file or directory (os error 2)");
+  EXPECT_EQ(missing.status.error().text(),
+            "cannot resolve scan report " + dir.file("nothing.json") + ": No such file or directory (os error 2)");
   EXPECT_EQ(test_support::list_dir(dir.path()), (std::vector<std::string>{"report.json", "sub", "taken.json"}));
 }
 
