@@ -232,6 +232,7 @@ Result<std::optional<ExistingOutput>> open_existing_output(const std::string& fi
     return Error::from_errno(errno, "cannot look up " + std::string(label) + " " + shown(final_path));
   }
   const std::string occupied = "refusing to overwrite existing " + std::string(label) + ": " + shown(final_path);
+  if (!S_ISREG(there.st_mode)) return Error(occupied, ErrorKind::already_exists);
   auto opened = source::open_document(final_path, {.role = label, .maximum_bytes = UINT64_MAX, .refusal = occupied});
   if (!opened.ok()) return std::move(opened).error();
   ExistingOutput out;
