@@ -4,8 +4,6 @@
 //
 //   sha256_bench [size in MiB, default 512] [folder, default the temporary folder]
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,8 +15,8 @@
 
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
-
-extern char** environ;
+#include "support/pattern_file.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -30,28 +28,8 @@ double seconds_since(Clock::time_point start) {
 
 // Runs sha256sum on the file; its digest (the first 64 characters of its output).
 std::string run_sha256sum(const std::string& path) {
-  int out[2];
-  if (::pipe(out) != 0) return "";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string program = "/usr/bin/sha256sum";
-  std::string arg = path;
-  char* argv[] = {program.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char buf[256];
-  ssize_t n;
-  while (rc == 0 && (n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, n);
-  ::close(out[0]);
-  if (rc != 0) return "";
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return text.substr(0, 64);
+  auto printed = bench_support::run_program({"/usr/bin/sha256sum", path});
+  return printed ? printed->substr(0, 64) : "";
 }
 
 }  // namespace
@@ -61,27 +39,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
   const std::string path = (folder / ("dovrin-sha256-bench-" + std::to_string(::getpid()))).string();
 
-  {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      std::perror("creating the bench file");
-      return 2;
-    }
-    std::vector<uint8_t> block(1 << 20);
-    uint32_t x = 12345;
-    for (uint64_t i = 0; i < mib; ++i) {
-      for (auto& b : block) {
-        x = x * 1664525u + 1013904223u;
-        b = static_cast<uint8_t>(x >> 24);
-      }
-      if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size())) {
-        std::perror("writing the bench file");
-        ::close(fd);
-        ::unlink(path.c_str());
-        return 2;
-      }
-    }
-    ::close(fd);
+  if (!bench_support::write_pattern_file(path, mib)) {
+    std::perror("creating the bench file");
+    return 2;
   }
 
   auto source = source::FileSource::open(path);

@@ -461,12 +461,15 @@ class Parser {
     return {};
   }
 
-  // Digit by digit, as the stream reader sees them: the first character that is not a
-  // hexadecimal digit is the fault, and only a text that ends first is an end of file.
+  // Fewer than four characters left after "\u" is an end of file, whatever they are (the
+  // stream reader reads on to the fourth before it blames a bad digit, to say the same).
   common::Status parse_hex4(uint32_t& out) {
+    if (s_.size() - i_ < 4) {
+      i_ = s_.size();
+      return fail_here("EOF while parsing a string");
+    }
     out = 0;
     for (int k = 0; k < 4; ++k) {
-      if (i_ >= s_.size()) return fail_here("EOF while parsing a string");
       char c = s_[i_];
       uint32_t d;
       if (c >= '0' && c <= '9') d = c - '0';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -350,7 +351,17 @@ Status StreamReader::parse_string(std::string* out) {
               if (h >= '0' && h <= '9') d = static_cast<uint32_t>(h - '0');
               else if (h >= 'a' && h <= 'f') d = static_cast<uint32_t>(h - 'a' + 10);
               else if (h >= 'A' && h <= 'F') d = static_cast<uint32_t>(h - 'A' + 10);
-              else return fail("invalid escape", true);
+              else {
+                // The whole-document reader sees the end of the text first when fewer than
+                // four bytes follow the "\u", whatever they are; so the bytes up to the fourth
+                // are taken before the bad digit is blamed.
+                const Position bad_at = position_with_next(h);
+                for (int rest = k; rest < 4; ++rest) {
+                  if (TRY(peek()) < 0) return fail("EOF while parsing a string");
+                  advance();
+                }
+                return error_at("invalid escape", bad_at);
+              }
               v = v * 16 + d;
               advance();
             }
@@ -676,8 +687,18 @@ void PrettyWriter::key(std::string_view name) {
   if (counts_.back() > 0) out_.push_back(',');
   newline(counts_.size());
   ++counts_.back();
-  out_ += quote(name);
-  out_ += ": ";
+  // Keys are nearly always plain snake_case, which quote() leaves as it is: written straight
+  // in, a document of millions of members is not slowed by a string built per key.
+  bool plain = true;
+  for (char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  if (plain) {
+    out_.push_back('"');
+    out_.append(name);
+    out_ += "\": ";
+  } else {
+    out_ += quote(name);
+    out_ += ": ";
+  }
   after_key_ = true;
 }
 
@@ -698,9 +719,13 @@ void PrettyWriter::value(const Value& v) {
     switch (v.type()) {
       case Type::null: out_ += "null"; break;
       case Type::boolean: out_ += *v.as_bool() ? "true" : "false"; break;
-      case Type::integer:
-        out_ += v.is_negative_integer() ? std::to_string(*v.as_i64()) : std::to_string(*v.as_u64());
+      case Type::integer: {
+        char digits[24];
+        const auto written = v.is_negative_integer() ? std::to_chars(digits, digits + sizeof digits, *v.as_i64())
+                                                     : std::to_chars(digits, digits + sizeof digits, *v.as_u64());
+        out_.append(digits, written.ptr);
         break;
+      }
       case Type::floating: out_ += format_double(*v.as_double()); break;
       case Type::string: out_ += quote(*v.as_string()); break;
       default: break;

@@ -27,6 +27,7 @@ enum class ErrorKind {
   unsupported,    // the operation or format is not supported
   interrupted,    // stopped on purpose (signal, parent gone)
   overflow,       // checked arithmetic on offsets or sizes overflowed
+  limit_exceeded, // a count or size read from the data is above the limit the caller configured
 };
 
 struct Error {

@@ -39,7 +39,9 @@ TEST(JsonStreamRead, MatchesTheWholeDocumentParser) {
       "[1 2]", "{\"a\":1 \"b\":2}", "\"abc", "\"\\x\"", "\"\\u12g4\"", "\"\\udc00\"", "\"\\ud800\"",
       "\"\\ud800\\u0041\"", "\"\xff\"", "\"\xc3\"", "\"\xe0\x80\x80\"", "\"a\x01\"", "01", "-", "-x",
       "1.", "1.e5", "1e", "1e+", "1e999", "[1] x", "{}\n{}", "\n\n  [true,\n false, nul]",
-      "[\n\"a\",\n\xc3\x28]", std::string(128, '[') + std::string(128, ']'),
+      "[\n\"a\",\n\xc3\x28]",
+      // an escape cut short by the end of the text, a bad digit before it, or enough text after
+      "\"\\u+e", "\"\\ud83d\\u+e", "[\"\\uZ\n12\"]", std::string(128, '[') + std::string(128, ']'),
       std::string(129, '[') + std::string(129, ']'),
   };
   for (const auto& doc : documents) {
@@ -73,12 +75,14 @@ TEST(JsonRead, BothReadersGiveOneMessagePerBadDocument) {
     std::string message;
   };
   const Case cases[] = {
-      // A short escape: the first character that is not a hexadecimal digit is the fault,
-      // even close to the end of the text; only a text that ends first is an end of file.
-      {"[\"a\\/00e9\\ud8]", "invalid escape at line 1 column 14"},
+      // An escape cut short by the end of the text is an end of file, whatever comes before
+      // the end; with four characters there, the first that is not a hexadecimal digit is
+      // the fault.
+      {"[\"a\\/00e9\\ud8]", "EOF while parsing a string at line 1 column 14"},
       {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
-      {"\"\\u\"", "invalid escape at line 1 column 4"},
-      {"\"\\uzz", "invalid escape at line 1 column 4"},
+      {"\"\\u\"", "EOF while parsing a string at line 1 column 4"},
+      {"\"\\uzz", "EOF while parsing a string at line 1 column 5"},
+      {"\"\\u0z00\"", "invalid escape at line 1 column 5"},
       {"\"\\ud800\\u00", "EOF while parsing a string at line 1 column 11"},
       {"\"\\ud800\\uDBFF\"", "lone leading surrogate in hex escape at line 1 column 13"},
       {"\"\\ud800x\"", "unexpected end of hex escape at line 1 column 7"},

@@ -2,6 +2,7 @@
 
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
+#include "engine/cli/index_command.h"
 #include "engine/cli/physical_devices_command.h"
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/cli/scan_device_command.h"
@@ -21,7 +22,7 @@ const std::vector<Arm>& dispatch_table() {
       {"catalog-recovery-groups", catalog_recovery_groups_arm},
       {"rebind-device-evidence", rebind_device_evidence_arm},
       {"extract-device-group", extract_device_group_arm},
-      {"index"},
+      {"index", nullptr, index_arm},
       {"profile-reference-audio"},
       {"synthesize-video-only"},
       {"synthesize-with-sound"},
@@ -48,7 +49,7 @@ const std::vector<Arm>& dispatch_table() {
 std::vector<std::string_view> unavailable_subcommands() {
   std::vector<std::string_view> out;
   for (const auto& arm : dispatch_table())
-    if (!arm.handler) out.push_back(arm.name);
+    if (!arm.handler && !arm.streaming) out.push_back(arm.name);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/cli/convert.h"
@@ -23,7 +24,7 @@ constexpr int kExitInternal = 101;
 
 // Writes everything or reports the system error; a reader that went away gives EPIPE
 // here, since SIGPIPE is ignored.
-bool write_all(int fd, const std::string& text, int& err) {
+bool write_all(int fd, std::string_view text, int& err) {
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -42,11 +43,15 @@ void write_stderr(const std::string& text) {
   write_all(STDERR_FILENO, text, err);
 }
 
+int print_failure(int err) {
+  write_stderr("internal error: failed printing to stdout: " + common::os_error_text(err) + "\n");
+  return kExitInternal;
+}
+
 int print_stdout(const std::string& text) {
   int err = 0;
   if (write_all(STDOUT_FILENO, text, err)) return 0;
-  write_stderr("internal error: failed printing to stdout: " + common::os_error_text(err) + "\n");
-  return kExitInternal;
+  return print_failure(err);
 }
 
 [[noreturn]] void on_terminate() {
@@ -95,10 +100,19 @@ int run(int argc, char** argv) {
     return kExitInternal;
   }
   std::string out;
+  int print_errno = 0;
+  const Printer print = [&](std::string_view piece) -> common::Status {
+    int err = 0;
+    if (write_all(STDOUT_FILENO, piece, err)) return common::ok();
+    print_errno = err;
+    return common::Error::from_errno(err, "failed printing to stdout");
+  };
   common::Status status =
-      arm->handler ? arm->handler(command, out)
-                   : common::Status(common::Error("the subcommand '" + name + "' is not available in this build",
-                                                  common::ErrorKind::unsupported));
+      arm->streaming ? arm->streaming(command, print)
+      : arm->handler ? arm->handler(command, out)
+                     : common::Status(common::Error("the subcommand '" + name + "' is not available in this build",
+                                                    common::ErrorKind::unsupported));
+  if (print_errno != 0) return print_failure(print_errno);
   if (!status) {
     out.clear();
     write_stderr("error: " + status.error().text() + "\n");

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/filesystems/bounded.h"
+#include "common/bounded.h"
 
 namespace exfat {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/filesystems/bounded.h"
+#include "common/bounded.h"
 #include "engine/filesystems/exfat.h"
 
 namespace exfat {

@@ -1,5 +1,5 @@
 // exFAT directory entry sets: present sets and deleted-set hypotheses.
-#include "engine/filesystems/bounded.h"
+#include "common/bounded.h"
 #include "engine/filesystems/exfat.h"
 
 namespace exfat {

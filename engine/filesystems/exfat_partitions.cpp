@@ -2,7 +2,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/filesystems/bounded.h"
+#include "common/bounded.h"
 #include "engine/filesystems/crc32.h"
 #include "engine/filesystems/exfat.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/filesystems/bounded.h"
+#include "common/bounded.h"
 #include "engine/filesystems/exfat.h"
 
 namespace exfat {

@@ -488,10 +488,8 @@ ProgressReporter progress_reporter(std::optional<std::string> progress_path) {
   };
 }
 
-bool is_progress_document(const std::string& path) {
-  auto text = source::read_document(path, {.role = kProgressLabel, .maximum_bytes = 65'536});
-  if (!text.ok()) return false;
-  auto document = json::parse(*text);
+bool is_progress_text(std::string_view text) {
+  auto document = json::parse(text);
   if (!document.ok() || !document->is_object()) return false;
   const json::Value* schema = document->find("schema_version");
   const json::Value* phase = document->find("phase");
@@ -501,6 +499,11 @@ bool is_progress_document(const std::string& path) {
        {"hashing_scan_report", "reading_scan_report", "indexing_groups", "writing_catalog", "catalog_ready"})
     if (*phase->as_string() == known) return true;
   return false;
+}
+
+bool is_progress_document(const std::string& path) {
+  auto text = source::read_document(path, {.role = kProgressLabel, .maximum_bytes = 65'536});
+  return text.ok() && is_progress_text(*text);
 }
 
 }  // namespace recovery_catalog

@@ -177,5 +177,7 @@ ProgressReporter progress_reporter(std::optional<std::string> progress_path);
 // through a link, of at most 64 KiB, schema 1 with one of the five phases): the progress file
 // of an earlier run, which a rerun may replace.
 bool is_progress_document(const std::string& path);
+// The same test of a document's text.
+bool is_progress_text(std::string_view text);
 
 }  // namespace recovery_catalog

@@ -169,8 +169,6 @@ common::Result<CertifiedGroup> certify_group(const CatalogInput& catalog,
 // ---------------------------------------------------------------------------------------
 // Writers.
 
-// Copies stream through one buffer of this size per file.
-inline constexpr uint64_t kCopyBufferBytes = 8'388'608;
 // A stretch between two frames is copied to the sound output only within these bounds.
 inline constexpr uint64_t kMinSoundGapBytes = 32'768;
 inline constexpr uint64_t kMaxSoundGapBytes = 8'388'608;

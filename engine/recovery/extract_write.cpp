@@ -3,11 +3,15 @@
 // that an earlier run of the same extraction published is proved instead: the same bytes come
 // from the source and are compared with the file's.
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
+#include "engine/output/writer.h"
 #include "engine/recovery/extract.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/file_bytes.h"
@@ -46,114 +50,119 @@ Error differs(std::string_view label, const std::string& path) {
                ErrorKind::already_exists);
 }
 
-// One output being written (its partial file) or proved (an existing output): its
-// descriptor, the copy buffer and the running digest.
-struct OutputFile {
-  std::string path;
-  std::string_view label;
-  platform::UniqueFd fd;
-  bool proving = false;
-  std::vector<uint8_t> buffer;    // zeroed once, reused for every piece
-  std::vector<uint8_t> existing;  // proving only: the file's bytes at the same place
-  common::Sha256 digest;
-  uint64_t written = 0;
+// Takes the writer's bytes by comparing them with an existing file at the same place, so that
+// a rerun proves a published output byte for byte without writing it again. The file is only
+// read; `finish` requires it to end where the bytes end.
+class ComparingSink final : public output::Sink {
+ public:
+  ComparingSink(int fd, std::string_view label, std::string path)
+      : fd_(fd), label_(label), path_(std::move(path)), existing_(output::kCopyBufferBytes) {}
 
-  // Appends the piece to the file, or compares it with the file's bytes at that place.
-  Status put(std::span<const uint8_t> bytes) {
-    if (!proving) {
-      return artifact::write_all(fd.get(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
-          .context("writing " + std::string(label) + " " + shown(path));
+  Status write(std::string_view bytes) override {
+    for (size_t done = 0; done < bytes.size();) {
+      const size_t step = std::min(bytes.size() - done, existing_.size());
+      TRY(read_existing(step));
+      if (std::memcmp(existing_.data(), bytes.data() + done, step) != 0) return differs(label_, path_);
+      position_ += step;
+      done += step;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::pread(fd.get(), existing.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(written + done));
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return Error::from_errno(errno, "reading existing " + std::string(label) + " " + shown(path));
-      }
-      if (got == 0) return differs(label, path);
-      done += static_cast<size_t>(got);
-    }
-    if (std::memcmp(existing.data(), bytes.data(), bytes.size()) != 0) return differs(label, path);
     return common::ok();
   }
+
+  Status finish() override {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0)
+      return Error::from_errno(errno, "reading existing " + std::string(label_) + " " + shown(path_));
+    if (static_cast<uint64_t>(status.st_size) != position_) return differs(label_, path_);
+    return common::ok();
+  }
+
+ private:
+  Status read_existing(size_t length) {
+    for (size_t got = 0; got < length;) {
+      const ssize_t n = ::pread(fd_, existing_.data() + got, length - got, static_cast<off_t>(position_ + got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Error::from_errno(errno, "reading existing " + std::string(label_) + " " + shown(path_));
+      }
+      if (n == 0) return differs(label_, path_);
+      got += static_cast<size_t>(n);
+    }
+    return common::ok();
+  }
+
+  int fd_;
+  std::string_view label_;
+  std::string path_;
+  std::vector<uint8_t> existing_;
+  uint64_t position_ = 0;
+};
+
+// One output being written (its partial file, straight to the file, unbuffered) or proved (an
+// existing output): its descriptor, the hashed writer over it and the copy buffer of 8 MiB.
+struct OutputFile {
+  platform::UniqueFd fd;
+  std::string path;
+  std::string_view label;
+  bool proving = false;
+  std::unique_ptr<output::Sink> sink;
+  output::Writer writer;
+  std::vector<uint8_t> buffer;  // zeroed once, reused for every piece
+
+  OutputFile(platform::UniqueFd created, std::string at, std::string_view what, platform::FileSystem& fs)
+      : fd(std::move(created)),
+        path(std::move(at)),
+        label(what),
+        sink(std::make_unique<output::FileSink>(fd.get(), 0, fs)),
+        writer(*sink, {.write_context = "writing " + std::string(label) + " " + shown(path)}),
+        buffer(output::kCopyBufferBytes, 0) {}
+  // Proves `existing` instead of writing.
+  OutputFile(ExistingOutput& existing, std::string_view what)
+      : fd(std::move(existing.fd)),
+        path(existing.path),
+        label(what),
+        proving(true),
+        sink(std::make_unique<ComparingSink>(fd.get(), label, path)),
+        writer(*sink),
+        buffer(output::kCopyBufferBytes, 0) {}
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  uint64_t written() const { return writer.written(); }
 
   // Copies `length` bytes at `offset` of the source to the end of the file, feeding the file's
   // digest and, when given, the digest of the stretch.
   Status copy(const source::ReadAt& source, uint64_t offset, uint64_t length,
               common::Sha256* stretch, std::string_view overflow_message) {
     uint64_t after = 0;
-    if (__builtin_add_overflow(written, length, &after))
+    if (__builtin_add_overflow(writer.written(), length, &after))
       return Error(std::string(overflow_message), ErrorKind::overflow);
-    uint64_t done = 0;
-    while (done < length) {
-      const size_t piece = static_cast<size_t>(std::min<uint64_t>(length - done, buffer.size()));
-      const std::span<uint8_t> bytes(buffer.data(), piece);
-      TRY(source.read_exact_at(offset + done, bytes));
-      TRY(put(bytes));
-      digest.update(bytes.data(), piece);
-      if (stretch) stretch->update(bytes.data(), piece);
-      written += piece;
-      done += piece;
+    return writer.copy(source, offset, length, buffer, stretch);
+  }
+
+  // Flushes the file to stable storage and closes it, keeping its lock in `lock` (a duplicate
+  // of the descriptor): a proved file stays open and locked as it is.
+  Result<output::Written> finish(platform::UniqueFd& lock) {
+    const std::string where = std::string(label) + " " + shown(path);
+    output::Written written = TRY_CTX(writer.finish(), proving ? "proving " + where : "flushing " + where);
+    if (proving) {
+      lock = std::move(fd);
+      return written;
     }
-    written = after;
-    return common::ok();
+    lock = platform::UniqueFd(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (fd.close() != 0) return Error::from_errno(errno, "closing " + where);
+    return written;
   }
 };
 
-Result<OutputFile> create_output(const std::string& path, std::string_view label, const OutputSystem& system) {
-  OutputFile out;
-  out.path = path;
-  out.label = label;
-  auto created = artifact::create_locked_temporary(path, *system.fs);
-  if (!created.ok())
-    return std::move(created).error().context("cannot create " + std::string(label) + " temporary file " + shown(path));
-  out.fd = std::move(created).value();
-  out.buffer.assign(kCopyBufferBytes, 0);
-  return out;
-}
-
-OutputFile proving_output(ExistingOutput& existing, std::string_view label) {
-  OutputFile out;
-  out.path = existing.path;
-  out.label = label;
-  out.fd = std::move(existing.fd);
-  out.proving = true;
-  out.buffer.assign(kCopyBufferBytes, 0);
-  out.existing.assign(kCopyBufferBytes, 0);
-  return out;
-}
-
-// Makes a written file durable and closes it, keeping its lock through a duplicate of the
-// descriptor in `lock`; a proved file must hold nothing beyond what was compared.
-Status finish_output(OutputFile& file, const OutputSystem& system, platform::UniqueFd& lock) {
-  if (file.proving) {
-    struct stat status {};
-    if (::fstat(file.fd.get(), &status) != 0)
-      return Error::from_errno(errno, "reading existing " + std::string(file.label) + " " + shown(file.path));
-    if (static_cast<uint64_t>(status.st_size) != file.written) return differs(file.label, file.path);
-    lock = std::move(file.fd);
-    return common::ok();
-  }
-  const std::string where = std::string(file.label) + " " + shown(file.path);
-  TRY_CTX(system.fs->full_flush(file.fd.get()), "flushing " + where);
-  lock = platform::UniqueFd(::fcntl(file.fd.get(), F_DUPFD_CLOEXEC, 0));
-  if (file.fd.close() != 0) return Error::from_errno(errno, "closing " + where);
-  return common::ok();
-}
-
-// Runs `write` on the partial file at `path`; any failure removes it.
-template <typename F>
-auto removing_on_failure(const std::string& path, F&& write) -> decltype(write()) {
-  auto result = write();
-  if (!result.ok()) ::unlink(path.c_str());
-  return result;
+// Creates the partial file at `path`, locked while the run lasts.
+Result<platform::UniqueFd> create_partial(const std::string& path, std::string_view label, const OutputSystem& system) {
+  return artifact::create_locked_temporary(path, *system.fs)
+      .context("cannot create " + std::string(label) + " temporary file " + shown(path));
 }
 
 Result<WrittenOutput> frames_into(OutputFile& file, const source::ReadAt& source,
-                                  std::span<const braw::FrameCandidate> frames, uint64_t base_index,
-                                  const OutputSystem& system) {
+                                  std::span<const braw::FrameCandidate> frames, uint64_t base_index) {
   WrittenOutput out;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
@@ -167,24 +176,25 @@ Result<WrittenOutput> frames_into(OutputFile& file, const source::ReadAt& source
     record.bmdf_marker_offset = frame.bmdf_marker_offset;
     record.source_offset = start;
     record.length_bytes = *frame.candidate_end - start;
-    record.output_offset = file.written;
+    record.output_offset = file.written();
     common::Sha256 own;
     TRY(file.copy(source, start, record.length_bytes, &own, "frame-pack output size overflow"));
     record.sha256 = hex_digest(own.finish());
     out.frames.push_back(std::move(record));
   }
-  TRY(finish_output(file, system, out.lock));
-  out.sha256 = hex_digest(file.digest.finish());
-  out.bytes_written = file.written;
+  const output::Written written = TRY(file.finish(out.lock));
+  out.sha256 = written.sha256;
+  out.bytes_written = written.bytes;
   return out;
 }
 
 Result<WrittenOutput> extent_into(OutputFile& file, const source::ReadAt& source,
                                   std::span<const braw::FrameCandidate> frames, uint64_t base_index,
-                                  uint64_t start, uint64_t end, const OutputSystem& system) {
+                                  uint64_t start, uint64_t end) {
+  if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
   WrittenOutput out;
   TRY(file.copy(source, start, end - start, nullptr, "frame-pack output size overflow"));
-  TRY(finish_output(file, system, out.lock));
+  const output::Written written = TRY(file.finish(out.lock));
 
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
@@ -216,9 +226,17 @@ Result<WrittenOutput> extent_into(OutputFile& file, const source::ReadAt& source
     record.sha256 = hex_digest(own.finish());
     out.frames.push_back(std::move(record));
   }
-  out.sha256 = hex_digest(file.digest.finish());
-  out.bytes_written = end - start;
+  out.sha256 = written.sha256;
+  out.bytes_written = written.bytes;
   return out;
+}
+
+// Runs `write` on the partial file at `path`; any failure removes it.
+template <typename F>
+auto removing_on_failure(const std::string& path, F&& write) -> decltype(write()) {
+  auto result = write();
+  if (!result.ok()) ::unlink(path.c_str());
+  return result;
 }
 
 }  // namespace
@@ -241,20 +259,23 @@ Result<std::optional<ExistingOutput>> open_existing_output(const std::string& fi
   out.size_bytes = static_cast<uint64_t>(opened->status.st_size);
   // The writer of an output holds its lock until its run ends: a locked output belongs to an
   // extraction that is still running, and is neither proved nor touched.
-  if (::flock(out.fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK)
-      return Error(std::string(label) + " " + shown(final_path) + " is being written by another extraction",
-                   ErrorKind::already_exists);
-  }
+  if (::flock(out.fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    return Error(std::string(label) + " " + shown(final_path) + " is being written by another extraction",
+                 ErrorKind::already_exists);
   return std::optional<ExistingOutput>(std::move(out));
+}
+
+bool valid_utf8_file_name(const std::string& path) {
+  const std::string name = file_name_of(path);
+  return json::lossy_utf8(name) == name;
 }
 
 Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
                                              std::span<const braw::FrameCandidate> frames,
                                              uint64_t base_index, const std::string& path,
                                              const OutputSystem& system) {
-  OutputFile file = TRY(create_output(path, kFramePackLabel, system));
-  return frames_into(file, source, frames, base_index, system);
+  OutputFile file(TRY(create_partial(path, kFramePackLabel, system)), path, kFramePackLabel, *system.fs);
+  return frames_into(file, source, frames, base_index);
 }
 
 Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
@@ -262,8 +283,8 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
                                          uint64_t base_index, uint64_t start, uint64_t end,
                                          const std::string& path, const OutputSystem& system) {
   if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
-  OutputFile file = TRY(create_output(path, kFramePackLabel, system));
-  return extent_into(file, source, frames, base_index, start, end, system);
+  OutputFile file(TRY(create_partial(path, kFramePackLabel, system)), path, kFramePackLabel, *system.fs);
+  return extent_into(file, source, frames, base_index, start, end);
 }
 
 Status publish_by_link(const std::string& partial, const std::string& final_path,
@@ -295,11 +316,11 @@ Result<WrittenOutput> write_frame_pack(const source::ReadAt& source, const Catal
   if (existing) {
     // An output of another size cannot be the one this run writes: refused before any read.
     if (existing->size_bytes != certified.expected_output_bytes) return differs(kFramePackLabel, existing->path);
-    OutputFile file = proving_output(*existing, kFramePackLabel);
+    OutputFile file(*existing, kFramePackLabel);
     written = selection.include_inter_frame_bytes
                   ? TRY(extent_into(file, source, frames, certified.base_index, group.start_offset,
-                                    group.end_offset_exclusive, system))
-                  : TRY(frames_into(file, source, frames, certified.base_index, system));
+                                    group.end_offset_exclusive))
+                  : TRY(frames_into(file, source, frames, certified.base_index));
   } else {
     const std::string partial = artifact::temporary_path_for(output);
     written = TRY(removing_on_failure(partial, [&]() -> Result<WrittenOutput> {
@@ -339,10 +360,14 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
                                   ExistingOutput* existing) {
   if (!valid_utf8_file_name(sound_path))
     return Error("sound output filename is not valid UTF-8", ErrorKind::invalid_input);
-  const std::string partial = existing ? existing->path : artifact::temporary_path_for(sound_path);
+  const std::string partial = artifact::temporary_path_for(sound_path);
 
-  auto copy_gaps = [&]() -> Result<ExtractedSound> {
-    OutputFile file = existing ? proving_output(*existing, kSoundLabel) : TRY(create_output(partial, kSoundLabel, system));
+  const auto copy_gaps = [&]() -> Result<ExtractedSound> {
+    std::unique_ptr<OutputFile> made =
+        existing ? std::make_unique<OutputFile>(*existing, kSoundLabel)
+                 : std::make_unique<OutputFile>(TRY(create_partial(partial, kSoundLabel, system)), partial,
+                                                kSoundLabel, *system.fs);
+    OutputFile& file = *made;
     ExtractedSound s;
     for (size_t k = 0; k < frames.size(); ++k) {
       uint64_t end = 0;
@@ -353,18 +378,19 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
       if (!next_start || *next_start < end) continue;
       const uint64_t gap = *next_start - end;
       if (gap < kMinSoundGapBytes || gap > kMaxSoundGapBytes) continue;
-      const uint64_t remaining = max_sound_bytes > file.written ? max_sound_bytes - file.written : 0;
+      const uint64_t remaining =
+          max_sound_bytes > file.written() ? max_sound_bytes - file.written() : 0;
       if (gap > remaining) {
         ++s.gaps_left_out;
         continue;
       }
-      s.gaps.push_back(SoundGap{k, end, gap, file.written});
+      s.gaps.push_back(SoundGap{k, end, gap, file.written()});
       TRY(file.copy(source, end, gap, nullptr, "sound output size overflow"));
     }
     platform::UniqueFd lock;
-    TRY(finish_output(file, system, lock));
-    s.size_bytes = file.written;
-    s.sha256 = hex_digest(file.digest.finish());
+    const output::Written written = TRY(file.finish(lock));
+    s.size_bytes = written.bytes;
+    s.sha256 = written.sha256;
     return s;
   };
   ExtractedSound sound = existing ? TRY(copy_gaps()) : TRY(removing_on_failure(partial, copy_gaps));
@@ -373,11 +399,6 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
             "sound output could not be published as a new file");
   sound.path = sound_path;
   return sound;
-}
-
-bool valid_utf8_file_name(const std::string& path) {
-  const std::string name = file_name_of(path);
-  return json::lossy_utf8(name) == name;
 }
 
 }  // namespace extract

@@ -137,44 +137,6 @@ bool matches_current_run(const CombinedCheckpoint& c, uint64_t source_size,
          c.next_offset == c.hash_state.total_length_bytes;
 }
 
-// What the pass records lies inside what it has scanned: a marker hit ends at or before
-// next_offset (its last byte was read), the hits of a pattern rise strictly and stay within
-// their limit, a signature candidate starts before next_offset, and the next aligned offset to
-// test for a signature is a multiple of 512 not beyond it. A checkpoint edited against these
-// would resume into a scan that silently loses what lies behind the stray entry.
-Status check_recorded_positions(const CombinedCheckpoint& c) {
-  const auto refused = [](std::string what) {
-    return Error("checkpoint " + what + "; checkpoint preserved", ErrorKind::invalid_data);
-  };
-  const std::string end = std::to_string(c.next_offset);
-  for (size_t p = 0; p < c.pattern_hits.size() && p < kMarkerPatterns.size(); ++p) {
-    const std::vector<uint64_t>& hits = c.pattern_hits[p];
-    const std::string field = "pattern_hits[" + std::to_string(p) + "]";
-    if (hits.size() > c.maximum_hits_per_pattern)
-      return refused(field + " holds " + std::to_string(hits.size()) + " entries, more than maximum_hits_per_pattern " +
-                     std::to_string(c.maximum_hits_per_pattern));
-    const uint64_t length = kMarkerPatterns[p].size();
-    for (size_t k = 0; k < hits.size(); ++k) {
-      if (k > 0 && hits[k] <= hits[k - 1])
-        return refused(field + " is not in increasing order at entry " + std::to_string(k));
-      if (c.next_offset < length || hits[k] > c.next_offset - length)
-        return refused(field + " entry " + std::to_string(k) + " at offset " + std::to_string(hits[k]) +
-                       " lies beyond next_offset " + end);
-    }
-  }
-  if (c.signature_candidates.size() > kMaxSignatureCandidates)
-    return refused("signature_candidates holds " + std::to_string(c.signature_candidates.size()) +
-                   " entries, more than " + std::to_string(kMaxSignatureCandidates));
-  for (size_t k = 0; k < c.signature_candidates.size(); ++k)
-    if (c.signature_candidates[k].offset >= c.next_offset)
-      return refused("signature_candidates entry " + std::to_string(k) + " at offset " +
-                     std::to_string(c.signature_candidates[k].offset) + " lies beyond next_offset " + end);
-  if (c.next_candidate_offset % kSignatureAlignmentBytes != 0 || c.next_candidate_offset > c.next_offset)
-    return refused("next_candidate_offset " + std::to_string(c.next_candidate_offset) +
-                   " is not a multiple of 512 within next_offset " + end);
-  return common::ok();
-}
-
 // The ordinary split of a path into its parent and its last component (empty components and
 // "." dropped). No file name when nothing is left or the last component is "..".
 struct SplitPath {
@@ -422,6 +384,39 @@ Status verify_recorded_blocks(const CombinedCheckpoint& checkpoint, const source
                        "; checkpoint preserved",
                    ErrorKind::invalid_data);
   }
+  return common::ok();
+}
+
+Status check_recorded_positions(const CombinedCheckpoint& c) {
+  const auto refused = [](std::string what) {
+    return Error("checkpoint " + what + "; checkpoint preserved", ErrorKind::invalid_data);
+  };
+  const std::string end = std::to_string(c.next_offset);
+  for (size_t p = 0; p < c.pattern_hits.size() && p < kMarkerPatterns.size(); ++p) {
+    const std::vector<uint64_t>& hits = c.pattern_hits[p];
+    const std::string field = "pattern_hits[" + std::to_string(p) + "]";
+    if (hits.size() > c.maximum_hits_per_pattern)
+      return refused(field + " holds " + std::to_string(hits.size()) + " entries, more than maximum_hits_per_pattern " +
+                     std::to_string(c.maximum_hits_per_pattern));
+    const uint64_t length = kMarkerPatterns[p].size();
+    for (size_t k = 0; k < hits.size(); ++k) {
+      if (k > 0 && hits[k] <= hits[k - 1])
+        return refused(field + " is not in increasing order at entry " + std::to_string(k));
+      if (c.next_offset < length || hits[k] > c.next_offset - length)
+        return refused(field + " entry " + std::to_string(k) + " at offset " + std::to_string(hits[k]) +
+                       " lies beyond next_offset " + end);
+    }
+  }
+  if (c.signature_candidates.size() > kMaxSignatureCandidates)
+    return refused("signature_candidates holds " + std::to_string(c.signature_candidates.size()) +
+                   " entries, more than " + std::to_string(kMaxSignatureCandidates));
+  for (size_t k = 0; k < c.signature_candidates.size(); ++k)
+    if (c.signature_candidates[k].offset >= c.next_offset)
+      return refused("signature_candidates entry " + std::to_string(k) + " at offset " +
+                     std::to_string(c.signature_candidates[k].offset) + " lies beyond next_offset " + end);
+  if (c.next_candidate_offset % kSignatureAlignmentBytes != 0 || c.next_candidate_offset > c.next_offset)
+    return refused("next_candidate_offset " + std::to_string(c.next_candidate_offset) +
+                   " is not a multiple of 512 within next_offset " + end);
   return common::ok();
 }
 

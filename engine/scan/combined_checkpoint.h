@@ -188,6 +188,15 @@ struct ScanState {
   double resume_verification_seconds = 0;
 };
 
+// What the pass records lies inside what it has scanned: a marker hit ends at or before
+// next_offset (its last byte was read), the hits of a pattern rise strictly and stay within
+// their limit, a signature candidate starts before next_offset, and the next aligned offset to
+// test for a signature is a multiple of 512 not beyond it. A checkpoint edited against these
+// would resume into a scan that silently loses what lies behind the stray entry; it is refused
+// with a message naming the field ("checkpoint pattern_hits[0] entry 3 at offset {} lies
+// beyond next_offset {}; checkpoint preserved"). Loading applies it to every checkpoint.
+common::Status check_recorded_positions(const CombinedCheckpoint& checkpoint);
+
 // The running state a checkpoint holds (after its checks). Fails only when its hash state does
 // not import or does not cover exactly `next_offset` bytes.
 common::Result<ScanState> restore_scan_state(CombinedCheckpoint checkpoint);

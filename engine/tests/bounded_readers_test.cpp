@@ -1,7 +1,7 @@
 // The shared readers of hostile structures: checked arithmetic, the cursor, bounded region reads.
 #include <gtest/gtest.h>
 
-#include "engine/filesystems/bounded.h"
+#include "common/bounded.h"
 #include "engine/filesystems/crc32.h"
 #include "support/memory_source.h"
 

@@ -9,6 +9,7 @@
 bool tool_available(const std::string& program);
 
 // Runs `argv` (argv[0] looked up in PATH) with stdin from /dev/null and returns its standard
-// output, at most 16 MiB; nothing when it could not start, ran over a minute (it is then
-// killed) or did not exit with status 0.
-std::optional<std::string> run_tool(const std::vector<std::string>& argv);
+// output (with its standard error too when `with_stderr`, for tools that report there), at
+// most 16 MiB; nothing when it could not start, ran over a minute (it is then killed) or did
+// not exit with status 0.
+std::optional<std::string> run_tool(const std::vector<std::string>& argv, bool with_stderr = false);

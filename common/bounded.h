@@ -1,7 +1,8 @@
 // Shared readers for hostile on-disk structures: checked arithmetic on offsets and counts,
 // a cursor that fails past its end instead of returning zero, region reads whose length is
 // checked against a limit and the source before anything is allocated, and a guard that
-// refuses to visit a link of a chain twice. Every file-system reader goes through these.
+// refuses to visit a link of a chain twice. Every parser of media bytes (file systems,
+// containers, carving, rebuilds) goes through these, in whichever program it runs.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "common/result.h"
-#include "engine/sources/read_at.h"
 
 namespace bounded {
 
@@ -73,13 +73,27 @@ struct Cursor {
   common::Result<Cursor> sub(uint64_t size, std::string_view field);
 };
 
+// The checks of `read_region` before it allocates, and the context it puts on a failed read.
+common::Status check_region(uint64_t offset, uint64_t length, uint64_t source_length, uint64_t limit_bytes,
+                            std::string_view what);
+common::Error region_read_failed(common::Error error, uint64_t offset, std::string_view what);
+
 // Reads [offset, offset + length) of `source` into a new buffer. Refuses, before allocating,
 // a length above `limit_bytes` ("{what} of {} bytes exceeds the bounded limit of {} bytes") and
 // a region that passes the end of the source ("{what} at byte {} ({} bytes) exceeds source bounds").
 // A read failure is returned with "reading {what} at byte {}" in front.
-common::Result<std::vector<uint8_t>> read_region(const source::ReadAt& source, uint64_t offset,
-                                                 uint64_t length, uint64_t limit_bytes,
-                                                 std::string_view what);
+// `Source` is any reader with `len()` and `read_exact_at(offset, span)` (source::ReadAt in the
+// engine), so that these readers stand on nothing of a particular program.
+template <typename Source>
+common::Result<std::vector<uint8_t>> read_region(const Source& source, uint64_t offset, uint64_t length,
+                                                 uint64_t limit_bytes, std::string_view what) {
+  if (auto checked = check_region(offset, length, source.len(), limit_bytes, what); !checked)
+    return std::move(checked).error();
+  std::vector<uint8_t> buffer(static_cast<size_t>(length));
+  if (auto read = source.read_exact_at(offset, std::span<uint8_t>(buffer)); !read)
+    return region_read_failed(std::move(read).error(), offset, what);
+  return buffer;
+}
 
 // Remembers the links of one chain (clusters, nodes, records) and refuses a second visit, so a
 // loop in on-disk links ends the walk instead of running forever. `visit` returns false when

@@ -1,4 +1,4 @@
-#include "engine/filesystems/bounded.h"
+#include "common/bounded.h"
 
 #include <cstdlib>
 
@@ -82,24 +82,24 @@ Result<uint16_t> Cursor::u16be(std::string_view field) { return be16(TRY(take(2,
 Result<uint32_t> Cursor::u32be(std::string_view field) { return be32(TRY(take(4, field)), 0); }
 Result<uint64_t> Cursor::u64be(std::string_view field) { return be64(TRY(take(8, field)), 0); }
 
-Result<std::vector<uint8_t>> read_region(const source::ReadAt& source, uint64_t offset,
-                                         uint64_t length, uint64_t limit_bytes,
-                                         std::string_view what) {
+common::Status check_region(uint64_t offset, uint64_t length, uint64_t source_length, uint64_t limit_bytes,
+                            std::string_view what) {
   std::string name(what);
   if (length > limit_bytes) {
     return Error(name + " of " + std::to_string(length) + " bytes exceeds the bounded limit of " +
                      std::to_string(limit_bytes) + " bytes",
                  ErrorKind::invalid_data);
   }
-  if (!fits(offset, length, source.len())) {
+  if (!fits(offset, length, source_length)) {
     return Error(name + " at byte " + std::to_string(offset) + " (" + std::to_string(length) +
                      " bytes) exceeds source bounds",
                  ErrorKind::invalid_data);
   }
-  std::vector<uint8_t> buffer(static_cast<size_t>(length));
-  auto st = source.read_exact_at(offset, buffer);
-  if (!st) return std::move(st).error().context("reading " + name + " at byte " + std::to_string(offset));
-  return buffer;
+  return common::ok();
+}
+
+Error region_read_failed(Error error, uint64_t offset, std::string_view what) {
+  return std::move(error).context("reading " + std::string(what) + " at byte " + std::to_string(offset));
 }
 
 }  // namespace bounded

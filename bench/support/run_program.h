@@ -1,0 +1,29 @@
+// Runs an outside program that a benchmark measures itself against.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench_support {
+
+// Runs `args` (a full program path first, no shell) with the bench's environment and returns
+// what it printed on standard output; nothing when it could not start or did not exit with
+// status 0.
+std::optional<std::string> run_program(std::vector<std::string> args);
+
+struct TimedRun {
+  double seconds = 0;                // wall time from start to exit
+  uint64_t peak_resident_bytes = 0;  // the program's own peak resident size
+  uint64_t output_bytes = 0;         // what it printed on standard output
+};
+
+// Runs `args` (a program path or a name looked up in PATH first, no shell) and measures it,
+// reading its standard output through a pipe as a caller would and counting it without
+// keeping it (standard error goes to /dev/null); nothing when it could not start or did not
+// exit with status 0. For programs whose output is too large to hold, or whose memory is
+// measured.
+std::optional<TimedRun> run_timed(std::vector<std::string> args);
+
+}  // namespace bench_support

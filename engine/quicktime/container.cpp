@@ -1,0 +1,331 @@
+#include "engine/quicktime/container.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/bounded.h"
+#include "engine/quicktime/prores.h"
+#include "engine/sources/source.h"
+
+namespace container {
+
+namespace {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+
+constexpr uint64_t kNoChildren = UINT64_MAX;
+
+constexpr uint32_t code(const char (&name)[5]) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(name[1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint8_t>(name[3]);
+}
+uint32_t code(const FourCC& type) { return bounded::be32(type, 0); }
+
+// Bytes between a container's header and its first child, by type. `meta` is decided from
+// its payload; every type not listed has no children.
+struct PrefixRule {
+  uint32_t type;
+  uint64_t prefix;
+};
+constexpr PrefixRule kChildPrefixes[] = {
+    {code("moov"), 0}, {code("moof"), 0}, {code("trak"), 0}, {code("traf"), 0}, {code("mdia"), 0},
+    {code("minf"), 0}, {code("dinf"), 0}, {code("stbl"), 0}, {code("edts"), 0}, {code("mvex"), 0},
+    {code("mfra"), 0}, {code("udta"), 0}, {code("tref"), 0}, {code("ilst"), 0}, {code("sinf"), 0},
+    {code("schi"), 0}, {code("wave"), 0},
+    // version, flags and entry count
+    {code("dref"), 8}, {code("stsd"), 8},
+    // visual sample entries: 8 bytes of sample entry and 70 of visual fields
+    {code("apch"), 78}, {code("apcn"), 78}, {code("apco"), 78}, {code("apcs"), 78}, {code("ap4h"), 78},
+    {code("ap4x"), 78}, {code("avc1"), 78}, {code("avc3"), 78}, {code("hvc1"), 78}, {code("hev1"), 78},
+    {code("jpeg"), 78}, {code("png "), 78}, {code("brhq"), 78}, {code("brxq"), 78}, {code("brst"), 78},
+    {code("brlt"), 78}, {code("brvl"), 78}, {code("brvm"), 78},
+};
+
+bool type_is(const FourCC& type, const char (&name)[5]) { return code(type) == code(name); }
+
+uint64_t table_prefix(const FourCC& type) {
+  const uint32_t wanted = code(type);
+  for (const auto& rule : kChildPrefixes)
+    if (rule.type == wanted) return rule.prefix;
+  return kNoChildren;
+}
+
+bool printable(uint8_t c) { return c >= 0x20 && c <= 0x7E; }
+
+// Types of atoms after a candidate moov: a space, a digit or an ASCII letter.
+bool plain_type_byte(uint8_t c) {
+  return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A QuickTime `meta` holds its children directly; an ISO one puts version and flags first.
+// The first 8 payload bytes are taken as a child header when they look like one.
+bool meta_payload_starts_with_child(std::span<const uint8_t, 8> head, uint64_t payload_bytes) {
+  for (size_t k = 4; k < 8; ++k)
+    if (!printable(head[k])) return false;
+  const uint32_t size = bounded::be32(head, 0);
+  return size == 0 || size == 1 || (size >= 8 && size <= payload_bytes);
+}
+
+// Whether the file's end is met exactly after the atoms that follow a candidate moov: at most
+// 16 headers are examined, and the end must come after at most 15 of them. Every byte after
+// the candidate lies in the tail already read, so the walk reads the tail.
+bool followed_to_file_end(std::span<const uint8_t> tail, uint64_t tail_start, uint64_t candidate_end,
+                          uint64_t file_length) {
+  uint64_t position = candidate_end;
+  for (int examined = 0; examined < 16; ++examined) {
+    if (position == file_length) return true;
+    const uint64_t left = file_length - position;
+    if (left < 8) return false;
+    const size_t at = static_cast<size_t>(position - tail_start);
+    const uint32_t size32 = bounded::be32(tail, at);
+    uint64_t size = size32;
+    if (size32 == 1) {
+      if (left < 16) return false;
+      size = bounded::be64(tail, at + 8);
+    }
+    if (size < 8) return false;
+    for (size_t k = 4; k < 8; ++k)
+      if (!plain_type_byte(tail[at + k])) return false;
+    if (!bounded::fits(position, size, file_length)) return false;
+    position += size;
+  }
+  return false;
+}
+
+void member(json::PrettyWriter& out, std::string_view key, const json::Value& value) {
+  out.key(key);
+  out.value(value);
+}
+
+}  // namespace
+
+std::string_view status_name(AtomStatus status) {
+  switch (status) {
+    case AtomStatus::complete: return "complete";
+    case AtomStatus::extends_to_region_end: return "extends_to_region_end";
+    case AtomStatus::truncated: return "truncated";
+  }
+  return "complete";
+}
+
+std::string atom_type(const Atom& atom) { return prores::printable_fourcc(atom.type); }
+
+std::string atom_type_hex(const Atom& atom) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (uint8_t c : atom.type) {
+    text.push_back(digits[c >> 4]);
+    text.push_back(digits[c & 15]);
+  }
+  return text;
+}
+
+bool has_type(const Atom& atom, std::string_view type) {
+  // A four-character text equals the printable form exactly when every type byte is
+  // printable and equal to it; any other text needs the form itself.
+  if (type.size() == 4) {
+    for (size_t k = 0; k < 4; ++k)
+      if (!printable(atom.type[k]) || atom.type[k] != static_cast<uint8_t>(type[k])) return false;
+    return true;
+  }
+  return atom_type(atom) == type;
+}
+
+Parser::Parser(const source::ReadAt& src, uint64_t depth_limit, uint64_t atom_limit)
+    : source(&src), max_depth(std::min(depth_limit, kMaxSupportedDepth)), max_atoms(atom_limit) {}
+
+void Parser::issue(uint64_t offset, std::string message) { issues.push_back({offset, std::move(message)}); }
+
+AtomReport Parser::into_report(std::vector<Atom> atoms) && {
+  AtomReport report;
+  report.atoms = std::move(atoms);
+  report.issues = std::move(issues);
+  report.atom_count = atom_count;
+  report.limit_reached = limit_reached;
+  return report;
+}
+
+Result<std::vector<Atom>> Parser::parse_region(uint64_t start, uint64_t end, uint64_t depth) {
+  std::vector<Atom> atoms;
+  uint64_t p = start;
+  while (p < end) {
+    if (atom_count >= max_atoms) {
+      limit_reached = true;
+      issue(p, "atom limit (" + std::to_string(max_atoms) + ") reached");
+      break;
+    }
+    const uint64_t r = end - p;
+    if (r < 8) {
+      issue(p, std::to_string(r) + " trailing byte(s) cannot form an atom header");
+      break;
+    }
+    uint8_t header[16];
+    TRY(source->read_exact_at(p, std::span<uint8_t>(header, 8)));
+    Atom atom;
+    atom.offset = p;
+    std::memcpy(atom.type.data(), header + 4, 4);
+    const uint32_t s = bounded::be32(std::span<const uint8_t>(header, 8), 0);
+    if (s == 0) {
+      atom.declared_size = r;
+      atom.status = AtomStatus::extends_to_region_end;
+    } else if (s == 1) {
+      if (r < 16) {
+        issue(p, "truncated extended-size atom header");
+        break;
+      }
+      TRY(source->read_exact_at(p + 8, std::span<uint8_t>(header + 8, 8)));
+      const uint64_t big = bounded::be64(std::span<const uint8_t>(header, 16), 8);
+      if (big < 16) {
+        issue(p, "invalid extended atom size " + std::to_string(big) + "; minimum is 16");
+        break;
+      }
+      atom.declared_size = big;
+      atom.header_size = 16;
+    } else if (s < 8) {
+      issue(p, "invalid atom size " + std::to_string(s) + "; minimum header is 8 bytes");
+      break;
+    } else {
+      atom.declared_size = s;
+    }
+
+    atom.observed_size = atom.declared_size;
+    if (!bounded::checked_add(p, atom.declared_size)) {
+      issue(p, "atom end offset overflows u64");
+      atom.status = AtomStatus::truncated;
+      atom.observed_size = r;
+    } else if (atom.declared_size > r) {
+      issue(p, "atom " + atom_type(atom) + " declares end 0x" + source::hex_offset(p + atom.declared_size) +
+                   " beyond containing region 0x" + source::hex_offset(end));
+      atom.status = AtomStatus::truncated;
+      atom.observed_size = r;
+    }
+    ++atom_count;
+
+    if (atom.status != AtomStatus::truncated && depth < max_depth) {
+      uint64_t prefix = table_prefix(atom.type);
+      const uint64_t payload = atom.observed_size - atom.header_size;
+      if (type_is(atom.type, "meta")) {
+        prefix = 4;
+        if (payload >= 8) {
+          uint8_t head[8];
+          TRY(source->read_exact_at(p + atom.header_size, std::span<uint8_t>(head, 8)));
+          if (meta_payload_starts_with_child(std::span<const uint8_t, 8>(head, 8), payload)) prefix = 0;
+        }
+      }
+      if (prefix != kNoChildren) {
+        if (prefix > payload) {
+          issue(p, "atom " + atom_type(atom) + " is too small for its " + std::to_string(prefix) +
+                       "-byte child prefix");
+        } else {
+          atom.children =
+              TRY(parse_region(p + atom.header_size + prefix, p + atom.observed_size, depth + 1));
+        }
+      }
+    }
+
+    const uint64_t advance = atom.observed_size;
+    atoms.push_back(std::move(atom));
+    // An atom that reaches the region's end (size 0, truncated, or exactly filling it) ends
+    // the region.
+    if (advance == 0 || advance >= r) break;
+    p += advance;
+  }
+  return atoms;
+}
+
+Result<AtomReport> parse_atoms(const source::ReadAt& source, uint64_t max_depth, uint64_t max_atoms) {
+  Parser parser(source, max_depth, max_atoms);
+  const uint64_t length = source.len();
+  std::vector<Atom> atoms = TRY(parser.parse_region(0, length, 0));
+  for (const auto& atom : atoms)
+    if (type_is(atom.type, "moov")) return std::move(parser).into_report(std::move(atoms));
+  if (length < 8 || parser.atom_count >= parser.max_atoms) return std::move(parser).into_report(std::move(atoms));
+
+  const uint64_t tail_size = std::min(length, kResyncTailBytes);
+  const uint64_t tail_start = length - tail_size;
+  std::vector<uint8_t> tail(static_cast<size_t>(tail_size));
+  TRY(source.read_exact_at(tail_start, tail));
+  const std::span<const uint8_t> bytes(tail);
+
+  for (uint64_t q = tail_size - 4; q >= 4; --q) {
+    if (tail[q] != 'm' || tail[q + 1] != 'o' || tail[q + 2] != 'o' || tail[q + 3] != 'v') continue;
+    const uint32_t size32 = bounded::be32(bytes, static_cast<size_t>(q - 4));
+    uint64_t size = size32;
+    if (size32 == 1) {
+      if (q + 12 > tail_size) continue;
+      size = bounded::be64(bytes, static_cast<size_t>(q + 4));
+      if (size < 16) continue;
+    } else if (size32 < 8) {
+      continue;
+    }
+    const uint64_t start = tail_start + q - 4;
+    if (!bounded::fits(start, size, length)) continue;
+    const uint64_t candidate_end = start + size;
+    if (candidate_end != length && !followed_to_file_end(bytes, tail_start, candidate_end, length)) continue;
+
+    std::vector<Atom> found = TRY(parser.parse_region(start, candidate_end, 0));
+    if (found.size() != 1 || !type_is(found[0].type, "moov") || found[0].status != AtomStatus::complete) continue;
+    const uint64_t moov_offset = found[0].offset;
+    atoms.push_back(std::move(found[0]));
+    std::stable_sort(atoms.begin(), atoms.end(),
+                     [](const Atom& a, const Atom& b) { return a.offset < b.offset; });
+    parser.issue(moov_offset, "resynchronized a complete final moov after unparsed or shifted bytes");
+    break;
+  }
+  return std::move(parser).into_report(std::move(atoms));
+}
+
+Result<AtomReport> parse_single_region(const source::ReadAt& source, uint64_t start, uint64_t end,
+                                       uint64_t max_depth, uint64_t max_atoms) {
+  if (end > source.len()) return Error("atom region is outside the source", ErrorKind::invalid_input);
+  Parser parser(source, max_depth, max_atoms);
+  std::vector<Atom> atoms = TRY(parser.parse_region(start, end, 0));
+  return std::move(parser).into_report(std::move(atoms));
+}
+
+bool contains_atom_type(std::span<const Atom> atoms, std::string_view type) {
+  for (const auto& atom : atoms)
+    if (has_type(atom, type) || contains_atom_type(atom.children, type)) return true;
+  return false;
+}
+
+void write_json(json::PrettyWriter& out, const Atom& atom) {
+  out.begin_object();
+  member(out, "offset", atom.offset);
+  member(out, "declared_size", atom.declared_size);
+  member(out, "observed_size", atom.observed_size);
+  member(out, "header_size", atom.header_size);
+  member(out, "atom_type", atom_type(atom));
+  member(out, "atom_type_hex", atom_type_hex(atom));
+  member(out, "status", status_name(atom.status));
+  out.key("children");
+  out.begin_array();
+  for (const auto& child : atom.children) write_json(out, child);
+  out.end_array();
+  out.end_object();
+}
+
+void write_json(json::PrettyWriter& out, const AtomReport& report) {
+  out.begin_object();
+  out.key("atoms");
+  out.begin_array();
+  for (const auto& atom : report.atoms) write_json(out, atom);
+  out.end_array();
+  out.key("issues");
+  out.begin_array();
+  for (const auto& issue : report.issues) {
+    out.begin_object();
+    member(out, "offset", issue.offset);
+    member(out, "message", issue.message);
+    out.end_object();
+  }
+  out.end_array();
+  member(out, "atom_count", report.atom_count);
+  member(out, "limit_reached", report.limit_reached);
+  out.end_object();
+}
+
+}  // namespace container

@@ -1,0 +1,213 @@
+#include "engine/tests/support/movie_builder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace movie_builder {
+
+namespace {
+
+void append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// Tables of a million entries are written in place, without a vector per entry.
+void put32(Bytes& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+void put64(Bytes& out, uint64_t v) {
+  put32(out, static_cast<uint32_t>(v >> 32));
+  put32(out, static_cast<uint32_t>(v));
+}
+
+Bytes fourcc(std::string_view type) {
+  Bytes b(4, ' ');
+  for (size_t k = 0; k < 4 && k < type.size(); ++k) b[k] = static_cast<uint8_t>(type[k]);
+  return b;
+}
+
+Bytes zeros(size_t count) { return Bytes(count, 0); }
+
+}  // namespace
+
+Bytes be16(uint16_t v) { return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}; }
+Bytes be32(uint32_t v) {
+  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+          static_cast<uint8_t>(v)};
+}
+Bytes be64(uint64_t v) { return join({be32(static_cast<uint32_t>(v >> 32)), be32(static_cast<uint32_t>(v))}); }
+
+Bytes join(const std::vector<Bytes>& parts) {
+  Bytes out;
+  for (const auto& p : parts) append(out, p);
+  return out;
+}
+
+Bytes atom(std::string_view type, const Bytes& payload, std::optional<uint32_t> size) {
+  return join({be32(size.value_or(static_cast<uint32_t>(8 + payload.size()))), fourcc(type), payload});
+}
+
+Bytes atom64(std::string_view type, const Bytes& payload, std::optional<uint64_t> size) {
+  return join({be32(1), fourcc(type), be64(size.value_or(16 + payload.size())), payload});
+}
+
+Bytes full_atom(std::string_view type, uint8_t version, const Bytes& payload, uint32_t flags) {
+  Bytes head = be32(flags & 0xFFFFFF);
+  head[0] = version;
+  return atom(type, join({head, payload}));
+}
+
+Bytes container(std::string_view type, const std::vector<Bytes>& children) { return atom(type, join(children)); }
+
+Bytes hdlr(std::string_view handler_type, std::string_view component_type) {
+  return full_atom("hdlr", 0, join({fourcc(component_type), fourcc(handler_type), zeros(12), {0}}));
+}
+
+Bytes mdhd(uint32_t timescale, uint64_t duration, uint8_t version) {
+  if (version == 1)
+    return full_atom("mdhd", 1, join({be64(0), be64(0), be32(timescale), be64(duration), be32(0)}));
+  return full_atom("mdhd", version,
+                   join({be32(0), be32(0), be32(timescale), be32(static_cast<uint32_t>(duration)), be32(0)}));
+}
+
+Bytes visual_entry(std::string_view type, uint16_t width, uint16_t height, const std::vector<Bytes>& children) {
+  // Sample entry: 6 reserved bytes and the data reference index; then version, revision,
+  // vendor, temporal and spatial quality, size, resolutions, data size, frame count, a
+  // 32-byte compressor name, depth and colour table id: 70 bytes.
+  Bytes fields = join({zeros(6), be16(1), be16(0), be16(0), fourcc("appl"), be32(0), be32(0), be16(width),
+                       be16(height), be32(72u << 16), be32(72u << 16), be32(0), be16(1), zeros(32), be16(24),
+                       be16(0xFFFF)});
+  return atom(type, join({fields, join(children)}));
+}
+
+Bytes sound_entry(const SoundEntrySpec& s) {
+  Bytes fields = join({zeros(6), be16(1), be16(s.version), be16(0), be32(0), be16(s.channels),
+                       be16(s.sample_size_bits), be16(0), be16(0), be32(s.sample_rate_16_16)});
+  if (s.version == 1)
+    append(fields, join({be32(s.samples_per_packet), be32(s.bytes_per_packet), be32(s.bytes_per_frame),
+                         be32(s.bytes_per_sample)}));
+  return atom(s.type, fields);
+}
+
+Bytes timecode_entry(uint32_t timescale, uint32_t frame_duration, uint8_t frames) {
+  return atom("tmcd", join({zeros(6), be16(1), be32(0), be32(0), be32(timescale), be32(frame_duration),
+                            {frames, 0}}));
+}
+
+Bytes stsd(const std::vector<Bytes>& entries) {
+  return full_atom("stsd", 0, join({be32(static_cast<uint32_t>(entries.size())), join(entries)}));
+}
+
+Bytes stts(const std::vector<TimingRun>& runs) {
+  Bytes body = be32(static_cast<uint32_t>(runs.size()));
+  for (const auto& r : runs) append(body, join({be32(r.sample_count), be32(r.sample_delta)}));
+  return full_atom("stts", 0, body);
+}
+
+Bytes stsz(uint32_t constant_size, uint32_t count, const std::vector<uint32_t>& sizes) {
+  Bytes body = join({be32(constant_size), be32(count)});
+  body.reserve(body.size() + 4 * sizes.size());
+  for (uint32_t s : sizes) put32(body, s);
+  return full_atom("stsz", 0, body);
+}
+
+Bytes stsc(const std::vector<StscEntry>& entries) {
+  Bytes body = be32(static_cast<uint32_t>(entries.size()));
+  for (const auto& e : entries)
+    append(body, join({be32(e.first_chunk), be32(e.samples_per_chunk), be32(e.sample_description_index)}));
+  return full_atom("stsc", 0, body);
+}
+
+Bytes chunk_offsets(const std::vector<uint64_t>& offsets, bool wide) {
+  Bytes body = be32(static_cast<uint32_t>(offsets.size()));
+  body.reserve(body.size() + (wide ? 8 : 4) * offsets.size());
+  for (uint64_t o : offsets) {
+    if (!wide && o > UINT32_MAX) throw std::invalid_argument("stco offset does not fit in 32 bits");
+    if (wide)
+      put64(body, o);
+    else
+      put32(body, static_cast<uint32_t>(o));
+  }
+  return full_atom(wide ? "co64" : "stco", 0, body);
+}
+
+std::vector<Bytes> chunk_tables(const ChunkLayout& l) {
+  std::vector<StscEntry> entries;
+  uint64_t samples = 0;
+  for (size_t k = 0; k < l.samples_per_chunk.size(); ++k) {
+    samples += l.samples_per_chunk[k];
+    if (entries.empty() || entries.back().samples_per_chunk != l.samples_per_chunk[k])
+      entries.push_back({static_cast<uint32_t>(k + 1), l.samples_per_chunk[k], 1});
+  }
+  const uint32_t count = static_cast<uint32_t>(l.constant_size ? samples : l.sample_sizes.size());
+  return {stts({{static_cast<uint32_t>(samples), l.sample_delta}}),
+          l.constant_size ? stsz(l.constant_size, count) : stsz(0, count, l.sample_sizes), stsc(entries),
+          chunk_offsets(l.chunk_offsets, l.wide_offsets)};
+}
+
+Bytes track(const TrackSpec& spec) {
+  const Bytes tkhd = full_atom("tkhd", 0, zeros(80), 3);
+  const Bytes media_handler_header = spec.handler == "soun" ? full_atom("smhd", 0, zeros(4))
+                                     : spec.handler == "vide" ? full_atom("vmhd", 0, zeros(8), 1)
+                                                              : container("gmhd", {});
+  std::vector<Bytes> minf = {media_handler_header, hdlr("alis", "dhlr")};
+  if (spec.with_stbl) {
+    std::vector<Bytes> stbl = {stsd(spec.sample_entries)};
+    for (const auto& t : spec.tables) stbl.push_back(t);
+    minf.push_back(container("stbl", stbl));
+  }
+  return container("trak", {tkhd, container("mdia", {spec.media_header, hdlr(spec.handler), container("minf", minf)})});
+}
+
+Bytes movie_atom(const std::vector<Bytes>& tracks) {
+  std::vector<Bytes> children = {full_atom("mvhd", 0, zeros(96))};
+  for (const auto& t : tracks) children.push_back(t);
+  return container("moov", children);
+}
+
+Movie braw_movie(const BrawMovieSpec& spec) {
+  Movie m;
+  Bytes frames;
+  std::vector<uint64_t> relative;
+  for (const auto& f : spec.frames) {
+    relative.push_back(frames.size());
+    const auto built = braw_builder::build_frame(f);
+    append(frames, built.bytes);
+    m.sample_sizes.push_back(static_cast<uint32_t>(built.bytes.size()));
+  }
+  Bytes head = join({braw_builder::ftyp_atom("qt  ", {"qt  "}), braw_builder::qt_atom("wide")});
+  m.mdat_offset = head.size();
+  const uint64_t payload_bytes = spec.inserted_bytes + frames.size() + spec.extra_payload.size();
+  const uint64_t header_bytes = spec.large_mdat ? 16 : 8;
+  append(head, braw_builder::mdat_header(header_bytes + payload_bytes, spec.large_mdat));
+  const uint64_t frames_in_index = head.size();
+  for (size_t k = 0; k < relative.size(); ++k) {
+    m.sample_offsets.push_back(frames_in_index + relative[k]);
+    m.frame_offsets.push_back(frames_in_index + spec.inserted_bytes + relative[k]);
+  }
+
+  ChunkLayout layout;
+  layout.sample_sizes = m.sample_sizes;
+  layout.wide_offsets = spec.wide_offsets;
+  const size_t per_chunk = spec.samples_per_chunk == 0 ? 1 : spec.samples_per_chunk;
+  for (size_t k = 0; k < relative.size(); k += per_chunk) {
+    layout.chunk_offsets.push_back(m.sample_offsets[k]);
+    layout.samples_per_chunk.push_back(static_cast<uint32_t>(std::min(per_chunk, relative.size() - k)));
+  }
+  TrackSpec video;
+  video.sample_entries = {visual_entry(spec.entry_type)};
+  video.media_header = mdhd(25, relative.size());
+  video.tables = chunk_tables(layout);
+  std::vector<Bytes> tracks = {track(video)};
+  const uint64_t extra_offset = frames_in_index + spec.inserted_bytes + frames.size();
+  if (spec.extra_tracks)
+    for (const auto& t : spec.extra_tracks(extra_offset)) tracks.push_back(track(t));
+
+  m.bytes = std::move(head);
+  append(m.bytes, zeros(spec.inserted_bytes));
+  append(m.bytes, frames);
+  append(m.bytes, spec.extra_payload);
+  m.moov_offset = m.bytes.size();
+  append(m.bytes, movie_atom(tracks));
+  return m;
+}
+
+}  // namespace movie_builder

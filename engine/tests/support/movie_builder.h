@@ -1,0 +1,145 @@
+// Builds QuickTime movies byte by byte for tests and benchmarks: what no tool writes (a BRAW
+// track over braw_builder frames, damaged headers, hostile tables) from plain specs whose
+// defaults give a sound movie. It grows in three layers, each usable alone:
+//
+//   atoms    atom / atom64 / full_atom / container: any atom, any size field (0, 1..7, a
+//            size past the parent's end) for damage; all integers big-endian.
+//   tables   the index atoms of one track: hdlr, mdhd, stsd with visual, sound and timecode
+//            sample entries, stts, stsz, stsc, stco or co64; `chunk_tables` lays out the
+//            usual four from a list of chunks.
+//   movies   `track` wraps a TrackSpec into trak/tkhd/mdia/mdhd/hdlr/minf/stbl, `movie_atom`
+//            wraps tracks into moov/mvhd; `braw_movie` lays out a whole BRAW recording:
+//            ftyp "qt  ", wide, mdat of braw_builder frames, then moov.
+//
+// A BRAW recording's sound and timecode tracks are further TrackSpecs (handler "soun" with a
+// `sound_entry`, "tmcd" with a `timecode_entry`) made by `BrawMovieSpec::extra_tracks`, which
+// is told where their payload lies in the file.
+//
+// Layout of a movie made by `braw_movie`:
+//   ftyp (20 bytes) | wide (8) | mdat header (8 or 16) | inserted bytes | frames | extra payload | moov
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/tests/support/braw_builder.h"
+
+namespace movie_builder {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes be16(uint16_t value);
+Bytes be32(uint32_t value);
+Bytes be64(uint64_t value);
+Bytes join(const std::vector<Bytes>& parts);
+
+// u32 size | type | payload; `size` replaces the size field (default 8 + payload).
+Bytes atom(std::string_view type, const Bytes& payload = {}, std::optional<uint32_t> size = {});
+// u32 1 | type | u64 size | payload; `size` replaces the 64-bit field (default 16 + payload).
+Bytes atom64(std::string_view type, const Bytes& payload = {}, std::optional<uint64_t> size = {});
+// Version, 24-bit flags, then the payload.
+Bytes full_atom(std::string_view type, uint8_t version, const Bytes& payload, uint32_t flags = 0);
+// An atom whose payload is its children, one after another.
+Bytes container(std::string_view type, const std::vector<Bytes>& children);
+
+// --- The index atoms of one track.
+
+// QuickTime handler: component type ("mhlr"), the handler type, zeros, an empty name.
+Bytes hdlr(std::string_view handler_type, std::string_view component_type = "mhlr");
+// Version 0 stores 32-bit times; version 1 64-bit ones.
+Bytes mdhd(uint32_t timescale, uint64_t duration, uint8_t version = 0);
+// A visual sample entry with its 78 bytes of fields, then `children` (fiel, pasp, ...).
+Bytes visual_entry(std::string_view type, uint16_t width = 64, uint16_t height = 40,
+                   const std::vector<Bytes>& children = {});
+
+struct SoundEntrySpec {
+  std::string type = "sowt";
+  uint16_t version = 0;  // 1 adds the four 32-bit fields below
+  uint16_t channels = 2;
+  uint16_t sample_size_bits = 16;
+  uint32_t sample_rate_16_16 = 48000u << 16;
+  uint32_t samples_per_packet = 1;
+  uint32_t bytes_per_packet = 2;
+  uint32_t bytes_per_frame = 4;
+  uint32_t bytes_per_sample = 2;
+};
+Bytes sound_entry(const SoundEntrySpec& spec);
+// A "tmcd" entry: flags, timescale, frame duration and frames per second.
+Bytes timecode_entry(uint32_t timescale = 25, uint32_t frame_duration = 1, uint8_t frames = 25);
+
+// stsd with version 0, flags 0 and the entry count.
+Bytes stsd(const std::vector<Bytes>& entries);
+struct TimingRun {
+  uint32_t sample_count = 0;
+  uint32_t sample_delta = 0;
+};
+Bytes stts(const std::vector<TimingRun>& runs);
+// `count` samples: a constant size, or (constant 0) the listed sizes. `count` may differ from
+// the list for damage.
+Bytes stsz(uint32_t constant_size, uint32_t count, const std::vector<uint32_t>& sizes = {});
+struct StscEntry {
+  uint32_t first_chunk = 1;
+  uint32_t samples_per_chunk = 1;
+  uint32_t sample_description_index = 1;
+};
+Bytes stsc(const std::vector<StscEntry>& entries);
+// Chunk offsets in 32 bits (stco, each offset must fit) or 64 bits (co64).
+Bytes chunk_offsets(const std::vector<uint64_t>& offsets, bool wide = false);
+
+// Samples laid out in chunks: one stsc entry per run of equal samples per chunk, one stts run.
+struct ChunkLayout {
+  std::vector<uint64_t> chunk_offsets;
+  std::vector<uint32_t> samples_per_chunk;  // one per chunk
+  std::vector<uint32_t> sample_sizes;       // one per sample; ignored when constant_size is set
+  uint32_t constant_size = 0;
+  uint32_t sample_delta = 1;
+  bool wide_offsets = false;
+};
+// stts, stsz, stsc and stco (or co64), in that order.
+std::vector<Bytes> chunk_tables(const ChunkLayout& layout);
+
+// --- Tracks and movies.
+
+struct TrackSpec {
+  std::string handler = "vide";
+  Bytes media_header = mdhd(25, 0);
+  std::vector<Bytes> sample_entries = {visual_entry("brxq")};
+  // The children of stbl after stsd, in order (chunk_tables gives the usual four).
+  std::vector<Bytes> tables;
+  bool with_stbl = true;
+};
+// trak: tkhd, mdia (mdhd, hdlr, minf (a media handler header, stbl (stsd, tables...))).
+Bytes track(const TrackSpec& spec);
+// moov: mvhd, then the tracks.
+Bytes movie_atom(const std::vector<Bytes>& tracks);
+
+struct BrawMovieSpec {
+  std::vector<braw_builder::FrameSpec> frames = std::vector<braw_builder::FrameSpec>(3);
+  std::string entry_type = "brxq";
+  uint32_t samples_per_chunk = 1;  // the last chunk takes what is left
+  bool wide_offsets = false;       // co64 in place of stco
+  bool large_mdat = false;         // the mdat header in its 16-byte form
+  // Zero bytes put in front of the frames after the index was laid out: every frame then lies
+  // this many bytes after the offset the index gives it.
+  uint64_t inserted_bytes = 0;
+  // Bytes placed in the mdat after the frames (sound, timecode samples), and the tracks that
+  // index them, made once the payload's absolute offset is known.
+  Bytes extra_payload;
+  std::function<std::vector<TrackSpec>(uint64_t extra_payload_offset)> extra_tracks;
+};
+
+struct Movie {
+  Bytes bytes;
+  std::vector<uint64_t> sample_offsets;  // where the index puts each frame
+  std::vector<uint32_t> sample_sizes;
+  std::vector<uint64_t> frame_offsets;   // where each frame really lies
+  uint64_t mdat_offset = 0;
+  uint64_t moov_offset = 0;
+};
+Movie braw_movie(const BrawMovieSpec& spec);
+
+}  // namespace movie_builder
