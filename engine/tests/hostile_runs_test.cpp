@@ -485,8 +485,32 @@ std::vector<std::string> temporaries_in(const std::string& folder) {
   return out;
 }
 
+// The folder's files by name with their content; `skipped` names what differs from run to run.
+std::map<std::string, std::string> files_in(const std::string& folder,
+                                            const std::function<bool(const std::string&)>& skipped = {}) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : list_dir(folder))
+    if (!skipped || !skipped(name)) files[name] = read_file(folder + "/" + name);
+  return files;
+}
+
 void empty_folder(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+}
+
+// Each moment: the run into an empty folder killed then, the same run again, no temporary left,
+// and `check` on what the rerun printed and left.
+void stop_and_rerun(const std::string& folder, const std::vector<std::string>& args,
+                    const std::vector<std::string>& appearances, std::chrono::microseconds whole,
+                    const std::function<void(const EngineRun&)>& check) {
+  for (const auto& [moment, now] : kill_moments(folder, appearances, whole, 3)) {
+    SCOPED_TRACE("killed " + moment);
+    empty_folder(folder);
+    run_and_kill(args, now);
+    const EngineRun again = run(args);
+    EXPECT_EQ(temporaries_in(folder), std::vector<std::string>{});
+    check(again);
+  }
 }
 
 // The scan report without what differs from run to run (times, the resumption, the process id
@@ -508,34 +532,28 @@ TEST(InterruptedRuns, ScanDeviceKilledThenRerun) {
   const std::vector<std::string> args = scan_command(card, folder, {});
   // What the scan leaves besides its report, compared byte for byte.
   const auto outputs = [&] {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : list_dir(folder))
-      if (name != "report.json" && name.rfind("validation-checks-", 0) != 0) files[name] = read_file(folder + "/" + name);
-    return files;
+    return files_in(folder, [](const std::string& name) {
+      return name == "report.json" || name.rfind("validation-checks-", 0) == 0;
+    });
   };
   const auto whole = time_of([&] { ASSERT_EQ(run(args).status, 0); });
   const std::string findings = report_findings(folder + "/report.json");
   const auto expected = outputs();
   ASSERT_TRUE(expected.count("checkpoint.json") && expected.count("groups-page-0.json"));
 
-  const auto moments = kill_moments(folder, {".progress.json.partial-", "validation-checks-", ".candidates.json.partial-",
-                                             ".checkpoint.json.partial-", ".report.json.partial-", "report.json",
-                                             ".groups-page-0.json.partial-", "groups-page-0.json"},
-                                    whole, 3);
-  for (const auto& [moment, now] : moments) {
-    SCOPED_TRACE("killed " + moment);
-    empty_folder(folder);
-    run_and_kill(args, now);
-    const EngineRun again = run(args);
-    EXPECT_EQ(temporaries_in(folder), std::vector<std::string>{});
-    EXPECT_EQ(report_findings(folder + "/report.json"), findings);
-    if (again.status == 0) {
-      EXPECT_EQ(outputs(), expected);
-    } else {
-      // Killed once its report was out: that run is finished.
-      EXPECT_NE(again.err.find("refusing to overwrite existing device scan report"), std::string::npos) << again.err;
-    }
-  }
+  stop_and_rerun(folder, args,
+                 {".progress.json.partial-", "validation-checks-", ".candidates.json.partial-", ".checkpoint.json.partial-",
+                  ".report.json.partial-", "report.json", ".groups-page-0.json.partial-", "groups-page-0.json"},
+                 whole, [&](const EngineRun& again) {
+                   EXPECT_EQ(report_findings(folder + "/report.json"), findings);
+                   if (again.status == 0) {
+                     EXPECT_EQ(outputs(), expected);
+                   } else {
+                     // Killed once its report was out: that run is finished.
+                     EXPECT_NE(again.err.find("refusing to overwrite existing device scan report"), std::string::npos)
+                         << again.err;
+                   }
+                 });
 }
 
 TEST(InterruptedRuns, ExtractDeviceGroupKilledThenRerun) {
@@ -544,28 +562,21 @@ TEST(InterruptedRuns, ExtractDeviceGroupKilledThenRerun) {
   ScratchDir out;
   const std::string folder = out.path().string();
   const std::vector<std::string> args = extract_command(card, folder, {});
-  const auto outputs = [&] {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : list_dir(folder)) files[name] = read_file(folder + "/" + name);
-    return files;
-  };
+  const auto outputs = [&] { return files_in(folder); };
   const auto whole = time_of([&] { ASSERT_EQ(run(args).status, 0); });
   const auto expected = outputs();
   ASSERT_EQ(expected.size(), 3u);
 
-  const auto moments = kill_moments(folder, {".group.pack.partial-", "group.pack", ".group.sound.partial-",
-                                             "group.sound", ".group.json.partial-", "group.json"},
-                                    whole, 3);
-  for (const auto& [moment, now] : moments) {
-    SCOPED_TRACE("killed " + moment);
-    empty_folder(folder);
-    run_and_kill(args, now);
-    const EngineRun again = run(args);
-    if (again.status != 0) {
-      EXPECT_NE(again.err.find("refusing to overwrite existing frame-pack output"), std::string::npos) << again.err;
-    }
-    EXPECT_EQ(outputs(), expected);
-  }
+  stop_and_rerun(folder, args,
+                 {".group.pack.partial-", "group.pack", ".group.sound.partial-", "group.sound", ".group.json.partial-",
+                  "group.json"},
+                 whole, [&](const EngineRun& again) {
+                   if (again.status != 0) {
+                     EXPECT_NE(again.err.find("refusing to overwrite existing frame-pack output"), std::string::npos)
+                         << again.err;
+                   }
+                   EXPECT_EQ(outputs(), expected);
+                 });
 }
 
 TEST(InterruptedRuns, CatalogRecoveryGroupsKilledThenRerun) {
@@ -580,21 +591,17 @@ TEST(InterruptedRuns, CatalogRecoveryGroupsKilledThenRerun) {
   const std::string ready = read_file(folder + "/progress.json");
   ASSERT_NE(ready.find("catalog_ready"), std::string::npos);
 
-  const auto moments =
-      kill_moments(folder, {".progress.json.partial-", "progress.json", ".catalog.json.partial-", "catalog.json"}, whole, 3);
-  for (const auto& [moment, now] : moments) {
-    SCOPED_TRACE("killed " + moment);
-    empty_folder(folder);
-    run_and_kill(args, now);
-    const EngineRun again = run(args);
-    EXPECT_EQ(temporaries_in(folder), std::vector<std::string>{});
-    EXPECT_EQ(read_file(folder + "/catalog.json"), catalog);
-    if (again.status == 0) {
-      EXPECT_EQ(read_file(folder + "/progress.json"), ready);
-    } else {
-      EXPECT_NE(again.err.find("refusing to overwrite existing recovery group catalog"), std::string::npos) << again.err;
-    }
-  }
+  stop_and_rerun(folder, args, {".progress.json.partial-", "progress.json", ".catalog.json.partial-", "catalog.json"},
+                 whole, [&](const EngineRun& again) {
+                   EXPECT_EQ(read_file(folder + "/catalog.json"), catalog);
+                   if (again.status == 0) {
+                     EXPECT_EQ(read_file(folder + "/progress.json"), ready);
+                   } else {
+                     EXPECT_NE(again.err.find("refusing to overwrite existing recovery group catalog"),
+                               std::string::npos)
+                         << again.err;
+                   }
+                 });
 }
 
 }  // namespace
