@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/recovery/scan_evidence.h"
 #include "engine/scan/braw.h"
+#include "engine/sources/artifact.h"
 #include "support/braw_builder.h"
 #include "support/memory_source.h"
 #include "support/scratch_dir.h"
@@ -919,6 +921,43 @@ TEST(RecoveryCatalogCommand, ProgressReporter) {
   EXPECT_EQ(nameless.error().text(), "recovery catalog progress path must name a file");
   auto bad = rc::progress_reporter(dir.file("p\xff.json"))("indexing_groups", "groups", 0, 1);
   EXPECT_EQ(bad.error().text(), "recovery catalog progress filename is not valid UTF-8");
+}
+
+// A run stopped before its catalog leaves its progress file (and perhaps temporaries); the
+// same run again replaces that progress file and ends clean. Anything else at the progress path
+// is refused as before.
+TEST(RecoveryCatalogCommand, RerunAfterAStopReplacesItsProgressFile) {
+  ScratchDir dir;
+  auto built = build_report(kFourGroups);
+  const std::string report = dir.write("report.json", json::write_pretty(built.document));
+  const std::string stopped =
+      "{\n  \"schema_version\": 1,\n  \"phase\": \"reading_scan_report\",\n  \"phase_completed_units\": 0,\n"
+      "  \"phase_total_units\": 10,\n  \"phase_unit\": \"bytes\"\n}\n";
+  dir.write("progress.json", stopped);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  dir.write(artifact::temporary_name_for("catalog.json", static_cast<uint32_t>(gone)), "partial");
+  dir.write(artifact::temporary_name_for("progress.json", static_cast<uint32_t>(gone)), "partial");
+  auto again = run(report, dir.file("catalog.json"), dir.file("progress.json"));
+  ASSERT_TRUE(again.status.ok()) << again.status.error().text();
+  EXPECT_NE(test_support::read_file(dir.file("progress.json")).find("\"catalog_ready\""), std::string::npos);
+  EXPECT_EQ(test_support::list_dir(dir.path()), (std::vector<std::string>{"catalog.json", "progress.json", "report.json"}));
+
+  // Not a progress file of this command: refused, and left as it is.
+  for (const std::string& other : {std::string("{\"phase\": \"done\"}\n"), std::string("notes")}) {
+    dir.write("other.json", other);
+    auto refused = run(report, dir.file("second.json"), dir.file("other.json"));
+    ASSERT_FALSE(refused.status.ok());
+    EXPECT_EQ(refused.status.error().text(), "refusing to overwrite existing recovery catalog progress: " +
+                                                 std::filesystem::canonical(dir.path()).string() + "/other.json");
+    EXPECT_EQ(test_support::read_file(dir.file("other.json")), other);
+  }
+  // A link to an earlier progress file is not replaced either.
+  std::filesystem::create_symlink(dir.file("progress.json"), dir.path() / "link.json");
+  auto linked = run(report, dir.file("third.json"), dir.file("link.json"));
+  ASSERT_FALSE(linked.status.ok());
+  EXPECT_EQ(linked.status.error().text().rfind("refusing to overwrite existing recovery catalog progress: ", 0), 0u);
 }
 
 TEST(RecoveryCatalogCommand, OutputTakenWhileReadingLeavesNoTemporaryFile) {
