@@ -37,7 +37,6 @@ Status check_utf8_name(const FinalPath& path, std::string_view label) {
   return common::ok();
 }
 
-
 // Creates the temporary file, writes through a buffer with `produce`, flushes the buffer and
 // the file to permanent storage and closes it. On any failure whatever is at the temporary
 // path is removed (a leftover of an earlier process with our process id included); a system
