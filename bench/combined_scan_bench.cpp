@@ -26,9 +26,12 @@
 #include "engine/scan/combined_scan.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
+#include "support/resident.h"
 
 namespace {
 
+using bench_support::reset_peak_resident;
+using bench_support::status_bytes;
 using Clock = std::chrono::steady_clock;
 
 uint64_t g_chunk_bytes = 0;  // 0: the scan's default
@@ -41,24 +44,6 @@ class ImageAsDevice : public source::SourceSystem {
  public:
   bool accepts_as_device(const struct stat&) const override { return true; }
 };
-
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-uint64_t status_bytes(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string key = std::string(field) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::strtoull(line.c_str() + key.size(), nullptr, 10) * 1024;
-  return 0;
-}
-
-// Resets the peak resident size to the current one.
-bool reset_peak_resident() {
-  std::ofstream out("/proc/self/clear_refs");
-  out << "5";
-  out.flush();
-  return static_cast<bool>(out);
-}
 
 void warm(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -28,7 +28,6 @@
 
 namespace {
 
-using bench_support::run_program;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kLimit = 1.2;
@@ -51,36 +50,17 @@ common::Result<std::string> copy_with_writer(const source::FileSource& source,
   return written.sha256;
 }
 
-// cp, sync and openssl on the same bytes: the digest openssl printed.
-std::optional<std::string> copy_with_tools(const std::string& from, const std::string& target) {
-  if (!run_program({"/bin/cp", from, target})) return std::nullopt;
-  if (!run_program({"/bin/sync", target})) return std::nullopt;
-  auto printed = run_program({"/usr/bin/openssl", "dgst", "-sha256", "-r", target});
-  if (!printed || printed->size() < 64) return std::nullopt;
-  return printed->substr(0, 64);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
-  std::filesystem::path folder = "/dev/shm";
-  if (argc > 2) folder = argv[2];
-  else if (!std::filesystem::is_directory(folder)) folder = std::filesystem::temp_directory_path();
+  const std::filesystem::path folder = bench_support::scratch_folder(argc, argv, 2);
   const std::string tag = std::to_string(::getpid());
   const std::string from = (folder / ("dovrin-output-bench-source-" + tag)).string();
   const std::string target = (folder / ("dovrin-output-bench-copy-" + tag)).string();
 
-  if (!bench_support::write_pattern_file(from, mib)) {
-    std::perror("creating the bench file");
-    return 2;
-  }
-  auto source = source::FileSource::open(from);
-  if (!source.ok()) {
-    std::fprintf(stderr, "%s\n", source.error().text().c_str());
-    ::unlink(from.c_str());
-    return 2;
-  }
+  auto source = bench_support::pattern_source(from, mib);
+  if (!source) return 2;
   // Warm the page cache; the plain hash is also the digest both copies must show.
   auto expected = analysis::sha256(*source);
   std::vector<uint8_t> buffer(output::kCopyBufferBytes);
@@ -97,7 +77,7 @@ int main(int argc, char** argv) {
     ours = std::min(ours, ours_now);
 
     start = Clock::now();
-    auto theirs = copy_with_tools(from, target);
+    auto theirs = bench_support::copy_and_digest_with_tools(from, target, true);
     const double tools_now = seconds_since(start);
     ::unlink(target.c_str());
     if (!theirs) failure = "cp, sync or openssl failed";

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/sources/artifact.h"
@@ -34,6 +36,26 @@ bool write_pattern_file(const std::string& path, uint64_t mib) {
   ::unlink(path.c_str());
   errno = errnum;
   return false;
+}
+
+std::optional<source::FileSource> pattern_source(const std::string& path, uint64_t mib) {
+  if (!write_pattern_file(path, mib)) {
+    std::perror("creating the bench file");
+    return std::nullopt;
+  }
+  auto source = source::FileSource::open(path);
+  if (!source.ok()) {
+    std::fprintf(stderr, "%s\n", source.error().text().c_str());
+    ::unlink(path.c_str());
+    return std::nullopt;
+  }
+  return std::move(*source);
+}
+
+std::filesystem::path scratch_folder(int argc, char** argv, int index) {
+  if (argc > index) return argv[index];
+  if (std::filesystem::is_directory("/dev/shm")) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
 }
 
 }  // namespace bench_support

@@ -69,4 +69,13 @@ std::optional<TimedRun> run_timed(std::vector<std::string> args) {
   return run;
 }
 
+std::optional<std::string> copy_and_digest_with_tools(const std::string& from, const std::string& target,
+                                                      bool sync) {
+  if (!run_program({"/bin/cp", from, target})) return std::nullopt;
+  if (sync && !run_program({"/bin/sync", target})) return std::nullopt;
+  auto printed = run_program({"/usr/bin/openssl", "dgst", "-sha256", "-r", target});
+  if (!printed || printed->size() < 64) return std::nullopt;
+  return printed->substr(0, 64);
+}
+
 }  // namespace bench_support

@@ -13,6 +13,12 @@ namespace bench_support {
 // status 0.
 std::optional<std::string> run_program(std::vector<std::string> args);
 
+// The system's tools copying a file and hashing the copy, one after the other: `cp`, `sync` of
+// the copy when asked (for writers that end with a full flush), `openssl dgst -sha256`. The
+// digest openssl printed, or nothing when a tool failed.
+std::optional<std::string> copy_and_digest_with_tools(const std::string& from, const std::string& target,
+                                                      bool sync);
+
 struct TimedRun {
   double seconds = 0;                // wall time from start to exit
   uint64_t peak_resident_bytes = 0;  // the program's own peak resident size

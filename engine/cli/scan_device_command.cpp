@@ -1,10 +1,12 @@
 #include "engine/cli/scan_device_command.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -288,8 +290,14 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
 
   DeviceProgressWriter writer;
   writer.progress_path = args.progress;
+  const auto stop_requested = [&]() -> Status {
+    if (services.pass.stop_requested && services.pass.stop_requested->load())
+      return Error(std::string(combined_scan::kStopRequestedMessage), ErrorKind::interrupted);
+    return common::ok();
+  };
   const auto check_parent = [&]() -> Status {
-    return process_guard::ensure_expected_parent(args.expected_parent_pid, services.parent_pid);
+    TRY(process_guard::ensure_expected_parent(args.expected_parent_pid, services.parent_pid));
+    return stop_requested();
   };
 
   // The read check only informs; its own failures are dropped, a lost parent is not.
@@ -317,7 +325,7 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   }
 
   analysis::MultiPatternStreamAnalysis pass = TRY(combined_scan::combined_scan_with_progress(
-      source, options, args.expected_parent_pid, writer, services.parent_pid));
+      source, options, args.expected_parent_pid, writer, services.parent_pid, services.pass));
   if (args.extend_checkpoint) source = TRY(std::move(source).verify_reads_against_scan(checkpoint_path));
 
   if (pass.pattern_hits.size() != combined_scan::kMarkerPatterns.size())
@@ -347,13 +355,18 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
 
   braw::ValidationObserver observer;
   observer.expected_parent_pid = args.expected_parent_pid;
-  observer.ensure_expected_parent = [&](std::optional<uint32_t> expected) {
-    return process_guard::ensure_expected_parent(expected, services.parent_pid);
+  observer.ensure_expected_parent = [&](std::optional<uint32_t> expected) -> Status {
+    TRY(process_guard::ensure_expected_parent(expected, services.parent_pid));
+    return stop_requested();
   };
   observer.write_line = [&](std::string_view line) {
     return checks.write(line).context("writing " + checks_shown);
   };
-  observer.publish_progress = [&](const braw::ValidationProgress& p) {
+  // The validations offer a record every 1,024 candidates; the file takes one about once a
+  // second, and always the phase's last.
+  observer.publish_progress = [&](const braw::ValidationProgress& p) -> Status {
+    const bool last = p.phase_completed >= p.phase_total;
+    if (!last && !writer.interval_elapsed()) return common::ok();
     return writer.publish(
         DeviceProgressWriter::record(p.phase, p.phase_completed, p.phase_total, p.overall_basis_points));
   };
@@ -364,8 +377,8 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   TRY(writer.pass(scan_phase::validating_frames, frame_hits.hits.size(), 9100, 9300));
   observer.total_candidates = frame_hits.hits.size();
   auto started = Clock::now();
-  report.frame_scan = TRY(
-      braw::validate_frame_markers_observed(source, frame_hits.hits, frame_hits.limit_reached, observer));
+  report.frame_scan = TRY(braw::validate_frame_markers_observed(source, frame_hits.hits, frame_hits.limit_reached,
+                                                               observer, &pass.prevalidated_frames));
   timings.frame_validation_seconds = seconds_between(started, Clock::now());
 
   TRY(writer.analysis(9300));
@@ -374,8 +387,10 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   TRY(writer.pass(scan_phase::validating_pictures, picture_hits.hits.size(), 9300, 9600));
   observer.total_candidates = picture_hits.hits.size();
   started = Clock::now();
-  report.picture_scan = TRY(braw::validate_picture_markers_observed(
-      source, picture_hits.hits, picture_hits.limit_reached, report.frame_scan.candidates, observer));
+  report.picture_scan = TRY(braw::validate_picture_markers_observed(source, picture_hits.hits,
+                                                                   picture_hits.limit_reached,
+                                                                   report.frame_scan.candidates, observer,
+                                                                   &pass.prevalidated_pictures));
   timings.picture_validation_seconds = seconds_between(started, Clock::now());
   TRY_CTX(checks.finish(), "writing " + checks_shown);
 
@@ -418,8 +433,27 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   return common::ok();
 }
 
+namespace {
+
+std::atomic<bool> g_stop_requested{false};
+
+extern "C" void request_stop(int) { g_stop_requested.store(true); }
+
+}  // namespace
+
 Status scan_device_arm(const Command& command, std::string& out) {
-  return run_scan_device(std::get<ScanDeviceArgs>(command.args), ScanDeviceServices{}, out);
+  // The supervising helper stops a scan with SIGTERM and kills it a few seconds later: the
+  // request lets the pass save its checkpoint first. A second request ends the process at once.
+  struct sigaction action {}, previous {};
+  action.sa_handler = request_stop;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  const bool installed = ::sigaction(SIGTERM, &action, &previous) == 0;
+  ScanDeviceServices services;
+  if (installed) services.pass.stop_requested = &g_stop_requested;
+  Status status = run_scan_device(std::get<ScanDeviceArgs>(command.args), services, out);
+  if (installed) ::sigaction(SIGTERM, &previous, nullptr);
+  return status;
 }
 
 }  // namespace cli

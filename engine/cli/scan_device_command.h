@@ -7,7 +7,8 @@
 //
 // It never writes to the device and never writes media. A run that stops (its supervising
 // parent gone, a failed read, a signal) keeps the checkpoint as last saved and leaves no
-// report; a later run with the same options resumes from the checkpoint, and a completed
+// report; a termination request (SIGTERM, as the supervising helper stops a scan) first saves
+// the checkpoint at the end of the chunk under way; a later run with the same options resumes from the checkpoint, and a completed
 // checkpoint lets a run with a new report path redo every later stage without reading the
 // device again.
 #pragma once
@@ -20,6 +21,7 @@
 #include "common/result.h"
 #include "engine/cli/args.h"
 #include "engine/scan/allocation_correlation.h"
+#include "engine/scan/combined_scan.h"
 #include "engine/sources/process_guard.h"
 #include "engine/sources/source.h"
 
@@ -34,6 +36,9 @@ struct ScanDeviceServices {
   // How much the single pass reads between two checkpoint saves.
   uint64_t checkpoint_interval_bytes = 268'435'456;
   image_scan::AllocationAnalysis allocation_analysis = image_scan::exfat_allocation_analysis();
+  // Threads, save spacing and the stop request of the single pass. The stop request is also
+  // checked wherever the parent is, so a request that comes after the pass ends the run too.
+  combined_scan::PassSettings pass;
 };
 
 common::Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& services,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/sources/chunk_pipeline.h"
 #include "engine/sources/source.h"
 
 namespace output {
@@ -70,14 +71,14 @@ Status Writer::admit(uint64_t length) const {
 }
 
 // Writes bytes already admitted.
-Status Writer::put(std::string_view bytes) {
+Status Writer::put(std::string_view bytes, bool hash) {
   if (bytes.empty()) return common::ok();
   Status st = sink_->write(bytes);
   if (!st.ok()) {
     state_ = State::failed;
     return with_context(std::move(st).error(), options_.write_context, written_);
   }
-  digest_.update(bytes);
+  if (hash) digest_.update(bytes);
   written_ += bytes.size();
   return common::ok();
 }
@@ -117,6 +118,45 @@ Status Writer::copy(const source::ReadAt& source, uint64_t offset, uint64_t leng
     TRY(put(as_chars(chunk)));
     if (also) also->update(chunk.data(), chunk.size());
     position += step;
+  }
+  return common::ok();
+}
+
+Status Writer::copy_stretches(const source::ReadAt& source, std::span<const Stretch> stretches,
+                              const ChunkObserver& observe) {
+  uint64_t total = 0;
+  for (const Stretch& s : stretches) {
+    uint64_t end = 0;
+    if (__builtin_add_overflow(total, s.length, &total)) return Error("output size overflow", ErrorKind::overflow);
+    if (__builtin_add_overflow(s.offset, s.length, &end))
+      return with_context(Error("source range overflow", ErrorKind::overflow), options_.read_context, s.offset);
+  }
+  TRY(admit(total));
+
+  // Three buffers: one being written, one being hashed, one being read ahead.
+  constexpr size_t kBuffers = 3;
+  chunk_pipeline::Settings settings;
+  for (const Stretch& s : stretches) settings.segments.push_back({s.offset, s.length});
+  settings.chunk_bytes = kCopyBufferBytes;
+  settings.buffers = kBuffers;
+  std::vector<chunk_pipeline::Stage> stages;
+  stages.push_back({[this](const chunk_pipeline::Chunk& chunk) {
+                      const auto bytes = chunk.fresh();
+                      digest_.update(bytes.data(), bytes.size());
+                    },
+                    "the hash of the output"});
+  if (observe)
+    stages.push_back({[&observe](const chunk_pipeline::Chunk& chunk) { observe(chunk.segment, chunk.offset, chunk.fresh()); },
+                      "the hash of a copied stretch"});
+  chunk_pipeline::Pipeline pipeline(source, std::move(settings), std::move(stages));
+  while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
+    if (!chunk->read_status.ok())
+      return with_context(Error(chunk->read_status.error()), options_.read_context, chunk->offset);
+    // The chunk is written while the stages hash it; each is done with it before the next one
+    // is taken, so after a failed read the digest covers exactly the chunks written.
+    TRY(put(as_chars(chunk->fresh()), false));
+    pipeline.finish_stages(*chunk);
+    pipeline.release(*chunk);
   }
   return common::ok();
 }

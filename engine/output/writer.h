@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -123,6 +124,24 @@ class Writer {
   common::Status copy(const source::ReadAt& source, uint64_t offset, uint64_t length,
                       std::span<uint8_t> buffer, common::Sha256* also = nullptr);
 
+  // One stretch of a source to copy.
+  struct Stretch {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+  };
+  // Receives every copied chunk in order: the index of its stretch, its source offset, its
+  // bytes.
+  using ChunkObserver = std::function<void(size_t stretch, uint64_t offset, std::span<const uint8_t> bytes)>;
+
+  // Copies the stretches one after another, byte for byte as `copy` would each in chunks of
+  // kCopyBufferBytes, as a pass of long-lived threads: a reader keeps a few buffers full ahead
+  // of the writing, and the output's digest is taken on a thread of its own, as is `observe`
+  // when given (a frame's own digest from the same bytes). The planned size and the ceiling
+  // are checked for all the stretches before anything is read; a failed read ends the copy with
+  // the chunks before it written and counted, as `copy` does.
+  common::Status copy_stretches(const source::ReadAt& source, std::span<const Stretch> stretches,
+                                const ChunkObserver& observe = {});
+
   // Finishes the sink (buffer written out, full flush), then compares the count with the
   // planned size ("wrote {count} bytes where {planned} were planned"), then finalises the
   // digest. A failed finish gives the sink's error as it is, without the write context. Call
@@ -136,7 +155,8 @@ class Writer {
   enum class State { open, failed, finished };
 
   common::Status admit(uint64_t length) const;
-  common::Status put(std::string_view bytes);
+  // Writes admitted bytes and counts them; `hash` false when another thread feeds the digest.
+  common::Status put(std::string_view bytes, bool hash = true);
 
   Sink* sink_;
   Options options_;

@@ -471,19 +471,32 @@ std::string print_recovery_catalog(const RecoveryCatalogReport& c, const std::st
   return t;
 }
 
-ProgressReporter progress_reporter(std::optional<std::string> progress_path) {
+ProgressReporter progress_reporter(std::optional<std::string> progress_path,
+                                   std::chrono::steady_clock::duration minimum_interval) {
   if (!progress_path) {
     return [](std::string_view, std::string_view, uint64_t, uint64_t) { return common::ok(); };
   }
-  return [path = std::move(*progress_path)](std::string_view phase, std::string_view unit, uint64_t completed,
-                                            uint64_t total) -> Status {
+  struct Published {
+    std::string phase;
+    std::optional<std::chrono::steady_clock::time_point> at;
+  };
+  auto last = std::make_shared<Published>();
+  return [path = std::move(*progress_path), last, minimum_interval](
+             std::string_view phase, std::string_view unit, uint64_t completed, uint64_t total) -> Status {
+    const auto now = std::chrono::steady_clock::now();
+    const bool first = !last->at || last->phase != phase;
+    const bool end = completed >= total;
+    if (!first && !end && now - *last->at < minimum_interval) return common::ok();
     json::Value doc = json::Value::object();
     doc.add("schema_version", kProgressSchemaVersion);
     doc.add("phase", phase);
     doc.add("phase_completed_units", completed);
     doc.add("phase_total_units", total);
     doc.add("phase_unit", unit);
-    TRY(artifact::write_json_atomic_replace(path, doc, kProgressLabel));
+    TRY(artifact::write_json_atomic_replace(path, doc, kProgressLabel, platform::linux_file_system(),
+                                            artifact::Durability::unflushed));
+    last->phase = std::string(phase);
+    last->at = now;
     return common::ok();
   };
 }

@@ -7,6 +7,7 @@
 // candidates never needs the whole document in memory.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -169,9 +170,12 @@ common::Result<std::string> write_recovery_catalog(const RecoveryCatalogReport& 
 // The text summary of the catalog published at `catalog_path`.
 std::string print_recovery_catalog(const RecoveryCatalogReport& catalog, const std::string& catalog_path);
 
-// The progress file: without a path every report succeeds and writes nothing; with one, each
-// report replaces the file whole and synchronises its folder.
-ProgressReporter progress_reporter(std::optional<std::string> progress_path);
+// The progress file: without a path every report succeeds and writes nothing; with one, a
+// report replaces the file whole, unflushed: it is polled about once a second and holds no
+// evidence. A phase's first and last reports are always written; the reports between them at
+// most once per `minimum_interval`.
+ProgressReporter progress_reporter(std::optional<std::string> progress_path,
+                                   std::chrono::steady_clock::duration minimum_interval = std::chrono::seconds(1));
 
 // Whether `path` holds a progress document of this command (a regular file, not reached
 // through a link, of at most 64 KiB, schema 1 with one of the five phases): the progress file

@@ -240,6 +240,30 @@ struct ExtractedSound {
   bool source_writes_performed = false;
 };
 
+// The digests of stretches that lie within one contiguous extent, taken from its bytes as they
+// are fed in order, in pieces of any size. Stretches come in ascending order of their starts
+// and may overlap; each digest is that of the bytes from its start up to its end.
+class StretchDigests {
+ public:
+  struct Stretch {
+    uint64_t start = 0;
+    uint64_t end = 0;
+  };
+  explicit StretchDigests(std::vector<Stretch> stretches);
+  // The next bytes of the extent, beginning at source offset `offset`.
+  void feed(uint64_t offset, std::span<const uint8_t> bytes);
+  // After the last bytes: every stretch's digest, in the order given.
+  std::vector<std::string> finish();
+
+ private:
+  std::vector<Stretch> stretches_;
+  std::vector<common::Sha256> hashes_;
+  std::vector<std::string> digests_;
+  std::vector<bool> done_ = std::vector<bool>(stretches_.size());
+  std::vector<size_t> active_;
+  size_t next_ = 0;
+};
+
 // 32 digest bytes as 64 lower-case hexadecimal digits.
 std::string hex_digest(const common::Sha256Digest& digest);
 

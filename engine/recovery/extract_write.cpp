@@ -1,7 +1,9 @@
-// The frame pack and sound writers. Every byte goes from the source through one buffer into
-// the file and into the digests on its way; the written file is never read back. An output
-// that an earlier run of the same extraction published is proved instead: the same bytes come
-// from the source and are compared with the file's.
+// The frame pack and sound writers. Every byte is read from the source once, by a reader that
+// keeps a few buffers full ahead of the writing; the file's digest and the frames' own digests
+// are taken from the same buffers on threads of their own (output::Writer::copy_stretches), so
+// a copy runs at the speed of its slowest step rather than of all of them in turn. The written
+// file is never read back. An output that an earlier run of the same extraction published is
+// proved instead: the same bytes come from the source and are compared with the file's.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "engine/output/writer.h"
@@ -99,7 +102,7 @@ class ComparingSink final : public output::Sink {
 };
 
 // One output being written (its partial file, straight to the file, unbuffered) or proved (an
-// existing output): its descriptor, the hashed writer over it and the copy buffer of 8 MiB.
+// existing output): its descriptor and the hashed writer over it.
 struct OutputFile {
   platform::UniqueFd fd;
   std::string path;
@@ -107,15 +110,13 @@ struct OutputFile {
   bool proving = false;
   std::unique_ptr<output::Sink> sink;
   output::Writer writer;
-  std::vector<uint8_t> buffer;  // zeroed once, reused for every piece
 
   OutputFile(platform::UniqueFd created, std::string at, std::string_view what, platform::FileSystem& fs)
       : fd(std::move(created)),
         path(std::move(at)),
         label(what),
         sink(std::make_unique<output::FileSink>(fd.get(), 0, fs)),
-        writer(*sink, {.write_context = "writing " + std::string(label) + " " + shown(path)}),
-        buffer(output::kCopyBufferBytes, 0) {}
+        writer(*sink, {.write_context = "writing " + std::string(label) + " " + shown(path)}) {}
   // Proves `existing` instead of writing.
   OutputFile(ExistingOutput& existing, std::string_view what)
       : fd(std::move(existing.fd)),
@@ -123,21 +124,19 @@ struct OutputFile {
         label(what),
         proving(true),
         sink(std::make_unique<ComparingSink>(fd.get(), label, path)),
-        writer(*sink),
-        buffer(output::kCopyBufferBytes, 0) {}
+        writer(*sink) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   uint64_t written() const { return writer.written(); }
 
-  // Copies `length` bytes at `offset` of the source to the end of the file, feeding the file's
-  // digest and, when given, the digest of the stretch.
-  Status copy(const source::ReadAt& source, uint64_t offset, uint64_t length,
-              common::Sha256* stretch, std::string_view overflow_message) {
-    uint64_t after = 0;
-    if (__builtin_add_overflow(writer.written(), length, &after))
-      return Error(std::string(overflow_message), ErrorKind::overflow);
-    return writer.copy(source, offset, length, buffer, stretch);
+  // Copies the stretches to the end of the file as one pass; `observe` sees every chunk.
+  Status copy(const source::ReadAt& source, std::span<const output::Writer::Stretch> stretches,
+              std::string_view overflow_message, const output::Writer::ChunkObserver& observe = {}) {
+    uint64_t after = writer.written();
+    for (const auto& s : stretches)
+      if (__builtin_add_overflow(after, s.length, &after)) return Error(std::string(overflow_message), ErrorKind::overflow);
+    return writer.copy_stretches(source, stretches, observe);
   }
 
   // Flushes the file to stable storage and closes it, keeping its lock in `lock` (a duplicate
@@ -155,15 +154,79 @@ struct OutputFile {
   }
 };
 
-// Creates the partial file at `path`, locked while the run lasts.
-Result<platform::UniqueFd> create_partial(const std::string& path, std::string_view label, const OutputSystem& system) {
-  return artifact::create_locked_temporary(path, *system.fs)
-      .context("cannot create " + std::string(label) + " temporary file " + shown(path));
+// Opens the output a writer copies into: a new partial file at `path`, locked while the run
+// lasts, or the existing output to prove.
+using OutputOpener = std::function<Result<std::unique_ptr<OutputFile>>()>;
+
+OutputOpener new_partial(const std::string& path, std::string_view label, const OutputSystem& system) {
+  return [path, label, &system]() -> Result<std::unique_ptr<OutputFile>> {
+    platform::UniqueFd fd = TRY_CTX(artifact::create_locked_temporary(path, *system.fs),
+                                    "cannot create " + std::string(label) + " temporary file " + shown(path));
+    return std::make_unique<OutputFile>(std::move(fd), path, label, *system.fs);
+  };
 }
 
-Result<WrittenOutput> frames_into(OutputFile& file, const source::ReadAt& source,
+OutputOpener proving(ExistingOutput& existing, std::string_view label) {
+  return [&existing, label]() -> Result<std::unique_ptr<OutputFile>> {
+    return std::make_unique<OutputFile>(existing, label);
+  };
+}
+
+// Runs `write` on the partial file at `path`; any failure removes it.
+template <typename F>
+auto removing_on_failure(const std::string& path, F&& write) -> decltype(write()) {
+  auto result = write();
+  if (!result.ok()) ::unlink(path.c_str());
+  return result;
+}
+
+}  // namespace
+
+std::string hex_digest(const common::Sha256Digest& digest) { return common::to_hex(digest); }
+
+StretchDigests::StretchDigests(std::vector<Stretch> stretches)
+    : stretches_(std::move(stretches)), hashes_(stretches_.size()), digests_(stretches_.size()) {}
+
+void StretchDigests::feed(uint64_t offset, std::span<const uint8_t> bytes) {
+  const uint64_t end = offset + bytes.size();
+  while (next_ < stretches_.size() && stretches_[next_].start < end) active_.push_back(next_++);
+  for (size_t k = 0; k < active_.size();) {
+    const size_t i = active_[k];
+    const uint64_t from = std::max(offset, stretches_[i].start);
+    const uint64_t to = std::min(end, stretches_[i].end);
+    if (to > from) hashes_[i].update(bytes.data() + (from - offset), static_cast<size_t>(to - from));
+    if (stretches_[i].end <= end) {
+      digests_[i] = hex_digest(hashes_[i].finish());
+      done_[i] = true;
+      active_[k] = active_.back();
+      active_.pop_back();
+    } else {
+      ++k;
+    }
+  }
+}
+
+std::vector<std::string> StretchDigests::finish() {
+  for (size_t i = 0; i < stretches_.size(); ++i)
+    if (!done_[i]) digests_[i] = hex_digest(hashes_[i].finish());
+  return std::move(digests_);
+}
+
+
+std::string hex_digest_of_nothing() {
+  static const uint8_t kNothing[1] = {0};
+  return hex_digest(common::sha256(kNothing, 0));
+}
+
+namespace {
+
+Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source::ReadAt& source,
                                   std::span<const braw::FrameCandidate> frames, uint64_t base_index) {
+  const std::unique_ptr<OutputFile> made = TRY(open_output());
+  OutputFile& file = *made;
   WrittenOutput out;
+  std::vector<output::Writer::Stretch> stretches;
+  uint64_t output_offset = 0;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
     if (!frame.validated) continue;
@@ -176,26 +239,41 @@ Result<WrittenOutput> frames_into(OutputFile& file, const source::ReadAt& source
     record.bmdf_marker_offset = frame.bmdf_marker_offset;
     record.source_offset = start;
     record.length_bytes = *frame.candidate_end - start;
-    record.output_offset = file.written();
-    common::Sha256 own;
-    TRY(file.copy(source, start, record.length_bytes, &own, "frame-pack output size overflow"));
-    record.sha256 = hex_digest(own.finish());
+    record.output_offset = output_offset;
+    if (__builtin_add_overflow(output_offset, record.length_bytes, &output_offset))
+      return Error("frame-pack output size overflow", ErrorKind::overflow);
+    stretches.push_back({start, record.length_bytes});
     out.frames.push_back(std::move(record));
   }
+  // Each frame's own digest from the chunks of its stretch, as they are copied.
+  std::vector<std::string> own(stretches.size());
+  size_t open = stretches.size();
+  common::Sha256 hash;
+  TRY(file.copy(source, stretches, "frame-pack output size overflow",
+                [&](size_t stretch, uint64_t, std::span<const uint8_t> bytes) {
+                  if (stretch != open) {
+                    if (open < own.size()) own[open] = hex_digest(hash.finish());
+                    hash = common::Sha256();
+                    open = stretch;
+                  }
+                  hash.update(bytes.data(), bytes.size());
+                }));
+  if (open < own.size()) own[open] = hex_digest(hash.finish());
+  for (size_t i = 0; i < out.frames.size(); ++i)
+    out.frames[i].sha256 = own[i].empty() ? hex_digest_of_nothing() : own[i];  // empty frames yield no chunk
   const output::Written written = TRY(file.finish(out.lock));
   out.sha256 = written.sha256;
   out.bytes_written = written.bytes;
   return out;
 }
 
-Result<WrittenOutput> extent_into(OutputFile& file, const source::ReadAt& source,
+Result<WrittenOutput> extent_into(const OutputOpener& open, const source::ReadAt& source,
                                   std::span<const braw::FrameCandidate> frames, uint64_t base_index,
                                   uint64_t start, uint64_t end) {
   if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
   WrittenOutput out;
-  TRY(file.copy(source, start, end - start, nullptr, "frame-pack output size overflow"));
-  const output::Written written = TRY(file.finish(out.lock));
-
+  std::vector<StretchDigests::Stretch> stretches;
+  bool ascending = true;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
     if (!frame.validated) continue;
@@ -212,36 +290,47 @@ Result<WrittenOutput> extent_into(OutputFile& file, const source::ReadAt& source
     record.source_offset = frame_start;
     record.length_bytes = frame_end - frame_start;
     record.output_offset = frame_start - start;
-    // The frame's digest comes from the source again, never from the written file.
-    common::Sha256 own;
-    uint64_t done = 0;
-    while (done < record.length_bytes) {
-      const size_t piece =
-          static_cast<size_t>(std::min<uint64_t>(record.length_bytes - done, file.buffer.size()));
-      const std::span<uint8_t> bytes(file.buffer.data(), piece);
-      TRY(source.read_exact_at(frame_start + done, bytes));
-      own.update(bytes.data(), piece);
-      done += piece;
-    }
-    record.sha256 = hex_digest(own.finish());
+    if (!stretches.empty() && frame_start < stretches.back().start) ascending = false;
+    stretches.push_back({frame_start, frame_end});
     out.frames.push_back(std::move(record));
   }
+
+  const std::unique_ptr<OutputFile> made = TRY(open());
+  OutputFile& file = *made;
+  // The frames' digests come from the source's bytes as they are copied, never from the
+  // written file. Frames out of order (never from a scan, whose candidates ascend) are read
+  // again one by one.
+  std::optional<StretchDigests> digests;
+  if (ascending) digests.emplace(std::move(stretches));
+  const output::Writer::Stretch extent{start, end - start};
+  output::Writer::ChunkObserver observe;
+  if (digests)
+    observe = [&](size_t, uint64_t offset, std::span<const uint8_t> bytes) { digests->feed(offset, bytes); };
+  TRY(file.copy(source, {&extent, 1}, "frame-pack output size overflow", observe));
+  const output::Written written = TRY(file.finish(out.lock));
+  std::vector<std::string> own;
+  if (digests) {
+    own = digests->finish();
+  } else {
+    std::vector<uint8_t> buffer(output::kCopyBufferBytes);
+    for (const ExtractedFrame& record : out.frames) {
+      common::Sha256 hash;
+      for (uint64_t done = 0; done < record.length_bytes;) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(record.length_bytes - done, buffer.size()));
+        TRY(source.read_exact_at(record.source_offset + done, std::span<uint8_t>(buffer.data(), piece)));
+        hash.update(buffer.data(), piece);
+        done += piece;
+      }
+      own.push_back(hex_digest(hash.finish()));
+    }
+  }
+  for (size_t i = 0; i < out.frames.size(); ++i) out.frames[i].sha256 = own[i];
   out.sha256 = written.sha256;
   out.bytes_written = written.bytes;
   return out;
 }
 
-// Runs `write` on the partial file at `path`; any failure removes it.
-template <typename F>
-auto removing_on_failure(const std::string& path, F&& write) -> decltype(write()) {
-  auto result = write();
-  if (!result.ok()) ::unlink(path.c_str());
-  return result;
-}
-
 }  // namespace
-
-std::string hex_digest(const common::Sha256Digest& digest) { return common::to_hex(digest); }
 
 Result<std::optional<ExistingOutput>> open_existing_output(const std::string& final_path, std::string_view label) {
   struct stat there {};
@@ -274,17 +363,14 @@ Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
                                              std::span<const braw::FrameCandidate> frames,
                                              uint64_t base_index, const std::string& path,
                                              const OutputSystem& system) {
-  OutputFile file(TRY(create_partial(path, kFramePackLabel, system)), path, kFramePackLabel, *system.fs);
-  return frames_into(file, source, frames, base_index);
+  return frames_into(new_partial(path, kFramePackLabel, system), source, frames, base_index);
 }
 
 Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
                                          std::span<const braw::FrameCandidate> frames,
                                          uint64_t base_index, uint64_t start, uint64_t end,
                                          const std::string& path, const OutputSystem& system) {
-  if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
-  OutputFile file(TRY(create_partial(path, kFramePackLabel, system)), path, kFramePackLabel, *system.fs);
-  return extent_into(file, source, frames, base_index, start, end);
+  return extent_into(new_partial(path, kFramePackLabel, system), source, frames, base_index, start, end);
 }
 
 Status publish_by_link(const std::string& partial, const std::string& final_path,
@@ -316,11 +402,11 @@ Result<WrittenOutput> write_frame_pack(const source::ReadAt& source, const Catal
   if (existing) {
     // An output of another size cannot be the one this run writes: refused before any read.
     if (existing->size_bytes != certified.expected_output_bytes) return differs(kFramePackLabel, existing->path);
-    OutputFile file(*existing, kFramePackLabel);
+    const OutputOpener open = proving(*existing, kFramePackLabel);
     written = selection.include_inter_frame_bytes
-                  ? TRY(extent_into(file, source, frames, certified.base_index, group.start_offset,
+                  ? TRY(extent_into(open, source, frames, certified.base_index, group.start_offset,
                                     group.end_offset_exclusive))
-                  : TRY(frames_into(file, source, frames, certified.base_index));
+                  : TRY(frames_into(open, source, frames, certified.base_index));
   } else {
     const std::string partial = artifact::temporary_path_for(output);
     written = TRY(removing_on_failure(partial, [&]() -> Result<WrittenOutput> {
@@ -361,14 +447,14 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
   if (!valid_utf8_file_name(sound_path))
     return Error("sound output filename is not valid UTF-8", ErrorKind::invalid_input);
   const std::string partial = artifact::temporary_path_for(sound_path);
+  const OutputOpener open = existing ? proving(*existing, kSoundLabel) : new_partial(partial, kSoundLabel, system);
 
   const auto copy_gaps = [&]() -> Result<ExtractedSound> {
-    std::unique_ptr<OutputFile> made =
-        existing ? std::make_unique<OutputFile>(*existing, kSoundLabel)
-                 : std::make_unique<OutputFile>(TRY(create_partial(partial, kSoundLabel, system)), partial,
-                                                kSoundLabel, *system.fs);
+    const std::unique_ptr<OutputFile> made = TRY(open());
     OutputFile& file = *made;
     ExtractedSound s;
+    std::vector<output::Writer::Stretch> stretches;
+    uint64_t planned = 0;  // at most max_sound_bytes
     for (size_t k = 0; k < frames.size(); ++k) {
       uint64_t end = 0;
       if (__builtin_add_overflow(frames[k].source_offset, frames[k].length_bytes, &end))
@@ -378,15 +464,16 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
       if (!next_start || *next_start < end) continue;
       const uint64_t gap = *next_start - end;
       if (gap < kMinSoundGapBytes || gap > kMaxSoundGapBytes) continue;
-      const uint64_t remaining =
-          max_sound_bytes > file.written() ? max_sound_bytes - file.written() : 0;
+      const uint64_t remaining = max_sound_bytes > planned ? max_sound_bytes - planned : 0;
       if (gap > remaining) {
         ++s.gaps_left_out;
         continue;
       }
-      s.gaps.push_back(SoundGap{k, end, gap, file.written()});
-      TRY(file.copy(source, end, gap, nullptr, "sound output size overflow"));
+      s.gaps.push_back(SoundGap{k, end, gap, planned});
+      stretches.push_back({end, gap});
+      planned += gap;
     }
+    TRY(file.copy(source, stretches, "sound output size overflow"));
     platform::UniqueFd lock;
     const output::Written written = TRY(file.finish(lock));
     s.size_bytes = written.bytes;

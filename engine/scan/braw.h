@@ -187,6 +187,19 @@ struct ValidationObserver {
   uint64_t total_candidates = 0;
 };
 
+// Candidates validated earlier from bytes already in memory (the device scan's single pass
+// validates the frames and pictures that lie within its chunks), each with its position in the
+// offsets later handed to the validation, in increasing order. The validation takes them over
+// instead of reading their bytes again; every other candidate is read from the source.
+struct PrevalidatedFrames {
+  std::vector<uint64_t> indices;
+  std::vector<FrameCandidate> candidates;
+};
+struct PrevalidatedPictures {
+  std::vector<uint64_t> indices;
+  std::vector<PictureCandidate> candidates;
+};
+
 // Picture structure at `picture_offset`: at most three reads (prefix, width table, offset table).
 common::Result<PictureCandidate> validate_picture_candidate(const source::ReadAt& source,
                                                             uint64_t picture_offset);
@@ -203,9 +216,11 @@ common::Result<FrameCandidate> validate_candidate(const source::ReadAt& source,
 common::Result<FrameScanReport> validate_frame_markers(const source::ReadAt& source,
                                                        std::span<const uint64_t> marker_offsets,
                                                        bool candidate_limit_reached);
+// `prevalidated`, when given, is taken over (and left empty).
 common::Result<FrameScanReport> validate_frame_markers_observed(
     const source::ReadAt& source, std::span<const uint64_t> marker_offsets,
-    bool candidate_limit_reached, const ValidationObserver& observer);
+    bool candidate_limit_reached, const ValidationObserver& observer,
+    PrevalidatedFrames* prevalidated = nullptr);
 
 // Searches the whole source for "bmdf" markers, reading it once in chunks of `chunk_size`
 // bytes, keeps at most `max_candidates` of them and validates them.
@@ -230,7 +245,7 @@ common::Result<PictureScanReport> validate_picture_markers(
 common::Result<PictureScanReport> validate_picture_markers_observed(
     const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
     bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
-    const ValidationObserver& observer);
+    const ValidationObserver& observer, PrevalidatedPictures* prevalidated = nullptr);
 
 // The "frame_scan" and "picture_scan" sections of the device scan report.
 json::Value frame_scan_json(const FrameScanReport& report);

@@ -100,18 +100,44 @@ json::Value optional_json(const std::optional<T>& value) {
   }
 }
 
+// Takes over the earlier result for `index` when there is one for the same offset.
+template <typename Prevalidated, typename Candidate, typename Offset>
+bool take_prevalidated(Prevalidated* prevalidated, size_t& next, uint64_t index, uint64_t offset,
+                       Offset offset_of, Candidate& out) {
+  if (!prevalidated) return false;
+  while (next < prevalidated->indices.size() && prevalidated->indices[next] < index) ++next;
+  if (next >= prevalidated->indices.size() || prevalidated->indices[next] != index) return false;
+  Candidate& earlier = prevalidated->candidates[next++];
+  if (offset_of(earlier) != offset) return false;
+  out = std::move(earlier);
+  return true;
+}
+
+template <typename Prevalidated>
+void release(Prevalidated* prevalidated) {
+  if (!prevalidated) return;
+  prevalidated->indices = {};
+  prevalidated->candidates = {};
+}
+
 common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
                                                 std::span<const uint64_t> marker_offsets,
                                                 bool candidate_limit_reached,
-                                                const ValidationObserver* observer) {
+                                                const ValidationObserver* observer,
+                                                PrevalidatedFrames* prevalidated) {
   FrameScanReport report;
   PhaseObserver phase(observer, "validating_frames", 9100, 200);
   report.candidates.reserve(marker_offsets.size());
+  size_t next_prevalidated = 0;
   for (uint64_t index = 0; index < marker_offsets.size(); ++index) {
-    FrameCandidate candidate = TRY(validate_candidate(source, marker_offsets[index]));
+    FrameCandidate candidate;
+    if (!take_prevalidated(prevalidated, next_prevalidated, index, marker_offsets[index],
+                           [](const FrameCandidate& c) { return c.bmdf_marker_offset; }, candidate))
+      candidate = TRY(validate_candidate(source, marker_offsets[index]));
     if (observer) TRY(phase.after_candidate(index, frame_check_line(candidate, index)));
     report.candidates.push_back(std::move(candidate));
   }
+  release(prevalidated);
   report.candidate_count = report.candidates.size();
   report.validated_count = static_cast<uint64_t>(
       std::count_if(report.candidates.begin(), report.candidates.end(),
@@ -129,7 +155,7 @@ common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
 common::Result<PictureScanReport> validate_pictures(
     const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
     bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
-    const ValidationObserver* observer) {
+    const ValidationObserver* observer, PrevalidatedPictures* prevalidated) {
   std::unordered_map<uint64_t, std::vector<uint64_t>> frames_by_picture_offset;
   for (uint64_t i = 0; i < frame_candidates.size(); ++i) {
     const FrameCandidate& f = frame_candidates[i];
@@ -139,8 +165,12 @@ common::Result<PictureScanReport> validate_pictures(
   PictureScanReport report;
   PhaseObserver phase(observer, "validating_pictures", 9300, 300);
   report.candidates.reserve(picture_offsets.size());
+  size_t next_prevalidated = 0;
   for (uint64_t index = 0; index < picture_offsets.size(); ++index) {
-    PictureCandidate candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
+    PictureCandidate candidate;
+    if (!take_prevalidated(prevalidated, next_prevalidated, index, picture_offsets[index],
+                           [](const PictureCandidate& c) { return c.picture_offset; }, candidate))
+      candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
     auto match = frames_by_picture_offset.find(candidate.picture_offset);
     if (match != frames_by_picture_offset.end()) {
       candidate.matching_validated_frame_candidate_indices = match->second;
@@ -148,6 +178,7 @@ common::Result<PictureScanReport> validate_pictures(
     if (observer) TRY(phase.after_candidate(index, picture_check_line(candidate, index)));
     report.candidates.push_back(std::move(candidate));
   }
+  release(prevalidated);
 
   report.candidate_count = report.candidates.size();
   for (const auto& c : report.candidates) {
@@ -191,28 +222,29 @@ common::Result<PictureScanReport> validate_pictures(
 common::Result<FrameScanReport> validate_frame_markers(const source::ReadAt& source,
                                                        std::span<const uint64_t> marker_offsets,
                                                        bool candidate_limit_reached) {
-  return validate_frames(source, marker_offsets, candidate_limit_reached, nullptr);
+  return validate_frames(source, marker_offsets, candidate_limit_reached, nullptr, nullptr);
 }
 
 common::Result<FrameScanReport> validate_frame_markers_observed(
     const source::ReadAt& source, std::span<const uint64_t> marker_offsets,
-    bool candidate_limit_reached, const ValidationObserver& observer) {
-  return validate_frames(source, marker_offsets, candidate_limit_reached, &observer);
+    bool candidate_limit_reached, const ValidationObserver& observer,
+    PrevalidatedFrames* prevalidated) {
+  return validate_frames(source, marker_offsets, candidate_limit_reached, &observer, prevalidated);
 }
 
 common::Result<PictureScanReport> validate_picture_markers(
     const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
     bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates) {
   return validate_pictures(source, picture_offsets, candidate_limit_reached, frame_candidates,
-                           nullptr);
+                           nullptr, nullptr);
 }
 
 common::Result<PictureScanReport> validate_picture_markers_observed(
     const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
     bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
-    const ValidationObserver& observer) {
+    const ValidationObserver& observer, PrevalidatedPictures* prevalidated) {
   return validate_pictures(source, picture_offsets, candidate_limit_reached, frame_candidates,
-                           &observer);
+                           &observer, prevalidated);
 }
 
 common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64_t chunk_size,

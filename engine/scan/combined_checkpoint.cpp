@@ -373,9 +373,8 @@ Status verify_recorded_blocks(const CombinedCheckpoint& checkpoint, const source
     const uint64_t offset = i * chunk;  // below next_offset, so no overflow
     if (check_parent) TRY(check_parent());
     if (progress.byte_step_due(offset, length))
-      TRY(progress.publish(DeviceProgressWriter::record(
-          scan_phase::single_pass, offset, length,
-          static_cast<uint16_t>(scaled_basis_points(offset, length, 9000)))));
+      TRY(progress.publish(DeviceProgressWriter::record(scan_phase::single_pass, offset, length,
+                                                        static_cast<uint16_t>(scaled_basis_points(offset, length, 9000)))));
     block.resize(static_cast<size_t>(std::min(chunk, end - offset)));
     TRY(source.read_exact_at(offset, block));
     const std::string observed = common::to_hex(common::sha256(block.data(), block.size()));

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "engine/scan/checkpoint.h"
 #include "engine/scan/pattern_search.h"
 #include "engine/scan/signature_candidates.h"
+#include "engine/sources/chunk_pipeline.h"
 
 namespace combined_scan {
 
@@ -35,90 +35,6 @@ double seconds_between(Clock::time_point start, Clock::time_point end) {
 }
 
 double seconds_since(Clock::time_point start) { return seconds_between(start, Clock::now()); }
-
-// A hashing thread that cannot start or that fails is a fault of the engine itself, not of the
-// source: the process stops at once rather than report a digest it did not compute.
-[[noreturn]] void internal_fault(const char* message) {
-  std::fprintf(stderr, "%s\n", message);
-  std::fflush(stderr);
-  std::abort();
-}
-
-struct SourceHashJob {
-  resumable_sha256::ResumableSha256* hash = nullptr;
-  const uint8_t* bytes = nullptr;
-  size_t size = 0;
-  double seconds = 0;
-};
-
-struct BlockHashJob {
-  const uint8_t* bytes = nullptr;
-  size_t size = 0;
-  bool wanted = false;
-  std::array<char, 64> hex{};
-  double seconds = 0;
-};
-
-void* run_source_hash(void* argument) {
-  auto* job = static_cast<SourceHashJob*>(argument);
-  try {
-    const auto started = Clock::now();
-    job->hash->update(job->bytes, job->size);
-    job->seconds = seconds_since(started);
-  } catch (...) {
-    internal_fault("the hash of the source");
-  }
-  return nullptr;
-}
-
-void* run_block_hash(void* argument) {
-  auto* job = static_cast<BlockHashJob*>(argument);
-  try {
-    const auto started = Clock::now();
-    if (job->wanted) {
-      static constexpr char kDigits[] = "0123456789abcdef";
-      const common::Sha256Digest digest = common::sha256(job->bytes, job->size);
-      for (size_t i = 0; i < digest.size(); ++i) {
-        job->hex[2 * i] = kDigits[digest[i] >> 4];
-        job->hex[2 * i + 1] = kDigits[digest[i] & 0xf];
-      }
-    }
-    job->seconds = seconds_since(started);
-  } catch (...) {
-    internal_fault("the hash of the chunk");
-  }
-  return nullptr;
-}
-
-pthread_t spawn(void* (*body)(void*), void* job) {
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) internal_fault("failed to spawn thread");
-  pthread_attr_setstacksize(&attributes, kHashThreadStackBytes);
-  pthread_t thread;
-  const int rc = pthread_create(&thread, &attributes, body, job);
-  pthread_attr_destroy(&attributes);
-  if (rc != 0) internal_fault("failed to spawn thread");
-  return thread;
-}
-
-// The hashing threads usually end within a few milliseconds of the main thread's counting. A
-// join that goes to sleep at once adds the wake-up of an idle processor to every chunk, so
-// the main thread first polls for a short while, then sleeps in an ordinary join.
-constexpr auto kJoinPollTime = std::chrono::milliseconds(20);
-
-void join(pthread_t thread, const char* fault) {
-  const auto deadline = Clock::now() + kJoinPollTime;
-  for (;;) {
-    const int rc = pthread_tryjoin_np(thread, nullptr);
-    if (rc == 0) return;
-    if (rc != EBUSY) internal_fault(fault);
-    if (Clock::now() > deadline) break;
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  }
-  if (pthread_join(thread, nullptr) != 0) internal_fault(fault);
-}
 
 // Counts bytes into `counts` through four interleaved tables, so that runs of one byte value
 // do not serialise on a single counter; the main thread must keep up with SHA-256.
@@ -170,8 +86,8 @@ Status check_parent(std::optional<uint32_t> expected, process_guard::ParentPidFn
 Status publish_position(DeviceProgressWriter& progress, uint64_t offset, uint64_t length) {
   if (!progress.byte_step_due(offset, length)) return common::ok();
   const uint64_t points = length == 0 ? 9000 : scaled_basis_points(offset, length, 9000);
-  return progress.publish(DeviceProgressWriter::record(scan_phase::single_pass, offset, length,
-                                                       static_cast<uint16_t>(points)));
+  return progress.publish(
+      DeviceProgressWriter::record(scan_phase::single_pass, offset, length, static_cast<uint16_t>(points)));
 }
 
 // Whole-device reads pass through the page cache once: reading ahead helps, keeping what was
@@ -265,10 +181,136 @@ void finish_entropy(EntropyState& state) {
   state.block_used = 0;
 }
 
+namespace {
+
+// Reads served from chunks in memory: the chunk before and the current one, which meet or
+// overlap (the current one starts with bytes carried from the one before). A read outside them
+// fails, and the validation that made it is done again from the source later. The length is
+// the source's, so every bounds check sees what it sees on the source.
+class ChunkWindow : public source::ReadAt {
+ public:
+  ChunkWindow(uint64_t source_length, const chunk_pipeline::Chunk* before, const chunk_pipeline::Chunk& current)
+      : length_(source_length), before_(before), current_(current) {}
+
+  Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
+    uint64_t at = offset;
+    size_t done = 0;
+    // At most two pieces: the part in the earlier chunk, then the rest in the current one.
+    for (const chunk_pipeline::Chunk* chunk : {before_, &current_}) {
+      if (!chunk || done == buffer.size()) continue;
+      const uint64_t base = chunk->base_offset();
+      const uint64_t end = base + chunk->data().size();
+      if (at < base || at >= end) continue;
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(end - at, buffer.size() - done));
+      std::memcpy(buffer.data() + done, chunk->data().data() + (at - base), n);
+      done += n;
+      at += n;
+    }
+    if (done != buffer.size()) return Error("not in the chunks in memory", ErrorKind::other);
+    return common::ok();
+  }
+  uint64_t len() const override { return length_; }
+
+ private:
+  uint64_t length_;
+  const chunk_pipeline::Chunk* before_;
+  const chunk_pipeline::Chunk& current_;
+};
+
+// Validates the marker hits of the pass from the chunks in memory. A hit whose structure runs
+// past the current chunk's end waits for the next chunk; one that is not whole in two
+// neighbouring chunks is left to the validation after the pass.
+class InMemoryValidation {
+ public:
+  InMemoryValidation(uint64_t source_length, size_t frames_from, size_t pictures_from)
+      : length_(source_length), frames_from_(frames_from), pictures_from_(pictures_from) {}
+
+  // After the marker search of `current`: first the hits that waited for it, then the new ones.
+  void step(const chunk_pipeline::Chunk* before, const chunk_pipeline::Chunk& current,
+            const std::vector<analysis::PatternHits>& hits, analysis::MultiPatternStreamAnalysis& out) {
+    const ChunkWindow window(length_, before, current);
+    const std::vector<uint64_t> waiting_frames = std::exchange(waiting_frames_, {});
+    const std::vector<uint64_t> waiting_pictures = std::exchange(waiting_pictures_, {});
+    for (uint64_t index : waiting_frames) try_frame(window, hits[0].hits, index, false, out);
+    for (uint64_t index : waiting_pictures) try_picture(window, hits[1].hits, index, false, out);
+    for (; frames_from_ < hits[0].hits.size(); ++frames_from_)
+      try_frame(window, hits[0].hits, frames_from_, true, out);
+    for (; pictures_from_ < hits[1].hits.size(); ++pictures_from_)
+      try_picture(window, hits[1].hits, pictures_from_, true, out);
+  }
+
+ private:
+  // Validates hit `index` from the window; a hit that the window cannot show waits for the
+  // next chunk once (`may_wait`), and is otherwise left to the validation from the source.
+  template <typename Prevalidated, typename Validate>
+  static void attempt(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
+                      Validate validate, Prevalidated& out, std::vector<uint64_t>& waiting) {
+    auto candidate = validate(window, offsets[index]);
+    if (candidate.ok()) {
+      // A hit that waited for this chunk goes before the later hits of the chunk before, which
+      // were validated at once: the list stays in index order.
+      const auto at = std::upper_bound(out.indices.begin(), out.indices.end(), index);
+      const auto position = at - out.indices.begin();
+      out.indices.insert(at, index);
+      out.candidates.insert(out.candidates.begin() + position, std::move(*candidate));
+    } else if (may_wait) {
+      waiting.push_back(index);
+    }
+  }
+  void try_frame(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
+                 analysis::MultiPatternStreamAnalysis& out) {
+    attempt(window, offsets, index, may_wait, braw::validate_candidate, out.prevalidated_frames, waiting_frames_);
+  }
+  void try_picture(const ChunkWindow& window, const std::vector<uint64_t>& offsets, uint64_t index, bool may_wait,
+                   analysis::MultiPatternStreamAnalysis& out) {
+    attempt(window, offsets, index, may_wait, braw::validate_picture_candidate, out.prevalidated_pictures,
+            waiting_pictures_);
+  }
+
+  uint64_t length_;
+  size_t frames_from_;
+  size_t pictures_from_;
+  std::vector<uint64_t> waiting_frames_;
+  std::vector<uint64_t> waiting_pictures_;
+};
+
+// What each stage leaves for the chunk in a buffer, read by the caller after finish_stages and
+// before the buffer is released.
+struct StageResults {
+  resumable_sha256::ResumableSha256 hash;  // the whole-source hash after the chunk
+  double source_hash_seconds = 0;
+  std::array<char, 64> block_hex{};
+  double block_hash_seconds = 0;
+  EntropyState entropy;  // after the chunk
+  double entropy_seconds = 0;
+};
+
+void to_hex(const common::Sha256Digest& digest, std::array<char, 64>& hex) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (size_t i = 0; i < digest.size(); ++i) {
+    hex[2 * i] = kDigits[digest[i] >> 4];
+    hex[2 * i + 1] = kDigits[digest[i] & 0xf];
+  }
+}
+
+// Spaces the saves after the interval of bytes by their own cost.
+struct SaveSpacing {
+  uint32_t factor = kSaveSpacingFactor;
+  std::optional<Clock::time_point> last_end;
+  Clock::duration last_duration{};
+
+  bool due() const {
+    if (!last_end || factor == 0) return true;
+    return Clock::now() - *last_end >= last_duration * factor;
+  }
+};
+
+}  // namespace
+
 Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
     const source::FileSource& source, const CombinedScanOptions& options,
     std::optional<uint32_t> expected_parent, DeviceProgressWriter& progress,
-    process_guard::ParentPidFn parent_pid) {
+    process_guard::ParentPidFn parent_pid, const PassSettings& settings) {
   if (options.entropy_block_size_bytes == 0)
     return Error("entropy block size must be greater than zero", ErrorKind::invalid_input);
   const uint64_t chunk_size = options.chunk_size_bytes;
@@ -286,7 +328,13 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
                  "scanning",
                  ErrorKind::invalid_input);
 
-  const auto parent_ok = [&]() -> Status { return check_parent(expected_parent, parent_pid); };
+  // Before the chunk loop a stop request needs no save: the checkpoint holds all there is.
+  const auto parent_ok = [&]() -> Status {
+    TRY(check_parent(expected_parent, parent_pid));
+    if (settings.stop_requested && settings.stop_requested->load())
+      return Error(std::string(kStopRequestedMessage), ErrorKind::interrupted);
+    return common::ok();
+  };
   ScanState state = TRY(load_checkpoint(source, identity, options, progress, parent_ok));
 
   analysis::MultiPatternStreamAnalysis result;
@@ -302,84 +350,119 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
   if (state.checkpoint.range_sha256) state.checkpoint.range_sha256->reserve(block_total);
 
   uint64_t offset = state.next_offset;
-  // Allocated once; never larger than the source needs.
-  std::vector<uint8_t> buffer(static_cast<size_t>(std::min(chunk_size, length) + overlap), 0);
-  size_t carried = static_cast<size_t>(std::min(offset, overlap));
-  if (carried > 0) TRY(source.read_exact_at(offset - carried, std::span(buffer.data(), carried)));
+  std::vector<uint8_t> first_carry(static_cast<size_t>(std::min(offset, overlap)), 0);
+  if (!first_carry.empty()) TRY(source.read_exact_at(offset - first_carry.size(), first_carry));
 
   TRY(parent_ok());
   TRY(publish_position(progress, offset, length));
 
-  advise_sequential(source);
-  uint64_t dropped_until = offset;
-  uint64_t since_save = 0;
   const bool block_evidence = state.checkpoint.range_sha256.has_value();
+  const size_t buffers = chunk_size <= kRingChunkBytes ? kRingBuffers : kLargeChunkRingBuffers;
+  std::vector<StageResults> stage_results(buffers);
+  const uint32_t threads = std::max<uint32_t>(settings.threads, 1);
 
-  const auto save = [&](bool completed) -> Status {
+  std::vector<chunk_pipeline::Stage> stages;
+  // The whole-source hash is the one serial step of the pass: its thread does nothing else.
+  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                      const auto started = Clock::now();
+                      state.hash.update(chunk.fresh());
+                      StageResults& out = stage_results[chunk.sequence % buffers];
+                      out.hash = state.hash;
+                      out.source_hash_seconds = seconds_since(started);
+                    },
+                    "the hash of the source", threads >= 3});
+  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                      StageResults& out = stage_results[chunk.sequence % buffers];
+                      const auto started = Clock::now();
+                      if (block_evidence) {
+                        const auto bytes = chunk.fresh();
+                        to_hex(common::sha256(bytes.data(), bytes.size()), out.block_hex);
+                      }
+                      out.block_hash_seconds = seconds_since(started);
+                    },
+                    "the hash of the chunk", threads >= 4});
+  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                      const auto started = Clock::now();
+                      count_entropy(state.entropy, chunk.fresh(), options.entropy_block_size_bytes);
+                      StageResults& out = stage_results[chunk.sequence % buffers];
+                      out.entropy = state.entropy;
+                      out.entropy_seconds = seconds_since(started);
+                    },
+                    "the count of byte values", threads >= 5});
+
+  advise_sequential(source);
+  chunk_pipeline::Settings pipeline_settings;
+  if (offset < length) pipeline_settings.segments.push_back({offset, length - offset});
+  pipeline_settings.chunk_bytes = chunk_size;
+  pipeline_settings.carry_bytes = static_cast<size_t>(overlap);
+  pipeline_settings.first_carry = first_carry;
+  pipeline_settings.buffers = buffers;
+  pipeline_settings.threaded_reader = threads >= 2;
+  // The chunk is in our buffer now: its pages in the cache only push out what others need.
+  pipeline_settings.after_read = [&source](uint64_t at, uint64_t n) { drop_behind(source, at, at + n); };
+
+  uint64_t since_save = 0;
+  SaveSpacing spacing;
+  spacing.factor = settings.save_spacing_factor;
+  InMemoryValidation in_memory(length, state.pattern_hits[0].hits.size(), state.pattern_hits[1].hits.size());
+
+  // Saves the state at the end of the chunk whose stage results are `at`.
+  const auto save = [&](bool completed, const resumable_sha256::ResumableSha256& hash,
+                        const EntropyState& entropy) -> Status {
     const auto started = Clock::now();
     const uint64_t size = TRY(save_checkpoint(
-        options.checkpoint_path, state.checkpoint, offset, state.hash, state.entropy,
-        state.pattern_hits, candidates.candidates, candidates.limit_reached,
-        candidates.next_candidate_offset, completed));
-    result.checkpoint_seconds += seconds_since(started);
+        options.checkpoint_path, state.checkpoint, offset, hash, entropy, state.pattern_hits,
+        candidates.candidates, candidates.limit_reached, candidates.next_candidate_offset, completed));
+    const auto ended = Clock::now();
+    result.checkpoint_seconds += seconds_between(started, ended);
     result.checkpoint_bytes_written += size;
     result.checkpoint_saves += 1;
+    spacing.last_end = ended;
+    spacing.last_duration = ended - started;
     return common::ok();
   };
 
-  while (offset < length) {
-    const size_t chunk_length = static_cast<size_t>(std::min(chunk_size, length - offset));
-    const std::span<uint8_t> chunk(buffer.data() + carried, chunk_length);
-    const auto read_started = Clock::now();
-    TRY(source.read_exact_at(offset, chunk));
-    result.read_seconds += seconds_since(read_started);
+  {
+    chunk_pipeline::Pipeline pipeline(source, std::move(pipeline_settings), std::move(stages));
+    const chunk_pipeline::Chunk* before = nullptr;
+    while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
+      if (!chunk->read_status.ok()) return Error(chunk->read_status.error());
+      result.read_seconds += chunk->read_seconds;
 
-    // The buffer and the running hash belong to the threads until both are joined.
-    SourceHashJob source_job{&state.hash, chunk.data(), chunk.size()};
-    BlockHashJob block_job{chunk.data(), chunk.size(), block_evidence};
-    const auto threads_started = Clock::now();
-    const pthread_t source_thread = spawn(run_source_hash, &source_job);
-    const pthread_t block_thread = spawn(run_block_hash, &block_job);
-    // The main thread waits for the whole-source hash anyway; dropping the pages of the
-    // chunks already hashed fits in that wait.
-    drop_behind(source, dropped_until, offset);
-    dropped_until = offset;
-    count_entropy(state.entropy, chunk, options.entropy_block_size_bytes);
-    result.entropy_seconds += seconds_since(threads_started);
-    // The searches only read the buffer, as the hashing threads do, and their results do not
-    // depend on the hashes: running them inside the hashing window instead of after the join
-    // takes them off the critical path (the whole-source hash is serial) with the same results.
-    const std::span<const uint8_t> data(buffer.data(), carried + chunk_length);
-    const uint64_t base_offset = offset - carried;
-    const auto search_started = Clock::now();
-    search_markers(data, base_offset, options.maximum_hits_per_pattern, state.pattern_hits);
-    const auto search_ended = Clock::now();
-    result.marker_search_seconds += seconds_between(search_started, search_ended);
-    if (options.collect_signature_candidates && !candidates.limit_reached)
-      candidate_step(ScanBufferView{data, base_offset, carried}, offset, chunk_length, length,
-                     candidates);
-    result.signature_seconds += seconds_since(search_ended);
+      // The searches only read the chunk, as the stages do, and do not depend on their results.
+      const std::span<const uint8_t> data = chunk->data();
+      const auto search_started = Clock::now();
+      search_markers(data, chunk->base_offset(), options.maximum_hits_per_pattern, state.pattern_hits);
+      const auto search_ended = Clock::now();
+      result.marker_search_seconds += seconds_between(search_started, search_ended);
+      if (options.collect_signature_candidates && !candidates.limit_reached)
+        candidate_step(ScanBufferView{data, chunk->base_offset(), chunk->carried}, chunk->offset,
+                       chunk->length, length, candidates);
+      result.signature_seconds += seconds_since(search_ended);
+      in_memory.step(before, *chunk, state.pattern_hits, result);
 
-    join(source_thread, "the hash of the source");
-    join(block_thread, "the hash of the chunk");
-    result.source_hash_seconds += source_job.seconds;
-    result.block_hash_seconds += block_job.seconds;
-    if (block_evidence)
-      state.checkpoint.range_sha256->emplace_back(block_job.hex.data(), block_job.hex.size());
+      pipeline.finish_stages(*chunk);
+      const StageResults& at = stage_results[chunk->sequence % buffers];
+      result.source_hash_seconds += at.source_hash_seconds;
+      result.block_hash_seconds += at.block_hash_seconds;
+      result.entropy_seconds += at.entropy_seconds;
+      if (block_evidence) state.checkpoint.range_sha256->emplace_back(at.block_hex.data(), at.block_hex.size());
 
-    TRY(parent_ok());
-    offset += chunk_length;
-    TRY(publish_position(progress, offset, length));
+      TRY(check_parent(expected_parent, parent_pid));
+      offset += chunk->length;
+      TRY(publish_position(progress, offset, length));
+      if (before) pipeline.release(*before);
+      before = chunk;
 
-    const size_t keep = static_cast<size_t>(std::min<uint64_t>(data.size(), overlap));
-    std::memmove(buffer.data(), buffer.data() + data.size() - keep, keep);
-    carried = keep;
-
-    result.bytes_read += chunk_length;
-    since_save += chunk_length;
-    if (since_save >= options.checkpoint_interval_bytes && offset < length) {
-      TRY(save(false));
-      since_save = 0;
+      result.bytes_read += chunk->length;
+      since_save += chunk->length;
+      // At the source's end the final save follows anyway, so a stop request there is moot.
+      const bool stop = offset < length && settings.stop_requested && settings.stop_requested->load();
+      if (offset < length && (stop || (since_save >= options.checkpoint_interval_bytes && spacing.due()))) {
+        TRY(save(false, at.hash, at.entropy));
+        since_save = 0;
+      }
+      if (stop) return Error(std::string(kStopRequestedMessage), ErrorKind::interrupted);
     }
   }
 
@@ -389,7 +472,7 @@ Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
     return Error("source length changed or became unreadable during the combined scan: expected " +
                      std::to_string(length) + " bytes, hashed " + std::to_string(hashed),
                  ErrorKind::io);
-  TRY(save(true));
+  TRY(save(true, state.hash, state.entropy));
 
   result.sha256 = state.hash.finish_hex();
   result.entropy_minimum = state.entropy.minimum;

@@ -5,19 +5,29 @@
 // signature candidates of the file carver. It publishes progress, watches its supervising
 // parent and saves a checkpoint every 256 MiB, from which an interrupted pass resumes.
 //
-// Threads: this is the one place where the engine runs work on several threads. Per chunk,
-// one thread extends the whole-source SHA-256 and another digests the chunk (when block
-// evidence is recorded) while the calling thread counts byte values; both are joined before
-// anything touches the buffer or the running hash again. Everything else (marker search,
-// candidates, parent check, progress, checkpoints) runs on the calling thread.
+// Threads: the pass is a pipeline of long-lived threads over a small ring of chunk buffers
+// (engine/sources/chunk_pipeline.h): one reader keeps the buffers full ahead of the work, one
+// thread extends the whole-source SHA-256, one digests each verification block and one counts
+// byte values, while the calling thread searches the markers and signature candidates,
+// validates the frames and pictures that lie within the chunks in memory, and then, chunk by
+// chunk and in order, checks the parent, publishes progress and saves checkpoints. Every
+// stage sees every chunk in source order, so the results are the same whatever the number of
+// threads; a checkpoint is saved from each stage's state at the end of the same chunk.
+//
+// Checkpoint saves are spaced by their own cost: after the interval of bytes a save is made
+// only once the time since the last save is at least kSaveSpacingFactor times that save's
+// duration, so saving never takes more than a small share of the run however large the
+// checkpoint grows. A stop request (see `CombinedScanOptions::stop_requested`) saves at once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
+#include "engine/scan/braw.h"
 #include "engine/scan/combined_checkpoint.h"
 #include "engine/scan/device_progress.h"
 #include "engine/sources/analysis.h"
@@ -52,6 +62,10 @@ struct MultiPatternStreamAnalysis {
   uint64_t bytes_read = 0;  // by the chunk loop of this run
   double total_seconds = 0;
   bool signature_candidate_limit_reached = false;
+  // Frames ("bmdf" hits) and pictures ("braw" hits) validated during the pass from the chunks
+  // in memory, by hit index; the others are read again by the validations.
+  braw::PrevalidatedFrames prevalidated_frames;
+  braw::PrevalidatedPictures prevalidated_pictures;
 };
 
 }  // namespace analysis
@@ -65,8 +79,32 @@ inline constexpr uint64_t kChunkAlignmentBytes = 512;
 // four-byte marker has at most 3 bytes in the earlier chunk.
 inline constexpr uint64_t kCandidateOverlapBytes = 160;
 inline constexpr uint64_t kMarkerOverlapBytes = 3;
-// Default stack of the two hashing threads; nothing larger is asked for.
-inline constexpr size_t kHashThreadStackBytes = 2'097'152;
+// Threads of a pass, the caller's included: the reader, the whole-source hash, the block
+// digests and the byte counting each get one of their own.
+inline constexpr uint32_t kPassThreads = 5;
+// A checkpoint is saved only once the time since the last save is this many times as long as
+// that save took: saving then costs at most about 1/(1 + 20) of the pass.
+inline constexpr uint32_t kSaveSpacingFactor = 20;
+// Buffers of the ring for chunks up to kRingChunkBytes, and for larger ones: the caller holds
+// two chunks (a frame may cross a chunk's end), the reader fills the others ahead.
+inline constexpr size_t kRingBuffers = 4;
+inline constexpr size_t kLargeChunkRingBuffers = 3;
+inline constexpr uint64_t kRingChunkBytes = 16'777'216;
+
+// How a pass is run; none of it changes its results.
+struct PassSettings {
+  // 1: everything on the calling thread, in order. Each further thread takes one more of the
+  // reader, the whole-source hash, the block digests and the byte counting, in that order.
+  uint32_t threads = kPassThreads;
+  // Set (from a signal handler) when the supervisor asks the scan to stop: the pass saves a
+  // checkpoint after the chunk under way and ends with kStopRequestedMessage.
+  const std::atomic<bool>* stop_requested = nullptr;
+  // Scales kSaveSpacingFactor; tests set 0 to save after every interval of bytes.
+  uint32_t save_spacing_factor = kSaveSpacingFactor;
+};
+
+inline constexpr std::string_view kStopRequestedMessage =
+    "the scan was asked to stop; its checkpoint was saved for a later resumption";
 
 // The whole pass over `source` (a device opened by the command). Reads the source and writes
 // only the checkpoint at `options.checkpoint_path` and, through `progress`, the progress file.
@@ -77,7 +115,8 @@ inline constexpr size_t kHashThreadStackBytes = 2'097'152;
 common::Result<analysis::MultiPatternStreamAnalysis> combined_scan_with_progress(
     const source::FileSource& source, const CombinedScanOptions& options,
     std::optional<uint32_t> expected_parent, DeviceProgressWriter& progress,
-    process_guard::ParentPidFn parent_pid = process_guard::system_parent_pid);
+    process_guard::ParentPidFn parent_pid = process_guard::system_parent_pid,
+    const PassSettings& settings = {});
 
 // The entropy measurement of the pass, usable on its own: counts bytes into blocks of
 // `block_size_bytes`, measuring every block that fills.

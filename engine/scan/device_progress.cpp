@@ -70,11 +70,16 @@ uint64_t scaled_basis_points(uint64_t done, uint64_t total, uint64_t span) {
   return product / total;
 }
 
-Status DeviceProgressWriter::publish(DeviceScanProgress record) {
+Status DeviceProgressWriter::publish(DeviceScanProgress record, artifact::Durability durability) {
   if (!progress_path) return common::ok();
   record.read_stability = read_stability;
-  TRY(artifact::write_json_atomic_replace(*progress_path, to_json(record), kLabel, *file_system));
+  TRY(artifact::write_json_atomic_replace(*progress_path, to_json(record), kLabel, *file_system, durability));
+  last_published_at = std::chrono::steady_clock::now();
   return common::ok();
+}
+
+bool DeviceProgressWriter::interval_elapsed() const {
+  return !last_published_at || std::chrono::steady_clock::now() - *last_published_at >= minimum_interval;
 }
 
 DeviceScanProgress DeviceProgressWriter::record(std::string_view phase, uint64_t done,
@@ -99,15 +104,15 @@ Status DeviceProgressWriter::analysis(uint16_t basis_points) {
 }
 
 bool DeviceProgressWriter::byte_step_due(uint64_t done, uint64_t total) {
-  const bool due =
-      done == 0 || done == total || (done >= last_published && done - last_published >= kProgressByteStep);
+  const bool due = done == 0 || done == total ||
+                   (done >= last_published && done - last_published >= kProgressByteStep && interval_elapsed());
   if (due) last_published = done;
   return due;
 }
 
 bool DeviceProgressWriter::candidate_step_due(uint64_t done, uint64_t total) {
   const uint64_t grown = done >= last_published ? done - last_published : 0;
-  const bool due = done == total || grown >= kProgressCandidateStep;
+  const bool due = done == total || (grown >= kProgressCandidateStep && interval_elapsed());
   if (due) last_published = done;
   return due;
 }

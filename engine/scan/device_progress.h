@@ -6,6 +6,7 @@
 // All publishing happens on the command's main thread.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 
 #include "common/json.h"
 #include "common/result.h"
+#include "engine/sources/artifact.h"
 #include "engine/sources/read_stability.h"
 #include "engine/sources/source.h"
 #include "platform/file_system.h"
@@ -96,9 +98,17 @@ struct DeviceProgressWriter {
   // In the units of the current phase; used by the throttle.
   uint64_t last_published = 0;
   platform::FileSystem* file_system = &platform::linux_file_system();
+  // Least time between two throttled records: the file is polled about once a second, so
+  // publishing more often only costs the scan. A phase's first and last record are not held
+  // back.
+  std::chrono::steady_clock::duration minimum_interval = std::chrono::seconds(1);
+  std::optional<std::chrono::steady_clock::time_point> last_published_at;
 
   // Writes one record, with the read check result filled in, as the new content of the file.
-  common::Status publish(DeviceScanProgress record);
+  // A mutable progress record is no evidence: it is written unflushed, except the final record
+  // of a scan, which the helper reads after a restart to learn how the scan ended.
+  common::Status publish(DeviceScanProgress record,
+                         artifact::Durability durability = artifact::Durability::unflushed);
 
   // Starts a validation phase: 0 done of `total`, `start_basis_points` as the overall position
   // (`end_basis_points` when the total is 0), counts null. Resets the throttle.
@@ -110,11 +120,15 @@ struct DeviceProgressWriter {
   common::Status analysis(uint16_t basis_points);
 
   // The throttle of byte-counting stages: true (and `done` stored) when done is 0, done equals
-  // total, or done has grown by at least 256 MiB since the last publication.
+  // total, or done has grown by at least 256 MiB since the last publication and at least
+  // `minimum_interval` has passed since then.
   bool byte_step_due(uint64_t done, uint64_t total);
   // The throttle of the validations: true (and `done` stored) when done equals total or done
-  // has grown by at least 1024 candidates since the last publication.
+  // has grown by at least 1024 candidates and `minimum_interval` has passed since the last
+  // publication.
   bool candidate_step_due(uint64_t done, uint64_t total);
+  // Whether `minimum_interval` has passed since the last record (true before the first).
+  bool interval_elapsed() const;
 
   // The end of a scan whose report is published: the report's groups in page order, written
   // beside the progress file in pages of 128 ("groups-page-{n}.json", replaced atomically

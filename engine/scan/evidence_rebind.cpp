@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/scan/checkpoint.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/artifact.h"
+#include "engine/sources/chunk_pipeline.h"
 #include "engine/sources/file_bytes.h"
 
 namespace evidence_rebind {
@@ -285,49 +287,83 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
   const auto started = std::chrono::steady_clock::now();
   const int64_t started_unix_seconds = static_cast<int64_t>(::time(nullptr));
 
-  // The whole source, once, with one buffer.
+  // The whole source, once: a reader keeps the buffers full ahead of the hashing, and the
+  // whole-source hash and the block digests run on threads of their own, chunk by chunk in
+  // source order.
   const uint64_t buffer_bytes = ranges ? ranges->chunk_size_bytes : kDefaultReadBytes;
-  std::vector<uint8_t> buffer(static_cast<size_t>(std::min(buffer_bytes, length)));
+  constexpr size_t kBuffers = 3;
   common::Sha256 whole;
+  std::array<std::array<char, 64>, kBuffers> block_hex{};
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::vector<chunk_pipeline::Stage> stages;
+  stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                      const auto bytes = chunk.fresh();
+                      whole.update(bytes.data(), bytes.size());
+                    },
+                    "the hash of the source"});
+  if (ranges) {
+    stages.push_back({[&](const chunk_pipeline::Chunk& chunk) {
+                        const auto bytes = chunk.fresh();
+                        const common::Sha256Digest digest = common::sha256(bytes.data(), bytes.size());
+                        auto& hex = block_hex[chunk.sequence % kBuffers];
+                        for (size_t i = 0; i < digest.size(); ++i) {
+                          hex[2 * i] = kDigits[digest[i] >> 4];
+                          hex[2 * i + 1] = kDigits[digest[i] & 0xf];
+                        }
+                      },
+                      "the hash of the chunk"});
+  }
+  chunk_pipeline::Settings pipeline_settings;
+  if (length > 0) pipeline_settings.segments.push_back({0, length});
+  pipeline_settings.chunk_bytes = buffer_bytes;
+  pipeline_settings.buffers = kBuffers;
   uint64_t offset = 0;
   uint64_t changed_count = 0;
   std::vector<ChangedRange> changed;
-  for (;;) {
+  const auto step = [&]() -> Status {
     TRY(process_guard::ensure_expected_parent(request.expected_parent_pid, request.parent_pid));
+    // A progress record is no evidence: only the final one, "completed", is flushed.
     if (offset % kProgressIntervalBytes == 0 || offset == length)
-      TRY(artifact::write_json_atomic_replace(
-          progress_path, progress_json(offset, "revalidating_source", length), kProgressLabel, fs));
-    if (offset == length) break;
-    const size_t n = static_cast<size_t>(std::min(buffer_bytes, length - offset));
-    std::span<uint8_t> piece(buffer.data(), n);
-    Status read = source.read_exact_at(offset, piece);
-    if (!read.ok()) {
-      json::Value failed = json::Value::object();
-      failed.add("bytes_read", offset);
-      failed.add("elapsed_ms", elapsed_ms(started));
-      failed.add("error", read.error().messages.empty() ? std::string() : read.error().messages.front());
-      failed.add("failed_offset", offset);
-      failed.add("outcome", "read_failed");
-      failed.add("requested_bytes", static_cast<uint64_t>(n));
-      failed.add("schema_version", 1);
-      failed.add("source_identity_sha256", request.source_identity_sha256);
-      failed.add("source_writes_performed", false);
-      TRY(artifact::write_new_json_bounded(diagnostic_path, json::sorted(failed), kDiagnosticLabel,
-                                           kSmallDocumentMaximumBytes, fs));
-      return std::move(read).error();
-    }
-    if (ranges) {
-      const std::string observed = common::to_hex(common::sha256(piece.data(), piece.size()));
-      const std::string& expected =
-          ranges->range_sha256[static_cast<size_t>(offset / ranges->chunk_size_bytes)];
-      // Entries may be written in either case; a digest is the same whatever its case.
-      if (!same_sha256(observed, expected)) {
-        ++changed_count;
-        if (changed.size() < kMaximumListedRanges) changed.push_back({offset, n, expected, observed});
+      TRY(artifact::write_json_atomic_replace(progress_path, progress_json(offset, "revalidating_source", length),
+                                              kProgressLabel, fs, artifact::Durability::unflushed));
+    return common::ok();
+  };
+  {
+    chunk_pipeline::Pipeline pipeline(source, std::move(pipeline_settings), std::move(stages));
+    TRY(step());
+    while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
+      if (!chunk->read_status.ok()) {
+        json::Value failed = json::Value::object();
+        failed.add("bytes_read", offset);
+        failed.add("elapsed_ms", elapsed_ms(started));
+        const common::Error& error = chunk->read_status.error();
+        failed.add("error", error.messages.empty() ? std::string() : error.messages.front());
+        failed.add("failed_offset", offset);
+        failed.add("outcome", "read_failed");
+        failed.add("requested_bytes", static_cast<uint64_t>(chunk->length));
+        failed.add("schema_version", 1);
+        failed.add("source_identity_sha256", request.source_identity_sha256);
+        failed.add("source_writes_performed", false);
+        TRY(artifact::write_new_json_bounded(diagnostic_path, json::sorted(failed), kDiagnosticLabel,
+                                             kSmallDocumentMaximumBytes, fs));
+        return Error(error);
       }
+      pipeline.finish_stages(*chunk);
+      if (ranges) {
+        const auto& hex = block_hex[chunk->sequence % kBuffers];
+        const std::string observed(hex.data(), hex.size());
+        const std::string& expected =
+            ranges->range_sha256[static_cast<size_t>(offset / ranges->chunk_size_bytes)];
+        // Entries may be written in either case; a digest is the same whatever its case.
+        if (!same_sha256(observed, expected)) {
+          ++changed_count;
+          if (changed.size() < kMaximumListedRanges) changed.push_back({offset, chunk->length, expected, observed});
+        }
+      }
+      offset += chunk->length;
+      pipeline.release(*chunk);
+      TRY(step());
     }
-    whole.update(piece.data(), piece.size());
-    offset += n;
   }
   const std::string observed_sha256 = common::to_hex(whole.finish());
   // The catalog may hold its digest in either case: compared, and reported, in lower case.

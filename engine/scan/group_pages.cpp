@@ -99,5 +99,5 @@ common::Status DeviceProgressWriter::complete(const DeviceScanOutput& report) {
   const size_t listed = std::min(ordered.size(), static_cast<size_t>(kGroupsPerPage));
   last.groups = std::vector<ScanGroupSummary>(ordered.begin(), ordered.begin() + static_cast<ptrdiff_t>(listed));
   last.groups_truncated = report.grouping.group_count > listed;
-  return publish(std::move(last));
+  return publish(std::move(last), artifact::Durability::flushed);
 }

@@ -43,14 +43,15 @@ Status check_utf8_name(const FinalPath& path, std::string_view label) {
 // error gets the label and the temporary path in front, a refusal of the writer (the bounded
 // writer's) is returned as it is.
 Status write_temporary(platform::FileSystem& fs, const std::string& temporary, std::string_view label,
-                       const std::function<Status(BufferedFile&)>& produce) {
+                       const std::function<Status(BufferedFile&)>& produce,
+                       Durability durability = Durability::flushed) {
   const std::string where = std::string(label) + " temporary file " + shown(temporary);
   Status written = [&]() -> Status {
     platform::UniqueFd fd = TRY_CTX(create_locked_temporary(temporary, fs), "cannot create " + where);
     BufferedFile file(fd.get());
     Status st = produce(file);
     if (st.ok()) st = file.flush();
-    if (st.ok()) st = fs.full_flush(fd.get());
+    if (st.ok() && durability == Durability::flushed) st = fs.full_flush(fd.get());
     if (st.ok() && fd.close() != 0) st = Error::from_errno(errno);
     if (!st.ok() && st.error().os_error != 0) st.error().context("writing " + where);
     return st;
@@ -224,13 +225,15 @@ Result<std::string> write_new_json_or_same(const std::string& requested,
 
 Result<std::string> write_json_atomic_replace(const std::string& requested,
                                               const json::Value& document,
-                                              std::string_view label, platform::FileSystem& fs) {
+                                              std::string_view label, platform::FileSystem& fs,
+                                              Durability durability) {
   FinalPath path = TRY(resolve_final_path(requested, label));
   TRY(check_utf8_name(path, label));
   const std::string temporary = temporary_path_for(path.path);
   const std::string text = json::write_pretty(document);
   Status replaced = [&]() -> Status {
-    TRY(write_temporary(fs, temporary, label, [&](BufferedFile& file) { return file.write(text); }));
+    TRY(write_temporary(
+        fs, temporary, label, [&](BufferedFile& file) { return file.write(text); }, durability));
     // The rename replaces whatever has the name: only a regular file (or nothing) may be
     // replaced, never a device node, a FIFO, a socket, a folder or a link given by mistake.
     struct stat there {};
@@ -239,7 +242,8 @@ Result<std::string> write_json_atomic_replace(const std::string& requested,
                        ", not a regular file",
                    ErrorKind::invalid_input);
     TRY_CTX(fs.rename_replace(temporary, path.path), "renaming onto " + shown(path.path));
-    TRY_CTX(fs.sync_directory(path.folder), "flushing folder " + shown(path.folder));
+    if (durability == Durability::flushed)
+      TRY_CTX(fs.sync_directory(path.folder), "flushing folder " + shown(path.folder));
     return common::ok();
   }();
   if (!replaced.ok()) {

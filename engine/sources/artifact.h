@@ -141,11 +141,17 @@ common::Result<std::string> write_new_json_or_same(
     const std::string& requested, const json::Value& document, std::string_view label,
     platform::FileSystem& fs = platform::linux_file_system());
 
+// Whether a replaced file is flushed to permanent storage. A mutable progress record that is
+// published again within a second is no evidence: only its last version needs the flushes.
+enum class Durability { flushed, unflushed };
+
 // Replaces the document at the path whole: temporary file, full flush, rename over the final
-// path, full flush of the folder. Readers see either the previous or the new version.
+// path, full flush of the folder (both flushes left out when `durability` is unflushed).
+// Readers see either the previous or the new version.
 common::Result<std::string> write_json_atomic_replace(
     const std::string& requested, const json::Value& document, std::string_view label,
-    platform::FileSystem& fs = platform::linux_file_system());
+    platform::FileSystem& fs = platform::linux_file_system(),
+    Durability durability = Durability::flushed);
 
 // Gives a finished, closed temporary file its final name without replacing anything: the
 // exclusive rename, or where the file system lacks it, an exclusive empty placeholder at the

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "common/sha256.h"
+#include "engine/sources/chunk_pipeline.h"
 #include "platform/unique_fd.h"
 
 namespace read_stability {
@@ -67,35 +69,57 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
     return Error("read check alignment must be a power of two", ErrorKind::invalid_input);
   const std::vector<Stretch> stretches = stretch_offsets(first.len(), alignment);
   const uint64_t piece = std::max(kPieceBytes, alignment);
-  std::vector<uint8_t> buffer(stretches.empty() ? 0 : static_cast<size_t>(piece), 0);
-  std::vector<common::Sha256Digest> first_digests;
 
   ReadStability result;
   result.stretches = stretches.size();
   result.bytes_read_twice = stretch_bytes(stretches);
 
-  for (int pass = 0; pass < 2; ++pass) {
-    const source::ReadAt& reader = pass == 0 ? first : second;
-    size_t index = 0;
-    for (const Stretch& s : stretches) {
-      for (uint64_t done = 0; done < s.length_bytes;) {
-        const size_t n = static_cast<size_t>(std::min(piece, s.length_bytes - done));
-        std::span<uint8_t> bytes(buffer.data(), n);
-        TRY(reader.read_exact_at(s.offset_bytes + done, bytes));
-        const common::Sha256Digest digest = common::sha256(bytes.data(), bytes.size());
-        if (pass == 0) {
-          first_digests.push_back(digest);
-        } else {
-          if (index >= first_digests.size() || first_digests[index] != digest)
-            ++result.blocks_differing;
-          ++index;
-        }
-        done += n;
-        if (after_piece) TRY(after_piece(n));
-      }
+  // Each stretch is read whole, one ahead of the hashing, and its pieces are hashed on
+  // several threads; the digests, the comparison and the calls after each piece are those of
+  // reading and hashing piece by piece.
+  std::vector<chunk_pipeline::Segment> segments;
+  std::vector<size_t> first_piece;  // of each stretch
+  size_t pieces = 0;
+  uint64_t longest = 0;
+  for (const Stretch& s : stretches) {
+    segments.push_back({s.offset_bytes, s.length_bytes});
+    first_piece.push_back(pieces);
+    pieces += static_cast<size_t>((s.length_bytes + piece - 1) / piece);
+    longest = std::max(longest, s.length_bytes);
+  }
+  std::array<std::vector<common::Sha256Digest>, 2> digests;
+  for (int pass = 0; pass < 2 && !segments.empty(); ++pass) {
+    std::vector<common::Sha256Digest>& out = digests[pass];
+    out.assign(pieces, {});
+    std::vector<chunk_pipeline::Stage> stages;
+    for (size_t lane = 0; lane < kHashLanes; ++lane) {
+      stages.push_back({[&, lane](const chunk_pipeline::Chunk& chunk) {
+                          const auto bytes = chunk.fresh();
+                          const size_t count = static_cast<size_t>((bytes.size() + piece - 1) / piece);
+                          for (size_t j = lane; j < count; j += kHashLanes) {
+                            const size_t at = static_cast<size_t>(j * piece);
+                            const size_t n = static_cast<size_t>(std::min<uint64_t>(piece, bytes.size() - at));
+                            out[first_piece[chunk.sequence] + j] = common::sha256(bytes.data() + at, n);
+                          }
+                        },
+                        "the hash of a read check piece"});
+    }
+    chunk_pipeline::Settings settings;
+    settings.segments = segments;
+    settings.chunk_bytes = longest;  // one chunk per stretch
+    settings.buffers = 2;
+    chunk_pipeline::Pipeline pipeline(pass == 0 ? first : second, std::move(settings), std::move(stages));
+    while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
+      if (!chunk->read_status.ok()) return Error(chunk->read_status.error());
+      pipeline.finish_stages(*chunk);
+      for (uint64_t done = 0; done < chunk->length; done += piece)
+        if (after_piece) TRY(after_piece(std::min<uint64_t>(piece, chunk->length - done)));
+      pipeline.release(*chunk);
     }
   }
-  result.blocks_compared = first_digests.size();
+  for (size_t i = 0; i < pieces; ++i)
+    if (digests[0][i] != digests[1][i]) ++result.blocks_differing;
+  result.blocks_compared = pieces;
   return result;
 }
 

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <numeric>
 
 #include "common/sha256.h"
 #include "engine/scan/checkpoint.h"
 #include "engine/scan/signature_candidates.h"
+#include "support/braw_builder.h"
 #include "support/prores_frames.h"
 #include "support/scratch_dir.h"
 
@@ -28,7 +31,12 @@ constexpr uint32_t kHelperPid = 4242;
 // The parent the scan sees: the helper for the next `g_parent_checks_left` checks, then init
 // (the helper is gone). Negative: the helper stays.
 int64_t g_parent_checks_left = -1;
+// When set, `g_stop_flag` is raised at the parent check numbered `g_stop_at_parent_check`
+// (1-based), as a signal handler would while that chunk is under way.
+std::atomic<bool>* g_stop_flag = nullptr;
+int64_t g_stop_at_parent_check = 0;
 uint32_t injected_parent() {
+  if (g_stop_flag && --g_stop_at_parent_check == 0) g_stop_flag->store(true);
   if (g_parent_checks_left < 0) return kHelperPid;
   if (g_parent_checks_left == 0) return 1;
   --g_parent_checks_left;
@@ -75,11 +83,20 @@ struct Device {
     return o;
   }
 
+  // Saves after every interval, unspaced by their cost, so that tests know where they are.
+  combined_scan::PassSettings pass = unspaced();
+
+  static combined_scan::PassSettings unspaced() {
+    combined_scan::PassSettings p;
+    p.save_spacing_factor = 0;
+    return p;
+  }
+
   common::Result<MultiPatternStreamAnalysis> scan(const CombinedScanOptions& o) {
     DeviceProgressWriter progress;
     progress.progress_path = dir.file("progress.json");
     return combined_scan::combined_scan_with_progress(source, o, kHelperPid, progress,
-                                                      injected_parent);
+                                                      injected_parent, pass);
   }
 
   combined_scan::CombinedCheckpoint saved_checkpoint() const {
@@ -325,6 +342,178 @@ TEST(CombinedScan, InterruptedAndResumedPassEqualsOnePass) {
       }
     }
   }
+}
+
+// However many threads run the stages, every checkpoint (the unfinished ones too) and the
+// result are the same bytes.
+TEST(CombinedScan, ThreadCountChangesNothing) {
+  Device device(scan_fixture());
+  const CombinedScanOptions o = device.options(65'536, true);
+  std::string reference_final, reference_partial;
+  std::optional<MultiPatternStreamAnalysis> reference;
+  for (uint32_t threads : {1u, 2u, 3u, 4u, 8u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    device.pass.threads = threads;
+    std::filesystem::remove(device.checkpoint_path());
+    g_parent_checks_left = 1 + 3;  // stopped after three chunks
+    ASSERT_FALSE(device.scan(o).ok());
+    g_parent_checks_left = -1;
+    const std::string partial = test_support::read_file(device.checkpoint_path());
+    std::filesystem::remove(device.checkpoint_path());
+    auto whole = device.scan(o);
+    ASSERT_TRUE(whole.ok()) << whole.error().text();
+    const std::string final_text = test_support::read_file(device.checkpoint_path());
+    if (!reference) {
+      reference = *whole;
+      reference_final = final_text;
+      reference_partial = partial;
+      continue;
+    }
+    expect_same_analysis(*whole, *reference);
+    EXPECT_EQ(final_text, reference_final);
+    EXPECT_EQ(partial, reference_partial);
+  }
+}
+
+// Saves spaced by their cost: with a spacing that no test run outlasts, the first interval
+// saves once and then only the final save follows; a run stopped in between resumes from that
+// one save to the same result.
+TEST(CombinedScan, SavesSpacedByTheirCostResumeToTheSameResult) {
+  Device device(scan_fixture());
+  const CombinedScanOptions o = device.options(65'536, true);
+  auto unspaced = device.scan(o);
+  ASSERT_TRUE(unspaced.ok()) << unspaced.error().text();
+  const std::string unspaced_final = test_support::read_file(device.checkpoint_path());
+  EXPECT_EQ(unspaced->checkpoint_saves, 7u);
+
+  device.pass.save_spacing_factor = 1'000'000;
+  std::filesystem::remove(device.checkpoint_path());
+  auto spaced = device.scan(o);
+  ASSERT_TRUE(spaced.ok()) << spaced.error().text();
+  EXPECT_EQ(spaced->checkpoint_saves, 2u);
+  EXPECT_EQ(test_support::read_file(device.checkpoint_path()), unspaced_final);
+
+  std::filesystem::remove(device.checkpoint_path());
+  g_parent_checks_left = 1 + 4;
+  ASSERT_FALSE(device.scan(o).ok());
+  g_parent_checks_left = -1;
+  EXPECT_EQ(device.saved_checkpoint().next_offset, 65'536u) << "only the first interval was saved";
+  auto resumed = device.scan(o);
+  ASSERT_TRUE(resumed.ok()) << resumed.error().text();
+  EXPECT_EQ(resumed->resumed_from_offset, 65'536u);
+  expect_same_analysis(*resumed, *unspaced);
+  EXPECT_EQ(test_support::read_file(device.checkpoint_path()), unspaced_final);
+}
+
+// A stop request saves the state at the end of the chunk under way, whatever the spacing, and
+// the pass ends; the next run resumes from there to the same result. A request at the last
+// chunk is moot: the pass completes.
+TEST(CombinedScan, StopRequestSavesTheCheckpointFirst) {
+  Device device(scan_fixture());
+  const CombinedScanOptions o = device.options(65'536, true);
+  auto whole = device.scan(o);
+  ASSERT_TRUE(whole.ok()) << whole.error().text();
+  const std::string whole_final = test_support::read_file(device.checkpoint_path());
+
+  std::atomic<bool> stop{true};
+  device.pass.stop_requested = &stop;
+  device.pass.save_spacing_factor = 1'000'000;
+  std::filesystem::remove(device.checkpoint_path());
+  auto before_any_chunk = device.scan(o);
+  ASSERT_FALSE(before_any_chunk.ok());
+  EXPECT_EQ(before_any_chunk.error().text(), combined_scan::kStopRequestedMessage);
+  EXPECT_FALSE(std::filesystem::exists(device.checkpoint_path())) << "nothing was scanned to save";
+
+  // The request arrives while the third chunk is under way (its parent check comes after it).
+  stop = false;
+  g_stop_at_parent_check = 4;
+  g_stop_flag = &stop;
+  auto stopped = device.scan(o);
+  g_stop_flag = nullptr;
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.error().text(), combined_scan::kStopRequestedMessage);
+  EXPECT_EQ(stopped.error().kind, common::ErrorKind::interrupted);
+  const auto saved = device.saved_checkpoint();
+  EXPECT_FALSE(saved.completed);
+  EXPECT_EQ(saved.next_offset, 3u * 65'536);
+
+  stop = false;
+  auto resumed = device.scan(o);
+  ASSERT_TRUE(resumed.ok()) << resumed.error().text();
+  EXPECT_EQ(resumed->resumed_from_offset, 3u * 65'536);
+  expect_same_analysis(*resumed, *whole);
+  EXPECT_EQ(test_support::read_file(device.checkpoint_path()), whole_final);
+}
+
+// Frames and pictures are validated from the chunks in memory exactly as from the device: one
+// across a chunk's end is validated once the next chunk is in, one whose size prefix lies in
+// the chunk before with that chunk still held.
+TEST(CombinedScan, FramesValidatedInMemoryEqualThoseReadFromTheDevice) {
+  braw_builder::Image image;
+  braw_builder::append_filler(image, 1000, 0x33);
+  for (int k = 0; k < 30; ++k) {
+    braw_builder::append_frame(image, {});
+    braw_builder::append_filler(image, 3000 + 997 * k, 0x44);
+  }
+  braw_builder::FrameSpec damaged;
+  damaged.picture.magic = {'x', 'x', 'x', 'x'};
+  braw_builder::append_frame(image, damaged);
+  braw_builder::append_picture(image, {});
+  // A frame whose picture lies in the next chunk waits for it, while a stray marker inside its
+  // header, found after it in the same chunk, is validated at once: the list stays in order.
+  braw_builder::FrameSpec crossing_frame;
+  crossing_frame.trailing_metadata_bytes = {0, 0, 0, 0, 'b', 'm', 'd', 'f'};
+  crossing_frame.trailing_metadata_bytes.resize(64, 0);
+  const uint64_t header = braw_builder::build_frame(crossing_frame).picture_offset;
+  const uint64_t crossing = (image.bytes.size() / 65'536 + 1) * 65'536;
+  braw_builder::append_filler(image, crossing - header + 30 - image.bytes.size(), 0x77);
+  braw_builder::append_frame(image, crossing_frame);
+  // A frame whose "bmdf" is the first byte of a chunk: its size prefix lies in the chunk
+  // before, beyond the three carried bytes.
+  const uint64_t chunk_start = (image.bytes.size() / 65'536 + 2) * 65'536;
+  braw_builder::append_filler(image, chunk_start - 4 - image.bytes.size(), 0x55);
+  braw_builder::append_frame(image, {});
+  braw_builder::append_filler(image, 70'000, 0x66);
+  braw_builder::append_filler(image, 512 - image.bytes.size() % 512, 0x66);  // whole sectors
+  Device device(image.bytes);
+  const CombinedScanOptions o = device.options(65'536, false);
+  auto result = device.scan(o);
+  ASSERT_TRUE(result.ok()) << result.error().text();
+  const auto& frames = result->pattern_hits[0].hits;
+  const auto& pictures = result->pattern_hits[1].hits;
+  ASSERT_EQ(frames.size(), 34u);
+  // Every hit, in index order, those that waited for the next chunk included.
+  std::vector<uint64_t> all_frames(frames.size()), all_pictures(pictures.size());
+  std::iota(all_frames.begin(), all_frames.end(), 0);
+  std::iota(all_pictures.begin(), all_pictures.end(), 0);
+  EXPECT_EQ(result->prevalidated_frames.indices, all_frames);
+  EXPECT_EQ(result->prevalidated_pictures.indices, all_pictures);
+  for (size_t i = 0; i < result->prevalidated_frames.indices.size(); ++i) {
+    const uint64_t index = result->prevalidated_frames.indices[i];
+    const auto from_device = braw::validate_candidate(device.source, frames[index]).value();
+    EXPECT_EQ(braw::frame_check_line(result->prevalidated_frames.candidates[i], index),
+              braw::frame_check_line(from_device, index));
+    EXPECT_EQ(result->prevalidated_frames.candidates[i].validated, from_device.validated);
+    EXPECT_EQ(result->prevalidated_frames.candidates[i].metadata_bytes_sha256, from_device.metadata_bytes_sha256);
+  }
+  for (size_t i = 0; i < result->prevalidated_pictures.indices.size(); ++i) {
+    const uint64_t index = result->prevalidated_pictures.indices[i];
+    const auto from_device = braw::validate_picture_candidate(device.source, pictures[index]).value();
+    EXPECT_EQ(braw::picture_check_line(result->prevalidated_pictures.candidates[i], index),
+              braw::picture_check_line(from_device, index));
+  }
+
+  // A resumed pass validates only what it sees; the hits of the earlier run are left to the
+  // device.
+  std::filesystem::remove(device.checkpoint_path());
+  g_parent_checks_left = 1 + 2;
+  ASSERT_FALSE(device.scan(o).ok());
+  g_parent_checks_left = -1;
+  auto resumed = device.scan(o);
+  ASSERT_TRUE(resumed.ok()) << resumed.error().text();
+  ASSERT_FALSE(resumed->prevalidated_frames.indices.empty());
+  EXPECT_GT(resumed->prevalidated_frames.indices.front(), 0u);
+  EXPECT_GE(frames[resumed->prevalidated_frames.indices.front()], 2u * 65'536);
 }
 
 TEST(CombinedScan, CompletedCheckpointIsTurnedIntoTheResultWithoutAPass) {

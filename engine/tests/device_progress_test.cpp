@@ -111,6 +111,30 @@ TEST(DeviceProgress, ThrottleRules) {
   EXPECT_FALSE(writer.byte_step_due(10, total));
 }
 
+// Within a phase, a record follows the last one only after the least interval, however far
+// the work went; the phase's first and last positions always pass.
+TEST(DeviceProgress, RecordsAreSpacedInTime) {
+  ScratchDir dir;
+  DeviceProgressWriter writer;
+  writer.progress_path = dir.file("progress.json");
+  writer.minimum_interval = std::chrono::hours(1);
+  const uint64_t total = 1000 * MiB;
+  std::vector<uint64_t> published;
+  for (uint64_t done = 0; done <= total; done += 100 * MiB) {
+    if (!writer.byte_step_due(done, total)) continue;
+    published.push_back(done / MiB);
+    ASSERT_TRUE(writer.publish(DeviceProgressWriter::record(scan_phase::single_pass, done, total, 0)).ok());
+  }
+  EXPECT_EQ(published, (std::vector<uint64_t>{0, 1000}));
+  writer.last_published = 0;
+  EXPECT_FALSE(writer.candidate_step_due(2048, 3000));
+  EXPECT_TRUE(writer.candidate_step_due(3000, 3000));
+
+  writer.minimum_interval = std::chrono::steady_clock::duration::zero();
+  writer.last_published = 0;
+  EXPECT_TRUE(writer.byte_step_due(300 * MiB, total));
+}
+
 TEST(DeviceProgress, BasisPointsSaturate) {
   EXPECT_EQ(scaled_basis_points(50, 100, 9000), 4500u);
   EXPECT_EQ(scaled_basis_points(7, 0, 9000), 0u);
@@ -128,11 +152,14 @@ TEST(DeviceProgress, PublishFailuresCarryTheLabel) {
             "cannot resolve device scan progress parent directory: No such file or directory (os "
             "error 2)");
 
+  // Records are written unflushed, all but the final one of a scan.
   platform::TestFileSystem failing;
   failing.full_flush_errno = EIO;
   writer.progress_path = dir.file("progress.json");
   writer.file_system = &failing;
-  st = writer.analysis(9100);
+  EXPECT_TRUE(writer.analysis(9100).ok());
+  EXPECT_EQ(failing.full_flushes + failing.directory_syncs, 0);
+  st = writer.publish(DeviceProgressWriter::record(scan_phase::completed, 0, 0, 10000), artifact::Durability::flushed);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().text(), "cannot atomically replace device scan progress: writing device scan progress temporary file " +
                                    dir.file(".progress.json.partial-" + std::to_string(::getpid())) +
@@ -190,7 +217,7 @@ TEST(DeviceProgress, ScanReadCheckDropsItsOwnFailuresButNotTheParents) {
   }
   {
     ReadCheckFixture f;
-    f.counting.full_flush_errno = EIO;  // no record can be published
+    f.writer.progress_path = f.dir.file("missing/progress.json");  // no record can be published
     auto r = run_scan_read_check(f.writer, *f.src, 512, nullptr);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r->has_value());

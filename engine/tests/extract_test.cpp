@@ -334,6 +334,16 @@ TEST(ExtractDeviceGroup, TheGeneratedCardIsScannedAsLaidDown) {
   EXPECT_EQ(card.scan.groups[1].validated_candidates, (std::vector<uint64_t>{5, 6, 7}));
 }
 
+// Each listed frame's digest is that of its own bytes on the source.
+void expect_frame_digests(const Card& card, const json::Value& report) {
+  for (const auto& f : *at(report, {"frames"}).as_array()) {
+    const uint64_t from = *f.find("source_offset")->as_u64();
+    const auto bytes = card.slice(from, from + *f.find("length_bytes")->as_u64());
+    EXPECT_EQ(*f.find("sha256")->as_string(),
+              common::sha256_hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+  }
+}
+
 TEST(ExtractDeviceGroup, WholeGroupHoldsExactlyItsFrames) {
   Card card;
   auto a = card.args();
@@ -368,6 +378,7 @@ TEST(ExtractDeviceGroup, WholeGroupHoldsExactlyItsFrames) {
     EXPECT_EQ(*f.find("output_offset")->as_u64(), offset);
     offset += *f.find("length_bytes")->as_u64();
   }
+  expect_frame_digests(card, doc);
   EXPECT_EQ(u64(doc, {"checkpoint_audit", "marker_count"}), 8u);
   EXPECT_EQ(*at(doc, {"checkpoint_audit", "checkpoint_path"}).as_string(), fs::canonical(card.scan.checkpoint_path).string());
   EXPECT_EQ(*at(doc, {"catalog", "sha256"}).as_string(), common::sha256_hex(test_support::read_file(card.scan.catalog_path)));
@@ -391,6 +402,7 @@ TEST(ExtractDeviceGroup, WholeGroupWithInterFrameBytesIsTheExtent) {
     const uint64_t source_offset = *f.find("source_offset")->as_u64();
     EXPECT_EQ(*f.find("output_offset")->as_u64(), source_offset - start);
   }
+  expect_frame_digests(card, r.report);
   EXPECT_EQ(candidate_indices(r.report), (std::vector<uint64_t>{0, 1, 3, 4}));
 }
 
@@ -1147,6 +1159,33 @@ TEST(ExtractDeviceGroup, ProgramRefusesARegularFileAsTheDevice) {
   EXPECT_NE(run.err.find("error: direct-device mode requires a block or character device"), std::string::npos)
       << run.err;
   EXPECT_TRUE(test_support::list_dir(card.out.path()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Stretches of an extent fed in pieces of any size, overlapping, empty, touching a piece's
+// end or the extent's: each digest is that of its own bytes.
+TEST(StretchDigests, DigestsOfStretchesFromTheStreamedExtent) {
+  std::vector<uint8_t> bytes(10'000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 7));
+  const uint64_t base = 1'000'000;  // the extent's source offset
+  const std::vector<extract::StretchDigests::Stretch> stretches = {
+      {base, base + 100},         {base + 50, base + 4'000},   {base + 3'000, base + 3'000},
+      {base + 3'000, base + 9'000}, {base + 8'999, base + 10'000}, {base + 10'000, base + 10'000}};
+  for (size_t piece : {1u, 7u, 100u, 4'096u, 10'000u}) {
+    SCOPED_TRACE(piece);
+    extract::StretchDigests digests(stretches);
+    for (size_t at = 0; at < bytes.size(); at += piece)
+      digests.feed(base + at, std::span<const uint8_t>(bytes.data() + at, std::min(piece, bytes.size() - at)));
+    const std::vector<std::string> got = digests.finish();
+    ASSERT_EQ(got.size(), stretches.size());
+    for (size_t i = 0; i < stretches.size(); ++i) {
+      const auto* from = bytes.data() + (stretches[i].start - base);
+      EXPECT_EQ(got[i], common::to_hex(common::sha256(from, stretches[i].end - stretches[i].start))) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -10,37 +10,17 @@
 #include <functional>
 
 #include "platform/unique_fd.h"
+#include "support/memory_sink.h"
 #include "support/memory_source.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
+using test_support::MemorySink;
 using test_support::MemorySource;
 using test_support::ScratchDir;
 
 constexpr uint64_t MiB = 1'048'576;
-
-// Keeps what it is given and the size of every write; refuses bytes past `capacity`, taking
-// the part that fits first, as a disk that fills up does.
-class MemorySink : public output::Sink {
- public:
-  std::string bytes;
-  std::vector<size_t> writes;
-  uint64_t capacity = UINT64_MAX;
-  int finishes = 0;
-
-  common::Status write(std::string_view chunk) override {
-    writes.push_back(chunk.size());
-    const uint64_t room = capacity - std::min<uint64_t>(capacity, bytes.size());
-    bytes.append(chunk.substr(0, static_cast<size_t>(std::min<uint64_t>(room, chunk.size()))));
-    if (chunk.size() > room) return common::Error::from_errno(ENOSPC);
-    return common::ok();
-  }
-  common::Status finish() override {
-    ++finishes;
-    return common::ok();
-  }
-};
 
 std::string hex_sha256(std::string_view bytes) { return common::sha256_hex(bytes); }
 
@@ -346,6 +326,63 @@ TEST(OutputWriter, APlanIsCheckedAgainstTheCeilingBeforeWriting) {
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().text(),
             "the rebuilt recording would be 101 bytes: more than the limit allows");
+}
+
+}  // namespace
+
+namespace {
+
+// Stretches copied as one pass (longer than the copy buffer, empty, overlapping) give the bytes
+// and the digest of copying them one by one; the observer sees every chunk in order; a failed
+// read keeps what came before it; a plan is refused before anything is read.
+TEST(OutputWriter, StretchesCopiedAsAPass) {
+  std::vector<uint8_t> bytes(20 * MiB);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+  MemorySource source(bytes);
+  const std::vector<output::Writer::Stretch> stretches = {
+      {0, 9 * MiB}, {100, 0}, {5 * MiB, 3 * MiB}, {19 * MiB, MiB}};
+  std::string expected;
+  for (const auto& s : stretches) expected.append(reinterpret_cast<const char*>(bytes.data() + s.offset), s.length);
+
+  MemorySink sink;
+  output::Writer writer(sink);
+  std::vector<std::string> seen(stretches.size());
+  std::vector<uint64_t> chunk_offsets;
+  ASSERT_TRUE(writer
+                  .copy_stretches(source, stretches,
+                                  [&](size_t stretch, uint64_t offset, std::span<const uint8_t> chunk) {
+                                    seen[stretch].append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+                                    chunk_offsets.push_back(offset);
+                                  })
+                  .ok());
+  auto written = writer.finish();
+  ASSERT_TRUE(written.ok());
+  EXPECT_TRUE(sink.bytes == expected);
+  EXPECT_EQ(written->sha256, hex_sha256(expected));
+  EXPECT_EQ(written->bytes, expected.size());
+  EXPECT_EQ(chunk_offsets, (std::vector<uint64_t>{0, 8 * MiB, 5 * MiB, 19 * MiB}));
+  for (size_t i = 0; i < stretches.size(); ++i)
+    EXPECT_TRUE(seen[i] == std::string(reinterpret_cast<const char*>(bytes.data() + stretches[i].offset),
+                                       stretches[i].length))
+        << i;
+
+  // A read failing in the last stretch: the chunks before it are written and counted.
+  source.failing_offset = 19 * MiB + MiB / 2;
+  MemorySink partial;
+  output::Writer stopped(partial, {.read_context = "reading the source at 0x{}"});
+  common::Status st = stopped.copy_stretches(source, stretches);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().text(), "reading the source at 0x1300000: injected read failure at offset 20447232");
+  EXPECT_EQ(stopped.written(), 12 * MiB);
+  EXPECT_TRUE(partial.bytes == expected.substr(0, 12 * MiB));
+
+  const uint64_t reads = source.reads;
+  MemorySink refused;
+  output::Writer planned(refused, {.planned_bytes = 13 * MiB - 1});
+  st = planned.copy_stretches(source, stretches);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().text(), "would write 13631488 bytes where 13631487 were planned");
+  EXPECT_EQ(source.reads, reads);
 }
 
 }  // namespace

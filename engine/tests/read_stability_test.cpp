@@ -113,7 +113,7 @@ TEST(ReadStability, Failures) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().text(), "read check alignment must be a power of two");
   }
-  device.fail_at = 65536;
+  device.fail_at = 0;  // a stretch is read whole
   auto failed = read_stability::read_twice(device, device, 512);
   ASSERT_FALSE(failed.ok());
   EXPECT_EQ(failed.error().text(), "Input/output error (os error 5)");

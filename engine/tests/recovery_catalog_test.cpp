@@ -911,6 +911,22 @@ TEST(RecoveryCatalogCommand, ProgressReporter) {
             "  \"phase_total_units\": 10,\n  \"phase_unit\": \"bytes\"\n}\n");
   EXPECT_EQ(test_support::list_dir(dir.path()), (std::vector<std::string>{"progress.json"}));
 
+  // Between a phase's first and last report, one follows the last written only after the
+  // least interval: 10,000 groups write two records, not 10,001.
+  auto spaced = rc::progress_reporter(path, std::chrono::hours(1));
+  const auto written = [&] { return json::parse(test_support::read_file(path))->find("phase_completed_units")->as_u64(); };
+  ASSERT_TRUE(spaced("indexing_groups", "groups", 0, 10'000).ok());
+  for (uint64_t k = 1; k < 10'000; ++k) ASSERT_TRUE(spaced("indexing_groups", "groups", k, 10'000).ok());
+  EXPECT_EQ(written(), 0u);
+  ASSERT_TRUE(spaced("indexing_groups", "groups", 10'000, 10'000).ok());
+  EXPECT_EQ(written(), 10'000u);
+  ASSERT_TRUE(spaced("hashing_scan_report", "bytes", 5, 10).ok()) << "a new phase is written at once";
+  EXPECT_EQ(written(), 5u);
+  auto unspaced = rc::progress_reporter(path, std::chrono::steady_clock::duration::zero());
+  ASSERT_TRUE(unspaced("indexing_groups", "groups", 0, 3).ok());
+  ASSERT_TRUE(unspaced("indexing_groups", "groups", 1, 3).ok());
+  EXPECT_EQ(written(), 1u);
+
   // A progress file that cannot be replaced fails the update with the labelled message.
   std::filesystem::create_directories(dir.path() / "occupied" / "inside");
   auto blocked = rc::progress_reporter(dir.file("occupied"))("indexing_groups", "groups", 0, 1);

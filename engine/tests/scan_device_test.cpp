@@ -8,14 +8,18 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/json.h"
 #include "common/sha256.h"
+#include "engine/scan/combined_scan.h"
 #include "engine/scan/device_scan_report.h"
 #include "engine/scan/group_pages.h"
 #include "engine/scan/scan_limits.h"
@@ -475,6 +479,84 @@ TEST(ScanDevice, LostParentKeepsTheCheckpointAndARerunResumes) {
   EXPECT_EQ(u64_at(report, {"frame_scan", "candidate_count"}), 6u);
 }
 
+// The report without what differs from run to run by design: the timings, where the run
+// began, and the paths of its own files.
+json::Value comparable_report(const std::string& path) {
+  json::Value report = parse_file(path);
+  report.set("validation_checks_path", json::Value());
+  json::Value* execution = report.find("execution");
+  if (execution) {
+    execution->set("timings", json::Value());
+    execution->set("checkpoint_path", json::Value());
+    execution->set("resumed_from_offset", json::Value());
+  }
+  return report;
+}
+
+// Every document a scan writes, byte for byte, with the report made comparable.
+struct ScanDocuments {
+  std::string report, checkpoint, candidates, checks, progress, page;
+};
+
+ScanDocuments documents_in(const ScratchDir& dir, const std::string& folder) {
+  const std::string at = dir.file(folder);
+  ScanDocuments d;
+  d.report = json::write_pretty(comparable_report(at + "/report.json"));
+  d.checkpoint = read_file(at + "/checkpoint.json");
+  d.candidates = read_file(at + "/signature-candidates.json");
+  d.checks = gunzip(at + "/validation-checks-" + std::to_string(::getpid()) + ".jsonl.gz");
+  d.progress = read_file(at + "/progress.json");
+  d.page = read_file(at + "/groups-page-0.json");
+  return d;
+}
+
+void expect_same_documents(const ScanDocuments& a, const ScanDocuments& b) {
+  EXPECT_EQ(a.report, b.report);
+  EXPECT_EQ(a.checkpoint, b.checkpoint);
+  EXPECT_EQ(a.candidates, b.candidates);
+  EXPECT_EQ(a.checks, b.checks);
+  EXPECT_EQ(a.progress, b.progress);
+  EXPECT_EQ(a.page, b.page);
+}
+
+// The pass on 1, 2 and 8 threads writes the same documents; and frames and pictures validated
+// from the chunks in memory are those that validation from the device gives (a rerun over the
+// completed checkpoint reads every candidate from the device).
+TEST(ScanDevice, OneTwoAndEightThreadsWriteTheSameDocuments) {
+  Scan s;
+  std::optional<ScanDocuments> reference;
+  for (uint32_t threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const std::string folder = "threads-" + std::to_string(threads);
+    ScanDeviceArgs a = s.args(folder + "/report.json");
+    a.checkpoint = s.dir.file(folder + "/checkpoint.json");
+    a.progress = s.dir.file(folder + "/progress.json");
+    a.signature_candidates = s.dir.file(folder + "/signature-candidates.json");
+    s.services.pass.threads = threads;
+    std::string out;
+    auto r = s.run(a, out);
+    ASSERT_TRUE(r.ok()) << r.error().text();
+    const ScanDocuments documents = documents_in(s.dir, folder);
+    if (!reference) {
+      reference = documents;
+      EXPECT_EQ(u64_at(parse_file(s.dir.file(folder + "/report.json")), {"frame_scan", "validated_count"}), 5u);
+    } else {
+      expect_same_documents(documents, *reference);
+    }
+  }
+
+  ScanDeviceArgs again = s.args("from-device/report.json");
+  again.checkpoint = s.dir.file("threads-1/checkpoint.json");
+  again.progress = s.dir.file("from-device/progress.json");
+  again.signature_candidates = s.dir.file("from-device/signature-candidates.json");
+  std::string out;
+  auto r = s.run(again, out);
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  ScanDocuments from_device = documents_in(s.dir, "from-device");
+  from_device.checkpoint = reference->checkpoint;  // read from threads-1, unchanged
+  expect_same_documents(from_device, *reference);
+}
+
 // A scan stopped at its candidate limit is extended to a higher limit without a new pass, and
 // the later stages read the device through the evidence of the extended checkpoint.
 TEST(ScanDevice, ExtensionRaisesTheLimitOfACompletedScan) {
@@ -735,57 +817,131 @@ TEST(ScanDevice, ProgramRefusesARegularFile) {
   EXPECT_TRUE(list_dir(out.path()).empty());
 }
 
-// A scan stopped by a signal after its first checkpoint keeps that checkpoint and leaves no
-// report; the rerun resumes from it.
-TEST(ScanDevice, KilledRunResumesOnALoopDevice) {
+// Starts the engine with standard output discarded and standard error into `errors` (or
+// discarded); returns its process id.
+pid_t start_engine(const std::vector<std::string>& args, const std::string& errors = "/dev/null") {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(null, 1);
+    ::dup2(err, 2);
+    std::vector<std::string> owned = args;
+    std::vector<char*> argv;
+    std::string bin = DOVRIN_BINARY;
+    argv.push_back(bin.data());
+    for (auto& a : owned) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(bin.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// The documents of a finished scan in `out`, the report made comparable and the check lines
+// read through the report's own path.
+ScanDocuments loop_documents(const ScratchDir& out) {
+  ScanDocuments d;
+  d.report = json::write_pretty(comparable_report(out.file("report.json")));
+  d.checkpoint = read_file(out.file("checkpoint.json"));
+  d.candidates = read_file(out.file("signature-candidates.json"));
+  d.checks = gunzip(text_at(parse_file(out.file("report.json")), {"validation_checks_path"}));
+  d.progress = read_file(out.file("progress.json"));
+  d.page = read_file(out.file("groups-page-0.json"));
+  return d;
+}
+
+// kill -9 at random moments (reading the anchor, in the pass, in the middle of a checkpoint
+// save, validating, publishing), each time followed by a rerun: the last rerun writes the same
+// documents as a scan that was never interrupted.
+TEST(ScanDevice, KilledAtRandomMomentsTheRerunWritesTheSameDocuments) {
   ScratchDir dir;
-  const std::string image = sample_card(dir, 512);
+  // One checkpoint is saved after 256 MiB before the final one: a kill may land before it,
+  // between the two, or in either save.
+  const std::string image = sample_card(dir, 320);
+  const uint64_t size = fs::file_size(image);
+  std::string why;
+  auto loop = LoopDevice::attach(image, why);
+  if (!loop) GTEST_SKIP() << why;
+
+  ScratchDir reference;
+  const auto started = std::chrono::steady_clock::now();
+  auto whole = test_support::run_engine(scan_command(loop->path(), size, reference, "report.json"));
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const auto whole_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - started).count();
+
+  ScratchDir out;
+  const std::vector<std::string> args = scan_command(loop->path(), size, out, "report.json");
+  const unsigned seed = static_cast<unsigned>(::getpid());
+  std::srand(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  for (int round = 0; round < 2 && !fs::exists(out.file("report.json")); ++round) {
+    const pid_t child = start_engine(args);
+    ASSERT_GT(child, 0);
+    ::usleep(static_cast<useconds_t>(std::rand() % std::max<long long>(whole_us, 1)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
+  if (!fs::exists(out.file("report.json"))) {
+    auto rerun = test_support::run_engine(args);
+    ASSERT_EQ(rerun.status, 0) << rerun.err;
+    expect_same_documents(loop_documents(out), loop_documents(reference));
+  } else {
+    // A run killed after publishing its report: the report is whole and the same.
+    EXPECT_EQ(json::write_pretty(comparable_report(out.file("report.json"))),
+              json::write_pretty(comparable_report(reference.file("report.json"))));
+  }
+}
+
+// The helper stops a scan with SIGTERM: the run saves its checkpoint where it is, leaves no
+// report and ends with status 1 and the stop message; the rerun resumes from that checkpoint.
+TEST(ScanDevice, TerminationRequestSavesTheCheckpointAndTheRerunResumes) {
+  ScratchDir dir;
+  const std::string image = sample_card(dir, 128);
   const uint64_t size = fs::file_size(image);
   std::string why;
   auto loop = LoopDevice::attach(image, why);
   if (!loop) GTEST_SKIP() << why;
 
   ScratchDir out;
-  std::vector<std::string> args = scan_command(loop->path(), size, out, "report.json");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    std::vector<char*> argv;
-    std::string bin = DOVRIN_BINARY;
-    argv.push_back(bin.data());
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(bin.c_str(), argv.data());
-    ::_exit(127);
-  }
-  // The first checkpoint is saved after 256 MiB; the other 256 MiB leave ample time to stop
-  // the run before it ends.
+  const std::vector<std::string> args = scan_command(loop->path(), size, out, "report.json");
+  const std::string errors = dir.file("stderr.txt");
+  const pid_t child = start_engine(args, errors);
+  ASSERT_GT(child, 0);
+  // The request follows once the pass has begun (its first progress record), and a little
+  // later, so that it usually finds chunks scanned that were not saved yet.
+  const auto in_pass = [&] {
+    auto parsed = json::parse(read_file(out.file("progress.json")));
+    return parsed.ok() && text_at(*parsed, {"phase"}) == "single_pass_hash_markers_and_signatures";
+  };
   int status = 0;
-  bool exited = false;
-  while (!fs::exists(out.file("checkpoint.json"))) {
-    if (::waitpid(child, &status, WNOHANG) == child) {
-      exited = true;
-      break;
-    }
+  while (!in_pass()) {
+    ASSERT_NE(::waitpid(child, &status, WNOHANG), child) << "the run ended before it could be stopped";
     ::usleep(1000);
   }
-  if (!exited) {
-    ::kill(child, SIGTERM);
-    ::waitpid(child, &status, 0);
-  }
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it could be stopped";
+  ::usleep(300'000);
+  ::kill(child, SIGTERM);
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the request is taken, not left to the signal";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read_file(errors), "error: " + std::string(combined_scan::kStopRequestedMessage) + "\n");
   EXPECT_FALSE(fs::exists(out.file("report.json")));
-  const json::Value saved = parse_file(out.file("checkpoint.json"));
-  EXPECT_EQ(at(saved, {"completed"}), json::Value(false));
-  EXPECT_EQ(u64_at(saved, {"next_offset"}), 268'435'456u);
+  // Stopped before the first chunk was scanned there is nothing to save; after it, the state
+  // at the end of the chunk under way (or, after the pass, the completed one) is saved.
+  uint64_t saved_at = 0;
+  if (fs::exists(out.file("checkpoint.json"))) {
+    const json::Value saved = parse_file(out.file("checkpoint.json"));
+    saved_at = u64_at(saved, {"next_offset"});
+    EXPECT_TRUE(saved_at % 8'388'608 == 0 || saved_at == size) << saved_at;
+    EXPECT_EQ(at(saved, {"completed"}), json::Value(saved_at == size));
+  }
 
   auto rerun = test_support::run_engine(args);
   ASSERT_EQ(rerun.status, 0) << rerun.err;
   const json::Value report = parse_file(out.file("report.json"));
-  EXPECT_EQ(u64_at(report, {"execution", "resumed_from_offset"}), 268'435'456u);
-  EXPECT_EQ(u64_at(report, {"execution", "timings", "single_pass", "bytes_read"}), size - 268'435'456u);
+  EXPECT_EQ(u64_at(report, {"execution", "resumed_from_offset"}), saved_at);
   EXPECT_EQ(u64_at(report, {"frame_scan", "validated_count"}), 62u);
 }
 

@@ -144,7 +144,14 @@ std::vector<Bytes> chunk_tables(const ChunkLayout& l) {
 }
 
 Bytes track(const TrackSpec& spec) {
-  const Bytes tkhd = full_atom("tkhd", 0, zeros(80), 3);
+  // Version 0: times, track ID and duration in 32 bits; version 1 widens the times and the
+  // duration. Either way the width and height close the header.
+  Bytes header = zeros(spec.track_header_version == 1 ? 92 : 80);
+  if (spec.display) {
+    const Bytes size = join({be32(spec.display->first), be32(spec.display->second)});
+    std::copy(size.begin(), size.end(), header.end() - 8);
+  }
+  const Bytes tkhd = full_atom("tkhd", spec.track_header_version, header, 3);
   const Bytes media_handler_header = spec.handler == "soun" ? full_atom("smhd", 0, zeros(4))
                                      : spec.handler == "vide" ? full_atom("vmhd", 0, zeros(8), 1)
                                                               : container("gmhd", {});

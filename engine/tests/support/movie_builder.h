@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/tests/support/braw_builder.h"
@@ -111,6 +112,9 @@ struct TrackSpec {
   // The children of stbl after stsd, in order (chunk_tables gives the usual four).
   std::vector<Bytes> tables;
   bool with_stbl = true;
+  // The tkhd: version 1 stores 64-bit times; `display` is its 16.16 width and height.
+  uint8_t track_header_version = 0;
+  std::optional<std::pair<uint32_t, uint32_t>> display;
 };
 // trak: tkhd, mdia (mdhd, hdlr, minf (a media handler header, stbl (stsd, tables...))).
 Bytes track(const TrackSpec& spec);

@@ -15,6 +15,9 @@ prores=(-c:v prores_ks -profile:v hq -pix_fmt yuv422p10le)
   -f mov prores_in24_tc.mov
 "${ff[@]}" "${video[@]}" "${tone[@]}" -t 0.4 "${prores[@]}" -c:a aac -timecode 01:00:00:00 \
   -f mov prores_aac_tc.mov
+# ProRes of a size no camera makes: the rebuilt recording writer's odd-size frames.
+"${ff[@]}" -f lavfi -i testsrc=size=67x37:rate=25 -frames:v 2 -c:v prores_ks -profile:v proxy \
+  -pix_fmt yuv422p10le prores_odd.mov
 
 # H.264 with AAC, the index moved in front of the media and an ISO meta under udta.
 "${ff[@]}" "${video[@]}" "${tone[@]}" -t 0.4 -c:v libx264 -g 5 -c:a aac -metadata title=shot \

@@ -1,0 +1,100 @@
+// The whole "scan-device" command, as the helper runs it, on warm pseudo-random images behind a
+// read-only loop device, against the one-shot `openssl dgst -sha256` of the same file in the
+// same run. The pass hashes every byte twice (the whole source and every block), so the
+// command can at best keep up with the one-shot hash when it has cores to spare: it must reach
+// 0.90 of its throughput on 4 or more cores and 0.75 on 2 or 3 (1 core: reported only), with a
+// peak resident size under 64 MiB. Best of 3 for each; the loop device is warmed before every
+// scan because the scan drops what it read from the cache.
+//
+//   scan_device_loop_bench [sizes in MiB, comma-separated, default 1024,4096]
+//                          [folder, default /dev/shm]
+//
+// Run it under taskset to choose the cores. Needs root (loop devices). Exits with status 1 when
+// a target is missed, 2 when the bench could not run.
+#include <filesystem>
+#include <sstream>
+
+#include "support/device_pass.h"
+#include "support/pattern_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 3;
+constexpr uint64_t kPeakLimitBytes = 64ull << 20;
+
+std::vector<uint64_t> sizes_from(const char* text) {
+  std::vector<uint64_t> sizes;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) sizes.push_back(std::strtoull(item.c_str(), nullptr, 10));
+  return sizes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<uint64_t> sizes = sizes_from(argc > 1 ? argv[1] : "1024,4096");
+  const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
+  const int cores = bench_support::available_cores();
+  const double target = cores >= 4 ? 0.90 : cores >= 2 ? 0.75 : 0.0;
+  std::printf("cores available: %d; target ratio %s\n", cores,
+              target > 0 ? (target >= 0.9 ? "0.90" : "0.75") : "none (1 core: reported only)");
+  std::printf("%10s %12s %12s %8s %14s\n", "size", "openssl s", "scan s", "ratio", "scan peak MiB");
+  bool met = true;
+  for (uint64_t mib : sizes) {
+    const std::string work = folder + "/dovrin-loop-bench-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::create_directory(work, ec);
+    const std::string image = work + "/image";
+    if (mib == 0 || !bench_support::write_pattern_file(image, mib)) {
+      std::fprintf(stderr, "cannot write the %llu MiB image in %s\n", static_cast<unsigned long long>(mib),
+                   folder.c_str());
+      fs::remove_all(work, ec);
+      return 2;
+    }
+    double hash_best = 1e300, scan_best = 1e300;
+    uint64_t peak = 0;
+    bool ran = true;
+    {
+      bench_support::LoopDevice loop(image);
+      if (loop.path().empty()) {
+        std::fprintf(stderr, "cannot attach a read-only loop device (root needed)\n");
+        fs::remove_all(work, ec);
+        return 2;
+      }
+      for (int round = 0; round < kRounds && ran; ++round) {
+        bench_support::warm(image);
+        const auto hash = bench_support::openssl_sha256(image);
+        ran = hash.has_value();
+        if (hash) hash_best = std::min(hash_best, hash->seconds);
+
+        const std::string out = work + "/round-" + std::to_string(round);
+        fs::create_directory(out, ec);
+        bench_support::warm(loop.path());
+        const auto scan = bench_support::run_timed(
+            {DOVRIN_BINARY, "scan-device", loop.path(), "--device-size", std::to_string(mib << 20), "--report",
+             out + "/report.json", "--checkpoint", out + "/checkpoint.json", "--progress", out + "/progress.json",
+             "--signature-candidates", out + "/signature-candidates.json", "--acknowledge-no-image",
+             "--acknowledge-source-unmounted"});
+        if (!scan) {
+          std::fprintf(stderr, "scan-device failed\n");
+          ran = false;
+        } else {
+          scan_best = std::min(scan_best, scan->seconds);
+          peak = std::max(peak, scan->peak_resident_bytes);
+        }
+        fs::remove_all(out, ec);
+      }
+    }
+    fs::remove_all(work, ec);
+    if (!ran) return 2;
+    const double ratio = hash_best / scan_best;
+    std::printf("%7llu MiB %12.3f %12.3f %8.3f %14.1f\n", static_cast<unsigned long long>(mib), hash_best,
+                scan_best, ratio, static_cast<double>(peak) / 1048576.0);
+    met = met && ratio >= target && peak < kPeakLimitBytes;
+  }
+  std::printf("%s\n", met ? "targets met" : "TARGET MISSED");
+  return met ? 0 : 1;
+}

@@ -1,0 +1,69 @@
+// What the device-pass benchmarks share: timing, warm images, the one-shot hash they are
+// measured against, read-only loop devices and the core count the run was given (taskset).
+// The images come from write_pattern_file (pattern_file.h), programs run through run_timed
+// (run_program.h).
+#pragma once
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace bench_support {
+
+using Clock = std::chrono::steady_clock;
+
+inline double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Cores this process may run on (what taskset left it).
+inline int available_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set);
+}
+
+// Reads the whole file or device once, so that the next measurement finds it in the cache.
+inline void warm(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::vector<char> block(8 << 20);
+  while (::read(fd, block.data(), block.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// `openssl dgst -sha256` of the file: the one-shot hash every device pass is measured against.
+inline std::optional<TimedRun> openssl_sha256(const std::string& path) {
+  return run_timed({"/usr/bin/openssl", "dgst", "-sha256", path});
+}
+
+// A read-only loop device over the file, detached when this goes away. Needs root.
+class LoopDevice {
+ public:
+  explicit LoopDevice(const std::string& image) {
+    const auto attached = run_program({"/usr/sbin/losetup", "--find", "--show", "--read-only", image});
+    if (attached && !attached->empty()) path_ = attached->substr(0, attached->find('\n'));
+  }
+  ~LoopDevice() {
+    if (!path_.empty()) run_program({"/usr/sbin/losetup", "--detach", path_});
+  }
+  LoopDevice(const LoopDevice&) = delete;
+  LoopDevice& operator=(const LoopDevice&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace bench_support
