@@ -150,7 +150,7 @@ bool is_ascii(std::string_view s) {
 }
 }  // namespace
 
-std::string quote(std::string_view text) {
+void append_quoted(std::string& out, std::string_view text) {
   // A document is always valid UTF-8: text that is not (bytes read off damaged media that
   // reached a message) is written with U+FFFD in place of each undecodable byte.
   // Plain ASCII, the common case, needs no check; valid UTF-8 comes back unchanged.
@@ -160,8 +160,6 @@ std::string quote(std::string_view text) {
     text = repaired;
   }
   static const char digits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() + 2);
   out.push_back('"');
   for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
@@ -184,6 +182,11 @@ std::string quote(std::string_view text) {
     }
   }
   out.push_back('"');
+}
+
+std::string quote(std::string_view text) {
+  std::string out;
+  append_quoted(out, text);
   return out;
 }
 
@@ -650,7 +653,12 @@ std::string describe_unexpected(const Value& v) {
 }
 
 std::string expected_list(const std::vector<std::string_view>& names) {
-  auto tick = [](std::string_view n) { return "`" + std::string(n) + "`"; };
+  auto tick = [](std::string_view n) {
+    std::string out(1, '`');
+    out.append(n);
+    out.push_back('`');
+    return out;
+  };
   if (names.empty()) return "nothing";
   if (names.size() == 1) return tick(names[0]);
   if (names.size() == 2) return tick(names[0]) + " or " + tick(names[1]);
@@ -662,16 +670,42 @@ std::string expected_list(const std::vector<std::string_view>& names) {
   return out;
 }
 
-namespace {
 Error invalid_type(const Value& v, std::string_view expected) {
   return error_at("invalid type: " + describe_unexpected(v) + ", expected " + std::string(expected),
                   v.end_position);
 }
+
 Error invalid_value(const Value& v, std::string_view expected) {
   return error_at("invalid value: " + describe_unexpected(v) + ", expected " + std::string(expected),
                   v.end_position);
 }
-}  // namespace
+
+Error invalid_length(uint64_t length, std::string_view expected, Position at) {
+  return error_at("invalid length " + std::to_string(length) + ", expected " + std::string(expected), at);
+}
+
+Error unknown_field(std::string_view key, const std::vector<std::string_view>& fields, Position at) {
+  return error_at("unknown field `" + std::string(key) + "`, expected " + expected_list(fields), at);
+}
+
+Error duplicate_field(std::string_view key, Position at) {
+  return error_at("duplicate field `" + std::string(key) + "`", at);
+}
+
+Error missing_field(std::string_view key, Position at) {
+  return error_at("missing field `" + std::string(key) + "`", at);
+}
+
+Error unknown_variant(const Value& v, const std::vector<std::string_view>& variants) {
+  const std::string* s = v.as_string();
+  if (!s) return invalid_type(v, "variant identifier");
+  return error_at("unknown variant `" + *s + "`, expected " + expected_list(variants), v.end_position);
+}
+
+std::string struct_with_elements(std::string_view struct_name, size_t fields) {
+  return "struct " + std::string(struct_name) + " with " + std::to_string(fields) +
+         (fields == 1 ? " element" : " elements");
+}
 
 Result<uint64_t> to_u64(const Value& v) {
   if (auto u = v.as_u64()) return *u;
@@ -710,12 +744,10 @@ Result<std::string> to_string(const Value& v) {
 }
 
 Result<std::string> to_variant(const Value& v, const std::vector<std::string_view>& variants) {
-  const std::string* s = v.as_string();
-  if (!s) return invalid_type(v, "variant identifier");
-  for (auto name : variants)
-    if (name == *s) return *s;
-  return error_at("unknown variant `" + *s + "`, expected " + expected_list(variants),
-                  v.end_position);
+  if (const std::string* s = v.as_string())
+    for (auto name : variants)
+      if (name == *s) return *s;
+  return unknown_variant(v, variants);
 }
 
 Result<RecordReader> RecordReader::open(const Value& value, std::string_view struct_name,
@@ -728,26 +760,20 @@ Result<RecordReader> RecordReader::open(const Value& value, std::string_view str
     for (const auto& [key, member] : *o) {
       auto known = std::find(fields.begin(), fields.end(), key);
       if (known == fields.end()) {
-        if (strict)
-          return error_at("unknown field `" + key + "`, expected " + expected_list(fields),
-                          member.position);
+        if (strict) return unknown_field(key, fields, member.position);
         continue;
       }
       for (const auto& seen : r.members_)
-        if (seen.first == key) return error_at("duplicate field `" + key + "`", member.position);
+        if (seen.first == key) return duplicate_field(key, member.position);
       r.members_.emplace_back(*known, &member);
     }
     return r;
   }
   if (const Array* a = value.as_array()) {
     size_t needed = std::min(required_leading, fields.size());
-    auto expectation = [&] {
-      return "struct " + r.struct_name_ + " with " + std::to_string(fields.size()) +
-             (fields.size() == 1 ? " element" : " elements");
-    };
     if (a->size() < needed || a->size() > fields.size())
-      return error_at("invalid length " + std::to_string(a->size()) + ", expected " + expectation(),
-                      value.end_position);
+      return invalid_length(a->size(), struct_with_elements(struct_name, fields.size()),
+                            value.end_position);
     for (size_t k = 0; k < a->size(); ++k) r.members_.emplace_back(fields[k], &(*a)[k]);
     return r;
   }
@@ -762,7 +788,7 @@ const Value* RecordReader::get(std::string_view key) const {
 
 Result<const Value*> RecordReader::required_value(std::string_view key) const {
   if (const Value* v = get(key)) return v;
-  return error_at("missing field `" + std::string(key) + "`", end_);
+  return missing_field(key, end_);
 }
 
 const Value* RecordReader::optional_value(std::string_view key) const {
@@ -818,7 +844,7 @@ Result<const Array*> RecordReader::array(std::string_view key, bool default_empt
   const Value* v = get(key);
   if (!v) {
     if (default_empty) return &empty;
-    return error_at("missing field `" + std::string(key) + "`", end_);
+    return missing_field(key, end_);
   }
   if (const Array* a = v->as_array()) return a;
   return invalid_type(*v, "a sequence");

@@ -130,6 +130,8 @@ Value sorted(const Value& value);
 std::string format_double(double d);
 // A JSON string literal with the documents' escapes.
 std::string quote(std::string_view text);
+// The same literal appended to `out`.
+void append_quoted(std::string& out, std::string_view text);
 
 // Reads exactly one JSON value. Errors carry " at line {} column {}". This reader and the
 // stream reader (json_stream.h) accept and refuse the same texts with the same messages at the
@@ -147,6 +149,24 @@ std::string describe_unexpected(const Value& value);
 std::string expected_list(const std::vector<std::string_view>& names);
 // `message` followed by " at line {} column {}" of `at`.
 Error error_at(std::string message, Position at);
+
+// The reader's messages, shared by the whole-tree and the streaming readers. A value of the
+// wrong kind or range is reported at its end (its last character).
+// "invalid type: {}, expected {}" and "invalid value: {}, expected {}":
+Error invalid_type(const Value& v, std::string_view expected);
+Error invalid_value(const Value& v, std::string_view expected);
+// "invalid length {}, expected {}".
+Error invalid_length(uint64_t length, std::string_view expected, Position at);
+// "unknown field `{}`, expected {}", "duplicate field `{}`", "missing field `{}`".
+Error unknown_field(std::string_view key, const std::vector<std::string_view>& fields, Position at);
+Error duplicate_field(std::string_view key, Position at);
+Error missing_field(std::string_view key, Position at);
+// A string that names none of `variants` ("unknown variant `{}`, expected {}"), or a value
+// that is no string ("invalid type: {}, expected variant identifier").
+Error unknown_variant(const Value& v, const std::vector<std::string_view>& variants);
+// How an array holding a record's members is expected: "struct {} with {} elements", with
+// "1 element" for a record of one member.
+std::string struct_with_elements(std::string_view struct_name, size_t fields);
 
 // Typed reading of a record from an object (or from an array of its members' values in
 // declaration order). Construct with `open`, then read members in any order; every error

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace json {
 
@@ -17,11 +17,6 @@ constexpr size_t kMaxDepth = 128;
 
 bool is_ws(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-Error invalid_type(const Value& v, std::string_view expected) {
-  return error_at("invalid type: " + describe_unexpected(v) + ", expected " + std::string(expected),
-                  v.end_position);
-}
 
 }  // namespace
 
@@ -164,6 +159,12 @@ Result<bool> StreamReader::next_key(std::string& key) {
   advance();
   TRY(skip_ws());
   return true;
+}
+
+Result<bool> StreamReader::next_key(std::string_view& key) {
+  const bool more = TRY(next_key(key_));
+  key = key_;
+  return more;
 }
 
 Result<bool> StreamReader::next_element() {
@@ -505,58 +506,16 @@ Status StreamReader::parse_number(Value* out) {
 Status read_record(StreamReader& in, std::string_view struct_name,
                    const std::vector<StreamField>& fields,
                    const std::function<Status(size_t)>& read_member, bool strict) {
-  const Type type = TRY(in.peek_type());
-  if (type == Type::object) {
-    TRY(in.begin_object());
-    std::vector<bool> seen(fields.size(), false);
-    std::vector<std::string_view> names;
-    names.reserve(fields.size());
-    for (const auto& f : fields) names.push_back(f.name);
-    std::string key;
-    while (TRY(in.next_key(key))) {
-      size_t k = 0;
-      while (k < fields.size() && fields[k].name != key) ++k;
-      if (k == fields.size()) {
-        if (strict) {
-          Position at = TRY(in.next_value_position());
-          return error_at("unknown field `" + key + "`, expected " + expected_list(names), at);
-        }
-        TRY(in.skip_value());
-        continue;
-      }
-      if (seen[k]) {
-        Position at = TRY(in.next_value_position());
-        return error_at("duplicate field `" + key + "`", at);
-      }
-      seen[k] = true;
-      TRY(read_member(k));
-    }
-    for (size_t k = 0; k < fields.size(); ++k)
-      if (fields[k].required && !seen[k])
-        return error_at("missing field `" + std::string(fields[k].name) + "`", in.position());
-    return common::ok();
-  }
-  if (type == Type::array) {
-    // Values in declaration order; members after the last required one may be left off.
-    size_t needed = 0;
-    for (size_t k = 0; k < fields.size(); ++k)
-      if (fields[k].required) needed = k + 1;
-    TRY(in.begin_array());
-    uint64_t count = 0;
-    while (TRY(in.next_element())) {
-      if (count < fields.size()) TRY(read_member(static_cast<size_t>(count)));
-      else TRY(in.skip_value());
-      ++count;
-    }
-    if (count < needed || count > fields.size())
-      return error_at("invalid length " + std::to_string(count) + ", expected struct " +
-                          std::string(struct_name) + " with " + std::to_string(fields.size()) +
-                          (fields.size() == 1 ? " element" : " elements"),
-                      in.position());
-    return common::ok();
-  }
-  Value v = TRY(in.read_value());
-  return invalid_type(v, "struct " + std::string(struct_name));
+  const detail::RecordRules rules{struct_name, fields.size(), strict, true};
+  std::unique_ptr<bool[]> seen(new bool[fields.size()]());
+  return detail::read_record_members(
+      in, rules, [&](size_t k) { return fields[k].name; },
+      [&](std::string_view key, size_t) {
+        size_t k = 0;
+        while (k < fields.size() && fields[k].name != key) ++k;
+        return k;
+      },
+      [&](size_t k) { return fields[k].required; }, read_member, seen.get());
 }
 
 Status read_list(StreamReader& in, const std::function<Status(uint64_t)>& read_element) {
@@ -571,26 +530,27 @@ Status read_list(StreamReader& in, const std::function<Status(uint64_t)>& read_e
   return common::ok();
 }
 
-Result<Value> read_scalar(StreamReader& in, std::string_view expected) {
+Result<Value> read_kind(StreamReader& in) {
   const Type type = TRY(in.peek_type());
   if (type != Type::object && type != Type::array) return in.read_value();
+  Value shell = type == Type::object ? Value::object() : Value::array();
+  shell.position = TRY(in.next_value_position());
   TRY(in.skip_value());
-  return error_at(std::string("invalid type: ") + (type == Type::object ? "map" : "sequence") + ", expected " +
-                      std::string(expected),
-                  in.position());
+  shell.end_position = in.position();
+  return shell;
+}
+
+Result<Value> read_scalar(StreamReader& in, std::string_view expected) {
+  Value v = TRY(read_kind(in));
+  if (v.is_array() || v.is_object()) return invalid_type(v, expected);
+  return v;
 }
 
 namespace {
 template <typename T>
 Result<T> to_narrow(const Value& v, std::string_view name) {
-  if (auto u = v.as_u64()) {
-    if (*u <= std::numeric_limits<T>::max()) return static_cast<T>(*u);
-    return error_at("invalid value: " + describe_unexpected(v) + ", expected " + std::string(name),
-                    v.end_position);
-  }
-  if (v.is_negative_integer())
-    return error_at("invalid value: " + describe_unexpected(v) + ", expected " + std::string(name),
-                    v.end_position);
+  if (auto u = v.as_u64(); u && *u <= std::numeric_limits<T>::max()) return static_cast<T>(*u);
+  if (v.is_integer()) return invalid_value(v, name);
   return invalid_type(v, name);
 }
 }  // namespace
@@ -628,23 +588,26 @@ Status read_into(StreamReader& in, std::optional<std::string>& out) {
 // ---------------------------------------------------------------------------------------
 // Writing
 
-PrettyWriter::PrettyWriter(Sink sink, size_t piece_bytes)
-    : sink_(std::move(sink)), piece_bytes_(std::max<size_t>(piece_bytes, 1)) {
+DocumentWriter::DocumentWriter(Sink sink, Layout layout, size_t piece_bytes)
+    : sink_(std::move(sink)),
+      pretty_(layout == Layout::pretty),
+      piece_bytes_(std::max<size_t>(piece_bytes, 1)) {
   out_.reserve(piece_bytes_ + 4096);
 }
 
-void PrettyWriter::newline(size_t depth) {
+void DocumentWriter::newline(size_t depth) {
+  if (!pretty_) return;
   out_.push_back('\n');
   out_.append(depth * 2, ' ');
 }
 
-void PrettyWriter::drain() {
+void DocumentWriter::drain() {
   if (out_.size() < piece_bytes_) return;
   if (status_.ok()) status_ = sink_(out_);
   out_.clear();
 }
 
-void PrettyWriter::before_value() {
+void DocumentWriter::before_value() {
   if (after_key_) {
     after_key_ = false;
     return;
@@ -655,19 +618,19 @@ void PrettyWriter::before_value() {
   ++counts_.back();
 }
 
-void PrettyWriter::begin_object() {
+void DocumentWriter::begin_object() {
   before_value();
   out_.push_back('{');
   counts_.push_back(0);
 }
 
-void PrettyWriter::begin_array() {
+void DocumentWriter::begin_array() {
   before_value();
   out_.push_back('[');
   counts_.push_back(0);
 }
 
-void PrettyWriter::end_object() {
+void DocumentWriter::end_object() {
   const uint64_t n = counts_.back();
   counts_.pop_back();
   if (n > 0) newline(counts_.size());
@@ -675,7 +638,7 @@ void PrettyWriter::end_object() {
   drain();
 }
 
-void PrettyWriter::end_array() {
+void DocumentWriter::end_array() {
   const uint64_t n = counts_.back();
   counts_.pop_back();
   if (n > 0) newline(counts_.size());
@@ -683,26 +646,70 @@ void PrettyWriter::end_array() {
   drain();
 }
 
-void PrettyWriter::key(std::string_view name) {
+void DocumentWriter::key(std::string_view name) {
   if (counts_.back() > 0) out_.push_back(',');
   newline(counts_.size());
   ++counts_.back();
-  // Keys are nearly always plain snake_case, which quote() leaves as it is: written straight
-  // in, a document of millions of members is not slowed by a string built per key.
+  // Keys are nearly always plain snake_case, which quoting leaves as it is: written straight
+  // in, a document of millions of members is not slowed by a scan and an escape per key.
   bool plain = true;
   for (char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
   if (plain) {
     out_.push_back('"');
     out_.append(name);
-    out_ += "\": ";
+    out_.push_back('"');
   } else {
-    out_ += quote(name);
-    out_ += ": ";
+    append_quoted(out_, name);
   }
+  out_ += pretty_ ? ": " : ":";
   after_key_ = true;
 }
 
-void PrettyWriter::value(const Value& v) {
+void DocumentWriter::null() {
+  before_value();
+  out_ += "null";
+  drain();
+}
+
+void DocumentWriter::boolean(bool b) {
+  before_value();
+  out_ += b ? "true" : "false";
+  drain();
+}
+
+namespace {
+template <typename I>
+void append_decimal(std::string& out, I n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+}  // namespace
+
+void DocumentWriter::unsigned_integer(uint64_t n) {
+  before_value();
+  append_decimal(out_, n);
+  drain();
+}
+
+void DocumentWriter::signed_integer(int64_t n) {
+  before_value();
+  append_decimal(out_, n);
+  drain();
+}
+
+void DocumentWriter::floating(double d) {
+  before_value();
+  out_ += format_double(d);
+  drain();
+}
+
+void DocumentWriter::string(std::string_view text) {
+  before_value();
+  append_quoted(out_, text);
+  drain();
+}
+
+void DocumentWriter::value(const Value& v) {
   if (const Array* a = v.as_array()) {
     begin_array();
     for (const auto& e : *a) value(e);
@@ -715,26 +722,21 @@ void PrettyWriter::value(const Value& v) {
     }
     end_object();
   } else {
-    before_value();
     switch (v.type()) {
-      case Type::null: out_ += "null"; break;
-      case Type::boolean: out_ += *v.as_bool() ? "true" : "false"; break;
-      case Type::integer: {
-        char digits[24];
-        const auto written = v.is_negative_integer() ? std::to_chars(digits, digits + sizeof digits, *v.as_i64())
-                                                     : std::to_chars(digits, digits + sizeof digits, *v.as_u64());
-        out_.append(digits, written.ptr);
+      case Type::null: null(); break;
+      case Type::boolean: boolean(*v.as_bool()); break;
+      case Type::integer:
+        if (v.is_negative_integer()) signed_integer(*v.as_i64());
+        else unsigned_integer(*v.as_u64());
         break;
-      }
-      case Type::floating: out_ += format_double(*v.as_double()); break;
-      case Type::string: out_ += quote(*v.as_string()); break;
+      case Type::floating: floating(*v.as_double()); break;
+      case Type::string: string(*v.as_string()); break;
       default: break;
     }
-    drain();
   }
 }
 
-Status PrettyWriter::finish() {
+Status DocumentWriter::finish() {
   out_.push_back('\n');
   if (status_.ok() && !out_.empty()) status_ = sink_(out_);
   out_.clear();

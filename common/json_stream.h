@@ -8,7 +8,8 @@
 // whole (a small record) it takes as a json::Value with positions, so that json::RecordReader
 // applies to it unchanged; what it does not want it skips without building anything.
 //
-// Writing produces byte for byte what json::write_pretty produces for the same document.
+// Writing produces byte for byte what json::write_pretty (or json::write_compact) produces for
+// the same document.
 //
 // Neither class is thread-safe; each is used by one thread at a time.
 #pragma once
@@ -66,6 +67,9 @@ class StreamReader {
   // Consumes the separator before the next member and its key with the colon; false when the
   // object ended (its closing brace consumed).
   Result<bool> next_key(std::string& key);
+  // The same with the key held by the reader: the view is valid until the next call of
+  // next_key.
+  Result<bool> next_key(std::string_view& key);
   Status begin_array();
   // True when another element follows; false when the array ended.
   Result<bool> next_element();
@@ -110,6 +114,7 @@ class StreamReader {
   uint64_t consumed_ = 0;
   std::vector<Frame> frames_;
   std::string scratch_;
+  std::string key_;
 };
 
 // One member of a record read from a stream.
@@ -127,6 +132,81 @@ struct StreamField {
 Status read_record(StreamReader& in, std::string_view struct_name,
                    const std::vector<StreamField>& fields,
                    const std::function<Status(size_t)>& read_member, bool strict = false);
+
+// The next value when it is not a container; a container is passed over without being built
+// and stands as an empty one of its kind, with its positions, so that a message can still
+// name its kind ("map", "sequence") where a scalar was expected.
+Result<Value> read_kind(StreamReader& in);
+
+namespace detail {
+
+// How read_record treats a record, for the loop below.
+struct RecordRules {
+  std::string_view struct_name;
+  size_t field_count = 0;
+  bool strict = false;        // unknown keys refused
+  bool accept_array = true;   // the members' values as an array in declaration order
+};
+
+// The loop behind read_record and the declared records of common/json_record.h, with the
+// record described by callables: key(k) is member k's key, index_of(key, hint) its index (or
+// field_count), required(k) whether it must be given, read(k) consumes its value. `seen`
+// (field_count entries, all false) tells afterwards which members were given.
+template <typename Key, typename IndexOf, typename Required, typename Read>
+Status read_record_members(StreamReader& in, const RecordRules& rules, Key key, IndexOf index_of,
+                           Required required, Read read, bool* seen) {
+  const size_t n = rules.field_count;
+  const Type type = TRY(in.peek_type());
+  if (type == Type::object) {
+    TRY(in.begin_object());
+    std::string_view name;
+    size_t hint = 0;
+    while (TRY(in.next_key(name))) {
+      const size_t k = index_of(name, hint);
+      if (k == n) {
+        if (rules.strict) {
+          std::vector<std::string_view> keys;
+          for (size_t i = 0; i < n; ++i) keys.push_back(key(i));
+          const std::string unknown(name);  // the view ends with the reader's next call
+          return unknown_field(unknown, keys, TRY(in.next_value_position()));
+        }
+        TRY(in.skip_value());
+        continue;
+      }
+      if (seen[k]) return duplicate_field(key(k), TRY(in.next_value_position()));
+      seen[k] = true;
+      hint = k + 1;
+      TRY(read(k));
+    }
+    for (size_t k = 0; k < n; ++k)
+      if (required(k) && !seen[k]) return missing_field(key(k), in.position());
+    return common::ok();
+  }
+  if (type == Type::array && rules.accept_array) {
+    // Values in declaration order; members after the last required one may be left off.
+    size_t needed = 0;
+    for (size_t k = 0; k < n; ++k)
+      if (required(k)) needed = k + 1;
+    TRY(in.begin_array());
+    uint64_t count = 0;
+    while (TRY(in.next_element())) {
+      if (count < n) {
+        seen[count] = true;
+        TRY(read(static_cast<size_t>(count)));
+      } else {
+        TRY(in.skip_value());
+      }
+      ++count;
+    }
+    if (count < needed || count > n)
+      return invalid_length(count, struct_with_elements(rules.struct_name, n), in.position());
+    return common::ok();
+  }
+  const Value v = TRY(read_kind(in));
+  return invalid_type(v, "struct " + std::string(rules.struct_name));
+}
+
+}  // namespace detail
 
 // Reads a list: `read_element(k)` consumes element k. A missing list is the caller's concern;
 // any other kind of value is refused as "a sequence".
@@ -151,13 +231,15 @@ Status read_into(StreamReader& in, std::string& out);
 // A text that may be null (absent).
 Status read_into(StreamReader& in, std::optional<std::string>& out);
 
-// The pretty form written as it is produced, handed to `sink` in pieces of about
-// `piece_bytes`. The first failure of the sink is kept; later calls do nothing and finish()
-// returns it.
-class PrettyWriter {
+// A document written as it is produced, in the pretty or the compact form, handed to `sink`
+// in pieces of about `piece_bytes`. The first failure of the sink is kept; later calls do
+// nothing and finish() returns it. The caller opens and closes containers in pairs and puts
+// key() before every member of an object.
+class DocumentWriter {
  public:
   using Sink = std::function<Status(std::string_view)>;
-  explicit PrettyWriter(Sink sink, size_t piece_bytes = 65'536);
+  enum class Layout { pretty, compact };
+  DocumentWriter(Sink sink, Layout layout, size_t piece_bytes = 65'536);
 
   void begin_object();
   void end_object();
@@ -167,6 +249,13 @@ class PrettyWriter {
   void key(std::string_view name);
   // A whole value (a scalar, or a small container built as a json::Value).
   void value(const Value& v);
+  // Scalars written straight into the text, as value() would write them.
+  void null();
+  void boolean(bool b);
+  void unsigned_integer(uint64_t n);
+  void signed_integer(int64_t n);
+  void floating(double d);
+  void string(std::string_view text);
   // The final line feed, then everything still held goes to the sink.
   Status finish();
 
@@ -176,11 +265,26 @@ class PrettyWriter {
   void drain();
 
   Sink sink_;
+  bool pretty_;
   size_t piece_bytes_;
   std::string out_;
   std::vector<uint64_t> counts_;  // members or elements written per open container
   bool after_key_ = false;
   Status status_;
+};
+
+// The pretty form of every published document: byte for byte json::write_pretty.
+class PrettyWriter final : public DocumentWriter {
+ public:
+  explicit PrettyWriter(Sink sink, size_t piece_bytes = 65'536)
+      : DocumentWriter(std::move(sink), Layout::pretty, piece_bytes) {}
+};
+
+// The compact form (the combined checkpoint's): byte for byte json::write_compact.
+class CompactWriter final : public DocumentWriter {
+ public:
+  explicit CompactWriter(Sink sink, size_t piece_bytes = 65'536)
+      : DocumentWriter(std::move(sink), Layout::compact, piece_bytes) {}
 };
 
 }  // namespace json

@@ -272,6 +272,15 @@ TEST(JsonStreamWrite, SameBytesAsTheWholeDocumentWriter) {
       w.value(doc);
       ASSERT_TRUE(w.finish().ok());
       EXPECT_EQ(text, json::write_pretty(doc));
+
+      std::string compact;
+      json::CompactWriter c([&](std::string_view p) {
+        compact.append(p);
+        return common::ok();
+      }, piece);
+      c.value(doc);
+      ASSERT_TRUE(c.finish().ok());
+      EXPECT_EQ(compact, json::write_compact(doc));
     }
   }
 

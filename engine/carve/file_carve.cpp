@@ -592,35 +592,19 @@ constexpr FormatRow kFormats[] = {
 
 }  // namespace
 
-std::string_view format_name(CarveFormat format) { return kCarveFormatNames[static_cast<size_t>(format)]; }
+std::string_view format_name(CarveFormat format) { return kCarveFormats.name(format); }
 
-std::optional<CarveFormat> format_from_name(std::string_view name) {
-  for (size_t i = 0; i < kCarveFormatNames.size(); ++i)
-    if (kCarveFormatNames[i] == name) return static_cast<CarveFormat>(i);
-  return std::nullopt;
-}
+std::optional<CarveFormat> format_from_name(std::string_view name) { return kCarveFormats.from_name(name); }
 
 std::string_view suggested_extension(CarveFormat format) { return kFormats[static_cast<size_t>(format)].extension; }
 
-std::string_view method_name(LengthMethod method) { return kLengthMethodNames[static_cast<size_t>(method)]; }
+std::string_view method_name(LengthMethod method) { return kLengthMethods.name(method); }
 
-std::optional<LengthMethod> method_from_name(std::string_view name) {
-  for (size_t i = 0; i < kLengthMethodNames.size(); ++i)
-    if (kLengthMethodNames[i] == name) return static_cast<LengthMethod>(i);
-  return std::nullopt;
-}
+std::optional<LengthMethod> method_from_name(std::string_view name) { return kLengthMethods.from_name(name); }
 
-Result<CarveFormat> format_from_json(const json::Value& value) {
-  const std::vector<std::string_view> names(kCarveFormatNames.begin(), kCarveFormatNames.end());
-  auto name = TRY(json::to_variant(value, names));
-  return *format_from_name(name);
-}
+Result<CarveFormat> format_from_json(const json::Value& value) { return json::from_json<CarveFormat>(value); }
 
-Result<LengthMethod> method_from_json(const json::Value& value) {
-  const std::vector<std::string_view> names(kLengthMethodNames.begin(), kLengthMethodNames.end());
-  auto name = TRY(json::to_variant(value, names));
-  return *method_from_name(name);
-}
+Result<LengthMethod> method_from_json(const json::Value& value) { return json::from_json<LengthMethod>(value); }
 
 std::optional<CarveFormat> detect_signature(std::span<const uint8_t> bytes) {
   if (bytes.size() < 16) return std::nullopt;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/quicktime/prores.h"
 #include "engine/sources/read_at.h"
@@ -40,10 +41,23 @@ enum class CarveFormat {
   prores_frames,
 };
 
-// The JSON names of the formats, in declaration order.
-inline constexpr std::array<std::string_view, 12> kCarveFormatNames = {
-    "quick_time", "mxf", "r3d", "riff_avi", "riff_wave", "matroska", "mpeg_transport_stream",
-    "jpeg", "png", "pdf", "zip", "prores_frames"};
+// The formats' names in documents, in declaration order.
+inline constexpr auto kCarveFormats = json::enum_table<CarveFormat>({
+    {CarveFormat::quick_time, "quick_time"},
+    {CarveFormat::mxf, "mxf"},
+    {CarveFormat::r3d, "r3d"},
+    {CarveFormat::riff_avi, "riff_avi"},
+    {CarveFormat::riff_wave, "riff_wave"},
+    {CarveFormat::matroska, "matroska"},
+    {CarveFormat::mpeg_transport_stream, "mpeg_transport_stream"},
+    {CarveFormat::jpeg, "jpeg"},
+    {CarveFormat::png, "png"},
+    {CarveFormat::pdf, "pdf"},
+    {CarveFormat::zip, "zip"},
+    {CarveFormat::prores_frames, "prores_frames"},
+});
+constexpr auto json_form(json::tag<CarveFormat>) { return kCarveFormats; }
+inline constexpr auto kCarveFormatNames = kCarveFormats.names();
 
 std::string_view format_name(CarveFormat format);
 std::optional<CarveFormat> format_from_name(std::string_view name);
@@ -53,8 +67,13 @@ std::string_view suggested_extension(CarveFormat format);
 // How the end of a carved range was found.
 enum class LengthMethod { structural_end, truncated_at_last_valid_unit, unit_run_end };
 
-inline constexpr std::array<std::string_view, 3> kLengthMethodNames = {
-    "structural_end", "truncated_at_last_valid_unit", "unit_run_end"};
+inline constexpr auto kLengthMethods = json::enum_table<LengthMethod>({
+    {LengthMethod::structural_end, "structural_end"},
+    {LengthMethod::truncated_at_last_valid_unit, "truncated_at_last_valid_unit"},
+    {LengthMethod::unit_run_end, "unit_run_end"},
+});
+constexpr auto json_form(json::tag<LengthMethod>) { return kLengthMethods; }
+inline constexpr auto kLengthMethodNames = kLengthMethods.names();
 
 std::string_view method_name(LengthMethod method);
 std::optional<LengthMethod> method_from_name(std::string_view name);

@@ -187,19 +187,10 @@ std::vector<std::string> marker_patterns_hex() {
   return out;
 }
 
-json::Value to_json(const SignatureCandidate& candidate) {
-  json::Value out = json::Value::object();
-  out.add("offset", candidate.offset);
-  out.add("format", std::string(file_carve::format_name(candidate.format)));
-  return out;
-}
+json::Value to_json(const SignatureCandidate& candidate) { return json::to_json(candidate); }
 
 Result<SignatureCandidate> signature_candidate_from_json(const json::Value& value) {
-  auto reader = TRY(json::RecordReader::open(value, "SignatureCandidate", {"offset", "format"}));
-  SignatureCandidate out;
-  out.offset = TRY(reader.u64("offset"));
-  out.format = TRY(file_carve::format_from_json(*TRY(reader.required_value("format"))));
-  return out;
+  return json::from_json<SignatureCandidate>(value);
 }
 
 json::Value to_json(const CombinedCheckpoint& c) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/carve/file_carve.h"
 #include "engine/scan/device_progress.h"
@@ -85,6 +86,12 @@ struct SignatureCandidate {
 
   friend bool operator==(const SignatureCandidate&, const SignatureCandidate&) = default;
 };
+
+constexpr auto json_record(json::tag<SignatureCandidate>) {
+  using R = SignatureCandidate;
+  return json::record<R>("SignatureCandidate", json::required("offset", &R::offset),
+                         json::required("format", &R::format));
+}
 
 json::Value to_json(const SignatureCandidate& candidate);
 common::Result<SignatureCandidate> signature_candidate_from_json(const json::Value& value);

@@ -7,60 +7,9 @@
 using common::Result;
 using common::Status;
 
-namespace {
+json::Value to_json(const ScanGroupSummary& group) { return json::to_json(group); }
 
-template <typename T>
-json::Value optional_value(const std::optional<T>& v) {
-  return v ? json::Value(*v) : json::Value(nullptr);
-}
-
-}  // namespace
-
-json::Value to_json(const ScanGroupSummary& g) {
-  json::Value v = json::Value::object();
-  v.add("group_id", json::Value(g.group_id));
-  v.add("hypothesis_only", json::Value(g.hypothesis_only));
-  v.add("width", json::Value(static_cast<unsigned>(g.width)));
-  v.add("height", json::Value(static_cast<unsigned>(g.height)));
-  v.add("slice_columns", json::Value(static_cast<unsigned>(g.slice_columns)));
-  v.add("slice_rows", json::Value(static_cast<unsigned>(g.slice_rows)));
-  v.add("frame_count", json::Value(g.frame_count));
-  v.add("start_offset", json::Value(g.start_offset));
-  v.add("end_offset_exclusive", json::Value(g.end_offset_exclusive));
-  v.add("total_validated_frame_bytes", json::Value(g.total_validated_frame_bytes));
-  v.add("intervening_bytes", json::Value(g.intervening_bytes));
-  v.add("largest_inter_frame_gap_bytes", json::Value(g.largest_inter_frame_gap_bytes));
-  v.add("physical_layout", json::Value(g.physical_layout));
-  v.add("sensor_frames_per_second", optional_value(g.sensor_frames_per_second));
-  return v;
-}
-
-json::Value to_json(const DeviceScanProgress& p) {
-  json::Value v = json::Value::object();
-  v.add("schema_version", json::Value(p.schema_version));
-  v.add("phase", json::Value(p.phase));
-  v.add("phase_completed_bytes", json::Value(p.phase_completed_bytes));
-  v.add("phase_total_bytes", json::Value(p.phase_total_bytes));
-  v.add("overall_basis_points", json::Value(static_cast<unsigned>(p.overall_basis_points)));
-  v.add("completed", json::Value(p.completed));
-  v.add("source_writes_performed", json::Value(p.source_writes_performed));
-  v.add("output_media_created", json::Value(p.output_media_created));
-  v.add("candidate_count", optional_value(p.candidate_count));
-  v.add("validated_count", optional_value(p.validated_count));
-  v.add("rejected_count", optional_value(p.rejected_count));
-  v.add("group_count", optional_value(p.group_count));
-  v.add("source_sha256", optional_value(p.source_sha256));
-  if (p.groups) {
-    json::Array groups;
-    for (const ScanGroupSummary& g : *p.groups) groups.push_back(to_json(g));
-    v.add("groups", json::Value(std::move(groups)));
-  } else {
-    v.add("groups", json::Value(nullptr));
-  }
-  v.add("groups_truncated", optional_value(p.groups_truncated));
-  if (p.read_stability) v.add("read_stability", read_stability::to_json(*p.read_stability));
-  return v;
-}
+json::Value to_json(const DeviceScanProgress& progress) { return json::to_json(progress); }
 
 uint64_t scaled_basis_points(uint64_t done, uint64_t total, uint64_t span) {
   if (total == 0) return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/read_stability.h"
@@ -49,7 +50,28 @@ struct ScanGroupSummary {
   uint64_t largest_inter_frame_gap_bytes = 0;
   std::string physical_layout;
   std::optional<double> sensor_frames_per_second;
+
+  friend bool operator==(const ScanGroupSummary&, const ScanGroupSummary&) = default;
 };
+
+constexpr auto json_record(json::tag<ScanGroupSummary>) {
+  using R = ScanGroupSummary;
+  return json::record<R>("ScanGroupSummary",
+                         json::required("group_id", &R::group_id),
+                         json::required("hypothesis_only", &R::hypothesis_only),
+                         json::required("width", &R::width),
+                         json::required("height", &R::height),
+                         json::required("slice_columns", &R::slice_columns),
+                         json::required("slice_rows", &R::slice_rows),
+                         json::required("frame_count", &R::frame_count),
+                         json::required("start_offset", &R::start_offset),
+                         json::required("end_offset_exclusive", &R::end_offset_exclusive),
+                         json::required("total_validated_frame_bytes", &R::total_validated_frame_bytes),
+                         json::required("intervening_bytes", &R::intervening_bytes),
+                         json::required("largest_inter_frame_gap_bytes", &R::largest_inter_frame_gap_bytes),
+                         json::required("physical_layout", &R::physical_layout),
+                         json::optional("sensor_frames_per_second", &R::sensor_frames_per_second));
+}
 
 json::Value to_json(const ScanGroupSummary& group);
 
@@ -73,7 +95,30 @@ struct DeviceScanProgress {
   std::optional<bool> groups_truncated;
   // Left out of the document (no key at all) while absent.
   std::optional<read_stability::ReadStability> read_stability;
+
+  friend bool operator==(const DeviceScanProgress&, const DeviceScanProgress&) = default;
 };
+
+constexpr auto json_record(json::tag<DeviceScanProgress>) {
+  using R = DeviceScanProgress;
+  return json::record<R>("DeviceScanProgress",
+                         json::required("schema_version", &R::schema_version),
+                         json::required("phase", &R::phase),
+                         json::required("phase_completed_bytes", &R::phase_completed_bytes),
+                         json::required("phase_total_bytes", &R::phase_total_bytes),
+                         json::required("overall_basis_points", &R::overall_basis_points),
+                         json::required("completed", &R::completed),
+                         json::required("source_writes_performed", &R::source_writes_performed),
+                         json::required("output_media_created", &R::output_media_created),
+                         json::optional("candidate_count", &R::candidate_count),
+                         json::optional("validated_count", &R::validated_count),
+                         json::optional("rejected_count", &R::rejected_count),
+                         json::optional("group_count", &R::group_count),
+                         json::optional("source_sha256", &R::source_sha256),
+                         json::optional("groups", &R::groups),
+                         json::optional("groups_truncated", &R::groups_truncated),
+                         json::omittable("read_stability", &R::read_stability));
+}
 
 json::Value to_json(const DeviceScanProgress& progress);
 

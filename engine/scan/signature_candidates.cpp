@@ -144,19 +144,7 @@ void candidate_step(const ScanBufferView& buffer, uint64_t chunk_offset, uint64_
   prores_frame_starts(buffer, saturating_add(chunk_offset, chunk_length), source_length, state);
 }
 
-json::Value to_json(const SignatureCandidateReport& report) {
-  json::Value out = json::Value::object();
-  out.add("schema_version", report.schema_version);
-  out.add("purpose", report.purpose);
-  out.add("source_path", report.source_path);
-  out.add("source_size_bytes", report.source_size_bytes);
-  out.add("signature_alignment_bytes", report.signature_alignment_bytes);
-  out.add("candidate_limit_reached", report.candidate_limit_reached);
-  json::Value candidates = json::Value::array();
-  for (const SignatureCandidate& candidate : report.candidates) candidates.push(to_json(candidate));
-  out.add("candidates", std::move(candidates));
-  return out;
-}
+json::Value to_json(const SignatureCandidateReport& report) { return json::to_json(report); }
 
 SignatureCandidateReport signature_candidate_report(const std::string& source_path,
                                                     uint64_t source_size_bytes,

@@ -84,7 +84,21 @@ struct SignatureCandidateReport {
   uint64_t signature_alignment_bytes = kSignatureAlignmentBytes;
   bool candidate_limit_reached = false;
   std::vector<SignatureCandidate> candidates;
+
+  friend bool operator==(const SignatureCandidateReport&, const SignatureCandidateReport&) = default;
 };
+
+constexpr auto json_record(json::tag<SignatureCandidateReport>) {
+  using R = SignatureCandidateReport;
+  return json::record<R>("SignatureCandidateReport",
+                         json::required("schema_version", &R::schema_version),
+                         json::required("purpose", &R::purpose),
+                         json::required("source_path", &R::source_path, json::as_path),
+                         json::required("source_size_bytes", &R::source_size_bytes),
+                         json::required("signature_alignment_bytes", &R::signature_alignment_bytes),
+                         json::required("candidate_limit_reached", &R::candidate_limit_reached),
+                         json::required("candidates", &R::candidates));
+}
 
 json::Value to_json(const SignatureCandidateReport& report);
 

@@ -21,15 +21,7 @@ using common::ErrorKind;
 using common::Result;
 using common::Status;
 
-json::Value to_json(const ReadStability& result) {
-  json::Value v = json::Value::object();
-  v.add("schema_version", json::Value(result.schema_version));
-  v.add("stretches", json::Value(result.stretches));
-  v.add("bytes_read_twice", json::Value(result.bytes_read_twice));
-  v.add("blocks_compared", json::Value(result.blocks_compared));
-  v.add("blocks_differing", json::Value(result.blocks_differing));
-  return v;
-}
+json::Value to_json(const ReadStability& result) { return json::to_json(result); }
 
 std::vector<Stretch> stretch_offsets(uint64_t length, uint64_t alignment) {
   std::vector<Stretch> out;

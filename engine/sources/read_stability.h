@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/sources/read_at.h"
 #include "engine/sources/source.h"
@@ -25,6 +26,15 @@ struct ReadStability {
 
   friend bool operator==(const ReadStability&, const ReadStability&) = default;
 };
+
+constexpr auto json_record(json::tag<ReadStability>) {
+  using R = ReadStability;
+  return json::record<R>("ReadStability", json::required("schema_version", &R::schema_version),
+                         json::required("stretches", &R::stretches),
+                         json::required("bytes_read_twice", &R::bytes_read_twice),
+                         json::required("blocks_compared", &R::blocks_compared),
+                         json::required("blocks_differing", &R::blocks_differing));
+}
 
 json::Value to_json(const ReadStability& result);
 

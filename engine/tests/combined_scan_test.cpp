@@ -17,6 +17,7 @@
 #include "engine/scan/checkpoint.h"
 #include "engine/scan/signature_candidates.h"
 #include "support/braw_builder.h"
+#include "support/json_round_trip.h"
 #include "support/prores_frames.h"
 #include "support/scratch_dir.h"
 
@@ -723,6 +724,23 @@ TEST(SignatureCandidateReport, DocumentAndIdenticalOrNewWriting) {
   EXPECT_NE(refused.error().text().find("signature candidate report"), std::string::npos)
       << refused.error().text();
   EXPECT_EQ(test_support::read_file(path), written);
+}
+
+TEST(SignatureCandidateReport, ReadsBackAsWritten) {
+  std::vector<combined_scan::SignatureCandidate> candidates;
+  for (size_t k = 0; k < file_carve::kCarveFormatNames.size(); ++k)
+    candidates.push_back({k * 512, static_cast<file_carve::CarveFormat>(k)});
+  test_support::expect_json_round_trip(
+      combined_scan::signature_candidate_report("/dev/disk4", 1'048'576, candidates, true));
+
+  // A candidate names its format by the table's names only.
+  auto refused = json::from_json<combined_scan::SignatureCandidate>(
+      *json::parse(R"({"offset": 512, "format": "mov"})"));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().text(),
+            "unknown variant `mov`, expected one of `quick_time`, `mxf`, `r3d`, `riff_avi`, `riff_wave`, "
+            "`matroska`, `mpeg_transport_stream`, `jpeg`, `png`, `pdf`, `zip`, `prores_frames` at line 1 "
+            "column 31");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/json_round_trip.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -259,6 +260,25 @@ TEST(DeviceProgress, GroupSummariesInTheFinalRecord) {
                       "sensor_frames_per_second"}));
   EXPECT_EQ(json::write_compact(*first.find("sensor_frames_per_second")), "24.0\n");
   EXPECT_TRUE((*groups->as_array())[1].find("sensor_frames_per_second")->is_null());
+}
+
+TEST(DeviceProgress, RecordsReadBackAsWritten) {
+  DeviceScanProgress running = DeviceProgressWriter::record(scan_phase::validating_frames, 7, 9, 9250);
+  test_support::expect_json_round_trip(running);
+
+  DeviceScanProgress final_record = DeviceProgressWriter::record(scan_phase::completed_partial, 10, 10, 10000);
+  final_record.completed = true;
+  final_record.candidate_count = 12;
+  final_record.validated_count = 10;
+  final_record.rejected_count = 2;
+  final_record.group_count = 2;
+  final_record.source_sha256 = std::string(64, 'a');
+  final_record.groups = std::vector<ScanGroupSummary>{
+      {1, false, 6144, 3456, 8, 4, 24, 4096, 90000, 80000, 5904, 1024, "contiguous", 23.976},
+      {2, true, 4096, 2160, 4, 2, 3, 100000, 130000, 20000, 10000, 6000, "fragmented", std::nullopt}};
+  final_record.groups_truncated = false;
+  final_record.read_stability = read_stability::ReadStability{1, 32, 128 * MiB, 2048, 1};
+  test_support::expect_json_round_trip(final_record);
 }
 
 }  // namespace
