@@ -45,6 +45,7 @@ struct PartitionDiscoveryReport {
   std::vector<uint64_t> volume_probe_offsets;
   // Discovery adds at most "GPT ignored: {}"; callers append their probe warnings.
   std::vector<std::string> warnings;
+  friend bool operator==(const PartitionDiscoveryReport&, const PartitionDiscoveryReport&) = default;
 };
 
 struct PartitionDiscovery {
