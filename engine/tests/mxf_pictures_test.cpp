@@ -1,0 +1,269 @@
+#include "engine/rebuild/mxf_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "engine/tests/support/gz_fixture.h"
+#include "engine/tests/support/h26x_builder.h"
+#include "engine/tests/support/memory_source.h"
+#include "engine/tests/support/mxf_builder.h"
+
+namespace {
+
+using namespace test_support;
+using mxf_pictures::Kind;
+using Bytes = std::vector<uint8_t>;
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// --- Packets.
+
+TEST(MxfPackets, PacketAtClassesKeysAndLengths) {
+  const Key foreign = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x01, 0x01, 0x01, 0x0E, 0x09, 0x01, 0x01, 0, 0, 0, 0};
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool any_key;
+    Kind kind;
+    uint32_t header = 0;
+    uint64_t length = 0;
+  };
+  auto with_ber = [](const Key& key, Bytes ber, size_t value) {
+    Bytes out(key.begin(), key.end());
+    out.insert(out.end(), ber.begin(), ber.end());
+    out.resize(out.size() + value, 0);
+    return out;
+  };
+  const Case cases[] = {
+      {"partition, short length", with_ber(mxf_partition_key(2), {0x58}, 0x58), false, Kind::partition, 17, 0x58},
+      {"long length", with_ber(mxf_partition_key(3), {0x83, 0x00, 0x01, 0x00}, 256), false, Kind::partition, 20, 256},
+      {"BER 0x80", with_ber(mxf_partition_key(2), {0x80}, 8), false, Kind::not_a_packet},
+      {"BER 0x89", with_ber(mxf_partition_key(2), {0x89, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 8), false, Kind::not_a_packet},
+      {"partition kind 05", with_ber(mxf_partition_key(5), {0x04}, 4), false, Kind::other, 17, 4},
+      {"picture", with_ber(mxf_picture_key(), {0x04}, 4), false, Kind::picture, 17, 4},
+      {"sound", with_ber(mxf_sound_key(), {0x04}, 4), false, Kind::sound, 17, 4},
+      {"system pack", with_ber(mxf_system_pack_key(), {0x04}, 4), false, Kind::system, 17, 4},
+      {"fill", with_ber(mxf_fill_key(), {0x02}, 2), false, Kind::other, 17, 2},
+      {"foreign key, strict", with_ber(foreign, {0x02}, 2), false, Kind::not_a_packet},
+      {"foreign key, lenient", with_ber(foreign, {0x02}, 2), true, Kind::other, 17, 2},
+      {"past the end", with_ber(mxf_picture_key(), {0x10}, 4), false, Kind::not_a_packet},
+      {"above 64 MiB", with_ber(mxf_picture_key(), {0x84, 0x04, 0x00, 0x00, 0x01}, 4), false, Kind::not_a_packet},
+      {"long length bytes not there", with_ber(mxf_picture_key(), {0x88, 0, 0}, 0), false, Kind::not_a_packet},
+      {"16 bytes", with_ber(mxf_picture_key(), {}, 0), false, Kind::not_a_packet},
+      {"no key", Bytes(40, 0), true, Kind::not_a_packet},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MemorySource source(c.bytes);
+    auto packet = mxf_pictures::packet_at(source, 0, c.bytes.size(), c.any_key);
+    ASSERT_TRUE(packet.ok());
+    EXPECT_EQ(packet->kind, c.kind);
+    if (c.kind == Kind::not_a_packet) continue;
+    EXPECT_EQ(packet->header_length, c.header);
+    EXPECT_EQ(packet->value_offset, c.header);
+    EXPECT_EQ(packet->value_length, c.length);
+    EXPECT_EQ(packet->value_end, c.header + c.length);
+  }
+
+  MemorySource failing(with_ber(mxf_picture_key(), {0x04}, 4));
+  failing.failing_offset = 3;
+  auto failed = mxf_pictures::packet_at(failing, 0, 21, false);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().messages.front(), "reading a packet's key at 0x0");
+}
+
+TEST(MxfPackets, NextKeySearchesWindowsThatOverlap) {
+  const auto packet = mxf_klv(mxf_picture_key(), Bytes(8, 1), false);
+  // A key 10 bytes before the end of the first window is found in the second.
+  Bytes bytes(70'000, 0);
+  std::copy(packet.begin(), packet.end(), bytes.begin() + 65'536 - 10);
+  // A candidate whose value runs past the end is passed over; so is one of a foreign family.
+  Bytes tail = mxf_klv(mxf_sound_key(), Bytes(8, 1), false);
+  tail[16] = 0x7F;
+  std::copy(tail.begin(), tail.end(), bytes.end() - static_cast<ptrdiff_t>(tail.size()));
+  const MemorySource source(bytes);
+  auto found = mxf_pictures::next_key(source, 1, bytes.size(), {});
+  ASSERT_TRUE(found.ok());
+  EXPECT_EQ(*found, 65'536u - 10);
+  found = mxf_pictures::next_key(source, 65'536 - 9, bytes.size(), {});
+  ASSERT_TRUE(found.ok());
+  EXPECT_FALSE(found->has_value());
+
+  // Sixteen bytes or fewer: nothing, without a read.
+  MemorySource small(Bytes(16, 0));
+  found = mxf_pictures::next_key(small, 0, 16, {});
+  ASSERT_TRUE(found.ok());
+  EXPECT_FALSE(found->has_value());
+  EXPECT_EQ(small.reads, 0u);
+
+  // A stop before the first window finds nothing.
+  found = mxf_pictures::next_key(source, 0, bytes.size(), [](uint64_t) { return false; });
+  ASSERT_TRUE(found.ok());
+  EXPECT_FALSE(found->has_value());
+
+  MemorySource failing(bytes);
+  failing.failing_offset = 100;
+  found = mxf_pictures::next_key(failing, 0, bytes.size(), {});
+  ASSERT_FALSE(found.ok());
+  EXPECT_EQ(found.error().messages.front(), "reading 65536 bytes at 0x0");
+}
+
+TEST(MxfPackets, UnitsSplitAStartCodeStream) {
+  struct Case {
+    Bytes bytes;
+    std::vector<std::pair<uint32_t, uint32_t>> units;
+  };
+  const Case cases[] = {
+      {{9, 9, 0, 0, 1, 0x67, 1, 2, 0, 0, 0, 1, 0x68, 5, 0, 0}, {{5, 8}, {12, 14}}},
+      {{0, 0, 1, 0, 0, 1, 0x65}, {{6, 7}}},  // an empty unit is dropped
+      {{1, 2, 3}, {}},
+      {{0, 0, 1}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    for (const auto& u : mxf_pictures::units(c.bytes)) got.emplace_back(u.start, u.end);
+    EXPECT_EQ(got, c.units);
+  }
+}
+
+TEST(MxfPackets, BeginsFindsAPartitionKeyNearTheStart) {
+  Bytes bytes(1000, 0);
+  const auto key = mxf_partition_key(2);
+  std::copy(key.begin(), key.end(), bytes.begin() + 600);
+  const MemorySource source(bytes);
+  EXPECT_TRUE(mxf_pictures::begins(source, 0, bytes.size()));
+  EXPECT_FALSE(mxf_pictures::begins(source, 0, 612));
+  EXPECT_FALSE(mxf_pictures::begins(source, 601, bytes.size()));
+}
+
+// --- Header readings.
+
+TEST(MxfHeader, NamedRatesLabelsAndRatesOfSound) {
+  const Bytes head = cat({{0x30, 0x01, 0x00, 0x08}, mxf_be(48000, 4), mxf_be(1, 4), {0x30, 0x01, 0x00, 0x08},
+                          mxf_be(25, 4), mxf_be(1, 4), {0x32, 0x01, 0x00, 0x10, 1, 2},
+                          {0x32, 0x01, 0x00, 0x10, 0x06, 0x0E, 0x2B, 0x34, 4, 1, 1, 0xD, 4, 1, 2, 2, 3, 6, 4, 0}});
+  EXPECT_EQ(mxf_pictures::named_frame_rate(head), (mxf_pictures::FrameRate{25, 1}));
+  const auto label = mxf_pictures::named_coding(head);
+  ASSERT_TRUE(label);
+  EXPECT_EQ((*label)[14], 4);
+
+  using R = std::optional<mxf_pictures::FrameRate>;
+  const std::pair<std::vector<uint64_t>, R> cases[] = {
+      {{5760, 5760, 5760}, mxf_pictures::FrameRate{25, 1}},
+      {{3840, 3840}, mxf_pictures::FrameRate{25, 1}},
+      {{4000, 4000}, mxf_pictures::FrameRate{24, 1}},
+      {{3000, 3000}, std::nullopt},
+      {{5760}, std::nullopt},
+      {{4806, 4803, 4806, 4803, 4806}, mxf_pictures::FrameRate{30000, 1001}},  // 1601.6 samples
+      {{2403, 2400, 2403, 2403, 2403}, mxf_pictures::FrameRate{60000, 1001}},  // 800.8
+      {{1200, 1200}, mxf_pictures::FrameRate{120, 1}},
+      {{0, 0}, std::nullopt},
+  };
+  for (const auto& [sizes, rate] : cases) EXPECT_EQ(mxf_pictures::rate_of_sound(sizes), rate) << sizes.front();
+}
+
+// --- Recordings written by ffmpeg.
+
+struct Element {
+  int stream = 0;  // 0 picture, 1 sound
+  uint64_t value = 0;
+  uint64_t length = 0;
+};
+
+// The ground truth: every element's value offset and length, from ffprobe's positions of its key.
+std::vector<Element> ground_truth(const std::string& name, const Bytes& file) {
+  std::ifstream in(std::string(DOVRIN_TEST_DATA) + "/mxf/" + name + ".packets");
+  std::vector<Element> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    Element e;
+    uint64_t pos = 0;
+    if (std::sscanf(line.c_str(), "%d,%lu,%lu", &e.stream, &pos, &e.length) != 3) continue;
+    const uint8_t ber = file.at(pos + 16);
+    e.value = pos + 16 + (ber < 0x80 ? 1 : 1 + (ber & 0x0F));
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<Element> pictures_of(const std::vector<Element>& all) {
+  std::vector<Element> out;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(out), [](const Element& e) { return e.stream == 0; });
+  return out;
+}
+
+mxf_pictures::Reading read_all(const Bytes& bytes, const mxf_pictures::Lent* lent = nullptr, uint64_t limit = 0) {
+  const MemorySource source(bytes);
+  auto reading = mxf_pictures::read(source, 0, bytes.size(), limit, lent, {});
+  EXPECT_TRUE(reading.ok()) << (reading.ok() ? "" : reading.error().text());
+  return reading.ok() ? std::move(*reading) : mxf_pictures::Reading{};
+}
+
+struct Fixture {
+  const char* name;
+  mxf_pictures::Coding coding;
+  uint32_t width, height;
+  const char* type;  // the sample description's type
+  mxf_pictures::SoundLayout layout;
+};
+
+TEST(MxfRecordings, UndamagedRecordingsMatchTheGroundTruth) {
+  const Fixture fixtures[] = {
+      {"m2_sd", mxf_pictures::Coding::mpeg2, 720, 576, "m2v1", {{}, 48000, 2, 16}},
+      {"m2_hd", mxf_pictures::Coding::mpeg2, 1920, 1080, "xd5c", {{}, 48000, 1, 16}},
+      {"h264", mxf_pictures::Coding::h264, 320, 180, "avc1", {{}, 48000, 1, 24}},
+      {"h264_long", mxf_pictures::Coding::h264, 320, 180, "avc1", {{}, 48000, 1, 24}},
+  };
+  for (const auto& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const Bytes bytes = load_gz_fixture(std::string("mxf/") + f.name + ".mxf.gz");
+    const auto truth = ground_truth(f.name, bytes);
+    const auto reading = read_all(bytes);
+    const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+    ASSERT_NE(r, nullptr) << reading.index();
+    EXPECT_EQ(r->coding, f.coding);
+    EXPECT_EQ(r->width, f.width);
+    EXPECT_EQ(r->height, f.height);
+    EXPECT_EQ(std::string(r->sample_description.begin() + 4, r->sample_description.begin() + 8), f.type);
+    EXPECT_EQ(r->damaged, 0u);
+    EXPECT_FALSE(r->uses_lent);
+    EXPECT_EQ(r->frame_rate, (mxf_pictures::FrameRate{25, 1}));
+    EXPECT_EQ(r->rate_basis, mxf_pictures::RateBasis::own_header);
+
+    const auto pictures = pictures_of(truth);
+    ASSERT_EQ(r->pictures.size(), pictures.size());
+    for (size_t k = 0; k < pictures.size(); ++k) {
+      EXPECT_EQ(r->pictures[k].offset, pictures[k].value);
+      EXPECT_EQ(r->pictures[k].length, pictures[k].length);
+      EXPECT_TRUE(r->pictures[k].ends_whole);
+      ASSERT_TRUE(r->pictures[k].timecode);
+      EXPECT_EQ(r->pictures[k].timecode->shows(), "10:00:00:" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+      if (k > 0) {
+        EXPECT_EQ(r->pictures[k].missing_before, 0u);
+        EXPECT_EQ(r->pictures[k].follows_on, true);
+      }
+    }
+    ASSERT_TRUE(r->sound);
+    ASSERT_EQ(r->sound->layouts.size(), 1u);
+    EXPECT_EQ(r->sound->layouts[0], (h26x_rebuild::SoundFormat{f.layout.rate, f.layout.channels, f.layout.bits}));
+    // Every picture has its frame's sound beside it, at the place ffprobe gives.
+    std::vector<Element> sounds;
+    std::copy_if(truth.begin(), truth.end(), std::back_inserter(sounds), [](const Element& e) { return e.stream == 1; });
+    ASSERT_EQ(r->sound->with_pictures.size(), r->pictures.size());
+    for (size_t k = 0; k < r->pictures.size() && k < sounds.size(); ++k) {
+      ASSERT_TRUE(r->sound->with_pictures[k][0]) << k;
+      EXPECT_EQ(r->sound->with_pictures[k][0]->offset, sounds[k].value);
+      EXPECT_EQ(r->sound->with_pictures[k][0]->length, sounds[k].length);
+    }
+  }
+}
+
+}  // namespace
