@@ -111,7 +111,11 @@ class Walker {
   Package& open_package(uint64_t offset, bool by_system_item) {
     Package p;
     p.offset = offset;
-    p.follows_on = contiguous_ && !w_.packages.empty();
+    // A package follows on only when no key was searched for since the one before it: a search
+    // that lands on a fill item or other packet in front of the package must not make the
+    // frames the damage took look like none.
+    p.follows_on = contiguous_ && !searched_ && !w_.packages.empty();
+    searched_ = false;
     p.opened_by_system_item = by_system_item;
     w_.packages.push_back(std::move(p));
     return w_.packages.back();
@@ -134,6 +138,7 @@ class Walker {
   uint64_t next_ordinal_ = 0;
   std::optional<uint64_t> last_ordinal_;  // of the last picture element, without a search since
   bool contiguous_ = false;
+  bool searched_ = false;  // a key was searched for since the last package was opened
   bool sound_first_ = false;
   std::optional<std::pair<size_t, size_t>> last_sound_;  // package and element
   std::optional<Partition> pending_;
@@ -366,6 +371,7 @@ common::Status Walker::run() {
       if (!*found) break;
       p = **found;
       contiguous_ = false;
+      searched_ = true;
       pending_.reset();
       if (at_header_) at_header_ = false;
       last_sound_.reset();

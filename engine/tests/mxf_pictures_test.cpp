@@ -266,4 +266,156 @@ TEST(MxfRecordings, UndamagedRecordingsMatchTheGroundTruth) {
   }
 }
 
+std::vector<Element> sounds_of(const std::vector<Element>& all) {
+  std::vector<Element> out;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(out), [](const Element& e) { return e.stream == 1; });
+  return out;
+}
+
+void zero(Bytes& bytes, uint64_t from, uint64_t to) {
+  std::fill(bytes.begin() + static_cast<ptrdiff_t>(from), bytes.begin() + static_cast<ptrdiff_t>(to), 0);
+}
+
+TEST(MxfRecordings, DamageCostsOnlyThePicturesItTouches) {
+  const Bytes original = load_gz_fixture("mxf/m2_sd.mxf.gz");
+  const auto truth = ground_truth("m2_sd", original);
+  const auto pictures = pictures_of(truth);
+  const auto sounds = sounds_of(truth);
+  ASSERT_GE(pictures.size(), 12u);
+
+  {
+    SCOPED_TRACE("packages 5 to 7 zeroed");
+    Bytes bytes = original;
+    zero(bytes, sounds[4].value + sounds[4].length, sounds[7].value + sounds[7].length);
+    const auto reading = read_all(bytes);
+    const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->pictures.size(), pictures.size() - 3);
+    EXPECT_EQ(r->pictures[5].offset, pictures[8].value);
+    // The continuity counts on both sides of the damage tell the frames lost.
+    EXPECT_EQ(r->pictures[5].missing_before, 3u);
+    EXPECT_EQ(r->pictures[5].follows_on, false);
+    EXPECT_EQ(r->pictures[4].missing_before, 0u);
+    ASSERT_TRUE(r->pictures[5].timecode);
+    EXPECT_EQ(r->pictures[5].timecode->shows(), "10:00:00:08");
+    EXPECT_EQ(r->damaged, 0u);
+  }
+  {
+    SCOPED_TRACE("cut in the middle of picture 10");
+    Bytes bytes(original.begin(), original.begin() + static_cast<ptrdiff_t>(pictures[10].value + pictures[10].length / 2));
+    const auto reading = read_all(bytes);
+    const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->pictures.size(), 10u);
+    EXPECT_EQ(r->pictures.back().offset, pictures[9].value);
+    ASSERT_TRUE(r->sound);
+    EXPECT_TRUE(r->sound->with_pictures.back()[0]);
+  }
+  {
+    SCOPED_TRACE("header partition zeroed");
+    Bytes bytes = original;
+    // Everything before the first body partition: the header partition and its metadata.
+    const auto body = mxf_partition_key(3);
+    const auto at = std::search(bytes.begin(), bytes.end(), body.begin(), body.begin() + 14);
+    ASSERT_NE(at, bytes.end());
+    zero(bytes, 0, static_cast<uint64_t>(at - bytes.begin()));
+    const auto reading = read_all(bytes);
+    const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->pictures.size(), pictures.size());
+    // No head: the rate is the system items', and the sound's layout is inferred from its sizes.
+    EXPECT_EQ(r->frame_rate, (mxf_pictures::FrameRate{25, 1}));
+    EXPECT_EQ(r->rate_basis, mxf_pictures::RateBasis::own_header);
+    EXPECT_FALSE(r->rate_named);
+    ASSERT_TRUE(r->sound);
+    ASSERT_EQ(r->sound->layouts.size(), 1u);
+    EXPECT_EQ(r->sound->layouts[0], (h26x_rebuild::SoundFormat{48000, 2, 16}));
+    EXPECT_EQ(r->pictures[0].timecode->shows(), "10:00:00:00");
+  }
+}
+
+TEST(MxfRecordings, PicturesWithoutSetsNeedAReference) {
+  const Bytes original = load_gz_fixture("mxf/h264_long.mxf.gz");
+  const auto pictures = pictures_of(ground_truth("h264_long", original));
+  Bytes bytes = original;
+  zero(bytes, pictures[0].value, pictures[0].value + pictures[0].length);
+  EXPECT_TRUE(std::holds_alternative<mxf_pictures::NeedsReference>(read_all(bytes)));
+
+  const MemorySource reference(original);
+  auto lent = mxf_pictures::lent_by(reference);
+  ASSERT_TRUE(lent.ok());
+  ASSERT_TRUE(lent->has_value());
+  EXPECT_EQ((*lent)->picture_length, pictures[0].length);
+  EXPECT_EQ((*lent)->frame_rate, (mxf_pictures::FrameRate{25, 1}));
+  ASSERT_TRUE((*lent)->coding);
+  const auto reading = read_all(bytes, &**lent);
+  const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+  ASSERT_NE(r, nullptr);
+  EXPECT_TRUE(r->uses_lent);
+  EXPECT_EQ(r->sample_description, (*lent)->sample_description);
+  EXPECT_EQ(r->damaged, 1u);  // the zeroed picture
+  ASSERT_EQ(r->pictures.size(), pictures.size() - 1);
+  EXPECT_EQ(r->pictures[0].offset, pictures[1].value);
+  EXPECT_EQ(r->pictures[0].timecode->shows(), "10:00:00:01");
+
+  // A reference of another picture width is refused by the stored width of the damaged head.
+  mxf_pictures::Lent wider = **lent;
+  wider.configuration.sequence_sets[0].width = 352;
+  EXPECT_TRUE(std::holds_alternative<mxf_pictures::NeedsReference>(read_all(bytes, &wider)));
+}
+
+TEST(MxfRecordings, AnIdrWithoutItsSetsWaitsForTheNextOne) {
+  const Bytes original = load_gz_fixture("mxf/h264.mxf.gz");
+  const auto pictures = pictures_of(ground_truth("h264", original));
+  Bytes bytes = original;
+  zero(bytes, pictures[0].value, pictures[0].value + pictures[0].length);
+  const auto reading = read_all(bytes);
+  const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(r->uses_lent);
+  // Pictures 1 to 4 came before any sets and are passed over, not counted.
+  ASSERT_EQ(r->pictures.size(), pictures.size() - 5);
+  EXPECT_EQ(r->pictures[0].offset, pictures[5].value);
+  EXPECT_EQ(r->damaged, 0u);
+  // Each unit is held as a stretch of the source, written behind a 4-byte length of its own.
+  uint64_t bytes_of_units = 0;
+  for (const auto& u : r->pictures[0].units) {
+    EXPECT_GE(u.offset, pictures[5].value);
+    EXPECT_LE(u.offset + u.length, pictures[5].value + pictures[5].length);
+    EXPECT_EQ(original[u.offset - 1], 1);
+    bytes_of_units += u.length;
+  }
+  EXPECT_GT(bytes_of_units, pictures[5].length * 9 / 10);
+}
+
+TEST(MxfRecordings, ProresPicturesAreLaidFrameByFrame) {
+  const Bytes original = load_gz_fixture("mxf/prores.mxf.gz");
+  const auto truth = ground_truth("prores", original);
+  const auto pictures = pictures_of(truth);
+  {
+    const auto reading = read_all(original);
+    const auto* laid = std::get_if<mxf_pictures::Laid>(&reading);
+    ASSERT_NE(laid, nullptr) << reading.index();
+    ASSERT_EQ(laid->slots.size(), pictures.size());
+    for (size_t k = 0; k < pictures.size(); ++k) EXPECT_EQ(laid->slots[k].picture, pictures[k].value);
+    EXPECT_EQ(laid->profile, prores::Profile::hq);
+    EXPECT_EQ(laid->frame_rate, (mxf_pictures::FrameRate{25, 1}));
+    EXPECT_TRUE(laid->steps_known);
+    ASSERT_TRUE(laid->timecode);
+    EXPECT_EQ(laid->timecode->shows(), "10:00:00:00");
+    ASSERT_EQ(laid->layouts.size(), 1u);
+    EXPECT_EQ(laid->layouts[0], (h26x_rebuild::SoundFormat{48000, 1, 24}));
+  }
+  {
+    SCOPED_TRACE("the last picture cut off by the stretch's end");
+    const auto& last = pictures.back();
+    const Bytes cut(original.begin(), original.begin() + static_cast<ptrdiff_t>(last.value + 100));
+    const auto reading = read_all(cut);
+    const auto* laid = std::get_if<mxf_pictures::Laid>(&reading);
+    ASSERT_NE(laid, nullptr);
+    ASSERT_EQ(laid->slots.size(), pictures.size());
+    EXPECT_EQ(laid->slots.back().picture, last.value);
+  }
+}
+
 }  // namespace
