@@ -10,6 +10,8 @@
 #include "engine/tests/support/gz_fixture.h"
 #include "engine/tests/support/h26x_builder.h"
 #include "engine/tests/support/memory_source.h"
+#include "engine/rebuild/mxf_pictures_internal.h"
+#include "engine/tests/support/mpeg2_builder.h"
 #include "engine/tests/support/mxf_builder.h"
 
 namespace {
@@ -415,6 +417,259 @@ TEST(MxfRecordings, ProresPicturesAreLaidFrameByFrame) {
     ASSERT_NE(laid, nullptr);
     ASSERT_EQ(laid->slots.size(), pictures.size());
     EXPECT_EQ(laid->slots.back().picture, last.value);
+  }
+}
+
+// --- Byte-level recordings: what ffmpeg does not write.
+
+Bytes prores_picture(size_t length = 200) { return mxf_klv(mxf_picture_key(), mxf_prores_value(length)); }
+Bytes pack(uint16_t continuity, uint8_t rate_byte = 0x04, std::optional<std::array<uint8_t, 4>> tc = std::nullopt) {
+  return mxf_system_pack({rate_byte, continuity, tc});
+}
+
+const mxf_pictures::Laid* laid_of(const mxf_pictures::Reading& reading) {
+  const auto* laid = std::get_if<mxf_pictures::Laid>(&reading);
+  EXPECT_NE(laid, nullptr) << reading.index();
+  return laid;
+}
+
+TEST(MxfSystemItems, RatesAndTimecodesOfSystemMetadataPacks) {
+  using TC = std::array<uint8_t, 4>;  // frames, seconds, minutes, hours in BCD
+  struct Case {
+    const char* name;
+    uint8_t rate_byte;
+    std::optional<TC> tc;
+    std::optional<mxf_pictures::FrameRate> rate;
+    const char* shows;  // nullptr: no timecode
+  };
+  const Case cases[] = {
+      {"25", 0x04, TC{0x00, 0x00, 0x00, 0x10}, mxf_pictures::FrameRate{25, 1}, "10:00:00:00"},
+      {"30000/1001 drop frame", 0x07, TC{0x42, 0x00, 0x01, 0x01}, mxf_pictures::FrameRate{30000, 1001}, "01:01:00;02"},
+      {"seconds tens of 7", 0x04, TC{0x00, 0x70, 0x00, 0x10}, mxf_pictures::FrameRate{25, 1}, nullptr},
+      {"hours 39", 0x04, TC{0x00, 0x00, 0x00, 0x39}, mxf_pictures::FrameRate{25, 1}, nullptr},
+      {"frame 25 at 25", 0x04, TC{0x25, 0x00, 0x00, 0x10}, mxf_pictures::FrameRate{25, 1}, nullptr},
+      {"units digit above 9", 0x04, TC{0x0A, 0x00, 0x00, 0x10}, mxf_pictures::FrameRate{25, 1}, nullptr},
+      {"50 has no timecode", 0x0A, TC{0x00, 0x00, 0x00, 0x10}, mxf_pictures::FrameRate{50, 1}, nullptr},
+      {"25 divided by 1.001", 0x05, TC{0x00, 0x00, 0x00, 0x10}, std::nullopt, nullptr},
+      {"rate code 4", 0x08, TC{0x00, 0x00, 0x00, 0x10}, std::nullopt, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes;
+    for (uint16_t k = 0; k < 3; ++k) bytes = cat({bytes, pack(k, c.rate_byte, c.tc), prores_picture()});
+    const auto reading = read_all(bytes);
+    const auto* laid = laid_of(reading);
+    ASSERT_NE(laid, nullptr);
+    EXPECT_EQ(laid->frame_rate, c.rate);
+    EXPECT_EQ(laid->slots.size(), 3u);
+    if (c.shows == nullptr) {
+      EXPECT_FALSE(laid->timecode);
+    } else {
+      ASSERT_TRUE(laid->timecode);
+      EXPECT_EQ(laid->timecode->shows(), c.shows);
+    }
+  }
+}
+
+TEST(MxfSystemItems, ContinuityCountsMeasureGapsAcrossKeySearches) {
+  const Bytes junk(7, 0xEE);  // forces a search for the next key
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> counts;  // junk stands between every two packages
+    size_t slots;
+    bool steps_known;
+  };
+  const Case cases[] = {
+      {"counts in a row", {10, 11, 12}, 3, true},
+      {"wrapping at 65,535", {65'534, 65'535, 0, 1}, 4, true},
+      {"one frame lost", {3, 5, 6}, 4, true},
+      // A jump of 100 where the distance says one frame is not believed; the distance decides.
+      {"a jump of 100", {3, 103, 104}, 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes;
+    for (uint16_t count : c.counts) bytes = cat({bytes, pack(count), prores_picture(), junk});
+    const auto reading = read_all(bytes);
+    const auto* laid = laid_of(reading);
+    ASSERT_NE(laid, nullptr);
+    EXPECT_EQ(laid->slots.size(), c.slots);
+    EXPECT_EQ(laid->steps_known, c.steps_known);
+    const auto empty = std::count_if(laid->slots.begin(), laid->slots.end(), [](const auto& s) { return !s.picture; });
+    EXPECT_EQ(static_cast<size_t>(empty), c.slots - c.counts.size());
+  }
+}
+
+TEST(MxfSystemItems, SoundBeforeItsPictureJoinsItsPackage) {
+  // 16-bit mono at 48 kHz and 25 frames a second: 3,840 bytes a frame.
+  const auto sound = [](uint8_t fill) { return mxf_klv(mxf_sound_key(), Bytes(3'840, fill)); };
+  Bytes bytes;
+  for (uint16_t k = 0; k < 3; ++k) bytes = cat({bytes, pack(k), sound(static_cast<uint8_t>(k)), prores_picture()});
+  // Packages without a system item once sound has been seen first: the picture joins the sound.
+  for (uint8_t k = 3; k < 5; ++k) bytes = cat({bytes, sound(k), prores_picture()});
+  const auto reading = read_all(bytes);
+  const auto* laid = laid_of(reading);
+  ASSERT_NE(laid, nullptr);
+  ASSERT_EQ(laid->layouts.size(), 1u);
+  EXPECT_EQ(laid->layouts[0], (h26x_rebuild::SoundFormat{48000, 1, 16}));
+  ASSERT_EQ(laid->slots.size(), 5u);
+  for (size_t k = 0; k < 5; ++k) {
+    ASSERT_TRUE(laid->slots[k].picture);
+    ASSERT_TRUE(laid->slots[k].sound[0]) << k;
+    EXPECT_EQ(bytes[laid->slots[k].sound[0]->offset], k);
+    EXPECT_LT(laid->slots[k].sound[0]->offset, *laid->slots[k].picture);
+  }
+}
+
+Bytes m2_picture(uint32_t temporal_reference) {
+  // 64x32 progressive at 25 frames a second: two rows of slices.
+  return joined({mpeg2_sequence_header(64, 32, 3), mpeg2_sequence_extension(true), mpeg2_gop_header(true),
+                 mpeg2_picture_header(temporal_reference, 1), mpeg2_picture_coding_extension(3), mpeg2_slices(1, 2)});
+}
+
+TEST(MxfPartitions, SoundPlacedByBodyOffsetsFormsRunGroups) {
+  // The header says track 16 01 03 01 is 16-bit mono at 48 kHz; its elements each hold five
+  // frames of sound, so no per-frame layout fits and the partitions place it.
+  const auto track_number = Bytes{0x16, 0x01, 0x03, 0x01};
+  const Bytes head = cat({mxf_partition(2, 0, 0),
+                          mxf_local_set(mxf_local_set_key(0x3B), {{0x4801, mxf_be(2, 4)}, {0x4804, track_number}}),
+                          mxf_local_set(mxf_local_set_key(0x48), {{0x3006, mxf_be(2, 4)},
+                                                                  {0x3D03, cat({mxf_be(48000, 4), mxf_be(1, 4)})},
+                                                                  {0x3D07, mxf_be(1, 4)},
+                                                                  {0x3D01, mxf_be(16, 4)}}),
+                          mxf_local_set(mxf_local_set_key(0x51), {{0x3001, cat({mxf_be(25, 4), mxf_be(1, 4)})}})});
+  Bytes bytes = head;
+  std::vector<uint64_t> sound_offsets;
+  for (uint16_t k = 0; k < 10; ++k) {
+    bytes = cat({bytes, pack(k), mxf_klv(mxf_picture_key(), m2_picture(0))});
+    if (k % 5 == 4) {
+      bytes = cat({bytes, mxf_partition(3, (k / 5) * 19'200, 2)});
+      sound_offsets.push_back(bytes.size() + 20);
+      bytes = cat({bytes, mxf_klv(mxf_sound_key(), Bytes(19'200, 1))});
+    }
+  }
+  const auto reading = read_all(bytes);
+  const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+  ASSERT_NE(r, nullptr) << reading.index();
+  EXPECT_EQ(r->coding, mxf_pictures::Coding::mpeg2);
+  EXPECT_EQ(r->rate_basis, mxf_pictures::RateBasis::own_header);
+  EXPECT_TRUE(r->rate_named);
+  ASSERT_EQ(r->pictures.size(), 10u);
+  ASSERT_TRUE(r->sound);
+  EXPECT_TRUE(r->sound->layouts.empty());
+  ASSERT_EQ(r->sound->runs.size(), 1u);
+  const auto& run = r->sound->runs[0];
+  EXPECT_EQ(run.format, (h26x_rebuild::SoundFormat{48000, 1, 16}));
+  ASSERT_EQ(run.entries.size(), 2u);
+  EXPECT_EQ(run.entries[0].first_sample, 0u);
+  EXPECT_EQ(run.entries[0].sample_count, 9'600u);
+  EXPECT_EQ(run.entries[0].offset, sound_offsets[0]);
+  EXPECT_EQ(run.entries[1].first_sample, 9'600u);
+  for (size_t k = 0; k < 10; ++k) EXPECT_EQ(r->sound->frames[k], k);
+  EXPECT_EQ(std::string(r->sample_description.begin() + 4, r->sample_description.begin() + 8), "m2v1");
+}
+
+TEST(MxfHeader, TimecodeComponentsAndSoundDescriptors) {
+  using mxf_pictures::detail::start_timecode_of;
+  const auto component = [](uint64_t start, uint64_t base, std::optional<uint8_t> drop) {
+    std::vector<std::pair<uint16_t, Bytes>> items = {{0x1501, mxf_be(start, 8)}, {0x1502, mxf_be(base, 2)}};
+    if (drop) items.push_back({0x1503, {*drop}});
+    return mxf_local_set(mxf_timecode_component_key(), items);
+  };
+  using TC = std::optional<prores_rebuild::Timecode>;
+  const std::pair<Bytes, TC> cases[] = {
+      {component(2'160'000, 25, 0), prores_rebuild::Timecode{0, 25, false}},
+      {component(2'589'408 + 5, 30, 1), prores_rebuild::Timecode{5, 30, true}},
+      {component(100, 25, 1), std::nullopt},
+      {component(100, 0, std::nullopt), std::nullopt},
+      {component(100, 256, std::nullopt), std::nullopt},
+      {cat({component(100, 0, 0), component(7, 24, std::nullopt)}), prores_rebuild::Timecode{7, 24, false}},
+  };
+  for (const auto& [head, tc] : cases) EXPECT_EQ(start_timecode_of(head), tc);
+
+  const auto descriptor = [](uint64_t bits, uint64_t align) {
+    return cat({mxf_partition(2, 0, 0),
+                mxf_local_set(mxf_local_set_key(0x3B), {{0x4801, mxf_be(7, 4)}, {0x4804, {0x16, 1, 3, 1}}}),
+                mxf_local_set(mxf_local_set_key(0x48), {{0x3006, mxf_be(7, 4)},
+                                                        {0x3D03, cat({mxf_be(48000, 4), mxf_be(1, 4)})},
+                                                        {0x3D07, mxf_be(2, 4)},
+                                                        {0x3D01, mxf_be(bits, 4)},
+                                                        {0x3D0A, mxf_be(align, 2)}})});
+  };
+  auto tracks = mxf_pictures::detail::sound_tracks_of(descriptor(20, 6));
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks[0].bits, 24);
+  EXPECT_EQ(tracks[0].channels, 2);
+  tracks = mxf_pictures::detail::sound_tracks_of(descriptor(20, 5));
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks[0].bits, 20);
+  // An item running past its set ends the set's items: the descriptor loses its channel count.
+  const Bytes items = cat({{0x30, 0x06, 0, 4}, mxf_be(7, 4), {0x3D, 0x03, 0, 8}, mxf_be(48000, 4), mxf_be(1, 4),
+                           {0x3D, 0x01, 0, 4}, mxf_be(16, 4), {0x3D, 0x07, 0, 0x40}, mxf_be(2, 4)});
+  const Bytes broken = cat({mxf_partition(2, 0, 0),
+                            mxf_local_set(mxf_local_set_key(0x3B), {{0x4801, mxf_be(7, 4)}, {0x4804, {0x16, 1, 3, 1}}}),
+                            mxf_klv(mxf_local_set_key(0x48), items)});
+  EXPECT_TRUE(mxf_pictures::detail::sound_tracks_of(broken).empty());
+}
+
+TEST(MxfPictures, DescriptionsFromAPicturesSets) {
+  AvcSpsFields sps_fields;
+  sps_fields.profile_idc = 122;  // High 4:2:2: the record carries chroma and bit depths
+  sps_fields.chroma_format_idc = 2;
+  sps_fields.bit_depth_luma_minus8 = 2;
+  sps_fields.bit_depth_chroma_minus8 = 2;
+  const Unit sps = avc_sps(sps_fields).bytes;
+  const Unit pps = avc_pps({}).bytes;
+  AvcPpsFields other;
+  other.sps_id = 1;
+  const Unit pps_other = avc_pps(other).bytes;
+  const auto describe = [](const std::vector<Unit>& units) {
+    std::vector<std::span<const uint8_t>> spans(units.begin(), units.end());
+    return mxf_pictures::description_of(spans);
+  };
+  const auto d = describe({avc_delimiter(), sps, pps});
+  ASSERT_TRUE(d);
+  const Bytes& entry = d->sample_description;
+  ASSERT_GE(entry.size(), 94u);
+  EXPECT_EQ(mxf_be(entry.size(), 4), Bytes(entry.begin(), entry.begin() + 4));
+  EXPECT_EQ(std::string(entry.begin() + 4, entry.begin() + 8), "avc1");
+  EXPECT_EQ(std::string(entry.begin() + 90, entry.begin() + 94), "avcC");
+  const std::span<const uint8_t> record(entry.begin() + 94, entry.end());
+  const auto back = h26x::Configuration::from_decoder_record(record);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->unit_length_size, 4);
+  EXPECT_EQ(Bytes(record.end() - 4, record.end()), (Bytes{0xFE, 0xFA, 0xFA, 0x00}));
+
+  EXPECT_FALSE(describe({sps}));              // no picture set
+  EXPECT_FALSE(describe({sps, pps_other}));   // a picture set naming another sequence set
+  std::vector<Unit> many = {sps};
+  for (int k = 0; k < 256; ++k) many.push_back(pps);
+  EXPECT_FALSE(describe(many));
+  many.pop_back();
+  EXPECT_TRUE(describe(many));
+}
+
+TEST(MxfPictures, Mpeg2SampleTypes) {
+  struct Case {
+    uint8_t chroma;
+    uint32_t width, height;
+    uint8_t progressive;
+    uint32_t numerator, denominator;
+    const char* type;
+  };
+  const Case cases[] = {
+      {1, 1280, 720, 1, 50, 1, "xdva"},          {2, 1920, 1080, 0, 25, 1, "xd5c"},
+      {1, 1440, 1080, 0, 30000, 1001, "xdv2"},  {1, 1280, 720, 0, 25, 1, "m2v1"},
+      {2, 1440, 1080, 1, 25, 1, "m2v1"},        {1, 720, 576, 0, 25, 1, "m2v1"},
+  };
+  for (const auto& c : cases) {
+    mpeg2::SequenceInfo s;
+    s.chroma_format = c.chroma, s.horizontal_size = c.width, s.vertical_size = c.height;
+    s.progressive_sequence = c.progressive, s.frame_rate_numerator = c.numerator, s.frame_rate_denominator = c.denominator;
+    const auto entry = mxf_pictures::mpeg2_sample_description(s);
+    ASSERT_EQ(entry.size(), 86u);
+    EXPECT_EQ(std::string(entry.begin() + 4, entry.begin() + 8), c.type);
+    EXPECT_EQ(std::string(entry.begin() + 51, entry.begin() + 57), "MPEG-2");
   }
 }
 
