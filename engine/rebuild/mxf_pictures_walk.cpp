@@ -218,7 +218,8 @@ Result<bool> Walker::picture(const Packet& packet) {
   buffer_.resize(packet.value_length);
   if (auto st = source_.read_exact_at(packet.value_offset, buffer_); !st.ok())
     return std::move(st).error().context("reading a picture at 0x" + source::hex_offset(packet.value_offset));
-  units_into(buffer_, units_);
+  // Units matter only to the coding decision and to H.264 pictures.
+  if (w_.coding != detail::Decided::mpeg2) units_into(buffer_, units_);
 
   bool ends_whole = packet.value_end == end_;
   if (!ends_whole && end_ - packet.value_end >= 4) {
@@ -227,9 +228,11 @@ Result<bool> Walker::picture(const Packet& packet) {
   }
 
   bool any_high = false, any_slice = false;
-  for (const auto& u : units_) {
-    any_high = any_high || buffer_[u.start] >= 0x80;
-    any_slice = any_slice || is_slice_start(buffer_[u.start]);
+  if (w_.coding != detail::Decided::mpeg2) {
+    for (const auto& u : units_) {
+      any_high = any_high || buffer_[u.start] >= 0x80;
+      any_slice = any_slice || is_slice_start(buffer_[u.start]);
+    }
   }
   bool as_h264 = w_.coding == detail::Decided::h264;
   if (w_.coding == detail::Decided::undecided) {

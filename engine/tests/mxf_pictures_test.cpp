@@ -673,4 +673,25 @@ TEST(MxfPictures, Mpeg2SampleTypes) {
   }
 }
 
+TEST(MxfPictures, PicturesWithFewerSlicesThanNineInTenAreDropped) {
+  // Pictures of three slices (row 1 cut in two) and of two: every picture reaches its last row.
+  const auto picture = [](bool three) {
+    Bytes slices = three ? joined({mpeg2_slice(1), mpeg2_slice(1), mpeg2_slice(2)}) : mpeg2_slices(1, 2);
+    return joined({mpeg2_sequence_header(64, 32, 3), mpeg2_sequence_extension(true), mpeg2_gop_header(true),
+                   mpeg2_picture_header(0, 1), mpeg2_picture_coding_extension(3), slices});
+  };
+  const std::pair<size_t, size_t> cases[] = {{10, 1}, {9, 2}};  // pictures of three slices, of two
+  for (const auto& [threes, twos] : cases) {
+    Bytes bytes;
+    for (size_t k = 0; k < threes + twos; ++k)
+      bytes = cat({bytes, pack(static_cast<uint16_t>(k)), mxf_klv(mxf_picture_key(), picture(k < threes))});
+    const auto reading = read_all(bytes);
+    const auto* r = std::get_if<mxf_pictures::Recording>(&reading);
+    ASSERT_NE(r, nullptr);
+    const uint64_t dropped = threes * 10 >= (threes + twos) * 9 ? twos : 0;
+    EXPECT_EQ(r->damaged, dropped) << threes;
+    EXPECT_EQ(r->pictures.size(), threes + twos - dropped);
+  }
+}
+
 }  // namespace
