@@ -694,4 +694,26 @@ TEST(MxfPictures, PicturesWithFewerSlicesThanNineInTenAreDropped) {
   }
 }
 
+TEST(MxfRecordings, ReadFailuresAndWhatAReferenceLends) {
+  const Bytes original = load_gz_fixture("mxf/m2_sd.mxf.gz");
+  const auto pictures = pictures_of(ground_truth("m2_sd", original));
+  MemorySource failing(original);
+  failing.failing_offset = pictures[3].value + 1'000;
+  auto reading = mxf_pictures::read(failing, 0, original.size(), 0, nullptr, {});
+  ASSERT_FALSE(reading.ok());
+  EXPECT_EQ(reading.error().messages.front(), "reading a picture at 0x" + [&] {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lx", static_cast<unsigned long>(pictures[3].value));
+    return std::string(text);
+  }());
+
+  // MPEG-2 pictures carry no configuration: nothing to lend.
+  const MemorySource source(original);
+  auto lent = mxf_pictures::lent_by(source);
+  ASSERT_TRUE(lent.ok());
+  EXPECT_FALSE(lent->has_value());
+  // A stretch of 16 bytes is not walked.
+  EXPECT_TRUE(std::holds_alternative<mxf_pictures::NoPictures>(read_all(Bytes(original.begin(), original.begin() + 16))));
+}
+
 }  // namespace
