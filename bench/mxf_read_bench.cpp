@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     const uint64_t loops = (size_mib << 20) / std::max<uint64_t>(std::filesystem::file_size(clip), 1);
-    if (!ffmpeg({"-stream_loop", std::to_string(loops), "-i", clip, "-c", "copy", "-f", "mxf", path})) {
+    // Each repeat restarts the clip's time stamps; the muxer's complaint about them is expected.
+    if (!ffmpeg({"-loglevel", "fatal", "-stream_loop", std::to_string(loops), "-i", clip, "-c", "copy", "-f", "mxf",
+                 path})) {
       std::fprintf(stderr, "ffmpeg could not repeat the %s clip\n", kind.name);
       cleanup();
       return 2;
