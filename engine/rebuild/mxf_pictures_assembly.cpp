@@ -52,15 +52,9 @@ uint64_t spacing(const std::vector<Package>& packages, uint64_t stretch) {
 
 // Step 10's merge of `later` into `earlier`: they stand on the same frame.
 void merge_into(Package& earlier, Package&& later) {
-  if (!earlier.picture && !earlier.ordinal && !earlier.prores_value) {
-    earlier.picture = later.picture;
-    earlier.ordinal = later.ordinal;
-    earlier.prores_value = later.prores_value;
-  } else {
-    if (!earlier.picture) earlier.picture = later.picture;
-    if (!earlier.ordinal) earlier.ordinal = later.ordinal;
-    if (!earlier.prores_value) earlier.prores_value = later.prores_value;
-  }
+  if (!earlier.picture) earlier.picture = later.picture;
+  if (!earlier.ordinal) earlier.ordinal = later.ordinal;
+  if (!earlier.prores_value) earlier.prores_value = later.prores_value;
   earlier.has_picture = earlier.has_picture || later.has_picture;
   if (!earlier.timecode) earlier.timecode = later.timecode;
   for (auto& e : later.sounds) {

@@ -124,6 +124,8 @@ class Walker {
   // Returns true when the walk ends.
   Result<bool> picture(const Packet& packet);
   Result<bool> judge_h264(const Packet& packet, Package& package, bool ends_whole);
+  // Appends a kept picture to its package; true when the limit is reached.
+  bool keep(const Packet& packet, Package& package, bool ends_whole, h26x_rebuild::FoundPicture&& found);
   void sound(const Packet& packet);
   void system_item(const Packet& packet);
   void partition(const Packet& packet);
@@ -260,17 +262,19 @@ Result<bool> Walker::picture(const Packet& packet) {
   const auto assessment = mpeg2::assess_sample(buffer_, w_.sequence);
   if (!w_.sequence && assessment.state != mpeg2::kNoPicture && assessment.sequence.progressive_sequence != 2)
     w_.sequence = assessment.sequence;
-  if (assessment.state != mpeg2::kNoPicture && assessment.rejected == 0) {
-    h26x_rebuild::FoundPicture found{.assessment = assessment};
-    found.offset = packet.value_offset;
-    found.length = packet.value_length;
-    found.ends_whole = ends_whole;
-    found.opens_cleanly = true;
-    package.picture = w_.pictures.size();
-    w_.pictures.push_back(std::move(found));
-    return limit_reached();
-  }
+  if (assessment.state != mpeg2::kNoPicture && assessment.rejected == 0)
+    return keep(packet, package, ends_whole, h26x_rebuild::FoundPicture{.assessment = assessment});
   ++w_.damaged;
+  return limit_reached();
+}
+
+bool Walker::keep(const Packet& packet, Package& package, bool ends_whole, h26x_rebuild::FoundPicture&& found) {
+  found.offset = packet.value_offset;
+  found.length = packet.value_length;
+  found.ends_whole = ends_whole;
+  found.opens_cleanly = true;
+  package.picture = w_.pictures.size();
+  w_.pictures.push_back(std::move(found));
   return limit_reached();
 }
 
@@ -296,13 +300,7 @@ Result<bool> Walker::judge_h264(const Packet& packet, Package& package, bool end
   }
   h26x_rebuild::FoundPicture found{.assessment = assessment};
   found.units = std::move(kept);
-  found.offset = packet.value_offset;
-  found.length = packet.value_length;
-  found.ends_whole = ends_whole;
-  found.opens_cleanly = true;
-  package.picture = w_.pictures.size();
-  w_.pictures.push_back(std::move(found));
-  return limit_reached();
+  return keep(packet, package, ends_whole, std::move(found));
 }
 
 void Walker::sound(const Packet& packet) {
