@@ -54,6 +54,11 @@ common::Status rpad(crm_rebuild::Hashing& writer, uint64_t size) {
   return writer.write_zeros(size - kRpadHeadBytes);
 }
 
+// Pieces are copied through one buffer of 1 MiB, or of the largest piece when that is smaller.
+size_t copy_buffer_bytes(uint64_t largest_piece) {
+  return static_cast<size_t>(std::clamp<uint64_t>(largest_piece, 1, crm_rebuild::kCopyBufferBytes));
+}
+
 // One piece of a RED1 file: a kept frame or a chunk of sound.
 struct Placed {
   uint64_t position = 0;
@@ -119,7 +124,7 @@ common::Result<output::Written> write_red1(const WriteInput& input, output::Sink
   end.resize(kRed1EndBytes, 0);
 
   crm_rebuild::Hashing writer(sink, total);
-  std::vector<uint8_t> buffer(crm_rebuild::kCopyBufferBytes);
+  std::vector<uint8_t> buffer(copy_buffer_bytes(std::max(largest_frame, largest_sound)));
   TRY(writer.write_all(head.bytes));
   for (const Placed& p : pieces) {
     TRY(rpad(writer, p.gap));
@@ -216,7 +221,7 @@ common::Result<output::Written> write_red2(const WriteInput& input, output::Sink
     TRY(writer.write_all(bytes));
     return writer.write_zeros(padded(bytes.size()) - bytes.size());
   };
-  std::vector<uint8_t> buffer(crm_rebuild::kCopyBufferBytes);
+  std::vector<uint8_t> buffer(copy_buffer_bytes(largest_frame));
   TRY(write_padded(first));
   for (const Frame& f : input.frames) {
     TRY(writer.copy(*input.source, f.position, f.size, buffer));
