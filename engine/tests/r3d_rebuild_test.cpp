@@ -430,6 +430,22 @@ TEST(R3dRebuildRun, AFirstChunkLentByAReference) {
   Bytes refused = reference;
   refused[64] = 3;
   EXPECT_EQ(reason(rebuild_of(r.bytes, &refused)), NothingToRebuild::unknown_tracks);
+  // A reference whose first chunk cannot be read fails; one whose head cannot be read is unfit.
+  for (uint64_t failing : {50u, 3u}) {
+    MemorySource source(r.bytes), ref(reference);
+    ref.failing_offset = failing;
+    MemorySink sink;
+    r3d_rebuild::Request request;
+    request.source = &source;
+    request.end = r.bytes.size();
+    request.reference = &ref;
+    const auto failed = r3d_rebuild::rebuild(request, sink);
+    ASSERT_FALSE(failed.ok());
+    if (failing == 3)
+      EXPECT_EQ(failed.error().reason, NothingToRebuild::needs_reference);
+    else
+      EXPECT_EQ(failed.error().error.text(), "reading the first chunk of the reference recording: injected read failure at offset 50");
+  }
 
   // RED1: the reference's first chunk as it stands when the version and picture size agree.
   r3d::Recording r1 = r3d::red1_recording(r3d::red1_first_chunk({}), {r3d::redv({.number = 1}), r3d::redv({.number = 2, .seed = 2})});
