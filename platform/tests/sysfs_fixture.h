@@ -22,6 +22,7 @@ class SysfsFixture {
     buffer.push_back('\0');
     root_ = ::mkdtemp(buffer.data());
     std::filesystem::create_directories(root_ / "sys" / "block");
+    std::filesystem::create_directories(root_ / "sys" / "class" / "block");
     std::filesystem::create_directories(root_ / "udev");
     write(root_ / "mountinfo", "");
   }
@@ -48,6 +49,9 @@ class SysfsFixture {
     write(folder / "queue" / "logical_block_size", std::to_string(logical_block_bytes) + "\n");
     write(folder / "queue" / "rotational", "0\n");
     std::filesystem::create_directory_symlink("../devices/" + parent + "/" + name, root_ / "sys" / "block" / name);
+    // /sys/class/block lists every block device, whole disks and partitions alike.
+    std::filesystem::create_directory_symlink("../../devices/" + parent + "/" + name,
+                                              root_ / "sys" / "class" / "block" / name);
     // sysfs links "device" to the folder above "block/", the device the disk belongs to.
     if (parent.rfind("virtual/", 0) != 0) {
       const std::string up = parent.size() >= 6 && parent.substr(parent.size() - 6) == "/block" ? "../.." : "..";
@@ -69,6 +73,9 @@ class SysfsFixture {
     write(folder / "dev", dev + "\n");
     write(folder / "size", std::to_string(size_units) + "\n");
     write(folder / "partition", std::to_string(number) + "\n");
+    const auto classes = root_ / "sys" / "class" / "block";
+    std::filesystem::create_directory_symlink(std::filesystem::relative(folder, std::filesystem::canonical(classes)),
+                                              classes / name);
   }
 
   // `holder` (a device-mapper or md disk of its own) is built on `relative` below the
