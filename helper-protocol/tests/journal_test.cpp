@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
 #include "helper-protocol/characters.h"
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/installation.h"
 #include "support/external_tool.h"
 #include "support/scratch_dir.h"
 
@@ -310,6 +312,59 @@ TEST(Journal, ConcurrentRecordsWriteWholeLinesInMemoryOrder) {
   EXPECT_EQ(lineCount(path), 40u);
   OperationJournal again(path, kJob, testOptions());
   EXPECT_EQ(again.recent(), j.recent());
+}
+
+}  // namespace
+
+namespace {
+
+// Run in a copy of this program placed where the helper lies in its bundle: a journal made
+// without a build number takes the running helper's, and says which it is.
+TEST(JournalBuild, EventsCarryTheRunningHelpersBuild) {
+  test_support::ScratchDir dir;
+  OperationJournal j(dir.file("events.jsonl"), kJob, {testOptions().clock, std::nullopt});
+  j.record("helper_started");
+  ASSERT_EQ(j.recent().size(), 1u);
+  EXPECT_EQ(j.recent()[0].applicationBuild, journalBuild());
+  EXPECT_EQ(line(j.recent()[0]), readAll(dir.file("events.jsonl")));
+  std::cout << "journal build: " << journalBuild() << "\n";
+}
+
+TEST(JournalBuild, ComesFromTheBundleAboveTheRunningHelper) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  // This test program lies in no bundle.
+  if (!std::filesystem::exists(contentsOfHelper(self) / informationFileName)) {
+    EXPECT_EQ(journalBuild(), "unknown");
+  }
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> information;  // Info.json's text; none: no file
+    std::string build;
+  };
+  const Case cases[] = {
+      {"the bundle's build", R"({"CFBundleShortVersionString": "1.4", "CFBundleVersion": "4242"})", "4242"},
+      {"no Info.json", std::nullopt, "unknown"},
+      {"no build entry", R"({"CFBundleShortVersionString": "1.4"})", "unknown"},
+      {"not JSON", "CFBundleVersion=4242", "unknown"},
+  };
+  for (const auto& c : cases) {
+    test_support::ScratchDir bundle;
+    const auto contents = bundle.path() / "Dovrin.app" / "Contents";
+    const auto helper = contents / helperExecutableInContents;
+    std::filesystem::create_directories(helper.parent_path());
+    // A second link is cheaper than a copy of this large program; the copy serves across devices.
+    std::filesystem::create_hard_link(self, helper, ec);
+    if (ec) {
+      ASSERT_TRUE(std::filesystem::copy_file(self, helper, ec)) << ec.message();
+    }
+    if (c.information) test_support::ScratchDir::write_at((contents / informationFileName).string(), *c.information);
+    const auto out = run_tool({helper.string(), "--gtest_filter=JournalBuild.EventsCarryTheRunningHelpersBuild"});
+    ASSERT_TRUE(out.has_value()) << c.what;
+    EXPECT_NE(out->find("journal build: " + c.build + "\n"), std::string::npos) << c.what << ": " << *out;
+  }
 }
 
 }  // namespace
