@@ -136,9 +136,10 @@ int main() {
       windows.open(sources.back().identity, 1000.0);
     }
     size_t found = 0;
+    // Many short rounds: the best of them is the one a busy machine disturbed least.
     const double seconds =
-        best_seconds(7, 200, [&](int) { found += windows.ejectingVolumeUUIDs(sources, 1060.0).size(); });
-    if (found != 7 * 200 * 1000u) {
+        best_seconds(40, 50, [&](int) { found += windows.ejectingVolumeUUIDs(sources, 1060.0).size(); });
+    if (found != 40 * 50 * 1000u) {
       std::printf("ejecting volumes missing: %zu\n", found);
       return 1;
     }

@@ -10,12 +10,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "common/result.h"
@@ -23,12 +23,35 @@
 
 namespace helper_protocol {
 
-// A set of texts that a string_view can be looked up in without building a string.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+// A set of volume identities, looked up by string_view without building a string. Its texts
+// live in an arena the set owns: building a set costs a pointer bump per identity instead of
+// two allocations, and dropping it frees a few chunks. Sets are built and dropped whole (the
+// protected set anew when protection changes, the ejecting set per judgement), so nothing is
+// ever erased. Moving is cheap; copying builds a new arena.
+class VolumeIdentitySet {
+ public:
+  VolumeIdentitySet();
+  VolumeIdentitySet(std::initializer_list<std::string_view> identities);
+  VolumeIdentitySet(const VolumeIdentitySet& other);
+  VolumeIdentitySet& operator=(const VolumeIdentitySet& other);
+  VolumeIdentitySet(VolumeIdentitySet&&) noexcept;
+  VolumeIdentitySet& operator=(VolumeIdentitySet&&) noexcept;
+  ~VolumeIdentitySet();
+
+  // Room for `count` identities; on an empty set it also sizes the arena's first chunk.
+  void reserve(size_t count);
+  // Adds `identity` as given; false when it was there already.
+  bool insert(std::string_view identity);
+  bool contains(std::string_view identity) const;
+  size_t size() const;
+  bool empty() const { return size() == 0; }
+
+  friend bool operator==(const VolumeIdentitySet& a, const VolumeIdentitySet& b);
+
+ private:
+  struct Storage;
+  std::unique_ptr<Storage> storage_;
 };
-using VolumeIdentitySet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 
 namespace SourceMountPolicy {
 

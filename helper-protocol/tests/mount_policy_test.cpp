@@ -146,3 +146,28 @@ TEST(MountPolicy, EjectWindowsLastTwoMinutesAndExpireWithoutBeingRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MountPolicy, IdentitySetsCopyAndMoveWithoutSharingTheirTexts) {
+  VolumeIdentitySet a = {"1A2B-3C4D", "5E1F-0C2D"};
+  EXPECT_FALSE(a.insert("1A2B-3C4D"));
+  VolumeIdentitySet copy = a;
+  EXPECT_TRUE(copy.insert("0D5D7A5E-9C4E-4B1A-8A55-1F0E2B3C4D5E"));
+  EXPECT_EQ(a.size(), 2u);
+  EXPECT_EQ(copy.size(), 3u);
+  EXPECT_FALSE(a == copy);
+  VolumeIdentitySet moved = std::move(copy);
+  EXPECT_TRUE(moved.contains("0D5D7A5E-9C4E-4B1A-8A55-1F0E2B3C4D5E"));
+  // A moved-from set is empty and usable again.
+  EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_FALSE(copy.contains("1A2B-3C4D"));
+  copy.insert("1A2B-3C4D");
+  copy = a;
+  EXPECT_EQ(copy, a);
+  moved = VolumeIdentitySet{};
+  EXPECT_TRUE(moved.empty());
+  EXPECT_EQ(VolumeIdentitySet{}, VolumeIdentitySet());
+}
+
+}  // namespace
