@@ -8,6 +8,7 @@
 
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/json_seeds.h"
+#include "fuzz/support/message_check.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/file_extraction_messages.h"
@@ -60,23 +61,7 @@ void judge(const M& m) {
 
 template <typename M>
 void check(std::string_view text) {
-  auto decoded = HelperJSON::decode<M>(text);
-  if (!decoded.ok()) {
-    if (decoded.error().protocolError() && text.size() <= HelperJSON::limit)
-      fuzz::fail("a protocol error for content: " + decoded.error().text());
-    return;
-  }
-  judge(*decoded);
-  // A number may take more characters when written again (1E2 is 100.0), so only a
-  // re-encoding within the limit must read back.
-  auto encoded = HelperJSON::encode(*decoded);
-  if (!encoded.ok()) {
-    if (!encoded.error().is(HelperProtocolError::messageTooLarge)) fuzz::fail("cannot encode: " + encoded.error().text());
-    return;
-  }
-  auto again = HelperJSON::decode<M>(*encoded);
-  if (!again.ok()) fuzz::fail("an encoded message does not decode: " + again.error().text());
-  if (!(*again == *decoded)) fuzz::fail("an encoded message decodes as another:\n" + *encoded);
+  fuzz::check_message<M>(text, [](const M& m) { judge(m); });
 }
 
 }  // namespace

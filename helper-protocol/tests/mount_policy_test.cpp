@@ -82,14 +82,7 @@ TEST(MountPolicy, OutsideTheMac) {
 
 TEST(MountPolicy, WholeDiskOfAVolumeComesFromTheKernelTree) {
   test_support::SysfsFixture fx;
-  fx.disk("sdb", "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block", "8:16", 2048, 512, true);
-  fx.partition("sdb", "sdb1", 1, "8:17", 1024);
-  fx.disk("nvme0n1", "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0", "259:0", 4096);
-  fx.partition("nvme0n1", "nvme0n1p2", 2, "259:2", 2048);
-  fx.disk("mmcblk0", "pci0000:00/0000:00:1c.0/0000:02:00.0/mmc_host/mmc0/mmc0:aaaa/block", "179:0", 4096);
-  fx.partition("mmcblk0", "mmcblk0p1", 1, "179:1", 2048);
-  fx.disk("loop3", "virtual/block", "7:3", 4096);
-  fx.partition("loop3", "loop3p1", 1, "259:8", 2048);
+  test_support::build_partitioned_disks(fx);
   const auto sys = fx.paths().sys_root;
   const std::pair<const char*, const char*> volumes[] = {
       {"nvme0n1p2", "nvme0n1"}, {"mmcblk0p1", "mmcblk0"}, {"sdb", "sdb"}, {"sdb1", "sdb"}, {"loop3p1", "loop3"}};

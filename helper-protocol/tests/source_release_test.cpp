@@ -30,10 +30,7 @@ TEST(SourceRelease, RequestValidation) {
 
 TEST(SourceRelease, ApplicationReplyRule) {
   test_support::SysfsFixture fx;
-  fx.disk("sdb", "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block", "8:16", 2048, 512, true);
-  fx.partition("sdb", "sdb1", 1, "8:17", 1024);
-  fx.disk("nvme0n1", "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0", "259:0", 4096);
-  fx.partition("nvme0n1", "nvme0n1p1", 1, "259:1", 2048);
+  test_support::build_partitioned_disks(fx);
   const auto sys = fx.paths().sys_root;
   const auto request = HelperSourceReleaseRequest::make(kDisk, 1 << 20);
   struct Case {
@@ -53,7 +50,8 @@ TEST(SourceRelease, ApplicationReplyRule) {
       {"released with an error code", Reply::make(kDisk, "sdb", true, "source_busy"), 3},
       {"released without a disk", Reply::make(kDisk, std::nullopt, true, std::nullopt), 4},
       {"released partition sdb1", Reply::make(kDisk, "sdb1", true, std::nullopt), 4},
-      {"released partition nvme0n1p1", Reply::make(kDisk, "nvme0n1p1", true, std::nullopt), 4},
+      {"released partition nvme0n1p2", Reply::make(kDisk, "nvme0n1p2", true, std::nullopt), 4},
+      {"released partition mmcblk0p1", Reply::make(kDisk, "mmcblk0p1", true, std::nullopt), 4},
       {"released macOS name", Reply::make(kDisk, "disk4", true, std::nullopt), 4},
       {"released path", Reply::make(kDisk, "/dev/sdb", true, std::nullopt), 4},
       {"released climbing name", Reply::make(kDisk, "../block/sdb", true, std::nullopt), 4},

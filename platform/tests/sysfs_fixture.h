@@ -183,4 +183,17 @@ inline void build_example_machine(SysfsFixture& fx) {
   fx.disk("loop0", "virtual/block", "7:0", 2048);
 }
 
+// Whole disks with one partition each, of every naming the kernel uses: sdb/sdb1 (a USB card
+// reader, removable), nvme0n1/nvme0n1p2, mmcblk0/mmcblk0p1 (an SD card) and loop3/loop3p1.
+inline void build_partitioned_disks(SysfsFixture& fx) {
+  fx.disk("sdb", "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block", "8:16", 2048, 512, true);
+  fx.partition("sdb", "sdb1", 1, "8:17", 1024);
+  fx.disk("nvme0n1", "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0", "259:0", 4096);
+  fx.partition("nvme0n1", "nvme0n1p2", 2, "259:2", 2048);
+  fx.disk("mmcblk0", "pci0000:00/0000:00:1c.0/0000:02:00.0/mmc_host/mmc0/mmc0:aaaa/block", "179:0", 4096);
+  fx.partition("mmcblk0", "mmcblk0p1", 1, "179:1", 2048);
+  fx.disk("loop3", "virtual/block", "7:3", 4096);
+  fx.partition("loop3", "loop3p1", 1, "259:8", 2048);
+}
+
 }  // namespace test_support
