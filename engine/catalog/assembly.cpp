@@ -36,7 +36,8 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
 }
 
 Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::string_view source_path,
-                                        uint64_t sector_size, std::span<const ForeignCatalogerRow> catalogers) {
+                                        uint64_t sector_size, std::span<const ForeignCatalogerRow> catalogers,
+                                        const WalkLimits& bounds) {
   if (!sound_sector_size(sector_size))
     return Error("sector size must be a power of two of at least 512 bytes", common::ErrorKind::invalid_input);
   exfat::PartitionDiscovery discovery = TRY(exfat::discover_volume_offsets(source, sector_size));
@@ -77,7 +78,7 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
 
   FileCatalogReport report;
   {
-    Walker walker(source, parsed);
+    Walker walker(source, parsed, bounds);
     for (const auto& volume : parsed) walker.walk_volume(volume);
     report.directories = std::move(walker.directories);
     report.files = std::move(walker.files);
@@ -93,7 +94,7 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
     report.volumes.push_back(std::move(other.volume));
     for (auto& d : other.directories) report.directories.push_back(std::move(d));
     for (auto& f : other.files) {
-      if (report.files.size() >= kMaxCatalogFiles) {
+      if (report.files.size() >= bounds.files) {
         add_limit_once(limits, kFileCountLimit);
         break;
       }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "engine/catalog/exfat_walker.h"
 #include "engine/catalog/records.h"
 #include "engine/sources/read_at.h"
 
@@ -51,9 +52,11 @@ void check_recordings_within(const source::ReadAt& source, std::vector<Cataloged
 // a volume becomes a warning, a read issue, an extent issue or a limit.
 common::Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::string_view source_path,
                                                 uint64_t sector_size);
-// The same with the foreign catalogers given (tests stand in for file systems this way).
+// The same with the foreign catalogers and the bounds given (tests stand in for file systems
+// and lower the bounds this way); `limits.files` also caps the merged list.
 common::Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::string_view source_path,
                                                 uint64_t sector_size,
-                                                std::span<const ForeignCatalogerRow> catalogers);
+                                                std::span<const ForeignCatalogerRow> catalogers,
+                                                const WalkLimits& limits = {});
 
 }  // namespace file_catalog

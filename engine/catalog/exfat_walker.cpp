@@ -164,8 +164,8 @@ struct Walker::Queued {
   bool inside_deleted = false;
 };
 
-Walker::Walker(const source::ReadAt& source, std::span<const exfat::ParsedVolume> volumes)
-    : source_(source), volumes_(volumes) {}
+Walker::Walker(const source::ReadAt& source, std::span<const exfat::ParsedVolume> volumes, WalkLimits limits)
+    : source_(source), volumes_(volumes), limits_(limits) {}
 
 Walker::~Walker() = default;
 
@@ -214,11 +214,11 @@ Walker::DirectoryBytes Walker::read_directory(Volume& volume, const Queued& dir)
   };
   while (true) {
     if (!volume.directory.insert(static_cast<uint32_t>(cluster))) return fail("cycle in exFAT directory cluster chain");
-    if (out.bytes.size() + cluster_size > kMaxDirectoryBytes) return fail(std::string(kDirectoryTooLarge));
+    if (out.bytes.size() + cluster_size > limits_.directory_bytes) return fail(std::string(kDirectoryTooLarge));
     const auto total = bounded::checked_add(total_directory_bytes_, cluster_size);
     if (!total) return fail("total directory size overflow");
     total_directory_bytes_ = *total;
-    if (total_directory_bytes_ > kMaxTotalDirectoryBytes) return fail(std::string(kDirectoriesTooLarge));
+    if (total_directory_bytes_ > limits_.total_directory_bytes) return fail(std::string(kDirectoriesTooLarge));
     auto offset = exfat::cluster_offset(volume.geometry, static_cast<uint32_t>(cluster));
     if (!offset) return fail(offset.error().text());
     if (auto read = source_.read_exact_at(*offset, buffer); !read) return fail(read.error().text());
@@ -397,10 +397,10 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
   // Directories past the record limit would never be read: they are not held, only noted
   // when the walk reaches them.
   bool dropped = false;
-  const auto room = [&] { return directories.size() + queue.size() < kMaxWalkedDirectories; };
+  const auto room = [&] { return directories.size() + queue.size() < limits_.directories; };
 
   while (!queue.empty() || dropped) {
-    if (directories.size() >= kMaxWalkedDirectories || queue.empty()) {
+    if (directories.size() >= limits_.directories || queue.empty()) {
       note_limit(kDirectoryCountLimit);
       return;
     }
@@ -421,7 +421,7 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
 
     for (const exfat::DirectoryEntrySet& set : sets) {
       if (set.file_attributes & kDirectoryAttribute) {
-        if (dir.depth >= kMaxDirectoryDepth) {
+        if (dir.depth >= limits_.depth) {
           note_limit(kDirectoryDepthLimit);
           continue;
         }
@@ -433,7 +433,7 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
         queue.push_back({join_name(dir.path, set.file_name), set, dir.depth + 1, dir.inside_deleted || set.deleted});
         continue;
       }
-      if (files.size() >= kMaxCatalogFiles) {
+      if (files.size() >= limits_.files) {
         note_limit(kFileCountLimit);
         break;
       }

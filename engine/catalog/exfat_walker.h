@@ -39,6 +39,16 @@ inline constexpr std::string_view kDirectoryTooLarge = "exFAT directory exceeds 
 inline constexpr std::string_view kDirectoriesTooLarge =
     "total exFAT directory bytes exceed the bounded 1 GiB parser limit";
 
+// The bounds of one walker; every catalog uses the defaults (tests lower them to reach them
+// with small volumes).
+struct WalkLimits {
+  uint64_t directories = kMaxWalkedDirectories;
+  uint64_t files = kMaxCatalogFiles;
+  uint64_t depth = kMaxDirectoryDepth;
+  uint64_t directory_bytes = kMaxDirectoryBytes;
+  uint64_t total_directory_bytes = kMaxTotalDirectoryBytes;
+};
+
 // What contiguous extents are measured against.
 struct HeapGeometry {
   uint64_t cluster_heap_offset_bytes = 0;
@@ -76,7 +86,7 @@ class Walker {
  public:
   // `volumes` (with their volume indices set) are used to classify extents; the walker keeps a
   // view of them and of the source for its lifetime.
-  Walker(const source::ReadAt& source, std::span<const exfat::ParsedVolume> volumes);
+  Walker(const source::ReadAt& source, std::span<const exfat::ParsedVolume> volumes, WalkLimits limits = {});
   ~Walker();
   Walker(const Walker&) = delete;
   Walker& operator=(const Walker&) = delete;
@@ -109,6 +119,7 @@ class Walker {
 
   const source::ReadAt& source_;
   std::span<const exfat::ParsedVolume> volumes_;
+  WalkLimits limits_;
   uint64_t total_directory_bytes_ = 0;
 };
 
