@@ -1,5 +1,6 @@
 #include "engine/cli/dispatch.h"
 
+#include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/index_command.h"
@@ -16,7 +17,7 @@ const std::vector<Arm>& dispatch_table() {
   static const std::vector<Arm> table = {
       {"probe-braw-profile", probe_braw_profile_arm},
       {"scan-device", scan_device_arm},
-      {"catalog-files"},
+      {"catalog-files", nullptr, catalog_files_arm},
       {"extract-file"},
       {"carve-files"},
       {"extract-carved"},
