@@ -7,6 +7,7 @@
 #include "engine/cli/probe_braw_profile_command.h"
 #include "engine/cli/profile_reference_audio_command.h"
 #include "engine/cli/rebind_device_evidence_command.h"
+#include "engine/cli/rebuild_crm_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -32,7 +33,7 @@ const std::vector<Arm>& dispatch_table() {
       {"sample-prores-frames"},
       {"rebuild-h26x"},
       {"rebuild-r3d"},
-      {"rebuild-crm"},
+      {"rebuild-crm", rebuild_crm_arm},
       {"rebuild-nev"},
       {"execute-extraction"},
       {"execute-synthesis"},
