@@ -278,11 +278,16 @@ common::Result<std::optional<Block>> next_block(const source::ReadAt& source, ui
     window.resize(static_cast<size_t>(length));
     auto read = source.read_exact_at(from, window);
     if (!read.ok()) return std::move(read).error().context("reading the source at 0x" + hex_of(from));
-    size_t at = 0;
-    while (at + 5 <= window.size()) {
-      const void* hit = memmem(window.data() + at, window.size() - at, kMarker, 5);
+    // The marker's last byte, 0x83, is rare in picture data and sound: look for it, then at the
+    // four letters before it.
+    size_t at = 4;
+    while (at < window.size()) {
+      const void* hit = std::memchr(window.data() + at, 0x83, window.size() - at);
       if (!hit) break;
-      const size_t offset = static_cast<size_t>(static_cast<const uint8_t*>(hit) - window.data());
+      const size_t last = static_cast<size_t>(static_cast<const uint8_t*>(hit) - window.data());
+      at = last + 1;
+      if (std::memcmp(window.data() + last - 4, kMarker, 4) != 0) continue;
+      const size_t offset = last - 4;
       const uint64_t position = from + offset;
       // A header that lies inside the window is read from it, as block_at would read it.
       const uint64_t room = end - position;
@@ -302,7 +307,6 @@ common::Result<std::optional<Block>> next_block(const source::ReadAt& source, ui
         block = block_at(source, position, end);
       }
       if (block) return std::optional<Block>(std::move(block));
-      at = offset + 5;
     }
     if (progress) progress(from);
     if (length < kSearchWindowBytes) return std::optional<Block>();
