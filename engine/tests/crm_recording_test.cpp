@@ -390,3 +390,282 @@ TEST(CrmRecording, SurveyCountsFramesUntilTheDeadline) {
 }
 
 }  // namespace
+
+namespace {
+
+Bytes bytes_of(const Rebuilt& r) { return Bytes(r.sink.bytes.begin(), r.sink.bytes.end()); }
+
+// The rebuilt file's tables of one track: the chunk offsets of its "co64" and its "stsz".
+struct Listed {
+  std::vector<uint64_t> chunks;
+  uint32_t sample_size = 0;
+  uint32_t sample_count = 0;
+};
+Listed listed(const Bytes& file, size_t track) {
+  Listed l;
+  const size_t co64 = find_type(file, "co64", track);
+  const uint32_t count = get32(file, co64 + 12);
+  for (uint32_t i = 0; i < count; ++i)
+    l.chunks.push_back(uint64_t{get32(file, co64 + 16 + 8 * i)} << 32 | get32(file, co64 + 20 + 8 * i));
+  const size_t stsz = find_type(file, "stsz", track);
+  l.sample_size = get32(file, stsz + 12);
+  l.sample_count = get32(file, stsz + 16);
+  return l;
+}
+
+TEST(CrmRecording, DamagedFrameIsShownAsTheOneBefore) {
+  const Recording whole = crm_builder::build(Spec{});
+  Recording r = whole;
+  crm_builder::damage_frame(r, 5);  // the second frame of the third group
+  MemorySource source(r.bytes);
+  auto done = rebuild(args_for(source));
+  ASSERT_TRUE(done->result.ok()) << done->result.error().error.text();
+  const auto& s = *done->result;
+  EXPECT_EQ(s.frames.found, 12u);
+  EXPECT_EQ(s.frames.damaged, 1u);
+  EXPECT_EQ(s.frames.kept, 11u);
+  // The next group does not continue: a gap of 0 frames, exact by the timecode.
+  ASSERT_EQ(s.gaps.size(), 1u);
+  EXPECT_EQ(s.gaps[0].after_output_frame, 5u);
+  EXPECT_EQ(s.gaps[0].missing_frames, 0u);
+  EXPECT_TRUE(s.gaps[0].exact);
+  EXPECT_EQ(s.gaps[0].source_start, r.frames[5].position + r.frames[5].size);
+  EXPECT_EQ(s.gaps[0].source_end, r.groups[3].position);
+  // Its sound, timecode and notes were written anew, from the templates' lengths.
+  EXPECT_EQ(s.other_tracks[0].written_anew_bytes, r.samples_per_group * r.sound_unit);
+  EXPECT_EQ(s.other_tracks[1].written_anew_bytes, 8u);
+  EXPECT_EQ(s.other_tracks[2].written_anew_bytes, 32u);
+  ASSERT_EQ(s.limitations.size(), 3u);
+  EXPECT_EQ(s.limitations[1].substr(0, 28), "Where a chunk of sound, time");
+
+  const Bytes out = bytes_of(*done);
+  const auto frames = listed_frames(out);
+  ASSERT_EQ(frames.size(), 12u);
+  const auto frame = [&](const Bytes& b, uint64_t at, uint64_t size) { return Bytes(b.begin() + at, b.begin() + at + size); };
+  EXPECT_EQ(frame(out, frames[5].first, frames[5].second), frame(whole.bytes, whole.frames[4].position, whole.frames[4].size));
+  for (size_t i : {0, 4, 6, 11})
+    EXPECT_EQ(frame(out, frames[i].first, frames[i].second), frame(whole.bytes, whole.frames[i].position, whole.frames[i].size));
+  // The index's chunk offsets point at the frames; the timecode counts on through the group.
+  EXPECT_EQ(listed(out, 0).chunks[2], frames[4].first);
+  const size_t tc = listed(out, 2).chunks[2];
+  EXPECT_EQ(get32(out, tc), 1004u);
+  EXPECT_EQ(get32(out, tc + 4), 1005u);
+  // Silence for the sound, the last notes sample again for the notes.
+  const uint64_t sound = listed(out, 1).chunks[2];
+  EXPECT_EQ(Bytes(out.begin() + sound, out.begin() + sound + 16), Bytes(16, 0));
+  const uint64_t notes = listed(out, 3).chunks[2];
+  const auto& kept_notes = r.other_chunks[3];  // the notes of group 1
+  EXPECT_EQ(frame(out, notes, 16), frame(r.bytes, kept_notes.position + kept_notes.size - 16, 16));
+  EXPECT_EQ(frame(out, notes + 16, 16), frame(r.bytes, kept_notes.position + kept_notes.size - 16, 16));
+}
+
+TEST(CrmRecording, GoneStretchesAreGapsCountedByTimecodeOrByDistance) {
+  for (bool timecode : {true, false}) {
+    SCOPED_TRACE(timecode ? "timecode" : "no timecode");
+    Spec spec;
+    spec.groups = 30;
+    spec.timecode = timecode;
+    const Recording whole = crm_builder::build(spec);
+    Recording r = whole;
+    // Groups 5 to 29 but the last four: 50 frames overwritten.
+    const uint64_t from = r.groups[5].position, to = r.groups[30 - 5].position;
+    crm_builder::fill(r, from, to - from, 0x5A);
+    MemorySource source(r.bytes);
+    auto done = rebuild(args_for(source));
+    ASSERT_TRUE(done->result.ok()) << done->result.error().error.text();
+    const auto& s = *done->result;
+    EXPECT_EQ(s.frames.found, 20u);
+    ASSERT_EQ(s.gaps.size(), 1u);
+    EXPECT_EQ(s.gaps[0].after_output_frame, 9u);
+    EXPECT_EQ(s.gaps[0].exact, timecode);
+    EXPECT_EQ(s.gaps[0].source_start, from);
+    EXPECT_EQ(s.gaps[0].source_end, to);
+    EXPECT_EQ(s.gaps[0].missing_frames, timecode ? 40u : (to - from) / (24 + spec.data_bytes));
+    EXPECT_EQ(s.frames.missing, s.gaps[0].missing_frames);
+    // Nothing was written anew: every group that is left is whole.
+    for (const auto& other : s.other_tracks) EXPECT_EQ(other.written_anew_bytes, 0u);
+    EXPECT_EQ(listed_frames(bytes_of(*done)).size(), 20u);
+  }
+}
+
+TEST(CrmRecording, LostSoundBlockIsWrittenAnewAsSilence) {
+  Spec spec;
+  spec.sound_tracks = 2;
+  const Recording whole = crm_builder::build(spec);
+  Recording r = whole;
+  // The first sound block of group 2 gone: the blocks after it no longer join their group.
+  crm_builder::fill(r, r.blocks[2 * 5 + 1].position, 24, 0);
+  MemorySource source(r.bytes);
+  auto done = rebuild(args_for(source));
+  ASSERT_TRUE(done->result.ok()) << done->result.error().error.text();
+  const auto& s = *done->result;
+  ASSERT_EQ(s.other_tracks.size(), 4u);
+  const uint64_t chunk = r.samples_per_group * r.sound_unit;
+  EXPECT_EQ(s.other_tracks[0].written_anew_bytes, chunk);
+  EXPECT_EQ(s.other_tracks[1].written_anew_bytes, chunk);
+  EXPECT_EQ(s.other_tracks[0].bytes, 6 * chunk);
+  // Each sound track keeps its own chunks: the first the first "lpcm" of each group.
+  const Bytes out = bytes_of(*done);
+  const Listed first = listed(out, 1), second = listed(out, 2);
+  ASSERT_EQ(first.chunks.size(), 6u);
+  for (size_t g : {0, 5}) {
+    EXPECT_EQ(Bytes(out.begin() + first.chunks[g], out.begin() + first.chunks[g] + chunk),
+              Bytes(r.bytes.begin() + r.sound_chunks[2 * g].position, r.bytes.begin() + r.sound_chunks[2 * g].position + chunk));
+    EXPECT_EQ(Bytes(out.begin() + second.chunks[g], out.begin() + second.chunks[g] + chunk),
+              Bytes(r.bytes.begin() + r.sound_chunks[2 * g + 1].position,
+                    r.bytes.begin() + r.sound_chunks[2 * g + 1].position + chunk));
+  }
+  EXPECT_EQ(Bytes(out.begin() + first.chunks[2], out.begin() + first.chunks[2] + chunk), Bytes(chunk, 0));
+  EXPECT_EQ(first.sample_size, 1u);
+  EXPECT_EQ(first.sample_count, 6 * r.samples_per_group);
+}
+
+TEST(CrmRecording, FrameLimitAndDecisions) {
+  const Recording r = crm_builder::build(Spec{});
+  MemorySource source(r.bytes);
+  auto args = args_for(source);
+  args.max_frames = 12;
+  EXPECT_TRUE(rebuild(args)->result.ok());
+  args.max_frames = 11;
+  auto refused = rebuild(args);
+  ASSERT_FALSE(refused->result.ok());
+  EXPECT_EQ(refused->result.error().error.text(), "more than 11 frames: the recording is longer than the limit allows");
+
+  Recording gone = r;
+  crm_builder::zero_index(gone);
+  MemorySource gone_source(gone.bytes);
+  EXPECT_EQ(reason_of(*rebuild(args_for(gone_source))), crm_rebuild::NothingToRebuild::needs_reference);
+  Recording nothing_holds = gone;
+  for (size_t i = 0; i < nothing_holds.frames.size(); ++i) crm_builder::damage_frame(nothing_holds, i);
+  MemorySource bad_source(nothing_holds.bytes);
+  EXPECT_EQ(reason_of(*rebuild(args_for(bad_source))), crm_rebuild::NothingToRebuild::no_frames);
+  // A damaged recording is rebuilt even with only-if-damaged.
+  Recording one_bad = r;
+  crm_builder::damage_frame(one_bad, 0);
+  MemorySource one_bad_source(one_bad.bytes);
+  auto only = args_for(one_bad_source);
+  only.only_if_damaged = true;
+  auto done = rebuild(only);
+  ASSERT_TRUE(done->result.ok());
+  // The first frame does not hold: it is shown as the first frame that does.
+  const Bytes out = bytes_of(*done);
+  const auto frames = listed_frames(out);
+  EXPECT_EQ(Bytes(out.begin() + frames[0].first, out.begin() + frames[0].first + frames[0].second),
+            Bytes(r.bytes.begin() + r.frames[1].position, r.bytes.begin() + r.frames[1].position + r.frames[1].size));
+}
+
+TEST(CrmRecording, FromTheReferenceNoUuidAndFillerBeforeTheMedia) {
+  const Recording whole = crm_builder::build(Spec{});
+  Recording r = whole;
+  crm_builder::zero_index(r);
+  MemorySource source(r.bytes), reference(whole.bytes);
+  auto done = rebuild(args_for(source, &reference));
+  ASSERT_TRUE(done->result.ok()) << done->result.error().error.text();
+  EXPECT_EQ(done->result->header_basis, crm_rebuild::HeaderBasis::reference);
+  ASSERT_EQ(done->result->limitations.size(), 3u);
+  const Bytes out = bytes_of(*done);
+  const crm_rebuild::Head head = head_of(out);
+  EXPECT_TRUE(head.uuids.empty());
+  const size_t mdat = find_type(out, "mdat");
+  EXPECT_EQ(get32(out, mdat - 8), 8u);
+  EXPECT_EQ(std::string(out.begin() + mdat - 4, out.begin() + mdat), "free");
+  EXPECT_EQ(head.media_start, mdat + 16);
+}
+
+TEST(CrmRecording, IndexWrittenAnew) {
+  // Version-1 headers get their durations at version 1's own offsets, their times untouched.
+  for (bool v1 : {false, true}) {
+    SCOPED_TRACE(v1 ? "version 1" : "version 0");
+    Spec spec;
+    spec.version1 = v1;
+    const Recording r = crm_builder::build(spec);
+    MemorySource source(r.bytes);
+    auto done = rebuild(args_for(source));
+    ASSERT_TRUE(done->result.ok()) << done->result.error().error.text();
+    const Bytes out = bytes_of(*done);
+    const size_t mvhd = find_type(out, "mvhd"), tkhd = find_type(out, "tkhd"), mdhd = find_type(out, "mdhd");
+    if (v1) {
+      EXPECT_EQ(get32(out, mvhd + 24), 0x22u);  // modification time kept
+      EXPECT_EQ(get32(out, mvhd + 32), 0u);
+      EXPECT_EQ(get32(out, mvhd + 36), 480u);   // 12 frames at 25/s, in milliseconds
+      EXPECT_EQ(get32(out, tkhd + 40), 480u);
+      EXPECT_EQ(get32(out, mdhd + 36), 12u);
+    } else {
+      EXPECT_EQ(get32(out, mvhd + 24), 480u);
+      EXPECT_EQ(get32(out, tkhd + 28), 480u);
+      EXPECT_EQ(get32(out, mdhd + 24), 12u);
+    }
+    EXPECT_EQ(head_of(out).movie_timescale, 1000u);
+    // "stss" is gone, "stsd" copied unchanged; every table's first entry on a multiple of 8.
+    const Bytes old_index(r.bytes.begin() + r.index.position, r.bytes.begin() + r.index.position + r.index.size);
+    EXPECT_NE(std::search(old_index.begin(), old_index.end(), "stss", "stss" + 4), old_index.end());
+    EXPECT_EQ(std::search(out.begin(), out.end(), "stss", "stss" + 4), out.end());
+    const size_t stsd = find_type(r.bytes, "stsd");
+    const Bytes entry(r.bytes.begin() + stsd, r.bytes.begin() + stsd + get32(r.bytes, stsd));
+    EXPECT_NE(std::search(out.begin(), out.end(), entry.begin(), entry.end()), out.end());
+    EXPECT_EQ((find_type(out, "stsz") + 20) % 8, 0u);
+    for (size_t t = 0; t < 4; ++t) EXPECT_EQ((find_type(out, "co64", t) + 16) % 8, 0u) << t;
+  }
+
+  // Fillers before tables: a picture "stsz" at 1,000 gets 12 bytes (its table at 1,032).
+  EXPECT_EQ(crm_rebuild::room_before(1000, 20).size(), 12u);
+  EXPECT_EQ(crm_rebuild::room_before(1000, 16).size(), 8u);
+  EXPECT_EQ(crm_rebuild::room_before(1004, 20).size(), 8u);
+}
+
+TEST(CrmRecording, MediaKeepsItsPlaceWhenTheFillerCanSayTheDistance) {
+  const Recording r = crm_builder::build(Spec{});
+  MemorySource source(r.bytes);
+  auto first = rebuild(args_for(source));
+  ASSERT_TRUE(first->result.ok());
+  // This recording's media began before P0 (the rewritten index is longer): an 8-byte filler.
+  const uint64_t p0 = head_of(bytes_of(*first)).media_start - 8;
+  ASSERT_GE(p0, r.media_start + 8);
+  struct Case {
+    uint64_t room;      // where the media began, after P0
+    uint64_t expected;  // where it begins in the rebuilt file, after P0
+  };
+  for (const Case c : {Case{0, 0}, Case{4, 8}, Case{8, 8}, Case{0x8000, 0x8000}}) {
+    SCOPED_TRACE(c.room);
+    Spec spec;
+    spec.padding = p0 + c.room - r.media_start;  // a "free" atom before "mdat"
+    const Recording padded = crm_builder::build(spec);
+    ASSERT_EQ(padded.media_start, p0 + c.room);
+    MemorySource padded_source(padded.bytes);
+    auto done = rebuild(args_for(padded_source));
+    ASSERT_TRUE(done->result.ok());
+    EXPECT_EQ(head_of(bytes_of(*done)).media_start, p0 + c.expected);
+  }
+}
+
+TEST(CrmRecording, CountsThatDoNotFitAreRefusedBeforeWriting) {
+  // Every sound block gone and the sound track's timescale at its largest: the silence for each
+  // group would need more samples than a block or a table can count.
+  Spec spec;
+  spec.timecode = false;
+  spec.notes = false;
+  spec.groups = 2;
+  spec.frames_per_group = 30;
+  spec.data_bytes = 200;
+  Recording r = crm_builder::build(spec);
+  for (const auto& chunk : r.sound_chunks) crm_builder::fill(r, chunk.position - 24, 24, 0);
+  put32(r.bytes, find_type(r.bytes, "mdhd", 1) + 20, 0xFFFF'FFFF);
+  MemorySource source(r.bytes);
+  auto done = rebuild(args_for(source));
+  ASSERT_FALSE(done->result.ok());
+  EXPECT_EQ(done->result.error().error.text(), "the index cannot be written again");
+  EXPECT_TRUE(done->sink.bytes.empty());
+
+  // A silence of some 8 GiB is planned as a run of zeros, never held: the ceiling refuses it.
+  put32(r.bytes, find_type(r.bytes, "mdhd", 1) + 20, 894'784'853);  // 2^30 samples a group
+  MemorySource big(r.bytes);
+  auto args = args_for(big);
+  args.max_output_bytes = 1'000'000;
+  done = rebuild(args);
+  ASSERT_FALSE(done->result.ok());
+  EXPECT_NE(done->result.error().error.text().find("bytes: more than the limit allows"), std::string::npos)
+      << done->result.error().error.text();
+  EXPECT_TRUE(done->sink.bytes.empty());
+}
+
+}  // namespace

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "common/json.h"
+#include "engine/cli/rebuild_crm_command.h"
+#include "engine/rebuild/crm_rebuild.h"
+#include "engine/tests/support/memory_source.h"
 #include "engine/tests/support/crm_builder.h"
 #include "engine/tests/support/engine_process.h"
 #include "engine/tests/support/external_tool.h"
@@ -84,6 +87,17 @@ TEST(RebuildCrmCommand, DamagedRecordingWithReferenceIsRebuiltAndPlays) {
               std::string(whole.bytes.begin() + laid.position, whole.bytes.begin() + laid.position + laid.size))
         << "frame " << i;
   }
+  // Our own readers read it whole: its head, and every frame counted by the survey.
+  const std::vector<uint8_t> out_bytes(out.begin(), out.end());
+  test_support::MemorySource rebuilt(out_bytes);
+  auto head = crm_rebuild::head_of(rebuilt, 0, rebuilt.len(), false);
+  ASSERT_TRUE(head.ok() && *head);
+  EXPECT_EQ((*head)->tracks.size(), 4u);
+  const auto survey = crm_rebuild::survey(rebuilt, std::chrono::steady_clock::now() + std::chrono::minutes(1));
+  ASSERT_TRUE(survey);
+  EXPECT_EQ(survey->frames, 12u);
+  EXPECT_FALSE(survey->cut_short);
+
   // ffprobe cuts sound into packets of its own; runs of adjacent packets are the chunks.
   std::vector<std::pair<uint64_t, uint64_t>> runs;
   for (const auto& [pos, size] : packets(dir.file("out.crm"), "a")) {
@@ -150,13 +164,29 @@ TEST(RebuildCrmCommand, RefusalsComeBeforeAnyFileIsTouched) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> a = {source, "--output", c.output, "--report", c.report};
-    a.insert(a.end(), c.extra.begin(), c.extra.end());
-    const auto run = run_engine(args(a));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.substr(0, c.error.size()), c.error);
+    cli::RebuildCrmArgs a;
+    a.source = source;
+    a.output = c.output;
+    a.report = c.report;
+    a.max_frames = 1'000'000;
+    for (size_t i = 0; i + 1 < c.extra.size(); i += 2) {
+      const uint64_t value = std::stoull(c.extra[i + 1]);
+      if (c.extra[i] == "--max-frames") a.max_frames = value;
+      if (c.extra[i] == "--start") a.start = value;
+      if (c.extra[i] == "--end") a.end = value;
+    }
+    std::string out;
+    const auto status = cli::rebuild_crm_command(a, out);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(("error: " + status.error().text() + "\n").substr(0, c.error.size()), c.error);
     EXPECT_EQ(test_support::list_dir(dir.path()), (std::vector<std::string>{"taken", "whole.crm"}));
   }
+  // As the engine runs it: a usage refused before any file is touched, exit status 1.
+  const auto run = run_engine(args({source, "--output", dir.file("o.crm"), "--report", dir.file("r.json"),
+                                    "--max-frames", "0"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "error: the frame limit must be between 1 and 1000000\n");
+  EXPECT_EQ(test_support::list_dir(dir.path()), (std::vector<std::string>{"taken", "whole.crm"}));
 }
 
 TEST(RebuildCrmCommand, NothingToRebuildOutcomesExitZeroWithoutFiles) {
