@@ -669,3 +669,26 @@ TEST(CrmRecording, CountsThatDoNotFitAreRefusedBeforeWriting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording inside a larger image: read from where it begins, its media keeping its distance
+// from that start.
+TEST(CrmRecording, RecordingInsideAnImage) {
+  Spec spec;
+  spec.padding = 256;
+  const Recording r = crm_builder::build(spec);
+  Bytes image(8192, 0x77);
+  image.insert(image.end(), r.bytes.begin(), r.bytes.end());
+  image.resize(image.size() + 4096, 0x66);
+  MemorySource source(image);
+  auto args = args_for(source);
+  args.start = 8192;
+  args.end = 8192 + r.bytes.size();
+  auto done = rebuild(args);
+  ASSERT_TRUE(done->result.ok()) << done->result.error().error.text();
+  EXPECT_EQ(done->result->frames.found, 12u);
+  EXPECT_EQ(head_of(bytes_of(*done)).media_start, r.media_start);
+}
+
+}  // namespace

@@ -43,7 +43,9 @@ Bytes matrix() {
 
 // A version 0 or 1 header atom: version and flags, creation and modification times, then the
 // rest given for each version.
-Bytes mvhd(bool v1, uint32_t timescale, uint64_t duration, uint32_t next_track) {
+// Version and flags, creation time 0x11, modification time 0x22, timescale and duration, in
+// the widths of the version.
+Bytes times(bool v1, uint32_t timescale, uint64_t duration) {
   Bytes p;
   be32(p, v1 ? 0x0100'0000 : 0);
   if (v1) {
@@ -57,6 +59,11 @@ Bytes mvhd(bool v1, uint32_t timescale, uint64_t duration, uint32_t next_track) 
     be32(p, timescale);
     be32(p, static_cast<uint32_t>(duration));
   }
+  return p;
+}
+
+Bytes mvhd(bool v1, uint32_t timescale, uint64_t duration, uint32_t next_track) {
+  Bytes p = times(v1, timescale, duration);
   be32(p, 0x10000);
   be16(p, 0x100);
   zeros(p, 10);
@@ -94,19 +101,7 @@ Bytes tkhd(bool v1, uint32_t id, uint64_t duration, uint32_t width, uint32_t hei
 }
 
 Bytes mdhd(bool v1, uint32_t timescale, uint64_t duration) {
-  Bytes p;
-  be32(p, v1 ? 0x0100'0000 : 0);
-  if (v1) {
-    be64(p, 0x11);
-    be64(p, 0x22);
-    be32(p, timescale);
-    be64(p, duration);
-  } else {
-    be32(p, 0x11);
-    be32(p, 0x22);
-    be32(p, timescale);
-    be32(p, static_cast<uint32_t>(duration));
-  }
+  Bytes p = times(v1, timescale, duration);
   be16(p, 0x55C4);  // undetermined language
   be16(p, 0);
   return qt_atom("mdhd", p);
