@@ -9,6 +9,7 @@
 #include "engine/cli/profile_reference_audio_command.h"
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/cli/rebuild_r3d_command.h"
+#include "engine/cli/rebuild_crm_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -34,7 +35,7 @@ const std::vector<Arm>& dispatch_table() {
       {"sample-prores-frames"},
       {"rebuild-h26x"},
       {"rebuild-r3d", rebuild_r3d_arm},
-      {"rebuild-crm"},
+      {"rebuild-crm", rebuild_crm_arm},
       {"rebuild-nev"},
       {"execute-extraction"},
       {"execute-synthesis"},
