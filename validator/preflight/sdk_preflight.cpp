@@ -277,13 +277,8 @@ std::variant<Checked, Refusal> preflight(const Policy& policy, const std::string
   return checked;
 }
 
-std::string read_runtime_version(const std::string& library_folder) {
-  const std::string path = library_folder + "/" + raw_sdk::kFrameworkFolderName + "/Resources/Info.json";
-  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  std::string bytes;
-  if (!read_capped(fd.get(), kMaxInfoBytes, bytes) || bytes.size() > kMaxInfoBytes) return {};
+std::string version_from_info(std::string_view bytes) {
+  if (bytes.size() > kMaxInfoBytes) return {};
   auto info = json::parse(bytes);
   if (!info.ok() || !info->is_object()) return {};
   const json::Value* version = info->find("CFBundleShortVersionString");
@@ -291,6 +286,16 @@ std::string read_runtime_version(const std::string& library_folder) {
   const std::string& text = *version->as_string();
   if (text.size() > kMaxVersionBytes || json::lossy_utf8(text) != text) return {};
   return text;
+}
+
+std::string read_runtime_version(const std::string& library_folder) {
+  const std::string path = library_folder + "/" + raw_sdk::kFrameworkFolderName + "/Resources/Info.json";
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  std::string bytes;
+  if (!read_capped(fd.get(), kMaxInfoBytes, bytes) || bytes.size() > kMaxInfoBytes) return {};
+  return version_from_info(bytes);
 }
 
 raw_sdk::IBlackmagicRawFactory* create_factory(Checked& checked, const std::string& sdk_libraries,

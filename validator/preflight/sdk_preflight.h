@@ -90,6 +90,8 @@ std::variant<Checked, Refusal> preflight(const Policy& policy, const std::string
 // a string of at most 63 bytes of UTF-8, else empty (no file, over 64 KiB, not JSON, no such
 // string).
 std::string read_runtime_version(const std::string& library_folder);
+// The same from the info file's bytes.
+std::string version_from_info(std::string_view bytes);
 
 // Loads the checked library from its descriptor (or takes the process's loaded one when
 // reused), creates a factory from its entry, and fills `loaded` on the first success. Null
