@@ -436,20 +436,25 @@ TEST(EvidenceRebind, EvidenceFilesMustBeSmallRegularFiles) {
       {"checkpoint is a folder", [](Fixture& f) { fs::remove(f.checkpoint_path); fs::create_directory(f.checkpoint_path); },
        refused},
       {"catalog above 64 MiB", [](Fixture& f) { fs::resize_file(f.catalog_path, 67'108'865); }, refused},
-      {"checkpoint missing", [](Fixture& f) { fs::remove(f.checkpoint_path); }, "No such file or directory (os error 2)"},
+      {"checkpoint missing", [](Fixture& f) { fs::remove(f.checkpoint_path); }, "cannot open completed checkpoint"},
       {"catalog a dangling link",
        [](Fixture& f) {
          fs::remove(f.catalog_path);
          fs::create_symlink(f.dir.file("gone"), f.catalog_path);
        },
-       "No such file or directory (os error 2)"},
+       "cannot open recovery catalog"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f;
     f.write();
     c.edit(f);
-    EXPECT_EQ(run_error(f.device(), f.request()), c.message);
+    // A missing file names its role and path in front of the system's text.
+    const std::string error = run_error(f.device(), f.request());
+    if (c.message == refused)
+      EXPECT_EQ(error, c.message);
+    else
+      EXPECT_EQ(error.rfind(c.message + " ", 0), 0u) << error;
     EXPECT_FALSE(fs::exists(f.output));
   }
   // A link to a regular file is followed.
@@ -528,7 +533,7 @@ TEST(EvidenceRebind, ChangesDuringVerificationAreRefused) {
   }
 }
 
-TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
+TEST(EvidenceRebind, CommandChecksItsPathsThenTheReconnectedDisk) {
   struct Case {
     const char* what;
     std::function<void(Fixture&, cli::RebindDeviceEvidenceArgs&)> edit;
@@ -558,6 +563,17 @@ TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
       {"disk tool fails",
        [](Fixture& f, auto&) { f.tool.list_error = common::Error("disk tool list failed", common::ErrorKind::io); },
        "disk tool read-only discovery failed: disk tool list failed"},
+      // What was typed is checked before the disk is looked for.
+      {"output directory exists",
+       [](Fixture&, auto& a) { fs::create_directory(a.output_directory); },
+       std::string(evidence_rebind::kOutputDirectoryRefused) + ": File exists (os error 17)"},
+      {"output directory in a missing folder", [](Fixture& f, auto& a) { a.output_directory = f.dir.file("no/out"); },
+       std::string(evidence_rebind::kOutputDirectoryRefused) +
+           ": cannot resolve rebinding output directory parent directory: No such file or directory (os error 2)"},
+      {"checkpoint is a folder", [](Fixture& f, auto& a) { a.checkpoint = f.dir.path().string(); },
+       evidence_rebind::kEvidenceFileRefused},
+      {"catalog missing", [](Fixture& f, auto& a) { a.catalog = f.dir.file("none.json"); },
+       "cannot open recovery catalog " },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -565,6 +581,8 @@ TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
     f.write();
     auto args = f.args();
     c.edit(f, args);
+    const bool typed = c.message.rfind(evidence_rebind::kOutputDirectoryRefused, 0) == 0 ||
+                       c.message == evidence_rebind::kEvidenceFileRefused || c.message.rfind("cannot open", 0) == 0;
     const int discoveries_before = f.tool.list_calls;
     std::string out;
     auto status = cli::run_rebind_device_evidence(args, f.services(), out);
@@ -572,8 +590,10 @@ TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
     EXPECT_EQ(status.error().text().substr(0, c.message.size()), c.message) << status.error().text();
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(f.opened.empty());
-    EXPECT_FALSE(fs::exists(f.output));
-    if (!args.acknowledge_source_unmounted) {
+    if (c.message.rfind(std::string(evidence_rebind::kOutputDirectoryRefused) + ": File exists", 0) != 0) {
+      EXPECT_FALSE(fs::exists(f.output));
+    }
+    if (!args.acknowledge_source_unmounted || typed) {
       EXPECT_EQ(f.tool.list_calls, discoveries_before);
     }
   }
