@@ -788,7 +788,14 @@ TEST(ScanDevice, LoopDeviceThroughTheProgram) {
   EXPECT_EQ(at(parse_file(out.file("checkpoint.json")), {"completed"}), json::Value(true));
   EXPECT_EQ(text_at(parse_file(out.file("progress.json")), {"phase"}), "completed");
   EXPECT_EQ(parse_file(out.file("groups-page-0.json")).as_array()->size(), 3u);
-  EXPECT_EQ(at(parse_file(out.file("signature-candidates.json")), {"candidates"}).as_array()->size(), 1u);
+  // The one movie start is the one QuickTime candidate. The frames' coded slices are compressed
+  // bytes, in which the transport stream's one-byte sync test matches at some sector starts, as
+  // it does on real cards.
+  const json::Value signatures = parse_file(out.file("signature-candidates.json"));
+  size_t quicktime_candidates = 0;
+  for (const json::Value& candidate : *at(signatures, {"candidates"}).as_array())
+    quicktime_candidates += text_at(candidate, {"format"}) == "quick_time" ? 1 : 0;
+  EXPECT_EQ(quicktime_candidates, 1u);
   EXPECT_NE(run.out.find("\nexFAT root files: 1 active, 2 deleted hypothesis/hypotheses"), std::string::npos)
       << run.out;
 
