@@ -401,36 +401,37 @@ RecordEntry* RecordMap::find(uint64_t number) {
   return const_cast<RecordEntry*>(static_cast<const RecordMap&>(*this).find(number));
 }
 
-PathCache root_path_cache() { return PathCache{{kRootRecord, "/"}}; }
+PathCache root_path_cache() { return PathCache{{kRootRecord, CachedPath{"/", 0}}}; }
 
 std::string resolve_path(const RecordMap& records, PathCache& cache, uint64_t number) {
-  if (auto hit = cache.find(number); hit != cache.end()) return hit->second;
+  if (auto hit = cache.find(number); hit != cache.end()) return hit->second.path;
   std::vector<std::pair<uint64_t, const std::string*>> stack;
-  std::string base;
+  CachedPath base;
   uint64_t current = number;
   while (true) {
-    if (auto hit = cache.find(current); hit != cache.end()) {
+    if (auto hit = cache.find(current); hit != cache.end() && hit->second.levels + stack.size() <= kMaxPathLevels) {
       base = hit->second;
       break;
     }
     const RecordEntry* entry = records.find(current);
     if (!entry || !entry->record.name) {
-      base = std::string(kOrphanPath);
+      base = CachedPath{std::string(kOrphanPath), 0};
       break;
     }
     stack.emplace_back(current, &*entry->record.name);
     if (stack.size() >= kMaxPathLevels || entry->record.parent == current) {
-      base = std::string(kOrphanPath);
+      base = CachedPath{std::string(kOrphanPath), 0};
       break;
     }
     current = *entry->record.parent;
   }
-  std::string path = base;
+  CachedPath built = std::move(base);
   for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    path = path == "/" ? "/" + *it->second : path + "/" + *it->second;
-    cache[it->first] = path;
+    built.path = built.path == "/" ? "/" + *it->second : built.path + "/" + *it->second;
+    ++built.levels;
+    cache[it->first] = built;
   }
-  return path;
+  return built.path;
 }
 
 common::Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt& source,

@@ -68,14 +68,21 @@ class RecordMap {
   std::vector<RecordEntry> entries_;
 };
 
-using PathCache = std::unordered_map<uint64_t, std::string>;
+// A resolved path and the names it holds below its base ("/" or "/$Orphan").
+struct CachedPath {
+  std::string path;
+  uint64_t levels = 0;
+};
+using PathCache = std::unordered_map<uint64_t, CachedPath>;
 
 // A path cache holding only the root directory, "/".
 PathCache root_path_cache();
 
-// The full path of record `number`, climbing parent references at most 65 levels; a missing or
-// unnamed ancestor, a record that is its own parent, or a deeper chain gives a path under
-// "/$Orphan". Every path built is cached.
+// The full path of record `number`, climbing parent references; a missing or unnamed ancestor,
+// a record that is its own parent, or a chain of more than 65 levels gives a path under
+// "/$Orphan" with at most the 65 nearest names. Every path built is cached; a cached path is
+// built on only while the result stays within 65 names, so no path grows past that bound
+// however the directories are ordered.
 std::string resolve_path(const RecordMap& records, PathCache& cache, uint64_t number);
 
 // The catalog of the NTFS volume at `volume_offset_bytes`: nothing when it is not NTFS, an error
