@@ -511,4 +511,21 @@ common::Result<std::optional<std::vector<uint8_t>>> ResidentValueReader::value(c
   return std::optional<std::vector<uint8_t>>{};
 }
 
+common::Result<std::optional<std::vector<uint8_t>>> ResidentValues::value_of(
+    const source::ReadAt& source, const std::vector<file_catalog::FileCatalogVolume>& volumes,
+    const file_catalog::CatalogedFile& file) {
+  if (file.filesystem != kFilesystem || file.extents.size() != 1) return std::optional<std::vector<uint8_t>>{};
+  auto [at, fresh] = readers_.try_emplace(file.volume_index);
+  if (fresh) {
+    for (const auto& volume : volumes) {
+      if (volume.volume_index != file.volume_index || volume.filesystem != kFilesystem) continue;
+      auto reader = ResidentValueReader::open(source, volume.volume_offset_bytes);
+      if (reader) at->second = std::move(*reader);
+      break;
+    }
+  }
+  if (!at->second) return std::optional<std::vector<uint8_t>>{};
+  return at->second->value(source, file.extents[0].start_offset, file.extents[0].end_offset_exclusive);
+}
+
 }  // namespace ntfs

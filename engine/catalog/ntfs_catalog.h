@@ -113,4 +113,20 @@ class ResidentValueReader {
   std::vector<ByteExtent> mft_extents_;
 };
 
+// The resident values of every NTFS volume of one extraction run: each volume's boot sector
+// and $MFT extents are read once, when its first file asks.
+class ResidentValues {
+ public:
+  // Nothing when `file` is not an NTFS entry whose one extent lies inside a record slot of its
+  // volume's $MFT (its bytes are then copied from its extents as they are); else the value
+  // from the repaired record, or the error "resident NTFS value at byte {} cannot be read from
+  // its repaired record". A volume whose $MFT cannot be read again holds no resident values.
+  common::Result<std::optional<std::vector<uint8_t>>> value_of(const source::ReadAt& source,
+                                                               const std::vector<file_catalog::FileCatalogVolume>& volumes,
+                                                               const file_catalog::CatalogedFile& file);
+
+ private:
+  std::unordered_map<uint64_t, std::optional<ResidentValueReader>> readers_;  // by volume index
+};
+
 }  // namespace ntfs

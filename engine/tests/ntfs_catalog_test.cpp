@@ -108,6 +108,12 @@ TEST(NtfsCatalogFixtures, AgreesWithTheSleuthKitAndReadsResidentText) {
     ASSERT_TRUE(value) << value.error().text();
     ASSERT_TRUE(*value);
     EXPECT_EQ(**value, icat);
+    // What extraction asks: by the catalog's own records.
+    ntfs::ResidentValues values;
+    auto by_file = values.value_of(src, report->volumes, *notes);
+    ASSERT_TRUE(by_file) << by_file.error().text();
+    ASSERT_TRUE(*by_file);
+    EXPECT_EQ(**by_file, icat);
 
     const CatalogedFile* big = find_file(report->files, "/Clips/big.bin");
     ASSERT_TRUE(big);
@@ -115,6 +121,7 @@ TEST(NtfsCatalogFixtures, AgreesWithTheSleuthKitAndReadsResidentText) {
     EXPECT_EQ(big->data_length_bytes, 512u * 1024);
     EXPECT_EQ(big->allocation_classification, exfat::AllocationClassification::allocated);
     EXPECT_FALSE(*reader->value(src, big->extents[0].start_offset, big->extents[0].start_offset + 100));
+    EXPECT_FALSE(*values.value_of(src, report->volumes, *big));
 
     for (const char* path : {"/packed/packed.txt", "/sparse.bin"}) {
       const CatalogedFile* f = find_file(report->files, path);
@@ -320,6 +327,18 @@ TEST(NtfsCatalog, VolumeErrorsAndNotNtfs) {
     auto out = ntfs::catalog_volume(src, 0, "raw_volume_start", 1);
     ASSERT_FALSE(out) << c.what;
     EXPECT_EQ(out.error().text(), c.message) << c.what;
+  }
+  {
+    // Through the assembly, where NTFS is the first cataloger tried: the error is a probe warning.
+    ASSERT_EQ(file_catalog::foreign_catalogers().front().name, "NTFS");
+    auto v = small_volume();
+    v.bytes[v.mft_offset] = 'X';
+    MemorySource src(v.bytes);
+    auto report = file_catalog::catalog_files(src, "card.img", 512);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->volumes.empty());
+    EXPECT_EQ(report->partition_discovery.warnings,
+              (std::vector<std::string>{"NTFS probe at byte 0 ignored: NTFS $MFT record 0 is unreadable"}));
   }
   auto v = small_volume();
   {
