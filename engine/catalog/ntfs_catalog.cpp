@@ -38,6 +38,20 @@ common::Result<bool> read_repaired(const source::ReadAt& source, uint64_t offset
   return has_record_magic(record) && apply_fixups(record);
 }
 
+// The extents of the $MFT, from record 0's own unnamed $DATA (its attribute list is not
+// followed): the first structures of the volume, whose failures end it.
+common::Result<std::vector<ByteExtent>> read_mft_extents(const source::ReadAt& source, const VolumeGeometry& g) {
+  const auto mft = mft_offset(g);
+  if (!mft || !fits(*mft, g.record_size_bytes, source.len()))
+    return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
+  std::vector<uint8_t> record(g.record_size_bytes);
+  if (!TRY(read_repaired(source, *mft, record)))
+    return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
+  auto extents = stream_extents(g, parse_record(record, 0), true, *mft);
+  if (extents.empty()) return common::Error(std::string(kMftWithoutRuns), common::ErrorKind::invalid_data);
+  return extents;
+}
+
 // The volume bitmap, with counts of allocated clusters per 4096-byte block so that a file's
 // clusters are classified in time proportional to its extents, not to its size.
 class ClusterBitmap {
@@ -109,14 +123,7 @@ class VolumeCatalog {
 };
 
 common::Status VolumeCatalog::open_mft() {
-  const auto mft = mft_offset(g_);
-  if (!mft || !fits(*mft, g_.record_size_bytes, source_.len()))
-    return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
-  std::vector<uint8_t> record(g_.record_size_bytes);
-  if (!TRY(read_repaired(source_, *mft, record)))
-    return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
-  mft_extents_ = stream_extents(g_, parse_record(record, 0), true, *mft);
-  if (mft_extents_.empty()) return common::Error(std::string(kMftWithoutRuns), common::ErrorKind::invalid_data);
+  mft_extents_ = TRY(read_mft_extents(source_, g_));
   if (extents_bytes(mft_extents_) > limits_.mft_bytes)
     return common::Error(std::string(kMftTooLarge), common::ErrorKind::limit_exceeded);
   uint64_t slots = 0;
@@ -281,6 +288,16 @@ void VolumeCatalog::load_bitmap() {
 }
 
 void VolumeCatalog::list() {
+  // Sized once: a doubling list of a million files would hold twice its size for a moment.
+  uint64_t directories = 0, files = 0;
+  for (const RecordEntry& entry : records_.entries()) {
+    const ParsedRecord& r = entry.record;
+    if (r.record_number == 0 || r.base_record != 0) continue;
+    if (r.is_directory) ++directories;
+    else if (r.name) ++files;
+  }
+  out_.directories.reserve(directories);
+  out_.files.reserve(files);
   bool directory_listed = false;
   for (const RecordEntry& entry : records_.entries()) {
     const ParsedRecord& r = entry.record;
@@ -472,16 +489,9 @@ common::Result<ResidentValueReader> ResidentValueReader::open(const source::Read
   const auto geometry = TRY(recognise_volume(source, volume_offset_bytes));
   if (!geometry) return common::Error("no NTFS volume at byte " + std::to_string(volume_offset_bytes),
                                       common::ErrorKind::invalid_data);
-  const auto mft = mft_offset(*geometry);
-  if (!mft || !fits(*mft, geometry->record_size_bytes, source.len()))
-    return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
-  std::vector<uint8_t> record(geometry->record_size_bytes);
-  if (!TRY(read_repaired(source, *mft, record)))
-    return common::Error(std::string(kRecord0Unreadable), common::ErrorKind::invalid_data);
   ResidentValueReader reader;
   reader.geometry_ = *geometry;
-  reader.mft_extents_ = stream_extents(*geometry, parse_record(record, 0), true, *mft);
-  if (reader.mft_extents_.empty()) return common::Error(std::string(kMftWithoutRuns), common::ErrorKind::invalid_data);
+  reader.mft_extents_ = TRY(read_mft_extents(source, *geometry));
   return reader;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,12 +61,13 @@ class RecordMap {
   void put(RecordEntry entry);
   const RecordEntry* find(uint64_t number) const;
   RecordEntry* find(uint64_t number);
-  std::vector<RecordEntry>& entries() { return entries_; }
-  const std::vector<RecordEntry>& entries() const { return entries_; }
+  std::deque<RecordEntry>& entries() { return entries_; }
+  const std::deque<RecordEntry>& entries() const { return entries_; }
 
  private:
   std::vector<uint32_t> index_;  // record number -> position in entries_ + 1; 0 when absent
-  std::vector<RecordEntry> entries_;
+  // A deque grows without moving what it holds, so a million records never stand twice in memory.
+  std::deque<RecordEntry> entries_;
 };
 
 // A resolved path and the names it holds below its base ("/" or "/$Orphan").
