@@ -276,7 +276,8 @@ Status own_pass(const PassInputs& in, const OwnPassOptions& options, const Progr
       return Recording::go_on;
     };
 
-    bool stopped = false;
+    // Frame starts just before the chunk (their marker straddled its start) come first.
+    bool stopped = record_prores_below(chunk->offset) == Recording::stop;
     for (uint64_t o = chunk->offset; chunk_end - o >= kSector && !stopped; o += kSector) {
       const std::span<const uint8_t> bytes = data.subspan(o - base, std::min<uint64_t>(kSignatureWindow, chunk_end - o));
       if (o >= state.resume_offset) {
