@@ -1,8 +1,5 @@
 #include "engine/carve/carve_report.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "engine/sources/artifact.h"
@@ -19,40 +16,12 @@ using common::Status;
 // A report of 200,000 files with long details stays far below this; a larger file is not one.
 constexpr uint64_t kMaxReportBytes = 1ull << 30;
 constexpr uint64_t kMaxCandidateDocumentBytes = 256ull << 20;
-constexpr size_t kReadBufferBytes = 1 << 20;
+constexpr size_t kReadBufferBytes = 65'536;
 
 uint64_t saturating_add(uint64_t a, uint64_t b) {
   uint64_t sum;
   return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
 }
-
-// The bytes of an open document, at most its length at opening.
-class DocumentBytes final : public json::ByteSource {
- public:
-  DocumentBytes(int fd, uint64_t length) : fd_(fd), remaining_(length) {}
-  Result<size_t> read(std::span<uint8_t> buffer) override {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), remaining_));
-    if (want == 0) return size_t{0};
-    while (true) {
-      const ssize_t n = ::read(fd_, buffer.data(), want);
-      if (n >= 0) {
-        remaining_ -= static_cast<uint64_t>(n);
-        return static_cast<size_t>(n);
-      }
-      if (errno != EINTR) {
-        failure_ = Error::from_errno(errno);
-        return *failure_;
-      }
-    }
-  }
-  // A failed read is the file's fault, not the document's.
-  const std::optional<Error>& failure() const { return failure_; }
-
- private:
-  int fd_;
-  uint64_t remaining_;
-  std::optional<Error> failure_;
-};
 
 }  // namespace
 
@@ -116,7 +85,7 @@ Result<LoadedCarveReport> load_carve_report(const std::string& path,
   const std::string cannot_read = "cannot read carve report " + path;
   auto opened = TRY_CTX(source::open_document(path, {.role = "carve report", .maximum_bytes = kMaxReportBytes}),
                         cannot_read);
-  DocumentBytes bytes(opened.fd.get(), static_cast<uint64_t>(opened.status.st_size));
+  source::DocumentBytes bytes(opened.fd.get(), static_cast<uint64_t>(opened.status.st_size));
   auto report = read_carve_report(bytes, on_file);
   if (bytes.failure()) return Error(*bytes.failure()).context(cannot_read);
   return std::move(report).context(cannot_read);
@@ -177,7 +146,7 @@ Result<CandidateList> load_signature_candidates(const std::string& path, uint64_
   auto opened = TRY_CTX(source::open_document(path, {.role = "signature candidate report",
                                                      .maximum_bytes = kMaxCandidateDocumentBytes}),
                         std::string(kUnreadable));
-  DocumentBytes bytes(opened.fd.get(), static_cast<uint64_t>(opened.status.st_size));
+  source::DocumentBytes bytes(opened.fd.get(), static_cast<uint64_t>(opened.status.st_size));
   auto list = read_signature_candidates(bytes, source_length);
   if (bytes.failure()) return Error(*bytes.failure()).context(std::string(kUnreadable));
   return list;

@@ -394,8 +394,12 @@ Result<uint64_t> count_transport_packets(const source::ReadAt& source, uint64_t 
   uint64_t count = 0;
   uint64_t p = start;
   std::vector<uint8_t> batch;
+  // A lone sync byte is common in other data, and its run ends after a packet or two: the
+  // batches start small and double up to the full batch, so such a hit costs one small read.
+  uint64_t batch_packets = 8;
   while (limit - p >= packet_bytes && count < max_packets) {
-    const uint64_t packets = std::min({kTransportBatch, (limit - p) / packet_bytes, max_packets - count});
+    const uint64_t packets = std::min({batch_packets, (limit - p) / packet_bytes, max_packets - count});
+    batch_packets = std::min(batch_packets * 2, kTransportBatch);
     batch.resize(packets * packet_bytes);
     TRY(source.read_exact_at(p, batch));
     for (uint64_t i = 0; i < packets; ++i) {
