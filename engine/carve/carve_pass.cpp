@@ -18,7 +18,8 @@ using common::Result;
 using common::Status;
 
 constexpr uint64_t kSector = 512;
-constexpr uint64_t kSignatureWindow = 64;
+constexpr size_t kSignatureWindow = 64;
+constexpr size_t kCandidateWindow = 8 * 192 + 4;
 constexpr uint64_t kMaxExtensionAtoms = 64;
 constexpr uint64_t kCameraRawParseDepth = 8;
 constexpr uint64_t kCameraRawParseAtoms = 10'000;
@@ -146,6 +147,22 @@ Recording test_hole(const PassInputs& in, uint64_t offset, std::span<const uint8
   return record_carved_file(in, strong->all(), offset, state);
 }
 
+// Appends the frame start (4 bytes before) of every "icpf" in `data`, whose first byte is at
+// source offset `base`, in ascending order. Every byte of a disk passes through here; the
+// library's search for the first letter is faster than comparing sixteen positions at a time,
+// even though it stops every few hundred bytes of compressed media.
+void find_frame_markers(std::span<const uint8_t> data, uint64_t base, std::vector<uint64_t>& out) {
+  const uint8_t* p = data.data();
+  const size_t n = data.size();
+  for (size_t at = 0; n >= 4 && at <= n - 4;) {
+    const void* hit = memchr(p + at, 'i', n - 3 - at);
+    if (!hit) break;
+    const size_t i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - p);
+    if (memcmp(p + i, "icpf", 4) == 0 && base + i >= 4) out.push_back(base + i - 4);
+    at = i + 1;
+  }
+}
+
 // Publishes when at least 256 MiB lie between `offset` and the last publication.
 struct Pacer {
   uint64_t last = 0;
@@ -229,7 +246,8 @@ Recording record_carved_file(const PassInputs& in, std::span<const CarveFormat> 
   state.holes = std::move(holes);
   state.next_hole = 0;
   state.resume_offset = closes ? m.end : std::max(state.resume_offset, m.end);
-  if (walk->open_media_from) state.open_media = PassState::OpenMedia{state.files.size() - 1, *walk->open_media_from, m.end};
+  if (walk->open_media_from)
+    state.open_media = PassState::OpenMedia{state.files.size() - 1, *walk->open_media_from, m.end};
   return Recording::go_on;
 }
 
@@ -249,7 +267,6 @@ Status own_pass(const PassInputs& in, const OwnPassOptions& options, const Progr
   chunk_pipeline::Pipeline pipeline(source, std::move(settings), {});
   Pacer pacer;
   std::vector<uint64_t> prores;  // frame starts of this chunk, ascending
-  static constexpr uint8_t kMarker[4] = {'i', 'c', 'p', 'f'};
 
   while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
     TRY(chunk->read_status);
@@ -258,13 +275,7 @@ Status own_pass(const PassInputs& in, const OwnPassOptions& options, const Progr
     const uint64_t chunk_end = chunk->offset + chunk->length;
 
     prores.clear();
-    for (size_t at = 0; at + 4 <= data.size();) {
-      const void* hit = memmem(data.data() + at, data.size() - at, kMarker, 4);
-      if (!hit) break;
-      const size_t i = static_cast<const uint8_t*>(hit) - data.data();
-      if (base + i >= 4) prores.push_back(base + i - 4);
-      at = i + 1;
-    }
+    find_frame_markers(data, base, prores);
     size_t next_prores = 0;
     auto record_prores_below = [&](uint64_t limit) -> Recording {
       for (; next_prores < prores.size() && prores[next_prores] < limit; ++next_prores) {
@@ -279,10 +290,11 @@ Status own_pass(const PassInputs& in, const OwnPassOptions& options, const Progr
     // Frame starts just before the chunk (their marker straddled its start) come first.
     bool stopped = record_prores_below(chunk->offset) == Recording::stop;
     for (uint64_t o = chunk->offset; chunk_end - o >= kSector && !stopped; o += kSector) {
-      const std::span<const uint8_t> bytes = data.subspan(o - base, std::min<uint64_t>(kSignatureWindow, chunk_end - o));
+      const std::span<const uint8_t> bytes =
+          data.subspan(o - base, std::min<uint64_t>(kSignatureWindow, chunk_end - o));
       if (o >= state.resume_offset) {
         ++state.offsets_tested;
-        const Signatures found = detect_signatures(bytes);
+        const Signatures found = worth_measuring(detect_signatures(bytes), data.subspan(o - base));
         if (!found.empty() && record_carved_file(in, found.all(), o, state) == Recording::stop) stopped = true;
       } else if (test_hole(in, o, bytes, state) == Recording::stop) {
         stopped = true;
@@ -315,15 +327,21 @@ Status candidate_pass(const PassInputs& in, std::vector<SignatureCandidate> cand
       static constexpr CarveFormat kProres[] = {CarveFormat::prores_frames};
       r = record_carved_file(in, kProres, c.offset, state);
     } else {
-      bytes.resize(std::min<uint64_t>(kSignatureWindow, length - c.offset));
-      TRY_CTX(source.read_exact_at(c.offset, bytes), "reading a signature candidate at 0x" + source::hex_offset(c.offset));
+      // Enough for the eight packets a stream needs, so that a lone sync byte is settled here.
+      bytes.resize(std::min<uint64_t>(kCandidateWindow, length - c.offset));
+      TRY_CTX(source.read_exact_at(c.offset, bytes),
+              "reading a signature candidate at 0x" + source::hex_offset(c.offset));
       if (c.offset >= state.resume_offset) {
         ++state.offsets_tested;
-        const Signatures found = detect_signatures(bytes);
+        const Signatures found = detect_signatures(std::span(bytes).first(std::min(bytes.size(), kSignatureWindow)));
         const CarveFormat own[] = {c.format};
-        r = record_carved_file(in, found.empty() ? std::span<const CarveFormat>(own) : found.all(), c.offset, state);
+        if (found.empty()) {
+          r = record_carved_file(in, own, c.offset, state);
+        } else {
+          r = record_carved_file(in, worth_measuring(found, bytes).all(), c.offset, state);
+        }
       } else {
-        r = test_hole(in, c.offset, bytes, state);
+        r = test_hole(in, c.offset, std::span(bytes).first(std::min(bytes.size(), kSignatureWindow)), state);
       }
     }
     if (r == Recording::stop) return common::ok();

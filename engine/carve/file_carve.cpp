@@ -480,8 +480,12 @@ std::optional<Measurement> measure_jpeg(const source::ReadAt& source, const Boun
   // which would call it complete and hide the next photo inside it.
   std::vector<uint8_t> buffer;
   constexpr uint64_t kLookahead = 64;
+  // Most photos end within a few hundred KiB: the blocks start small and double up to the
+  // largest search block.
+  uint64_t block_bytes = 65'536;
   for (uint64_t block_start = p; block_start < b.window_end && b.window_end - block_start >= 2;) {
-    const uint64_t block_end = std::min(saturating_add(block_start, kSearchBlockBytes), b.window_end);
+    const uint64_t block_end = std::min(saturating_add(block_start, block_bytes), b.window_end);
+    block_bytes = std::min(block_bytes * 2, kSearchBlockBytes);
     // One byte past the block, so that a marker split over two blocks is found in the first,
     // and the bytes a signature test looks at.
     const uint64_t buffer_end = std::min(saturating_add(block_end, kLookahead), b.window_end);
@@ -708,6 +712,18 @@ Signatures detect_signatures(std::span<const uint8_t> bytes) {
   Signatures out;
   if (bytes.size() < 16) return out;
   const uint8_t* b = bytes.data();
+  // Every test looks at byte 0 or byte 4 first: most sectors of a disk fail both at once.
+  static constexpr auto kFirst = [] {
+    std::array<bool, 256> t{};
+    for (int c : {0x06, 0x1A, int{'R'}, 0x47, 0xFF, 0x89, int{'%'}, int{'P'}}) t[c] = true;
+    return t;
+  }();
+  static constexpr auto kFifth = [] {
+    std::array<bool, 256> t{};
+    for (int c : {int{'f'}, int{'w'}, int{'R'}, 0x47}) t[c] = true;
+    return t;
+  }();
+  if (!kFirst[b[0]] && !kFifth[b[4]]) return out;
   auto add = [&](CarveFormat f) { out.formats[out.count++] = f; };
   // In test order; one format is added at most once.
   if (memcmp(b, kPartitionPrefix, 13) == 0 && b[13] == 0x02) add(CarveFormat::mxf);
@@ -732,10 +748,32 @@ Result<Signatures> strong_file_starts(const source::ReadAt& source, uint64_t off
   for (CarveFormat format : found.all()) {
     bool counts = true;
     if (format == CarveFormat::jpeg) counts = bytes[3] >= 0xE0 && bytes[3] <= 0xEF;
-    if (format == CarveFormat::mpeg_transport_stream) counts = TRY(stream_confirmed(source, offset, source.len(), bytes));
+    if (format == CarveFormat::mpeg_transport_stream)
+      counts = TRY(stream_confirmed(source, offset, source.len(), bytes));
     if (counts) strong.formats[strong.count++] = format;
   }
   return strong;
+}
+
+Signatures worth_measuring(const Signatures& found, std::span<const uint8_t> bytes) {
+  Signatures out;
+  for (CarveFormat format : found.all()) {
+    if (format == CarveFormat::mpeg_transport_stream && !bytes.empty()) {
+      // The same packet test the measurement makes, on the bytes at hand: a packet that fails
+      // before the eighth means the measurement would find no stream.
+      const uint64_t packet_bytes = bytes[0] == 0x47 ? 188 : 192;
+      const uint64_t sync_offset = packet_bytes == 188 ? 0 : 4;
+      bool short_run = false;
+      for (uint64_t k = 0; k < 8 && (k + 1) * packet_bytes <= bytes.size(); ++k)
+        if (!transport_packet_ok(bytes.data() + k * packet_bytes + sync_offset)) {
+          short_run = true;
+          break;
+        }
+      if (short_run) continue;
+    }
+    out.formats[out.count++] = format;
+  }
+  return out;
 }
 
 std::string closed_media_detail(uint64_t offset) {

@@ -112,6 +112,11 @@ struct Signatures {
 };
 Signatures detect_signatures(std::span<const uint8_t> bytes);
 
+// `found` without the formats whose measurement the bytes at the offset (as many as the caller
+// holds) already show to give nothing: a transport stream whose packets fail before the eighth.
+// Lets a pass skip the reads of a measurement that cannot succeed; the result is the same.
+Signatures worth_measuring(const Signatures& found, std::span<const uint8_t> bytes);
+
 // Of the signatures at the sector-aligned `offset` (`bytes` are the up to 64 bytes there), those
 // that open a file with confidence: any signature but the transport stream's, a JPEG only as
 // FF D8 FF followed by an APPn marker (E0 to EF), and the transport stream's only when the
