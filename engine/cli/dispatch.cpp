@@ -1,5 +1,6 @@
 #include "engine/cli/dispatch.h"
 
+#include "engine/cli/carve_files_command.h"
 #include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
@@ -22,7 +23,7 @@ const std::vector<Arm>& dispatch_table() {
       {"scan-device", scan_device_arm},
       {"catalog-files", nullptr, catalog_files_arm},
       {"extract-file"},
-      {"carve-files"},
+      {"carve-files", nullptr, carve_files_arm},
       {"extract-carved"},
       {"physical-devices", physical_devices_arm},
       {"physical-device-preflight", physical_device_preflight_arm},
