@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -232,5 +233,121 @@ inline constexpr auto kNothingToRebuild = json::enum_table<NothingToRebuild>({
 constexpr auto json_form(json::tag<NothingToRebuild>) { return kNothingToRebuild; }
 std::string_view message(NothingToRebuild reason);
 RebuildOutcome outcome_of(NothingToRebuild reason);
+
+// --- Rebuilding from found pictures: the walk that decides what is written.
+
+// What the pictures are coded in.
+enum class PictureCodec : uint8_t { h264, h265, mpeg2 };
+inline constexpr auto kPictureCodecs = json::enum_table<PictureCodec>({
+    {PictureCodec::h264, "h264", "H264"},
+    {PictureCodec::h265, "h265", "H265"},
+    {PictureCodec::mpeg2, "mpeg2", "Mpeg2"},
+});
+constexpr auto json_form(json::tag<PictureCodec>) { return kPictureCodecs; }
+
+// Where a sample description comes from.
+enum class DescriptionBasis : uint8_t { own_index, reference, frame_header };
+inline constexpr auto kDescriptionBases = json::enum_table<DescriptionBasis>({
+    {DescriptionBasis::own_index, "own_index", "OwnIndex"},
+    {DescriptionBasis::reference, "reference", "Reference"},
+    {DescriptionBasis::frame_header, "frame_header", "FrameHeader"},
+});
+constexpr auto json_form(json::tag<DescriptionBasis>) { return kDescriptionBases; }
+
+// Where a frame rate comes from. `index_mark` (a rate read from a recording's index) is never
+// reported: it becomes `reference` or `own_index` after the description's basis.
+enum class RateBasis : uint8_t { stated, own_index, frame_header, reference, own_header, sound, assumed, index_mark };
+inline constexpr auto kRateBases = json::enum_table<RateBasis>({
+    {RateBasis::stated, "stated", "Stated"},
+    {RateBasis::own_index, "own_index", "OwnIndex"},
+    {RateBasis::frame_header, "frame_header", "FrameHeader"},
+    {RateBasis::reference, "reference", "Reference"},
+    {RateBasis::own_header, "own_header", "OwnHeader"},
+    {RateBasis::sound, "sound", "Sound"},
+    {RateBasis::assumed, "assumed", "Assumed"},
+});
+constexpr auto json_form(json::tag<RateBasis>) { return kRateBases; }
+
+// How the pictures are to be written.
+struct PictureDescription {
+  Bytes sample_entry;
+  std::optional<h26x::Configuration> configuration;  // absent for MPEG-2
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::optional<std::pair<uint32_t, uint32_t>> display_size;  // 16.16 fixed point
+  std::optional<std::array<uint32_t, 9>> matrix;
+  uint32_t rate_numerator = 0;
+  uint32_t rate_denominator = 0;
+  bool byte_stream = false;
+  PictureCodec codec = PictureCodec::h264;
+  DescriptionBasis description_basis = DescriptionBasis::own_index;
+  RateBasis rate_basis = RateBasis::assumed;
+
+  // The basis as reported: the index mark resolved after the description's basis.
+  RateBasis reported_rate_basis() const;
+};
+
+// How the found pictures lie, learned once before the walk.
+struct Spacing {
+  uint64_t window = 4096;  // bytes between two pictures that still count as near
+  uint64_t stride = 1;     // bytes one picture takes, start to start
+  std::optional<uint64_t> smallest_key;  // half the smallest IDR picture
+};
+Spacing spacing_of(std::span<const FoundPicture> pictures);
+
+// A stretch where pictures went missing, as the report states it.
+struct FoundGap {
+  std::optional<uint64_t> after_output_picture;  // written picture number; none before the first
+  uint64_t source_start = 0;
+  uint64_t source_end = 0;
+  uint64_t pictures = 0;
+  bool exact = false;
+  uint64_t held_ms = 0;
+};
+
+// One picture duration of sound beside a written picture.
+struct SoundSlot {
+  enum class Kind : uint8_t { own, between, missing };
+  Kind kind = Kind::missing;
+  uint64_t index = 0;  // the picture (own) or the `between` entry
+  friend bool operator==(const SoundSlot&, const SoundSlot&) = default;
+};
+
+struct WrittenPicture {
+  uint64_t picture = 0;  // index into the found pictures
+  uint64_t hold = 0;     // picture durations beyond its own it stays on screen
+  uint64_t restart = 0;  // the written picture its run of display ordering began at
+};
+
+// What the walk decided.
+struct FoundWalk {
+  Spacing spacing;
+  std::vector<WrittenPicture> written;
+  std::vector<std::vector<SoundSlot>> slots;  // per written picture; empty without sound
+  uint64_t damaged = 0;
+  uint64_t dependent = 0;
+  uint64_t estimated_missing = 0;
+  std::vector<FoundGap> gaps;  // held_ms still 0: `held_ms_of` fills it once the rate is known
+  bool any_break = false;
+};
+
+struct WalkArguments {
+  uint64_t stretch_end = 0;
+  uint64_t max_fill_pictures = 1500;
+};
+
+// Walks the pictures in source order once: breaks, pictures taken out as possibly cut short,
+// missing pictures reckoned or stated, gaps held or closed, and each codec's rule for which
+// picture can be decoded. Reads no bytes.
+FoundWalk walk_found(std::span<const FoundPicture> pictures, const PictureDescription& description,
+                     const BesideSound* sound, const WalkArguments& arguments);
+
+// Fills every gap's "held_ms" from the final holds: a picture lasts `denominator` units of a
+// `numerator` timescale.
+void held_ms_of(FoundWalk& walk, uint32_t numerator, uint32_t denominator);
+
+// Whether decoding can begin at the picture: an IDR picture, an H.264 picture whose slices
+// are all intra with a recovery point, an H.265 IRAP picture.
+bool decoding_can_begin_at(const FoundPicture& picture, PictureCodec codec);
 
 }  // namespace h26x_rebuild
