@@ -350,4 +350,42 @@ void held_ms_of(FoundWalk& walk, uint32_t numerator, uint32_t denominator);
 // are all intra with a recovery point, an H.265 IRAP picture.
 bool decoding_can_begin_at(const FoundPicture& picture, PictureCodec codec);
 
+// --- Timing of the written pictures.
+
+// MPEG-2: each written picture's display position in picture durations (its base plus its
+// temporal reference), and F, the smallest of them when it is 0 or more (else 0). When the
+// pictures are shown beyond the time their durations cover, the last written picture is held
+// for the difference (with a missing sound slot for each such duration when `with_sound`).
+struct DisplayPositions {
+  std::vector<int64_t> positions;  // per written picture
+  uint64_t first = 0;              // F
+};
+DisplayPositions mpeg2_display_positions(FoundWalk& walk, std::span<const FoundPicture> pictures, bool with_sound);
+
+// The picture track's timing. Presentation follows display order: a picture is shown after
+// every picture shown before it has been shown for its whole duration, holds included; the
+// composition offset is presentation minus decoding time, all lifted by the same amount so
+// none is negative, and `media_start` is the presentation time of the first picture shown.
+struct FoundTiming {
+  std::vector<prores_rebuild::TimingRun> durations;
+  std::vector<prores_rebuild::CompositionRun> offsets;  // empty when every offset is 0
+  uint32_t media_start = 0;                             // 0 when it does not fit
+  uint64_t total = 0;                                   // all durations, in timescale units
+};
+// `display_keys` orders the written pictures for display (a stable sort by key). Fails with
+// "a gap is longer than an index can state" when a duration reaches 2^32 and with "pictures are
+// shown too far from where they are stored" when an offset does not fit a signed 32-bit value.
+common::Result<FoundTiming> timing_of(const FoundWalk& walk, std::span<const int64_t> display_keys,
+                                      uint32_t denominator);
+
+// The written pictures decoding can begin at, numbered from 1; nothing when every one is.
+std::optional<std::vector<uint32_t>> sync_samples(const FoundWalk& walk, std::span<const FoundPicture> pictures,
+                                                  PictureCodec codec);
+
+// The recording's timecode from the first written picture's: its rate must divide the rounded
+// picture rate once or twice. `first_shown` is F (0 for H.264/H.265).
+std::optional<prores_rebuild::Timecode> found_timecode(const std::optional<prores_rebuild::Timecode>& first,
+                                                        uint32_t numerator, uint32_t denominator,
+                                                        uint64_t first_shown);
+
 }  // namespace h26x_rebuild

@@ -341,3 +341,119 @@ TEST(H26xFoundWalk, SoundSlotsFollowTheirPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+FoundWalk held(std::initializer_list<uint64_t> holds) {
+  FoundWalk w;
+  uint64_t i = 0;
+  for (const uint64_t h : holds) w.written.push_back({i++, h, 0});
+  return w;
+}
+
+std::vector<uint32_t> offsets_of(const h26x_rebuild::FoundTiming& t, size_t count) {
+  std::vector<uint32_t> out;
+  for (const auto& run : t.offsets) out.insert(out.end(), run.sample_count, run.offset);
+  if (out.empty()) out.assign(count, 0);
+  return out;
+}
+
+TEST(H26xFoundTiming, PresentationFollowsDisplayOrderWithHolds) {
+  // I0, P3 held one picture, B2: the B picture is shown before P3 and P3 after it, each for
+  // its whole duration.
+  const auto w = held({0, 1, 0});
+  const std::vector<int64_t> keys = {0, 3, 2};
+  const auto t = h26x_rebuild::timing_of(w, keys, 1000);
+  ASSERT_TRUE(t.ok()) << t.error().text();
+  const auto offsets = offsets_of(*t, 3);
+  const std::vector<uint64_t> decoding = {0, 1000, 3000};
+  std::vector<uint64_t> shown;
+  for (size_t k = 0; k < 3; ++k) shown.push_back(decoding[k] + offsets[k]);
+  EXPECT_EQ(shown, (std::vector<uint64_t>{2000, 4000, 3000}));
+  EXPECT_EQ(t->media_start, 2000u);
+  EXPECT_EQ(t->total, 4000u);
+  ASSERT_EQ(t->durations.size(), 3u);
+  EXPECT_EQ(t->durations[1].sample_delta, 2000u);
+
+  // Without reordering there is no ctts and the first picture starts at once.
+  const auto plain = h26x_rebuild::timing_of(held({0, 4, 0}), std::vector<int64_t>{0, 1, 2}, 1001);
+  ASSERT_TRUE(plain.ok());
+  EXPECT_TRUE(plain->offsets.empty());
+  EXPECT_EQ(plain->media_start, 0u);
+}
+
+TEST(H26xFoundTiming, Mpeg2DisplayPositionsFromTemporalReferences) {
+  // A closed group: I (temporal reference 2) with its header, then B 0 and B 1.
+  const auto pictures = mpeg2_list({{'I', 2, 1, true}, {'B', 0, mpeg2::kNoGop, false}, {'B', 1, mpeg2::kNoGop, false}});
+  auto w = walk(pictures, description(PictureCodec::mpeg2));
+  ASSERT_EQ(w.written.size(), 3u);
+  const auto d = h26x_rebuild::mpeg2_display_positions(w, pictures, false);
+  EXPECT_EQ(d.positions, (std::vector<int64_t>{2, 0, 1}));
+  EXPECT_EQ(d.first, 0u);
+  const auto t = h26x_rebuild::timing_of(w, d.positions, 3600);
+  ASSERT_TRUE(t.ok());
+  EXPECT_EQ(offsets_of(*t, 3), (std::vector<uint32_t>{3 * 3600, 0, 0}));
+  EXPECT_EQ(t->media_start, 3600u);
+
+  // An open group whose leading B pictures were left out: the I picture is shown at 2, so the
+  // last picture is held until the shown pictures are covered.
+  const auto open = mpeg2_list({{'I', 2, 0, true}, {'B', 0, mpeg2::kNoGop, false}, {'B', 1, mpeg2::kNoGop, false}});
+  auto o = walk(open, description(PictureCodec::mpeg2));
+  const auto od = h26x_rebuild::mpeg2_display_positions(o, open, true);
+  EXPECT_EQ(od.first, 2u);
+  EXPECT_EQ(o.written.back().hold, 2u + 1u);  // two left-out B pictures, then one more
+}
+
+TEST(H26xFoundTiming, LimitsOfAnIndex) {
+  EXPECT_TRUE(h26x_rebuild::timing_of(held({4'290'675}), std::vector<int64_t>{0}, 1001).ok());
+  const auto too_long = h26x_rebuild::timing_of(held({4'290'676}), std::vector<int64_t>{0}, 1001);
+  ASSERT_FALSE(too_long.ok());
+  EXPECT_EQ(too_long.error().text(), "a gap is longer than an index can state");
+  // A picture shown after 2^31 units of pictures stored before it.
+  const auto far = h26x_rebuild::timing_of(held({0, 2'000'000, 2'000'000, 0}), std::vector<int64_t>{3, 1, 2, 0}, 1001);
+  ASSERT_FALSE(far.ok());
+  EXPECT_EQ(far.error().text(), "pictures are shown too far from where they are stored");
+}
+
+TEST(H26xFoundTiming, TimecodeOfTheFirstPictureShown) {
+  using prores_rebuild::Timecode;
+  struct Case {
+    uint8_t rate;
+    bool drop;
+    uint32_t numerator, denominator;
+    uint64_t first_shown;
+    std::optional<uint32_t> frames;
+  };
+  const Case cases[] = {
+      {25, false, 50, 1, 3, 900'001},       // one frame for every two positions
+      {25, false, 25, 1, 3, 900'003},
+      {24, false, 60, 1, 0, std::nullopt},  // 60 is not 24 or 48
+      {30, true, 30000, 1001, 0, 900'000},
+      {25, false, 50, 0, 0, std::nullopt},
+      {25, false, 100, 1, 0, std::nullopt},  // four positions a frame
+  };
+  for (const auto& c : cases) {
+    const auto t = h26x_rebuild::found_timecode(Timecode{900'000, c.rate, c.drop}, c.numerator, c.denominator,
+                                                c.first_shown);
+    SCOPED_TRACE(testing::Message() << int{c.rate} << " at " << c.numerator << "/" << c.denominator);
+    ASSERT_EQ(t.has_value(), c.frames.has_value());
+    if (t) {
+      EXPECT_EQ(t->frames, *c.frames);
+    }
+  }
+  // The count wraps at a day.
+  const auto wrapped = h26x_rebuild::found_timecode(Timecode{25 * 86'400 - 1, 25, false}, 25, 1, 1);
+  ASSERT_TRUE(wrapped);
+  EXPECT_EQ(wrapped->frames, 0u);
+  EXPECT_EQ(wrapped->shows(), "00:00:00:00");
+}
+
+TEST(H26xFoundTiming, SyncSamples) {
+  auto pictures = run_of(0, 3, 1000, 0);
+  const auto w = walk(pictures);
+  EXPECT_EQ(h26x_rebuild::sync_samples(w, pictures, PictureCodec::h264), (std::vector<uint32_t>{1}));
+  const auto one = walk({pictures[0]});
+  EXPECT_FALSE(h26x_rebuild::sync_samples(one, std::vector<FoundPicture>{pictures[0]}, PictureCodec::h264));
+}
+
+}  // namespace
