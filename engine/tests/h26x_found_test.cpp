@@ -395,13 +395,15 @@ TEST(H26xFoundTiming, Mpeg2DisplayPositionsFromTemporalReferences) {
   EXPECT_EQ(offsets_of(*t, 3), (std::vector<uint32_t>{3 * 3600, 0, 0}));
   EXPECT_EQ(t->media_start, 3600u);
 
-  // An open group whose leading B pictures were left out: the I picture is shown at 2, so the
-  // last picture is held until the shown pictures are covered.
-  const auto open = mpeg2_list({{'I', 2, 0, true}, {'B', 0, mpeg2::kNoGop, false}, {'B', 1, mpeg2::kNoGop, false}});
-  auto o = walk(open, description(PictureCodec::mpeg2));
-  const auto od = h26x_rebuild::mpeg2_display_positions(o, open, true);
-  EXPECT_EQ(od.first, 2u);
-  EXPECT_EQ(o.written.back().hold, 2u + 1u);  // two left-out B pictures, then one more
+  // An I picture shown at 2 whose B pictures were never found: it is held until the
+  // positions shown are covered, with a silent slot for each duration.
+  const auto alone = mpeg2_list({{'I', 2, 1, true}});
+  h26x_rebuild::BesideSound sound;
+  auto a = walk(alone, description(PictureCodec::mpeg2), 1500, &sound);
+  const auto ad = h26x_rebuild::mpeg2_display_positions(a, alone, true);
+  EXPECT_EQ(ad.first, 2u);
+  EXPECT_EQ(a.written.back().hold, 2u);
+  EXPECT_EQ(a.slots.back().size(), 3u);
 }
 
 TEST(H26xFoundTiming, LimitsOfAnIndex) {
