@@ -6,6 +6,7 @@
 
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/json_seeds.h"
+#include "fuzz/support/message_check.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/read_only_open.h"
@@ -68,23 +69,7 @@ void accept(const auto&) {}
 
 template <typename M>
 void check(std::string_view text) {
-  auto decoded = HelperJSON::decode<M>(text);
-  if (!decoded.ok()) {
-    if (decoded.error().protocolError() && text.size() <= HelperJSON::limit)
-      fuzz::fail("a protocol error for content: " + decoded.error().text());
-    return;
-  }
-  // A number may take more characters when written again (1E2 is 100.0), so only a
-  // re-encoding within the limit must read back.
-  accept(*decoded);
-  auto encoded = HelperJSON::encode(*decoded);
-  if (!encoded.ok()) {
-    if (!encoded.error().is(HelperProtocolError::messageTooLarge)) fuzz::fail("cannot encode: " + encoded.error().text());
-    return;
-  }
-  auto again = HelperJSON::decode<M>(*encoded);
-  if (!again.ok()) fuzz::fail("an encoded message does not decode: " + again.error().text());
-  if (!(*again == *decoded)) fuzz::fail("an encoded message decodes as another:\n" + *encoded);
+  fuzz::check_message<M>(text, [](const M& m) { accept(m); });
 }
 
 }  // namespace

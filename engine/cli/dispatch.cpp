@@ -7,6 +7,7 @@
 #include "engine/cli/probe_braw_profile_command.h"
 #include "engine/cli/profile_reference_audio_command.h"
 #include "engine/cli/rebind_device_evidence_command.h"
+#include "engine/cli/rebuild_r3d_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -31,7 +32,7 @@ const std::vector<Arm>& dispatch_table() {
       {"rebuild-prores"},
       {"sample-prores-frames"},
       {"rebuild-h26x"},
-      {"rebuild-r3d"},
+      {"rebuild-r3d", rebuild_r3d_arm},
       {"rebuild-crm"},
       {"rebuild-nev"},
       {"execute-extraction"},
