@@ -21,6 +21,32 @@ void check_stretch(const h26x_rebuild::SoundStretch& s, uint64_t end) {
   if (s.length > end || s.offset > end - s.length) fuzz::fail("sound past the stretch's end");
 }
 
+// The rebuild's walk and timing over what the reader found: every written picture is one of
+// the pictures, in order, and the timing either fits an index or fails with its message.
+void walk(const mp::Recording& r, uint64_t end) {
+  h26x_rebuild::PictureDescription d;
+  d.codec = r.coding == mp::Coding::mpeg2 ? h26x_rebuild::PictureCodec::mpeg2 : h26x_rebuild::PictureCodec::h264;
+  d.configuration = r.configuration;
+  const h26x_rebuild::BesideSound* sound = r.sound ? &*r.sound : nullptr;
+  auto w = h26x_rebuild::walk_found(r.pictures, d, sound, {end, 1500});
+  uint64_t previous = 0;
+  for (size_t k = 0; k < w.written.size(); ++k) {
+    const auto& p = w.written[k];
+    if (p.picture >= r.pictures.size() || (k > 0 && p.picture <= previous)) fuzz::fail("written pictures out of order");
+    if (p.restart > k) fuzz::fail("a restart after its picture");
+    previous = p.picture;
+  }
+  if (sound && w.slots.size() != w.written.size()) fuzz::fail("sound slots that do not fit the written pictures");
+  std::vector<int64_t> keys;
+  if (d.codec == h26x_rebuild::PictureCodec::mpeg2) {
+    keys = h26x_rebuild::mpeg2_display_positions(w, r.pictures, sound != nullptr).positions;
+  } else {
+    for (size_t k = 0; k < w.written.size(); ++k) keys.push_back(static_cast<int64_t>(k));
+  }
+  (void)h26x_rebuild::timing_of(w, keys, r.frame_rate.denominator);
+  h26x_rebuild::held_ms_of(w, r.frame_rate.numerator, r.frame_rate.denominator);
+}
+
 void check(const mp::Reading& reading, uint64_t end, uint64_t limit) {
   if (const auto* r = std::get_if<mp::Recording>(&reading)) {
     if (limit != 0 && r->pictures.size() > limit) fuzz::fail("more pictures than the limit");
@@ -44,6 +70,7 @@ void check(const mp::Reading& reading, uint64_t end, uint64_t limit) {
       for (const auto& b : r->sound->between)
         if (b.next_picture >= r->pictures.size()) fuzz::fail("sound between before no picture");
     }
+    walk(*r, end);
   } else if (const auto* laid = std::get_if<mp::Laid>(&reading)) {
     for (const auto& slot : laid->slots) {
       if (slot.sound.size() != laid->layouts.size()) fuzz::fail("a slot without its layouts");
