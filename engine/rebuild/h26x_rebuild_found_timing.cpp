@@ -89,7 +89,11 @@ common::Result<FoundTiming> timing_of(const FoundWalk& walk, std::span<const int
   timing.total = time;
   std::vector<uint32_t> order(count);
   std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return display_keys[a] < display_keys[b]; });
+  // Keys that do not match the pictures order nothing: the written order stands.
+  if (display_keys.size() == count) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return display_keys[a] < display_keys[b]; });
+  }
   std::vector<int64_t> offsets(count);
   uint64_t shown = 0;
   int64_t lowest = 0;
