@@ -388,4 +388,12 @@ std::optional<prores_rebuild::Timecode> found_timecode(const std::optional<prore
                                                         uint32_t numerator, uint32_t denominator,
                                                         uint64_t first_shown);
 
+// H.264/H.265: each written picture's rank in display order. Picture order counts are derived
+// from the slice headers (H.264 types 0, 1 and 2; H.265), beginning anew at each restart and
+// each IDR picture, the last written reference picture standing in for the previous one; within
+// each run of written pictures sharing a restart they are ordered by the IDR pictures written
+// up to them, then by picture order count.
+std::vector<int64_t> display_ranks(const FoundWalk& walk, std::span<const FoundPicture> pictures,
+                                   const PictureDescription& description);
+
 }  // namespace h26x_rebuild

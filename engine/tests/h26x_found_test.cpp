@@ -459,3 +459,61 @@ TEST(H26xFoundTiming, SyncSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(H26xFoundOrder, PictureOrderCountsGiveDisplayRanks) {
+  auto d = description();
+  d.configuration = avc_configuration();
+  d.configuration->sequence_sets[0].poc_lsb_bits = 4;  // counts wrap at 16
+  // I0 P6 b2 b4 P12 | P2 (14 wrapped past 16: 18) b14 b16 (0 wrapped: 16).
+  struct Pic {
+    uint32_t lsb;
+    bool reference;
+  };
+  const Pic in[] = {{0, true}, {6, true}, {2, false}, {4, false}, {12, true}, {2, true}, {14, false}, {0, false}};
+  std::vector<FoundPicture> pictures;
+  uint32_t frame = 0;  // advances after each reference picture
+  for (size_t i = 0; i < std::size(in); ++i) {
+    pictures.push_back(avc(i * 1000, 1000, i == 0, frame));
+    if (in[i].reference) ++frame;
+    auto& a = std::get<h26x::SampleAssessment>(pictures.back().assessment);
+    a.first_slice.poc_lsb = in[i].lsb;
+    a.reference = in[i].reference ? h26x::Reference::yes : h26x::Reference::no;
+  }
+  const auto w = walk(pictures, d);
+  ASSERT_EQ(w.written.size(), 8u);
+  EXPECT_EQ(h26x_rebuild::display_ranks(w, pictures, d), (std::vector<int64_t>{0, 3, 1, 2, 4, 7, 5, 6}));
+
+  // An IDR picture begins the counts anew: it is shown after everything before it.
+  pictures[5] = avc(5000, 1000, true);
+  const auto w2 = walk(pictures, d);
+  const auto ranks = h26x_rebuild::display_ranks(w2, pictures, d);
+  EXPECT_EQ(ranks[5], 5);
+}
+
+TEST(H26xFoundOrder, H265CountsBeginAnewAtARestart) {
+  auto d = description(PictureCodec::h265);
+  h26x::Configuration c;
+  c.codec = h26x::Codec::h265;
+  h26x::HevcSequenceSet sps;
+  sps.poc_lsb_bits = 8;
+  c.hevc_sequence_sets.push_back(sps);
+  c.hevc_picture_sets.push_back(h26x::HevcPictureSet{});
+  d.configuration = c;
+  // IDR, TRAIL 1, [break], CRA 40 (restart), TRAIL 42, TRAIL 41 (non-reference).
+  std::vector<FoundPicture> pictures = {hevc(0, 1000, 19), hevc(1000, 1000, 1), hevc(90'000, 1000, 21),
+                                        hevc(91'000, 1000, 1), hevc(92'000, 1000, 0)};
+  pictures[2].follows_on = false;
+  const uint32_t lsbs[] = {0, 1, 40, 42, 41};
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    auto& a = std::get<h26x::SampleAssessment>(pictures[i].assessment);
+    a.first_slice.poc_lsb = lsbs[i];
+    a.reference = i == 4 ? h26x::Reference::no : h26x::Reference::yes;
+  }
+  const auto w = walk(pictures, d);
+  ASSERT_EQ(w.written.size(), 5u);
+  EXPECT_EQ(h26x_rebuild::display_ranks(w, pictures, d), (std::vector<int64_t>{0, 1, 2, 4, 3}));
+}
+
+}  // namespace
