@@ -1,5 +1,6 @@
 #include "engine/cli/dispatch.h"
 
+#include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/index_command.h"
@@ -8,6 +9,7 @@
 #include "engine/cli/profile_reference_audio_command.h"
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/cli/rebuild_r3d_command.h"
+#include "engine/cli/rebuild_crm_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -16,7 +18,7 @@ const std::vector<Arm>& dispatch_table() {
   static const std::vector<Arm> table = {
       {"probe-braw-profile", probe_braw_profile_arm},
       {"scan-device", scan_device_arm},
-      {"catalog-files"},
+      {"catalog-files", nullptr, catalog_files_arm},
       {"extract-file"},
       {"carve-files"},
       {"extract-carved"},
@@ -33,7 +35,7 @@ const std::vector<Arm>& dispatch_table() {
       {"sample-prores-frames"},
       {"rebuild-h26x"},
       {"rebuild-r3d", rebuild_r3d_arm},
-      {"rebuild-crm"},
+      {"rebuild-crm", rebuild_crm_arm},
       {"rebuild-nev"},
       {"execute-extraction"},
       {"execute-synthesis"},
