@@ -4,6 +4,8 @@
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/index_command.h"
+#include "engine/cli/local_job_create_command.h"
+#include "engine/cli/local_job_status_command.h"
 #include "engine/cli/physical_devices_command.h"
 #include "engine/cli/probe_braw_profile_command.h"
 #include "engine/cli/profile_reference_audio_command.h"
@@ -41,9 +43,9 @@ const std::vector<Arm>& dispatch_table() {
       {"execute-synthesis"},
       {"execute-sdk-validation"},
       {"render-watermarked-preview"},
-      {"local-job-create"},
+      {"local-job-create", local_job_create_arm},
       {"local-job-run"},
-      {"local-job-status"},
+      {"local-job-status", local_job_status_arm},
       {"local-job-pause"},
       {"local-job-resume"},
       {"local-job-cancel"},

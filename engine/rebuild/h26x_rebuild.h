@@ -209,8 +209,9 @@ common::Result<std::vector<FoundPicture>> find_pictures(const source::ReadAt& so
                                                         const Progress& progress);
 
 // Whether [start, end), with neither index nor reference, holds H.264 pictures behind 4-byte
-// lengths: chains of units that begin like pictures, found among the first 32 MiB. Fails only
-// when a window cannot be read.
+// lengths: runs of units that begin like pictures, found among the first 32 MiB, each beginning
+// after the previous run's end, at least one of them two units long. A run's claimed end moves
+// the search past it only once a start unit confirms it. Fails only when a window cannot be read.
 common::Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start, uint64_t end);
 
 // The outcomes of an H.264/H.265 (or MPEG-2 in MXF) rebuild, as its report and text name them.

@@ -280,6 +280,12 @@ class IBlackmagicRawCallback : public IUnknown {
 inline constexpr char kFrameworkFolderName[] = "BlackmagicRawAPI.framework";
 inline constexpr char kFrameworkLibraryName[] = "BlackmagicRawAPI.so";
 inline constexpr char kFactoryEntrySymbol[] = "CreateBlackmagicRawFactoryInstance";
+// The framework's bundle identifier and its vendor's team.
+inline constexpr char kFrameworkIdentifier[] = "com.blackmagic-design.blackmagicraw.api";
+inline constexpr char kVendorTeamIdentifier[] = "9ZGFBWLSYP";
+// Where the SDK is installed on this system: the validators look here unless told otherwise,
+// and the application's runtime detection reads the installed version from here.
+inline constexpr char kDefaultLibraryFolder[] = "/opt/Blackmagic RAW/Blackmagic RAW SDK/Linux/Libraries";
 // The exported entry: a new factory carrying one reference, or null.
 using FactoryEntry = IBlackmagicRawFactory* (*)();
 
