@@ -27,6 +27,8 @@
 
 #include "common/json_record.h"
 #include "common/result.h"
+#include "engine/output/rebuild_report.h"
+#include "engine/output/writer.h"
 #include "engine/quicktime/prores_rebuild.h"
 #include "engine/rebuild/h26x.h"
 #include "engine/rebuild/mpeg2.h"
@@ -335,6 +337,11 @@ struct FoundWalk {
 struct WalkArguments {
   uint64_t stretch_end = 0;
   uint64_t max_fill_pictures = 1500;
+  // The only distances the recording leaves between its pictures, when its own index or a
+  // reference's says so (empty: laid end to end). Bytes between two found pictures that are
+  // none of these mean pictures were lost there, however few: without it a lost H.265 picture
+  // smaller than the window goes unseen, and pictures built on it are written.
+  std::optional<std::vector<uint64_t>> known_gaps;
 };
 
 // Walks the pictures in source order once: breaks, pictures taken out as possibly cut short,
@@ -346,6 +353,11 @@ FoundWalk walk_found(std::span<const FoundPicture> pictures, const PictureDescri
 // Fills every gap's "held_ms" from the final holds: a picture lasts `denominator` units of a
 // `numerator` timescale.
 void held_ms_of(FoundWalk& walk, uint32_t numerator, uint32_t denominator);
+
+// The distances a recording leaves between its pictures, from the layout of its indexed
+// pictures: none when they lie end to end; nothing when there are too few pictures to tell or
+// too many distinct distances.
+std::optional<std::vector<uint64_t>> known_gaps_of(const Layout& layout, std::span<const Sample> samples);
 
 // Whether decoding can begin at the picture: an IDR picture, an H.264 picture whose slices
 // are all intra with a recovery point, an H.265 IRAP picture.
@@ -389,6 +401,26 @@ std::optional<prores_rebuild::Timecode> found_timecode(const std::optional<prore
                                                         uint32_t numerator, uint32_t denominator,
                                                         uint64_t first_shown);
 
+// Picture order counts of H.264/H.265 pictures taken one at a time in decoding order: `anew` at
+// a restart or an IDR picture; the last reference picture counted with `keep` stands in for the
+// previous picture. Without `keep` the count is reckoned and nothing is remembered (a picture
+// weighed but not written).
+class PictureOrderCounter {
+ public:
+  struct Previous {
+    int64_t msb = 0;
+    uint32_t lsb = 0;
+    int64_t frame_num_offset = 0;
+    uint32_t frame_num = 0;
+  };
+  explicit PictureOrderCounter(const h26x::Configuration& configuration) : configuration_(configuration) {}
+  int64_t next(const h26x::SampleAssessment& a, bool anew, bool keep = true);
+
+ private:
+  const h26x::Configuration& configuration_;
+  Previous previous_;
+};
+
 // H.264/H.265: each written picture's rank in display order. Picture order counts are derived
 // from the slice headers (H.264 types 0, 1 and 2; H.265), beginning anew at each restart and
 // each IDR picture, the last written reference picture standing in for the previous one; within
@@ -396,5 +428,131 @@ std::optional<prores_rebuild::Timecode> found_timecode(const std::optional<prore
 // up to them, then by picture order count.
 std::vector<int64_t> display_ranks(const FoundWalk& walk, std::span<const FoundPicture> pictures,
                                    const PictureDescription& description);
+
+}  // namespace h26x_rebuild
+
+namespace h26x_rebuild {
+
+// --- The rebuild from found pictures and its summary.
+
+// A rebuild's failure: a reason why nothing is written, or an ordinary error chain.
+struct Failure {
+  std::optional<NothingToRebuild> reason;
+  common::Error error;
+
+  Failure(common::Error e) : error(std::move(e)) {}  // NOLINT: implicit by design
+  Failure(NothingToRebuild r) : reason(r), error(std::string(message(r))) {}  // NOLINT
+};
+
+// The frame rate as the report states it.
+struct ReportedRate {
+  uint32_t numerator = 0;
+  uint32_t denominator = 0;
+  RateBasis basis = RateBasis::assumed;
+};
+constexpr auto json_record(json::tag<ReportedRate>) {
+  using R = ReportedRate;
+  return json::record<R>("FrameRate", json::required("numerator", &R::numerator),
+                         json::required("denominator", &R::denominator), json::required("basis", &R::basis));
+}
+
+struct PictureCounts {
+  uint64_t found = 0;
+  uint64_t recorded = 0;
+  uint64_t damaged = 0;
+  uint64_t missing = 0;
+  uint64_t dependent = 0;
+  uint64_t estimated_missing = 0;
+  uint64_t key_pictures = 0;
+};
+constexpr auto json_record(json::tag<PictureCounts>) {
+  using R = PictureCounts;
+  return json::record<R>("PictureCounts", json::required("found", &R::found),
+                         json::required("recorded", &R::recorded), json::required("damaged", &R::damaged),
+                         json::required("missing", &R::missing), json::required("dependent", &R::dependent),
+                         json::required("estimated_missing", &R::estimated_missing),
+                         json::required("key_pictures", &R::key_pictures));
+}
+
+constexpr auto json_record(json::tag<FoundGap>) {
+  using R = FoundGap;
+  return json::record<R>("PictureGap", json::optional("after_output_picture", &R::after_output_picture),
+                         json::required("source_start", &R::source_start),
+                         json::required("source_end", &R::source_end), json::required("pictures", &R::pictures),
+                         json::required("exact", &R::exact), json::required("held_ms", &R::held_ms));
+}
+
+// The H.26x report's own members, behind the envelope.
+struct RebuildSummary {
+  PictureCodec codec = PictureCodec::h264;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  DescriptionBasis description_basis = DescriptionBasis::own_index;
+  prores_rebuild::OrderBasis order_basis = prores_rebuild::OrderBasis::byte_order;
+  ReportedRate frame_rate;
+  prores_rebuild::FrameTiming frame_timing = prores_rebuild::FrameTiming::constant;
+  PictureCounts pictures;
+  std::vector<FoundGap> gaps;
+  rebuild_report::Output output;
+  std::vector<prores_rebuild::OtherTrack> other_tracks;
+  std::optional<std::string> starts_at_timecode;
+  std::vector<std::string> limitations;
+};
+constexpr auto json_record(json::tag<RebuildSummary>) {
+  using R = RebuildSummary;
+  return json::record<R>("H26xRebuildSummary", json::required("codec", &R::codec),
+                         json::required("width", &R::width), json::required("height", &R::height),
+                         json::required("description_basis", &R::description_basis),
+                         json::required("order_basis", &R::order_basis),
+                         json::required("frame_rate", &R::frame_rate),
+                         json::required("frame_timing", &R::frame_timing),
+                         json::required("pictures", &R::pictures), json::required("gaps", &R::gaps),
+                         json::required("output", &R::output),
+                         json::required("other_tracks", &R::other_tracks),
+                         json::optional("starts_at_timecode", &R::starts_at_timecode),
+                         json::required("limitations", &R::limitations));
+}
+using RebuildReport = rebuild_report::Report<RebuildOutcome, RebuildSummary>;
+
+// What the command hands the rebuild from found pictures.
+struct FoundArguments {
+  uint64_t stretch_end = 0;
+  uint64_t max_fill_pictures = 1500;
+  std::optional<std::pair<uint32_t, uint32_t>> frame_rate;  // --frame-rate (numerator, denominator)
+  bool only_if_damaged = false;
+  std::optional<uint64_t> max_output_bytes;
+  std::optional<std::vector<uint64_t>> known_gaps;  // as in `WalkArguments`
+};
+
+// The sound tracks made from the slots of a walk, with their report entries.
+struct FoundSoundTracks {
+  std::vector<prores_rebuild::SoundTrack> tracks;
+  std::vector<prores_rebuild::OtherTrack> entries;
+};
+// One track per layout that has any sound (missing slots silent, `pieces_beside`), then one per
+// run group (each slot the samples its frame number stands for at `numerator`/`denominator`
+// pictures per second, samples no entry covers as zeros). Each written picture's chunk holds the
+// pieces of its slots.
+FoundSoundTracks found_sound_tracks(const FoundWalk& walk, const BesideSound& sound, uint32_t numerator,
+                                    uint32_t denominator);
+
+// The written pictures as the writer takes them: each from its pieces, else from its units
+// (each behind a 4-byte big-endian length), else as it lies.
+std::vector<prores_rebuild::PlannedSample> planned_samples(const FoundWalk& walk,
+                                                           std::span<const FoundPicture> pictures);
+
+// The notes on what the rebuild cannot know, in their order.
+std::vector<std::string> found_limitations(bool sound_tracks, bool timecode_track, const PictureDescription& description);
+
+// Turns pictures no index vouches for into one recording written into `output` (the caller's
+// partial file): the walk, the timing, the timecode, the sound beside the pictures and the
+// writing. NoPictures when nothing can be written; Whole with `only_if_damaged` when nothing was
+// lost. The writer's failures pass through unchanged.
+common::Result<RebuildSummary, Failure> rebuild_found(const source::ReadAt& source,
+                                                      std::span<const FoundPicture> pictures,
+                                                      const PictureDescription& description,
+                                                      const BesideSound* sound, const FoundArguments& arguments,
+                                                      output::Sink& output,
+                                                      const prores_rebuild::Progress& progress);
 
 }  // namespace h26x_rebuild

@@ -59,6 +59,9 @@ class Walker {
          const WalkArguments& arguments)
       : pictures_(pictures), description_(description), sound_(sound), arguments_(arguments) {
     walk_.spacing = spacing_of(pictures);
+    if (description_.codec == PictureCodec::h264 && description_.configuration) {
+      order_.emplace(*description_.configuration);
+    }
     if (sound_) {
       between_order_.resize(sound_->between.size());
       std::iota(between_order_.begin(), between_order_.end(), uint64_t{0});
@@ -109,7 +112,11 @@ class Walker {
     const bool h26x_pair = units_of(q) && units_of(p) && description_.configuration;
     if (h26x_pair && !continues(q, p, *description_.configuration)) return false;
     if (p.follows_on) return *p.follows_on;
-    return p.offset >= q.end() && p.offset - q.end() <= walk_.spacing.window;
+    if (p.offset < q.end()) return false;
+    const uint64_t gap = p.offset - q.end();
+    if (gap > walk_.spacing.window) return false;
+    const auto& known = arguments_.known_gaps;
+    return gap == 0 || !known || std::find(known->begin(), known->end(), gap) != known->end();
   }
 
   void append_slots(std::vector<SoundSlot>& to, std::vector<SoundSlot>& from) {
@@ -250,8 +257,29 @@ class Walker {
     } else {
       write = frame_number_follows(p, a);
     }
+    if (write && !restart && h264_leading(a)) {
+      leading_left_out_ = true;
+      write = false;
+    }
     if (write && begins) leading_undecodable_ = leaves_leading_undecodable(a, codec, restart);
+    if (write) count_order(a, restart);
     return write;
+  }
+
+  // H.264 decoding that began again at a recovery point cannot decode the pictures shown before
+  // it: later in decoding order, with a lower picture order count in its run.
+  bool h264_leading(const h26x::SampleAssessment& a) {
+    if (!recovery_count_ || !order_ || a.idr) return false;
+    return order_->next(a, false, false) < *recovery_count_;
+  }
+
+  void count_order(const h26x::SampleAssessment& a, bool restart) {
+    if (!order_) return;
+    const int64_t count = order_->next(a, restart || a.idr);
+    if (restart || a.idr) {
+      recovery_count_.reset();
+      if (restart && !a.idr) recovery_count_ = count;
+    }
   }
 
   // A non-restart picture after a break: the frame number chain says nothing was lost that it
@@ -352,6 +380,8 @@ class Walker {
   bool leading_undecodable_ = false;
   bool leading_left_out_ = false;  // the picture just judged is such a leading picture
   Group group_;
+  std::optional<PictureOrderCounter> order_;   // H.264 with its parameter sets
+  std::optional<int64_t> recovery_count_;      // the picture order count of a recovery-point restart
 };
 
 }  // namespace
@@ -359,6 +389,13 @@ class Walker {
 RateBasis PictureDescription::reported_rate_basis() const {
   if (rate_basis != RateBasis::index_mark) return rate_basis;
   return description_basis == DescriptionBasis::reference ? RateBasis::reference : RateBasis::own_index;
+}
+
+std::optional<std::vector<uint64_t>> known_gaps_of(const Layout& layout, std::span<const Sample> samples) {
+  if (samples.size() < 2) return std::nullopt;
+  if (!layout.window) return std::vector<uint64_t>{};
+  if (layout.gap_sizes.empty()) return std::nullopt;
+  return layout.gap_sizes;
 }
 
 bool decoding_can_begin_at(const FoundPicture& picture, PictureCodec codec) {

@@ -7,13 +7,7 @@
 namespace h26x_rebuild {
 namespace {
 
-// What the picture before (the last written reference picture) leaves for the next count.
-struct Previous {
-  int64_t msb = 0;
-  uint32_t lsb = 0;
-  int64_t frame_num_offset = 0;
-  uint32_t frame_num = 0;
-};
+using Previous = PictureOrderCounter::Previous;
 
 const h26x::HevcSequenceSet* hevc_sequence_of(const h26x::Configuration& c, uint32_t picture_set_id) {
   for (const auto& pps : c.hevc_picture_sets) {
@@ -88,6 +82,12 @@ int64_t count_of(const h26x::SampleAssessment& a, const h26x::Configuration& c, 
 
 }  // namespace
 
+int64_t PictureOrderCounter::next(const h26x::SampleAssessment& a, bool anew, bool keep) {
+  if (keep) return count_of(a, configuration_, anew, previous_);
+  Previous scratch = previous_;
+  return count_of(a, configuration_, anew, scratch);
+}
+
 std::vector<int64_t> display_ranks(const FoundWalk& walk, std::span<const FoundPicture> pictures,
                                    const PictureDescription& description) {
   const size_t count = walk.written.size();
@@ -100,7 +100,7 @@ std::vector<int64_t> display_ranks(const FoundWalk& walk, std::span<const FoundP
     int64_t count;
   };
   std::vector<Key> keys(count);
-  Previous prev;
+  PictureOrderCounter counter(c);
   uint64_t idrs = 0;
   for (size_t k = 0; k < count; ++k) {
     const auto* a = std::get_if<h26x::SampleAssessment>(&pictures[walk.written[k].picture].assessment);
@@ -114,7 +114,7 @@ std::vector<int64_t> display_ranks(const FoundWalk& walk, std::span<const FoundP
                          : a->idr;
     if (restart) idrs = 0;
     if (idr) ++idrs;
-    keys[k] = {idrs, count_of(*a, c, restart || idr, prev)};
+    keys[k] = {idrs, counter.next(*a, restart || idr)};
   }
   std::vector<uint32_t> order(count);
   std::iota(order.begin(), order.end(), 0u);
