@@ -206,6 +206,42 @@ TEST(H26xFoundWalk, H265WritingBeginsAgainAtTheNextCraAndLeavesItsRaslPicturesOu
   EXPECT_EQ(w.written[5].restart, 2u);
 }
 
+TEST(H26xFoundWalk, H264LeadingPicturesOfARecoveryPointRestartAreLeftOut) {
+  // IDR, P, [break], I with a recovery point (count 12), B 8, B 10 shown before it, P 18, and
+  // after a later intra picture with a recovery point that follows without a break, B 20: its
+  // leading pictures decode, every picture they need being written.
+  auto d = description();
+  d.configuration = avc_configuration();
+  d.configuration->sequence_sets[0].poc_lsb_bits = 8;
+  const auto picture = [](uint64_t offset, uint32_t frame, uint32_t count, bool reference) {
+    FoundPicture p = avc(offset, 1000, false, frame);
+    auto& a = std::get<h26x::SampleAssessment>(p.assessment);
+    a.first_slice.poc_lsb = count;
+    a.reference = reference ? h26x::Reference::yes : h26x::Reference::no;
+    return p;
+  };
+  std::vector<FoundPicture> pictures = {avc(0, 1000, true, 0), picture(1000, 1, 4, true)};
+  pictures.push_back(picture(60'000, 5, 12, true));
+  pictures.push_back(picture(61'000, 6, 8, false));
+  pictures.push_back(picture(62'000, 6, 10, false));
+  pictures.push_back(picture(63'000, 6, 18, true));
+  pictures.push_back(picture(64'000, 7, 24, true));
+  pictures.push_back(picture(65'000, 8, 20, false));
+  for (const size_t k : {2u, 6u}) {
+    auto& a = std::get<h26x::SampleAssessment>(pictures[k].assessment);
+    a.all_intra = true;
+    a.recovery_point = true;
+  }
+  pictures[2].follows_on = false;
+  const auto w = walk(pictures, d);
+  EXPECT_EQ(written_of(w), (std::vector<uint64_t>{0, 1, 2, 5, 6, 7}));
+  EXPECT_EQ(w.dependent, 2u);
+  EXPECT_EQ(w.written[2].restart, 2u);
+  EXPECT_EQ(w.written[5].restart, 2u);
+  // The left-out pictures hold the restart for their durations.
+  EXPECT_EQ(w.written[2].hold, 2u);
+}
+
 TEST(H26xFoundWalk, AfterABreakTheFrameNumberChainKeepsPicturesOnlyWhenLittleWasLost) {
   // IDR of 4,000 bytes: the smallest key size is 2,000. Each picture's frame number continues.
   for (const uint64_t lost : {1'999u, 2'000u}) {
