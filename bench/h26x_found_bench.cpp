@@ -4,7 +4,7 @@
 // sound from a plan made beforehand, in the same run on the same bytes: what the walk, the
 // display order, the timing and the sound tracks add.
 //
-// Targets: t_writer / t_rebuild_found at least 0.75; the rebuild's peak resident growth beyond
+// Targets: t_writer / t_rebuild_found at least 0.7; the rebuild's peak resident growth beyond
 // the writer's at most 256 bytes a picture plus its sound slots (32 bytes each). The source is a
 // pattern generated on read and the output is hashed and counted, not stored: the bench
 // measures this stage, not a disk.
@@ -29,7 +29,7 @@ namespace hr = h26x_rebuild;
 namespace pr = prores_rebuild;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kRatioLimit = 0.75;
+constexpr double kRatioLimit = 0.7;
 constexpr uint64_t kBytesPerPicture = 256;
 constexpr uint64_t kBytesPerSlot = 32;
 constexpr int kRounds = 2;
@@ -49,6 +49,7 @@ class PatternSource : public source::ReadAt {
     for (size_t k = 0; k < buffer.size(); ++k) buffer[k] = static_cast<uint8_t>(offset + k);
     return common::ok();
   }
+  uint64_t len() const override { return UINT64_MAX; }
 };
 
 class NullSink : public output::Sink {

@@ -482,6 +482,47 @@ TEST(H26xFoundRebuildPlays, PicturesFoundBesideADamagedStretch) {
   }
 }
 
+TEST(H26xFoundRebuildPlays, TheCommittedDamagedClips) {
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/setup)";
+  // A stretch zeroed, a JPEG written over pictures, a file cut mid-picture; each with its index
+  // zeroed.
+  const std::pair<std::string, std::string> clips[] = {
+      {"hevc_hvc1.mov", "hevc_hvc1-zeroed.mov"}, {"avc_pcm.mov", "avc_pcm-jpeg.mov"},
+      {"avc_pcm.mov", "avc_pcm-cut.mov"}, {"hevc_hev1.mov", "hevc_hev1-cut.mov"}};
+  for (const auto& [name, damaged_name] : clips) {
+    SCOPED_TRACE(damaged_name);
+    const test_support::ScratchDir dir;
+    const Bytes original = load_gz_fixture("lost_index/" + name + ".gz");
+    const Bytes damaged = load_gz_fixture("lost_index/" + damaged_name + ".gz");
+    const MemorySource original_source(original), source(damaged);
+    auto track = h26x_rebuild::read_picture_track(original_source);
+    ASSERT_TRUE(track.ok() && *track);
+    const auto& t = **track;
+    const auto layout = h26x_rebuild::Layout::of(t.samples, &original_source);
+    auto pictures = h26x_rebuild::find_pictures(source, 0, damaged.size(), t.configuration, layout, 0, false, {});
+    ASSERT_TRUE(pictures.ok());
+    PictureDescription d;
+    d.sample_entry = t.entry;
+    d.configuration = t.configuration;
+    d.codec = t.configuration.codec == h26x::Codec::h265 ? PictureCodec::h265 : PictureCodec::h264;
+    d.width = t.width >> 16;
+    d.height = t.height >> 16;
+    d.rate_numerator = t.timescale;
+    d.rate_denominator = t.common_duration;
+    FoundArguments args;
+    args.known_gaps = h26x_rebuild::known_gaps_of(layout, t.samples);
+    const Judged j = write_out(dir, damaged, *pictures, d, nullptr, args);
+    ASSERT_FALSE(j.path.empty());
+    judge(j);
+    // A file cut short loses its end, after the last picture the walk keeps: no gap.
+    EXPECT_EQ(j.summary.gaps.empty(), damaged_name.find("cut") != std::string::npos);
+    std::set<std::string> original_hashes;
+    for (const auto& [pos, hash] : packet_hashes(dir.write("original.mov", original), "pos")) original_hashes.insert(hash);
+    for (const auto& [pos, hash] : packet_hashes(j.path, "pos"))
+      EXPECT_TRUE(original_hashes.count(hash)) << "a written picture is not one of the original's";
+  }
+}
+
 h26x_rebuild::RateBasis rate_basis_of(mxf_pictures::RateBasis b) {
   switch (b) {
     case mxf_pictures::RateBasis::own_header: return h26x_rebuild::RateBasis::own_header;
