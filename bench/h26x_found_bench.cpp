@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/rebuild/h26x_rebuild.h"
+#include "engine/tests/support/memory_sink.h"
 #include "support/resident.h"
 
 namespace {
@@ -52,15 +53,7 @@ class PatternSource : public source::ReadAt {
   uint64_t len() const override { return UINT64_MAX; }
 };
 
-class NullSink : public output::Sink {
- public:
-  uint64_t count = 0;
-  common::Status write(std::string_view chunk) override {
-    count += chunk.size();
-    return common::ok();
-  }
-  common::Status finish() override { return common::ok(); }
-};
+using NullSink = test_support::CountingSink;
 
 struct Recording {
   std::vector<hr::FoundPicture> pictures;

@@ -11,6 +11,7 @@
 #include "engine/rebuild/mxf_pictures.h"
 #include "fuzz/support/fuzz_target.h"
 #include "support/h26x_builder.h"
+#include "support/memory_sink.h"
 #include "support/mpeg2_builder.h"
 #include "support/mxf_builder.h"
 
@@ -48,16 +49,6 @@ void walk(const mp::Recording& r, uint64_t end) {
   h26x_rebuild::held_ms_of(w, r.frame_rate.numerator, r.frame_rate.denominator);
 }
 
-class CountingSink : public output::Sink {
- public:
-  uint64_t count = 0;
-  common::Status write(std::string_view chunk) override {
-    count += chunk.size();
-    return common::ok();
-  }
-  common::Status finish() override { return common::ok(); }
-};
-
 // The whole rebuild from what the reader found, written and counted: a summary that states
 // what was written, or a reason, or a failure.
 void rebuild(const mp::Recording& r, const source::ReadAt& source, uint64_t end) {
@@ -72,7 +63,7 @@ void rebuild(const mp::Recording& r, const source::ReadAt& source, uint64_t end)
   h26x_rebuild::FoundArguments args;
   args.stretch_end = end;
   args.max_output_bytes = 64ull << 20;
-  CountingSink sink;
+  test_support::CountingSink sink;
   auto summary = h26x_rebuild::rebuild_found(source, r.pictures, d, r.sound ? &*r.sound : nullptr, args, sink, {});
   if (!summary.ok()) return;
   if (summary->output.size_bytes != sink.count) fuzz::fail("a summary that does not state the bytes written");

@@ -11,6 +11,7 @@
 
 #include "common/json_stream.h"
 #include "engine/rebuild/h26x_rebuild.h"
+#include "support/found_pictures.h"
 #include "engine/rebuild/mxf_pictures.h"
 #include "support/external_tool.h"
 #include "support/gz_fixture.h"
@@ -36,20 +37,8 @@ using test_support::MemorySource;
 
 // --- Hand-made pictures.
 
-FoundPicture avc(uint64_t offset, uint64_t length, bool idr, uint32_t frame) {
-  FoundPicture p;
-  h26x::SampleAssessment a;
-  a.idr = idr;
-  a.first_slice.idr = idr;
-  a.first_slice.frame_num = frame;
-  a.all_intra = idr;
-  a.reference = h26x::Reference::yes;
-  a.slices = 1;
-  p.assessment = a;
-  p.offset = offset;
-  p.length = length;
-  p.ends_whole = true;
-  return p;
+FoundPicture avc(uint64_t offset, uint64_t length, bool idr, uint32_t frame = 0) {
+  return test_support::found_avc(offset, length, idr, frame);
 }
 
 std::vector<FoundPicture> run_of(size_t count, uint64_t length) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/rebuild/h26x_rebuild.h"
+#include "support/found_pictures.h"
 
 namespace {
 
@@ -13,21 +14,8 @@ using h26x_rebuild::PictureDescription;
 using h26x_rebuild::SoundSlot;
 using h26x_rebuild::WalkArguments;
 
-// An H.264 picture: frame `frame`, a reference picture, whole.
 FoundPicture avc(uint64_t offset, uint64_t length, bool idr, uint32_t frame = 0) {
-  FoundPicture p;
-  h26x::SampleAssessment a;
-  a.idr = idr;
-  a.first_slice.idr = idr;
-  a.first_slice.frame_num = frame;
-  a.all_intra = idr;
-  a.reference = h26x::Reference::yes;
-  a.slices = 1;
-  p.assessment = a;
-  p.offset = offset;
-  p.length = length;
-  p.ends_whole = true;
-  return p;
+  return test_support::found_avc(offset, length, idr, frame);
 }
 
 FoundPicture hevc(uint64_t offset, uint64_t length, uint8_t type) {
