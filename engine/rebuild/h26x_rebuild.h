@@ -5,6 +5,10 @@
 //     pictures and the first bytes of what fills them);
 //   - `find_pictures`: where the index is lost, every whole picture found again by its units,
 //     judged with parameter sets from the damaged index or from another recording of the camera.
+// Pictures found without an index (by their units, or by the MXF reader) become a recording
+// through `rebuild_found`: a walk decides which are written and how long each is held for the
+// pictures lost after it, the timing restores display order, the sound beside them becomes
+// tracks, and the rebuilt recording writer copies the pictures from the source.
 // Beside them, `holds_unread_pictures` says whether a stretch with neither index nor reference
 // still looks like H.264 pictures (which tells the caller that a reference is worth asking for),
 // and `expanded` unrolls a run-length timing table.
