@@ -201,7 +201,8 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
   h.add("/", "past-end.bin", {{65000, 65537}}, 537);                                  // 4
   h.add("/../..", "a/b:c", {{0, 16}}, 16);                                            // 5
   h.add("/", std::string(256, 'n'), {{0, 16}}, 16);                                   // 6
-  h.add("/", std::string(246, 'l') + ".mov", {{0, 16}}, 16);                          // 7
+  // The longest name the destination takes: its partial file gets a shortened name.
+  h.add("/", std::string(251, 'l') + ".mov", {{0, 16}}, 16);                          // 7
   h.add("/", "nothing.bin", {{70000, 60000}}, 0);                                     // 8
   h.add("/", "cut.bin", {{0, 100}, {200, 300}, {90000, 80000}}, 150);                 // 9
   h.add("/", "short.bin", {{0, 100}}, 500);                                           // 10
@@ -233,7 +234,7 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
 
   // Hostile names land one level deep per folder, inside the root; nothing partial stays.
   EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/A/", "DCIM/A/A001.BRAW", "DCIM/A/last.bin", "_/",
-                                                 "_/_/", "_/_/a_b_c", "cut.bin", std::string(246, 'l') + ".mov",
+                                                 "_/_/", "_/_/a_b_c", "cut.bin", std::string(251, 'l') + ".mov",
                                                  "nothing.bin", "short.bin"}));
   EXPECT_EQ(read_file(out + "/DCIM/A/A001.BRAW"), h.pattern(0, 1000));
   EXPECT_EQ(read_file(out + "/cut.bin"), h.pattern(0, 100) + h.pattern(200, 50));
