@@ -4,6 +4,7 @@
 #include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
+#include "engine/cli/extract_file_command.h"
 #include "engine/cli/index_command.h"
 #include "engine/cli/local_job_create_command.h"
 #include "engine/cli/local_job_status_command.h"
@@ -22,7 +23,7 @@ const std::vector<Arm>& dispatch_table() {
       {"probe-braw-profile", probe_braw_profile_arm},
       {"scan-device", scan_device_arm},
       {"catalog-files", nullptr, catalog_files_arm},
-      {"extract-file"},
+      {"extract-file", nullptr, extract_file_arm},
       {"carve-files", nullptr, carve_files_arm},
       {"extract-carved"},
       {"physical-devices", physical_devices_arm},
