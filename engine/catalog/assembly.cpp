@@ -2,6 +2,7 @@
 
 #include "common/json.h"
 #include "engine/catalog/exfat_walker.h"
+#include "engine/catalog/fat_walker.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/exfat.h"
 
@@ -15,7 +16,7 @@ using common::Result;
 // Each file system's issue fills its own row.
 constexpr ForeignCatalogerRow kForeignCatalogers[] = {
     {"NTFS", nullptr},
-    {"FAT", nullptr},
+    {"FAT", catalog_fat_volume},
     {"HFS+", nullptr},
     {"APFS", nullptr},
 };
