@@ -199,21 +199,7 @@ class FatWalk {
     f.extent_issue = std::move(resolved.issue);
     f.allocation_classification = allocation_of(f.extents);
 
-    FileClassification kind = classify_named_file(f.file_name, f.extension);
-    f.category = kind.category;
-    f.signature_status = SignatureStatus::not_checked;
-    if (!f.extents.empty()) {
-      const FileExtent& first = f.extents.front();
-      const uint64_t want =
-          std::min({uint64_t{entry.size}, kSignatureSampleBytes, first.end_offset_exclusive - first.start_offset});
-      std::array<uint8_t, kSignatureSampleBytes> sample{};
-      const std::span<uint8_t> bytes(sample.data(), static_cast<size_t>(want));
-      if (source_.read_exact_at(first.start_offset, bytes)) {
-        kind = classify_named_file(f.file_name, f.extension, ContentSample::of_file(bytes, entry.size));
-        f.category = kind.category;
-        f.signature_status = kind.signature_status;
-      }
-    }
+    classify_file(source_, f);
     f.extractable = f.extent_method != ExtentMethod::unknown && !f.extents.empty() &&
                     f.signature_status != SignatureStatus::mismatch;
     out_.files.push_back(std::move(f));
