@@ -43,6 +43,10 @@ const CatalogedFile* file_named(const ForeignVolumeCatalog& c, const std::string
   return nullptr;
 }
 
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(v >> (8 * k));
+}
+
 std::vector<uint8_t> text_bytes(char fill, size_t n) { return std::vector<uint8_t>(n, static_cast<uint8_t>(fill)); }
 
 // A FAT16 volume of 512-byte clusters:
@@ -246,6 +250,40 @@ TEST(FatCatalog, ADeletedDataClusterEndsTheDeletedFolder) {
   ASSERT_EQ(c.files.size(), 1u);
   EXPECT_EQ(c.files[0].file_name, "?LIP.MOV");
   EXPECT_EQ(c.files[0].category, file_catalog::FileCategory::video);
+}
+
+TEST(FatCatalog, Fat32RootThroughItsChain) {
+  fat_test::FatImageSpec spec;
+  spec.fat32 = true;  // 4,085 clusters, but a 16-bit table size of 0: FAT32
+  FatImage image = fat_test::make_fat_image(spec);
+  std::vector<uint8_t> root;
+  for (int k = 0; k < 16; ++k) append(root, short_entry("PAD        ", 0x10, 0, 0));  // deleted folders below
+  for (size_t k = 0; k < root.size(); k += 32) root[k] = 0xE5;
+  append(root, short_entry("UNDATED TXT", 0x20, 20, 4, 0x0000, 0x0000));
+  fat_test::write_clusters(image, {2, 9}, root);
+  fat_test::link_chain(image, {2, 9});
+  fat_test::link_chain(image, {20});
+  fat_test::write_clusters(image, {20}, text_bytes('t', 4));
+  const ForeignVolumeCatalog c = catalog_of(image.bytes);
+  EXPECT_EQ(c.volume.filesystem, "fat32");
+  ASSERT_FALSE(c.directories.empty());
+  EXPECT_EQ(c.directories[0].read_issue, std::nullopt);
+  EXPECT_EQ(c.directories[0].filesystem, "fat32");
+  // The sixteen deleted folders share cluster 0: each is queued and read, each has its issue.
+  EXPECT_EQ(c.directories.size(), 17u);
+  EXPECT_EQ(c.directories[1].read_issue, "directory cluster outside the data region");
+  ASSERT_EQ(c.files.size(), 1u);
+  EXPECT_EQ(c.files[0].file_name, "UNDATED.TXT");
+  EXPECT_EQ(c.files[0].created, std::nullopt);
+  EXPECT_EQ(c.files[0].modified, std::nullopt);
+  EXPECT_EQ(c.files[0].extents.size(), 1u);
+
+  // A root cluster outside the data region: the volume is listed with the root's issue.
+  put32(image.bytes, 44, 1);
+  const ForeignVolumeCatalog lost = catalog_of(image.bytes);
+  ASSERT_EQ(lost.directories.size(), 1u);
+  EXPECT_EQ(lost.directories[0].read_issue, "directory cluster outside the data region");
+  EXPECT_TRUE(lost.files.empty());
 }
 
 // A chain of `levels` nested folders, one cluster each from cluster 10.
