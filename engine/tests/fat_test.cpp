@@ -232,7 +232,7 @@ TEST(FatEntries, LongNamesAndTheirChecksums) {
   // A run of 21 entries (273 units) is damage: the short name is used.
   std::u16string huge(21 * 13, u'x');
   append(dir, named_entry(huge, "HUGE    TXT", 0x20, 10, 1));
-  // Exactly 20 entries are a long name of 260 units (cut at 255 by nobody: accepted as read).
+  // The longest name, 255 units and its end mark, fills 20 entries and is accepted.
   std::u16string twenty(255, u'y');
   append(dir, named_entry(twenty, "TWENTY  TXT", 0x20, 11, 1));
 
