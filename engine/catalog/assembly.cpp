@@ -2,6 +2,7 @@
 
 #include "common/json.h"
 #include "engine/catalog/exfat_walker.h"
+#include "engine/catalog/fat_walker.h"
 #include "engine/catalog/ntfs_catalog.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/exfat.h"
@@ -16,7 +17,7 @@ using common::Result;
 // Each file system's issue fills its own row.
 constexpr ForeignCatalogerRow kForeignCatalogers[] = {
     {"NTFS", ntfs::catalog_volume},
-    {"FAT", nullptr},
+    {"FAT", catalog_fat_volume},
     {"HFS+", nullptr},
     {"APFS", nullptr},
 };
