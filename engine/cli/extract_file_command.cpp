@@ -9,6 +9,7 @@
 
 #include "common/json.h"
 #include "engine/catalog/document.h"
+#include "engine/catalog/ntfs_catalog.h"
 #include "engine/catalog/output_naming.h"
 #include "engine/catalog/validation.h"
 #include "engine/cli/catalog_source.h"
@@ -33,6 +34,9 @@ struct Run {
   const source::FileSource& source;
   const file_catalog::FileCatalogReport& catalog;
   platform::FileSystem& fs;
+  // A small NTFS file lives inside its $MFT record, whose sector ends carry update sequence
+  // numbers: its bytes come from the repaired record, never from the raw extent.
+  ntfs::ResidentValues& resident;
 };
 
 // Creates `folder` and every missing folder above it (0777 less the umask); folders that
@@ -70,16 +74,27 @@ Result<std::vector<output::Writer::Stretch>> stretches_of(const CatalogedFile& f
   return out;
 }
 
-// Copies the stretches into the open partial file with the running digest, then flushes the
-// file fully and closes it.
-Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd,
-                                  const std::vector<output::Writer::Stretch>& stretches) {
+// Writes the file's bytes into the open partial file with the running digest, then flushes
+// the file fully and closes it: the repaired resident value when the file has one, else the
+// stretches of its extents.
+Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd, const CatalogedFile& file) {
+  const std::optional<std::vector<uint8_t>> resident =
+      TRY(run.resident.value_of(run.source, run.catalog.volumes, file));
+  std::vector<output::Writer::Stretch> stretches;
   uint64_t planned = 0;
-  for (const auto& s : stretches) planned += s.length;  // bounded by the valid data length
+  if (resident) {
+    planned = resident->size();
+  } else {
+    stretches = TRY(stretches_of(file, run.source.len()));
+    for (const auto& s : stretches) planned += s.length;  // bounded by the valid data length
+  }
   // Unbuffered: each chunk of up to 8 MiB goes straight to the file.
   output::FileSink sink(fd.get(), 0, run.fs);
   output::Writer writer(sink, output::Options{.planned_bytes = planned});
-  TRY(writer.copy_stretches(run.source, stretches));
+  if (resident)
+    TRY(writer.write(std::span<const uint8_t>(*resident)));
+  else
+    TRY(writer.copy_stretches(run.source, stretches));
   output::Written written = TRY(writer.finish());
   if (fd.close() != 0) return Error::from_errno(errno);
   return written;
@@ -119,10 +134,7 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   if (!created.ok()) return std::move(created).error().context("cannot create " + partial);
   platform::UniqueFd fd = std::move(created).value();
 
-  Result<output::Written> written = [&]() -> Result<output::Written> {
-    const auto stretches = TRY(stretches_of(file, run.source.len()));
-    return copy_into(run, fd, stretches);
-  }();
+  Result<output::Written> written = copy_into(run, fd, file);
   if (!written.ok()) {
     fd.reset();
     ::unlink(partial.c_str());
@@ -176,7 +188,8 @@ Status run_extract_file(const ExtractFileArgs& args, const Printer& print, platf
   // only to find that its report cannot be written.
   TRY(artifact::check_new_output(args.report, kFileExtractionReportLabel));
 
-  const Run run{args, source, catalog, fs};
+  ntfs::ResidentValues resident;
+  const Run run{args, source, catalog, fs, resident};
   BatchReport report;
   report.requested_file_ids = args.file_id;
   for (const uint64_t n : args.file_id) {

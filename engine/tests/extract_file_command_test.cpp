@@ -6,12 +6,15 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "common/json.h"
 #include "common/sha256.h"
 #include "engine/catalog/document.h"
 #include "engine/cli/extract_file_command.h"
+#include "support/data_file.h"
 #include "support/engine_process.h"
 #include "support/external_tool.h"
 #include "support/gz_fixture.h"
@@ -355,3 +358,72 @@ TEST(ExtractFileCommand, DestinationFailuresRemoveThePartialFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The id the catalog gives `path` (folder and name), or none.
+std::optional<uint64_t> id_of(const std::string& catalog, const std::string& path) {
+  auto loaded = file_catalog::load_catalog(catalog);
+  if (!loaded.ok()) return std::nullopt;
+  for (const CatalogedFile& f : loaded->files) {
+    const std::string full = f.directory_path == "/" ? "/" + f.file_name : f.directory_path + "/" + f.file_name;
+    if (full == path) return f.file_id;
+  }
+  return std::nullopt;
+}
+
+// The bytes The Sleuth Kit gives `path` on a FAT image, found through fls.
+std::optional<std::string> icat_fat(const std::string& image, const std::string& path) {
+  auto listing = run_tool({"fls", "-r", "-p", image});
+  if (!listing) return std::nullopt;
+  std::istringstream lines(*listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t tab = line.find('\t');
+    const size_t colon = line.rfind(':', tab);
+    if (tab == std::string::npos || colon == std::string::npos || "/" + line.substr(tab + 1) != path) continue;
+    const size_t number = line.find_last_of(' ', colon);
+    return run_tool({"icat", image, line.substr(number + 1, colon - number - 1)});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Other file systems through the whole command: a small NTFS file lives inside its $MFT record
+// (its raw bytes carry update sequence numbers, the copy must not), and a fragmented FAT file
+// follows its chain.
+TEST(ExtractFileCommand, NtfsResidentAndFragmentedFatFilesCopyAsTheSleuthKitReadsThem) {
+  struct Case {
+    std::string image, path, expected_from;
+  };
+  for (const Case& c : {Case{"ntfs/ntfs-volume.img.gz", "/notes.txt", "ntfs/ntfs-volume.notes.icat"},
+                        Case{"ntfs/ntfs-4k.img.gz", "/notes.txt", "ntfs/ntfs-4k.notes.icat"},
+                        Case{"fat/fat32.img.gz", "/fragmented.txt", ""}}) {
+    SCOPED_TRACE(c.image);
+    ScratchDir dir;
+    const std::string image = dir.write("volume.img", load_gz_fixture(c.image));
+    const std::string catalog = dir.file("c.json");
+    ASSERT_EQ(run_engine({"catalog-files", image, "--report", catalog}).status, 0);
+    const auto id = id_of(catalog, c.path);
+    ASSERT_TRUE(id);
+    const std::string out = dir.file("out");
+    auto run = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", std::to_string(*id),
+                           "--output-root", out, "--report", dir.file("x.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string expected;
+    if (!c.expected_from.empty()) {
+      const auto bytes = test_support::read_data_file(c.expected_from);
+      expected.assign(bytes.begin(), bytes.end());
+    } else {
+      if (!tool_available("fls") || !tool_available("icat")) {
+        std::cout << "The Sleuth Kit (fls, icat) is not installed; scripts/setup installs it\n";
+        continue;
+      }
+      const auto theirs = icat_fat(image, c.path);
+      ASSERT_TRUE(theirs);
+      expected = *theirs;
+    }
+    EXPECT_EQ(read_file(out + c.path), expected);
+  }
+}
