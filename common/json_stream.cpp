@@ -632,9 +632,30 @@ bool word_needs_a_look(uint64_t w) {
   return ((w | below_space | is_quote | is_backslash) & kHighs) != 0;
 }
 
+// Whether all of `text` is plain ASCII, looked at eight bytes at a time: a short text padded
+// with spaces, the last word of a longer one overlapping the word before.
+bool plain_ascii(std::string_view text) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  const char* p = text.data();
+  const size_t n = text.size();
+  uint64_t w = kSpaces;
+  if (n < 8) {
+    std::memcpy(&w, p, n);
+    return !word_needs_a_look(w);
+  }
+  for (size_t at = 0; at + 8 <= n; at += 8) {
+    std::memcpy(&w, p + at, 8);
+    if (word_needs_a_look(w)) return false;
+  }
+  std::memcpy(&w, p + n - 8, 8);
+  return !word_needs_a_look(w);
+}
+
 // Whether `text` goes between quotes unchanged: no escapes, nothing to repair. Names and paths
-// are mostly plain ASCII, taken eight bytes at a time.
+// are mostly plain ASCII and are settled by words; other texts are walked through, taking
+// runs of plain ASCII by words and checking each UTF-8 sequence.
 bool needs_no_escaping(std::string_view text) {
+  if (plain_ascii(text)) return true;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {

@@ -338,9 +338,13 @@ TEST(JsonStreamWrite, TextsAndKeysQuotedAsTheWholeDocumentWriterDoes) {
       "cut before ASCII \xf0\x9f\x8e!",
       std::string(70'000, 'x') + "\xe6\x8b\x8d" + std::string(70'000, '"'),  // past the buffer
   };
-  // Every byte value that matters at every place of a word of eight, and the lengths around it.
+  // Every byte value that matters at every place of a word of eight, in texts shorter and
+  // longer than a word.
   for (const std::string special : {"\"", "\\", "\x1f", " ", "\x7f", "\x80", "\xc3\xa9", "\xe6\x8b"})
-    for (size_t at = 0; at < 17; ++at) texts.push_back(std::string(at, 'a') + special + std::string(16 - at, 'b'));
+    for (size_t at = 0; at < 17; ++at) {
+      texts.push_back(std::string(at, 'a') + special + std::string(16 - at, 'b'));
+      texts.push_back(std::string(at, 'a') + special);
+    }
   for (const std::string& text : texts) {
     Value doc = Value::object();
     doc.add(text, Value::array().push(text).push(Value::object().add(text, text)));
