@@ -342,8 +342,11 @@ TEST(JsonStreamWrite, TextsAndKeysQuotedAsTheWholeDocumentWriterDoes) {
   // longer than a word.
   for (const std::string special : {"\"", "\\", "\x1f", " ", "\x7f", "\x80", "\xc3\xa9", "\xe6\x8b"})
     for (size_t at = 0; at < 17; ++at) {
-      texts.push_back(std::string(at, 'a') + special + std::string(16 - at, 'b'));
-      texts.push_back(std::string(at, 'a') + special);
+      std::string text(at, 'a');
+      text += special;
+      texts.push_back(text);
+      text.append(16 - at, 'b');
+      texts.push_back(text);
     }
   for (const std::string& text : texts) {
     Value doc = Value::object();
