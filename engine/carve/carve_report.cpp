@@ -71,8 +71,9 @@ Result<LoadedCarveReport> read_carve_report(json::ByteSource& bytes,
     return common::ok();
   };
   json::StreamReader in(bytes, kReadBufferBytes);
-  TRY(json::read(in, report));
-  TRY(in.finish());
+  Status read = json::read(in, report);
+  if (read.ok()) read = in.finish();
+  if (!read.ok()) return std::move(read).error().context(std::string(kNotACarveReport));
   if (report.schema_version != kCarveReportSchema)
     return Error("unsupported carve report schema " + std::to_string(report.schema_version), ErrorKind::invalid_data);
   loaded.source = std::move(report.source);
@@ -82,13 +83,14 @@ Result<LoadedCarveReport> read_carve_report(json::ByteSource& bytes,
 
 Result<LoadedCarveReport> load_carve_report(const std::string& path,
                                             const std::function<Status(CarvedFile&&)>& on_file) {
-  const std::string cannot_read = "cannot read carve report " + path;
+  const std::string cannot_read = "cannot read " + path;
   auto opened = TRY_CTX(source::open_document(path, {.role = "carve report", .maximum_bytes = kMaxReportBytes}),
                         cannot_read);
   source::DocumentBytes bytes(opened.fd.get(), static_cast<uint64_t>(opened.status.st_size));
   auto report = read_carve_report(bytes, on_file);
+  // A failed read is the file's fault, not the document's: it is reported as such.
   if (bytes.failure()) return Error(*bytes.failure()).context(cannot_read);
-  return std::move(report).context(cannot_read);
+  return report;
 }
 
 uint64_t basis_points(uint64_t completed, uint64_t total) {
