@@ -1,6 +1,9 @@
 #include "engine/carve/carve_report.h"
 
 #include <algorithm>
+#include <array>
+#include <cinttypes>
+#include <cstdio>
 
 #include "engine/sources/artifact.h"
 #include "engine/sources/file_bytes.h"
@@ -91,6 +94,36 @@ Result<LoadedCarveReport> load_carve_report(const std::string& path,
   // A failed read is the file's fault, not the document's: it is reported as such.
   if (bytes.failure()) return Error(*bytes.failure()).context(cannot_read);
   return report;
+}
+
+namespace {
+
+// Every extension the carve pass gives a file (its formats' own, and the QuickTime brands').
+constexpr std::array<std::string_view, 16> kCarvedExtensions = {
+    "mov", "mp4", "braw", "crm", "nev", "mxf", "r3d", "avi", "wav", "mkv", "m2ts", "jpg", "png", "pdf", "zip", "prores",
+};
+
+}  // namespace
+
+bool is_carved_extension(std::string_view extension) {
+  return std::find(kCarvedExtensions.begin(), kCarvedExtensions.end(), extension) != kCarvedExtensions.end();
+}
+
+std::string_view category_folder(file_catalog::FileCategory category) {
+  switch (category) {
+    case file_catalog::FileCategory::video: return "Video";
+    case file_catalog::FileCategory::image: return "Images";
+    case file_catalog::FileCategory::audio: return "Audio";
+    case file_catalog::FileCategory::document: return "Documents";
+    case file_catalog::FileCategory::other: break;
+  }
+  return "Other";
+}
+
+std::string carved_file_name(uint64_t carve_id, uint64_t start_offset, std::string_view extension) {
+  char head[64];
+  std::snprintf(head, sizeof head, "carved-%06" PRIu64 "-%012" PRIx64 ".", carve_id, start_offset);
+  return std::string(head) + std::string(extension);
 }
 
 uint64_t basis_points(uint64_t completed, uint64_t total) {

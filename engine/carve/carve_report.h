@@ -178,6 +178,16 @@ common::Result<LoadedCarveReport> read_carve_report(
 common::Result<LoadedCarveReport> load_carve_report(
     const std::string& path, const std::function<common::Status(CarvedFile&&)>& on_file = nullptr);
 
+// The extensions the carver gives its files; a report naming any other is not the carver's.
+bool is_carved_extension(std::string_view extension);
+
+// The folder of a category under the output root: "Video", "Images", "Audio", "Documents",
+// "Other".
+std::string_view category_folder(file_catalog::FileCategory category);
+
+// "carved-{id:06}-{start:012x}.{extension}".
+std::string carved_file_name(uint64_t carve_id, uint64_t start_offset, std::string_view extension);
+
 // The carve progress document.
 struct CarveProgress {
   uint32_t schema_version = 1;

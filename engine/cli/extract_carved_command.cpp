@@ -3,10 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
 #include <map>
 #include <span>
 
@@ -16,40 +13,6 @@
 #include "engine/cli/catalog_source.h"
 #include "engine/output/writer.h"
 #include "engine/sources/artifact.h"
-
-namespace file_carve {
-
-namespace {
-
-// Every extension the carve pass gives a file (its formats' own, and the QuickTime brands').
-constexpr std::array<std::string_view, 16> kCarvedExtensions = {
-    "mov", "mp4", "braw", "crm", "nev", "mxf", "r3d", "avi", "wav", "mkv", "m2ts", "jpg", "png", "pdf", "zip", "prores",
-};
-
-}  // namespace
-
-bool is_carved_extension(std::string_view extension) {
-  return std::find(kCarvedExtensions.begin(), kCarvedExtensions.end(), extension) != kCarvedExtensions.end();
-}
-
-std::string_view category_folder(file_catalog::FileCategory category) {
-  switch (category) {
-    case file_catalog::FileCategory::video: return "Video";
-    case file_catalog::FileCategory::image: return "Images";
-    case file_catalog::FileCategory::audio: return "Audio";
-    case file_catalog::FileCategory::document: return "Documents";
-    case file_catalog::FileCategory::other: break;
-  }
-  return "Other";
-}
-
-std::string carved_file_name(uint64_t carve_id, uint64_t start_offset, std::string_view extension) {
-  char head[64];
-  std::snprintf(head, sizeof head, "carved-%06" PRIu64 "-%012" PRIx64 ".", carve_id, start_offset);
-  return std::string(head) + std::string(extension);
-}
-
-}  // namespace file_carve
 
 namespace cli {
 

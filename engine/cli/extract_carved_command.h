@@ -83,16 +83,6 @@ constexpr auto json_record(json::tag<CarvedBatchReport>) {
                          json::required("failures", &R::failures), json::required("extractions", &R::extractions));
 }
 
-// The extensions the carver gives its files; a report naming any other is not the carver's.
-bool is_carved_extension(std::string_view extension);
-
-// The folder of a category under the output root: "Video", "Images", "Audio", "Documents",
-// "Other".
-std::string_view category_folder(file_catalog::FileCategory category);
-
-// "carved-{id:06}-{start:012x}.{extension}".
-std::string carved_file_name(uint64_t carve_id, uint64_t start_offset, std::string_view extension);
-
 }  // namespace file_carve
 
 namespace cli {

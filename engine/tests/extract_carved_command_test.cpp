@@ -194,8 +194,8 @@ TEST(ExtractCarvedCommand, DamagedOrForeignReportsAreRefusedBeforeAnythingIsMade
        "not a schema-1 carve report: unknown variant `tiff`"},
       {"schema 2", [](json::Value& d) { d.set("schema_version", json::Value(uint64_t{2})); },
        "unsupported carve report schema 2"},
-      {"summary as a list", [](json::Value& d) { d.set("summary", json::Value(json::Array{})); },
-       "not a schema-1 carve report: invalid type"},
+      {"summary as a text", [](json::Value& d) { d.set("summary", json::Value("none")); },
+       "not a schema-1 carve report: invalid type: string \"none\", expected struct CarveSummary"},
   };
   for (const Case& k : cases) {
     const std::string edited = c.edited(std::string(k.name) + ".json", k.edit);
@@ -260,7 +260,7 @@ TEST(ExtractCarvedCommand, PerCarveRefusalsLetTheOthersThrough) {
     size_t files = 0;
     for (const auto& e : fs::recursive_directory_iterator(out)) files += e.is_regular_file();
     EXPECT_EQ(files, 1u) << k.name;
-    EXPECT_FALSE(fs::exists(c.dir.path().parent_path() / "x")) << k.name;
+    EXPECT_FALSE(fs::exists(c.dir.path() / "x")) << k.name;
   }
 
   // A report made for a 1,000,000-byte image, used with a 999,424-byte one: every id fails.
