@@ -1,6 +1,7 @@
 // The carve's documents as their readers meet them: the scan's signature candidates (checked
 // against a source whose length the input's size gives) and the carve report. A report that
-// reads is written again and must read back to the same files, summary and source.
+// reads is written again and must read back to the same files, summary and source; every file
+// the extraction would copy gets one plain name inside its category folder.
 #include <string>
 
 #include "common/json.h"
@@ -41,6 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto read = file_carve::read_carve_report(bytes);
   if (!read.ok()) return 0;
   if (read->files.size() > file_carve::kMaxCarvedFiles) fuzz::fail("too many files kept");
+  // A file the extraction would copy gets one plain name inside its category folder.
+  for (const auto& f : read->files) {
+    if (!file_carve::is_carved_extension(f.suggested_extension)) continue;
+    const std::string name = file_carve::carved_file_name(f.carve_id, f.start_offset, f.suggested_extension);
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos || name.front() == '.')
+      fuzz::fail("a carved file name leaves its folder: " + name);
+    const std::string_view folder = file_carve::category_folder(f.category);
+    if (folder.empty() || folder.find('/') != std::string_view::npos) fuzz::fail("a category folder is not one name");
+  }
   const std::string first = written(*read);
   json::TextByteSource again_bytes(first);
   auto again = file_carve::read_carve_report(again_bytes);

@@ -1,6 +1,9 @@
 #include "engine/carve/carve_report.h"
 
 #include <algorithm>
+#include <array>
+#include <cinttypes>
+#include <cstdio>
 
 #include "engine/sources/artifact.h"
 #include "engine/sources/file_bytes.h"
@@ -71,8 +74,9 @@ Result<LoadedCarveReport> read_carve_report(json::ByteSource& bytes,
     return common::ok();
   };
   json::StreamReader in(bytes, kReadBufferBytes);
-  TRY(json::read(in, report));
-  TRY(in.finish());
+  Status read = json::read(in, report);
+  if (read.ok()) read = in.finish();
+  if (!read.ok()) return std::move(read).error().context(std::string(kNotACarveReport));
   if (report.schema_version != kCarveReportSchema)
     return Error("unsupported carve report schema " + std::to_string(report.schema_version), ErrorKind::invalid_data);
   loaded.source = std::move(report.source);
@@ -82,13 +86,44 @@ Result<LoadedCarveReport> read_carve_report(json::ByteSource& bytes,
 
 Result<LoadedCarveReport> load_carve_report(const std::string& path,
                                             const std::function<Status(CarvedFile&&)>& on_file) {
-  const std::string cannot_read = "cannot read carve report " + path;
+  const std::string cannot_read = "cannot read " + path;
   auto opened = TRY_CTX(source::open_document(path, {.role = "carve report", .maximum_bytes = kMaxReportBytes}),
                         cannot_read);
   source::DocumentBytes bytes(opened.fd.get(), static_cast<uint64_t>(opened.status.st_size));
   auto report = read_carve_report(bytes, on_file);
+  // A failed read is the file's fault, not the document's: it is reported as such.
   if (bytes.failure()) return Error(*bytes.failure()).context(cannot_read);
-  return std::move(report).context(cannot_read);
+  return report;
+}
+
+namespace {
+
+// Every extension the carve pass gives a file (its formats' own, and the QuickTime brands').
+constexpr std::array<std::string_view, 16> kCarvedExtensions = {
+    "mov", "mp4", "braw", "crm", "nev", "mxf", "r3d", "avi", "wav", "mkv", "m2ts", "jpg", "png", "pdf", "zip", "prores",
+};
+
+}  // namespace
+
+bool is_carved_extension(std::string_view extension) {
+  return std::find(kCarvedExtensions.begin(), kCarvedExtensions.end(), extension) != kCarvedExtensions.end();
+}
+
+std::string_view category_folder(file_catalog::FileCategory category) {
+  switch (category) {
+    case file_catalog::FileCategory::video: return "Video";
+    case file_catalog::FileCategory::image: return "Images";
+    case file_catalog::FileCategory::audio: return "Audio";
+    case file_catalog::FileCategory::document: return "Documents";
+    case file_catalog::FileCategory::other: break;
+  }
+  return "Other";
+}
+
+std::string carved_file_name(uint64_t carve_id, uint64_t start_offset, std::string_view extension) {
+  char head[64];
+  std::snprintf(head, sizeof head, "carved-%06" PRIu64 "-%012" PRIx64 ".", carve_id, start_offset);
+  return std::string(head) + std::string(extension);
 }
 
 uint64_t basis_points(uint64_t completed, uint64_t total) {

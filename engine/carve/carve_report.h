@@ -160,16 +160,33 @@ struct LoadedCarveReport {
   CarveSummary summary;
 };
 
-// Reads a carve report from a stream: schema 1 only ("unsupported carve report schema {}"),
-// at most 200,000 files ("carve report lists more than 200000 files"), and only white space
-// after the document. Unknown keys are skipped. `on_file` takes every file as it is read;
-// without it the files are kept in the result.
+// The context over every fault of a carve report's text or shape.
+inline constexpr std::string_view kNotACarveReport = "not a schema-1 carve report";
+
+// Reads a carve report from a stream: every key required except a file's
+// "allocation_classification" (absent or null), "rebuildable_frames" and
+// "rebuildable_duration_ms"; unknown keys skipped; unknown names of formats, categories,
+// length methods and classifications refused; at most 200,000 files ("carve report lists more
+// than 200000 files"); only white space after the document. Each of these faults reads "not a
+// schema-1 carve report" over the reader's error. Then schema 1 only ("unsupported carve report
+// schema {}"). `on_file` takes every file as it is read; without it the files are kept in the
+// result.
 common::Result<LoadedCarveReport> read_carve_report(
     json::ByteSource& bytes, const std::function<common::Status(CarvedFile&&)>& on_file = nullptr);
 // The same from a file, opened as the engine opens every document it reads back: "cannot read
-// carve report {path}" in front of the reader's failure.
+// {path}" in front of a failure to open or read the file.
 common::Result<LoadedCarveReport> load_carve_report(
     const std::string& path, const std::function<common::Status(CarvedFile&&)>& on_file = nullptr);
+
+// The extensions the carver gives its files; a report naming any other is not the carver's.
+bool is_carved_extension(std::string_view extension);
+
+// The folder of a category under the output root: "Video", "Images", "Audio", "Documents",
+// "Other".
+std::string_view category_folder(file_catalog::FileCategory category);
+
+// "carved-{id:06}-{start:012x}.{extension}".
+std::string carved_file_name(uint64_t carve_id, uint64_t start_offset, std::string_view extension);
 
 // The carve progress document.
 struct CarveProgress {

@@ -3,6 +3,7 @@
 #include "engine/cli/carve_files_command.h"
 #include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
+#include "engine/cli/extract_carved_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/extract_file_command.h"
 #include "engine/cli/index_command.h"
@@ -25,7 +26,7 @@ const std::vector<Arm>& dispatch_table() {
       {"catalog-files", nullptr, catalog_files_arm},
       {"extract-file", nullptr, extract_file_arm},
       {"carve-files", nullptr, carve_files_arm},
-      {"extract-carved"},
+      {"extract-carved", nullptr, extract_carved_arm},
       {"physical-devices", physical_devices_arm},
       {"physical-device-preflight", physical_device_preflight_arm},
       {"catalog-recovery-groups", catalog_recovery_groups_arm},

@@ -1,6 +1,5 @@
 #include "engine/cli/extract_file_command.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,24 +37,6 @@ struct Run {
   // numbers: its bytes come from the repaired record, never from the raw extent.
   ntfs::ResidentValues& resident;
 };
-
-// Creates `folder` and every missing folder above it (0777 less the umask); folders that
-// exist are fine, anything else in the way fails with the system's reason.
-Status create_folders(platform::FileSystem& fs, const std::string& folder) {
-  size_t end = 0;
-  while (end < folder.size()) {
-    end = folder.find('/', end + 1);
-    if (end == std::string::npos) end = folder.size();
-    const std::string prefix = folder.substr(0, end);
-    if (prefix.empty() || prefix.back() == '/') continue;
-    Status made = fs.create_directory(prefix);
-    if (made.ok()) continue;
-    if (made.error().os_error != EEXIST) return made;
-    struct stat st {};
-    if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return made;
-  }
-  return common::ok();
-}
 
 // The source stretches that hold the copy's bytes: the extents in catalogue order, cut where
 // the valid data length is reached. Extents after that point are neither read nor tested;
@@ -107,7 +88,7 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   const size_t slash = requested.find_last_of('/');
   if (slash != std::string::npos && slash > 0) {
     const std::string folder = requested.substr(0, slash);
-    Status made = create_folders(run.fs, folder);
+    Status made = artifact::create_folders(folder, run.fs);
     if (!made.ok()) return std::move(made).error().context("cannot create " + folder);
   }
   if (run.source.len() != run.catalog.source.size_bytes)

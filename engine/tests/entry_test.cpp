@@ -91,7 +91,7 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 // Each later subsystem takes its name off this list when its arm lands.
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
-      "extract-carved", "synthesize-video-only", "synthesize-with-sound",
+      "synthesize-video-only", "synthesize-with-sound",
       "rebuild-prores", "sample-prores-frames", "rebuild-h26x", "rebuild-nev",
       "execute-extraction", "execute-synthesis", "execute-sdk-validation", "render-watermarked-preview",
       "local-job-run", "local-job-pause", "local-job-resume", "local-job-cancel"};
