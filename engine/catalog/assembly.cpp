@@ -2,6 +2,7 @@
 
 #include "common/json.h"
 #include "engine/catalog/exfat_walker.h"
+#include "engine/catalog/hfsplus_catalog.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/exfat.h"
 
@@ -16,7 +17,7 @@ using common::Result;
 constexpr ForeignCatalogerRow kForeignCatalogers[] = {
     {"NTFS", nullptr},
     {"FAT", nullptr},
-    {"HFS+", nullptr},
+    {"HFS+", hfsplus::catalog_volume},
     {"APFS", nullptr},
 };
 

@@ -231,6 +231,10 @@ enum class AllocationClassification {
 };
 
 std::string_view to_text(AllocationClassification classification);
+
+// UTF-8 of UTF-16 code units (names on exFAT and HFS+ volumes), or nothing when a surrogate is
+// unpaired.
+std::optional<std::string> decode_utf16(std::span<const uint16_t> units);
 // Exactly the five texts; anything else is refused as an unknown variant.
 common::Result<AllocationClassification> allocation_classification_from_json(const json::Value& value);
 

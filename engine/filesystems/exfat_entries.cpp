@@ -13,23 +13,6 @@ namespace {
 constexpr size_t kEntryBytes = 32;
 constexpr size_t kNameUnitsPerEntry = 15;
 
-// UTF-8 of UTF-16 code units, or nothing when a surrogate is unpaired.
-std::optional<std::string> decode_utf16(const std::vector<uint16_t>& units) {
-  std::string out;
-  for (size_t i = 0; i < units.size(); ++i) {
-    uint32_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return std::nullopt;
-      u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      ++i;
-    } else if (u >= 0xDC00 && u <= 0xDFFF) {
-      return std::nullopt;
-    }
-    json::append_utf8(out, u);
-  }
-  return out;
-}
-
 // The set that starts at entry `i`, or nothing when it breaks a rule.
 std::optional<DirectoryEntrySet> parse_set_at(std::span<const uint8_t> dir, size_t entry_count, size_t i) {
   auto file = dir.subspan(i * kEntryBytes, kEntryBytes);
@@ -137,6 +120,22 @@ std::vector<RootFileCandidate> parse_root_file_candidates(std::span<const uint8_
                                       s.first_cluster, s.valid_data_length_bytes, s.data_length_bytes});
   }
   return files;
+}
+
+std::optional<std::string> decode_utf16(std::span<const uint16_t> units) {
+  std::string out;
+  for (size_t i = 0; i < units.size(); ++i) {
+    uint32_t u = units[i];
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return std::nullopt;
+      u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+      return std::nullopt;
+    }
+    json::append_utf8(out, u);
+  }
+  return out;
 }
 
 }  // namespace exfat
