@@ -201,7 +201,8 @@ void node_records(std::span<const uint8_t> node, const std::function<bool(const 
 
 Status BTreeFile::walk_leaves(const std::function<bool(const LeafRecord&)>& visit) const {
   if (first_leaf_ == 0) return common::ok();
-  std::vector<bool> seen(total_nodes_, false);
+  // Only nodes that lie within the file can be read, so only they need a mark.
+  std::vector<bool> seen(static_cast<size_t>(std::min<uint64_t>(total_nodes_, length_ / node_size_)), false);
   std::vector<uint8_t> node(node_size_);
   uint32_t current = first_leaf_;
   uint64_t visited = 0;
