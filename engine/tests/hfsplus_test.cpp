@@ -172,7 +172,7 @@ TEST(HfsPlusVolume, CatalogFileErrorsEndTheVolume) {
   builder.root();
   const std::vector<uint8_t> good = builder.build();
   source::SpanSource probe(good);
-  const hfsplus::Volume volume = **hfsplus::recognize_volume(probe, 0).value();
+  const hfsplus::Volume volume = *hfsplus::recognize_volume(probe, 0).value();
   const uint64_t catalog_at = volume.catalog.extents[0].start_block * uint64_t{4096};
   struct Case {
     const char* what;
@@ -222,7 +222,9 @@ TEST(HfsPlusCatalog, FoldersFilesPathsAndRecords) {
   builder.folder(16, u"Día", 17);
   builder.folder(99, u"Lost", 18);  // parent record missing
   builder.folder(2, std::u16string(u"\0\0\0\0HFS+ Private Data", 21), 19);
-  const auto clip = content(10'000, 1);
+  auto clip = content(10'000, 1);
+  const uint8_t head[] = {0, 0, 0, 0x14, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ', 0, 0, 0, 0, 'q', 't', ' ', ' '};
+  std::copy(std::begin(head), std::end(head), clip.begin());
   builder.file(17, u"A001.MOV", 30, clip);
   builder.file(2, u"empty.txt", 31, {});
   builder.file(18, u"stray.jpg", 32, content(100, 2), 1, hfsplus_test::kDate1969, hfsplus_test::kDate1969);
@@ -255,6 +257,8 @@ TEST(HfsPlusCatalog, FoldersFilesPathsAndRecords) {
   EXPECT_EQ(a.extent_method, file_catalog::ExtentMethod::active_fat_chain);
   EXPECT_EQ(extent_bytes(image, a), clip);
   EXPECT_EQ(a.allocation_classification, exfat::AllocationClassification::allocated);
+  EXPECT_EQ(a.category, file_catalog::FileCategory::video);
+  EXPECT_EQ(a.signature_status, file_catalog::SignatureStatus::matches);
   EXPECT_TRUE(a.extractable);
 
   const CatalogedFile& empty = c.files[1];
@@ -278,7 +282,7 @@ TEST(HfsPlusCatalog, OverflowExtentsContinueFilesAndTheCatalogFile) {
   builder.catalog_pieces = 10;  // the catalog file itself continues in the overflow file
   builder.root();
   const auto long_file = content(20 * 512 + 7, 5);
-  builder.file(2, u"long.mov", 20, long_file, 20);
+  builder.file(2, u"long.bin", 20, long_file, 20);
   // A resource fork's overflow record names the same file and is never followed.
   const hfsplus::Extent stray[] = {{300, 4}};
   builder.overflow.insert(builder.overflow.begin(), hfsplus_test::overflow_extents(20, 0xFF, 8, stray));
@@ -288,7 +292,7 @@ TEST(HfsPlusCatalog, OverflowExtentsContinueFilesAndTheCatalogFile) {
   const std::vector<uint8_t> image = builder.build();
   ForeignVolumeCatalog c = must_catalog(image);
   ASSERT_EQ(c.files.size(), 7u);
-  const CatalogedFile* f = find(c, "/long.mov");
+  const CatalogedFile* f = find(c, "/long.bin");
   ASSERT_TRUE(f);
   EXPECT_EQ(f->extents.size(), 20u);
   EXPECT_EQ(extent_bytes(image, *f), long_file);
@@ -301,7 +305,7 @@ TEST(HfsPlusCatalog, OverflowExtentsContinueFilesAndTheCatalogFile) {
   broken.total_blocks = 400;
   broken.corrupt_overflow_header = true;
   broken.root();
-  broken.file(2, u"long.mov", 20, long_file, 20);
+  broken.file(2, u"long.bin", 20, long_file, 20);
   c = must_catalog(broken.build());
   ASSERT_EQ(c.files.size(), 1u);
   EXPECT_EQ(c.files[0].extent_issue, "fork extents leave the volume");
@@ -338,7 +342,7 @@ TEST(HfsPlusCatalog, BitmapOnlyWhenTheAllocationFileCoversEveryBlock) {
   builder.hfsx = true;
   builder.version = 5;
   builder.root();
-  builder.file(2, u"a.jpg", 20, content(5000, 1));
+  builder.file(2, u"a.bin", 20, content(5000, 1));
   const ForeignVolumeCatalog c = must_catalog(builder.build());
   EXPECT_EQ(c.volume.filesystem, "hfsx");
   EXPECT_FALSE(c.volume.allocation_bitmap_available);
