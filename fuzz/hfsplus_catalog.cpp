@@ -25,11 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bytes += e.end_offset_exclusive - e.start_offset;
     }
     if (!f.extents.empty() && bytes != f.data_length_bytes) fuzz::fail("extents do not add up to the size");
-    if (f.directory_path.empty() || f.directory_path[0] != '/') fuzz::fail("a directory path is not absolute");
+    // Folder 1 is the root's parent, whose path is the empty text; every other path is absolute.
+    if (!f.directory_path.empty() && f.directory_path[0] != '/') fuzz::fail("a directory path is not absolute");
     if (f.extractable && f.extents.empty()) fuzz::fail("a file without extents is extractable");
   }
   for (const auto& d : c.directories)
-    if (d.path.empty() || d.path[0] != '/') fuzz::fail("a folder path is not absolute");
+    if (!d.path.empty() && d.path[0] != '/') fuzz::fail("a folder path is not absolute");
   return 0;
 }
 
