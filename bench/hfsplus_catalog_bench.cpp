@@ -40,9 +40,20 @@ bool write_tree(const fs::path& root, uint64_t files) {
   return true;
 }
 
+// The full path of `program` in PATH, or nothing.
+std::optional<std::string> in_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / program;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return std::nullopt;
+}
+
 // The start, in 512-byte sectors, of the Apple_HFS partition mmls lists.
-std::optional<uint64_t> hfs_start(const std::string& iso) {
-  auto listed = bench_support::run_program({"mmls", iso});
+std::optional<uint64_t> hfs_start(const std::string& mmls, const std::string& iso) {
+  auto listed = bench_support::run_program({mmls, iso});
   if (!listed) return std::nullopt;
   std::istringstream lines(*listed);
   for (std::string line; std::getline(lines, line);) {
@@ -60,8 +71,11 @@ std::optional<uint64_t> hfs_start(const std::string& iso) {
 int main(int argc, char** argv) {
   const uint64_t files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
   const std::string folder = argc > 2 ? argv[2] : "/var/tmp";
-  if (!bench_support::run_program({"xorriso", "-version"}) || !bench_support::run_program({"fls", "-V"})) {
-    std::printf("xorriso or fls (The Sleuth Kit) is not installed: the bench is skipped\n");
+  const auto xorriso = in_path("xorriso");
+  const auto mmls = in_path("mmls");
+  const auto dd = in_path("dd");
+  if (!xorriso || !mmls || !dd || !in_path("fls")) {
+    std::printf("xorriso or The Sleuth Kit (mmls, fls) is not installed: the bench is skipped\n");
     return 0;
   }
   const std::string stem = folder + "/hfsplus_catalog_bench-" + std::to_string(::getpid());
@@ -78,14 +92,14 @@ int main(int argc, char** argv) {
     for (int k = 0; k < run; ++k) fs::remove(stem + "-" + std::to_string(k) + ".json", ignored);
   };
   if (!write_tree(tree, files) ||
-      !bench_support::run_program({"xorriso", "-as", "mkisofs", "-quiet", "-hfsplus", "-o", iso, tree.string()})) {
+      !bench_support::run_program({*xorriso, "-as", "mkisofs", "-quiet", "-hfsplus", "-o", iso, tree.string()})) {
     std::fprintf(stderr, "cannot write the volume\n");
     cleanup();
     return 1;
   }
   fs::remove_all(tree);
-  const auto start = hfs_start(iso);
-  if (!start || !bench_support::run_program({"dd", "if=" + iso, "of=" + image, "bs=512",
+  const auto start = hfs_start(*mmls, iso);
+  if (!start || !bench_support::run_program({*dd, "if=" + iso, "of=" + image, "bs=512",
                                              "skip=" + std::to_string(*start), "status=none"})) {
     std::fprintf(stderr, "cannot cut the HFS+ partition out of %s\n", iso.c_str());
     cleanup();

@@ -94,13 +94,19 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
   for (ForeignVolumeCatalog& other : foreign) {
     report.volumes.push_back(std::move(other.volume));
     for (auto& d : other.directories) report.directories.push_back(std::move(d));
-    for (auto& f : other.files) {
-      if (report.files.size() >= bounds.files) {
-        add_limit_once(limits, kFileCountLimit);
-        break;
+    if (report.files.empty() && other.files.size() <= bounds.files) {
+      // Taken whole, so that a volume of a million files is not held twice while it is merged.
+      report.files = std::move(other.files);
+      for (size_t k = 0; k < report.files.size(); ++k) report.files[k].file_id = k;
+    } else {
+      for (auto& f : other.files) {
+        if (report.files.size() >= bounds.files) {
+          add_limit_once(limits, kFileCountLimit);
+          break;
+        }
+        f.file_id = report.files.size();
+        report.files.push_back(std::move(f));
       }
-      f.file_id = report.files.size();
-      report.files.push_back(std::move(f));
     }
     for (const auto& text : other.limits) add_limit_once(limits, text);
   }

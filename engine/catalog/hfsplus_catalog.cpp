@@ -9,6 +9,7 @@
 #include "common/bounded.h"
 #include "engine/catalog/exfat_walker.h"
 #include "engine/filetypes/classification.h"
+#include "platform/huge_pages.h"
 
 namespace hfsplus {
 
@@ -225,6 +226,10 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
   }
   folder_ids = {};
 
+  // Sized once: a list grown step by step moves every record again at each step; a list of a
+  // million records is first touched a large page at a time.
+  out.files.reserve(static_cast<size_t>(std::min<uint64_t>(file_records.size(), limits.files)));
+  platform::advise_huge_pages(out.files.data(), out.files.capacity() * sizeof(CatalogedFile));
   for (FileRecord& rec : file_records) {
     std::string directory = resolve_path(folders, paths, rec.parent);
     if (directory.starts_with(kHardLinkStore)) continue;
