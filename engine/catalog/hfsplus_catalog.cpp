@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -102,6 +103,44 @@ std::optional<std::vector<uint8_t>> load_bitmap(const source::ReadAt& source, co
   if (!bytes || bytes->size() < needed) return std::nullopt;
   return std::move(*bytes);
 }
+
+// First bytes of files read through a window: files that lie close together in catalog order,
+// as on a card written in one go, share one read; a file far from the one before is read on its
+// own, so a volume of large files reads no more than its samples. A failed window read falls
+// back to the file's own bytes, so damage past a file never costs its sample.
+class SampleReader {
+ public:
+  explicit SampleReader(const source::ReadAt& source) : source_(source) {}
+
+  bool read(uint64_t offset, std::span<uint8_t> out) {
+    if (!window_.empty() && offset >= start_ && out.size() <= window_.size() &&
+        offset - start_ <= window_.size() - out.size()) {
+      std::memcpy(out.data(), window_.data() + (offset - start_), out.size());
+      return true;
+    }
+    const bool near = offset > last_ && offset - last_ <= kNearBytes;
+    last_ = offset;
+    const uint64_t length = std::min<uint64_t>(kWindowBytes, source_.len() - std::min(offset, source_.len()));
+    if (near && length >= out.size()) {
+      window_.resize(static_cast<size_t>(length));
+      if (source_.read_exact_at(offset, window_)) {
+        start_ = offset;
+        std::memcpy(out.data(), window_.data(), out.size());
+        return true;
+      }
+      window_.clear();
+    }
+    return source_.read_exact_at(offset, out).ok();
+  }
+
+ private:
+  static constexpr uint64_t kNearBytes = 65'536;
+  static constexpr uint64_t kWindowBytes = 262'144;
+  const source::ReadAt& source_;
+  std::vector<uint8_t> window_;
+  uint64_t start_ = 0;
+  uint64_t last_ = UINT64_MAX;
+};
 
 }  // namespace
 
@@ -212,6 +251,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
   if (budget_reached) out.limits.emplace_back(kRecordBudgetReached);
 
   PathCache paths{{kRootFolderId, "/"}};
+  SampleReader samples(source);
   std::vector<uint32_t> folder_ids;
   folder_ids.reserve(folders.size());
   for (const auto& [id, folder] : folders) folder_ids.push_back(id);
@@ -265,7 +305,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
       std::array<uint8_t, file_catalog::kSignatureSampleBytes> sample{};
       const std::span<uint8_t> bytes(
           sample.data(), static_cast<size_t>(std::min<uint64_t>(f.data_length_bytes, sample.size())));
-      if (source.read_exact_at(ranges.front().start, bytes)) {
+      if (samples.read(ranges.front().start, bytes)) {
         kind = file_catalog::classify_named_file(
             f.file_name, f.extension, file_catalog::ContentSample::of_file(bytes, f.data_length_bytes));
         f.category = kind.category;
