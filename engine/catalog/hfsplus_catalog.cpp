@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -205,13 +206,20 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
   const BTreeFile catalog = TRY(BTreeFile::open(source, g, catalog_fork, kSpecialFileLimit));
 
   FolderTable folders;
-  std::vector<FileRecord> file_records;
+  // A deque: a million records are never moved to a larger block while they are read.
+  std::deque<FileRecord> file_records;
   TRY(catalog.walk_leaves([&](const LeafRecord& r) {
-    auto key = parse_key(r.key());
+    // Only folder and file records are kept, so the names of the others (threads, half of all
+    // records) are never decoded; skipping them first or after a bad key is the same.
     const auto data = r.data();
-    if (!key || data.size() < 2) return true;
+    if (data.size() < 2) return true;
     const uint16_t type = be16(data, 0);
-    if (type == kFolderRecord && data.size() >= kFolderRecordBytes) {
+    const bool folder = type == kFolderRecord && data.size() >= kFolderRecordBytes;
+    const bool file = type == kFileRecord && data.size() >= kFileRecordBytes;
+    if (!folder && !file) return true;
+    auto key = parse_key(r.key());
+    if (!key) return true;
+    if (folder) {
       const uint32_t id = be32(data, 8);
       auto [it, added] = folders.try_emplace(id);
       if (added) {
@@ -223,7 +231,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
         ++records;
       }
       it->second = Folder{std::move(key->name), key->parent};
-    } else if (type == kFileRecord && data.size() >= kFileRecordBytes) {
+    } else {
       if (key->name.empty() || key->name.find_first_of(std::string_view("\0/", 2)) != std::string::npos) return true;
       if (records >= limits.records) {
         budget_reached = true;

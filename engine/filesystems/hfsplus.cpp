@@ -275,9 +275,17 @@ void append_overflow(Fork& fork, const OverflowTable& table, uint32_t file_id) {
 }
 
 std::optional<std::string> decode_utf16be(std::span<const uint8_t> bytes) {
-  std::vector<uint16_t> units(bytes.size() / 2);
-  for (size_t k = 0; k < units.size(); ++k) units[k] = be16(bytes, 2 * k);
-  return exfat::decode_utf16(units);
+  // Catalog names hold at most 255 units; longer keys are decoded through the heap.
+  std::array<uint16_t, 256> small{};
+  std::vector<uint16_t> large;
+  const size_t count = bytes.size() / 2;
+  uint16_t* units = small.data();
+  if (count > small.size()) {
+    large.resize(count);
+    units = large.data();
+  }
+  for (size_t k = 0; k < count; ++k) units[k] = be16(bytes, 2 * k);
+  return exfat::decode_utf16(std::span<const uint16_t>(units, count));
 }
 
 std::optional<std::string> date_to_iso(uint32_t hfs_date) {
