@@ -3,6 +3,7 @@
 #include "common/json.h"
 #include "engine/catalog/exfat_walker.h"
 #include "engine/catalog/fat_walker.h"
+#include "engine/catalog/hfsplus_catalog.h"
 #include "engine/catalog/ntfs_catalog.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/exfat.h"
@@ -18,7 +19,7 @@ using common::Result;
 constexpr ForeignCatalogerRow kForeignCatalogers[] = {
     {"NTFS", ntfs::catalog_volume},
     {"FAT", catalog_fat_volume},
-    {"HFS+", nullptr},
+    {"HFS+", hfsplus::catalog_volume},
     {"APFS", nullptr},
 };
 

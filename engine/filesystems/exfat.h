@@ -125,8 +125,8 @@ struct RootFileCandidate {
   uint64_t data_length_bytes = 0;
 };
 
-// UTF-8 of UTF-16 code units (file names of exFAT and FAT long names), or nothing when a
-// surrogate is unpaired.
+// UTF-8 of UTF-16 code units (file names of exFAT, FAT long names, HFS+ names), or nothing
+// when a surrogate is unpaired.
 std::optional<std::string> decode_utf16(std::span<const uint16_t> units);
 
 // The accepted sets of one directory's bytes, in directory order. Pure; never fails: a set that
