@@ -11,6 +11,7 @@
 #include "engine/filesystems/apfs.h"
 #include "support/apfs_image_builder.h"
 #include "support/exfat_image_builder.h"
+#include "support/gz_fixture.h"
 #include "support/memory_source.h"
 
 namespace {
@@ -426,6 +427,38 @@ TEST(ApfsWalk, RecordBudgetAndFileCapSayWhereTheyStopped) {
   ASSERT_EQ(capped.files.size(), 7u);
   EXPECT_EQ(capped.files.back().file_name, "f46");  // the lowest identifiers
   EXPECT_TRUE(has_limit(capped, "file count limit reached"));
+}
+
+// Containers made by mkapfs, each with one empty volume, in the three name layouts.
+TEST(ApfsFixtures, MkapfsContainersGiveOneVolumeWithItsRootFolder) {
+  const std::pair<const char*, uint64_t> fixtures[] = {
+      {"apfs/apfs-ci.img.gz", 0x1}, {"apfs/apfs-cs.img.gz", 0x8}, {"apfs/apfs-plain.img.gz", 0x0}};
+  for (const auto& [path, features] : fixtures) {
+    SCOPED_TRACE(path);
+    MemorySource source(load_gz_fixture(path));
+    auto report = file_catalog::catalog_files(source, path, 512);
+    ASSERT_TRUE(report) << report.error().text();
+    ASSERT_EQ(report->volumes.size(), 1u);
+    const auto& volume = report->volumes[0];
+    EXPECT_EQ(volume.filesystem, "apfs");
+    EXPECT_TRUE(volume.discovery_method.ends_with(":apfs:REEL")) << volume.discovery_method;
+    EXPECT_EQ(volume.cluster_size_bytes, 4096u);
+    EXPECT_EQ(volume.cluster_count, 131072u);
+    ASSERT_FALSE(report->directories.empty());
+    EXPECT_EQ(report->directories[0].path, "/");
+    EXPECT_TRUE(report->files.empty());
+    const auto& limits = report->summary.limits_reached;
+    EXPECT_NE(std::find(limits.begin(), limits.end(), apfs::kVolumeLimit), limits.end());
+    // The volume superblock carries the layout the fixture was made with.
+    apfs::ContainerSuperblock container;
+    auto block0 = std::span(source.bytes()).first(4096);
+    container = *apfs::parse_superblock(block0, 0);
+    EXPECT_TRUE(apfs::checksum_valid(block0));
+    auto omap = apfs::read_omap(source, container, container.omap_block);
+    ASSERT_TRUE(omap && *omap);
+    const uint64_t vsb = (**omap).at(container.volume_ids.at(0));
+    EXPECT_EQ(bounded::le64(std::span(source.bytes()).subspan(vsb * 4096, 4096), 56) & 0x9, features);
+  }
 }
 
 // A stand-in for the readers of other file systems: takes the probe of the second partition.
