@@ -183,21 +183,53 @@ void ApfsContainerBuilder::write_node(uint64_t number, bool root, bool fixed, ui
 }
 
 uint64_t ApfsContainerBuilder::add_object_map(const std::vector<Mapping>& mappings) {
+  // Fixed-size nodes: leaves of up to 100 mappings, index levels of up to 100 children, each
+  // child named by its first key and its physical block.
+  constexpr size_t kPerNode = 100;
   const uint64_t object = allocate();
-  const uint64_t tree = allocate();
-  std::vector<ApfsRecord> entries;
-  for (const Mapping& m : mappings) {
-    ApfsRecord r;
-    append64(r.key, m.oid);
-    append64(r.key, m.xid);
-    append32(r.value, 0);
-    append32(r.value, block_size_);
-    append64(r.value, m.block);
-    entries.push_back(std::move(r));
+  struct Child {
+    std::vector<uint8_t> key;
+    uint64_t block;
+  };
+  std::vector<Child> nodes;
+  const bool single = mappings.size() <= kPerNode;
+  for (size_t at = 0; at < mappings.size() || (at == 0 && mappings.empty()); at += kPerNode) {
+    std::vector<ApfsRecord> entries;
+    for (size_t i = at; i < std::min(mappings.size(), at + kPerNode); ++i) {
+      const Mapping& m = mappings[i];
+      ApfsRecord r;
+      append64(r.key, m.oid);
+      append64(r.key, m.xid);
+      append32(r.value, 0);
+      append32(r.value, block_size_);
+      append64(r.value, m.block);
+      entries.push_back(std::move(r));
+    }
+    const uint64_t number = allocate();
+    write_node(number, single, true, 0, entries);
+    nodes.push_back({entries.empty() ? std::vector<uint8_t>(16, 0) : entries.front().key, number});
+    if (mappings.empty()) break;
   }
-  write_node(tree, true, true, 0, entries);
+  uint16_t level = 0;
+  while (nodes.size() > 1) {
+    ++level;
+    std::vector<Child> parents;
+    const bool root = nodes.size() <= kPerNode;
+    for (size_t at = 0; at < nodes.size(); at += kPerNode) {
+      std::vector<ApfsRecord> entries;
+      for (size_t i = at; i < std::min(nodes.size(), at + kPerNode); ++i) {
+        ApfsRecord r{nodes[i].key, {}};
+        append64(r.value, nodes[i].block);
+        entries.push_back(std::move(r));
+      }
+      const uint64_t number = allocate();
+      write_node(number, root, true, level, entries);
+      parents.push_back({entries.front().key, number});
+    }
+    nodes = std::move(parents);
+  }
   header(object, object, kObjectXid, apfs::kTypeObjectMap | 0x4000'0000u);
-  put64(block(object), 48, tree);
+  put64(block(object), 48, nodes.front().block);
   seal(object);
   return object;
 }
