@@ -6,9 +6,12 @@
 // record the walk holds (an inode, a directory record and an extent per file). Prints the
 // figures and exits with status 1 on a miss.
 //
-//   apfs_catalog_bench [files, default 100000] [folder, default /var/tmp]
+//   apfs_catalog_bench [files, default 100000] [folder, default /var/tmp] [--keep: leave the image]
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +68,24 @@ uint64_t write_image(const std::string& path, uint64_t files) {
   return out ? b.volume_block(oid) : 0;
 }
 
+// write_image in a child process; its result comes back through shared memory.
+uint64_t write_image_apart(const std::string& path, uint64_t files) {
+  void* shared = ::mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) return 0;
+  auto* result = static_cast<uint64_t*>(shared);
+  *result = 0;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    *result = write_image(path, files);
+    ::_exit(0);
+  }
+  int status = 0;
+  const bool done = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+  const uint64_t block = done ? *result : 0;
+  ::munmap(shared, sizeof(uint64_t));
+  return block;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +93,10 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 2 ? argv[2] : "/var/tmp";
   const std::string stem = folder + "/apfs_catalog_bench-" + std::to_string(::getpid());
   const std::string image = stem + ".img";
-  const uint64_t volume_block = write_image(image, files);
+  // The engine is spawned from this process, and a spawned program's peak resident size starts
+  // from the peak of the process that spawned it: the image is built in a child of its own so
+  // that the builder's memory is not counted as the engine's.
+  const uint64_t volume_block = write_image_apart(image, files);
   if (volume_block == 0) {
     std::fprintf(stderr, "cannot write %s\n", image.c_str());
     return 1;
@@ -92,12 +116,22 @@ int main(int argc, char** argv) {
   (void)bench_support::run_timed(catalog_args());  // warms the image
   std::optional<bench_support::TimedRun> ours;
   std::optional<bench_support::TimedRun> theirs;
+  // Each run publishes a new catalog: the name carries the run.
+  const auto catalog_alone = [&] {
+    for (int k = 0; k < kRuns; ++k) {
+      auto a = bench_support::run_timed(catalog_args());
+      if (!a) return std::optional<bench_support::TimedRun>();
+      if (!ours || a->seconds < ours->seconds) a->peak_resident_bytes = std::max(
+          a->peak_resident_bytes, ours ? ours->peak_resident_bytes : 0), ours = *a;
+    }
+    return ours;
+  };
   if (!bench_support::run_timed({"fls", "-V"})) {
     std::printf("fls (The Sleuth Kit) is not installed: the time comparison is skipped\n");
-    ours = bench_support::best_of(catalog_args(), kRuns);
+    ours = catalog_alone();
   } else if (!bench_support::run_timed(fls)) {
     std::printf("fls refuses the builder's container: the time comparison is skipped\n");
-    ours = bench_support::best_of(catalog_args(), kRuns);
+    ours = catalog_alone();
   } else {
     for (int k = 0; k < kRuns; ++k) {
       auto a = bench_support::run_timed(catalog_args());
@@ -128,7 +162,10 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  std::filesystem::remove(image);
+  if (argc > 3 && std::string(argv[3]) == "--keep")
+    std::printf("kept %s\n", image.c_str());
+  else
+    std::filesystem::remove(image);
   for (int k = 0; k < run; ++k) std::filesystem::remove(stem + "-" + std::to_string(k) + ".json");
   return status;
 }
