@@ -427,6 +427,10 @@ TEST(ApfsWalk, RecordBudgetAndFileCapSayWhereTheyStopped) {
   ASSERT_EQ(capped.files.size(), 7u);
   EXPECT_EQ(capped.files.back().file_name, "f46");  // the lowest identifiers
   EXPECT_TRUE(has_limit(capped, "file count limit reached"));
+  // Two nodes per walk: each object map's root leaf, then the tree's root and its last leaf.
+  const auto few_nodes = catalog(b.image(), {.nodes = 2});
+  ASSERT_EQ(few_nodes.files.size(), 6u);
+  EXPECT_EQ(few_nodes.files.front().file_name, "f64");
 }
 
 // Containers made by mkapfs, each with one empty volume, in the three name layouts.
