@@ -38,6 +38,6 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
                   apfs_extent(20, 0, 4096, data)};
   b.add_volume(spec);
   b.add_volume({.name = "Vault", .encrypted = true});
-  b.commit(4, {0, 1});
+  b.commit(4, {0, 2});
   seeds.add("container.img", b.image());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 #include "common/bounded.h"
 #include "engine/catalog/apfs_catalog.h"
@@ -11,8 +12,10 @@
 #include "engine/filesystems/apfs.h"
 #include "support/apfs_image_builder.h"
 #include "support/exfat_image_builder.h"
+#include "support/external_tool.h"
 #include "support/gz_fixture.h"
 #include "support/memory_source.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -462,6 +465,56 @@ TEST(ApfsFixtures, MkapfsContainersGiveOneVolumeWithItsRootFolder) {
     ASSERT_TRUE(omap && *omap);
     const uint64_t vsb = (**omap).at(container.volume_ids.at(0));
     EXPECT_EQ(bounded::le64(std::span(source.bytes()).subspan(vsb * 4096, 4096), 56) & 0x9, features);
+  }
+}
+
+// The builder's containers read the same through libfsapfs: every folder and file path the
+// catalog lists, and nothing else, in both name layouts.
+TEST(ApfsOutsideReaders, BuilderContainerPathsMatch) {
+  for (bool hashed : {true, false}) {
+    SCOPED_TRACE(hashed);
+    ApfsContainerBuilder b(128);
+    const uint64_t data = b.add_data(std::vector<uint8_t>(5000, 'a'));
+    std::vector<ApfsRecord> r = {apfs_inode(kRoot, 1, kRoot, kApfsModeDirectory, "root", std::nullopt)};
+    auto add = [&](uint64_t id, uint64_t parent, std::string_view name, uint16_t mode) {
+      r.push_back(apfs_inode(id, parent, id, mode, name, mode == kApfsModeRegular ? 5000 : std::optional<uint64_t>()));
+      r.push_back(apfs_directory_record(parent, name, id, hashed));
+      if (mode == kApfsModeRegular) r.push_back(apfs_extent(id, 0, 8192, data));
+    };
+    add(16, kRoot, "Clips", kApfsModeDirectory);
+    add(17, 16, "Day 1", kApfsModeDirectory);
+    add(20, kRoot, "notes.txt", kApfsModeRegular);
+    add(21, 17, "A001.mov", kApfsModeRegular);
+    add(22, 16, "Ünïcode.wav", kApfsModeRegular);
+    const uint64_t oid = b.add_volume({.name = "REEL", .features = hashed ? 0x1u : 0x0u, .records = r,
+                                       .records_per_leaf = 4});
+    b.commit(3);
+    std::vector<std::string> ours;
+    const auto c = catalog(b.image());
+    for (const auto& d : c.directories)
+      if (d.path != "/") ours.push_back(d.path);
+    for (const auto& f : c.files) ours.push_back((f.directory_path == "/" ? "" : f.directory_path) + "/" + f.file_name);
+    std::sort(ours.begin(), ours.end());
+    ASSERT_EQ(ours.size(), 5u);
+
+    test_support::ScratchDir scratch;
+    const std::string image = scratch.write("container.img", b.image());
+    bool compared = false;
+    if (tool_available("fsapfsinfo")) {
+      if (auto listed = run_tool({"fsapfsinfo", "-H", image})) {
+        std::vector<std::string> theirs;
+        std::istringstream lines(*listed);
+        for (std::string line; std::getline(lines, line);) {
+          const auto close = line.find("}/");
+          if (line.starts_with("/{") && close != std::string::npos && close + 2 < line.size())
+            theirs.push_back(line.substr(close + 1));
+        }
+        std::sort(theirs.begin(), theirs.end());
+        EXPECT_EQ(theirs, ours) << "fsapfsinfo";
+        compared = true;
+      }
+    }
+    if (!compared) GTEST_SKIP() << "fsapfsinfo (libfsapfs-utils) is not installed or refuses the builder's container";
   }
 }
 

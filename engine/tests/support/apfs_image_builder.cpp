@@ -37,6 +37,9 @@ std::vector<uint8_t> head_key(uint64_t type, uint64_t id) {
 }
 
 constexpr uint64_t kObjectXid = 1;
+constexpr uint32_t kSubtypeObjectMap = 0x0B;
+constexpr uint32_t kSubtypeFileSystemTree = 0x0E;
+constexpr uint32_t kTypeCheckpointMap = 0x0C;
 
 }  // namespace
 
@@ -122,12 +125,13 @@ void ApfsContainerBuilder::seal(uint64_t number) {
   put64(b, 0, apfs::object_checksum(b));
 }
 
-void ApfsContainerBuilder::header(uint64_t number, uint64_t oid, uint64_t xid, uint32_t type) {
+void ApfsContainerBuilder::header(uint64_t number, uint64_t oid, uint64_t xid, uint32_t type, uint32_t subtype) {
   auto b = block(number);
   std::fill(b.begin(), b.end(), 0);
   put64(b, 8, oid);
   put64(b, 16, xid);
   put32(b, 24, type);
+  put32(b, 28, subtype);
 }
 
 uint64_t ApfsContainerBuilder::add_data(std::span<const uint8_t> bytes) {
@@ -138,7 +142,12 @@ uint64_t ApfsContainerBuilder::add_data(std::span<const uint8_t> bytes) {
 
 void ApfsContainerBuilder::write_node(uint64_t number, bool root, bool fixed, uint16_t level,
                                       const std::vector<ApfsRecord>& entries) {
-  header(number, number, kObjectXid, root ? apfs::kTypeBtreeRoot : apfs::kTypeBtreeNode);
+  // Object map trees have fixed-size entries, file-system trees variable ones.
+  // Object map nodes are physical objects (storage flag 0x40000000), file-system tree nodes
+  // virtual ones.
+  header(number, number, kObjectXid,
+         (root ? apfs::kTypeBtreeRoot : apfs::kTypeBtreeNode) | (fixed ? 0x4000'0000u : 0u),
+         fixed ? kSubtypeObjectMap : kSubtypeFileSystemTree);
   auto b = block(number);
   uint16_t flags = 0;
   if (root) flags |= apfs::kNodeRoot;
@@ -178,6 +187,16 @@ void ApfsContainerBuilder::write_node(uint64_t number, bool root, bool fixed, ui
       put(6, e.value.size());
     }
     key_at += e.key.size();
+  }
+  if (root) {
+    // The tree information outside readers check: node size, fixed key and value sizes.
+    const size_t info = block_size_ - 40;
+    put32(b, info, fixed ? 0x7 : 0x0);
+    put32(b, info + 4, block_size_);
+    put32(b, info + 8, fixed ? 16 : 0);
+    put32(b, info + 12, fixed ? 16 : 0);
+    put64(b, info + 24, entries.size());
+    put64(b, info + 32, 1);
   }
   seal(number);
 }
@@ -244,19 +263,29 @@ uint64_t ApfsContainerBuilder::add_volume(const ApfsVolumeSpec& spec) {
     uint64_t oid;
   };
   std::vector<Child> level_nodes;
+  // Leaves in key order (identifier, then record type, then the rest), as readers that search
+  // the tree expect.
+  std::vector<ApfsRecord> records = spec.records;
+  auto order = [](const ApfsRecord& r) {
+    uint64_t head = 0;
+    for (int i = 0; i < 8 && i < static_cast<int>(r.key.size()); ++i) head |= uint64_t{r.key[i]} << (8 * i);
+    return std::pair(head & 0x0FFF'FFFF'FFFF'FFFFull, head >> 60);
+  };
+  std::stable_sort(records.begin(), records.end(),
+                   [&](const ApfsRecord& a, const ApfsRecord& b) { return order(a) < order(b); });
   const size_t per_leaf = std::max<size_t>(1, spec.records_per_leaf);
   uint64_t tree_oid = 0x10000 + oid * 0x100000;
-  const bool single = spec.records.size() <= per_leaf;
-  for (size_t at = 0; at < spec.records.size() || (at == 0 && spec.records.empty()); at += per_leaf) {
-    const size_t end = std::min(spec.records.size(), at + per_leaf);
-    std::vector<ApfsRecord> leaf(spec.records.begin() + static_cast<ptrdiff_t>(at),
-                                 spec.records.begin() + static_cast<ptrdiff_t>(end));
+  const bool single = records.size() <= per_leaf;
+  for (size_t at = 0; at < records.size() || (at == 0 && records.empty()); at += per_leaf) {
+    const size_t end = std::min(records.size(), at + per_leaf);
+    std::vector<ApfsRecord> leaf(records.begin() + static_cast<ptrdiff_t>(at),
+                                 records.begin() + static_cast<ptrdiff_t>(end));
     const uint64_t number = allocate();
     write_node(number, single, false, 0, leaf);
     mappings.push_back({tree_oid, kObjectXid, number});
     level_nodes.push_back({leaf.empty() ? std::vector<uint8_t>(8, 0) : leaf.front().key, tree_oid});
     ++tree_oid;
-    if (spec.records.empty()) break;
+    if (records.empty()) break;
   }
   uint16_t level = 0;
   while (level_nodes.size() > 1) {
@@ -286,6 +315,7 @@ uint64_t ApfsContainerBuilder::add_volume(const ApfsVolumeSpec& spec) {
   std::memcpy(b.data() + 32, "APSB", 4);
   put64(b, 56, spec.features);
   put64(b, 128, omap);
+  put32(b, 116, apfs::kTypeBtreeRoot);  // the root tree's type: a virtual B-tree
   put64(b, 136, level_nodes.front().oid);
   put64(b, 264, spec.encrypted ? 0 : 1);
   std::memcpy(b.data() + 704, spec.name.data(), std::min<size_t>(spec.name.size(), 255));
@@ -319,6 +349,10 @@ void ApfsContainerBuilder::commit(uint64_t xid, std::vector<uint64_t> blocks, st
       if (id == oid) mappings.push_back({oid, kObjectXid, number});
   mappings.insert(mappings.end(), extra.begin(), extra.end());
   const uint64_t omap = add_object_map(mappings);
+  // An empty checkpoint map first in the descriptor area, as outside readers expect.
+  header(1, 1, xid, kTypeCheckpointMap | 0x4000'0000u);
+  put32(block(1), 32, 1);
+  seal(1);
   for (uint64_t number : blocks) {
     header(number, 1, xid, apfs::kTypeContainerSuperblock | 0x8000'0000u);
     auto b = block(number);
@@ -327,6 +361,8 @@ void ApfsContainerBuilder::commit(uint64_t xid, std::vector<uint64_t> blocks, st
     put64(b, 40, block_count_);
     put32(b, 104, 8);
     put64(b, 112, 1);
+    put32(b, 136, 0);  // the checkpoint's first descriptor: the map in block 1
+    put32(b, 140, 2);
     put64(b, 160, omap);
     put32(b, 180, 100);
     for (size_t i = 0; i < volumes.size() && i < 100; ++i) put64(b, 184 + 8 * i, volumes[i]);

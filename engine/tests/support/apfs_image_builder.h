@@ -69,16 +69,16 @@ class ApfsContainerBuilder {
   // An object map at a fresh block whose tree is one fixed-size root leaf; returns its block.
   uint64_t add_object_map(const std::vector<Mapping>& mappings);
   // A container superblock with transaction `xid` at each of `blocks` (0 and descriptor blocks
-  // 1 to 8), listing `volumes` (all added volumes when empty), over a fresh container object
+  // 2 to 8; block 1 holds an empty checkpoint map), listing `volumes` (all added volumes when empty), over a fresh container object
   // map that maps them and `extra` mappings.
-  void commit(uint64_t xid, std::vector<uint64_t> blocks = {0, 1}, std::vector<uint64_t> volumes = {},
+  void commit(uint64_t xid, std::vector<uint64_t> blocks = {0, 2}, std::vector<uint64_t> volumes = {},
               std::vector<Mapping> extra = {});
 
   std::vector<uint8_t>& image() { return image_; }
 
  private:
   void write_node(uint64_t block, bool root, bool fixed, uint16_t level, const std::vector<ApfsRecord>& entries);
-  void header(uint64_t block, uint64_t oid, uint64_t xid, uint32_t type);
+  void header(uint64_t block, uint64_t oid, uint64_t xid, uint32_t type, uint32_t subtype = 0);
 
   uint32_t block_size_;
   uint64_t block_count_;
