@@ -129,8 +129,11 @@ int main(int argc, char** argv) {
   if (!bench_support::run_timed({"fls", "-V"})) {
     std::printf("fls (The Sleuth Kit) is not installed: the time comparison is skipped\n");
     ours = catalog_alone();
-  } else if (!bench_support::run_timed(fls)) {
-    std::printf("fls refuses the builder's container: the time comparison is skipped\n");
+  } else if (auto probe = bench_support::run_timed(fls); !probe || probe->output_bytes < files * 10) {
+    // fls lists a line of at least a dozen bytes per file when it walks the whole volume.
+    std::printf("fls refuses the builder's container or lists only part of it (%llu bytes): the time "
+                "comparison is skipped\n",
+                static_cast<unsigned long long>(probe ? probe->output_bytes : 0));
     ours = catalog_alone();
   } else {
     for (int k = 0; k < kRuns; ++k) {

@@ -350,6 +350,9 @@ void VolumeCatalog::list() {
     directory.path = resolve(id);
     out_.directories.push_back(std::move(directory));
   }
+  uint64_t regular = 0;
+  for (const auto& [id, inode] : inodes_) regular += (inode.mode & kKindMask) == kKindRegular;
+  out_.files.reserve(std::min(regular, limits_.files));
   for (uint64_t id : ids) {
     Inode& inode = inodes_[id];
     if ((inode.mode & kKindMask) != kKindRegular) continue;
@@ -376,6 +379,15 @@ void merge_volume(ForeignVolumeCatalog& container, ForeignVolumeCatalog&& volume
     container.limits.push_back("additional APFS volume '" + volume.volume.discovery_method +
                                "' merged into the container catalog");
   for (auto& directory : volume.directories) container.directories.push_back(std::move(directory));
+  // A lone volume's list is already numbered from 0 and within the cap: taken whole.
+  if (container.files.empty() && volume.files.size() <= limits.files) {
+    container.files = std::move(volume.files);
+    volume.files.clear();
+  }
+  container.files.reserve(container.files.size() +
+                          std::min<uint64_t>(volume.files.size(), limits.files - std::min<uint64_t>(
+                                                                                     limits.files,
+                                                                                     container.files.size())));
   for (auto& file : volume.files) {
     if (container.files.size() >= limits.files) {
       container.limits.push_back(std::string(file_catalog::kFileCountLimit));
