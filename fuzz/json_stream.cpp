@@ -56,6 +56,8 @@ std::string record_by_stream(std::string_view text, bool strict, size_t piece) {
       in, "Rec", {{"a"}, {"b", false}},
       [&](size_t k) -> Status {
         json::Value v = TRY(json::read_scalar(in, "u64"));
+        // An optional member given as null is absent, as the tree reader has it.
+        if (k == 1 && v.is_null()) return common::ok();
         if (k == 0) a = TRY(json::to_u64(v));
         else b = TRY(json::to_u64(v));
         return common::ok();
