@@ -100,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 void fuzz_seeds(fuzz::Seeds& seeds) {
   fuzz::add_json_seeds(seeds);
   seeds.add("record.json", std::string_view("{\"a\": 1, \"other\": [1, {\"x\": null}], \"b\": 2}"));
+  seeds.add("optional-null.json", std::string_view("[15, null]"));
   seeds.add("record-array.json", std::string_view("[18446744073709551615, 0]"));
   seeds.add("record-duplicate.json", std::string_view("{\n  \"a\": 1,\n  \"a\": 2\n}"));
 }
