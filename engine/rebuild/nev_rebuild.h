@@ -19,6 +19,7 @@
 
 #include "common/json_record.h"
 #include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/rebuild_run.h"
 
 namespace nev_rebuild {
 
@@ -195,5 +196,121 @@ struct Survey {
 // Nothing when no frame was found; fails only on a failed search read.
 common::Result<std::optional<Survey>> survey(const source::ReadAt& source,
                                              std::chrono::steady_clock::time_point deadline);
+
+// ---------------------------------------------------------------------------------------
+// The rebuild.
+
+// One run of the new file's media: a stretch of the source, or zero bytes made anew.
+struct Run {
+  bool zeros = false;
+  uint64_t offset = 0;  // in the source; 0 for zeros
+  uint64_t length = 0;
+};
+
+// A place where frames are missing, while it is still open.
+struct PendingGap {
+  uint64_t missing = 0;
+  bool exact = true;
+  uint64_t start = 0;
+  uint64_t end = 0;
+};
+
+// The new file's media, built piece by piece. Silence and padding are held as zero runs, never
+// as bytes.
+struct Plan {
+  std::vector<Run> runs;
+  std::vector<uint64_t> pictures;  // offset of each picture within the media
+  std::vector<Chunk> sound;        // offset within the media, samples
+  std::vector<crm_rebuild::Gap> gaps;
+  std::optional<PendingGap> pending;
+  uint64_t media_length = 0;
+  std::optional<uint64_t> held_last;
+  uint64_t kept = 0;
+  uint64_t shown_as_another = 0;
+  uint64_t silence_samples = 0;
+
+  // Places one picture: a pending gap is recorded first (dropped before the first picture),
+  // then the source range joins the media.
+  void picture(uint64_t position, uint64_t frame_size);
+  // Appends a run, merging it into the one before when they continue each other.
+  void add(Run run);
+};
+
+// Plans the media from the follower's steps. `first_chunk` is the head's first picture chunk
+// offset (the new layout counts 512-byte sound boundaries as if the media began there);
+// `first_holding` is the recording's first frame that holds. Fails only when a count passes 64
+// bits ("the rebuilt recording would be larger than a file can be"), or when the pictures a
+// chunk of sound lends itself to would pass `frame_limit` (0: none).
+common::Result<Plan> plan_media(const Followed& followed, const Pattern& pattern, uint64_t end,
+                                bool at_index_place, uint64_t first_chunk, uint64_t first_holding,
+                                uint64_t frame_limit);
+
+// One track's new tables: chunks (offset, samples), samples, sample duration and size.
+struct TrackTable {
+  std::vector<Chunk> chunks;
+  uint64_t sample_count = 0;
+  uint32_t sample_duration = 0;
+  uint32_t sample_size = 0;
+};
+
+// The head's index written again for the tables (the sound table ignored without sound), with
+// the "NCTG" picture count set.
+common::Result<std::vector<uint8_t>> movie_again(const Head& head, const TrackTable& pictures,
+                                                 const TrackTable& sound);
+// One atom of a track written again; nothing when it cannot be.
+std::optional<std::vector<uint8_t>> again(std::span<const uint8_t> index,
+                                          const crm_rebuild::AtomEntry& atom,
+                                          const TrackTable& table, uint64_t track_duration);
+
+// Lays the file out around the plan and writes it through the hashed writer.
+common::Result<output::Written> write_file(const Head& head, const Plan& plan, uint32_t frame_size,
+                                           const source::ReadAt& source,
+                                           std::optional<uint64_t> byte_limit, output::Sink& sink);
+
+// The NEV body of the report, flattened behind the envelope.
+struct RebuildSummary {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  crm_rebuild::FrameRate frame_rate;
+  crm_rebuild::HeaderBasis header_basis = crm_rebuild::HeaderBasis::own;
+  crm_rebuild::FrameCounts frames;
+  std::vector<crm_rebuild::Gap> gaps;
+  std::vector<crm_rebuild::OtherTrack> other_tracks;
+  rebuild_report::Output output;
+  std::vector<std::string> limitations;
+};
+constexpr auto json_record(json::tag<RebuildSummary>) {
+  using R = RebuildSummary;
+  return json::record<R>("NevRebuildSummary", json::required("width", &R::width),
+                         json::required("height", &R::height),
+                         json::required("frame_rate", &R::frame_rate),
+                         json::required("header_basis", &R::header_basis),
+                         json::required("frames", &R::frames), json::required("gaps", &R::gaps),
+                         json::required("other_tracks", &R::other_tracks),
+                         json::required("output", &R::output),
+                         json::required("limitations", &R::limitations));
+}
+
+using RebuildReport = rebuild_report::Report<crm_rebuild::RebuildOutcome, RebuildSummary>;
+
+struct Request {
+  std::optional<uint64_t> byte_limit;
+  const source::ReadAt* source = nullptr;
+  uint64_t start = 0;
+  uint64_t end = 0;
+  const source::ReadAt* reference = nullptr;
+  uint64_t frame_limit = 0;
+  bool only_if_damaged = false;
+};
+
+// Rebuilds into `output`; nothing is written before the plan and the index are known.
+Result<RebuildSummary> rebuild(const Request& request, output::Sink& output);
+
+// The file side of "rebuild-nev": opens source and reference, checks the stretch and the output
+// path, writes the partial file, publishes it and returns the report.
+common::Result<RebuildReport> rebuild_file(const rebuild_run::Request& request,
+                                           uint64_t frame_limit,
+                                           std::optional<uint64_t> byte_limit,
+                                           bool only_if_damaged);
 
 }  // namespace nev_rebuild
