@@ -6,6 +6,7 @@
 // stretch and lie inside it, skipped stretches end where a frame head stands, the follower's end
 // lies within the stretch, and neither the follower nor the survey counts more frames than the
 // bytes could hold.
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (step.position + pattern.frame_size > end) fuzz::fail("a frame passing the end");
       }
     }
-    if (followed->end > end) fuzz::fail("a follower ending past the stretch");
+    // With nothing taken the follower ends where it began, which a damaged head may put anywhere.
+    if (followed->end > std::max(end, first)) fuzz::fail("a follower ending past the stretch");
     if (frames > size / nev_rebuild::kMinFrameBytes) fuzz::fail("more frames than the bytes hold");
   }
   const auto s = nev_rebuild::survey(source, std::chrono::steady_clock::now() + std::chrono::seconds(5));

@@ -262,6 +262,17 @@ std::optional<std::vector<uint8_t>> again(std::span<const uint8_t> index,
                                           const crm_rebuild::AtomEntry& atom,
                                           const TrackTable& table, uint64_t track_duration);
 
+// Where the new file's parts lie: the index's length, "mdat", the room inside it before the
+// first picture, where the media begin and the file's size.
+struct FileLayout {
+  uint64_t index_bytes = 0;
+  uint64_t mdat = 0;
+  uint64_t room = 0;
+  uint64_t media_start = 0;
+  uint64_t total = 0;
+};
+common::Result<FileLayout> layout_of(const Head& head, const Plan& plan, uint32_t frame_size);
+
 // Lays the file out around the plan and writes it through the hashed writer.
 common::Result<output::Written> write_file(const Head& head, const Plan& plan, uint32_t frame_size,
                                            const source::ReadAt& source,

@@ -237,21 +237,34 @@ TrackTable sound_table(const Head& head, const Plan& plan, uint64_t media_start)
 
 }  // namespace
 
+common::Result<FileLayout> layout_of(const Head& head, const Plan& plan, uint32_t frame_size) {
+  const auto first = TRY(movie_again(head, picture_table(head, plan, frame_size, 0), sound_table(head, plan, 0)));
+  const uint64_t l = head.file_type.size() + first.size();
+  FileLayout layout;
+  layout.index_bytes = first.size();
+  // "mdat" stays where it lay when a "free" atom (of a 32-bit size) can fill the space before it.
+  layout.mdat = head.mdat_offset;
+  if (layout.mdat != l && (layout.mdat < l + 8 || layout.mdat - l > kMax32))
+    layout.mdat = (l + 8 + 511) / 512 * 512;
+  layout.room = std::max<uint64_t>(head.first_picture_chunk - head.mdat_offset, 16);
+  const auto media_start = bounded::checked_add(layout.mdat, layout.room);
+  const auto total = media_start ? bounded::checked_add(*media_start, plan.media_length) : std::nullopt;
+  if (!total) return Error("the rebuilt recording would be larger than a file can be", ErrorKind::overflow);
+  layout.media_start = *media_start;
+  layout.total = *total;
+  return layout;
+}
+
 common::Result<output::Written> write_file(const Head& head, const Plan& plan, uint32_t frame_size,
                                            const source::ReadAt& source,
                                            std::optional<uint64_t> byte_limit, output::Sink& sink) {
-  const auto first = TRY(movie_again(head, picture_table(head, plan, frame_size, 0), sound_table(head, plan, 0)));
-  const uint64_t l = head.file_type.size() + first.size();
-  // "mdat" stays where it lay when a "free" atom (of a 32-bit size) can fill the space before it.
-  uint64_t mdat = head.mdat_offset;
-  if (mdat != l && (mdat < l + 8 || mdat - l > kMax32)) mdat = (l + 8 + 511) / 512 * 512;
-  const uint64_t room = std::max<uint64_t>(head.first_picture_chunk - head.mdat_offset, 16);
-  const auto media_start = bounded::checked_add(mdat, room);
-  const auto total = media_start ? bounded::checked_add(*media_start, plan.media_length) : std::nullopt;
-  if (!total) return Error("the rebuilt recording would be larger than a file can be", ErrorKind::overflow);
-  const auto index = TRY(movie_again(head, picture_table(head, plan, frame_size, *media_start),
-                                     sound_table(head, plan, *media_start)));
-  if (index.size() != first.size())
+  const FileLayout layout = TRY(layout_of(head, plan, frame_size));
+  const uint64_t l = head.file_type.size() + layout.index_bytes;
+  const uint64_t mdat = layout.mdat, room = layout.room;
+  const auto total = std::optional<uint64_t>(layout.total);
+  const auto index = TRY(movie_again(head, picture_table(head, plan, frame_size, layout.media_start),
+                                     sound_table(head, plan, layout.media_start)));
+  if (index.size() != layout.index_bytes)
     return Error("the index changed its size while it was written", ErrorKind::invalid_data);
   TRY(crm_rebuild::check_ceiling(*total, byte_limit));
 
@@ -367,10 +380,18 @@ Result<RebuildSummary> rebuild(const Request& request, output::Sink& output) {
         samples == (own->sound ? own->sound->sample_count : 0))
       return Failure(NothingToRebuild::whole);
   }
-  const Plan plan = TRY(plan_media(followed, pattern, end, at_index_place, used ? used->first_picture_chunk : 0,
-                                   holding->position, request.frame_limit));
+  Plan plan = TRY(plan_media(followed, pattern, end, at_index_place, used->first_picture_chunk,
+                             holding->position, request.frame_limit));
   if (plan.pictures.empty()) return Failure(NothingToRebuild::no_frames);
   const Head& head = *used;
+  // The plan pads sound to 512-byte steps counted as if the media began where the head's did;
+  // when the new layout puts them elsewhere on that grid (the index grew, or more room stands
+  // before the first picture), the plan is made again from where the media really begin. The
+  // counts of pictures and chunks, and with them the index's size and the layout, stay.
+  const FileLayout layout = TRY(layout_of(head, plan, frame_size));
+  if (layout.media_start % kSoundAlignment != head.first_picture_chunk % kSoundAlignment)
+    plan = TRY(plan_media(followed, pattern, end, at_index_place, layout.media_start, holding->position,
+                          request.frame_limit));
   const output::Written written =
       TRY(write_file(head, plan, frame_size, source, request.byte_limit, output));
 

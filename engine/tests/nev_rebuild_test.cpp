@@ -255,8 +255,11 @@ TEST(NevRebuild, TheLayoutAndTheIndexWrittenAgain) {
     ASSERT_TRUE(out.summary.ok()) << c.name;
     const auto back = read_back(out.bytes);
     if (c.mdat_moves) {
+      // At the next multiple of 512 behind the new index, with a "free" atom before it.
       EXPECT_EQ(back.head.mdat_offset % 512, 0u) << c.name;
-      EXPECT_NE(back.head.mdat_offset, r.mdat) << c.name;
+      EXPECT_GT(back.head.mdat_offset, r.mdat) << c.name;
+      const size_t free = back.head.file_type.size() + back.head.index.size();
+      EXPECT_EQ(std::string(out.bytes.begin() + free + 4, out.bytes.begin() + free + 8), "free") << c.name;
     } else {
       EXPECT_EQ(back.head.mdat_offset, r.mdat) << c.name;
     }

@@ -32,9 +32,6 @@ void be64(Bytes& b, uint64_t v) {
 void text(Bytes& b, const std::string& t) { b.insert(b.end(), t.begin(), t.end()); }
 void zeros(Bytes& b, size_t n) { b.insert(b.end(), n, 0); }
 void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
-void put32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
 
 Bytes atom_of(const std::string& type, const std::vector<Bytes>& children) {
   Bytes payload;
@@ -173,7 +170,7 @@ Bytes sound_entry(uint32_t rate, uint32_t sample_bytes) {
   be64(e, bits);
   be32(e, 2);
   be32(e, 0x7F000000);
-  be32(e, sample_bytes * 4 / 2);
+  be32(e, sample_bytes * 8 / 2);  // bits per channel of two channels
   be32(e, 0x0C);
   be32(e, sample_bytes);
   be32(e, 1);
