@@ -1,6 +1,6 @@
 // A whole NEV recording from outside: its head, the frame pattern and sound map it gives, the
 // follower from where the head puts the first frame (or the first frame found), the survey, and
-// the judgement of the bytes as one frame.
+// the judgement of the bytes as one frame, and the rebuild.
 //
 // Beyond crashes the target checks what the readers promise: steps come in the order of the
 // stretch and lie inside it, skipped stretches end where a frame head stands, the follower's end
@@ -10,9 +10,26 @@
 #include <chrono>
 #include <vector>
 
+#include "common/sha256.h"
 #include "engine/rebuild/nev_rebuild.h"
 #include "engine/tests/support/nev_builder.h"
 #include "fuzz/support/fuzz_target.h"
+
+namespace {
+
+class DigestSink : public output::Sink {
+ public:
+  common::Status write(std::string_view bytes) override {
+    count += bytes.size();
+    digest.update(bytes);
+    return common::ok();
+  }
+  common::Status finish() override { return common::ok(); }
+  uint64_t count = 0;
+  common::Sha256 digest;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
@@ -52,6 +69,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // With nothing taken the follower ends where it began, which a damaged head may put anywhere.
     if (followed->end > std::max(end, first)) fuzz::fail("a follower ending past the stretch");
     if (frames > size / nev_rebuild::kMinFrameBytes) fuzz::fail("more frames than the bytes hold");
+  }
+  // The rebuild into a counting sink under a ceiling: a summary's output is the bytes written
+  // and its picture counts add up; a reason or failure leaves nothing past the ceiling.
+  {
+    nev_rebuild::Request request;
+    request.source = &source;
+    request.end = end;
+    request.frame_limit = 1'000'000;
+    request.byte_limit = 64u << 20;
+    DigestSink sink;
+    const auto rebuilt = nev_rebuild::rebuild(request, sink);
+    if (rebuilt.ok()) {
+      if (rebuilt->output.size_bytes != sink.count ||
+          rebuilt->output.sha256 != common::to_hex(sink.digest.finish()))
+        fuzz::fail("a summary whose output is not what was written");
+      if (rebuilt->frames.found != rebuilt->frames.kept + rebuilt->frames.damaged ||
+          rebuilt->output.frame_count != rebuilt->frames.found)
+        fuzz::fail("picture counts that do not add up");
+    } else if (rebuilt.error().reason && sink.count != 0) {
+      fuzz::fail("a reason after bytes were written");
+    }
   }
   const auto s = nev_rebuild::survey(source, std::chrono::steady_clock::now() + std::chrono::seconds(5));
   if (s.ok() && *s && (*s)->frames > size / nev_rebuild::kMinFrameBytes)
