@@ -305,3 +305,29 @@ TEST(NevRebuild, ByteLimitAndFrameLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture count in "NCTG" (tag 0x13, type 4) after the type-3 entry before it, and a type
+// outside 1 to 12 ending the walk with nothing changed.
+TEST(NevRebuild, ThePictureCountInTheCameraTags) {
+  nev_builder::Spec spec;
+  spec.sound = false;
+  spec.frames = 6;
+  for (const uint8_t first_type : {3, 13}) {
+    Recording r = nev_builder::build(spec);
+    nev_builder::damage_frame(r, 2);
+    const std::string text(r.bytes.begin(), r.bytes.end());
+    const size_t nctg = text.find("NCTG");
+    ASSERT_NE(nctg, std::string::npos);
+    r.bytes[nctg + 4 + 5] = first_type;
+    const auto out = rebuild(r);
+    ASSERT_TRUE(out.summary.ok());
+    EXPECT_EQ(out.summary->frames.found, 5u);
+    const std::string written(out.bytes.begin(), out.bytes.end());
+    const size_t at = written.find("NCTG") + 4 + 10 + 8 + 3;
+    EXPECT_EQ(out.bytes[at], first_type == 3 ? 5 : 6) << "first type " << int{first_type};
+  }
+}
+
+}  // namespace
