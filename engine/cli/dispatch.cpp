@@ -15,6 +15,7 @@
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/cli/rebuild_r3d_command.h"
 #include "engine/cli/rebuild_crm_command.h"
+#include "engine/cli/rebuild_nev_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -41,7 +42,7 @@ const std::vector<Arm>& dispatch_table() {
       {"rebuild-h26x"},
       {"rebuild-r3d", rebuild_r3d_arm},
       {"rebuild-crm", rebuild_crm_arm},
-      {"rebuild-nev"},
+      {"rebuild-nev", rebuild_nev_arm},
       {"execute-extraction"},
       {"execute-synthesis"},
       {"execute-sdk-validation"},
