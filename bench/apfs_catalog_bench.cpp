@@ -117,15 +117,7 @@ int main(int argc, char** argv) {
   std::optional<bench_support::TimedRun> ours;
   std::optional<bench_support::TimedRun> theirs;
   // Each run publishes a new catalog: the name carries the run.
-  const auto catalog_alone = [&] {
-    for (int k = 0; k < kRuns; ++k) {
-      auto a = bench_support::run_timed(catalog_args());
-      if (!a) return std::optional<bench_support::TimedRun>();
-      if (!ours || a->seconds < ours->seconds) a->peak_resident_bytes = std::max(
-          a->peak_resident_bytes, ours ? ours->peak_resident_bytes : 0), ours = *a;
-    }
-    return ours;
-  };
+  const auto catalog_alone = [&] { return bench_support::best_of(catalog_args, kRuns); };
   if (!bench_support::run_timed({"fls", "-V"})) {
     std::printf("fls (The Sleuth Kit) is not installed: the time comparison is skipped\n");
     ours = catalog_alone();
@@ -136,13 +128,9 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(probe ? probe->output_bytes : 0));
     ours = catalog_alone();
   } else {
-    for (int k = 0; k < kRuns; ++k) {
-      auto a = bench_support::run_timed(catalog_args());
-      auto b = bench_support::run_timed(fls);
-      if (!a || !b) break;
-      if (!ours || a->seconds < ours->seconds) ours = *a;
-      if (a->peak_resident_bytes > ours->peak_resident_bytes) ours->peak_resident_bytes = a->peak_resident_bytes;
-      if (!theirs || b->seconds < theirs->seconds) theirs = *b;
+    if (auto both = bench_support::best_of_in_turn(catalog_args, fls, kRuns)) {
+      ours = both->first;
+      theirs = both->second;
     }
   }
   if (!ours) {

@@ -90,29 +90,18 @@ int main(int argc, char** argv) {
   std::optional<bench_support::TimedRun> theirs;
   if (bench_support::run_timed({"fls", "-V"})) {
     (void)bench_support::run_timed(catalog_args());  // warms the image
-    for (int k = 0; k < kRuns; ++k) {
-      auto a = bench_support::run_timed(catalog_args());
-      auto b = bench_support::run_timed(fls);
-      if (!a || !b) {
-        std::fprintf(stderr, "a run failed\n");
-        status = 1;
-        break;
-      }
-      if (!ours || a->seconds < ours->seconds) ours = *a;
-      if (a->peak_resident_bytes > ours->peak_resident_bytes) ours->peak_resident_bytes = a->peak_resident_bytes;
-      if (!theirs || b->seconds < theirs->seconds) theirs = *b;
+    if (auto both = bench_support::best_of_in_turn(catalog_args, fls, kRuns)) {
+      ours = both->first;
+      theirs = both->second;
     }
   } else {
     std::printf("fls (The Sleuth Kit) is not installed: the time comparison is skipped\n");
     (void)bench_support::run_timed(catalog_args());
-    for (int k = 0; k < kRuns; ++k) {
-      auto a = bench_support::run_timed(catalog_args());
-      if (!a) {
-        status = 1;
-        break;
-      }
-      if (!ours || a->seconds < ours->seconds) ours = *a;
-    }
+    ours = bench_support::best_of(catalog_args, kRuns);
+  }
+  if (!ours) {
+    std::fprintf(stderr, "a run failed\n");
+    status = 1;
   }
   if (ours) {
     std::printf("catalog-files: %.3f s, peak %.1f MiB (limit %.1f MiB)\n", ours->seconds,

@@ -115,20 +115,13 @@ int main(int argc, char** argv) {
   const std::vector<std::string> fls = {"fls", "-r", "-p", image};
   (void)bench_support::run_timed(catalog_args());  // warms the image
   (void)bench_support::run_timed(fls);
-  std::optional<bench_support::TimedRun> ours, theirs;
-  for (int k = 0; k < kRuns; ++k) {
-    auto a = bench_support::run_timed(catalog_args());
-    auto b = bench_support::run_timed(fls);
-    if (!a || !b) {
-      std::fprintf(stderr, "a run failed\n");
-      cleanup();
-      return 1;
-    }
-    const uint64_t peak = std::max(a->peak_resident_bytes, ours ? ours->peak_resident_bytes : 0);
-    if (!ours || a->seconds < ours->seconds) ours = *a;
-    ours->peak_resident_bytes = peak;
-    if (!theirs || b->seconds < theirs->seconds) theirs = *b;
+  const auto both = bench_support::best_of_in_turn(catalog_args, fls, kRuns);
+  if (!both) {
+    std::fprintf(stderr, "a run failed\n");
+    cleanup();
+    return 1;
   }
+  const std::optional<bench_support::TimedRun> ours = both->first, theirs = both->second;
   const double ratio = ours->seconds / theirs->seconds;
   std::printf("catalog-files: %.3f s, peak %.1f MiB (limit %.1f MiB)\n", ours->seconds,
               ours->peak_resident_bytes / 1048576.0, memory_limit / 1048576.0);

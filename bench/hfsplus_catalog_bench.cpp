@@ -127,22 +127,12 @@ int main(int argc, char** argv) {
   std::optional<bench_support::TimedRun> ours, theirs;
   (void)bench_support::run_timed(catalog_args());  // warms the image
   (void)bench_support::run_timed(fls);
-  for (int k = 0; k < kRuns; ++k) {
-    auto a = bench_support::run_timed(catalog_args());
-    auto b = bench_support::run_timed(fls);
-    if (!a || !b) {
-      std::fprintf(stderr, "a run failed\n");
-      status = 1;
-      break;
-    }
-    if (!ours || a->seconds < ours->seconds) {
-      const uint64_t peak = ours ? std::max(ours->peak_resident_bytes, a->peak_resident_bytes) : a->peak_resident_bytes;
-      ours = *a;
-      ours->peak_resident_bytes = peak;
-    } else if (a->peak_resident_bytes > ours->peak_resident_bytes) {
-      ours->peak_resident_bytes = a->peak_resident_bytes;
-    }
-    if (!theirs || b->seconds < theirs->seconds) theirs = *b;
+  if (auto both = bench_support::best_of_in_turn(catalog_args, fls, kRuns)) {
+    ours = both->first;
+    theirs = both->second;
+  } else {
+    std::fprintf(stderr, "a run failed\n");
+    status = 1;
   }
   if (ours && theirs) {
     const double ratio = ours->seconds / theirs->seconds;

@@ -88,17 +88,12 @@ int main(int argc, char** argv) {
   };
   (void)bench_support::run_timed(catalog_args());  // warms the image
   std::optional<bench_support::TimedRun> ours, theirs;
-  for (int k = 0; k < kRuns; ++k) {
-    auto a = bench_support::run_timed(catalog_args());
-    auto b = bench_support::run_timed({"fls", "-r", "-p", image});
-    if (!a || !b) {
-      std::fprintf(stderr, "a run failed\n");
-      status = 1;
-      break;
-    }
-    if (!ours || a->seconds < ours->seconds) ours = *a;
-    if (a->peak_resident_bytes > ours->peak_resident_bytes) ours->peak_resident_bytes = a->peak_resident_bytes;
-    if (!theirs || b->seconds < theirs->seconds) theirs = *b;
+  if (auto both = bench_support::best_of_in_turn(catalog_args, {"fls", "-r", "-p", image}, kRuns)) {
+    ours = both->first;
+    theirs = both->second;
+  } else {
+    std::fprintf(stderr, "a run failed\n");
+    status = 1;
   }
   if (ours && theirs) {
     std::printf("catalog-files: %.3f s, peak %.1f MiB (limit %.1f MiB)\n", ours->seconds,

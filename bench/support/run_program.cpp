@@ -70,34 +70,46 @@ std::optional<TimedRun> run_timed(std::vector<std::string> args) {
   return run;
 }
 
-std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs) {
+namespace {
+
+void keep_best(TimedRun& into, const TimedRun& run) {
+  into.seconds = std::min(into.seconds, run.seconds);
+  into.peak_resident_bytes = std::max(into.peak_resident_bytes, run.peak_resident_bytes);
+  into.output_bytes = run.output_bytes;
+}
+
+}  // namespace
+
+std::optional<TimedRun> best_of(const ArgumentsPerRun& args, int runs) {
   TimedRun best{1e300, 0, 0};
   for (int k = 0; k < runs; ++k) {
-    auto r = run_timed(args);
+    auto r = run_timed(args());
     if (!r) return std::nullopt;
-    best.seconds = std::min(best.seconds, r->seconds);
-    best.peak_resident_bytes = std::max(best.peak_resident_bytes, r->peak_resident_bytes);
-    best.output_bytes = r->output_bytes;
+    keep_best(best, *r);
+  }
+  return best;
+}
+
+std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs) {
+  return best_of(ArgumentsPerRun([&] { return args; }), runs);
+}
+
+std::optional<std::pair<TimedRun, TimedRun>> best_of_in_turn(const ArgumentsPerRun& first,
+                                                             const std::vector<std::string>& second, int runs) {
+  std::pair<TimedRun, TimedRun> best{{1e300, 0, 0}, {1e300, 0, 0}};
+  for (int k = 0; k < runs; ++k) {
+    auto a = run_timed(first());
+    auto b = run_timed(second);
+    if (!a || !b) return std::nullopt;
+    keep_best(best.first, *a);
+    keep_best(best.second, *b);
   }
   return best;
 }
 
 std::optional<std::pair<TimedRun, TimedRun>> best_of_in_turn(const std::vector<std::string>& first,
                                                              const std::vector<std::string>& second, int runs) {
-  std::pair<TimedRun, TimedRun> best{{1e300, 0, 0}, {1e300, 0, 0}};
-  auto keep = [](TimedRun& into, const TimedRun& run) {
-    into.seconds = std::min(into.seconds, run.seconds);
-    into.peak_resident_bytes = std::max(into.peak_resident_bytes, run.peak_resident_bytes);
-    into.output_bytes = run.output_bytes;
-  };
-  for (int k = 0; k < runs; ++k) {
-    auto a = run_timed(first);
-    auto b = run_timed(second);
-    if (!a || !b) return std::nullopt;
-    keep(best.first, *a);
-    keep(best.second, *b);
-  }
-  return best;
+  return best_of_in_turn(ArgumentsPerRun([&] { return first; }), second, runs);
 }
 
 std::optional<std::string> copy_and_digest_with_tools(const std::string& from, const std::string& target,

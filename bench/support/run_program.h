@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +41,13 @@ std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs);
 // The same for two programs compared with each other, their runs taken in turn so that both
 // meet the same load on a shared machine; nothing when any run failed.
 std::optional<std::pair<TimedRun, TimedRun>> best_of_in_turn(const std::vector<std::string>& first,
+                                                             const std::vector<std::string>& second, int runs);
+
+// The arguments of a program asked anew for each run: one that publishes a new file per run
+// names it after the run.
+using ArgumentsPerRun = std::function<std::vector<std::string>()>;
+std::optional<TimedRun> best_of(const ArgumentsPerRun& args, int runs);
+std::optional<std::pair<TimedRun, TimedRun>> best_of_in_turn(const ArgumentsPerRun& first,
                                                              const std::vector<std::string>& second, int runs);
 
 }  // namespace bench_support

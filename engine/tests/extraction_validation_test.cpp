@@ -91,7 +91,9 @@ TEST(ValidateNamedOutput, CommittedSamplesWholeCutAndPadded) {
     const FileExtractionValidation padded = check(dir, c.file, with_zeros(whole, 4096), whole.size());
     EXPECT_EQ(padded.conditions, expected);
     EXPECT_FALSE(padded.size_matches_valid_data_length);
-    if (c.measured) EXPECT_TRUE(padded.container_parsed);
+    if (c.measured) {
+      EXPECT_TRUE(padded.container_parsed);
+    }
   }
 }
 

@@ -295,7 +295,7 @@ FatImage deep_volume(int levels) {
     std::vector<uint8_t> entries = fat_test::dot_entries(self, k == 0 ? 0 : self - 1);
     if (k + 1 < levels) {
       char name[12];
-      std::snprintf(name, sizeof name, "L%02d        ", k + 1);
+      std::snprintf(name, sizeof name, "L%02u        ", static_cast<unsigned>(k + 1) % 100u);
       append(entries, short_entry(name, 0x10, self + 1, 0));
     }
     append(entries, short_entry("F       TXT", 0x20, 0, 0));
