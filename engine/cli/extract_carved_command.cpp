@@ -10,6 +10,7 @@
 #include "common/json.h"
 #include "engine/catalog/output_naming.h"
 #include "engine/catalog/validation.h"
+#include "engine/cli/batch_report.h"
 #include "engine/cli/catalog_source.h"
 #include "engine/output/writer.h"
 #include "engine/sources/artifact.h"
@@ -187,20 +188,8 @@ Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& print, p
   }
   report.extracted = report.extractions.size();
 
-  const std::string published = TRY(artifact::write_new_json_stream(
-      args.report, kCarvedExtractionReportLabel,
-      [&](json::DocumentWriter& out) { return json::write(out, report); }, fs));
-
-  if (args.format == OutputFormat::json) {
-    json::PrettyWriter out(print);
-    (void)json::write(out, report);  // a failed piece is reported by finish()
-    TRY(out.finish());
-  } else {
-    TRY(print(extract_carved_text(report, published)));
-  }
-  if (!report.failures.empty())
-    return Error(std::to_string(report.failures.size()) + " carve(s) could not be extracted", ErrorKind::other);
-  return common::ok();
+  return publish_batch_report(report, args.report, kCarvedExtractionReportLabel, args.format, print, fs, extract_carved_text,
+                              "carve(s) could not be extracted");
 }
 
 Status extract_carved_arm(const Command& command, const Printer& print) {

@@ -11,6 +11,7 @@
 #include "engine/catalog/ntfs_catalog.h"
 #include "engine/catalog/output_naming.h"
 #include "engine/catalog/validation.h"
+#include "engine/cli/batch_report.h"
 #include "engine/cli/catalog_source.h"
 #include "engine/output/writer.h"
 #include "engine/sources/artifact.h"
@@ -188,20 +189,8 @@ Status run_extract_file(const ExtractFileArgs& args, const Printer& print, platf
   }
   report.extracted = report.extractions.size();
 
-  const std::string published = TRY(artifact::write_new_json_stream(
-      args.report, kFileExtractionReportLabel,
-      [&](json::DocumentWriter& out) { return json::write(out, report); }, fs));
-
-  if (args.format == OutputFormat::json) {
-    json::PrettyWriter out(print);
-    (void)json::write(out, report);  // a failed piece is reported by finish()
-    TRY(out.finish());
-  } else {
-    TRY(print(extract_file_text(report, published)));
-  }
-  if (!report.failures.empty())
-    return Error(std::to_string(report.failures.size()) + " file(s) could not be extracted", ErrorKind::other);
-  return common::ok();
+  return publish_batch_report(report, args.report, kFileExtractionReportLabel, args.format, print, fs, extract_file_text,
+                              "file(s) could not be extracted");
 }
 
 Status extract_file_arm(const Command& command, const Printer& print) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/tests/support/braw_builder.h"
+#include "engine/tests/support/byte_append.h"
 
 namespace crm_builder {
 
@@ -12,27 +13,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using braw_builder::qt_atom;
 
-void be16(Bytes& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v >> 8));
-  b.push_back(static_cast<uint8_t>(v));
-}
-void be32(Bytes& b, uint32_t v) {
-  be16(b, v >> 16);
-  be16(b, v & 0xFFFF);
-}
-void be64(Bytes& b, uint64_t v) {
-  be32(b, static_cast<uint32_t>(v >> 32));
-  be32(b, static_cast<uint32_t>(v));
-}
-void text(Bytes& b, const std::string& t) { b.insert(b.end(), t.begin(), t.end()); }
-void zeros(Bytes& b, size_t n) { b.insert(b.end(), n, 0); }
-void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
-
-Bytes atom_of(const std::string& type, const std::vector<Bytes>& children) {
-  Bytes payload;
-  for (const Bytes& c : children) append(payload, c);
-  return qt_atom(type, payload);
-}
+using byte_append::append;
+using byte_append::atom_of;
+using byte_append::be16;
+using byte_append::be32;
+using byte_append::be64;
+using byte_append::text;
+using byte_append::zeros;
 
 Bytes matrix() {
   Bytes m;
