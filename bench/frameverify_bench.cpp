@@ -25,14 +25,15 @@
 #include "support/movie_builder.h"
 #include "support/resident.h"
 #include "support/run_program.h"
+#include "support/standin_frame.h"
 #include "validator/frame/frame_run.h"
-#include "validator/sdk/owned_callback.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace {
 
 using namespace raw_sdk;
 using Clock = std::chrono::steady_clock;
+using bench_support::FramePass;
 
 constexpr uint32_t kWidth = 3840;
 constexpr uint32_t kHeight = 2160;
@@ -40,71 +41,6 @@ constexpr double kMinRatio = 0.85;
 constexpr uint64_t kMiB = 1 << 20;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// A picture as a camera's would compress: smooth gradients under a few bits of noise.
-braw_builder::PixelFunction bench_pixels() {
-  return [](uint32_t x, uint32_t y) {
-    uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return braw_builder::Rgb{static_cast<uint8_t>(x * 255 / kWidth + (h & 7)),
-                             static_cast<uint8_t>(y * 255 / kHeight + (h >> 3 & 7)),
-                             static_cast<uint8_t>((x + y) / 24 + (h >> 6 & 7))};
-  };
-}
-
-// The stand-in's read, decode and process of frame 0, nothing else.
-class DirectPass final : public OwnedCallback {
- public:
-  DirectPass(IBlackmagicRawResourceManager* resources, IBlackmagicRawManualDecoderFlow1* flow)
-      : resources_(resources), flow_(flow) {}
-  ~DirectPass() {
-    for (void* buffer : {bitstream, frame_state, decoded, processed})
-      if (buffer != nullptr) resources_->ReleaseResource(buffer, ResourceType::BufferCPU);
-  }
-  void ReadComplete(IBlackmagicRawJob* job, HRESULT result, IBlackmagicRawFrame* frame) override {
-    job->Release();
-    uint32_t state_size = 0;
-    if (result != S_OK || frame->SetResourceFormat(ResourceFormat::RGBAU8) != S_OK ||
-        flow_->GetFrameStateSizeBytes(&state_size) != S_OK || !buffer(frame_state, state_size) ||
-        flow_->PopulateFrameStateBuffer(frame, nullptr, frame_state, state_size) != S_OK ||
-        flow_->GetDecodedSizeBytes(frame_state, &picture_size) != S_OK || !buffer(decoded, picture_size)) {
-      return;
-    }
-    IBlackmagicRawJob* next = nullptr;
-    if (flow_->CreateJobDecode(frame_state, bitstream, bitstream_size, decoded, picture_size, &next) == S_OK &&
-        next->Submit() != S_OK)
-      next->Release();
-  }
-  void DecodeComplete(IBlackmagicRawJob* job, HRESULT result) override {
-    job->Release();
-    IBlackmagicRawJob* next = nullptr;
-    if (result == S_OK && buffer(processed, picture_size) &&
-        flow_->CreateJobProcess(frame_state, decoded, picture_size, processed, picture_size, nullptr, &next) == S_OK &&
-        next->Submit() != S_OK)
-      next->Release();
-  }
-  void ProcessComplete(IBlackmagicRawJob* job, HRESULT result, IBlackmagicRawProcessedImage*) override {
-    processed_ok = result == S_OK;
-    job->Release();
-  }
-  bool buffer(void*& slot, uint32_t size) {
-    return resources_->CreateResource(size, ResourceType::BufferCPU, ResourceUsage::ReadCPUWriteCPU, &slot) == S_OK;
-  }
-
-  void* bitstream = nullptr;
-  uint32_t bitstream_size = 0;
-  void* frame_state = nullptr;
-  void* decoded = nullptr;
-  void* processed = nullptr;
-  uint32_t picture_size = 0;
-  bool processed_ok = false;
-
- private:
-  IBlackmagicRawResourceManager* resources_;
-  IBlackmagicRawManualDecoderFlow1* flow_;
-};
 
 // A fresh factory, codec and clip, frame 0 through read, decode and process, all released.
 bool direct_frame(const std::string& path) {
@@ -122,7 +58,7 @@ bool direct_frame(const std::string& path) {
             codec->OpenClip(path.c_str(), &clip) == S_OK &&
             clip->QueryInterface(IID_IBlackmagicRawClipEx, reinterpret_cast<void**>(&clip_ex)) == S_OK;
   if (ok) {
-    DirectPass pass(resources, flow);
+    FramePass pass(resources, flow);
     IBlackmagicRawJob* read = nullptr;
     ok = clip_ex->GetBitstreamSizeBytes(0, &pass.bitstream_size) == S_OK &&
          pass.buffer(pass.bitstream, pass.bitstream_size) && codec->SetCallback(&pass) == S_OK &&
@@ -183,7 +119,7 @@ int main(int argc, char** argv) {
   frame.picture.slice_columns = 8;
   frame.picture.slice_rows = 8;
   frame.picture.slice_height = 270;
-  frame.picture.pixels = bench_pixels();
+  frame.picture.pixels = bench_support::camera_like_pixels(kWidth, kHeight);
   uint64_t sample_offset = 0;
   uint64_t coded_bytes = 0;
   {

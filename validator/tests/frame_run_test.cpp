@@ -4,6 +4,8 @@
 // installation).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -408,6 +410,31 @@ TEST(FrameRunStandin, CandidatesThatDoNotFit) {
   EXPECT_STREQ(none.failure_stage, "locate_candidate_buffer_placement");
   EXPECT_EQ(none.placement.match_count, 0u);
   EXPECT_EQ(none.placement.marker_count, 1u);
+}
+
+TEST(FrameRunStandin, StreamModeFramesThePictureOnItsDescriptor) {
+  ScratchDir dir;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  PictureTarget picture;
+  picture.path = "standard output";
+  picture.to_stream = true;
+  picture.stream_fd = fds[1];
+  picture.frame = 7;
+  picture.max_dimension = 64;
+  const FrameResult r = standin_frame(dir.write("A001.braw", clip().bytes), nullptr, picture);
+  ::close(fds[1]);
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, size_t(n));
+  ::close(fds[0]);
+  EXPECT_TRUE(r.output_written);
+  const std::string ppm_header = "P6\n64 36\n255\n";
+  const size_t ppm_bytes = ppm_header.size() + 3 * 64 * 36;
+  EXPECT_EQ(got.substr(0, got.find('\n') + 1), "PICTURE 7 " + std::to_string(ppm_bytes) + "\n");
+  EXPECT_EQ(got.size(), got.find('\n') + 1 + ppm_bytes);
+  EXPECT_EQ(got.substr(got.find('\n') + 1, ppm_header.size()), ppm_header);
+  EXPECT_FALSE(std::filesystem::exists("standard output"));
 }
 
 // --- Whole frame runs through a scratch installation of the stand-in.
