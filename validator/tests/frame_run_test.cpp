@@ -382,7 +382,9 @@ TEST(FrameRunStandin, DamagedCandidatesJumpAtTheirSeams) {
     EXPECT_TRUE(r.slice.available) << name;
     EXPECT_GT(r.slice.mean_abs_diff, base.slice.mean_abs_diff) << name;
     EXPECT_GT(r.slice.max_abs_diff, base.slice.max_abs_diff) << name;
-    if (std::string(name) == "zeroed slice") EXPECT_GT(r.slice.count_over_50, 0u);
+    if (std::string(name) == "zeroed slice") {
+      EXPECT_GT(r.slice.count_over_50, 0u);
+    }
   }
 }
 
