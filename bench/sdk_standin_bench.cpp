@@ -26,13 +26,14 @@
 #include "support/movie_builder.h"
 #include "support/resident.h"
 #include "support/run_program.h"
-#include "validator/sdk/owned_callback.h"
+#include "support/standin_frame.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace {
 
 using namespace raw_sdk;
 using Clock = std::chrono::steady_clock;
+using bench_support::FramePass;
 
 constexpr uint32_t kWidth = 3840;
 constexpr uint32_t kHeight = 2160;
@@ -40,74 +41,6 @@ constexpr double kMinRatio = 0.8;
 constexpr uint64_t kMiB = 1 << 20;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// A picture as a camera's would compress: smooth gradients under a few bits of noise.
-braw_builder::PixelFunction bench_pixels() {
-  return [](uint32_t x, uint32_t y) {
-    uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return braw_builder::Rgb{static_cast<uint8_t>(x * 255 / kWidth + (h & 7)),
-                             static_cast<uint8_t>(y * 255 / kHeight + (h >> 3 & 7)),
-                             static_cast<uint8_t>((x + y) / 24 + (h >> 6 & 7))};
-  };
-}
-
-// The read, decode and process of one frame into buffers made once, as a callback.
-class FramePass final : public OwnedCallback {
- public:
-  FramePass(IBlackmagicRawResourceManager* resources, IBlackmagicRawManualDecoderFlow1* flow)
-      : resources_(resources), flow_(flow) {}
-  ~FramePass() {
-    for (void* buffer : {bitstream, frame_state, decoded, processed})
-      if (buffer != nullptr) resources_->ReleaseResource(buffer, ResourceType::BufferCPU);
-  }
-
-  void ReadComplete(IBlackmagicRawJob* job, HRESULT result, IBlackmagicRawFrame* frame) override {
-    job->Release();
-    uint32_t state_size = 0;
-    if (result != S_OK || flow_->GetFrameStateSizeBytes(&state_size) != S_OK || !buffer(frame_state, state_size) ||
-        flow_->PopulateFrameStateBuffer(frame, nullptr, frame_state, state_size) != S_OK ||
-        flow_->GetDecodedSizeBytes(frame_state, &picture_size) != S_OK || !buffer(decoded, picture_size)) {
-      return;
-    }
-    IBlackmagicRawJob* next = nullptr;
-    if (flow_->CreateJobDecode(frame_state, bitstream, bitstream_size, decoded, picture_size, &next) == S_OK &&
-        next->Submit() != S_OK)
-      next->Release();
-  }
-  void DecodeComplete(IBlackmagicRawJob* job, HRESULT result) override {
-    job->Release();
-    IBlackmagicRawJob* next = nullptr;
-    if (result == S_OK && buffer(processed, picture_size) &&
-        flow_->CreateJobProcess(frame_state, decoded, picture_size, processed, picture_size, nullptr, &next) == S_OK &&
-        next->Submit() != S_OK)
-      next->Release();
-  }
-  void ProcessComplete(IBlackmagicRawJob* job, HRESULT result, IBlackmagicRawProcessedImage*) override {
-    processed_ok = result == S_OK;
-    job->Release();
-  }
-
-  // Made on first use, kept for the later frames.
-  bool buffer(void*& slot, uint32_t size) {
-    return slot != nullptr ||
-           resources_->CreateResource(size, ResourceType::BufferCPU, ResourceUsage::ReadCPUWriteCPU, &slot) == S_OK;
-  }
-
-  void* bitstream = nullptr;
-  uint32_t bitstream_size = 0;
-  void* frame_state = nullptr;
-  void* decoded = nullptr;
-  void* processed = nullptr;
-  uint32_t picture_size = 0;
-  bool processed_ok = false;
-
- private:
-  IBlackmagicRawResourceManager* resources_;
-  IBlackmagicRawManualDecoderFlow1* flow_;
-};
 
 // A codec with one open clip, released in the validator's order.
 struct Standin {
@@ -207,7 +140,7 @@ int main(int argc, char** argv) {
   frame.picture.slice_columns = 8;
   frame.picture.slice_rows = 8;
   frame.picture.slice_height = 270;
-  frame.picture.pixels = bench_pixels();
+  frame.picture.pixels = bench_support::camera_like_pixels(kWidth, kHeight);
   std::vector<std::vector<uint8_t>> payloads;
   uint64_t coded_bytes = 0;
   {
