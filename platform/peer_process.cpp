@@ -68,6 +68,24 @@ class LinuxPeerProcesses final : public PeerProcesses {
 
 }  // namespace
 
+Result<PeerCredentials> TestPeerProcesses::credentials(int) { return peer; }
+
+Result<UniqueFd> TestPeerProcesses::pin(int32_t) {
+  UniqueFd fd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return Error::from_errno(errno, "opening /dev/null");
+  return fd;
+}
+
+Result<std::string> TestPeerProcesses::executablePath(int32_t) { return executablePathText; }
+
+Result<UniqueFd> TestPeerProcesses::openExecutable(int32_t) {
+  UniqueFd fd(::open(executableFile.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return Error::from_errno(errno, "opening " + executableFile);
+  return fd;
+}
+
+bool TestPeerProcesses::alive(int) { return isAlive; }
+
 PeerProcesses& linux_peer_processes() {
   static LinuxPeerProcesses instance;
   return instance;

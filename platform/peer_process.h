@@ -38,4 +38,21 @@ class PeerProcesses {
 // The real thing, through /proc and the pidfd system calls. Stateless and thread-safe.
 PeerProcesses& linux_peer_processes();
 
+// For tests: every peer is the one described by the public fields, which may be changed between
+// connections (under no call). The executable is opened from `executableFile`; pin gives a
+// descriptor of /dev/null. Thread-safe for calls.
+class TestPeerProcesses final : public PeerProcesses {
+ public:
+  PeerCredentials peer{1000, 4242};
+  std::string executablePathText;  // what /proc/<pid>/exe would say
+  std::string executableFile;      // the file opened as the executable
+  bool isAlive = true;
+
+  common::Result<PeerCredentials> credentials(int socketFd) override;
+  common::Result<UniqueFd> pin(int32_t processId) override;
+  common::Result<std::string> executablePath(int32_t processId) override;
+  common::Result<UniqueFd> openExecutable(int32_t processId) override;
+  bool alive(int pidfd) override;
+};
+
 }  // namespace platform
