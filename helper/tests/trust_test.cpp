@@ -1,5 +1,8 @@
 #include "helper/trust.h"
 
+#include "helper-protocol/helper_json.h"
+#include "helper/connection_service.h"
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -215,6 +218,35 @@ TEST_F(TrustTest, ApplicationBuildComesFromInfoJson) {
   EXPECT_EQ(helperApplicationBuild(installation_).value(), "412");
   std::filesystem::remove(bundle_->information());
   EXPECT_FALSE(helperApplicationBuild(installation_).ok());
+}
+
+// The handshake as the connection service fills it.
+TEST_F(TrustTest, StatusReportsTheInstallationOnce) {
+  platform::RecordingLogger logger;
+  HelperContext context(installation_, std::string(40, 'b'), 0, peers_, logger);
+  auto service = [&] { return HelperConnectionService(context, 1000, 4242, platform::UniqueFd(::open("/dev/null", O_RDONLY))); };
+  auto status = service().status();
+  EXPECT_EQ(status.effectiveUserId, 0u);
+  EXPECT_EQ(status.callerUserId, 1000u);
+  EXPECT_EQ(status.callerProcessId, 4242);
+  EXPECT_EQ(status.applicationBuild, "412");
+  EXPECT_EQ(status.helperCodeDirectoryHash, std::string(40, 'b'));
+  EXPECT_EQ(status.engineSha256, common::sha256_hex("engine bytes"));
+  EXPECT_EQ(status.supportedOperations.size(), 26u);
+  const std::string encoded = service().handle(helper_protocol::Operation::status, "");
+  EXPECT_EQ(helper_protocol::HelperJSON::decode<helper_protocol::HelperStatusResponse>(encoded).value(), status);
+
+  // A caller that fails the path check still gets everything but the engine's digest.
+  const std::string copy = scratch_.file("DovrinApp");
+  std::filesystem::copy_file(bundle_->application(), copy);
+  peers_.executablePathText = copy;
+  peers_.executableFile = copy;
+  std::filesystem::remove(bundle_->information());
+  auto partial = service().status();
+  EXPECT_EQ(partial.engineSha256, std::nullopt);
+  EXPECT_EQ(partial.applicationBuild, std::nullopt);
+  EXPECT_EQ(partial.helperCodeDirectoryHash, std::string(40, 'b'));
+  EXPECT_EQ(partial.callerProcessId, 4242);
 }
 
 }  // namespace
