@@ -182,7 +182,8 @@ void Server::run() {
     try {
       std::thread(&Server::serve, this, std::move(connection), id, peer.value()).detach();
     } catch (const std::system_error&) {
-      release(id, peer.value().userId);
+      // No thread: the thread's own copy of the descriptor has closed it already.
+      release(id, peer.value().userId, platform::UniqueFd());
     }
   }
   std::unique_lock lock(mutex_);
@@ -190,8 +191,11 @@ void Server::run() {
   ended_.wait(lock, [&] { return open_.empty(); });
 }
 
-void Server::release(uint64_t id, uint32_t userId) {
+void Server::release(uint64_t id, uint32_t userId, platform::UniqueFd connection) {
   std::lock_guard lock(mutex_);
+  // Closed under the lock that stop() shuts connections down with, so that it never reaches a
+  // descriptor number already given to something else.
+  connection.reset();
   open_.erase(id);
   auto user = perUser_.find(userId);
   if (user != perUser_.end() && --user->second == 0) perUser_.erase(user);
@@ -212,10 +216,8 @@ void Server::serve(platform::UniqueFd connection, uint64_t id, platform::PeerCre
         exchanges(connection.get(), service);
       }
     }
-    // Closed before the slot is given back, so that the count never undercounts.
-    connection.reset();
   }
-  release(id, peer.userId);
+  release(id, peer.userId, std::move(connection));
 }
 
 void Server::exchanges(int fd, HelperConnectionService& service) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/result.h"
+#include "helper-protocol/constants.h"
 #include "helper/connection_service.h"
 #include "platform/unique_fd.h"
 
@@ -21,7 +22,7 @@ namespace helper {
 // removing the live socket.
 struct ListenerPaths {
   std::string folder = "/run/dovrin";
-  std::string socket = "/run/dovrin/privileged-helper.sock";
+  std::string socket = std::string(helper_protocol::DovrinHelperConstants::socketPath);
   std::string lock = "/run/dovrin/privileged-helper.lock";
 };
 
@@ -80,7 +81,7 @@ class Server {
  private:
   void serve(platform::UniqueFd connection, uint64_t id, platform::PeerCredentials peer);
   void exchanges(int fd, HelperConnectionService& service);
-  void release(uint64_t id, uint32_t userId);
+  void release(uint64_t id, uint32_t userId, platform::UniqueFd connection);
   void refuse(const std::string& why);
 
   HelperContext& context_;
