@@ -7,8 +7,7 @@
 //     echo socket + hashing the engine and the client once), and the status round trip after it
 //     at most 1.2 x the same sum;
 //   - with 63 more connections held idle (64 open, the helper's cap) the status round trip moves
-//     by at most 10 % (of the baseline above, so that a few microseconds of noise on a
-//     sub-millisecond trip cannot decide);
+//     by at most 10 % (the best of a few rounds each way, taken alternately);
 //   - the helper's resident memory with 64 connections at most 32 MiB.
 // Needs root (the helper refuses to run without it).
 #include <fcntl.h>
@@ -46,8 +45,11 @@ using namespace std::chrono_literals;
 constexpr const char* kContents = "/run/reelkeep/Reelkeep.app/Contents";
 constexpr const char* kSocket = "/run/dovrin/privileged-helper.sock";
 constexpr uint64_t kEngineMiB = 32;
-constexpr int kTrips = 2000;
+// Within the helper's 1,024 exchanges a connection, the first status included.
+constexpr int kTrips = 1000;
 constexpr uid_t kClientUid = 65534;
+constexpr int kRounds = 5;
+constexpr int kHeldRounds = 3;
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -76,7 +78,10 @@ int client() {
   std::vector<double> trips;
   for (int i = 0; i < kTrips; ++i) {
     const auto t = Clock::now();
-    if (!connection.value().status().ok()) return 1;
+    if (auto status = connection.value().status(); !status.ok()) {
+      std::fprintf(stderr, "client: status %d: %s\n", i, status.error().text().c_str());
+      return 1;
+    }
     trips.push_back(microseconds(Clock::now() - t));
   }
   std::printf("%.1f %.1f\n", microseconds(cold), median(trips));
@@ -102,7 +107,7 @@ int hold(int count) {
 // Runs argv as `uid` with its standard output into a pipe; standard input from `input`.
 pid_t spawn(const std::vector<std::string>& argv, uid_t uid, int* output, int input = -1) {
   int out[2];
-  if (::pipe(out) != 0) return -1;
+  if (::pipe2(out, O_CLOEXEC) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out[1], 1);
@@ -137,12 +142,25 @@ int waitFor(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A child that is stopped and waited for on every way out.
+struct Child {
+  pid_t pid = -1;
+  ~Child() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    waitFor(pid);
+  }
+};
+
 bool runClient(double& cold, double& warm) {
   int out = -1;
   const pid_t pid = spawn({app(), "--client"}, kClientUid, &out);
   const std::string line = readLine(out);
   ::close(out);
-  if (waitFor(pid) != 0) return false;
+  if (const int status = waitFor(pid); status != 0) {
+    std::fprintf(stderr, "the client ended with status %d\n", status);
+    return false;
+  }
   return std::sscanf(line.c_str(), "%lf %lf", &cold, &warm) == 2;
 }
 
@@ -250,62 +268,87 @@ int bench() {
   writeText(contents + "/Info.json", "{\"CFBundleVersion\": \"1\"}\n");
 
   int helperOut = -1;
-  const pid_t helperPid = spawn({helper}, 0, &helperOut);
+  Child helperProcess{spawn({helper}, 0, &helperOut)};
+  const pid_t helperPid = helperProcess.pid;
   for (int i = 0; i < 500 && ::access(kSocket, F_OK) != 0; ++i) std::this_thread::sleep_for(10ms);
 
-  double cold = 0, warm = 0;
-  if (!runClient(cold, warm)) {
-    std::fprintf(stderr, "the client could not get a status\n");
-    return 2;
-  }
-  // Hold 63 idle connections from four users (16 is the cap per user).
-  int holdInput[2];
-  if (::pipe(holdInput) != 0) return 2;
-  std::vector<pid_t> holders;
-  for (int user = 0; user < 4; ++user) {
-    int out = -1;
-    holders.push_back(spawn({app(), "--hold", user < 3 ? "16" : "15"}, 60001 + user, &out, holdInput[0]));
-    if (readLine(out) != "ready") {
-      std::fprintf(stderr, "holder %d could not hold its connections\n", user);
+  // Cold trips: the engine and the client touched first, so that the helper's digests, kept
+  // under their times, are taken anew. The machine is shared: the best of a few rounds on
+  // each side.
+  double cold = 1e300, warm = 1e300, baseline = 1e300, warmBaseline = 1e300, hashing = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    ::utimensat(AT_FDCWD, engine.c_str(), nullptr, 0);
+    ::utimensat(AT_FDCWD, app().c_str(), nullptr, 0);
+    double roundCold = 0, roundWarm = 0;
+    if (!runClient(roundCold, roundWarm)) {
+      std::fprintf(stderr, "the client could not get a status\n");
       return 2;
     }
-    ::close(out);
+    double echoCold = 0, echoWarm = 0;
+    echoBaseline(static_cast<size_t>(900), echoCold, echoWarm);
+    const double roundHashing = hashMicroseconds(engine) + hashMicroseconds(app());
+    std::printf("round %d: first status with connect %.1f us, echo connect + trip %.1f us, hashing %.1f us\n", round + 1,
+                roundCold, echoCold, roundHashing);
+    cold = std::min(cold, roundCold);
+    warm = std::min(warm, roundWarm);
+    if (echoCold + roundHashing < baseline) hashing = roundHashing;
+    baseline = std::min(baseline, echoCold + roundHashing);
+    warmBaseline = std::min(warmBaseline, echoWarm + roundHashing);
   }
-  ::close(holdInput[0]);
-  double coldHeld = 0, warmHeld = 0;
-  int clientOut = -1;
-  const pid_t measuring = spawn({app(), "--client"}, kClientUid, &clientOut);
-  const std::string line = readLine(clientOut);
-  ::close(clientOut);
-  const uint64_t resident = residentBytes(helperPid);
-  if (waitFor(measuring) != 0 || std::sscanf(line.c_str(), "%lf %lf", &coldHeld, &warmHeld) != 2) {
-    std::fprintf(stderr, "the client could not get a status beside 63 idle connections\n");
-    return 2;
+  // Alternately without and with 63 idle connections held from four users (16 is the cap per
+  // user; the measuring client makes 64): the best of each.
+  double quiet = 1e300, warmHeld = 1e300;
+  uint64_t resident = 0;
+  for (int round = 0; round < kHeldRounds; ++round) {
+    double unusedCold = 0, roundQuiet = 0;
+    if (!runClient(unusedCold, roundQuiet)) return 2;
+    quiet = std::min(quiet, roundQuiet);
+    int holdInput[2];
+    if (::pipe2(holdInput, O_CLOEXEC) != 0) return 2;
+    std::vector<Child> holders(4);
+    for (int user = 0; user < 4; ++user) {
+      int out = -1;
+      holders[user].pid = spawn({app(), "--hold", user < 3 ? "16" : "15"}, 60001 + user, &out, holdInput[0]);
+      if (readLine(out) != "ready") {
+        std::fprintf(stderr, "holder %d could not hold its connections\n", user);
+        return 2;
+      }
+      ::close(out);
+    }
+    ::close(holdInput[0]);
+    double coldHeld = 0, roundHeld = 0;
+    int clientOut = -1;
+    const pid_t measuring = spawn({app(), "--client"}, kClientUid, &clientOut);
+    const std::string line = readLine(clientOut);
+    ::close(clientOut);
+    // Read while the measuring client is still connected: 64 open.
+    resident = std::max(resident, residentBytes(helperPid));
+    if (waitFor(measuring) != 0 || std::sscanf(line.c_str(), "%lf %lf", &coldHeld, &roundHeld) != 2) {
+      std::fprintf(stderr, "the client could not get a status beside 63 idle connections\n");
+      return 2;
+    }
+    std::printf("held round %d: status round trip %.1f us alone, %.1f us beside 63 idle connections\n", round + 1,
+                roundQuiet, roundHeld);
+    warmHeld = std::min(warmHeld, roundHeld);
+    ::close(holdInput[1]);
+    for (Child& holder : holders) {
+      waitFor(holder.pid);
+      holder.pid = -1;
+    }
   }
-  // The resident size is read while the measuring client is connected: 64 open.
-  ::close(holdInput[1]);
-  for (pid_t holder : holders) waitFor(holder);
-  ::kill(helperPid, SIGTERM);
-  waitFor(helperPid);
-
-  double echoCold = 0, echoWarm = 0;
-  echoBaseline(static_cast<size_t>(900), echoCold, echoWarm);
-  const double hashing = hashMicroseconds(engine) + hashMicroseconds(app());
-  const double baseline = echoCold + hashing;
-  const double warmBaseline = echoWarm + hashing;
 
   const double coldRatio = cold / baseline;
   const double warmRatio = warm / warmBaseline;
-  const double heldMove = (warmHeld - warm) / warmBaseline;
+  const double heldMove = (warmHeld - quiet) / quiet;
   const double residentMiB = static_cast<double>(resident) / (1 << 20);
   std::printf("engine %llu MiB; hashing engine and client once %.1f us\n",
               static_cast<unsigned long long>(kEngineMiB), hashing);
-  std::printf("first status with connect %.1f us vs echo connect + trip %.1f us + hashing: ratio %.3f (limit 1.2)\n",
-              cold, echoCold, coldRatio);
-  std::printf("status round trip %.1f us vs echo trip %.1f us + hashing: ratio %.3f (limit 1.2)\n", warm, echoWarm,
-              warmRatio);
-  std::printf("with 63 idle connections held: %.1f us, moved %+.2f %% of the baseline (limit 10 %%)\n", warmHeld,
-              heldMove * 100);
+  std::printf("first status with connect %.1f us vs echo connect + trip + hashing %.1f us: ratio %.3f (limit 1.2)\n",
+              cold, baseline, coldRatio);
+  std::printf("status round trip %.1f us vs echo trip + hashing %.1f us: ratio %.3f (limit 1.2)\n", warm,
+              warmBaseline, warmRatio);
+  std::printf("status round trip %.1f us alone, %.1f us with 63 idle connections held: moved %+.2f %% (limit 10 %%)\n",
+              quiet, warmHeld, heldMove * 100);
   std::printf("helper resident with 64 connections %.1f MiB (limit 32 MiB)\n", residentMiB);
   const bool met = coldRatio <= 1.2 && warmRatio <= 1.2 && heldMove <= 0.10 && resident > 0 && residentMiB <= 32;
   std::printf("%s\n", met ? "met" : "MISSED");
@@ -322,6 +365,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const pid_t child = ::fork();
-  if (child == 0) ::_exit(bench());
+  if (child == 0) {
+    const int status = bench();
+    std::fflush(stdout);
+    ::_exit(status);
+  }
   return waitFor(child);
 }
