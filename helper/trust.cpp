@@ -148,27 +148,7 @@ std::optional<std::string> listedDigest(std::string_view manifest, std::string_v
 }
 
 Result<std::string> readManifest(const std::filesystem::path& file) {
-  platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd.valid()) return Error::from_errno(errno, "opening " + file.string());
-  struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) return Error::from_errno(errno, "looking at " + file.string());
-  if (!S_ISREG(status.st_mode)) return Error(file.string() + " is not a regular file", ErrorKind::invalid_input);
-  if (static_cast<uint64_t>(status.st_size) > maximumManifestBytes)
-    return Error(file.string() + " is larger than " + std::to_string(maximumManifestBytes) + " bytes",
-                 ErrorKind::invalid_data);
-  // One byte more than the size shows a file that grew after the look.
-  std::string text(static_cast<size_t>(status.st_size) + 1, '\0');
-  size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Error::from_errno(errno, "reading " + file.string());
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  if (got > static_cast<uint64_t>(status.st_size))
-    return Error(file.string() + " changed while it was read", ErrorKind::invalid_data);
-  text.resize(got);
+  std::string text = TRY(helper_protocol::readSmallFile(file, maximumManifestBytes));
   if (!helper_protocol::isValidUtf8(text)) return Error(file.string() + " is not UTF-8 text", ErrorKind::invalid_data);
   return text;
 }
