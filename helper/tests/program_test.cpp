@@ -195,7 +195,7 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(scenario(scratch.path().string()));
   const int code = waitFor(child);
-  ASSERT_NE(code, 90) << "no mount namespace on this machine";
+  if (code == 90) GTEST_SKIP() << "this machine gives no mount namespace of its own";
   ASSERT_EQ(code, 0) << "scenario step failed; helper log:\n" << readAll(scratch.file("helper.log"));
   const auto results = readResults(scratch.file("results"));
   auto value = [&](const std::string& key) {
