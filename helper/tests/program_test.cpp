@@ -86,6 +86,18 @@ int waitFor(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// A helper stopped and waited for on every way out of the scenario.
+struct Started {
+  pid_t pid = -1;
+  ~Started() { stop(); }
+  void stop() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    waitFor(pid);
+    pid = -1;
+  }
+};
+
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -125,7 +137,7 @@ int scenario(const std::string& scratch) {
   const std::string log = scratch + "/helper.log";
 
   // Started by hand.
-  const pid_t helper = spawn({bundle.helper()}, 0, "", log);
+  Started helper{spawn({bundle.helper()}, 0, "", log)};
   if (!waitForSocket()) return 93;
   const Run installed = runProbe(bundle.application(), kProbeUid, scratch, "installed");
   note("probe_pid", std::to_string(installed.pid));
@@ -150,8 +162,7 @@ int scenario(const std::string& scratch) {
   note("socket_kept", before.st_ino == after.st_ino ? "yes" : "no");
   note("still_served", std::to_string(runProbe(bundle.application(), kProbeUid, scratch, "again").exitStatus));
   note("nonroot_exit", std::to_string(waitFor(spawn({bundle.helper()}, kProbeUid, "", log))));
-  ::kill(helper, SIGTERM);
-  waitFor(helper);
+  helper.stop();
 
   // The socket passed the systemd way.
   ::unlink(kSocket);
@@ -162,11 +173,9 @@ int scenario(const std::string& scratch) {
   if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 94;
   ::chmod(kSocket, 0666);
   if (::listen(listener, 16) != 0) return 95;
-  const pid_t passed = spawn({bundle.helper()}, 0, "", log, listener);
+  Started passed{spawn({bundle.helper()}, 0, "", log, listener)};
   ::close(listener);
   note("passed", runProbe(bundle.application(), kProbeUid, scratch, "passed").output);
-  ::kill(passed, SIGTERM);
-  waitFor(passed);
   return 0;
 }
 
