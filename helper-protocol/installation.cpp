@@ -53,12 +53,11 @@ Result<std::string> fileSha256(const std::filesystem::path& file) {
   return common::to_hex(TRY(digest_of(file)));
 }
 
-Result<std::string> applicationBuild(const std::filesystem::path& contents) {
-  const std::filesystem::path file = contents / informationFileName;
+Result<std::string> readSmallFile(const std::filesystem::path& file, uint64_t maximumBytes) {
   struct stat status {};
   platform::UniqueFd fd = TRY(open_regular(file, status));
-  if (static_cast<uint64_t>(status.st_size) > maximumInformationFileBytes)
-    return Error(file.string() + " is larger than " + std::to_string(maximumInformationFileBytes) + " bytes",
+  if (static_cast<uint64_t>(status.st_size) > maximumBytes)
+    return Error(file.string() + " is larger than " + std::to_string(maximumBytes) + " bytes",
                  common::ErrorKind::invalid_data);
   // One byte more than the size shows a file that grew after the look.
   std::string text(static_cast<size_t>(status.st_size) + 1, '\0');
@@ -73,6 +72,12 @@ Result<std::string> applicationBuild(const std::filesystem::path& contents) {
   if (got > static_cast<uint64_t>(status.st_size))
     return Error(file.string() + " changed while it was read", common::ErrorKind::invalid_data);
   text.resize(got);
+  return text;
+}
+
+Result<std::string> applicationBuild(const std::filesystem::path& contents) {
+  const std::filesystem::path file = contents / informationFileName;
+  const std::string text = TRY(readSmallFile(file, maximumInformationFileBytes));
   const json::Value document = TRY_CTX(json::parse(text), "reading " + file.string());
   const json::Value* entry = document.find(buildVersionKey);
   if (!document.is_object() || !entry || !entry->is_string())

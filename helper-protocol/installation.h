@@ -31,6 +31,10 @@ common::Result<std::string> helperCodeDirectoryHash(const std::filesystem::path&
 // The SHA-256 of a file, 64 lower-case hexadecimal digits (the engine's `engineSha256`).
 common::Result<std::string> fileSha256(const std::filesystem::path& file);
 
+// The whole of a small regular file: refused when it is not a regular file, is larger than
+// `maximumBytes`, or grows while it is read.
+common::Result<std::string> readSmallFile(const std::filesystem::path& file, uint64_t maximumBytes);
+
 // The text "CFBundleVersion" of `contents`/Info.json. Fails when the file cannot be read, is
 // larger than maximumInformationFileBytes, is not a JSON object, or the entry is missing or
 // not text.

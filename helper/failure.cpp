@@ -43,4 +43,9 @@ std::string Failure::text() const {
   return out;
 }
 
+std::string HelperError::text() const {
+  if (!kind) return error.text();
+  return Failure{*kind, error}.text();
+}
+
 }  // namespace helper

@@ -57,6 +57,21 @@ struct Failure {
   std::string text() const;
 };
 
+// A failure that is one of the helper's cases, or an error passed on as it came (a manifest that
+// cannot be read is not a manifest "invalid"): handlers give the latter their generic code.
+struct HelperError {
+  std::optional<HelperFailure> kind;
+  common::Error error;
+
+  HelperError(Failure failure) : kind(failure.kind), error(std::move(failure.error)) {}  // NOLINT: a case
+  HelperError(common::Error e) : error(std::move(e)) {}  // NOLINT: an error passed on
+  HelperError(HelperFailure k, common::Error e) : kind(k), error(std::move(e)) {}
+
+  bool is(HelperFailure failure) const { return kind == failure; }
+  // The case's name and the chain, or the chain alone.
+  std::string text() const;
+};
+
 // A value or a Failure.
 template <typename T>
 class [[nodiscard]] Outcome {

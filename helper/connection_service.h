@@ -1,0 +1,84 @@
+// One admitted connection's service: the caller fixed at acceptance, and the exchanges of the
+// operation table answered one at a time.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "helper-protocol/constants.h"
+#include "helper-protocol/status.h"
+#include "helper/trust.h"
+#include "platform/logger.h"
+#include "platform/peer_process.h"
+#include "platform/unique_fd.h"
+
+namespace helper {
+
+// The logger's category for the helper's own lines.
+inline constexpr std::string_view logCategory = "privileged-helper";
+
+// What every connection shares, fixed at start and never replaced.
+struct HelperContext {
+  Installation installation;
+  // The first 20 bytes of the helper's own SHA-256 as 40 hexadecimal digits; absent when its
+  // executable could not be read.
+  std::optional<std::string> runningHelperCodeDirectoryHash;
+  uint32_t effectiveUserId = 0;
+  platform::PeerProcesses& peers;
+  platform::Logger& logger;
+  DigestCache digests;
+
+  HelperContext(Installation installation, std::optional<std::string> codeDirectoryHash, uint32_t effectiveUserId,
+                platform::PeerProcesses& peers, platform::Logger& logger)
+      : installation(std::move(installation)),
+        runningHelperCodeDirectoryHash(std::move(codeDirectoryHash)),
+        effectiveUserId(effectiveUserId),
+        peers(peers),
+        logger(logger) {}
+
+  TrustServices trust() { return TrustServices{installation, peers, digests}; }
+};
+
+// Whether an operation holds the process-wide sourceActionLock from before its request is
+// decoded until its reply is written: the starts and resumes of disk work, the source release
+// and the stored-data removal.
+bool takesSourceActionLock(helper_protocol::Operation operation);
+
+class HelperConnectionService {
+ public:
+  // The caller as the socket's credentials gave it at acceptance, and the pidfd that pins it.
+  HelperConnectionService(HelperContext& context, uint32_t callerUserId, int32_t callerProcessId,
+                          platform::UniqueFd pidfd);
+
+  uint32_t callerUserId() const { return callerUserId_; }
+  int32_t callerProcessId() const { return callerProcessId_; }
+
+  // Serialises the "Lock" operations across all connections. Not recursive.
+  static std::mutex& sourceActionLock();
+
+  // One exchange: the reply's bytes for a request of `operation` (the empty reply where the
+  // reply cannot be encoded, and for the operations not yet served). The caller holds
+  // sourceActionLock around it for the operations that take it.
+  std::string handle(helper_protocol::Operation operation, std::string_view request);
+
+  // The status handshake: never refuses; fields that cannot be computed are left out.
+  helper_protocol::HelperStatusResponse status();
+
+  // The checks before any engine run; the descriptor it gives is the one to execute.
+  TrustOutcome<TrustedEngine> trustedEngineURL();
+  TrustOutcome<std::string> trustedEngineDigest();
+  common::Result<std::string> helperApplicationBuild();
+
+ private:
+  Caller caller() const { return Caller{callerUserId_, callerProcessId_, pidfd_.get()}; }
+
+  HelperContext& context_;
+  const uint32_t callerUserId_;
+  const int32_t callerProcessId_;
+  const platform::UniqueFd pidfd_;
+};
+
+}  // namespace helper

@@ -1,0 +1,15 @@
+# Run at install time, when the prefix is known: writes the service unit naming the installed
+# helper, and lists the digests the helper trusts beside the installed files, the engine's in
+# Resources/SHA256SUMS and the application's in Library/LaunchServices/SHA256SUMS.
+# CONTENTS is the installed Contents folder as written (DESTDIR included), HELPER_EXEC the
+# helper's path on the installed system, SERVICE_TEMPLATE the unit's template.
+set(DOVRIN_HELPER_EXEC "${HELPER_EXEC}")
+configure_file("${SERVICE_TEMPLATE}" "${CONTENTS}/Library/LaunchDaemons/com.dovrin.privileged-helper.service" @ONLY)
+file(CHMOD "${CONTENTS}/Library/LaunchDaemons/com.dovrin.privileged-helper.service"
+     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(SHA256 "${CONTENTS}/Resources/dovrin" engine_digest)
+file(WRITE "${CONTENTS}/Resources/SHA256SUMS" "${engine_digest}  dovrin\n")
+if(EXISTS "${CONTENTS}/MacOS/DovrinApp")
+  file(SHA256 "${CONTENTS}/MacOS/DovrinApp" application_digest)
+  file(WRITE "${CONTENTS}/Library/LaunchServices/SHA256SUMS" "${application_digest}  DovrinApp\n")
+endif()

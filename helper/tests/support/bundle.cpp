@@ -1,0 +1,93 @@
+#include "support/bundle.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/sha256.h"
+#include "support/tree.h"
+
+namespace helper_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "test bundle: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+TestBundle::TestBundle(const std::string& parent) : TestBundle(parent, false) {}
+
+TestBundle::TestBundle(std::string parent, bool owned) : parent_(std::move(parent)), owned_(owned) {
+  contents = parent_ + "/Reelkeep.app/Contents";
+  for (const char* folder : {"", "/Reelkeep.app", "/Reelkeep.app/Contents", "/Reelkeep.app/Contents/MacOS",
+                             "/Reelkeep.app/Contents/Library", "/Reelkeep.app/Contents/Library/LaunchServices",
+                             "/Reelkeep.app/Contents/Library/LaunchDaemons", "/Reelkeep.app/Contents/Resources"}) {
+    const std::string path = parent_ + folder;
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) fail("creating " + path + ": " + error.message());
+    setMode(path, 0755);
+    setOwner(path, 0, 0);
+  }
+}
+
+TestBundle::~TestBundle() {
+  if (!owned_) return;
+  std::error_code ignored;
+  fs::remove_all(parent_, ignored);
+}
+
+std::unique_ptr<TestBundle> TestBundle::underRun() {
+  char name[] = "/run/dovrin-test-XXXXXX";
+  if (!::mkdtemp(name)) fail("creating a folder under /run");
+  return std::unique_ptr<TestBundle>(new TestBundle(name, true));
+}
+
+void TestBundle::copyProgram(const std::string& from, const std::string& to) {
+  std::error_code error;
+  fs::remove(to, error);
+  fs::copy_file(from, to, error);
+  if (error) fail("copying " + from + " to " + to + ": " + error.message());
+  setMode(to, 0755);
+  setOwner(to, 0, 0);
+}
+
+void TestBundle::writeText(const std::string& to, const std::string& bytes) {
+  std::error_code error;
+  fs::remove(to, error);
+  std::ofstream out(to, std::ios::binary);
+  out << bytes;
+  out.close();
+  if (!out) fail("writing " + to);
+  setMode(to, 0644);
+  setOwner(to, 0, 0);
+}
+
+void TestBundle::install(const std::string& helperProgram, const std::string& applicationProgram,
+                         const std::string& engineProgram, const std::string& build) {
+  copyProgram(helperProgram, helper());
+  copyProgram(applicationProgram, application());
+  copyProgram(engineProgram, engine());
+  writeText(applicationListing(), sha256OfFile(application()) + "  DovrinApp\n");
+  writeText(engineManifest(), sha256OfFile(engine()) + "  dovrin\n");
+  writeText(information(), "{\"CFBundleVersion\": \"" + build + "\"}\n");
+}
+
+std::string sha256OfFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail("reading " + path);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return common::sha256_hex(bytes);
+}
+
+}  // namespace helper_test

@@ -1,0 +1,48 @@
+// An installed bundle for the trust and daemon tests: Contents with the helper, the application,
+// the engine, their listings and Info.json, every folder root-owned 0755, inside a folder of
+// its own under /run (a root-owned 0755 chain up to "/"; /tmp, writable by all, never passes).
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace helper_test {
+
+class TestBundle {
+ public:
+  // Under `parent` (made here when missing): parent/Reelkeep.app/Contents. Needs root.
+  explicit TestBundle(const std::string& parent);
+  ~TestBundle();
+  TestBundle(const TestBundle&) = delete;
+  TestBundle& operator=(const TestBundle&) = delete;
+
+  // A bundle in a fresh folder /run/dovrin-test-XXXXXX, removed with the object.
+  static std::unique_ptr<TestBundle> underRun();
+
+  std::string contents;
+  std::string helper() const { return contents + "/Library/LaunchServices/DovrinPrivilegedHelper"; }
+  std::string application() const { return contents + "/MacOS/DovrinApp"; }
+  std::string applicationListing() const { return contents + "/Library/LaunchServices/SHA256SUMS"; }
+  std::string engine() const { return contents + "/Resources/dovrin"; }
+  std::string engineManifest() const { return contents + "/Resources/SHA256SUMS"; }
+  std::string information() const { return contents + "/Info.json"; }
+
+  // Copies `from` to `to` (mode 0755, root) or writes `bytes` there (mode 0644).
+  static void copyProgram(const std::string& from, const std::string& to);
+  static void writeText(const std::string& to, const std::string& bytes);
+
+  // Fills the bundle: the three programs copied, both listings written with their true
+  // digests, Info.json with "CFBundleVersion" `build`.
+  void install(const std::string& helperProgram, const std::string& applicationProgram,
+               const std::string& engineProgram, const std::string& build = "412");
+
+ private:
+  explicit TestBundle(std::string parent, bool owned);
+  std::string parent_;
+  bool owned_ = false;
+};
+
+// The SHA-256 of a file as 64 lower-case hexadecimal digits (aborts when it cannot be read).
+std::string sha256OfFile(const std::string& path);
+
+}  // namespace helper_test
