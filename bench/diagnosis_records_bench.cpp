@@ -2,9 +2,9 @@
 // recording groups. Measured: the candidate catalog with its selection, the preview evidence
 // (its frames hashed from a generated source), both embedded identities and the evidence
 // sections streamed into a counting sink. Against: json::write_pretty of the same candidate
-// list alone, the tree built and written, in the same run. The records may take at most 2
-// times as long (best of three each), and the peak resident size may grow by at most 3 times
-// the size of that text while they are built and written.
+// list alone (its tree built beforehand, outside the timing), in the same run. The records may
+// take at most 2 times as long (best of three each), and the peak resident size may grow by at
+// most 3 times the size of that text while they are built and written.
 //
 //   diagnosis_records_bench [candidates, default 100000] [groups, default 2000]
 #include <chrono>
@@ -170,12 +170,16 @@ int main(int argc, char** argv) {
   }
   const uint64_t peak_growth = bench_support::status_bytes("VmHWM") - peak_before;
 
+  // The list's tree is built outside the timing: only json::write_pretty is measured.
   uint64_t list_bytes = 0;
   double list_seconds = 1e30;
+  double tree_seconds = 1e30;
   for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     json::Value list = json::Value::array();
     for (const braw::FrameCandidate& c : frames.candidates) list.push(braw::frame_candidate_json(c));
+    tree_seconds = std::min(tree_seconds, seconds_since(start));
+    start = std::chrono::steady_clock::now();
     list_bytes = json::write_pretty(list).size();
     list_seconds = std::min(list_seconds, seconds_since(start));
   }
@@ -187,7 +191,8 @@ int main(int argc, char** argv) {
               records_bytes / 1048576.0, list_bytes / 1048576.0);
   std::printf("records (catalog, preview of %llu frames, identities, evidence): %.3f s\n",
               static_cast<unsigned long long>(kMaximumPreviewEntries), records_seconds);
-  std::printf("write_pretty of the candidate list: %.3f s\n", list_seconds);
+  std::printf("write_pretty of the candidate list: %.3f s (its tree built beforehand in %.3f s)\n",
+              list_seconds, tree_seconds);
   std::printf("time ratio: %.3f (limit %.1f)\n", time_ratio, kTimeRatioLimit);
   std::printf("peak resident growth: %.1f MiB, %.3f of the list text (limit %.1f)\n",
               peak_growth / 1048576.0, memory_ratio, kMemoryRatioLimit);
