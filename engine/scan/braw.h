@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_stream.h"
 #include "common/result.h"
 #include "common/sha256.h"
 #include "engine/sources/read_at.h"
@@ -249,6 +250,11 @@ uint64_t maximum_non_overlapping_validated_count(std::span<const FrameCandidate>
 common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t offset,
                                        uint64_t length);
 std::string hex_digest(const common::Sha256Digest& digest);
+// The loop under hash_range: SHA-256 of `length` bytes at `offset`, read in pieces of at most
+// `buffer.size()` bytes (not 0) through the caller's buffer with exact reads. Checks nothing
+// itself: the caller has proved the range lies in the source, and words its own refusal.
+common::Result<common::Sha256Digest> hash_through(const source::ReadAt& source, uint64_t offset,
+                                                  uint64_t length, std::span<uint8_t> buffer);
 
 // Picture-only validation of the pictures found by their "braw" magic, related to the
 // validated frames of the same source.
@@ -260,9 +266,16 @@ common::Result<PictureScanReport> validate_picture_markers_observed(
     bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
     const ValidationObserver& observer, PrevalidatedPictures* prevalidated = nullptr);
 
-// The "frame_scan" and "picture_scan" sections of the device scan report.
+// The "frame_scan" and "picture_scan" sections of the device scan report, as trees, and the
+// same text streamed, one candidate's tree at a time (the diagnosis report's form).
 json::Value frame_scan_json(const FrameScanReport& report);
 json::Value picture_scan_json(const PictureScanReport& report);
+void write_json(json::DocumentWriter& writer, const FrameScanReport& report);
+void write_json(json::DocumentWriter& writer, const PictureScanReport& report);
+// One element of those sections' lists.
+json::Value frame_candidate_json(const FrameCandidate& candidate);
+json::Value picture_candidate_json(const PictureCandidate& candidate);
+json::Value adjacent_overlap_json(const AdjacentValidatedOverlap& overlap);
 // The validation-check lines, without their line feed.
 std::string frame_check_line(const FrameCandidate& candidate, uint64_t index);
 std::string picture_check_line(const PictureCandidate& candidate, uint64_t index);

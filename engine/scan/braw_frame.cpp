@@ -25,16 +25,24 @@ common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t of
                          common::ErrorKind::invalid_input);
   }
   // Streamed through a small buffer, so that the length never sizes an allocation.
+  std::vector<uint8_t> buffer(std::min<uint64_t>(std::max<uint64_t>(length, 1), 64 * 1024));
+  return hex_digest(TRY(hash_through(source, offset, length, buffer)));
+}
+
+common::Result<common::Sha256Digest> hash_through(const source::ReadAt& source, uint64_t offset,
+                                                  uint64_t length, std::span<uint8_t> buffer) {
+  if (buffer.empty() && length > 0) {
+    return common::Error("no buffer to hash through", common::ErrorKind::invalid_input);
+  }
   common::Sha256 hash;
-  std::vector<uint8_t> buffer(std::min<uint64_t>(length, 64 * 1024));
   while (length > 0) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(length, buffer.size()));
-    TRY(source.read_exact_at(offset, std::span<uint8_t>(buffer.data(), n)));
+    TRY(source.read_exact_at(offset, buffer.first(n)));
     hash.update(buffer.data(), n);
     offset += n;
     length -= n;
   }
-  return hex_digest(hash.finish());
+  return hash.finish();
 }
 
 common::Result<MetadataAtomValidation> validate_metadata_atoms(const source::ReadAt& source,

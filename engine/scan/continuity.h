@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_stream.h"
 #include "common/result.h"
 #include "engine/scan/braw.h"
 #include "engine/sources/read_at.h"
@@ -98,5 +99,10 @@ common::Result<ContainerBoundaryReport> discover_container_boundaries(
 // The "metadata_continuity" and "container_boundaries" sections of the scan report.
 json::Value metadata_continuity_json(const MetadataContinuityReport& report);
 json::Value container_boundaries_json(const ContainerBoundaryReport& report);
+// The same texts streamed, one list element's tree at a time.
+void write_json(json::DocumentWriter& writer, const MetadataContinuityReport& report);
+void write_json(json::DocumentWriter& writer, const ContainerBoundaryReport& report);
+json::Value layout_change_boundary_json(const LayoutChangeBoundary& change);
+json::Value container_boundary_json(const ContainerBoundary& boundary);
 
 }  // namespace image_scan

@@ -82,20 +82,6 @@ json::Value geometry_json(const DeviceScanGeometry& g) {
   return v;
 }
 
-json::Value stream_analysis_json(const StreamAnalysisSummary& s) {
-  json::Value entropy = json::Value::object();
-  entropy.add("block_size", s.entropy.block_size);
-  entropy.add("block_count", s.entropy.block_count);
-  entropy.add("weighted_mean_bits_per_byte", s.entropy.weighted_mean_bits_per_byte);
-  entropy.add("minimum", entropy_point_json(s.entropy.minimum));
-  entropy.add("maximum", entropy_point_json(s.entropy.maximum));
-  json::Value v = json::Value::object();
-  v.add("sha256", s.sha256);
-  v.add("bytes_read", s.bytes_read);
-  v.add("entropy", std::move(entropy));
-  return v;
-}
-
 // A count of the exFAT section; the section is the analysis's own document, so a member it
 // lacks reads as 0 rather than failing a summary printed after the report is already out.
 uint64_t count_at(const json::Value& section, std::string_view object, std::string_view key) {
@@ -112,6 +98,20 @@ std::string text_at(const json::Value& section, std::string_view key) {
 }
 
 }  // namespace
+
+json::Value stream_analysis_json(const StreamAnalysisSummary& s) {
+  json::Value entropy = json::Value::object();
+  entropy.add("block_size", s.entropy.block_size);
+  entropy.add("block_count", s.entropy.block_count);
+  entropy.add("weighted_mean_bits_per_byte", s.entropy.weighted_mean_bits_per_byte);
+  entropy.add("minimum", entropy_point_json(s.entropy.minimum));
+  entropy.add("maximum", entropy_point_json(s.entropy.maximum));
+  json::Value v = json::Value::object();
+  v.add("sha256", s.sha256);
+  v.add("bytes_read", s.bytes_read);
+  v.add("entropy", std::move(entropy));
+  return v;
+}
 
 SinglePassTimings single_pass_timings(const analysis::MultiPatternStreamAnalysis& a) {
   return SinglePassTimings{a.resume_verification_seconds,

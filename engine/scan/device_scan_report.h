@@ -105,6 +105,8 @@ struct StreamAnalysisSummary {
 };
 
 StreamAnalysisSummary stream_analysis_summary(const analysis::MultiPatternStreamAnalysis& analysis);
+// The "stream_analysis" section (small: its size does not grow with the source).
+json::Value stream_analysis_json(const StreamAnalysisSummary& summary);
 
 struct DeviceScanOutput {
   std::string validation_checks_path;

@@ -1,5 +1,7 @@
 #include "engine/scan/recording_groups.h"
 
+#include "engine/scan/section_out.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -232,50 +234,61 @@ json::Value frame_profile_json(const FrameProfile& profile) {
   return out;
 }
 
+json::Value recording_group_json(const RecordingGroup& g) {
+  json::Value item = json::Value::object();
+  item.add("group_id", g.group_id);
+  item.add("hypothesis_only", g.hypothesis_only);
+  item.add("start_reason", group_start_reason_name(g.start_reason));
+  item.add("profile", frame_profile_json(g.profile));
+  item.add("first_candidate_index", g.first_candidate_index);
+  item.add("last_candidate_index", g.last_candidate_index);
+  item.add("frame_count", g.frame_count);
+  item.add("start_offset", g.start_offset);
+  item.add("end_offset_exclusive", g.end_offset_exclusive);
+  item.add("extent_bytes", g.extent_bytes);
+  item.add("total_validated_frame_bytes", g.total_validated_frame_bytes);
+  item.add("intervening_bytes", g.intervening_bytes);
+  item.add("largest_inter_frame_gap_bytes", g.largest_inter_frame_gap_bytes);
+  item.add("start_sector", g.start_sector);
+  item.add("end_sector_inclusive", g.end_sector_inclusive);
+  item.add("physical_layout", physical_layout_name(g.physical_layout));
+  item.add("sensor_frames_per_second", g.sensor_frames_per_second);
+  return item;
+}
+
+namespace {
+
+json::Value text_json(const std::string& text) { return json::Value(text); }
+
+template <typename Out>
+void grouping_members(Out& out, const ImageGroupingReport& report) {
+  out.member("grouping_version", report.grouping_version);
+  out.member("assessment", report.assessment);
+  out.member("complete_within_candidate_limit", report.complete_within_candidate_limit);
+  out.member("sector_size_bytes", report.sector_size_bytes);
+  out.member("maximum_inter_frame_gap_bytes", report.maximum_inter_frame_gap_bytes);
+  out.member("validated_frames_considered", report.validated_frames_considered);
+  out.member("validated_frames_without_grouping_profile",
+             report.validated_frames_without_grouping_profile);
+  out.list("groups", report.groups, recording_group_json);
+  out.member("group_count", report.group_count);
+  out.member("singleton_group_count", report.singleton_group_count);
+  out.member("profile_change_boundary_count", report.profile_change_boundary_count);
+  out.member("large_gap_boundary_count", report.large_gap_boundary_count);
+  out.member("overlap_boundary_count", report.overlap_boundary_count);
+  out.member("metadata_layout_boundary_count", report.metadata_layout_boundary_count);
+  out.member("validated_container_boundary_count", report.validated_container_boundary_count);
+  out.list("limitations", report.limitations, text_json);
+}
+
+}  // namespace
+
 json::Value grouping_json(const ImageGroupingReport& report) {
-  json::Value out = json::Value::object();
-  out.add("grouping_version", report.grouping_version);
-  out.add("assessment", report.assessment);
-  out.add("complete_within_candidate_limit", report.complete_within_candidate_limit);
-  out.add("sector_size_bytes", report.sector_size_bytes);
-  out.add("maximum_inter_frame_gap_bytes", report.maximum_inter_frame_gap_bytes);
-  out.add("validated_frames_considered", report.validated_frames_considered);
-  out.add("validated_frames_without_grouping_profile",
-          report.validated_frames_without_grouping_profile);
-  json::Value groups = json::Value::array();
-  for (const RecordingGroup& g : report.groups) {
-    json::Value item = json::Value::object();
-    item.add("group_id", g.group_id);
-    item.add("hypothesis_only", g.hypothesis_only);
-    item.add("start_reason", group_start_reason_name(g.start_reason));
-    item.add("profile", frame_profile_json(g.profile));
-    item.add("first_candidate_index", g.first_candidate_index);
-    item.add("last_candidate_index", g.last_candidate_index);
-    item.add("frame_count", g.frame_count);
-    item.add("start_offset", g.start_offset);
-    item.add("end_offset_exclusive", g.end_offset_exclusive);
-    item.add("extent_bytes", g.extent_bytes);
-    item.add("total_validated_frame_bytes", g.total_validated_frame_bytes);
-    item.add("intervening_bytes", g.intervening_bytes);
-    item.add("largest_inter_frame_gap_bytes", g.largest_inter_frame_gap_bytes);
-    item.add("start_sector", g.start_sector);
-    item.add("end_sector_inclusive", g.end_sector_inclusive);
-    item.add("physical_layout", physical_layout_name(g.physical_layout));
-    item.add("sensor_frames_per_second", g.sensor_frames_per_second);
-    groups.push(std::move(item));
-  }
-  out.add("groups", std::move(groups));
-  out.add("group_count", report.group_count);
-  out.add("singleton_group_count", report.singleton_group_count);
-  out.add("profile_change_boundary_count", report.profile_change_boundary_count);
-  out.add("large_gap_boundary_count", report.large_gap_boundary_count);
-  out.add("overlap_boundary_count", report.overlap_boundary_count);
-  out.add("metadata_layout_boundary_count", report.metadata_layout_boundary_count);
-  out.add("validated_container_boundary_count", report.validated_container_boundary_count);
-  json::Value limitations = json::Value::array();
-  for (const std::string& text : report.limitations) limitations.push(text);
-  out.add("limitations", std::move(limitations));
-  return out;
+  return section_out::tree(report, [](auto& out, const auto& r) { grouping_members(out, r); });
+}
+
+void write_json(json::DocumentWriter& writer, const ImageGroupingReport& report) {
+  section_out::stream(writer, report, [](auto& out, const auto& r) { grouping_members(out, r); });
 }
 
 }  // namespace image_scan

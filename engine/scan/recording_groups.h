@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_stream.h"
 #include "common/result.h"
 #include "engine/scan/braw.h"
 #include "engine/scan/continuity.h"
@@ -115,6 +116,9 @@ common::Result<ImageGroupingReport> group_image_candidates(
 
 // The "grouping" section of the scan report.
 json::Value grouping_json(const ImageGroupingReport& report);
+// The same text streamed, one group's tree at a time.
+void write_json(json::DocumentWriter& writer, const ImageGroupingReport& report);
+json::Value recording_group_json(const RecordingGroup& group);
 json::Value frame_profile_json(const FrameProfile& profile);
 
 }  // namespace image_scan
