@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "common/json.h"
+#include "engine/rebuild/mxf_pictures.h"
 #include "support/engine_process.h"
 #include "support/gz_fixture.h"
 #include "support/media_probe.h"
+#include "support/memory_source.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -144,6 +146,50 @@ TEST(RebuildH26xCommand, AnMxfRecordingCarriesItsSoundAndClock) {
   const auto streams = test_support::probe(dir.file("out.mov"));
   EXPECT_NE(streams.stream("audio"), nullptr);
   EXPECT_EQ(test_support::Streams::tag(streams.stream("video"), "timecode"), "10:00:00:00");
+}
+
+TEST(RebuildH26xCommand, AnMxfRecordingWithoutItsSetsBorrowsThemFromAReference) {
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/setup)";
+  const ScratchDir dir;
+  const auto original = load_gz_fixture("mxf/h264_long.mxf.gz");
+  // The recording's only parameter sets, in its first picture, made filler units of their size.
+  const auto first = [&] {
+    const test_support::MemorySource source(original);
+    auto reading = mxf_pictures::read(source, 0, original.size(), 1, nullptr, {});
+    return std::get<mxf_pictures::Recording>(*reading).pictures.at(0);
+  }();
+  auto bytes = original;
+  const std::span<uint8_t> value(bytes.data() + first.offset, first.length);
+  int cut = 0;
+  for (const auto& unit : mxf_pictures::units(value)) {
+    const uint8_t type = value[unit.start] & 0x1F;
+    if (type != 7 && type != 8) continue;
+    value[unit.start] = 0x0C;
+    std::fill(value.begin() + unit.start + 1, value.begin() + unit.end - 1, 0xFF);
+    value[unit.end - 1] = 0x80;
+    ++cut;
+  }
+  ASSERT_EQ(cut, 2);
+  const std::string source = dir.write("damaged.mxf", bytes);
+  const std::string whole = dir.write("whole.mxf", original);
+  const auto alone = run_engine(args({source, "--output", dir.file("alone.mov"), "--report", dir.file("alone.json")}));
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.out,
+            "Reelkeep H.264 and H.265 rebuild\n\nNothing was rebuilt and no file was written: NeedsReference\n");
+
+  const auto run = run_engine(args({source, "--reference", whole, "--output", dir.file("out.mov"), "--report",
+                                    dir.file("r.json")}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_NE(run.out.find("Output: "), std::string::npos) << run.out;
+  EXPECT_EQ(test_support::decoder_complaints(dir.file("out.mov")), "");
+  const auto report = json::parse(test_support::read_file(dir.file("r.json")));
+  ASSERT_TRUE(report.ok());
+  EXPECT_EQ(*report->find("codec")->as_string(), std::string("h264"));
+  EXPECT_EQ(*report->find("description_basis")->as_string(), std::string("reference"));
+  // Every picture decodes with the sets lent.
+  EXPECT_EQ(report->find("pictures")->find("recorded")->as_u64(), 20u);
+  EXPECT_EQ(test_support::frames_read(dir.file("out.mov"), "v:0"),
+            report->find("pictures")->find("recorded")->as_u64());
 }
 
 }  // namespace
