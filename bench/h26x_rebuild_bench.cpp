@@ -5,9 +5,9 @@
 //
 // Targets, against `cp` and `openssl dgst -sha256` of the same input in the same run (caches
 // warm): (t_cp + t_sha) / t_rebuild at least 0.75 for each road; the rebuild's peak resident
-// growth at most 64 MiB + the largest picture + 256 bytes per picture, printed for the first
-// 1 GiB of each input (the stretch ending there) and for the whole. The share of the lost-index
-// rebuild spent finding its pictures is printed.
+// growth at most 64 MiB + the largest picture + 256 bytes per picture. Inputs of 1 GiB and of
+// the size asked for are made and measured in turn. The share of the lost-index rebuild spent
+// finding its pictures is printed.
 //
 //   h26x_rebuild_bench [GiB, default 2]
 //
@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,42 +166,28 @@ Measured rebuild(const Road& road, uint64_t end, const std::string& out, double*
   return m;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-  const double gib = argc > 1 ? std::atof(argv[1]) : 2.0;
-  const uint64_t target = static_cast<uint64_t>(gib * static_cast<double>(kGiB));
-  if (target < kGiB) {
-    std::fprintf(stderr, "at least 1 GiB\n");
-    return 2;
-  }
-  const std::string dir = "/var/tmp/h26x_rebuild_bench." + std::to_string(::getpid());
-  std::filesystem::create_directories(dir);
-  const auto cleanup = [&] { std::filesystem::remove_all(dir); };
+// Makes the inputs of `target` bytes, measures every road on them; false when a target is
+// missed, nothing when the bench could not run.
+std::optional<bool> measure_at(const std::string& dir, uint64_t target) {
   const std::string ff = "ffmpeg -hide_banner -loglevel error -y -nostdin ";
-  const std::string src = " -f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t 10 ";
-  // 10 s clips: H.264 in MOV with PCM sound, MPEG-2 in MXF with PCM sound.
-  if (!run(ff + src + "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 12 -bf 2 -b:v 40M -c:a pcm_s16le " +
-           dir + "/clip.mov") ||
-      !run(ff + src + "-c:v mpeg2video -g 12 -b:v 50M -maxrate 50M -bufsize 20M -c:a pcm_s16le -f mxf " + dir +
-           "/clip.mxf")) {
-    std::fprintf(stderr, "ffmpeg could not make the clips\n");
-    cleanup();
-    return 2;
-  }
-  const auto loop = [&](const std::string& clip, const std::string& out, const std::string& format) {
+  const auto loop = [&](const std::string& clip, const std::string& out) {
     const uint64_t loops = target / size_of(dir + "/" + clip) + 1;
-    return run(ff + "-stream_loop " + std::to_string(loops) + " -i " + dir + "/" + clip + " -map 0 -c copy " + format +
-               " " + dir + "/" + out);
+    return run(ff + "-stream_loop " + std::to_string(loops) + " -i " + dir + "/" + clip + " -map 0 -c copy -fs " +
+               std::to_string(target) + " " + dir + "/" + out);
   };
   const std::string whole = dir + "/whole.mov", lost = dir + "/lost.mov", zeroed = dir + "/zeroed.mov";
   const std::string mxf = dir + "/damaged.mxf";
-  if (!loop("clip.mov", "whole.mov", "") || !loop("clip.mxf", "damaged.mxf", "-f mxf") ||
+  // MPEG-2 in MXF is encoded at its length: looped packets would repeat their time stamps.
+  const uint64_t mxf_seconds = target * 8 / 50'000'000 + 1;
+  if (!loop("clip.mov", "whole.mov") ||
+      !run(ff + "-f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t " +
+           std::to_string(mxf_seconds) +
+           " -c:v mpeg2video -g 12 -b:v 50M -minrate 50M -maxrate 50M -bufsize 20M -c:a pcm_s16le -f mxf " + mxf) ||
       !run("cp " + whole + " " + lost) || !run("cp " + whole + " " + zeroed) || !zero_index(lost) ||
       !zero(zeroed, size_of(zeroed) / 2, kZeroed) || !zero(mxf, size_of(mxf) / 2, kZeroed)) {
     std::fprintf(stderr, "the inputs could not be made\n");
-    cleanup();
-    return 2;
+    return std::nullopt;
   }
   const Road roads[] = {{"lost index, with a reference", lost, dir + "/clip.mov"},
                         {"index intact, 64 MiB zeroed", zeroed, ""},
@@ -215,30 +202,58 @@ int main(int argc, char** argv) {
     std::filesystem::remove(out);
     const double t_sha = timed("openssl dgst -sha256 " + road.source + " > /dev/null");
     double search = 0;
-    const Measured half = rebuild(road, kGiB, out, nullptr);
-    const Measured all = rebuild(road, UINT64_MAX, out, &search);
+    const Measured m = rebuild(road, UINT64_MAX, out, &search);
     std::filesystem::remove(out);
-    if (!half.ok || !all.ok || t_cp < 0 || t_sha < 0) {
+    if (!m.ok || t_cp < 0 || t_sha < 0) {
       std::fprintf(stderr, "%s: could not run\n", road.name);
+      return std::nullopt;
+    }
+    const double ratio = (t_cp + t_sha) / m.seconds;
+    const uint64_t limit = kFixedBytes + largest + kBytesPerPicture * m.pictures;
+    std::printf("%s: %.2f GiB, %lu pictures (largest %lu bytes): rebuild %.2f s, cp %.2f s, sha256 %.2f s, ratio %.2f "
+                "(at least %.2f)%s; peak resident growth %.1f MiB (at most %.1f MiB)%s\n",
+                road.name, static_cast<double>(size) / static_cast<double>(kGiB), static_cast<unsigned long>(pictures),
+                static_cast<unsigned long>(largest), m.seconds, t_cp, t_sha, ratio, kRatioLimit,
+                ratio < kRatioLimit ? "  MISSED" : "", static_cast<double>(m.peak_growth) / 1048576.0,
+                static_cast<double>(limit) / 1048576.0, m.peak_growth > limit ? "  MISSED" : "");
+    missed = missed || ratio < kRatioLimit || m.peak_growth > limit;
+    if (search > 0) std::printf("  finding the pictures: %.2f s, %.0f%% of the rebuild\n", search, 100 * search / m.seconds);
+  }
+  for (const std::string& f : {whole, lost, zeroed, mxf}) std::filesystem::remove(f);
+  return !missed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double gib = argc > 1 ? std::atof(argv[1]) : 2.0;
+  const uint64_t target = static_cast<uint64_t>(gib * static_cast<double>(kGiB));
+  if (target < kGiB) {
+    std::fprintf(stderr, "at least 1 GiB\n");
+    return 2;
+  }
+  const std::string dir = "/var/tmp/h26x_rebuild_bench." + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const auto cleanup = [&] { std::filesystem::remove_all(dir); };
+  // A 10 s H.264 clip in MOV with PCM sound, looped to the size wanted.
+  if (!run("ffmpeg -hide_banner -loglevel error -y -nostdin -f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i "
+           "sine=frequency=440:sample_rate=48000 -t 10 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 12 -bf 2 "
+           "-b:v 40M -c:a pcm_s16le " + dir + "/clip.mov")) {
+    std::fprintf(stderr, "ffmpeg could not make the clip\n");
+    cleanup();
+    return 2;
+  }
+  bool met = true;
+  for (const uint64_t size : {kGiB, target}) {
+    if (size == kGiB && target == kGiB && !met) break;
+    const auto result = measure_at(dir, size);
+    if (!result) {
       cleanup();
       return 2;
     }
-    const double ratio = (t_cp + t_sha) / all.seconds;
-    std::printf("%s: %.2f GiB, %lu pictures: rebuild %.2f s, cp %.2f s, sha256 %.2f s, ratio %.2f (at least %.2f)%s\n",
-                road.name, static_cast<double>(size) / static_cast<double>(kGiB),
-                static_cast<unsigned long>(pictures), all.seconds, t_cp, t_sha, ratio, kRatioLimit,
-                ratio < kRatioLimit ? "  MISSED" : "");
-    missed = missed || ratio < kRatioLimit;
-    for (const auto* m : {&half, &all}) {
-      const uint64_t limit = kFixedBytes + largest + kBytesPerPicture * m->pictures;
-      std::printf("  %s: %lu pictures, peak resident growth %.1f MiB (at most %.1f MiB)%s\n",
-                  m == &half ? "first 1 GiB" : "whole", static_cast<unsigned long>(m->pictures),
-                  static_cast<double>(m->peak_growth) / 1048576.0, static_cast<double>(limit) / 1048576.0,
-                  m->peak_growth > limit ? "  MISSED" : "");
-      missed = missed || m->peak_growth > limit;
-    }
-    if (search > 0) std::printf("  finding the pictures: %.2f s, %.0f%% of the rebuild\n", search, 100 * search / all.seconds);
+    met = met && *result;
+    if (target == kGiB) break;
   }
   cleanup();
-  return missed ? 1 : 0;
+  return met ? 0 : 1;
 }
