@@ -412,8 +412,11 @@ TEST(H26xOwnIndexPlays, AZeroedStretchKeepsSoundTimecodeAndEveryPictureThatDecod
     EXPECT_NE(streams.stream("audio"), nullptr);
     ASSERT_GE(s.limitations.size(), 3u);
     EXPECT_EQ(s.limitations.front().rfind("Sound that lay in a stretch the recording lost is silent.", 0), 0u);
-    // Every picture before the damage and every one from the next IDR picture after it.
-    EXPECT_GE(s.pictures.recorded, 20u - 1 + (50 - 24 - 12));
+    // Every picture before the damage (pictures 0 to 19; 20 to 23 hold the zeros) and every
+    // one from the next IDR picture (24) on.
+    EXPECT_EQ(s.pictures.recorded, 46u);
+    EXPECT_EQ(s.pictures.damaged, 4u);
+    EXPECT_EQ(s.pictures.dependent, 0u);
   }
 }
 
