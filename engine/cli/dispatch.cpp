@@ -15,6 +15,7 @@
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/cli/rebuild_r3d_command.h"
 #include "engine/cli/rebuild_crm_command.h"
+#include "engine/cli/rebuild_h26x_command.h"
 #include "engine/cli/rebuild_nev_command.h"
 #include "engine/cli/scan_device_command.h"
 
@@ -39,7 +40,7 @@ const std::vector<Arm>& dispatch_table() {
       {"synthesize-with-sound"},
       {"rebuild-prores"},
       {"sample-prores-frames"},
-      {"rebuild-h26x"},
+      {"rebuild-h26x", rebuild_h26x_arm},
       {"rebuild-r3d", rebuild_r3d_arm},
       {"rebuild-crm", rebuild_crm_arm},
       {"rebuild-nev", rebuild_nev_arm},

@@ -36,6 +36,7 @@
 #include "engine/quicktime/prores_rebuild.h"
 #include "engine/rebuild/h26x.h"
 #include "engine/rebuild/mpeg2.h"
+#include "engine/rebuild/rebuild_run.h"
 #include "engine/sources/read_at.h"
 
 namespace h26x_rebuild {
@@ -366,6 +367,11 @@ std::optional<std::vector<uint64_t>> known_gaps_of(const Layout& layout, std::sp
 // Whether decoding can begin at the picture: an IDR picture, an H.264 picture whose slices
 // are all intra with a recovery point, an H.265 IRAP picture.
 bool decoding_can_begin_at(const FoundPicture& picture, PictureCodec codec);
+bool decoding_can_begin_at(const h26x::SampleAssessment& assessment, PictureCodec codec);
+// Decoding begun again at an H.265 CRA or BLA picture cannot decode its RASL pictures; a BLA
+// picture's RASL pictures never decode.
+bool leaves_leading_undecodable(const h26x::SampleAssessment& a, PictureCodec codec, bool restart);
+bool is_rasl(const h26x::SampleAssessment& a, PictureCodec codec);
 
 // --- Timing of the written pictures.
 
@@ -558,5 +564,99 @@ common::Result<RebuildSummary, Failure> rebuild_found(const source::ReadAt& sour
                                                       const BesideSound* sound, const FoundArguments& arguments,
                                                       output::Sink& output,
                                                       const prores_rebuild::Progress& progress);
+
+}  // namespace h26x_rebuild
+
+namespace h26x_rebuild {
+
+// --- The whole rebuild: the choice of road, the recording's own index, the MXF packets.
+
+// What the command hands the rebuild besides the source and the output.
+struct RebuildArguments {
+  uint64_t start = 0;
+  uint64_t end = 0;  // exclusive, absolute in the source
+  const source::ReadAt* reference = nullptr;
+  uint64_t max_pictures = 1'000'000;
+  uint64_t max_fill_pictures = 1500;
+  std::optional<std::pair<uint32_t, uint32_t>> frame_rate;  // --frame-rate
+  bool only_if_damaged = false;
+  std::optional<uint64_t> max_output_bytes;
+};
+
+// One indexed sample judged on the own-index road.
+struct SampleSummary {
+  enum class Kind : uint8_t { whole, damaged, missing };
+  Kind kind = Kind::missing;
+  h26x::SampleAssessment assessment;  // whole
+  uint64_t damage_from = 0;           // damaged: absolute source offset where the damage begins
+  bool from_first_byte = false;       // damaged: the damage may begin at its first byte
+
+  static SampleSummary whole(const h26x::SampleAssessment& a) { return {Kind::whole, a, 0, false}; }
+  static SampleSummary damaged(uint64_t from, bool first) { return {Kind::damaged, {}, from, first}; }
+  static SampleSummary missing() { return {}; }
+};
+
+// The largest sample that is read: anything longer is damaged from its first byte unread.
+inline constexpr uint64_t kMaxSampleBytes = kMaxPictureBytes;
+
+// Judges the sample at `sample` (offsets relative to `region`) reading it into `buffer`, which
+// is reused and only grows. Fails with "reading a picture at 0x{:x}" (the absolute offset) over
+// the read error.
+common::Result<SampleSummary> judge_sample(const prores_rebuild::Region& region, const Sample& sample,
+                                           const h26x::Configuration& configuration, Bytes& buffer);
+
+// What the own-index road keeps and writes, decided from the judged samples without reading.
+struct OwnIndexPlan {
+  std::vector<uint64_t> kept;  // sample numbers, in index order
+  PictureCounts pictures;
+  std::vector<FoundGap> gaps;
+  std::vector<prores_rebuild::TimingRun> runs;
+  std::vector<prores_rebuild::CompositionRun> offsets;  // empty when every offset is 0
+  std::optional<std::vector<uint32_t>> sync;            // 1-based; absent when every kept one is
+  std::vector<prores_rebuild::DamagedRange> damaged;    // absolute source offsets
+  uint64_t track_duration = 0;                          // every indexed duration, media units
+};
+
+// Steps 2 to 8 of the own-index road. `base` is the region's start in the source (sample
+// offsets are relative to it), `end` the stretch's absolute end. Nothing when the index is not
+// used (too few samples decode); NoPictures when nothing can be kept; Whole with
+// `only_if_damaged` when every sample is whole; fails with "a gap is longer than an index can
+// state" when a kept picture would last 2^32 units or more.
+common::Result<std::optional<OwnIndexPlan>, Failure> plan_own_index(const PictureTrack& track,
+                                                                    std::span<const SampleSummary> judged,
+                                                                    uint64_t base, uint64_t end,
+                                                                    bool only_if_damaged);
+
+// The edit that starts play at the first kept picture shown, when the track's own edit list
+// has one of the three shapes that can be moved and the movie states its timescale; nothing
+// otherwise. Fails with "a gap is longer than an index can state" when a value does not fit.
+common::Result<std::optional<quicktime_index::Edit>> own_edit(const PictureTrack& track, const OwnIndexPlan& plan,
+                                                              std::optional<uint32_t> movie_timescale);
+
+// The own-index road whole: judge, plan, and write with the recording's other tracks (or the
+// picture track alone when its movie index cannot be carried). Nothing when the road declines.
+common::Result<std::optional<RebuildSummary>, Failure> rebuild_own_index(const source::ReadAt& source,
+                                                                         const PictureTrack& track,
+                                                                         const RebuildArguments& arguments,
+                                                                         output::Sink& output,
+                                                                         const prores_rebuild::Progress& progress);
+
+// How the pictures of an index's track are described for `rebuild_found`.
+PictureDescription description_of_track(const PictureTrack& track, DescriptionBasis basis);
+
+// The MXF road: a summary, nothing (no recording, or ProRes pictures), NeedsReference, or an error.
+common::Result<std::optional<RebuildSummary>, Failure> rebuild_packets(const source::ReadAt& source,
+                                                                       const RebuildArguments& arguments,
+                                                                       output::Sink& output,
+                                                                       const prores_rebuild::Progress& progress);
+
+// The choice of road over [start, end) of `source`: the MXF packets when the stretch begins with
+// a partition pack; the recording's own index; pictures found with the own track's or the
+// reference's parameter sets; the MXF packets once more; and whether a reference would help.
+common::Result<RebuildSummary, Failure> rebuild(const source::ReadAt& source, const RebuildArguments& arguments,
+                                                output::Sink& output, const prores_rebuild::Progress& progress = {});
+
+// The file side of "rebuild-h26x" (rebuild_run::rebuild_file around `rebuild`).
+common::Result<RebuildReport> rebuild_file(const rebuild_run::Request& request, const RebuildArguments& limits);
 
 }  // namespace h26x_rebuild

@@ -17,27 +17,6 @@ const mpeg2::SampleAssessment* mpeg2_of(const FoundPicture& picture) {
   return std::get_if<mpeg2::SampleAssessment>(&picture.assessment);
 }
 
-bool is_idr(const h26x::SampleAssessment& a, PictureCodec codec) {
-  if (codec == PictureCodec::h265) {
-    const uint8_t type = a.first_slice.nal_unit_type;
-    return type == 19 || type == 20;
-  }
-  return a.idr;
-}
-
-// Decoding after a restart at a CRA or BLA picture cannot decode its RASL pictures; a BLA
-// picture's RASL pictures never decode.
-bool leaves_leading_undecodable(const h26x::SampleAssessment& a, PictureCodec codec, bool restart) {
-  if (codec != PictureCodec::h265) return false;
-  const uint8_t type = a.first_slice.nal_unit_type;
-  if (type >= 16 && type <= 18) return true;
-  return restart && type == 21;
-}
-
-bool is_rasl(const h26x::SampleAssessment& a, PictureCodec codec) {
-  return codec == PictureCodec::h265 && (a.first_slice.nal_unit_type == 8 || a.first_slice.nal_unit_type == 9);
-}
-
 // (a + b) without wrapping: counts here come from hostile distances.
 uint64_t add_sat(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
@@ -398,14 +377,28 @@ std::optional<std::vector<uint64_t>> known_gaps_of(const Layout& layout, std::sp
   return layout.gap_sizes;
 }
 
-bool decoding_can_begin_at(const FoundPicture& picture, PictureCodec codec) {
-  const auto* a = units_of(picture);
-  if (!a) return false;
+bool decoding_can_begin_at(const h26x::SampleAssessment& a, PictureCodec codec) {
   if (codec == PictureCodec::h265) {
-    const uint8_t type = a->first_slice.nal_unit_type;
+    const uint8_t type = a.first_slice.nal_unit_type;
     return type >= 16 && type <= 21;
   }
-  return a->idr || (a->all_intra && a->recovery_point);
+  return a.idr || (a.all_intra && a.recovery_point);
+}
+
+bool decoding_can_begin_at(const FoundPicture& picture, PictureCodec codec) {
+  const auto* a = units_of(picture);
+  return a && decoding_can_begin_at(*a, codec);
+}
+
+bool leaves_leading_undecodable(const h26x::SampleAssessment& a, PictureCodec codec, bool restart) {
+  if (codec != PictureCodec::h265) return false;
+  const uint8_t type = a.first_slice.nal_unit_type;
+  if (type >= 16 && type <= 18) return true;
+  return restart && type == 21;
+}
+
+bool is_rasl(const h26x::SampleAssessment& a, PictureCodec codec) {
+  return codec == PictureCodec::h265 && (a.first_slice.nal_unit_type == 8 || a.first_slice.nal_unit_type == 9);
 }
 
 Spacing spacing_of(std::span<const FoundPicture> pictures) {

@@ -256,4 +256,12 @@ struct Description {
 };
 std::optional<Description> description_of(std::span<const std::span<const uint8_t>> units);
 
+// The frame rate's basis as the H.26x rebuild reports it.
+h26x_rebuild::RateBasis reported_basis(RateBasis basis);
+// How a recording's pictures are written by `h26x_rebuild::rebuild_found`: its sample
+// description, configuration, picture and display size, its coding as the codec, H.264 units
+// (which arrive behind start codes) written behind lengths, no matrix, the description's basis
+// "reference" when the lent one was used and "frame_header" otherwise, and its frame rate.
+h26x_rebuild::PictureDescription described(const Recording& recording);
+
 }  // namespace mxf_pictures

@@ -535,3 +535,35 @@ Result<Reading> read(const source::ReadAt& source, uint64_t start, uint64_t end,
 }
 
 }  // namespace mxf_pictures
+
+namespace mxf_pictures {
+
+h26x_rebuild::RateBasis reported_basis(RateBasis basis) {
+  switch (basis) {
+    case RateBasis::own_header: return h26x_rebuild::RateBasis::own_header;
+    case RateBasis::frame_header: return h26x_rebuild::RateBasis::frame_header;
+    case RateBasis::sound: return h26x_rebuild::RateBasis::sound;
+    case RateBasis::reference: return h26x_rebuild::RateBasis::reference;
+    case RateBasis::assumed: return h26x_rebuild::RateBasis::assumed;
+  }
+  return h26x_rebuild::RateBasis::assumed;
+}
+
+h26x_rebuild::PictureDescription described(const Recording& recording) {
+  h26x_rebuild::PictureDescription d;
+  d.sample_entry = recording.sample_description;
+  d.configuration = recording.configuration;
+  d.codec = recording.coding == Coding::mpeg2 ? h26x_rebuild::PictureCodec::mpeg2 : h26x_rebuild::PictureCodec::h264;
+  d.width = recording.width;
+  d.height = recording.height;
+  d.display_size = recording.display_size;
+  d.rate_numerator = recording.frame_rate.numerator;
+  d.rate_denominator = recording.frame_rate.denominator;
+  d.rate_basis = reported_basis(recording.rate_basis);
+  d.byte_stream = d.codec != h26x_rebuild::PictureCodec::mpeg2;
+  d.description_basis =
+      recording.uses_lent ? h26x_rebuild::DescriptionBasis::reference : h26x_rebuild::DescriptionBasis::frame_header;
+  return d;
+}
+
+}  // namespace mxf_pictures

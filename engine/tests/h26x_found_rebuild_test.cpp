@@ -32,7 +32,10 @@ using h26x_rebuild::PictureCodec;
 using h26x_rebuild::PictureDescription;
 using h26x_rebuild::SoundSlot;
 using prores_rebuild::Piece;
+using test_support::frames_read;
+using test_support::lines_of;
 using test_support::MemorySink;
+using test_support::packet_hashes;
 using test_support::MemorySource;
 
 // --- Hand-made pictures.
@@ -291,41 +294,6 @@ TEST(H26xFoundSound, RunGroupsAreCutByFrameNumbers) {
 
 // --- Recordings made by ffmpeg.
 
-std::string hashes_line(const std::string& path, const std::string& stream, const std::string& entries) {
-  auto out = run_tool({"ffprobe", "-v", "error", "-select_streams", stream, "-show_data_hash", "SHA256",
-                       "-show_entries", entries, "-of", "csv=p=0", path});
-  EXPECT_TRUE(out) << path;
-  return out ? *out : "";
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) out.push_back(line);
-  return out;
-}
-
-// Every picture packet of `path`: its position (or pts) and its hash.
-std::vector<std::pair<int64_t, std::string>> packet_hashes(const std::string& path, const std::string& key) {
-  std::vector<std::pair<int64_t, std::string>> out;
-  for (const std::string& line : lines_of(hashes_line(path, "v:0", "packet=" + key + ",data_hash"))) {
-    const auto comma = line.find(',');
-    if (comma == std::string::npos) continue;
-    std::string first = line.substr(0, comma), second = line.substr(comma + 1);
-    // ffprobe prints its fields in an order of its own.
-    if (first.rfind("SHA256:", 0) == 0) std::swap(first, second);
-    out.push_back({first == "N/A" ? -1 : std::stoll(first), second});
-  }
-  return out;
-}
-
-uint64_t frames_read(const std::string& path, const std::string& stream) {
-  auto out = run_tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", stream, "-show_entries",
-                       "stream=nb_read_frames", "-of", "csv=p=0", path});
-  return out ? std::stoull(*out) : 0;
-}
-
 // The presentation times of every decoded picture, in decoding order.
 std::vector<int64_t> shown_at(const std::string& path) {
   std::vector<int64_t> out;
@@ -512,17 +480,6 @@ TEST(H26xFoundRebuildPlays, TheCommittedDamagedClips) {
   }
 }
 
-h26x_rebuild::RateBasis rate_basis_of(mxf_pictures::RateBasis b) {
-  switch (b) {
-    case mxf_pictures::RateBasis::own_header: return h26x_rebuild::RateBasis::own_header;
-    case mxf_pictures::RateBasis::frame_header: return h26x_rebuild::RateBasis::frame_header;
-    case mxf_pictures::RateBasis::sound: return h26x_rebuild::RateBasis::sound;
-    case mxf_pictures::RateBasis::reference: return h26x_rebuild::RateBasis::reference;
-    case mxf_pictures::RateBasis::assumed: return h26x_rebuild::RateBasis::assumed;
-  }
-  return h26x_rebuild::RateBasis::assumed;
-}
-
 TEST(H26xFoundRebuildPlays, MxfPicturesWithTheirSoundAndClock) {
   if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/setup)";
   for (const std::string name : {"m2_sd", "h264"}) {
@@ -547,18 +504,8 @@ TEST(H26xFoundRebuildPlays, MxfPicturesWithTheirSoundAndClock) {
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(r->sound);
 
-    PictureDescription d;
-    d.sample_entry = r->sample_description;
-    d.configuration = r->configuration;
-    d.codec = r->coding == mxf_pictures::Coding::mpeg2 ? PictureCodec::mpeg2 : PictureCodec::h264;
-    d.width = r->width;
-    d.height = r->height;
-    d.display_size = r->display_size;
-    d.rate_numerator = r->frame_rate.numerator;
-    d.rate_denominator = r->frame_rate.denominator;
-    d.rate_basis = rate_basis_of(r->rate_basis);
-    d.byte_stream = d.codec != PictureCodec::mpeg2;
-    d.description_basis = h26x_rebuild::DescriptionBasis::frame_header;
+    const PictureDescription d = mxf_pictures::described(*r);
+    EXPECT_EQ(d.description_basis, h26x_rebuild::DescriptionBasis::frame_header);
     const Judged j = write_out(dir, bytes, r->pictures, d, &*r->sound);
     ASSERT_FALSE(j.path.empty());
     judge(j);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "support/external_tool.h"
 
 namespace test_support {
@@ -18,6 +20,45 @@ std::string decoder_complaints(const std::vector<std::string>& paths) {
 }
 
 std::string decoder_complaints(const std::string& path) { return decoder_complaints(std::vector{path}); }
+
+namespace {
+
+std::string hashes_line(const std::string& path, const std::string& stream, const std::string& entries) {
+  auto out = run_tool({"ffprobe", "-v", "error", "-select_streams", stream, "-show_data_hash", "SHA256",
+                       "-show_entries", entries, "-of", "csv=p=0", path});
+  EXPECT_TRUE(out) << path;
+  return out ? *out : "";
+}
+
+}  // namespace
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+std::vector<std::pair<int64_t, std::string>> packet_hashes(const std::string& path, const std::string& key,
+                                                         const std::string& stream) {
+  std::vector<std::pair<int64_t, std::string>> out;
+  for (const std::string& line : lines_of(hashes_line(path, stream, "packet=" + key + ",data_hash"))) {
+    const auto comma = line.find(',');
+    if (comma == std::string::npos) continue;
+    std::string first = line.substr(0, comma), second = line.substr(comma + 1);
+    // ffprobe prints its fields in an order of its own.
+    if (first.rfind("SHA256:", 0) == 0) std::swap(first, second);
+    out.push_back({first == "N/A" ? -1 : std::stoll(first), second});
+  }
+  return out;
+}
+
+uint64_t frames_read(const std::string& path, const std::string& stream) {
+  auto out = run_tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", stream, "-show_entries",
+                       "stream=nb_read_frames", "-of", "csv=p=0", path});
+  return out ? std::stoull(*out) : 0;
+}
 
 const json::Value* Streams::stream(std::string_view type, size_t n) const {
   for (const json::Value* s : all()) {

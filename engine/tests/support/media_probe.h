@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/json.h"
@@ -17,6 +18,15 @@ bool ffmpeg_present();
 // its time): what it printed, or "failed" when it did not exit 0.
 std::string decoder_complaints(const std::vector<std::string>& paths);
 std::string decoder_complaints(const std::string& path);
+
+// The lines of `text` that are not empty.
+std::vector<std::string> lines_of(const std::string& text);
+// Every packet of `stream` ("v:0", "a:0") of `path`: its `key` field ("pos" or "pts"; -1 for
+// "N/A") and the SHA-256 of its data, as ffprobe prints it.
+std::vector<std::pair<int64_t, std::string>> packet_hashes(const std::string& path, const std::string& key,
+                                                           const std::string& stream = "v:0");
+// The pictures ffprobe decodes of `stream` (-count_frames); 0 when it fails.
+uint64_t frames_read(const std::string& path, const std::string& stream);
 
 // ffprobe's view of a file's streams (codec, frames, rate, channels, timecode) and duration.
 struct Streams {

@@ -9,7 +9,9 @@
 #   NAME-DAMAGE.EXT.gz    a damaged copy
 #   NAME-DAMAGE.damage    "START END": the bytes the damage touched besides the index (a cut
 #                         gives the cut offset and the original's length)
-# and the sound-only movies pcm_only.mov.gz and aac_only.mov.gz with their index zeroed.
+# the recordings avc_pcm_timecode.mov.gz (avc_pcm with a timecode track) and avc_open_gop.mov.gz
+# (open groups of pictures), left undamaged, and
+# the sound-only movies pcm_only.mov.gz and aac_only.mov.gz with their index zeroed.
 # The tests read these files; run this only to refresh them.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -21,6 +23,10 @@ x265=(-c:v libx265 -pix_fmt yuv420p -x265-params log-level=error:keyint=12:min-k
 
 "${ff[@]}" "${video[@]}" "${sound[@]}" "${x264[@]}" -c:a pcm_s16le avc_pcm.mov
 "${ff[@]}" "${video[@]}" "${sound[@]}" "${x264[@]}" -c:a aac -b:a 96k avc_aac.mp4
+# With the camera's clock as a timecode track (the index-intact rebuild carries it).
+"${ff[@]}" "${video[@]}" "${sound[@]}" "${x264[@]}" -c:a pcm_s16le -timecode 01:00:00:00 avc_pcm_timecode.mov
+# Open groups: decoding begins again at intra pictures with a recovery point, not IDR pictures.
+"${ff[@]}" "${video[@]}" "${x264[@]}" -x264-params open-gop=1 avc_open_gop.mov
 "${ff[@]}" "${video[@]}" "${x265[@]}" -tag:v hvc1 hevc_hvc1.mov
 "${ff[@]}" "${video[@]}" -c:v libx265 -pix_fmt yuv420p \
   -x265-params log-level=error:keyint=12:min-keyint=12:scenecut=0:repeat-headers=1 -tag:v hev1 hevc_hev1.mov
@@ -85,4 +91,4 @@ damaged hevc_hev1 mov cut
 zero_index pcm_only.mov
 zero_index aac_only.mov
 rm over.jpg
-gzip -9 -n -f avc_pcm.mov avc_aac.mp4 hevc_hvc1.mov hevc_hev1.mov hevc_dvh1.mov pcm_only.mov aac_only.mov
+gzip -9 -n -f avc_pcm.mov avc_pcm_timecode.mov avc_open_gop.mov avc_aac.mp4 hevc_hvc1.mov hevc_hev1.mov hevc_dvh1.mov pcm_only.mov aac_only.mov

@@ -1,0 +1,259 @@
+// "rebuild-h26x" on recordings of a card's size, each road once: an H.264 MOV whose index is
+// lost, rebuilt with a reference; the same recording with its index intact and 64 MiB of its
+// media zeroed; and an MPEG-2 MXF with 64 MiB zeroed. The inputs are made once with ffmpeg (a
+// 10 s clip looped with -stream_loop and -c copy) under /var/tmp and removed at the end.
+//
+// Targets, against `cp` and `openssl dgst -sha256` of the same input in the same run (caches
+// warm): (t_cp + t_sha) / t_rebuild at least 0.75 for each road; the rebuild's peak resident
+// growth at most 64 MiB + the largest picture + 256 bytes per picture. Inputs of 1 GiB and of
+// the size asked for are made and measured in turn. The share of the lost-index rebuild spent
+// finding its pictures is printed.
+//
+//   h26x_rebuild_bench [GiB, default 2]
+//
+// Exits with status 1 when a target is missed, 2 when the bench could not run.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+
+#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/mxf_pictures.h"
+#include "engine/sources/source.h"
+#include "support/resident.h"
+
+namespace {
+
+namespace hr = h26x_rebuild;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kRatioLimit = 0.75;
+constexpr uint64_t kFixedBytes = 64ull << 20;
+constexpr uint64_t kBytesPerPicture = 256;
+constexpr uint64_t kZeroed = 64ull << 20;
+constexpr uint64_t kGiB = 1ull << 30;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+double timed(const std::string& command) {
+  const auto start = Clock::now();
+  if (!run(command)) return -1;
+  return seconds_since(start);
+}
+
+uint64_t size_of(const std::string& path) { return std::filesystem::file_size(path); }
+
+// Zeroes [at, at + length) of the file.
+bool zero(const std::string& path, uint64_t at, uint64_t length) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(at));
+  const std::vector<char> zeros(1 << 20, 0);
+  for (uint64_t done = 0; done < length && f; done += zeros.size())
+    f.write(zeros.data(), static_cast<std::streamsize>(std::min<uint64_t>(zeros.size(), length - done)));
+  return static_cast<bool>(f);
+}
+
+// The top-level moov of a file whose index is written last: zeroed.
+bool zero_index(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const uint64_t total = size_of(path);
+  uint64_t at = 0;
+  while (at + 8 <= total) {
+    unsigned char h[16] = {};
+    in.seekg(static_cast<std::streamoff>(at));
+    in.read(reinterpret_cast<char*>(h), 16);
+    uint64_t size = uint64_t{h[0]} << 24 | uint64_t{h[1]} << 16 | uint64_t{h[2]} << 8 | h[3];
+    if (size == 1) {
+      size = 0;
+      for (int k = 8; k < 16; ++k) size = size << 8 | h[k];
+    }
+    if (size == 0) size = total - at;
+    if (std::string(reinterpret_cast<char*>(h + 4), 4) == "moov") return zero(path, at, size);
+    if (size < 8) return false;
+    at += size;
+  }
+  return false;
+}
+
+struct Road {
+  const char* name;
+  std::string source;
+  std::string reference;  // empty: none
+};
+
+struct Measured {
+  double seconds = 0;
+  uint64_t peak_growth = 0;
+  uint64_t pictures = 0;
+  uint64_t largest = 0;
+  bool ok = false;
+};
+
+// The largest picture and the picture count of a whole recording, from its own index or MXF
+// packets.
+std::pair<uint64_t, uint64_t> pictures_of(const std::string& path) {
+  auto source = source::FileSource::open(path);
+  if (!source.ok()) return {0, 0};
+  if (mxf_pictures::begins(*source, 0, source->len())) {
+    auto reading = mxf_pictures::read(*source, 0, source->len(), 0, nullptr, {});
+    const auto* r = reading.ok() ? std::get_if<mxf_pictures::Recording>(&*reading) : nullptr;
+    if (!r) return {0, 0};
+    uint64_t largest = 0;
+    for (const auto& p : r->pictures) largest = std::max(largest, p.length);
+    return {largest, r->pictures.size()};
+  }
+  auto track = hr::read_picture_track(*source);
+  if (!track.ok() || !*track) return {0, 0};
+  uint64_t largest = 0;
+  for (const auto& s : (*track)->samples) largest = std::max(largest, s.size);
+  return {largest, (*track)->samples.size()};
+}
+
+Measured rebuild(const Road& road, uint64_t end, const std::string& out, double* search_seconds) {
+  Measured m;
+  auto source = source::FileSource::open(road.source);
+  if (!source.ok()) return m;
+  std::optional<source::FileSource> reference;
+  if (!road.reference.empty()) {
+    auto r = source::FileSource::open(road.reference);
+    if (!r.ok()) return m;
+    reference.emplace(std::move(*r));
+  }
+  hr::RebuildArguments args;
+  args.end = std::min(end, source->len());
+  args.reference = reference ? &*reference : nullptr;
+  std::filesystem::remove(out);
+  const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return m;
+  output::FileSink sink(fd, rebuild_run::kOutputBufferBytes);
+  bench_support::reset_peak_resident();
+  const uint64_t before = bench_support::status_bytes("VmRSS");
+  const auto start = Clock::now();
+  auto summary = hr::rebuild(*source, args, sink);
+  const bool finished = summary.ok() && sink.finish().ok() && ::fsync(fd) == 0;
+  m.seconds = seconds_since(start);
+  const uint64_t peak = bench_support::status_bytes("VmHWM");
+  m.peak_growth = peak > before ? peak - before : 0;
+  ::close(fd);
+  if (!finished) {
+    std::fprintf(stderr, "%s: %s\n", road.name,
+                 summary.ok() ? "writing failed" : summary.error().error.text().c_str());
+    return m;
+  }
+  m.pictures = summary->pictures.found;
+  m.ok = true;
+  if (search_seconds && reference) {
+    // The lost-index road is the search and the rebuild from what it found: the search alone.
+    auto track = hr::read_picture_track(*reference);
+    if (track.ok() && *track) {
+      const hr::Layout layout = hr::Layout::of((*track)->samples, &*reference);
+      const auto s = Clock::now();
+      auto found = hr::find_pictures(*source, 0, args.end, (*track)->configuration, layout, 1'000'000, false, {});
+      *search_seconds = found.ok() ? seconds_since(s) : -1;
+    }
+  }
+  return m;
+}
+
+
+// Makes the inputs of `target` bytes, measures every road on them; false when a target is
+// missed, nothing when the bench could not run.
+std::optional<bool> measure_at(const std::string& dir, uint64_t target) {
+  const std::string ff = "ffmpeg -hide_banner -loglevel error -y -nostdin ";
+  const auto loop = [&](const std::string& clip, const std::string& out) {
+    const uint64_t loops = target / size_of(dir + "/" + clip) + 1;
+    return run(ff + "-stream_loop " + std::to_string(loops) + " -i " + dir + "/" + clip + " -map 0 -c copy -fs " +
+               std::to_string(target) + " " + dir + "/" + out);
+  };
+  const std::string whole = dir + "/whole.mov", lost = dir + "/lost.mov", zeroed = dir + "/zeroed.mov";
+  const std::string mxf = dir + "/damaged.mxf";
+  // MPEG-2 in MXF is encoded at its length: looped packets would repeat their time stamps.
+  const uint64_t mxf_seconds = target * 8 / 50'000'000 + 1;
+  if (!loop("clip.mov", "whole.mov") ||
+      !run(ff + "-f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t " +
+           std::to_string(mxf_seconds) +
+           " -c:v mpeg2video -g 12 -b:v 50M -minrate 50M -maxrate 50M -bufsize 20M -c:a pcm_s16le -f mxf " + mxf) ||
+      !run("cp " + whole + " " + lost) || !run("cp " + whole + " " + zeroed) || !zero_index(lost) ||
+      !zero(zeroed, size_of(zeroed) / 2, kZeroed) || !zero(mxf, size_of(mxf) / 2, kZeroed)) {
+    std::fprintf(stderr, "the inputs could not be made\n");
+    return std::nullopt;
+  }
+  const Road roads[] = {{"lost index, with a reference", lost, dir + "/clip.mov"},
+                        {"index intact, 64 MiB zeroed", zeroed, ""},
+                        {"MPEG-2 MXF, 64 MiB zeroed", mxf, ""}};
+  bool missed = false;
+  for (const Road& road : roads) {
+    const auto [largest, pictures] = pictures_of(road.source == lost ? whole : road.source);
+    const uint64_t size = size_of(road.source);
+    const std::string out = dir + "/out";
+    run("openssl dgst -sha256 " + road.source + " > /dev/null");  // warm
+    const double t_cp = timed("cp " + road.source + " " + out + " && sync " + out);
+    std::filesystem::remove(out);
+    const double t_sha = timed("openssl dgst -sha256 " + road.source + " > /dev/null");
+    double search = 0;
+    const Measured m = rebuild(road, UINT64_MAX, out, &search);
+    std::filesystem::remove(out);
+    if (!m.ok || t_cp < 0 || t_sha < 0) {
+      std::fprintf(stderr, "%s: could not run\n", road.name);
+      return std::nullopt;
+    }
+    const double ratio = (t_cp + t_sha) / m.seconds;
+    const uint64_t limit = kFixedBytes + largest + kBytesPerPicture * m.pictures;
+    std::printf("%s: %.2f GiB, %lu pictures (largest %lu bytes): rebuild %.2f s, cp %.2f s, sha256 %.2f s, ratio %.2f "
+                "(at least %.2f)%s; peak resident growth %.1f MiB (at most %.1f MiB)%s\n",
+                road.name, static_cast<double>(size) / static_cast<double>(kGiB), static_cast<unsigned long>(pictures),
+                static_cast<unsigned long>(largest), m.seconds, t_cp, t_sha, ratio, kRatioLimit,
+                ratio < kRatioLimit ? "  MISSED" : "", static_cast<double>(m.peak_growth) / 1048576.0,
+                static_cast<double>(limit) / 1048576.0, m.peak_growth > limit ? "  MISSED" : "");
+    missed = missed || ratio < kRatioLimit || m.peak_growth > limit;
+    if (search > 0) std::printf("  finding the pictures: %.2f s, %.0f%% of the rebuild\n", search, 100 * search / m.seconds);
+  }
+  for (const std::string& f : {whole, lost, zeroed, mxf}) std::filesystem::remove(f);
+  return !missed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double gib = argc > 1 ? std::atof(argv[1]) : 2.0;
+  const uint64_t target = static_cast<uint64_t>(gib * static_cast<double>(kGiB));
+  if (target < kGiB) {
+    std::fprintf(stderr, "at least 1 GiB\n");
+    return 2;
+  }
+  const std::string dir = "/var/tmp/h26x_rebuild_bench." + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const auto cleanup = [&] { std::filesystem::remove_all(dir); };
+  // A 10 s H.264 clip in MOV with PCM sound, looped to the size wanted.
+  if (!run("ffmpeg -hide_banner -loglevel error -y -nostdin -f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i "
+           "sine=frequency=440:sample_rate=48000 -t 10 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 12 -bf 2 "
+           "-b:v 40M -c:a pcm_s16le " + dir + "/clip.mov")) {
+    std::fprintf(stderr, "ffmpeg could not make the clip\n");
+    cleanup();
+    return 2;
+  }
+  bool met = true;
+  for (const uint64_t size : {kGiB, target}) {
+    if (size == kGiB && target == kGiB && !met) break;
+    const auto result = measure_at(dir, size);
+    if (!result) {
+      cleanup();
+      return 2;
+    }
+    met = met && *result;
+    if (target == kGiB) break;
+  }
+  cleanup();
+  return met ? 0 : 1;
+}
