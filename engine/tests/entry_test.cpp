@@ -92,7 +92,7 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
       "synthesize-video-only", "synthesize-with-sound",
-      "rebuild-prores", "sample-prores-frames", "rebuild-h26x",
+      "sample-prores-frames", "rebuild-h26x",
       "execute-extraction", "execute-synthesis", "execute-sdk-validation", "render-watermarked-preview",
       "local-job-run", "local-job-pause", "local-job-resume", "local-job-cancel"};
   EXPECT_EQ(cli::unavailable_subcommands(), expected);
