@@ -279,7 +279,7 @@ common::Result<Plan, Failure> plan(const source::ReadAt& source, const PlanOptio
         continue;
       }
       std::vector<uint64_t> local;
-      const size_t from = i >= 8 ? i - 8 : 1;
+      const size_t from = i > 8 ? i - 8 : 1;  // spacing d(j) exists from j = 1 on
       const size_t to = std::min(n - 1, i + 8);
       const bool overflow = typical > std::numeric_limits<uint64_t>::max() / 17;
       for (size_t j = from; j <= to; ++j) {
@@ -351,9 +351,12 @@ common::Result<Plan, Failure> plan(const source::ReadAt& source, const PlanOptio
     out.counts.found += 1;
     last_cut_short = false;
     if (frame.whole) {
+      // A frame may declare padding past its last picture; where the stretch ends inside it, only
+      // the bytes the stretch holds are copied.
       PlannedSample sample;
-      sample.pieces.push_back(Piece::source(frame.offset, frame.frame_size_bytes));
-      sample.size = frame.frame_size_bytes;
+      const uint64_t length = end_of(frame, end) - frame.offset;
+      sample.pieces.push_back(Piece::source(frame.offset, length));
+      sample.size = length;
       out.samples.push_back(std::move(sample));
       out.counts.recorded += 1;
       whole_bytes += frame.frame_size_bytes;
