@@ -17,6 +17,7 @@
 #include "engine/cli/rebuild_crm_command.h"
 #include "engine/cli/rebuild_h26x_command.h"
 #include "engine/cli/rebuild_nev_command.h"
+#include "engine/cli/rebuild_prores_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -38,7 +39,7 @@ const std::vector<Arm>& dispatch_table() {
       {"profile-reference-audio", profile_reference_audio_arm},
       {"synthesize-video-only"},
       {"synthesize-with-sound"},
-      {"rebuild-prores"},
+      {"rebuild-prores", rebuild_prores_arm},
       {"sample-prores-frames"},
       {"rebuild-h26x", rebuild_h26x_arm},
       {"rebuild-r3d", rebuild_r3d_arm},

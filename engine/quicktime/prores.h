@@ -155,6 +155,40 @@ struct Window {
   common::Result<std::span<const uint8_t>> at(uint64_t offset, uint64_t want);
 };
 
+// The pictures of one frame as assessed: one state per picture read.
+using FrameState = std::vector<PictureState>;
+
+// One frame found by the scan.
+struct ScanEntry {
+  uint64_t offset = 0;           // in the source
+  uint32_t format = 0;           // index into `FrameScan::formats`
+  uint32_t frame_size_bytes = 0;
+  uint8_t frame_rate_code = 0;   // 0-15; 0 when fewer than 22 header bytes could be read
+  bool whole = false;
+  friend bool operator==(const ScanEntry&, const ScanEntry&) = default;
+};
+
+struct FrameScan {
+  std::vector<ScanEntry> entries;    // in source order
+  std::vector<FrameFormat> formats;  // distinct, in order of first appearance
+  uint64_t rejected_markers = 0;     // an "icpf" whose header or picture layout did not read
+  bool limit_reached = false;
+};
+
+// Whether every picture the field order asks for is there, none with a damaged slice.
+bool frame_is_whole(const FrameState& state, const FrameFormat& format);
+// How far a frame can be trusted: the first damaged slice of the first damaged picture, else
+// the end of the first picture when a field is missing, else the frame size. May be 0.
+uint64_t trusted_length(const FrameState& state, const FrameFormat& format, uint64_t frame_size_bytes);
+
+// Finds every frame in [start, end) through one read-ahead window: a marker whose frame header
+// and picture layout read is a frame, judged whole or damaged; the search goes on after the
+// frame's trusted length, or one byte after a rejected marker. Stops with `limit_reached` when
+// `limit` frames are found. Fails with "the range to scan lies outside the source", or with the
+// window's read failure.
+common::Result<FrameScan> scan_frames(const source::ReadAt& source, uint64_t start, uint64_t end,
+                                      uint64_t limit);
+
 // Names of the profile and the format's enumerations in the documents.
 std::string_view profile_json_name(Profile profile);
 std::string_view profile_display_name(Profile profile);
