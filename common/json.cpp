@@ -77,6 +77,7 @@ std::optional<double> Value::as_double() const {
 }
 
 const std::string* Value::as_string() const { return std::get_if<std::string>(&v_); }
+std::string* Value::as_string() { return std::get_if<std::string>(&v_); }
 const Array* Value::as_array() const { return std::get_if<Array>(&v_); }
 Array* Value::as_array() { return std::get_if<Array>(&v_); }
 const Object* Value::as_object() const { return std::get_if<Object>(&v_); }

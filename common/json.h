@@ -90,6 +90,7 @@ class Value {
   std::optional<int64_t> as_i64() const;
   std::optional<double> as_double() const;  // integers convert
   const std::string* as_string() const;
+  std::string* as_string();
   const Array* as_array() const;
   Array* as_array();
   const Object* as_object() const;

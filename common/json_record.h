@@ -191,6 +191,7 @@ struct Record {
   std::tuple<Fields...> fields;
   std::array<std::string_view, size> keys{};
   std::array<bool, size> required_flags{};
+  std::array<bool, size> plain_keys{};  // written without a look at their bytes
   bool refuse_unknown_keys = false;  // strict: unknown keys refused
   bool accept_array = true;          // the array of the members' values accepted for the record
 
@@ -199,7 +200,9 @@ struct Record {
     size_t k = 0;
     std::apply(
         [&](const auto&... f) {
-          ((keys[k] = f.key, required_flags[k] = f.presence == Presence::required, ++k), ...);
+          ((keys[k] = f.key, required_flags[k] = f.presence == Presence::required,
+            plain_keys[k] = is_plain_text(f.key), ++k),
+           ...);
         },
         fields);
     for (size_t i = 0; i < size; ++i)
@@ -273,9 +276,12 @@ struct EnumName {
 template <typename E, size_t N>
 struct EnumTable {
   std::array<EnumName<E>, N> entries{};
+  bool plain_names = false;  // every name is written without a look at its bytes
 
   // Every value of E is listed; an unlisted one gives the empty text.
   constexpr std::string_view name(E value) const {
+    // Tables mostly list the values in order from 0.
+    if (const auto at = static_cast<size_t>(value); at < N && entries[at].value == value) return entries[at].name;
     for (const auto& e : entries)
       if (e.value == value) return e.name;
     return {};
@@ -298,7 +304,10 @@ struct EnumTable {
 
   // As a value form.
   Value to_value(const E& value) const { return Value(name(value)); }
-  void write(DocumentWriter& w, const E& value) const { w.string(name(value)); }
+  void write(DocumentWriter& w, const E& value) const {
+    if (plain_names) w.plain_string(name(value));
+    else w.string(name(value));
+  }
   Status from_value(const Value& v, E& out) const {
     if (const std::string* s = v.as_string()) {
       if (auto e = from_name(*s)) {
@@ -314,7 +323,11 @@ struct EnumTable {
 template <typename E, size_t N>
 constexpr EnumTable<E, N> enum_table(const EnumName<E> (&entries)[N]) {
   EnumTable<E, N> table;
-  for (size_t i = 0; i < N; ++i) table.entries[i] = entries[i];
+  table.plain_names = true;
+  for (size_t i = 0; i < N; ++i) {
+    table.entries[i] = entries[i];
+    table.plain_names = table.plain_names && is_plain_text(entries[i].name);
+  }
   for (size_t i = 0; i < N; ++i)
     for (size_t j = i + 1; j < N; ++j)
       if (entries[i].name == entries[j].name || entries[i].value == entries[j].value)
@@ -546,6 +559,49 @@ Status scalar_from(const Value& v, M& out) {
   }
 }
 
+// Whether writing M in form F can fail. Only a streamed list's producer can, so the members
+// of every other record are written without statuses passed along. Declarations nested past
+// a depth (or declaring themselves) are taken as able to fail.
+template <typename M, typename F, int Depth = 0>
+constexpr bool write_may_fail();
+
+template <typename R, int Depth>
+struct record_write_may_fail;
+template <typename T, typename... Fs, int Depth>
+struct record_write_may_fail<Record<T, Fs...>, Depth> {
+  static constexpr bool value =
+      (write_may_fail<typename Fs::Member, std::decay_t<decltype(std::declval<const Fs&>().form)>, Depth + 1>() ||
+       ...);
+};
+
+template <typename M, typename F, int Depth>
+constexpr bool write_may_fail() {
+  using L = list_traits<M>;
+  if constexpr (Depth > 16) {
+    return true;
+  } else if constexpr (ValueFormFor<F, M>) {
+    return false;
+  } else if constexpr (RecordFormFor<F, M>) {
+    return record_write_may_fail<F, Depth>::value;
+  } else if constexpr (is_optional<M>::value) {
+    return write_may_fail<typename M::value_type, F, Depth + 1>();
+  } else if constexpr (L::is_streamed) {
+    return true;
+  } else if constexpr (L::is_vector || L::is_array) {
+    return write_may_fail<typename L::Element, F, Depth + 1>();
+  } else if constexpr (!std::same_as<F, Auto>) {
+    return true;
+  } else if constexpr (BuiltinScalar<M> || std::same_as<M, Value>) {
+    return false;
+  } else if constexpr (DeclaredRecord<M>) {
+    return record_write_may_fail<decltype(json_record(tag<M>{})), Depth>::value;
+  } else if constexpr (DeclaredForm<M>) {
+    return write_may_fail<M, decltype(json_form(tag<M>{})), Depth + 1>();
+  } else {
+    return true;
+  }
+}
+
 template <typename M, typename F>
 Value to_value(const M& m, const F& form);
 template <typename M, typename F>
@@ -581,24 +637,31 @@ Value record_to_value(const T& rec, const Record<T, Fs...>& decl) {
 template <typename T, typename... Fs>
 Status write_record_members(DocumentWriter& w, const T& rec, const Record<T, Fs...>& decl) {
   Status st;
-  std::apply(
-      [&](const auto&... f) {
-        auto one = [&](const auto& field) -> bool {
-          const auto& m = rec.*(field.member);
-          if constexpr (std::decay_t<decltype(field)>::presence == Presence::omittable) {
-            if (!m) return true;
-            w.key(field.key);
-            st = write_value(w, *m, field.form);
-          } else {
-            w.key(field.key);
-            st = write_value(w, m, field.form);
-          }
-          return st.ok();
-        };
-        (void)one;  // unused by a record without members
-        (void)(one(f) && ...);
-      },
-      decl.fields);
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    auto one = [&](size_t k, const auto& field) -> bool {
+      const auto& m = rec.*(field.member);
+      constexpr bool omittable = std::decay_t<decltype(field)>::presence == Presence::omittable;
+      if constexpr (omittable) {
+        if (!m) return true;
+      }
+      if (decl.plain_keys[k]) w.plain_key(field.key);
+      else w.key(field.key);
+      const auto& value = [&]() -> const auto& {
+        if constexpr (omittable) return *m;
+        else return m;
+      }();
+      using V = std::decay_t<decltype(value)>;
+      if constexpr (write_may_fail<V, std::decay_t<decltype(field.form)>>()) {
+        st = write_value(w, value, field.form);
+        return st.ok();
+      } else {
+        (void)write_value(w, value, field.form);
+        return true;
+      }
+    };
+    (void)one;  // unused by a record without members
+    (void)(one(I, std::get<I>(decl.fields)) && ...);
+  }(std::index_sequence_for<Fs...>{});
   return st;
 }
 
@@ -865,6 +928,15 @@ Status read_value(StreamReader& in, M& out, const F& form) {
     if constexpr (std::same_as<M, Value>) {
       out = TRY(in.read_value());
       return common::ok();
+    } else if constexpr (std::same_as<M, std::string>) {
+      // The text read is moved into the member, not copied: names and paths are most of what
+      // a large document holds.
+      Value v = TRY(read_kind(in));
+      if (std::string* s = v.as_string()) {
+        out = std::move(*s);
+        return common::ok();
+      }
+      return invalid_type(v, "a string");
     } else if constexpr (DeclaredRecord<M>) {
       static constexpr auto decl = json_record(tag<M>{});
       return read_record(in, out, decl);

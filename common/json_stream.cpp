@@ -632,15 +632,24 @@ bool word_needs_a_look(uint64_t w) {
   return ((w | below_space | is_quote | is_backslash) & kHighs) != 0;
 }
 
-// Whether all of `text` is plain ASCII, looked at eight bytes at a time: a short text padded
-// with spaces, the last word of a longer one overlapping the word before.
+// Whether all of `text` is plain ASCII, looked at eight bytes at a time: a text shorter than
+// a word gathered into one (its bytes in overlapping halves, or a byte more than once, which
+// asks nothing new), the last word of a longer one overlapping the word before.
 bool plain_ascii(std::string_view text) {
   constexpr uint64_t kSpaces = 0x2020202020202020ull;
   const char* p = text.data();
   const size_t n = text.size();
   uint64_t w = kSpaces;
   if (n < 8) {
-    std::memcpy(&w, p, n);
+    if (n >= 4) {
+      uint32_t first, last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + n - 4, 4);
+      w = first | static_cast<uint64_t>(last) << 32;
+    } else if (n > 0) {
+      const auto byte = [&](size_t k) { return static_cast<uint64_t>(static_cast<unsigned char>(p[k])); };
+      w = (kSpaces & ~0xFFFFFFull) | byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+    }
     return !word_needs_a_look(w);
   }
   for (size_t at = 0; at + 8 <= n; at += 8) {
@@ -681,6 +690,66 @@ bool needs_no_escaping(std::string_view text) {
 
 constexpr size_t kMaxDecimalBytes = 20;  // 18446744073709551615, -9223372036854775808
 
+// Copies `n` bytes to `to` and returns their end. Most keys, names and paths are short: they
+// go as two overlapping fixed-size moves rather than through a call.
+char* copy_bytes(char* to, const char* from, size_t n) {
+  if (n >= 16 && n <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 32) {
+    std::memcpy(to, from, n);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+  return to + n;
+}
+
+constexpr char kIndent[33] = "                                ";
+
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int k = 0; k < 100; ++k) {
+    pairs[static_cast<size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+    pairs[static_cast<size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+  }
+  return pairs;
+}();
+
+// The eight decimal digits of `n` < 10^8, leading zeros included: four pairs computed apart
+// from each other rather than in one chain of divisions.
+char* eight_digits(char* at, uint32_t n) {
+  const uint32_t high = n / 10'000, low = n % 10'000;
+  std::memcpy(at, &kDigitPairs[2 * (high / 100)], 2);
+  std::memcpy(at + 2, &kDigitPairs[2 * (high % 100)], 2);
+  std::memcpy(at + 4, &kDigitPairs[2 * (low / 100)], 2);
+  std::memcpy(at + 6, &kDigitPairs[2 * (low % 100)], 2);
+  return at + 8;
+}
+
+// `n` in decimal, as std::to_chars writes it, at `at` (room for kMaxDecimalBytes); returns
+// the end. Offsets and lengths of a large catalog have ten to fifteen digits: they are cut
+// into pieces of eight, each written on its own.
+char* decimal(char* at, uint64_t n) {
+  constexpr uint64_t kEight = 100'000'000;
+  if (n < kEight) return std::to_chars(at, at + 8, static_cast<uint32_t>(n)).ptr;
+  if (n < kEight * kEight) {
+    at = std::to_chars(at, at + 8, static_cast<uint32_t>(n / kEight)).ptr;
+    return eight_digits(at, static_cast<uint32_t>(n % kEight));
+  }
+  const uint64_t high = n / kEight;
+  at = std::to_chars(at, at + 4, static_cast<uint32_t>(high / kEight)).ptr;  // at most 1844
+  at = eight_digits(at, static_cast<uint32_t>(high % kEight));
+  return eight_digits(at, static_cast<uint32_t>(n % kEight));
+}
+
 }  // namespace
 
 DocumentWriter::DocumentWriter(Sink sink, Layout layout, size_t piece_bytes)
@@ -705,8 +774,12 @@ void DocumentWriter::grow(size_t n) {
 char* DocumentWriter::newline(char* at, size_t depth) const {
   if (!pretty_) return at;
   *at++ = '\n';
-  std::memset(at, ' ', depth * 2);
-  return at + depth * 2;
+  const size_t indent = depth * 2;
+  // The spare room behind every request takes a whole run of spaces.
+  static_assert(sizeof kIndent - 1 <= kSpareBytes);
+  if (indent <= sizeof kIndent - 1) std::memcpy(at, kIndent, sizeof kIndent - 1);
+  else std::memset(at, ' ', indent);
+  return at + indent;
 }
 
 char* DocumentWriter::separate(char* at) {
@@ -735,8 +808,7 @@ void DocumentWriter::quoted(std::string_view text) {
   if (needs_no_escaping(text)) {
     char* at = room(text.size() + 2);
     *at++ = '"';
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
+    at = copy_bytes(at, text.data(), text.size());
     *at++ = '"';
     commit(at);
     return;
@@ -790,18 +862,21 @@ void DocumentWriter::key(std::string_view name) {
   // Keys are nearly always plain snake_case, which quoting leaves as it is: written straight
   // in with their separator, a document of millions of members is not slowed by a copy of
   // every key through the escaping.
-  const bool plain = needs_no_escaping(name);
+  if (needs_no_escaping(name)) return plain_key(name);
+  commit(separate(room(2 + counts_.size() * 2)));
+  quoted(name);
+  char* at = room(2);
+  *at++ = ':';
+  if (pretty_) *at++ = ' ';
+  commit(at);
+  after_key_ = true;
+}
+
+void DocumentWriter::plain_key(std::string_view name) {
   char* at = separate(room(2 + counts_.size() * 2 + name.size() + 4));
-  if (plain) {
-    *at++ = '"';
-    std::memcpy(at, name.data(), name.size());
-    at += name.size();
-    *at++ = '"';
-  } else {
-    commit(at);
-    quoted(name);
-    at = room(2);
-  }
+  *at++ = '"';
+  at = copy_bytes(at, name.data(), name.size());
+  *at++ = '"';
   *at++ = ':';
   if (pretty_) *at++ = ' ';
   commit(at);
@@ -829,8 +904,7 @@ void DocumentWriter::boolean(bool b) {
 }
 
 void DocumentWriter::unsigned_integer(uint64_t n) {
-  char* at = open_value(kMaxDecimalBytes);
-  commit(std::to_chars(at, at + kMaxDecimalBytes, n).ptr);
+  commit(decimal(open_value(kMaxDecimalBytes), n));
   drain();
 }
 
@@ -847,8 +921,18 @@ void DocumentWriter::floating(double d) {
 }
 
 void DocumentWriter::string(std::string_view text) {
+  if (needs_no_escaping(text)) return plain_string(text);
   commit(open_value(0));
   quoted(text);
+  drain();
+}
+
+void DocumentWriter::plain_string(std::string_view text) {
+  char* at = open_value(text.size() + 2);
+  *at++ = '"';
+  at = copy_bytes(at, text.data(), text.size());
+  *at++ = '"';
+  commit(at);
   drain();
 }
 

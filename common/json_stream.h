@@ -232,6 +232,17 @@ Status read_into(StreamReader& in, std::string& out);
 // A text that may be null (absent).
 Status read_into(StreamReader& in, std::optional<std::string>& out);
 
+// Whether `text` goes between quotes as it stands: printable ASCII (0x20 to 0x7F) without a
+// quote or a backslash. Declared records and enumeration tables ask it of their names while
+// compiling, so that writing them needs no look at their bytes.
+constexpr bool is_plain_text(std::string_view text) {
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x80 || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 // A document written as it is produced, in the pretty or the compact form, handed to `sink`
 // in pieces of about `piece_bytes`. The first failure of the sink is kept; later calls do
 // nothing and finish() returns it. The caller opens and closes containers in pairs and puts
@@ -257,14 +268,21 @@ class DocumentWriter {
   void signed_integer(int64_t n);
   void floating(double d);
   void string(std::string_view text);
+  // key() and string() for a name the caller knows to be plain (is_plain_text), written
+  // without a look at its bytes. Anything else gives a broken document.
+  void plain_key(std::string_view name);
+  void plain_string(std::string_view text);
   // The final line feed, then everything still held goes to the sink.
   Status finish();
 
  private:
   // Room for `n` more bytes after the text held; the caller writes them and hands the end of
   // what it wrote to commit().
+  // Beyond the `n` bytes asked for, kSpareBytes more are always there: short pieces are then
+  // stored as whole words, without a look at their exact length.
+  static constexpr size_t kSpareBytes = 32;
   char* room(size_t n) {
-    if (capacity_ - size_ < n) grow(n);
+    if (capacity_ - size_ < n + kSpareBytes) grow(n + kSpareBytes);
     return buffer_.get() + size_;
   }
   void grow(size_t n);

@@ -381,6 +381,13 @@ TEST(JsonStreamWrite, DeepNestingAndWidestNumbers) {
                   .push(static_cast<unsigned long long>(UINT64_MAX))
                   .push(static_cast<long long>(INT64_MIN))
                   .push(0);
+  // Every count of digits, at its edges and with zeros inside.
+  for (uint64_t power = 1, k = 0; k < 20; ++k, power *= 10) {
+    for (const uint64_t n : {power - 1, power, power + 1, power * 2 - 1, power * 9 + power / 2})
+      doc.push(static_cast<unsigned long long>(n));
+  }
+  for (const uint64_t n : {0xFFFFFFFFull, 0x100000000ull, 10'000'000'100'000'001ull, 12'345'678'901'234'567'890ull})
+    doc.push(static_cast<unsigned long long>(n));
   for (int depth = 0; depth < 200; ++depth) doc = Value::object().add("level", std::move(doc));
   for (size_t piece : {size_t{1}, size_t{100}, size_t{65'536}}) {
     std::string text;
