@@ -259,7 +259,7 @@ TEST(AtomTree, FinalMoovAcrossTheSeamsOfTheTailSearchIsFound) {
 
 TEST(AtomTree, TailFullOfFalseMoovCandidatesYieldsNothing) {
   // A mebibyte of 8-byte "moov" atoms ending in three stray bytes: every candidate is walked
-  // (at most 16 headers each, from the tail already read) and none reaches the file's end.
+  // (at most 16 headers each, from the window already read) and none reaches the file's end.
   Bytes tail;
   const Bytes one = atom("moov");
   for (int k = 0; k < 131'072; ++k) tail.insert(tail.end(), one.begin(), one.end());
@@ -269,8 +269,9 @@ TEST(AtomTree, TailFullOfFalseMoovCandidatesYieldsNothing) {
   EXPECT_EQ(types(r->atoms), (std::vector<std::string>{"mdat"}));
   EXPECT_EQ(r->issues.size(), 1u);
   EXPECT_EQ(r->atom_count, 1u);
-  // The top level, then the tail in one read, and no other read.
-  EXPECT_EQ(src.reads, 2u);
+  // The top level, then the tail in two windows, and the few headers that lie past the seam
+  // from the candidates just before it: no read for every candidate.
+  EXPECT_EQ(src.reads, 4u);
 }
 
 TEST(AtomTree, FailedReadFailsTheWholeParse) {
