@@ -319,6 +319,32 @@ TEST(RebuildProresCommand, SoundInALostStretchIsSilencedAndSaidSo) {
   EXPECT_EQ(test_support::Streams::text(streams.stream("video"), "nb_frames"), "10");
 }
 
+TEST(RebuildProresCommand, FramesOfASecondFormatAreCountedAndLeftOut) {
+  NEED_FFMPEG();
+  ScratchDir dir;
+  Bytes lost = without_index(read_all(fixture("quicktime/prores_pcm_tc.mov")));
+  const auto frames = frames_of(lost);
+  ASSERT_EQ(frames.size(), 10u);
+  // The two 67 x 37 frames of another recording laid in after frame 3.
+  const Bytes odd = read_all(fixture("quicktime/prores_odd.mov"));
+  const auto others = frames_of(odd);
+  ASSERT_EQ(others.size(), 2u);
+  const auto after = lost.begin() + static_cast<std::ptrdiff_t>(frames[3].offset + frames[3].frame_size_bytes);
+  lost.insert(after, odd.begin() + static_cast<std::ptrdiff_t>(others[0].offset),
+              odd.begin() + static_cast<std::ptrdiff_t>(others[1].offset + others[1].frame_size_bytes));
+  const std::string source = dir.write("mixed.mov", lost);
+  const std::string out = dir.file("o.mov"), rep = dir.file("r.json");
+  const auto run = run_engine(args({source, "--output", out, "--report", rep}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json::Value report = report_of(rep);
+  EXPECT_EQ(number(*report.find("frames"), "other_formats"), 2u);
+  EXPECT_EQ(number(*report.find("format"), "width"), 32u);
+  EXPECT_EQ(number(*report.find("output"), "frame_count"), 10u);
+  EXPECT_EQ(test_support::decoder_complaints(out), "");
+  const auto streams = test_support::probe(out);
+  EXPECT_EQ(test_support::Streams::text(streams.stream("video"), "nb_frames"), "10");
+}
+
 TEST(RebuildProresCommand, AStretchCutOutIsFilledOrClosed) {
   NEED_FFMPEG();
   ScratchDir dir;
