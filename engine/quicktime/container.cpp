@@ -1,7 +1,9 @@
 #include "engine/quicktime/container.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 
 #include "common/bounded.h"
 #include "engine/quicktime/prores.h"
@@ -69,26 +71,58 @@ bool meta_payload_starts_with_child(std::span<const uint8_t, 8> head, uint64_t p
   return size == 0 || size == 1 || (size >= 8 && size <= payload_bytes);
 }
 
+// The file's last bytes, read a window at a time from the end, so the search for a final
+// `moov` holds one window however long the tail it searches. Small reads that fall inside the
+// window are served from it; others go to the source.
+class TailWindows {
+ public:
+  explicit TailWindows(const source::ReadAt& source) : source_(&source) {}
+
+  // Reads [start, end) into the window.
+  Result<std::span<const uint8_t>> load(uint64_t start, uint64_t end) {
+    bytes_.resize(static_cast<size_t>(end - start));
+    TRY(source_->read_exact_at(start, bytes_));
+    start_ = start;
+    return std::span<const uint8_t>(bytes_);
+  }
+
+  // `out.size()` bytes at `position`, which the caller has bounded by the source's length.
+  Result<std::span<const uint8_t>> small(uint64_t position, std::span<uint8_t> out) const {
+    if (position >= start_ && bounded::fits(position - start_, out.size(), bytes_.size()))
+      return std::span<const uint8_t>(bytes_).subspan(static_cast<size_t>(position - start_), out.size());
+    TRY(source_->read_exact_at(position, out));
+    return std::span<const uint8_t>(out);
+  }
+
+ private:
+  const source::ReadAt* source_;
+  std::vector<uint8_t> bytes_;
+  uint64_t start_ = 0;
+};
+
+// Large enough that the per-window read costs nothing beside the search, small enough to hold.
+constexpr uint64_t kTailWindowBytes = 1 << 20;
+
 // Whether the file's end is met exactly after the atoms that follow a candidate moov: at most
-// 16 headers are examined, and the end must come after at most 15 of them. Every byte after
-// the candidate lies in the tail already read, so the walk reads the tail.
-bool followed_to_file_end(std::span<const uint8_t> tail, uint64_t tail_start, uint64_t candidate_end,
-                          uint64_t file_length) {
+// 16 headers are examined, and the end must come after at most 15 of them.
+Result<bool> followed_to_file_end(const TailWindows& tail, uint64_t candidate_end, uint64_t file_length) {
   uint64_t position = candidate_end;
   for (int examined = 0; examined < 16; ++examined) {
     if (position == file_length) return true;
     const uint64_t left = file_length - position;
     if (left < 8) return false;
-    const size_t at = static_cast<size_t>(position - tail_start);
-    const uint32_t size32 = bounded::be32(tail, at);
+    std::array<uint8_t, 16> buffer{};
+    const std::span<const uint8_t> header =
+        TRY(tail.small(position, std::span(buffer).first(left < 16 ? 8 : 16)));
+    const uint32_t size32 = bounded::be32(header, 0);
     uint64_t size = size32;
     if (size32 == 1) {
       if (left < 16) return false;
-      size = bounded::be64(tail, at + 8);
+      size = bounded::be64(header, 8);
     }
     if (size < 8) return false;
     for (size_t k = 4; k < 8; ++k)
-      if (!plain_type_byte(tail[at + k])) return false;
+      if (!plain_type_byte(header[k])) return false;
     if (!bounded::fits(position, size, file_length)) return false;
     position += size;
   }
@@ -236,6 +270,35 @@ Result<std::vector<Atom>> Parser::parse_region(uint64_t start, uint64_t end, uin
   return atoms;
 }
 
+namespace {
+
+// The complete `moov` whose header starts at `start` and that is followed to the file's end by
+// at most 15 atoms, when the bytes there hold one.
+Result<std::optional<Atom>> final_moov_at(Parser& parser, const TailWindows& tail, uint64_t start,
+                                          uint64_t length) {
+  std::array<uint8_t, 16> buffer{};
+  const std::span<const uint8_t> header =
+      TRY(tail.small(start, std::span(buffer).first(std::min<uint64_t>(16, length - start))));
+  const uint32_t size32 = bounded::be32(header, 0);
+  uint64_t size = size32;
+  if (size32 == 1) {
+    if (header.size() < 16) return std::optional<Atom>();
+    size = bounded::be64(header, 8);
+    if (size < 16) return std::optional<Atom>();
+  } else if (size32 < 8) {
+    return std::optional<Atom>();
+  }
+  if (!bounded::fits(start, size, length)) return std::optional<Atom>();
+  const uint64_t candidate_end = start + size;
+  if (candidate_end != length && !TRY(followed_to_file_end(tail, candidate_end, length))) return std::optional<Atom>();
+  std::vector<Atom> found = TRY(parser.parse_region(start, candidate_end, 0));
+  if (found.size() != 1 || !type_is(found[0].type, "moov") || found[0].status != AtomStatus::complete)
+    return std::optional<Atom>();
+  return std::optional<Atom>(std::move(found[0]));
+}
+
+}  // namespace
+
 Result<AtomReport> parse_atoms(const source::ReadAt& source, uint64_t max_depth, uint64_t max_atoms) {
   Parser parser(source, max_depth, max_atoms);
   const uint64_t length = source.len();
@@ -244,36 +307,33 @@ Result<AtomReport> parse_atoms(const source::ReadAt& source, uint64_t max_depth,
     if (type_is(atom.type, "moov")) return std::move(parser).into_report(std::move(atoms));
   if (length < 8 || parser.atom_count >= parser.max_atoms) return std::move(parser).into_report(std::move(atoms));
 
-  const uint64_t tail_size = std::min(length, kResyncTailBytes);
-  const uint64_t tail_start = length - tail_size;
-  std::vector<uint8_t> tail(static_cast<size_t>(tail_size));
-  TRY(source.read_exact_at(tail_start, tail));
-  const std::span<const uint8_t> bytes(tail);
-
-  for (uint64_t q = tail_size - 4; q >= 4; --q) {
-    if (tail[q] != 'm' || tail[q + 1] != 'o' || tail[q + 2] != 'o' || tail[q + 3] != 'v') continue;
-    const uint32_t size32 = bounded::be32(bytes, static_cast<size_t>(q - 4));
-    uint64_t size = size32;
-    if (size32 == 1) {
-      if (q + 12 > tail_size) continue;
-      size = bounded::be64(bytes, static_cast<size_t>(q + 4));
-      if (size < 16) continue;
-    } else if (size32 < 8) {
-      continue;
+  // A type at `at` is searched from the end, in windows that overlap by three bytes so that
+  // no type is split between two. A type counts from 4 bytes into the tail (its size lies in
+  // the tail too) to the file's last four bytes.
+  const uint64_t tail_start = length - std::min(length, kResyncTailBytes);
+  TailWindows tail(source);
+  uint64_t window_end = length;
+  while (window_end >= tail_start + 8) {
+    const uint64_t window_start = window_end - std::min(window_end - tail_start, kTailWindowBytes);
+    const std::span<const uint8_t> window = TRY(tail.load(window_start, window_end));
+    const uint64_t lowest = std::max(window_start, tail_start + 4);
+    for (uint64_t at = window_end - 4;; --at) {
+      const size_t w = static_cast<size_t>(at - window_start);
+      if (window[w] == 'm' && window[w + 1] == 'o' && window[w + 2] == 'o' && window[w + 3] == 'v') {
+        std::optional<Atom> moov = TRY(final_moov_at(parser, tail, at - 4, length));
+        if (moov) {
+          const uint64_t moov_offset = moov->offset;
+          atoms.push_back(std::move(*moov));
+          std::stable_sort(atoms.begin(), atoms.end(),
+                           [](const Atom& a, const Atom& b) { return a.offset < b.offset; });
+          parser.issue(moov_offset, "resynchronized a complete final moov after unparsed or shifted bytes");
+          return std::move(parser).into_report(std::move(atoms));
+        }
+      }
+      if (at == lowest) break;
     }
-    const uint64_t start = tail_start + q - 4;
-    if (!bounded::fits(start, size, length)) continue;
-    const uint64_t candidate_end = start + size;
-    if (candidate_end != length && !followed_to_file_end(bytes, tail_start, candidate_end, length)) continue;
-
-    std::vector<Atom> found = TRY(parser.parse_region(start, candidate_end, 0));
-    if (found.size() != 1 || !type_is(found[0].type, "moov") || found[0].status != AtomStatus::complete) continue;
-    const uint64_t moov_offset = found[0].offset;
-    atoms.push_back(std::move(found[0]));
-    std::stable_sort(atoms.begin(), atoms.end(),
-                     [](const Atom& a, const Atom& b) { return a.offset < b.offset; });
-    parser.issue(moov_offset, "resynchronized a complete final moov after unparsed or shifted bytes");
-    break;
+    if (window_start <= tail_start + 4) break;
+    window_end = window_start + 3;
   }
   return std::move(parser).into_report(std::move(atoms));
 }

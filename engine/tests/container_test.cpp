@@ -235,9 +235,31 @@ TEST(AtomTree, MoovBeforeTheLast64MiBIsNotSearchedFor) {
   }
 }
 
+TEST(AtomTree, FinalMoovAcrossTheSeamsOfTheTailSearchIsFound) {
+  // The tail is searched a mebibyte at a time from the end: a moov whose type or size bytes
+  // straddle such a seam, once or twice from the end, is found all the same.
+  const Bytes moov = movie_builder::movie_atom({});
+  const uint64_t length = (3ull << 20) + 100;
+  for (const uint64_t seam : {length - (1ull << 20), length - (2ull << 20)}) {
+    for (int shift = -9; shift <= 9; ++shift) {
+      const uint64_t type_at = seam + shift;
+      const uint64_t moov_at = type_at - 4;
+      SparseSource src(length);
+      src.put(0, atom("mdat", {}, UINT32_MAX));
+      src.put(moov_at, moov);
+      const uint64_t rest = length - moov_at - moov.size();
+      src.put(moov_at + moov.size(), atom("free", {}, static_cast<uint32_t>(rest)));
+      auto r = container::parse_atoms(src, 12, 1000);
+      ASSERT_TRUE(r.ok());
+      ASSERT_EQ(types(r->atoms), (std::vector<std::string>{"mdat", "moov"})) << seam << " " << shift;
+      EXPECT_EQ(r->atoms[1].offset, moov_at);
+    }
+  }
+}
+
 TEST(AtomTree, TailFullOfFalseMoovCandidatesYieldsNothing) {
   // A mebibyte of 8-byte "moov" atoms ending in three stray bytes: every candidate is walked
-  // (at most 16 headers each, from the tail already read) and none reaches the file's end.
+  // (at most 16 headers each, from the window already read) and none reaches the file's end.
   Bytes tail;
   const Bytes one = atom("moov");
   for (int k = 0; k < 131'072; ++k) tail.insert(tail.end(), one.begin(), one.end());
@@ -247,8 +269,9 @@ TEST(AtomTree, TailFullOfFalseMoovCandidatesYieldsNothing) {
   EXPECT_EQ(types(r->atoms), (std::vector<std::string>{"mdat"}));
   EXPECT_EQ(r->issues.size(), 1u);
   EXPECT_EQ(r->atom_count, 1u);
-  // The top level, then the tail in one read, and no other read.
-  EXPECT_EQ(src.reads, 2u);
+  // The top level, then the tail in two windows, and the few headers that lie past the seam
+  // from the candidates just before it: no read for every candidate.
+  EXPECT_EQ(src.reads, 4u);
 }
 
 TEST(AtomTree, FailedReadFailsTheWholeParse) {

@@ -3,8 +3,10 @@
 // ffprobe see it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,114 @@ TEST(RebuildProresCommand, WithoutItsIndexInByteOrder) {
   EXPECT_EQ(test_support::Streams::text(streams.stream("video"), "nb_frames"), "10");
 }
 
+TEST(RebuildProresCommand, BytesInsertedBeforeTheIndexLeaveItFollowed) {
+  NEED_FFMPEG();
+  ScratchDir dir;
+  Bytes bytes = read_all(fixture("quicktime/prores_pcm_tc.mov"));
+  const auto [moov, moov_size] = top_atom(bytes, "moov");
+  ASSERT_GT(moov_size, 0u);
+  ASSERT_EQ(moov + moov_size, bytes.size());
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(moov), 4096, 0xA5);
+  const std::string source = dir.write("shifted.mov", bytes);
+  const std::string out = dir.file("o.mov"), rep = dir.file("r.json");
+  const auto run = run_engine(args({source, "--output", out, "--report", rep}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json::Value report = report_of(rep);
+  EXPECT_EQ(text(report, "order_basis"), "own_index");
+  EXPECT_EQ(text(report, "description_basis"), "own_index");
+  EXPECT_EQ(report.find("other_tracks")->as_array()->size(), 2u);
+  EXPECT_EQ(number(*report.find("output"), "frame_count"), 10u);
+  // The recording's own timecode track is carried as it lies; the report names a first
+  // timecode only where the rebuild makes the track itself.
+  EXPECT_EQ(text(report, "starts_at_timecode"), "<null>");
+  EXPECT_EQ(test_support::decoder_complaints(out), "");
+  const auto streams = test_support::probe(out);
+  EXPECT_EQ(test_support::Streams::text(streams.stream("video"), "nb_frames"), "10");
+  EXPECT_EQ(test_support::Streams::tag(streams.stream("video"), "timecode"), "01:00:00:00");
+  EXPECT_NE(streams.stream("audio"), nullptr);
+}
+
+TEST(RebuildProresCommand, AReferenceServesOnlyWhenItsPicturesAreTheFramesSize) {
+  ScratchDir dir;
+  const std::string source =
+      dir.write("lost.mov", without_index(read_all(fixture("quicktime/prores_pcm_tc.mov"))));
+  struct Case {
+    std::string reference, basis;
+  };
+  const std::vector<Case> cases = {
+      {fixture("quicktime/prores_aac_tc.mov"), "reference"},  // 32 x 32, as the frames
+      {fixture("quicktime/prores_odd.mov"), "frame_header"},  // 67 x 37
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const std::string out = dir.file("o" + std::to_string(n) + ".mov"), rep = dir.file("r" + std::to_string(n) + ".json");
+    ++n;
+    const auto run = run_engine(args({source, "--reference", c.reference, "--output", out, "--report", rep}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json::Value report = report_of(rep);
+    EXPECT_EQ(text(report, "description_basis"), c.basis);
+    EXPECT_EQ(number(*report.find("format"), "width"), 32u);
+    EXPECT_EQ(number(*report.find("output"), "frame_count"), 10u);
+  }
+}
+
+TEST(RebuildProresCommand, SoundInALostStretchIsSilencedAndSaidSo) {
+  NEED_FFMPEG();
+  ScratchDir dir;
+  Bytes bytes = read_all(fixture("quicktime/prores_pcm_tc.mov"));
+  const auto frames = frames_of(bytes);
+  ASSERT_EQ(frames.size(), 10u);
+  // Frames 4 and 5 and the sound between them overwritten; the index is whole.
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(frames[4].offset),
+            bytes.begin() + static_cast<std::ptrdiff_t>(frames[5].offset + frames[5].frame_size_bytes), 0);
+  const std::string source = dir.write("lost_stretch.mov", bytes);
+  const std::string out = dir.file("o.mov"), rep = dir.file("r.json");
+  const auto run = run_engine(args({source, "--output", out, "--report", rep}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json::Value report = report_of(rep);
+  EXPECT_EQ(text(report, "order_basis"), "own_index");
+  const auto* tracks = report.find("other_tracks")->as_array();
+  ASSERT_EQ(tracks->size(), 2u);
+  EXPECT_EQ(text(tracks->at(0), "handler"), "soun");
+  EXPECT_GT(number(tracks->at(0), "silenced_bytes"), 0u);
+  std::vector<std::string> notes;
+  for (const auto& note : *report.find("limitations")->as_array()) notes.emplace_back(*note.as_string());
+  EXPECT_NE(std::find(notes.begin(), notes.end(),
+                      "Sound that lay in a stretch the recording lost is silent. Where such a stretch ended between "
+                      "two pictures cannot be told: sound up to the next picture that was found is silent with it."),
+            notes.end());
+  EXPECT_EQ(test_support::decoder_complaints(out), "");
+  const auto streams = test_support::probe(out);
+  EXPECT_EQ(test_support::Streams::text(streams.stream("video"), "nb_frames"), "10");
+}
+
+TEST(RebuildProresCommand, FramesOfASecondFormatAreCountedAndLeftOut) {
+  NEED_FFMPEG();
+  ScratchDir dir;
+  Bytes lost = without_index(read_all(fixture("quicktime/prores_pcm_tc.mov")));
+  const auto frames = frames_of(lost);
+  ASSERT_EQ(frames.size(), 10u);
+  // The two 67 x 37 frames of another recording laid in after frame 3.
+  const Bytes odd = read_all(fixture("quicktime/prores_odd.mov"));
+  const auto others = frames_of(odd);
+  ASSERT_EQ(others.size(), 2u);
+  const auto after = lost.begin() + static_cast<std::ptrdiff_t>(frames[3].offset + frames[3].frame_size_bytes);
+  lost.insert(after, odd.begin() + static_cast<std::ptrdiff_t>(others[0].offset),
+              odd.begin() + static_cast<std::ptrdiff_t>(others[1].offset + others[1].frame_size_bytes));
+  const std::string source = dir.write("mixed.mov", lost);
+  const std::string out = dir.file("o.mov"), rep = dir.file("r.json");
+  const auto run = run_engine(args({source, "--output", out, "--report", rep}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json::Value report = report_of(rep);
+  EXPECT_EQ(number(*report.find("frames"), "other_formats"), 2u);
+  EXPECT_EQ(number(*report.find("format"), "width"), 32u);
+  EXPECT_EQ(number(*report.find("output"), "frame_count"), 10u);
+  EXPECT_EQ(test_support::decoder_complaints(out), "");
+  const auto streams = test_support::probe(out);
+  EXPECT_EQ(test_support::Streams::text(streams.stream("video"), "nb_frames"), "10");
+}
+
 TEST(RebuildProresCommand, AStretchCutOutIsFilledOrClosed) {
   NEED_FFMPEG();
   ScratchDir dir;
@@ -287,6 +397,49 @@ TEST(RebuildProresCommand, ProResInMxfKeepsSoundAndTimecode) {
   EXPECT_EQ(test_support::Streams::text(streams.stream("video"), "r_frame_rate"), "25/1");
   EXPECT_EQ(test_support::Streams::tag(streams.stream("video"), "timecode"), "10:00:00:00");
   EXPECT_EQ(test_support::Streams::text(streams.stream("audio"), "codec_name"), "pcm_s24le");
+}
+
+TEST(RebuildProresCommand, InMxfEverySlotButTheLastNeedsItsSoundToBeWhole) {
+  NEED_FFMPEG();
+  ScratchDir dir;
+  const std::string made = dir.file("prores.mxf");
+  ASSERT_TRUE(run_tool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=32x32:rate=25", "-f", "lavfi",
+                        "-i", "sine=frequency=440:sample_rate=48000", "-t", "0.2", "-c:v", "prores_aw", "-profile:v",
+                        "3", "-pix_fmt", "yuv422p10le", "-c:a", "pcm_s24le", "-timecode", "10:00:00:00", "-f", "mxf",
+                        made}));
+  const Bytes mxf = read_all(made);
+  // The keys of the sound elements: one beside every picture.
+  static constexpr uint8_t kSoundKey[] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01,
+                                          0x0D, 0x01, 0x03, 0x01, 0x16};
+  std::vector<uint64_t> sound;
+  for (uint64_t at = 0; at + sizeof kSoundKey <= mxf.size(); ++at)
+    if (std::equal(std::begin(kSoundKey), std::end(kSoundKey), mxf.begin() + static_cast<std::ptrdiff_t>(at)))
+      sound.push_back(at);
+  ASSERT_EQ(sound.size(), 5u);
+  struct Case {
+    std::optional<size_t> spoiled;
+    std::string outcome;
+  };
+  const std::vector<Case> cases = {{std::nullopt, "whole"}, {2, "rebuilt"}, {4, "whole"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spoiled.value_or(99));
+    Bytes bytes = mxf;
+    if (c.spoiled) bytes[sound[*c.spoiled]] = 0;
+    const std::string source = dir.write("s" + std::to_string(n) + ".mxf", bytes);
+    const std::string out = dir.file("o" + std::to_string(n) + ".mov"), rep = dir.file("r" + std::to_string(n) + ".json");
+    ++n;
+    const auto run = run_engine(args({source, "--only-if-damaged", "--output", out, "--report", rep}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json::Value report = report_of(rep);
+    EXPECT_EQ(text(report, "outcome"), c.outcome);
+    EXPECT_EQ(std::filesystem::exists(out), c.outcome == "rebuilt");
+    if (c.outcome == "rebuilt") {
+      const auto* tracks = report.find("other_tracks")->as_array();
+      ASSERT_EQ(tracks->size(), 1u);
+      EXPECT_GT(number(tracks->at(0), "silenced_bytes"), 0u);
+    }
+  }
 }
 
 }  // namespace
