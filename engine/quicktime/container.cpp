@@ -102,14 +102,7 @@ void member(json::PrettyWriter& out, std::string_view key, const json::Value& va
 
 }  // namespace
 
-std::string_view status_name(AtomStatus status) {
-  switch (status) {
-    case AtomStatus::complete: return "complete";
-    case AtomStatus::extends_to_region_end: return "extends_to_region_end";
-    case AtomStatus::truncated: return "truncated";
-  }
-  return "complete";
-}
+std::string_view status_name(AtomStatus status) { return kAtomStatuses.name(status); }
 
 std::string atom_type(const Atom& atom) { return prores::printable_fourcc(atom.type); }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "common/sha256.h"
@@ -186,7 +187,20 @@ struct ExtractedFrame {
   uint64_t source_offset = 0;
   uint64_t length_bytes = 0;
   uint64_t output_offset = 0;
+
+  friend bool operator==(const ExtractedFrame&, const ExtractedFrame&) = default;
 };
+
+constexpr auto json_record(json::tag<ExtractedFrame>) {
+  using R = ExtractedFrame;
+  return json::record<R>("ExtractedFrame",
+                         json::required("source_candidate_index", &R::source_candidate_index),
+                         json::required("bmdf_marker_offset", &R::bmdf_marker_offset),
+                         json::required("source_offset", &R::source_offset),
+                         json::required("length_bytes", &R::length_bytes),
+                         json::required("output_offset", &R::output_offset),
+                         json::required("sha256", &R::sha256));
+}
 
 struct WrittenOutput {
   std::vector<ExtractedFrame> frames;  // in output order
@@ -199,7 +213,18 @@ struct SoundGap {
   uint64_t source_offset = 0;
   uint64_t length_bytes = 0;
   uint64_t output_offset = 0;
+
+  friend bool operator==(const SoundGap&, const SoundGap&) = default;
 };
+
+constexpr auto json_record(json::tag<SoundGap>) {
+  using R = SoundGap;
+  return json::record<R>("SoundGap",
+                         json::required("after_frame", &R::after_frame),
+                         json::required("source_offset", &R::source_offset),
+                         json::required("length_bytes", &R::length_bytes),
+                         json::required("output_offset", &R::output_offset));
+}
 
 struct ExtractedSound {
   std::string path;
@@ -209,7 +234,21 @@ struct ExtractedSound {
   std::vector<SoundGap> gaps;
   uint64_t gaps_left_out = 0;
   bool source_writes_performed = false;
+
+  friend bool operator==(const ExtractedSound&, const ExtractedSound&) = default;
 };
+
+constexpr auto json_record(json::tag<ExtractedSound>) {
+  using R = ExtractedSound;
+  return json::record<R>("ExtractedSound",
+                         json::required("path", &R::path),
+                         json::required("format", &R::format),
+                         json::required("size_bytes", &R::size_bytes),
+                         json::required("sha256", &R::sha256),
+                         json::required("gaps_left_out", &R::gaps_left_out),
+                         json::required("source_writes_performed", &R::source_writes_performed),
+                         json::required("gaps", &R::gaps));
+}
 
 // The digests of stretches that lie within one contiguous extent, taken from its bytes as they
 // are fed in order, in pieces of any size. Stretches come in ascending order of their starts
@@ -304,7 +343,17 @@ struct ReportCatalog {
   std::string path;
   std::string sha256;
   std::string source_scan_report_sha256;
+
+  friend bool operator==(const ReportCatalog&, const ReportCatalog&) = default;
 };
+
+constexpr auto json_record(json::tag<ReportCatalog>) {
+  using R = ReportCatalog;
+  return json::record<R>("ReportCatalog",
+                         json::required("path", &R::path),
+                         json::required("sha256", &R::sha256),
+                         json::required("source_scan_report_sha256", &R::source_scan_report_sha256));
+}
 
 struct ReportValidation {
   uint64_t marker_range_first_candidate_index = 0;
@@ -340,7 +389,9 @@ struct GroupExtractionReport {
   bool scan_blocks_verified = false;  // chooses the second limitation
 };
 
-// The document, members in their fixed order.
+// The document, members in their fixed order. Written by hand, as are its source, audit,
+// group, validation and output sections: they carry constants and members of other records
+// that the report's records do not hold.
 json::Value report_json(const GroupExtractionReport& report);
 
 // The eleven-line text summary; `report_path` as the caller typed it.

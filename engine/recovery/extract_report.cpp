@@ -45,14 +45,6 @@ json::Value source_json(const ReportSource& s) {
   return o;
 }
 
-json::Value catalog_json(const ReportCatalog& c) {
-  json::Value o = json::Value::object();
-  o.add("path", c.path);
-  o.add("sha256", c.sha256);
-  o.add("source_scan_report_sha256", c.source_scan_report_sha256);
-  return o;
-}
-
 json::Value audit_json(const checkpoint::CompletedMarkerCheckpoint& c) {
   json::Value o = json::Value::object();
   o.add("checkpoint_path", c.checkpoint_path);
@@ -110,57 +102,22 @@ json::Value output_json(const ReportOutput& out) {
   return o;
 }
 
-json::Value sound_json(const ExtractedSound& s) {
-  json::Value o = json::Value::object();
-  o.add("path", s.path);
-  o.add("format", s.format);
-  o.add("size_bytes", s.size_bytes);
-  o.add("sha256", s.sha256);
-  o.add("gaps_left_out", s.gaps_left_out);
-  o.add("source_writes_performed", false);
-  json::Value gaps = json::Value::array();
-  for (const auto& g : s.gaps) {
-    json::Value e = json::Value::object();
-    e.add("after_frame", g.after_frame);
-    e.add("source_offset", g.source_offset);
-    e.add("length_bytes", g.length_bytes);
-    e.add("output_offset", g.output_offset);
-    gaps.push(std::move(e));
-  }
-  o.add("gaps", std::move(gaps));
-  return o;
-}
-
-json::Value frame_json(const ExtractedFrame& f) {
-  json::Value o = json::Value::object();
-  o.add("source_candidate_index", f.source_candidate_index);
-  o.add("bmdf_marker_offset", f.bmdf_marker_offset);
-  o.add("source_offset", f.source_offset);
-  o.add("length_bytes", f.length_bytes);
-  o.add("output_offset", f.output_offset);
-  o.add("sha256", f.sha256);
-  return o;
-}
-
 }  // namespace
 
 json::Value report_json(const GroupExtractionReport& r) {
   json::Value o = json::Value::object();
   o.add("schema_version", 1u);
   o.add("purpose", kPurpose);
-  o.add("preview_sample_candidate_indices",
-        r.preview_sample_candidate_indices ? u64_array(*r.preview_sample_candidate_indices) : json::Value());
+  o.add("preview_sample_candidate_indices", json::to_json(r.preview_sample_candidate_indices));
   o.add("frame_range", r.frame_range ? u64_array({r.frame_range->first, r.frame_range->second}) : json::Value());
   o.add("source", source_json(r.source));
-  o.add("catalog", catalog_json(r.catalog));
+  o.add("catalog", json::to_json(r.catalog));
   o.add("checkpoint_audit", audit_json(r.checkpoint_audit));
   o.add("selected_group", group_json(r.selected_group));
   o.add("validation", validation_json(r.validation));
   o.add("output", output_json(r.output));
-  if (r.sound) o.add("sound", sound_json(*r.sound));
-  json::Value frames = json::Value::array();
-  for (const auto& f : r.frames) frames.push(frame_json(f));
-  o.add("frames", std::move(frames));
+  if (r.sound) o.add("sound", json::to_json(*r.sound));
+  o.add("frames", json::to_json(r.frames));
   json::Value limitations = json::Value::array();
   limitations.push(kLimitationNotPlayable);
   limitations.push(r.scan_blocks_verified ? kLimitationVerified : kLimitationInherited);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "common/sha256.h"
 #include "engine/sources/read_at.h"
@@ -60,6 +61,12 @@ struct SensorRate {
 };
 
 enum class PictureStatus { validated_complete, truncated_declared_region, rejected_structure };
+inline constexpr auto kPictureStatuses = json::enum_table<PictureStatus>({
+    {PictureStatus::validated_complete, "validated_complete"},
+    {PictureStatus::truncated_declared_region, "truncated_declared_region"},
+    {PictureStatus::rejected_structure, "rejected_structure"},
+});
+constexpr auto json_form(json::tag<PictureStatus>) { return kPictureStatuses; }
 std::string_view picture_status_name(PictureStatus status);
 
 // The result of validating one picture offset. Optional values are absent until the step

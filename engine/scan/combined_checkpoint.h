@@ -190,7 +190,17 @@ struct EntropyPoint {
   uint64_t offset = 0;
   uint64_t bytes = 0;
   double bits_per_byte = 0;
+
+  friend bool operator==(const EntropyPoint&, const EntropyPoint&) = default;
 };
+
+constexpr auto json_record(json::tag<EntropyPoint>) {
+  using R = EntropyPoint;
+  return json::record<R>("EntropyPoint",
+                         json::required("offset", &R::offset),
+                         json::required("bytes", &R::bytes),
+                         json::required("bits_per_byte", &R::bits_per_byte));
+}
 
 struct EntropyState {
   std::array<uint64_t, kEntropyCounters> counts{};

@@ -125,14 +125,7 @@ common::Status find_prefix(const source::ReadAt& source, uint64_t f, ContainerBo
 
 }  // namespace
 
-std::string_view container_prefix_kind_name(ContainerPrefixKind kind) {
-  switch (kind) {
-    case ContainerPrefixKind::ftyp: return "ftyp";
-    case ContainerPrefixKind::wide: return "wide";
-    case ContainerPrefixKind::none: return "none";
-  }
-  return "none";
-}
+std::string_view container_prefix_kind_name(ContainerPrefixKind kind) { return kContainerPrefixKinds.name(kind); }
 
 MetadataContinuityReport analyze_metadata_continuity(
     std::span<const braw::FrameCandidate> candidates) {
@@ -214,66 +207,8 @@ common::Result<ContainerBoundaryReport> discover_container_boundaries(
   return report;
 }
 
-json::Value metadata_continuity_json(const MetadataContinuityReport& report) {
-  json::Value out = json::Value::object();
-  out.add("analyzer_version", report.analyzer_version);
-  out.add("assessment", report.assessment);
-  out.add("exact_fingerprint_maximum_header_bytes", report.exact_fingerprint_maximum_header_bytes);
-  out.add("validated_frames_considered", report.validated_frames_considered);
-  out.add("validated_frames_without_layout_fingerprint",
-          report.validated_frames_without_layout_fingerprint);
-  out.add("unique_layout_fingerprint_count", report.unique_layout_fingerprint_count);
-  out.add("unique_exact_metadata_fingerprint_count",
-          report.unique_exact_metadata_fingerprint_count);
-  out.add("adjacent_pairs_considered", report.adjacent_pairs_considered);
-  out.add("adjacent_same_layout_count", report.adjacent_same_layout_count);
-  out.add("adjacent_layout_change_count", report.adjacent_layout_change_count);
-  out.add("adjacent_exact_metadata_same_count", report.adjacent_exact_metadata_same_count);
-  out.add("adjacent_exact_metadata_changed_count", report.adjacent_exact_metadata_changed_count);
-  out.add("adjacent_exact_metadata_unavailable_count",
-          report.adjacent_exact_metadata_unavailable_count);
-  json::Value changes = json::Value::array();
-  for (const LayoutChangeBoundary& change : report.layout_change_boundaries) {
-    json::Value item = json::Value::object();
-    item.add("earlier_candidate_index", change.earlier_candidate_index);
-    item.add("later_candidate_index", change.later_candidate_index);
-    item.add("earlier_sample_offset", change.earlier_sample_offset);
-    item.add("later_sample_offset", change.later_sample_offset);
-    item.add("earlier_layout_sha256", change.earlier_layout_sha256);
-    item.add("later_layout_sha256", change.later_layout_sha256);
-    changes.push(std::move(item));
-  }
-  out.add("layout_change_boundaries", std::move(changes));
-  json::Value limitations = json::Value::array();
-  for (const std::string& text : report.limitations) limitations.push(text);
-  out.add("limitations", std::move(limitations));
-  return out;
-}
+json::Value metadata_continuity_json(const MetadataContinuityReport& report) { return json::to_json(report); }
 
-json::Value container_boundaries_json(const ContainerBoundaryReport& report) {
-  json::Value out = json::Value::object();
-  out.add("detector_version", report.detector_version);
-  json::Value boundaries = json::Value::array();
-  for (const ContainerBoundary& b : report.boundaries) {
-    json::Value item = json::Value::object();
-    item.add("candidate_index", b.candidate_index);
-    item.add("candidate_sample_offset", b.candidate_sample_offset);
-    item.add("container_start_offset", b.container_start_offset);
-    item.add("prefix_kind", container_prefix_kind_name(b.prefix_kind));
-    item.add("ftyp_major_brand", b.ftyp_major_brand);
-    item.add("mdat_offset", b.mdat_offset);
-    item.add("mdat_header_size", b.mdat_header_size);
-    item.add("mdat_declared_size", b.mdat_declared_size);
-    item.add("mdat_declared_end", b.mdat_declared_end);
-    item.add("candidate_fits_declared_mdat", b.candidate_fits_declared_mdat);
-    boundaries.push(std::move(item));
-  }
-  out.add("boundaries", std::move(boundaries));
-  out.add("boundary_count", report.boundary_count);
-  out.add("ftyp_prefixed_count", report.ftyp_prefixed_count);
-  out.add("wide_prefixed_count", report.wide_prefixed_count);
-  out.add("mdat_only_count", report.mdat_only_count);
-  return out;
-}
+json::Value container_boundaries_json(const ContainerBoundaryReport& report) { return json::to_json(report); }
 
 }  // namespace image_scan

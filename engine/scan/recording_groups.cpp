@@ -93,28 +93,9 @@ bool structural_fields_differ(const FrameProfile& a, const FrameProfile& b) {
 
 }  // namespace
 
-std::string_view group_start_reason_name(GroupStartReason reason) {
-  switch (reason) {
-    case GroupStartReason::first_validated_candidate: return "first_validated_candidate";
-    case GroupStartReason::structural_profile_changed: return "structural_profile_changed";
-    case GroupStartReason::physical_gap_exceeds_limit: return "physical_gap_exceeds_limit";
-    case GroupStartReason::overlaps_previous_candidate: return "overlaps_previous_candidate";
-    case GroupStartReason::metadata_layout_changed: return "metadata_layout_changed";
-    case GroupStartReason::validated_container_boundary: return "validated_container_boundary";
-  }
-  return "first_validated_candidate";
-}
+std::string_view group_start_reason_name(GroupStartReason reason) { return kGroupStartReasons.name(reason); }
 
-std::string_view physical_layout_name(PhysicalLayout layout) {
-  switch (layout) {
-    case PhysicalLayout::single_validated_frame: return "single_validated_frame";
-    case PhysicalLayout::exactly_adjacent_validated_frames:
-      return "exactly_adjacent_validated_frames";
-    case PhysicalLayout::intervening_bytes_between_validated_frames:
-      return "intervening_bytes_between_validated_frames";
-  }
-  return "single_validated_frame";
-}
+std::string_view physical_layout_name(PhysicalLayout layout) { return kPhysicalLayouts.name(layout); }
 
 std::optional<FrameProfile> grouping_profile(const braw::FrameCandidate& c) {
   if (!c.validated || !c.sample_offset || !c.candidate_end || !c.width || !c.height ||
@@ -219,63 +200,8 @@ common::Result<ImageGroupingReport> group_image_candidates(
   return report;
 }
 
-json::Value frame_profile_json(const FrameProfile& profile) {
-  json::Value out = json::Value::object();
-  out.add("width", unsigned{profile.width});
-  out.add("height", unsigned{profile.height});
-  out.add("slice_columns", unsigned{profile.slice_columns});
-  out.add("slice_rows", unsigned{profile.slice_rows});
-  out.add("slice_height", unsigned{profile.slice_height});
-  out.add("metadata_header_size", profile.metadata_header_size);
-  out.add("metadata_atom_count", profile.metadata_atom_count);
-  out.add("metadata_layout_sha256", profile.metadata_layout_sha256);
-  return out;
-}
+json::Value frame_profile_json(const FrameProfile& profile) { return json::to_json(profile); }
 
-json::Value grouping_json(const ImageGroupingReport& report) {
-  json::Value out = json::Value::object();
-  out.add("grouping_version", report.grouping_version);
-  out.add("assessment", report.assessment);
-  out.add("complete_within_candidate_limit", report.complete_within_candidate_limit);
-  out.add("sector_size_bytes", report.sector_size_bytes);
-  out.add("maximum_inter_frame_gap_bytes", report.maximum_inter_frame_gap_bytes);
-  out.add("validated_frames_considered", report.validated_frames_considered);
-  out.add("validated_frames_without_grouping_profile",
-          report.validated_frames_without_grouping_profile);
-  json::Value groups = json::Value::array();
-  for (const RecordingGroup& g : report.groups) {
-    json::Value item = json::Value::object();
-    item.add("group_id", g.group_id);
-    item.add("hypothesis_only", g.hypothesis_only);
-    item.add("start_reason", group_start_reason_name(g.start_reason));
-    item.add("profile", frame_profile_json(g.profile));
-    item.add("first_candidate_index", g.first_candidate_index);
-    item.add("last_candidate_index", g.last_candidate_index);
-    item.add("frame_count", g.frame_count);
-    item.add("start_offset", g.start_offset);
-    item.add("end_offset_exclusive", g.end_offset_exclusive);
-    item.add("extent_bytes", g.extent_bytes);
-    item.add("total_validated_frame_bytes", g.total_validated_frame_bytes);
-    item.add("intervening_bytes", g.intervening_bytes);
-    item.add("largest_inter_frame_gap_bytes", g.largest_inter_frame_gap_bytes);
-    item.add("start_sector", g.start_sector);
-    item.add("end_sector_inclusive", g.end_sector_inclusive);
-    item.add("physical_layout", physical_layout_name(g.physical_layout));
-    item.add("sensor_frames_per_second", g.sensor_frames_per_second);
-    groups.push(std::move(item));
-  }
-  out.add("groups", std::move(groups));
-  out.add("group_count", report.group_count);
-  out.add("singleton_group_count", report.singleton_group_count);
-  out.add("profile_change_boundary_count", report.profile_change_boundary_count);
-  out.add("large_gap_boundary_count", report.large_gap_boundary_count);
-  out.add("overlap_boundary_count", report.overlap_boundary_count);
-  out.add("metadata_layout_boundary_count", report.metadata_layout_boundary_count);
-  out.add("validated_container_boundary_count", report.validated_container_boundary_count);
-  json::Value limitations = json::Value::array();
-  for (const std::string& text : report.limitations) limitations.push(text);
-  out.add("limitations", std::move(limitations));
-  return out;
-}
+json::Value grouping_json(const ImageGroupingReport& report) { return json::to_json(report); }
 
 }  // namespace image_scan
