@@ -86,6 +86,12 @@ Result<std::string> source_anchor_sha256(const source::ReadAt& source) {
 std::string encode_hex() { return json::hex("bmdf"); }
 
 Result<CompletedCheckpointInput> completed_checkpoint_input_from_json(const json::Value& value) {
+  // The array form holds every member and is measured before its values are read, so that a
+  // short array is refused as the record it fails to be rather than by its first value.
+  static constexpr auto kRecord = json::declaration<CompletedCheckpointInput>();
+  if (const json::Array* members = value.as_array(); members && members->size() != kRecord.size)
+    return json::invalid_length(members->size(), json::struct_with_elements(kRecord.name, kRecord.size),
+                                value.end_position);
   return json::from_json<CompletedCheckpointInput>(value);
 }
 
