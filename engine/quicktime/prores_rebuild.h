@@ -35,6 +35,7 @@
 #include "engine/output/writer.h"
 #include "engine/quicktime/container.h"
 #include "engine/quicktime/prores.h"
+#include "engine/quicktime/quicktime_index.h"
 #include "engine/quicktime/sample_table.h"
 #include "engine/sources/read_at.h"
 
@@ -113,10 +114,7 @@ struct Timecode {
   friend bool operator==(const Timecode&, const Timecode&) = default;
 };
 
-struct CompositionRun {
-  uint32_t sample_count = 0;
-  uint32_t offset = 0;
-};
+using CompositionRun = quicktime_index::CompositionRun;
 
 // The picture track as the writer describes it.
 struct WrittenVideo {
@@ -133,10 +131,25 @@ struct WrittenVideo {
   std::optional<std::array<uint32_t, 9>> matrix;  // the identity when absent
 };
 
+// One track carried by `write_with_other_tracks`, as the rebuild report states it.
+struct OtherTrack {
+  std::string handler;
+  std::string codec;
+  uint64_t chunks = 0;
+  uint64_t bytes = 0;           // all chunk sizes written
+  uint64_t silenced_bytes = 0;  // replaced by silence: zeros or silent AAC frames
+  uint64_t suspect_bytes = 0;   // damaged bytes written as they were
+  bool uncompressed = false;    // PCM sound
+  // Bytes of the track's chunks the source no longer holds (a file cut short): not written,
+  // and cut from the track's own tables.
+  uint64_t dropped_bytes = 0;
+};
+
 // The writer's result.
 struct Written {
   std::string sha256;  // 64 lower-case hexadecimal digits, of the whole file
   uint64_t size = 0;   // the file's length
+  std::vector<OtherTrack> other_tracks;  // from write_with_other_tracks, in index order
 };
 
 // A ProRes video sample description with what a rebuild needs around it.
@@ -154,11 +167,7 @@ struct VideoDescription {
 };
 
 // Where one picture sample lies in the output.
-struct TableEntry {
-  uint64_t offset = 0;
-  uint32_t size = 0;
-  friend bool operator==(const TableEntry&, const TableEntry&) = default;
-};
+using TableEntry = quicktime_index::SampleEntry;
 
 // The chunks of one sound track as the index lists them.
 struct SoundChunk {
@@ -298,5 +307,68 @@ common::Result<Written> write_recording_with_sound(const source::ReadAt& source,
                                                    std::span<const SoundTrack> sounds,
                                                    std::optional<uint64_t> limit, output::Sink& sink,
                                                    const Progress& progress);
+
+// --- Writing a recording with its other tracks.
+
+// A stretch of the source known to be damaged: [start, end), absolute source positions.
+struct DamagedRange {
+  uint64_t start = 0;
+  uint64_t end = 0;
+};
+
+// The damaged ranges sorted once by start (a stable sort), with the running maximum of their
+// ends, so that the ranges touching a stretch are found by two binary searches however many
+// there are and however they overlap.
+class DamagedRanges {
+ public:
+  explicit DamagedRanges(std::span<const DamagedRange> ranges);
+  // The ranges, in start order, among which lies every range that shares a byte with
+  // [start, end): [first, last) of `sorted`. Some among them may end before `start`.
+  std::pair<size_t, size_t> around(uint64_t start, uint64_t end) const;
+  std::span<const DamagedRange> sorted() const { return sorted_; }
+
+ private:
+  std::vector<DamagedRange> sorted_;
+  std::vector<uint64_t> ends_so_far_;
+};
+
+// The pieces of one carried chunk [start, start + size) of `track` (chunk number `chunk`),
+// with the bytes it silences and the damaged bytes it copies as they were:
+//  - no damaged range touches it: one Source piece;
+//  - PCM: every damaged stretch widened to whole sample frames (counted from the chunk's start,
+//    not past its end) becomes zeros;
+//  - AAC with its frame sizes: each frame a damaged range touches becomes a silent frame of its
+//    size, unless it is too short for one (4 bytes mono, 6 stereo) or larger than any AAC
+//    frame; those are copied and counted suspect (their overlap with every range, summed, at
+//    most the frame's size);
+//  - anything else: one Source piece, its damaged bytes (each counted once) suspect.
+struct CarriedChunk {
+  std::vector<Piece> pieces;
+  uint64_t silenced = 0;
+  uint64_t suspect = 0;
+};
+CarriedChunk carried_pieces(const quicktime_index::CarriedTrack& track, size_t chunk, uint64_t start,
+                            uint64_t size, const DamagedRanges& damaged);
+
+// A silent AAC low complexity frame of exactly `bytes` bytes for channel configuration 1 or 2:
+// silent spectral data, fill elements, and the end element. `bytes` must be at least 4 (mono)
+// or 6 (stereo).
+Bytes silent_aac_frame(uint32_t bytes, uint8_t channels);
+
+// Writes the rebuilt pictures with every other track of the recording's own index, in the
+// order they lay in the source (at one position a picture first), into `sink`:
+//   the source's own ftyp (else the one above) | media data header | pictures and chunks |
+//   the index's moov written again with the new positions.
+// `sample_positions` holds one source position per planned sample (only to order the output);
+// `damaged` the stretches of the source known to be damaged, whose sound is silenced. Source
+// pieces of the planned samples are absolute in `region.source`. Everything that can be
+// refused is refused before the first byte is written.
+common::Result<Written> write_with_other_tracks(const Region& region, std::span<const PlannedSample> samples,
+                                                std::span<const uint64_t> sample_positions,
+                                                std::span<const DamagedRange> damaged,
+                                                const quicktime_index::MovieIndex& index,
+                                                const std::optional<quicktime_index::Retimed>& retimed,
+                                                std::optional<uint64_t> limit, output::Sink& sink,
+                                                const Progress& progress);
 
 }  // namespace prores_rebuild

@@ -20,12 +20,6 @@ constexpr uint64_t kMaxDepthRead = 8;
 constexpr uint64_t kMinEntryBytes = 86;
 constexpr uint64_t kMaxEntryBytes = 65'536;
 
-const container::Atom* first_child(std::span<const container::Atom> atoms, std::string_view type) {
-  for (const container::Atom& a : atoms)
-    if (container::has_type(a, type)) return &a;
-  return nullptr;
-}
-
 // A payload whose read fails (or is too large) counts as missing.
 std::optional<Bytes> payload_or_nothing(const source::ReadAt& source, const container::Atom* atom,
                                         uint64_t limit) {
@@ -102,12 +96,12 @@ std::optional<ChunkRuns> chunk_runs(std::span<const uint8_t> stsc) {
 
 std::optional<std::vector<IndexedSample>> indexed_samples(const source::ReadAt& source,
                                                           std::span<const container::Atom> children) {
-  const auto stsz = payload_or_nothing(source, first_child(children, "stsz"), kTablePayloadLimit);
-  const auto stsc = payload_or_nothing(source, first_child(children, "stsc"), kTablePayloadLimit);
-  std::optional<Bytes> offsets = payload_or_nothing(source, first_child(children, "stco"), kTablePayloadLimit);
+  const auto stsz = payload_or_nothing(source, child(children, "stsz"), kTablePayloadLimit);
+  const auto stsc = payload_or_nothing(source, child(children, "stsc"), kTablePayloadLimit);
+  std::optional<Bytes> offsets = payload_or_nothing(source, child(children, "stco"), kTablePayloadLimit);
   bool wide = false;
   if (!offsets) {
-    offsets = payload_or_nothing(source, first_child(children, "co64"), kTablePayloadLimit);
+    offsets = payload_or_nothing(source, child(children, "co64"), kTablePayloadLimit);
     wide = true;
   }
   if (!stsz || !stsc || !offsets) return std::nullopt;
@@ -147,22 +141,22 @@ std::optional<std::vector<IndexedSample>> indexed_samples(const source::ReadAt& 
 
 Result<std::optional<VideoDescription>> read_video_description(const source::ReadAt& source) {
   const container::AtomReport tree = TRY(container::parse_atoms(source, kMaxDepthRead, kMaxAtomsRead));
-  const container::Atom* moov = first_child(tree.atoms, "moov");
+  const container::Atom* moov = child(tree.atoms, "moov");
   if (!moov || moov->children.empty()) return std::optional<VideoDescription>();
 
   for (const container::Atom& trak : moov->children) {
     if (!container::has_type(trak, "trak")) continue;
-    const container::Atom* mdia = first_child(trak.children, "mdia");
+    const container::Atom* mdia = child(trak.children, "mdia");
     if (!mdia) continue;
-    const container::Atom* hdlr = first_child(mdia->children, "hdlr");
+    const container::Atom* hdlr = child(mdia->children, "hdlr");
     if (!hdlr) continue;
     const Bytes handler_payload = TRY(payload(source, *hdlr, kHeaderPayloadLimit));
     if (handler_payload.size() < 12 || !std::equal(handler_payload.begin() + 8, handler_payload.begin() + 12,
                                                    std::string_view("vide").begin()))
       continue;
-    const container::Atom* minf = first_child(mdia->children, "minf");
-    const container::Atom* stbl = minf ? first_child(minf->children, "stbl") : nullptr;
-    const container::Atom* stsd = stbl ? first_child(stbl->children, "stsd") : nullptr;
+    const container::Atom* minf = child(mdia->children, "minf");
+    const container::Atom* stbl = minf ? child(minf->children, "stbl") : nullptr;
+    const container::Atom* stsd = stbl ? child(stbl->children, "stsd") : nullptr;
     if (!stsd || stsd->children.empty()) continue;
     const container::Atom& entry_atom = stsd->children.front();
     if (entry_atom.observed_size < kMinEntryBytes || entry_atom.observed_size > kMaxEntryBytes) continue;
@@ -172,8 +166,8 @@ Result<std::optional<VideoDescription>> read_video_description(const source::Rea
     const std::optional<prores::Profile> profile = profile_of_code(std::span(d.sample_entry).subspan(4, 4));
     if (!profile) continue;
 
-    const container::Atom* mdhd = first_child(mdia->children, "mdhd");
-    const container::Atom* stts = first_child(stbl->children, "stts");
+    const container::Atom* mdhd = child(mdia->children, "mdhd");
+    const container::Atom* stts = child(stbl->children, "stts");
     if (!mdhd || !stts) continue;
     const Bytes media_header = TRY(payload(source, *mdhd, kHeaderPayloadLimit));
     std::optional<uint32_t> timescale;
@@ -189,7 +183,7 @@ Result<std::optional<VideoDescription>> read_video_description(const source::Rea
     const std::optional<uint32_t> delta = most_common_delta(d.runs);
     if (!timescale || *timescale == 0 || !delta || *delta == 0) continue;
 
-    if (const container::Atom* tkhd = first_child(trak.children, "tkhd")) {
+    if (const container::Atom* tkhd = child(trak.children, "tkhd")) {
       const Bytes header = TRY(payload(source, *tkhd, kHeaderPayloadLimit));
       const size_t at = !header.empty() && header[0] == 1 ? 88 : 76;
       if (header.size() >= at + 8) {

@@ -16,6 +16,7 @@
 #include "engine/sources/source.h"
 #include "platform/unique_fd.h"
 #include "support/external_tool.h"
+#include "support/media_probe.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -26,9 +27,12 @@ using pr::PlannedSample;
 
 std::string fixture(const std::string& name) { return std::string(DOVRIN_TEST_DATA) + "/" + name; }
 
-bool tools_present() { return tool_available("ffmpeg") && tool_available("ffprobe"); }
+using test_support::decoder_complaints;
+using test_support::probe;
+using test_support::Streams;
+
 #define NEED_FFMPEG()                                                                     \
-  if (!tools_present()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/setup installs them)"
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/setup installs them)"
 
 // A recording read back through its own index: where its ProRes frames and its sound lie.
 struct Recording {
@@ -96,53 +100,6 @@ pr::Written write_file(const std::string& path, const source::ReadAt& source, co
   auto written = pr::write_recording_with_sound(source, samples, video, sounds, std::nullopt, sink, nullptr);
   EXPECT_TRUE(written.ok()) << written.error().text();
   return written.ok() ? *written : pr::Written{};
-}
-
-// ffmpeg decodes every stream of every file to the end, in one run (its start-up is most of
-// its time): what it printed, or "failed" when it did not exit 0.
-std::string decoder_complaints(const std::vector<std::string>& paths) {
-  std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error"};
-  for (const std::string& p : paths) argv.insert(argv.end(), {"-i", p});
-  for (size_t k = 0; k < paths.size(); ++k) argv.insert(argv.end(), {"-map", std::to_string(k)});
-  argv.insert(argv.end(), {"-f", "null", "-"});
-  auto out = run_tool(argv, true);
-  return out ? *out : "failed";
-}
-std::string decoder_complaints(const std::string& path) { return decoder_complaints(std::vector{path}); }
-
-struct Streams {
-  json::Value doc;
-  // The `n`th stream of `type` ("video", "audio", "data").
-  const json::Value* stream(std::string_view type, size_t n = 0) const {
-    const json::Value* all = doc.find("streams");
-    if (!all || !all->as_array()) return nullptr;
-    for (const json::Value& s : *all->as_array()) {
-      const json::Value* t = s.find("codec_type");
-      if (t && t->as_string() && *t->as_string() == type && n-- == 0) return &s;
-    }
-    return nullptr;
-  }
-  static std::string text(const json::Value* v, std::string_view key) {
-    const json::Value* f = v ? v->find(key) : nullptr;
-    if (f && f->as_string()) return *f->as_string();
-    if (f && f->as_u64()) return std::to_string(*f->as_u64());
-    return "";
-  }
-  static std::string tag(const json::Value* v, std::string_view key) {
-    return text(v ? v->find("tags") : nullptr, key);
-  }
-  std::string duration() const { return text(doc.find("format"), "duration"); }
-};
-
-Streams probe(const std::string& path) {
-  auto out = run_tool({"ffprobe", "-v", "error", "-show_entries",
-                       "stream=codec_name,codec_type,nb_frames,sample_rate,channels,r_frame_rate:stream_tags=timecode:"
-                       "format=duration",
-                       "-of", "json", path});
-  EXPECT_TRUE(out) << "ffprobe failed on " << path;
-  auto doc = json::parse(out ? *out : "{}");
-  EXPECT_TRUE(doc.ok());
-  return {doc.ok() ? *doc : json::Value()};
 }
 
 std::vector<PlannedSample> frames_of(const Recording& r, size_t count) {

@@ -87,6 +87,37 @@ Bytes sound_entry(const SoundEntrySpec& s) {
   return atom(s.type, fields);
 }
 
+Bytes esds(uint16_t config, int length_bytes, uint8_t object_type, uint8_t es_flags) {
+  const auto described = [&](uint8_t tag, const Bytes& payload) {
+    Bytes out = {tag};
+    for (int k = length_bytes - 1; k >= 0; --k)
+      out.push_back(static_cast<uint8_t>(((payload.size() >> (7 * k)) & 0x7F) | (k > 0 ? 0x80 : 0)));
+    append(out, payload);
+    return out;
+  };
+  Bytes es = {0, 1, es_flags};
+  if (es_flags & 0x80) append(es, zeros(2));
+  if (es_flags & 0x40) append(es, {3, 'u', 'r', 'l'});
+  if (es_flags & 0x20) append(es, zeros(2));
+  const Bytes specific = described(5, be16(config));
+  // Object type, stream type, buffer size, maximum and average bit rates: 13 bytes.
+  const Bytes decoder = described(4, join({{object_type, 0x15}, zeros(3), be32(32000), be32(32000), specific}));
+  append(es, decoder);
+  append(es, described(6, {2}));
+  return full_atom("esds", 0, described(3, es));
+}
+
+uint16_t aac_config(uint8_t object_type, uint8_t frequency_index, uint8_t channels, bool short_frames) {
+  return static_cast<uint16_t>(object_type << 11 | (frequency_index & 0xF) << 7 | (channels & 0xF) << 3 |
+                               (short_frames ? 4 : 0));
+}
+
+Bytes aac_entry(uint16_t channels, const std::vector<Bytes>& children) {
+  Bytes fields = join({zeros(6), be16(1), be16(0), be16(0), be32(0), be16(channels), be16(16), be16(0), be16(0),
+                       be32(8000u << 16)});
+  return atom("mp4a", join({fields, join(children)}));
+}
+
 Bytes timecode_entry(uint32_t timescale, uint32_t frame_duration, uint8_t frames) {
   return atom("tmcd", join({zeros(6), be16(1), be32(0), be32(0), be32(timescale), be32(frame_duration),
                             {frames, 0}}));

@@ -69,6 +69,16 @@ struct SoundEntrySpec {
   uint32_t bytes_per_sample = 2;
 };
 Bytes sound_entry(const SoundEntrySpec& spec);
+// An MPEG-4 audio ES descriptor atom (esds): object type `object_type` (0x40 for MPEG-4
+// audio), `es_flags` in the ES descriptor (their optional fields zero), and the two bytes of
+// the decoder specific information. Every descriptor length takes `length_bytes` bytes (1 to
+// 5; more than 4 is damage).
+Bytes esds(uint16_t audio_specific_config, int length_bytes = 1, uint8_t object_type = 0x40, uint8_t es_flags = 0);
+// The two bytes of an AAC audio specific configuration: object type, sampling frequency
+// index, channel configuration, and the 960-sample frame flag.
+uint16_t aac_config(uint8_t object_type, uint8_t frequency_index, uint8_t channels, bool short_frames = false);
+// An "mp4a" sound entry (version 0, 16 bits) holding `children` (an esds).
+Bytes aac_entry(uint16_t channels, const std::vector<Bytes>& children);
 // A "tmcd" entry: flags, timescale, frame duration and frames per second.
 Bytes timecode_entry(uint32_t timescale = 25, uint32_t frame_duration = 1, uint8_t frames = 25);
 

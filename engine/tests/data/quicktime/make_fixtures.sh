@@ -26,3 +26,11 @@ prores=(-c:v prores_ks -profile:v hq -pix_fmt yuv422p10le)
 "${ff[@]}" "${video[@]}" -t 0.4 -c:v libx264 -movflags frag_keyframe+empty_moov frag.mp4
 # H.265 tagged hvc1 in QuickTime.
 "${ff[@]}" "${video[@]}" -t 0.4 -c:v libx265 -x265-params log-level=error -tag:v hvc1 hevc.mov
+
+# ProRes proxy with AAC-LC sound, stereo and mono: the silent frames of a carried AAC track.
+aac=(-t 0.4 -c:v prores_ks -profile:v proxy -c:a aac -b:a 32k -f mov)
+"${ff[@]}" "${video[@]}" "${tone[@]}" -ac 2 "${aac[@]}" prores_aac.mov
+"${ff[@]}" "${video[@]}" "${tone[@]}" -ac 1 "${aac[@]}" prores_aac_mono.mov
+# ProRes with sound and timecode, its index in front of the media: cut short, it keeps its index.
+"${ff[@]}" "${video[@]}" "${tone[@]}" -t 0.4 "${prores[@]}" -c:a pcm_s16le -timecode 01:00:00:00 \
+  -movflags +faststart -f mov prores_pcm_front.mov
