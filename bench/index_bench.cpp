@@ -29,19 +29,6 @@ constexpr double kTimeRatioLimit = 4.0;
 constexpr uint64_t kMemorySlackBytes = 64ull << 20;
 constexpr int kRuns = 3;
 
-// The shortest time and the largest peak of a few runs.
-std::optional<bench_support::TimedRun> best_of(const std::vector<std::string>& args) {
-  bench_support::TimedRun best{1e300, 0, 0};
-  for (int k = 0; k < kRuns; ++k) {
-    auto r = bench_support::run_timed(args);
-    if (!r) return std::nullopt;
-    best.seconds = std::min(best.seconds, r->seconds);
-    best.peak_resident_bytes = std::max(best.peak_resident_bytes, r->peak_resident_bytes);
-    best.output_bytes = r->output_bytes;
-  }
-  return best;
-}
-
 // ftyp, wide, an mdat header, the payload left as a hole, then the moov with its tables.
 bool write_movie(const std::string& path, uint32_t samples) {
   std::vector<uint32_t> sizes(samples);
@@ -89,7 +76,7 @@ int main(int argc, char** argv) {
   std::printf("movie: %u BRAW samples, %.2f GiB (sparse)\n", samples,
               static_cast<double>(std::filesystem::file_size(movie)) / (1ull << 30));
 
-  auto index = best_of({DOVRIN_BINARY, "index", "--format", "json", movie});
+  auto index = bench_support::best_of({DOVRIN_BINARY, "index", "--format", "json", movie}, kRuns);
   if (!index) {
     std::fprintf(stderr, "dovrin index failed\n");
     std::filesystem::remove_all(folder);
@@ -105,7 +92,7 @@ int main(int argc, char** argv) {
               static_cast<double>(memory_limit) / (1 << 20), index->peak_resident_bytes <= memory_limit ? "met" : "MISSED");
   if (index->peak_resident_bytes > memory_limit) status = 1;
 
-  auto probe = best_of({"ffprobe", "-v", "error", "-show_streams", "-show_format", movie});
+  auto probe = bench_support::best_of({"ffprobe", "-v", "error", "-show_streams", "-show_format", movie}, kRuns);
   if (!probe) {
     std::printf("time: ffprobe is not installed or failed; the comparison is skipped\n");
   } else {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 extern char** environ;
@@ -67,6 +68,36 @@ std::optional<TimedRun> run_timed(std::vector<std::string> args) {
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peak_resident_bytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
   return run;
+}
+
+std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs) {
+  TimedRun best{1e300, 0, 0};
+  for (int k = 0; k < runs; ++k) {
+    auto r = run_timed(args);
+    if (!r) return std::nullopt;
+    best.seconds = std::min(best.seconds, r->seconds);
+    best.peak_resident_bytes = std::max(best.peak_resident_bytes, r->peak_resident_bytes);
+    best.output_bytes = r->output_bytes;
+  }
+  return best;
+}
+
+std::optional<std::pair<TimedRun, TimedRun>> best_of_in_turn(const std::vector<std::string>& first,
+                                                             const std::vector<std::string>& second, int runs) {
+  std::pair<TimedRun, TimedRun> best{{1e300, 0, 0}, {1e300, 0, 0}};
+  auto keep = [](TimedRun& into, const TimedRun& run) {
+    into.seconds = std::min(into.seconds, run.seconds);
+    into.peak_resident_bytes = std::max(into.peak_resident_bytes, run.peak_resident_bytes);
+    into.output_bytes = run.output_bytes;
+  };
+  for (int k = 0; k < runs; ++k) {
+    auto a = run_timed(first);
+    auto b = run_timed(second);
+    if (!a || !b) return std::nullopt;
+    keep(best.first, *a);
+    keep(best.second, *b);
+  }
+  return best;
 }
 
 std::optional<std::string> copy_and_digest_with_tools(const std::string& from, const std::string& target,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench_support {
@@ -31,5 +32,14 @@ struct TimedRun {
 // exit with status 0. For programs whose output is too large to hold, or whose memory is
 // measured.
 std::optional<TimedRun> run_timed(std::vector<std::string> args);
+
+// `runs` runs of `args`: the shortest time, the largest peak and the last output's size;
+// nothing when any run failed.
+std::optional<TimedRun> best_of(const std::vector<std::string>& args, int runs);
+
+// The same for two programs compared with each other, their runs taken in turn so that both
+// meet the same load on a shared machine; nothing when any run failed.
+std::optional<std::pair<TimedRun, TimedRun>> best_of_in_turn(const std::vector<std::string>& first,
+                                                             const std::vector<std::string>& second, int runs);
 
 }  // namespace bench_support

@@ -4,6 +4,8 @@
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/index_command.h"
 #include "engine/cli/physical_devices_command.h"
+#include "engine/cli/probe_braw_profile_command.h"
+#include "engine/cli/profile_reference_audio_command.h"
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/cli/scan_device_command.h"
 
@@ -11,7 +13,7 @@ namespace cli {
 
 const std::vector<Arm>& dispatch_table() {
   static const std::vector<Arm> table = {
-      {"probe-braw-profile"},
+      {"probe-braw-profile", probe_braw_profile_arm},
       {"scan-device", scan_device_arm},
       {"catalog-files"},
       {"extract-file"},
@@ -23,7 +25,7 @@ const std::vector<Arm>& dispatch_table() {
       {"rebind-device-evidence", rebind_device_evidence_arm},
       {"extract-device-group", extract_device_group_arm},
       {"index", nullptr, index_arm},
-      {"profile-reference-audio"},
+      {"profile-reference-audio", profile_reference_audio_arm},
       {"synthesize-video-only"},
       {"synthesize-with-sound"},
       {"rebuild-prores"},

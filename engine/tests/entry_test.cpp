@@ -91,8 +91,7 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 // Each later subsystem takes its name off this list when its arm lands.
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
-      "probe-braw-profile", "catalog-files", "extract-file", "carve-files", "extract-carved",
-      "profile-reference-audio", "synthesize-video-only", "synthesize-with-sound",
+      "catalog-files", "extract-file", "carve-files", "extract-carved", "synthesize-video-only", "synthesize-with-sound",
       "rebuild-prores", "sample-prores-frames", "rebuild-h26x", "rebuild-r3d", "rebuild-crm", "rebuild-nev",
       "execute-extraction", "execute-synthesis", "execute-sdk-validation", "render-watermarked-preview",
       "local-job-create", "local-job-run", "local-job-status", "local-job-pause", "local-job-resume",

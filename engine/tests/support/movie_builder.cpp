@@ -182,17 +182,21 @@ Bytes track(const TrackSpec& spec) {
     const Bytes size = join({be32(spec.display->first), be32(spec.display->second)});
     std::copy(size.begin(), size.end(), header.end() - 8);
   }
-  const Bytes tkhd = full_atom("tkhd", spec.track_header_version, header, 3);
+  const Bytes tkhd = spec.track_header.value_or(full_atom("tkhd", spec.track_header_version, header, 3));
   const Bytes media_handler_header = spec.handler == "soun" ? full_atom("smhd", 0, zeros(4))
                                      : spec.handler == "vide" ? full_atom("vmhd", 0, zeros(8), 1)
                                                               : container("gmhd", {});
   std::vector<Bytes> minf = {media_handler_header, hdlr("alis", "dhlr")};
   if (spec.with_stbl) {
-    std::vector<Bytes> stbl = {stsd(spec.sample_entries)};
+    std::vector<Bytes> stbl = {spec.sample_description.value_or(stsd(spec.sample_entries))};
     for (const auto& t : spec.tables) stbl.push_back(t);
     minf.push_back(container("stbl", stbl));
   }
-  return container("trak", {tkhd, container("mdia", {spec.media_header, hdlr(spec.handler), container("minf", minf)})});
+  std::vector<Bytes> children = {tkhd};
+  for (const auto& c : spec.track_children) children.push_back(c);
+  children.push_back(container(
+      "mdia", {spec.media_header, spec.media_handler.value_or(hdlr(spec.handler)), container("minf", minf)}));
+  return container("trak", children);
 }
 
 Bytes movie_atom(const std::vector<Bytes>& tracks) {
@@ -203,14 +207,25 @@ Bytes movie_atom(const std::vector<Bytes>& tracks) {
 
 Movie braw_movie(const BrawMovieSpec& spec) {
   Movie m;
+  // The frames with the interleaved blocks among them, each block before the frame whose
+  // count it names.
   Bytes frames;
-  std::vector<uint64_t> relative;
+  std::vector<uint64_t> relative, block_relative;
+  size_t next_block = 0;
+  auto lay_blocks_through = [&](uint64_t frames_laid) {
+    for (; next_block < spec.interleaved.size() && spec.interleaved[next_block].after_frames <= frames_laid; ++next_block) {
+      block_relative.push_back(frames.size());
+      append(frames, spec.interleaved[next_block].bytes);
+    }
+  };
   for (const auto& f : spec.frames) {
+    lay_blocks_through(relative.size());
     relative.push_back(frames.size());
     const auto built = braw_builder::build_frame(f);
     append(frames, built.bytes);
     m.sample_sizes.push_back(static_cast<uint32_t>(built.bytes.size()));
   }
+  lay_blocks_through(UINT64_MAX);
   Bytes head = join({braw_builder::ftyp_atom("qt  ", {"qt  "}), braw_builder::qt_atom("wide")});
   m.mdat_offset = head.size();
   const uint64_t payload_bytes = spec.inserted_bytes + frames.size() + spec.extra_payload.size();
@@ -221,20 +236,38 @@ Movie braw_movie(const BrawMovieSpec& spec) {
     m.sample_offsets.push_back(frames_in_index + relative[k]);
     m.frame_offsets.push_back(frames_in_index + spec.inserted_bytes + relative[k]);
   }
+  for (uint64_t r : block_relative) m.interleaved_offsets.push_back(frames_in_index + r);
 
+  // Chunks of consecutive samples: a block between two frames ends a chunk.
   ChunkLayout layout;
   layout.sample_sizes = m.sample_sizes;
   layout.wide_offsets = spec.wide_offsets;
   const size_t per_chunk = spec.samples_per_chunk == 0 ? 1 : spec.samples_per_chunk;
-  for (size_t k = 0; k < relative.size(); k += per_chunk) {
+  for (size_t k = 0; k < relative.size();) {
+    size_t n = 1;
+    while (n < per_chunk && k + n < relative.size() &&
+           relative[k + n] == relative[k + n - 1] + m.sample_sizes[k + n - 1])
+      ++n;
     layout.chunk_offsets.push_back(m.sample_offsets[k]);
-    layout.samples_per_chunk.push_back(static_cast<uint32_t>(std::min(per_chunk, relative.size() - k)));
+    layout.samples_per_chunk.push_back(static_cast<uint32_t>(n));
+    k += n;
   }
   TrackSpec video;
   video.sample_entries = {visual_entry(spec.entry_type)};
-  video.media_header = mdhd(25, relative.size());
   video.tables = chunk_tables(layout);
+  uint64_t video_duration = relative.size();
+  if (!spec.video_timing.empty()) {
+    video.tables[0] = stts(spec.video_timing);
+    video_duration = 0;
+    for (const auto& run : spec.video_timing) video_duration += uint64_t{run.sample_count} * run.sample_delta;
+  }
+  video.media_header = mdhd(spec.video_timescale, video_duration);
+  video.track_header = spec.video_track_header;
+  video.track_children = spec.video_track_children;
+  if (spec.edit_video_track) spec.edit_video_track(video, m);
   std::vector<Bytes> tracks = {track(video)};
+  if (spec.interleaved_tracks)
+    for (const auto& t : spec.interleaved_tracks(m.interleaved_offsets)) tracks.push_back(track(t));
   const uint64_t extra_offset = frames_in_index + spec.inserted_bytes + frames.size();
   if (spec.extra_tracks)
     for (const auto& t : spec.extra_tracks(extra_offset)) tracks.push_back(track(t));
@@ -244,7 +277,198 @@ Movie braw_movie(const BrawMovieSpec& spec) {
   append(m.bytes, frames);
   append(m.bytes, spec.extra_payload);
   m.moov_offset = m.bytes.size();
-  append(m.bytes, movie_atom(tracks));
+  if (spec.movie_header || !spec.movie_children.empty()) {
+    std::vector<Bytes> children = {spec.movie_header.value_or(full_atom("mvhd", 0, zeros(96)))};
+    for (const auto& t : tracks) children.push_back(t);
+    for (const auto& c : spec.movie_children) children.push_back(c);
+    append(m.bytes, container("moov", children));
+  } else {
+    append(m.bytes, movie_atom(tracks));
+  }
+  return m;
+}
+
+// --- Reference clips.
+
+namespace {
+
+constexpr uint32_t kFixed1 = 0x00010000;  // 1.0 in 16.16
+
+Bytes identity_matrix() {
+  return join({be32(kFixed1), be32(0), be32(0), be32(0), be32(kFixed1), be32(0), be32(0), be32(0), be32(0x40000000)});
+}
+
+uint32_t sample_frame_bytes(const SoundEntrySpec& e) {
+  return e.version == 1 ? e.bytes_per_frame : static_cast<uint32_t>(e.channels) * ((e.sample_size_bits + 7u) / 8u);
+}
+
+uint64_t timing_total(const std::vector<TimingRun>& runs) {
+  uint64_t total = 0;
+  for (const auto& run : runs) total += uint64_t{run.sample_count} * run.sample_delta;
+  return total;
+}
+
+}  // namespace
+
+Bytes tkhd(uint32_t track_id, uint32_t duration, uint16_t width, uint16_t height, bool sound) {
+  return full_atom("tkhd", 0,
+                   join({be32(0), be32(0), be32(track_id), be32(0), be32(duration), zeros(8), be16(0), be16(0),
+                         be16(sound ? 0x0100 : 0), be16(0), identity_matrix(), be32(uint32_t{width} << 16),
+                         be32(uint32_t{height} << 16)}),
+                   3);
+}
+
+Bytes mvhd(uint32_t timescale, uint32_t duration, uint32_t next_track_id) {
+  return full_atom("mvhd", 0,
+                   join({be32(0), be32(0), be32(timescale), be32(duration), be32(kFixed1), be16(0x0100), zeros(10),
+                         identity_matrix(), zeros(24), be32(next_track_id)}));
+}
+
+Bytes edts(const std::vector<EditEntry>& entries) {
+  Bytes body = be32(static_cast<uint32_t>(entries.size()));
+  for (const auto& e : entries)
+    append(body, join({be32(e.segment_duration), be32(static_cast<uint32_t>(e.media_time)), be32(kFixed1)}));
+  return container("edts", {full_atom("elst", 0, body)});
+}
+
+Bytes tref(std::string_view type, const std::vector<uint32_t>& track_ids) {
+  Bytes ids;
+  for (uint32_t id : track_ids) append(ids, be32(id));
+  return container("tref", {atom(type, ids)});
+}
+
+std::vector<MetadataItem> identity_items() {
+  return {{"camera_id", "4A8F2C61-93D0-4B7E-A5C2-1F6E8D903B47"},
+          {"clip_number", "A001_08151203_C004"},
+          {"reel_name", "1"},
+          {"scene", "12"},
+          {"take", "3"},
+          {"good_take", "false"},
+          {"environment", "exterior"},
+          {"day_night", "night"},
+          {"lens_type", "Zeiss CP.3 35mm"},
+          {"camera_number", "A"},
+          {"date_recorded", "2024:06:15"}};
+}
+
+Bytes mdta_meta(const std::vector<MetadataItem>& items) {
+  const Bytes handler = full_atom("hdlr", 0, join({be32(0), fourcc("mdta"), zeros(12), {0}}));
+  Bytes keys = be32(static_cast<uint32_t>(items.size()));
+  std::vector<Bytes> entries;
+  for (size_t k = 0; k < items.size(); ++k) {
+    const auto& item = items[k];
+    append(keys, join({be32(static_cast<uint32_t>(8 + item.key.size())), fourcc("mdta"),
+                       Bytes(item.key.begin(), item.key.end())}));
+    const Bytes number = be32(static_cast<uint32_t>(k + 1));
+    const Bytes data = atom("data", join({be32(1), be32(0), Bytes(item.value.begin(), item.value.end())}));
+    entries.push_back(atom(std::string_view(reinterpret_cast<const char*>(number.data()), 4), data));
+  }
+  return container("meta", {handler, full_atom("keys", 0, keys), container("ilst", entries)});
+}
+
+SoundEntrySpec in24_entry() {
+  SoundEntrySpec e;
+  e.type = "in24";
+  e.version = 1;
+  e.channels = 2;
+  e.sample_size_bits = 16;  // the legacy field; the bytes per frame carry the 24 bits
+  e.sample_rate_16_16 = 48000u << 16;
+  e.samples_per_packet = 1;
+  e.bytes_per_packet = 3;
+  e.bytes_per_frame = 6;
+  e.bytes_per_sample = 3;
+  return e;
+}
+
+BrawMovieSpec reference_clip(const ReferenceClipSpec& spec) {
+  BrawMovieSpec m;
+  m.frames = spec.frames;
+  const uint64_t pictures = spec.frames.size();
+  const uint32_t video_duration = static_cast<uint32_t>(pictures * spec.sample_delta);
+  const uint32_t movie_duration =
+      static_cast<uint32_t>(uint64_t{video_duration} * spec.movie_timescale / spec.video_timescale);
+  const uint32_t timecode_id = static_cast<uint32_t>(2 + spec.sound.size());
+  const uint32_t next_id = timecode_id + (spec.timecode ? 1 : 0);
+  const auto& picture = spec.frames.empty() ? braw_builder::PictureSpec{} : spec.frames.front().picture;
+
+  m.video_timescale = spec.video_timescale;
+  m.video_timing = {{static_cast<uint32_t>(pictures), spec.sample_delta}};
+  m.video_track_header = tkhd(1, movie_duration, picture.width, picture.height);
+  m.video_track_children = {edts({{movie_duration, 0}})};
+  if (spec.timecode) m.video_track_children.push_back(tref("tmcd", {timecode_id}));
+  m.movie_header = mvhd(spec.movie_timescale, movie_duration, next_id);
+  if (!spec.metadata.empty()) m.movie_children = {mdta_meta(spec.metadata)};
+
+  // Each sound track's chunks, interleaved by the picture count they follow; for equal counts
+  // in track order.
+  struct Chunk {
+    uint64_t after_frames;
+    size_t track;
+    uint32_t samples;
+  };
+  std::vector<Chunk> chunks;
+  for (size_t t = 0; t < spec.sound.size(); ++t) {
+    const SoundTrackSpec& s = spec.sound[t];
+    std::vector<uint32_t> counts = s.chunk_samples;
+    const uint64_t per = s.pictures_per_chunk == 0 ? 1 : s.pictures_per_chunk;
+    if (counts.empty()) counts.assign(static_cast<size_t>((pictures + per - 1) / per), s.samples_per_chunk);
+    for (size_t k = 0; k < counts.size(); ++k) chunks.push_back({std::min<uint64_t>((k + 1) * per, pictures), t, counts[k]});
+  }
+  std::stable_sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.after_frames < b.after_frames; });
+  for (const auto& c : chunks)
+    m.interleaved.push_back({c.after_frames, zeros(size_t{c.samples} * sample_frame_bytes(spec.sound[c.track].entry))});
+
+  m.interleaved_tracks = [spec, chunks, movie_duration](const std::vector<uint64_t>& offsets) {
+    std::vector<TrackSpec> tracks;
+    for (size_t t = 0; t < spec.sound.size(); ++t) {
+      const SoundTrackSpec& s = spec.sound[t];
+      ChunkLayout layout;
+      for (size_t k = 0; k < chunks.size(); ++k)
+        if (chunks[k].track == t) {
+          layout.chunk_offsets.push_back(offsets[k]);
+          layout.samples_per_chunk.push_back(chunks[k].samples);
+        }
+      layout.constant_size = s.stsz_sample_size.value_or(sample_frame_bytes(s.entry));
+      layout.wide_offsets = s.wide_offsets;
+      TrackSpec sound;
+      sound.handler = "soun";
+      sound.sample_entries = {sound_entry(s.entry)};
+      sound.tables = chunk_tables(layout);
+      uint64_t samples = 0;
+      for (uint32_t n : layout.samples_per_chunk) samples += n;
+      if (!s.timing.empty()) sound.tables[0] = stts(s.timing);
+      if (s.stsz_sample_count || layout.constant_size == 0)
+        sound.tables[1] = stsz(layout.constant_size, s.stsz_sample_count.value_or(static_cast<uint32_t>(samples)));
+      if (s.sample_description_index != 1) {
+        std::vector<StscEntry> entries;
+        for (size_t k = 0; k < layout.samples_per_chunk.size(); ++k)
+          if (entries.empty() || entries.back().samples_per_chunk != layout.samples_per_chunk[k])
+            entries.push_back({static_cast<uint32_t>(k + 1), layout.samples_per_chunk[k], s.sample_description_index});
+        sound.tables[2] = stsc(entries);
+      }
+      const uint64_t timing = s.timing.empty() ? samples : timing_total(s.timing);
+      sound.media_header = mdhd(s.media_timescale, s.media_duration.value_or(timing));
+      const auto id = static_cast<uint32_t>(2 + t);
+      sound.track_header = tkhd(id, movie_duration, 0, 0, true);
+      sound.track_children = {edts({{movie_duration, 0}})};
+      tracks.push_back(std::move(sound));
+    }
+    return tracks;
+  };
+
+  if (spec.timecode) {
+    m.extra_payload = be32(0);  // the first picture's frame number
+    m.extra_tracks = [=, timescale = spec.video_timescale, delta = spec.sample_delta](uint64_t offset) {
+      TrackSpec timecode;
+      timecode.handler = "tmcd";
+      timecode.sample_entries = {timecode_entry(timescale, delta, static_cast<uint8_t>(timescale / delta))};
+      timecode.tables = chunk_tables({{offset}, {1}, {}, 4, video_duration});
+      timecode.media_header = mdhd(timescale, video_duration);
+      timecode.track_header = tkhd(timecode_id, movie_duration);
+      timecode.track_children = {edts({{movie_duration, 0}})};
+      return std::vector<TrackSpec>{timecode};
+    };
+  }
   return m;
 }
 

@@ -10,6 +10,10 @@
 //   movies   `track` wraps a TrackSpec into trak/tkhd/mdia/mdhd/hdlr/minf/stbl, `movie_atom`
 //            wraps tracks into moov/mvhd; `braw_movie` lays out a whole BRAW recording:
 //            ftyp "qt  ", wide, mdat of braw_builder frames, then moov.
+//   clips    `reference_clip` fills a BrawMovieSpec as a camera writes a healthy clip: an in24
+//            sound track whose chunks lie between the pictures, a timecode track named by the
+//            video track's tref, edit lists, a real mvhd and the recording-identity metadata
+//            (moov/meta with an mdta hdlr, keys and ilst). Every part is a knob.
 //
 // A BRAW recording's sound and timecode tracks are further TrackSpecs (handler "soun" with a
 // `sound_entry`, "tmcd" with a `timecode_entry`) made by `BrawMovieSpec::extra_tracks`, which
@@ -17,6 +21,7 @@
 //
 // Layout of a movie made by `braw_movie`:
 //   ftyp (20 bytes) | wide (8) | mdat header (8 or 16) | inserted bytes | frames | extra payload | moov
+// where the interleaved blocks, when there are any, lie among the frames.
 #pragma once
 
 #include <cstdint>
@@ -125,11 +130,26 @@ struct TrackSpec {
   // The tkhd: version 1 stores 64-bit times; `display` is its 16.16 width and height.
   uint8_t track_header_version = 0;
   std::optional<std::pair<uint32_t, uint32_t>> display;
+  // Replacements and additions for reference clips and their damage; the defaults write the
+  // track as before.
+  std::optional<Bytes> track_header;        // in place of the tkhd made above (see `tkhd`)
+  std::vector<Bytes> track_children;        // after tkhd, before mdia: edts, tref, a second mdia
+  std::optional<Bytes> media_handler;       // in place of mdia's hdlr made from `handler`
+  std::optional<Bytes> sample_description;  // in place of the stsd made from `sample_entries`
 };
 // trak: tkhd, mdia (mdhd, hdlr, minf (a media handler header, stbl (stsd, tables...))).
 Bytes track(const TrackSpec& spec);
 // moov: mvhd, then the tracks.
 Bytes movie_atom(const std::vector<Bytes>& tracks);
+
+struct Movie;
+
+// Bytes laid between the frames of a BRAW recording, after `after_frames` of them (0: before
+// the first; more than there are: after the last), as cameras interleave sound chunks.
+struct Interleaved {
+  uint64_t after_frames = 0;
+  Bytes bytes;
+};
 
 struct BrawMovieSpec {
   std::vector<braw_builder::FrameSpec> frames = std::vector<braw_builder::FrameSpec>(3);
@@ -144,6 +164,22 @@ struct BrawMovieSpec {
   // index them, made once the payload's absolute offset is known.
   Bytes extra_payload;
   std::function<std::vector<TrackSpec>(uint64_t extra_payload_offset)> extra_tracks;
+
+  // The video track's clock: its media timescale and its timing runs (default one run of
+  // every frame with delta 1); the media header's duration is their total.
+  uint32_t video_timescale = 25;
+  std::vector<TimingRun> video_timing;
+  std::optional<Bytes> video_track_header;  // tkhd
+  std::vector<Bytes> video_track_children;  // edts, tref
+  // Blocks among the frames, in ascending `after_frames`, and the tracks that index them, told
+  // where each block lies (in the index's terms, as `sample_offsets`); they come after the
+  // video track and before the extra tracks.
+  std::vector<Interleaved> interleaved;
+  std::function<std::vector<TrackSpec>(const std::vector<uint64_t>& block_offsets)> interleaved_tracks;
+  std::optional<Bytes> movie_header;  // in place of the zero mvhd (see `mvhd`)
+  std::vector<Bytes> movie_children;  // after the tracks: meta, udta
+  // The last word on the video track once its tables are laid out: damage for tests.
+  std::function<void(TrackSpec& video, const Movie& layout)> edit_video_track;
 };
 
 struct Movie {
@@ -153,7 +189,73 @@ struct Movie {
   std::vector<uint64_t> frame_offsets;   // where each frame really lies
   uint64_t mdat_offset = 0;
   uint64_t moov_offset = 0;
+  std::vector<uint64_t> interleaved_offsets;  // where the index puts each interleaved block
 };
 Movie braw_movie(const BrawMovieSpec& spec);
+
+// --- Reference clips: what a camera writes around its frames.
+
+// tkhd version 0: track id, duration (movie timescale), identity matrix, the picture size
+// in whole pixels, volume 1.0 for a sound track.
+Bytes tkhd(uint32_t track_id, uint32_t duration, uint16_t width = 0, uint16_t height = 0, bool sound = false);
+// mvhd version 0: timescale, duration, rate and volume 1.0, identity matrix, next track id.
+Bytes mvhd(uint32_t timescale, uint32_t duration, uint32_t next_track_id);
+// edts holding an elst of version 0, each entry with rate 1.0.
+struct EditEntry {
+  uint32_t segment_duration = 0;
+  int32_t media_time = 0;
+};
+Bytes edts(const std::vector<EditEntry>& entries);
+// tref with one reference atom (such as "tmcd") naming track ids.
+Bytes tref(std::string_view type, const std::vector<uint32_t>& track_ids);
+
+// A metadata item of moov/meta: the key's name and the value's UTF-8 bytes (type indicator 1,
+// locale 0).
+struct MetadataItem {
+  std::string key;
+  std::string value;
+};
+// The eleven recording-identity keys with values a camera might write, each at least as long
+// as the neutral value that replaces it: camera_id, clip_number, reel_name, scene, take,
+// good_take, environment, day_night, lens_type, camera_number, date_recorded.
+std::vector<MetadataItem> identity_items();
+// meta in the QuickTime form (children right after the header): hdlr "mdta", keys (one
+// "mdta" entry per item, numbered from 1) and ilst (one item per key, its type the key's
+// number, holding one data atom).
+Bytes mdta_meta(const std::vector<MetadataItem>& items);
+
+// The supported reference sound: in24 version 1, stereo, 24 bits (legacy field 16), 48 kHz,
+// 6 bytes per sample frame.
+SoundEntrySpec in24_entry();
+
+// A sound track whose chunks lie between the pictures.
+struct SoundTrackSpec {
+  SoundEntrySpec entry = in24_entry();
+  uint32_t pictures_per_chunk = 24;    // a chunk follows each run of this many pictures
+  uint32_t samples_per_chunk = 48000;  // one second at 48 kHz
+  // Chunks and their sample counts in place of one full chunk per run of pictures.
+  std::vector<uint32_t> chunk_samples;
+  uint32_t media_timescale = 48000;
+  std::optional<uint64_t> media_duration;     // default: the timing total
+  std::vector<TimingRun> timing;              // default: one run of every sample with delta 1
+  std::optional<uint32_t> stsz_sample_size;   // default: the bytes of one sample frame
+  std::optional<uint32_t> stsz_sample_count;  // default: every sample
+  uint32_t sample_description_index = 1;
+  bool wide_offsets = false;  // co64 in place of stco
+};
+
+struct ReferenceClipSpec {
+  std::vector<braw_builder::FrameSpec> frames = std::vector<braw_builder::FrameSpec>(24);
+  uint32_t video_timescale = 24000;
+  uint32_t sample_delta = 1000;  // 24 pictures per second
+  uint32_t movie_timescale = 1000;
+  std::vector<SoundTrackSpec> sound = {SoundTrackSpec{}};  // none, one or several
+  bool timecode = true;  // a tmcd track, named by the video track's tref
+  std::vector<MetadataItem> metadata = identity_items();  // empty: no meta
+};
+// The BrawMovieSpec of a reference clip: tracks video, sound..., timecode, with track ids
+// from 1 in that order, then meta as the movie atom's last child. Adjust it further (an
+// `edit_video_track`, more tracks) before `braw_movie`.
+BrawMovieSpec reference_clip(const ReferenceClipSpec& spec);
 
 }  // namespace movie_builder

@@ -1,0 +1,124 @@
+#include "engine/catalog/document.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/huge_pages.h"
+#include "platform/unique_fd.h"
+
+namespace file_catalog {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::Status;
+using json::StreamReader;
+
+namespace {
+
+constexpr std::string_view kNotACatalog = "catalog is not a schema-1 file catalog";
+constexpr size_t kReadBufferBytes = 1 << 20;
+
+// No file record is written in fewer bytes than this: growing the list to the count that
+// the document's size allows at most saves moving millions of records while they are read.
+constexpr uint64_t kMinFileRecordBytes = 256;
+
+// The catalog file read in large pieces, never past the length it had when it was opened:
+// what is appended while reading is not part of the catalog that was sized.
+class CatalogBytes final : public json::ByteSource {
+ public:
+  CatalogBytes(int fd, uint64_t length) : fd_(fd), remaining_(length) {}
+  Result<size_t> read(std::span<uint8_t> buffer) override {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), remaining_));
+    if (want == 0) return size_t{0};
+    while (true) {
+      const ssize_t n = ::read(fd_, buffer.data(), want);
+      if (n >= 0) {
+        remaining_ -= static_cast<uint64_t>(n);
+        return static_cast<size_t>(n);
+      }
+      if (errno != EINTR) {
+        failure_ = Error::from_errno(errno);
+        return *failure_;
+      }
+    }
+  }
+  // The system error of a failed read, which is the file's fault and not the document's.
+  const std::optional<Error>& failure() const { return failure_; }
+
+ private:
+  int fd_;
+  uint64_t remaining_;
+  std::optional<Error> failure_;
+};
+
+Result<FileCatalogReport> parse_catalog(StreamReader& in, uint64_t document_bytes) {
+  FileCatalogReport report;
+  // Reading a list keeps the room reserved here.
+  report.files.reserve(static_cast<size_t>(std::min(document_bytes / kMinFileRecordBytes, kMaxCatalogFiles)));
+  platform::advise_huge_pages(report.files.data(), report.files.capacity() * sizeof(CatalogedFile));
+  Status parsed = json::read(in, report);
+  if (parsed.ok()) parsed = in.finish();
+  if (!parsed.ok()) return std::move(parsed).error().context(std::string(kNotACatalog));
+  if (report.schema_version != kCatalogSchemaVersion)
+    return Error("unsupported file catalog schema " + std::to_string(report.schema_version), ErrorKind::unsupported);
+  return report;
+}
+
+}  // namespace
+
+void write_catalog_source(const FileCatalogSource& source, json::PrettyWriter& out) {
+  (void)json::write(out, source);  // fails only through the sink, which finish() reports
+}
+
+void write_cataloged_file(const CatalogedFile& file, json::PrettyWriter& out) { (void)json::write(out, file); }
+
+void write_catalog_document(const FileCatalogReport& report, json::PrettyWriter& out) {
+  (void)json::write(out, report);
+}
+
+std::string catalog_document_text(const FileCatalogReport& report) {
+  std::string text;
+  json::PrettyWriter w([&](std::string_view piece) {
+    text.append(piece);
+    return common::ok();
+  });
+  write_catalog_document(report, w);
+  (void)w.finish();  // appending to a string cannot fail
+  return text;
+}
+
+Result<FileCatalogReport> read_catalog(json::ByteSource& bytes, uint64_t document_bytes) {
+  StreamReader in(bytes);
+  return parse_catalog(in, document_bytes);
+}
+
+Result<FileCatalogReport> load_catalog(const std::string& path) {
+  const std::string cannot_read = "cannot read " + path;
+  // Non-blocking, so that a FIFO given as the catalog cannot hold the open.
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return Error::from_errno(errno, cannot_read);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Error::from_errno(errno, cannot_read);
+  if (S_ISDIR(st.st_mode)) return Error::from_errno(EISDIR, cannot_read);
+  if (!S_ISREG(st.st_mode)) return Error("not a regular file", ErrorKind::invalid_input).context(cannot_read);
+  const uint64_t length = static_cast<uint64_t>(st.st_size);
+  // A wrong path (a disk image given as the catalog) is refused before it is read.
+  if (length > kMaxCatalogBytes)
+    return Error("file catalog of " + std::to_string(length) + " bytes exceeds the bounded 8 GiB reader limit",
+                 ErrorKind::invalid_data)
+        .context(std::string(kNotACatalog));
+
+  CatalogBytes bytes(fd.get(), length);
+  StreamReader in(bytes, kReadBufferBytes);
+  auto report = parse_catalog(in, length);
+  if (bytes.failure()) return Error(*bytes.failure()).context(cannot_read);
+  return report;
+}
+
+}  // namespace file_catalog
