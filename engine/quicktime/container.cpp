@@ -285,6 +285,9 @@ bool contains_atom_type(std::span<const Atom> atoms, std::string_view type) {
   return false;
 }
 
+// Written by hand: an atom's two type keys are both drawn from its four type bytes (the
+// printable form and the hex form), which a field list of one key per member does not give,
+// and nothing reads this document back.
 void write_json(json::PrettyWriter& out, const Atom& atom) {
   out.begin_object();
   member(out, "offset", atom.offset);

@@ -45,22 +45,6 @@ json::Value source_json(const ReportSource& s) {
   return o;
 }
 
-json::Value audit_json(const checkpoint::CompletedMarkerCheckpoint& c) {
-  json::Value o = json::Value::object();
-  o.add("checkpoint_path", c.checkpoint_path);
-  o.add("checkpoint_schema_version", c.checkpoint_schema_version);
-  o.add("source_path", c.source_path);
-  o.add("source_size_bytes", c.source_size_bytes);
-  o.add("source_anchor_sha256", c.source_anchor_sha256);
-  o.add("pattern_hex", c.pattern_hex);
-  o.add("chunk_size_bytes", c.chunk_size_bytes);
-  o.add("maximum_hits", c.maximum_hits);
-  o.add("marker_count", c.marker_count);
-  o.add("completed", c.completed);
-  o.add("hit_limit_reached", c.hit_limit_reached);
-  return o;
-}
-
 json::Value group_json(const CatalogGroupInput& g) {
   json::Value o = json::Value::object();
   o.add("group_id", g.group_id);
@@ -76,34 +60,11 @@ json::Value group_json(const CatalogGroupInput& g) {
   return o;
 }
 
-json::Value validation_json(const ReportValidation& v) {
-  json::Value o = json::Value::object();
-  o.add("marker_range_first_candidate_index", v.marker_range_first_candidate_index);
-  o.add("marker_range_last_candidate_index", v.marker_range_last_candidate_index);
-  o.add("markers_revalidated", v.markers_revalidated);
-  o.add("valid_frames_revalidated", v.valid_frames_revalidated);
-  o.add("rejected_markers_in_range", v.rejected_markers_in_range);
-  o.add("adjacent_validated_overlap_count", v.adjacent_validated_overlap_count);
-  o.add("exact_group_frame_count_match", v.exact_group_frame_count_match);
-  o.add("exact_group_byte_count_match", v.exact_group_byte_count_match);
-  o.add("profile_match_for_every_frame", true);
-  return o;
-}
-
-json::Value output_json(const ReportOutput& out) {
-  json::Value o = json::Value::object();
-  o.add("path", out.path);
-  o.add("format", out.format);
-  o.add("size_bytes", out.size_bytes);
-  o.add("sha256", out.sha256);
-  o.add("validated_frame_bytes", out.validated_frame_bytes);
-  o.add("included_inter_frame_bytes", out.included_inter_frame_bytes);
-  o.add("source_writes_performed", false);
-  return o;
-}
-
 }  // namespace
 
+// The report itself and its source and group sections are written by hand: they carry
+// constants and members renamed from the catalog's records, and their limitations follow
+// from the verification that was done.
 json::Value report_json(const GroupExtractionReport& r) {
   json::Value o = json::Value::object();
   o.add("schema_version", 1u);
@@ -112,10 +73,10 @@ json::Value report_json(const GroupExtractionReport& r) {
   o.add("frame_range", r.frame_range ? u64_array({r.frame_range->first, r.frame_range->second}) : json::Value());
   o.add("source", source_json(r.source));
   o.add("catalog", json::to_json(r.catalog));
-  o.add("checkpoint_audit", audit_json(r.checkpoint_audit));
+  o.add("checkpoint_audit", json::to_json(r.checkpoint_audit, kCheckpointAudit));
   o.add("selected_group", group_json(r.selected_group));
-  o.add("validation", validation_json(r.validation));
-  o.add("output", output_json(r.output));
+  o.add("validation", json::to_json(r.validation));
+  o.add("output", json::to_json(r.output));
   if (r.sound) o.add("sound", json::to_json(*r.sound));
   o.add("frames", json::to_json(r.frames));
   json::Value limitations = json::Value::array();

@@ -130,6 +130,8 @@ struct CompletedMarkerCheckpoint {
   uint32_t checkpoint_schema_version = 0;
   bool completed = true;
   bool hit_limit_reached = false;  // true only under the partial policy
+
+  friend bool operator==(const CompletedMarkerCheckpoint&, const CompletedMarkerCheckpoint&) = default;
 };
 
 // Loads a completed checkpoint for later work on `source`. `allow_partial` also accepts a

@@ -58,25 +58,7 @@ StreamAnalysisSummary stream_analysis_summary(const analysis::MultiPatternStream
   return s;
 }
 
-json::Value to_json(const DeviceScanOutput& r) {
-  json::Value v = json::Value::object();
-  v.add("validation_checks_path", r.validation_checks_path);
-  v.add("schema_version", r.schema_version);
-  v.add("purpose", r.purpose);
-  v.add("source_kind", r.source_kind);
-  v.add("execution", json::to_json(r.execution));
-  v.add("source", json::to_json(r.source));
-  v.add("safety", json::to_json(r.safety));
-  v.add("geometry", json::to_json(r.geometry));
-  v.add("exfat_allocation", r.exfat_allocation);
-  v.add("stream_analysis", json::to_json(r.stream_analysis));
-  v.add("frame_scan", braw::frame_scan_json(r.frame_scan));
-  v.add("picture_scan", braw::picture_scan_json(r.picture_scan));
-  v.add("metadata_continuity", image_scan::metadata_continuity_json(r.metadata_continuity));
-  v.add("container_boundaries", image_scan::container_boundaries_json(r.container_boundaries));
-  v.add("grouping", image_scan::grouping_json(r.grouping));
-  return v;
-}
+json::Value to_json(const DeviceScanOutput& r) { return json::to_json(r); }
 
 std::string print_device_scan(const DeviceScanOutput& r) {
   using std::to_string;

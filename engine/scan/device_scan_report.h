@@ -226,10 +226,31 @@ struct DeviceScanOutput {
   image_scan::MetadataContinuityReport metadata_continuity;
   image_scan::ContainerBoundaryReport container_boundaries;
   image_scan::ImageGroupingReport grouping;
+
+  friend bool operator==(const DeviceScanOutput&, const DeviceScanOutput&) = default;
 };
 
-// The document, members in the order written. Written by hand: the scan sections are their
-// own modules' documents, built by those modules.
+// The exFAT section is the allocation analysis's own document, taken as it stands. The frame
+// and picture candidates grow with the media: the report is the record a streamed writer
+// takes over when the candidate lists become streamed lists.
+constexpr auto json_record(json::tag<DeviceScanOutput>) {
+  using R = DeviceScanOutput;
+  return json::record<R>("DeviceScanOutput",
+                         json::required("validation_checks_path", &R::validation_checks_path),
+                         json::required("schema_version", &R::schema_version),
+                         json::required("purpose", &R::purpose), json::required("source_kind", &R::source_kind),
+                         json::required("execution", &R::execution), json::required("source", &R::source),
+                         json::required("safety", &R::safety), json::required("geometry", &R::geometry),
+                         json::required("exfat_allocation", &R::exfat_allocation),
+                         json::required("stream_analysis", &R::stream_analysis),
+                         json::required("frame_scan", &R::frame_scan),
+                         json::required("picture_scan", &R::picture_scan),
+                         json::required("metadata_continuity", &R::metadata_continuity),
+                         json::required("container_boundaries", &R::container_boundaries),
+                         json::required("grouping", &R::grouping));
+}
+
+// The document, members in the order written.
 json::Value to_json(const DeviceScanOutput& report);
 
 // The text summary printed with "--format text", every line ending in a line feed.

@@ -8,7 +8,9 @@
 #include "engine/filesystems/exfat_analysis.h"
 #include "engine/recovery/catalog.h"
 #include "engine/recovery/extract.h"
+#include "engine/quicktime/sample_table.h"
 #include "engine/recovery/scan_evidence.h"
+#include "engine/scan/braw.h"
 #include "engine/scan/checkpoint.h"
 #include "engine/scan/checkpoint_extension.h"
 #include "engine/scan/combined_checkpoint.h"
@@ -423,6 +425,169 @@ struct Samples<recovery_catalog::DurationScenario> {
   }
 };
 
+braw::FrameScanReport frame_scan() {
+  braw::FrameCandidate valid;
+  valid.sample_offset = 4092;
+  valid.bmdf_marker_offset = 4096;
+  valid.metadata_header_size = 256;
+  valid.metadata_atom_count = 3;
+  valid.metadata_layout_sha256 = std::string(64, '4');
+  valid.metadata_bytes_sha256 = std::string(64, '5');
+  valid.sensor_rate = braw::SensorRate{24000, 1001, 23.976023976023978};
+  valid.picture_offset = 4348;
+  valid.picture_size = 90000;
+  valid.candidate_end = 94348;
+  valid.header_bytes_8_and_9 = std::array<uint8_t, 2>{0, 255};
+  valid.picture_encoding_version = 2;
+  valid.picture_quantization_index = 7;
+  valid.slice_columns = 4;
+  valid.slice_rows = 2;
+  valid.width = 6144;
+  valid.height = 3456;
+  valid.slice_height = 1728;
+  valid.slice_width_sum = 6144;
+  valid.slice_offset_count = 8;
+  valid.first_slice_offset = 160;
+  valid.last_slice_offset = 80000;
+  valid.validated = true;
+  valid.checks = {{"metadata_header_size", true, "256 bytes"}, {"picture_magic", true, "\"braw\""}};
+  braw::FrameCandidate rejected;
+  rejected.bmdf_marker_offset = 4;
+  rejected.checks = {{"sample_offset", false, "marker 4 bytes into the source"}};
+  braw::FrameScanReport r;
+  r.candidates = {valid, rejected};
+  r.adjacent_validated_overlaps = {{0, 2, 4092, 94348, 90000, 4348}};
+  r.candidate_count = 2;
+  r.validated_count = 1;
+  r.rejected_count = 1;
+  r.maximum_non_overlapping_validated_count = 1;
+  r.adjacent_validated_overlap_count = 1;
+  r.candidate_limit_reached = true;
+  return r;
+}
+
+braw::PictureScanReport picture_scan() {
+  braw::PictureCandidate complete;
+  complete.picture_offset = 4348;
+  complete.picture_size = 90000;
+  complete.picture_end_offset_exclusive = 94348;
+  complete.header_bytes_8_and_9 = std::array<uint8_t, 2>{1, 2};
+  complete.slice_columns = 4;
+  complete.slice_rows = 2;
+  complete.width = 6144;
+  complete.height = 3456;
+  complete.slice_height = 1728;
+  complete.slice_width_sum = 6144;
+  complete.slice_offset_count = 8;
+  complete.first_slice_offset = 160;
+  complete.last_slice_offset = 80000;
+  complete.status = braw::PictureStatus::validated_complete;
+  complete.matching_validated_frame_candidate_indices = {0, 5};
+  complete.checks = {{"picture_size", true, "90000 bytes"}};
+  braw::PictureCandidate cut;
+  cut.picture_offset = 1 << 30;
+  cut.status = braw::PictureStatus::truncated_declared_region;
+  braw::PictureScanReport r;
+  r.candidates = {complete, cut};
+  r.limitations = {"pictures without a frame header carry no sensor rate"};
+  r.assessment = "one complete picture";
+  r.candidate_count = 2;
+  r.validated_complete_count = 1;
+  r.truncated_declared_region_count = 1;
+  r.validated_with_full_frame_count = 1;
+  return r;
+}
+
+template <>
+struct Samples<braw::FrameScanReport> {
+  static std::vector<braw::FrameScanReport> make() { return {frame_scan(), {}}; }
+};
+
+template <>
+struct Samples<braw::PictureScanReport> {
+  static std::vector<braw::PictureScanReport> make() { return {picture_scan(), {}}; }
+};
+
+template <>
+struct Samples<DeviceScanOutput> {
+  static std::vector<DeviceScanOutput> make() {
+    DeviceScanOutput r;
+    r.validation_checks_path = "/out/checks.jsonl";
+    r.source = {"/dev/disk4", 16 << 20, "read-only", false};
+    r.geometry = device_scan_geometry(16 << 20, 512);
+    json::Value exfat = json::Value::object();
+    exfat.add("assessment", "no exFAT volume");
+    exfat.add("volume_count", 0);
+    r.exfat_allocation = exfat;
+    r.frame_scan = frame_scan();
+    r.picture_scan = picture_scan();
+    r.grouping.assessment = "one group";
+    return {r, {}};
+  }
+};
+
+template <>
+struct Samples<sample_table::SampleTableReport> {
+  static std::vector<sample_table::SampleTableReport> make() {
+    sample_table::TrackSampleTable video;
+    video.track_atom_offset = 1024;
+    video.handler_type = "vide";
+    video.sample_entries = {"braw"};
+    video.is_braw_video = true;
+    video.declared_sample_count = 2;
+    video.declared_default_sample_size = 0;
+    video.chunk_count = 1;
+    video.media_timescale = 24000;
+    video.media_duration = 2002;
+    video.media_duration_seconds = 2002.0 / 24000.0;
+    video.timing_sample_count = 2;
+    video.timing_duration = 2002;
+    video.timing_runs = {{2, 1001}};
+    video.compact_chunks = {{0, 4096, 0, 2, 1, std::nullopt, 180000}};
+    video.normalized_sample_count = 2;
+    video.samples_outside_mdat = 1;
+    video.samples = {{0, 4096, 0, 90000, 1}, {1, 94096, 0, 90000, 1}};
+    sample_table::TrackSampleTable sound;
+    sound.track_atom_offset = 9000;
+    sound.handler_type = "soun";
+    sound.sample_entries = {"lpcm", "\\x00abc"};
+    sound.audio_sample_entry_version = 2;
+    sound.audio_channel_count = 2;
+    sound.audio_legacy_sample_size_bits = 16;
+    sound.audio_sample_size_bits = 24;
+    sound.audio_sample_rate_hz = 48000;
+    sound.audio_sample_entry_bytes_per_sample_field = 3;
+    sound.audio_sample_entry_bytes_per_frame = 6;
+    sound.compact_chunks = {{0, 200000, 0, 2002, 1, 6, std::nullopt}};
+    sample_table::SampleTableReport r;
+    r.tracks = {video, sound};
+    r.issues = {{9000, 9100, "stts entry count exceeds the payload"}, {std::nullopt, std::nullopt, "no moov"}};
+    r.total_indexed_samples = 2;
+    r.braw_video_indexed_samples = 2;
+    r.sample_limit_reached = true;
+    return {r, {}};
+  }
+};
+
+template <>
+struct Samples<sample_table::BrawIndexCorrelation> {
+  static std::vector<sample_table::BrawIndexCorrelation> make() {
+    return {{2, 1, 1, 0, 3, 1, -4096, 1, false, false}, {}};
+  }
+};
+
+template <>
+struct Samples<extract::ReportValidation> {
+  static std::vector<extract::ReportValidation> make() { return {{3, 12, 10, 9, 1, 0, true, false}}; }
+};
+
+template <>
+struct Samples<extract::ReportOutput> {
+  static std::vector<extract::ReportOutput> make() {
+    return {{"/out/group-1.framepack", "frame_pack", 1 << 20, std::string(64, '6'), 1000000, 48576}};
+  }
+};
+
 template <typename T>
 class DocumentRecord : public testing::Test {};
 
@@ -442,11 +607,26 @@ using Records = testing::Types<
     recovery_catalog::SourceEvidence, recovery_catalog::StreamEvidence, recovery_catalog::GroupingEvidence,
     recovery_catalog::ExfatEvidence, recovery_catalog::ProfileSummary, recovery_catalog::DurationScenario,
     recovery_catalog::CatalogReportProvenance, recovery_catalog::CatalogSource, recovery_catalog::FrameSummary,
-    recovery_catalog::GroupSummary>;
+    recovery_catalog::GroupSummary, braw::FrameScanReport, braw::PictureScanReport, DeviceScanOutput,
+    sample_table::SampleTableReport, sample_table::BrawIndexCorrelation, extract::ReportValidation,
+    extract::ReportOutput>;
 TYPED_TEST_SUITE(DocumentRecord, Records);
 
 TYPED_TEST(DocumentRecord, ReadsBackAsWritten) {
   for (const TypeParam& sample : Samples<TypeParam>::make()) test_support::expect_json_round_trip(sample);
+}
+
+// Records a document gives under a declaration of their own: a check in a validation-check
+// line, and the extraction report's audit of the checkpoint (which leaves out its markers).
+TEST(DocumentRecordForm, ReadsBackAsWritten) {
+  test_support::expect_json_round_trip(std::vector<braw::ValidationCheck>{{"picture_magic", false, "\"brax\""}, {}},
+                                       braw::kCheckLineOrder);
+  checkpoint::CompletedMarkerCheckpoint audit{"/var/tmp/c.json", "/dev/disk4", std::string(64, '7'), "626d6466", {},
+                                              9, 1 << 30, 8 << 20, 1000, 1, true, false};
+  test_support::expect_json_round_trip(audit, extract::kCheckpointAudit);
+  EXPECT_EQ(json::write_compact(json::to_json(std::vector<braw::ValidationCheck>{{"n", true, "d"}},
+                                              braw::kCheckLineOrder)),
+            R"([{"detail":"d","name":"n","passed":true}])" "\n");
 }
 
 }  // namespace
