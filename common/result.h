@@ -61,15 +61,25 @@ struct Error {
 // Text of a system error number in the C locale, independent of the user's environment.
 std::string os_error_text(int errnum);
 
-template <typename T>
+// A value or an error. The error type is common::Error everywhere but in a layer that must
+// tell its own error cases from those it passes on (it then names a type that converts
+// implicitly from the errors it receives, and TRY works across the two).
+template <typename T, typename E = Error>
 class [[nodiscard]] Result {
  public:
   Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
-  Result(Error error) : v_(std::in_place_index<1>, std::move(error)) {}
+  Result(E error) : v_(std::in_place_index<1>, std::move(error)) {}
   template <typename U, typename = std::enable_if_t<std::is_constructible_v<T, U&&> &&
-                                                    !std::is_same_v<std::decay_t<U>, Error> &&
+                                                    !std::is_same_v<std::decay_t<U>, E> &&
                                                     !std::is_same_v<std::decay_t<U>, Result>>>
   Result(U&& value) : v_(std::in_place_index<0>, T(std::forward<U>(value))) {}
+  // An error of another type that converts implicitly into E (never for E = Error, which
+  // converts from nothing but itself).
+  template <typename G, typename = std::enable_if_t<!std::is_same_v<std::decay_t<G>, E> &&
+                                                    std::is_convertible_v<G&&, E> &&
+                                                    !std::is_constructible_v<T, G&&>>,
+            typename = void>
+  Result(G&& error) : v_(std::in_place_index<1>, E(std::forward<G>(error))) {}
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -82,9 +92,9 @@ class [[nodiscard]] Result {
   T& operator*() & { return std::get<0>(v_); }
   const T& operator*() const& { return std::get<0>(v_); }
 
-  Error& error() & { return std::get<1>(v_); }
-  const Error& error() const& { return std::get<1>(v_); }
-  Error&& error() && { return std::get<1>(std::move(v_)); }
+  E& error() & { return std::get<1>(v_); }
+  const E& error() const& { return std::get<1>(v_); }
+  E&& error() && { return std::get<1>(std::move(v_)); }
 
   // Adds an outer context message when this holds an error.
   Result&& context(std::string message) && {
@@ -93,22 +103,25 @@ class [[nodiscard]] Result {
   }
 
  private:
-  std::variant<T, Error> v_;
+  std::variant<T, E> v_;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <typename E>
+class [[nodiscard]] Result<void, E> {
  public:
   Result() = default;
-  Result(Error error) : e_(std::move(error)) {}
+  Result(E error) : e_(std::move(error)) {}
+  template <typename G, typename = std::enable_if_t<!std::is_same_v<std::decay_t<G>, E> &&
+                                                    std::is_convertible_v<G&&, E>>>
+  Result(G&& error) : e_(E(std::forward<G>(error))) {}
 
   bool ok() const { return !e_.has_value(); }
   explicit operator bool() const { return ok(); }
   void value() const {}
 
-  Error& error() & { return *e_; }
-  const Error& error() const& { return *e_; }
-  Error&& error() && { return std::move(*e_); }
+  E& error() & { return *e_; }
+  const E& error() const& { return *e_; }
+  E&& error() && { return std::move(*e_); }
 
   Result&& context(std::string message) && {
     if (e_) e_->context(std::move(message));
@@ -116,7 +129,7 @@ class [[nodiscard]] Result<void> {
   }
 
  private:
-  std::optional<Error> e_;
+  std::optional<E> e_;
 };
 
 using Status = Result<void>;

@@ -1,0 +1,96 @@
+#include "helper-protocol/storage_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace helper_protocol;
+using Kind = HelperArtifactPath::Kind;
+
+const std::string kId = "123e4567-e89b-42d3-a456-426614174000";
+
+TEST(StoragePaths, Roots) {
+  EXPECT_EQ(HelperStoredData::scanBase, "/var/lib/dovrin/Physical Scans");
+  const std::string temporary[] = {"/var/tmp/com.dovrin.recovery-catalogs", "/var/tmp/com.dovrin.extractions",
+                                   "/var/tmp/com.dovrin.catalogs", "/var/tmp/com.dovrin.file-extractions",
+                                   "/var/tmp/com.dovrin.carves"};
+  ASSERT_EQ(HelperStoredData::temporaryBases.size(), 5u);
+  ASSERT_EQ(HelperStoredData::bases.size(), 6u);
+  EXPECT_EQ(HelperStoredData::bases[0], HelperStoredData::scanBase);
+  for (size_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(HelperStoredData::temporaryBases[k], temporary[k]);
+    EXPECT_EQ(HelperStoredData::bases[k + 1], temporary[k]);
+  }
+  const auto roots = ScanStoragePaths::roots(501);
+  EXPECT_EQ(roots[0], "/var/lib/dovrin/Physical Scans/501/");
+  EXPECT_EQ(roots[1], "/var/tmp/com.dovrin.recovery-catalogs/501/");
+  EXPECT_EQ(roots[2], "/var/tmp/com.dovrin.extractions/501/");
+}
+
+TEST(StoragePaths, ArtifactPathMatchesOnlyTheCanonicalText) {
+  const std::string carve = "/var/tmp/com.dovrin.carves/501/" + kId + "/carve.json";
+  struct Case {
+    std::string path;
+    Kind kind;
+    uint32_t uid;
+    std::string id;
+    bool match;
+  };
+  const Case cases[] = {
+      {carve, Kind::carve, 501, kId, true},
+      {carve + "/", Kind::carve, 501, kId, false},
+      {carve, Kind::carve, 502, kId, false},
+      {carve, Kind::catalog, 501, kId, false},
+      {"/var/tmp/com.dovrin.catalogs/501/" + kId + "/catalog.json", Kind::catalog, 501, kId, true},
+      {"/var/tmp/com.dovrin.extractions/501/" + kId, Kind::physicalExtraction, 501, kId, true},
+      {"/var/tmp/com.dovrin.extractions/501/" + kId + "/", Kind::physicalExtraction, 501, kId, false},
+      {"/var/tmp/com.dovrin.extractions//501/" + kId, Kind::physicalExtraction, 501, kId, false},
+      {"/var/tmp/./com.dovrin.extractions/501/" + kId, Kind::physicalExtraction, 501, kId, false},
+      {"/private/var/tmp/com.dovrin.extractions/501/" + kId, Kind::physicalExtraction, 501, kId, false},
+      {"/var/tmp/com.dovrin.file-extractions/0/" + kId, Kind::fileExtraction, 0, kId, true},
+      // An upper-case id never matches, even spelled the same in the path.
+      {"/var/tmp/com.dovrin.file-extractions/0/123E4567-E89B-42D3-A456-426614174000", Kind::fileExtraction, 0,
+       "123E4567-E89B-42D3-A456-426614174000", false},
+      {"/var/tmp/com.dovrin.file-extractions/0/..", Kind::fileExtraction, 0, "..", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HelperArtifactPath::matches(c.path, c.kind, c.uid, c.id), c.match) << c.path;
+  EXPECT_EQ(HelperArtifactPath::rawValue(Kind::fileExtraction), "com.dovrin.file-extractions");
+  EXPECT_EQ(HelperArtifactPath::kindFromRawValue("com.dovrin.carves"), Kind::carve);
+  EXPECT_EQ(HelperArtifactPath::kindFromRawValue("com.dovrin.recovery-catalogs"), std::nullopt);
+}
+
+TEST(StoragePaths, RemovableScanStorage) {
+  struct Case {
+    std::string path;
+    uint32_t uid;
+    bool removable;
+  };
+  const std::string ext = "/var/tmp/com.dovrin.extractions/501/";
+  const Case cases[] = {
+      {ext + kId, 501, true},
+      {"/var/lib/dovrin/Physical Scans/501/" + kId, 501, true},
+      {"/var/tmp/com.dovrin.recovery-catalogs/501/" + kId, 501, true},
+      {ext + kId + "/", 501, false},
+      {"/var/tmp/com.dovrin.extractions/./501/" + kId, 501, false},
+      {"/var/tmp/com.dovrin.extractions/501/../501/" + kId, 501, false},
+      {"/var/tmp/com.dovrin.extractions//501/" + kId, 501, false},
+      {ext + kId, 0, false},
+      {ext + kId, 502, false},
+      {ext + kId + "/progress.json", 501, false},
+      {ext, 501, false},
+      {ext + "123E4567-E89B-42D3-A456-426614174000", 501, false},
+      {"var/tmp/com.dovrin.extractions/501/" + kId, 501, false},
+      {"", 501, false},
+      // The other temporary roots are never scan storage.
+      {"/var/tmp/com.dovrin.catalogs/501/" + kId, 501, false},
+      {"/var/tmp/com.dovrin.file-extractions/501/" + kId, 501, false},
+      {"/var/tmp/com.dovrin.carves/501/" + kId, 501, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ScanStoragePaths::isRemovableScanStorage(c.path, c.uid), c.removable) << c.path << " " << c.uid;
+}
+
+}  // namespace
