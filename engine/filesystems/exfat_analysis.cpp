@@ -284,8 +284,6 @@ Result<ExfatAnalysisReport> analyze_exfat_allocation(const source::ReadAt& sourc
 
 json::Value to_json(const ExfatVolumeReport& volume) { return json::to_json(volume); }
 
-// Written by hand: each correlation carries its range classification's members among its
-// own rather than as a nested record, which a field list does not express.
 json::Value to_json(const ExfatAnalysisReport& r) {
   json::Value o = json::Value::object();
   o.add("analyzer_version", r.analyzer_version);

@@ -487,9 +487,10 @@ struct GroupExtractionReport {
   bool scan_blocks_verified = false;  // chooses the second limitation
 };
 
-// The document, members in their fixed order. Written by hand, as are its source, audit,
-// group, validation and output sections: they carry constants and members of other records
-// that the report's records do not hold.
+// The document, members in their fixed order. Written by hand, as are its source and group
+// sections: they carry constants and members of other records under names of their own, and
+// the limitations follow from the verification that was done. The audit, validation and
+// output sections are declared.
 json::Value report_json(const GroupExtractionReport& report);
 
 // The eleven-line text summary; `report_path` as the caller typed it.

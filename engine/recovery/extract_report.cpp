@@ -62,9 +62,6 @@ json::Value group_json(const CatalogGroupInput& g) {
 
 }  // namespace
 
-// The report itself and its source and group sections are written by hand: they carry
-// constants and members renamed from the catalog's records, and their limitations follow
-// from the verification that was done.
 json::Value report_json(const GroupExtractionReport& r) {
   json::Value o = json::Value::object();
   o.add("schema_version", 1u);
