@@ -79,6 +79,8 @@
 //   json::Value v = json::to_json(record);                 // small documents
 //   json::PrettyWriter w(sink); TRY(json::write(w, record)); TRY(w.finish());
 //   json::CompactWriter likewise for the compact form.
+//   w.begin_object(); TRY(json::write_members(w, a)); TRY(json::write_members(w, b));
+//   w.end_object();                                        // b's members flattened behind a's
 //   Result<T> r = json::from_json<T>(value);               // or json::read(value, out)
 //   json::StreamReader in(source); T out; TRY(json::read(in, out)); TRY(in.finish());
 // to_json, write and read take any declared type, a list of records or a scalar alike, and an
@@ -575,9 +577,9 @@ Value record_to_value(const T& rec, const Record<T, Fs...>& decl) {
   return out;
 }
 
+// The members of a record, written into an object the caller has opened.
 template <typename T, typename... Fs>
-Status write_record(DocumentWriter& w, const T& rec, const Record<T, Fs...>& decl) {
-  w.begin_object();
+Status write_record_members(DocumentWriter& w, const T& rec, const Record<T, Fs...>& decl) {
   Status st;
   std::apply(
       [&](const auto&... f) {
@@ -597,7 +599,13 @@ Status write_record(DocumentWriter& w, const T& rec, const Record<T, Fs...>& dec
         (void)(one(f) && ...);
       },
       decl.fields);
-  if (!st.ok()) return st;
+  return st;
+}
+
+template <typename T, typename... Fs>
+Status write_record(DocumentWriter& w, const T& rec, const Record<T, Fs...>& decl) {
+  w.begin_object();
+  TRY(write_record_members(w, rec, decl));
   w.end_object();
   return common::ok();
 }
@@ -881,6 +889,19 @@ Value to_json(const M& value, const F& form = {}) {
 template <typename M, typename F = Auto>
 Status write(DocumentWriter& out, const M& value, const F& form = {}) {
   return detail::write_value(out, value, form);
+}
+
+// Writes the members of a declared record into the object open in `out`, without its braces:
+// for a document that places one record's members directly behind another's (a summary
+// flattened into the report around it). The reader of such a document reads each record from
+// the same object, each skipping the other's keys.
+template <typename M>
+Status write_members(DocumentWriter& out, const M& value) {
+  return detail::write_record_members(out, value, declaration<M>());
+}
+template <typename M, typename... Fs>
+Status write_members(DocumentWriter& out, const M& value, const Record<M, Fs...>& decl) {
+  return detail::write_record_members(out, value, decl);
 }
 
 // Reads `out` from a tree read by json::parse. Members the text does not give keep or lose

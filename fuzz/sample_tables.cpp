@@ -41,15 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fail("correlation counts do not add up");
   if (correlation.validated_candidates_not_indexed != 0) fuzz::fail("a sample's own offset was not found");
 
-  std::string text;
-  json::PrettyWriter out([&](std::string_view piece) {
-    text.append(piece);
-    return common::ok();
-  });
-  sample_table::write_json(out, *tables);
-  if (!out.finish().ok()) fuzz::fail("writing to a string failed");
+  auto text_of = [](const sample_table::SampleTableReport& report) {
+    std::string text;
+    json::PrettyWriter out([&](std::string_view piece) {
+      text.append(piece);
+      return common::ok();
+    });
+    sample_table::write_json(out, report);
+    if (!out.finish().ok()) fuzz::fail("writing to a string failed");
+    return text;
+  };
+  const std::string text = text_of(*tables);
   auto back = json::parse(text);
   if (!back.ok() || json::write_pretty(*back) != text) fuzz::fail("the sample-table report does not read back");
+
+  // Without the chunk records the report is the same but for them.
+  auto without = sample_table::parse_sample_tables(source, atoms->atoms, fuzz::kMaxIndexedSamples,
+                                                   sample_table::ChunkRecords::dropped);
+  if (!without.ok()) fuzz::fail("parse_sample_tables without chunk records failed: " + without.error().text());
+  for (auto& t : tables->tracks) t.compact_chunks.clear();
+  if (text_of(*without) != text_of(*tables)) fuzz::fail("dropping the chunk records changed the report");
   (void)json::write_compact(sample_table::to_json(correlation));
   return 0;
 }

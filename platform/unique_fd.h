@@ -31,6 +31,8 @@ class UniqueFd {
     int rc = ::close(std::exchange(fd_, -1));
     return rc;
   }
+  // Gives the descriptor up without closing it.
+  [[nodiscard]] int release() { return std::exchange(fd_, -1); }
   void reset() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   }

@@ -149,6 +149,7 @@ struct TrackInput {
   const source::ReadAt& source;
   const PayloadRanges& mdat;
   uint64_t max;
+  ChunkRecords chunks;
 };
 
 Status read_handler(const TrackInput& in, const Atom& trak, TrackSampleTable& track) {
@@ -265,9 +266,11 @@ Status map_chunks(const TrackInput& in, const Atom& stsc_atom, std::span<const S
   // The sizes were read from the same stsz header; bounding by them keeps every lookup inside.
   const uint64_t declared = expanded ? braw_sizes.size() : *track.declared_sample_count;
   const bool sizes_known = expanded || constant_size != 0;
+  const bool keep_chunks = in.chunks == ChunkRecords::kept;
+  const uint64_t source_length = in.source.len();
   uint64_t i = 0;
   size_t e = 0;
-  track.compact_chunks.reserve(offsets.size());
+  if (keep_chunks) track.compact_chunks.reserve(offsets.size());
   if (expanded) track.samples.reserve(static_cast<size_t>(declared));
   for (uint64_t k = 0; k < offsets.size(); ++k) {
     while (e + 1 < stsc.size() && stsc[e + 1].first_chunk <= k + 1) ++e;
@@ -300,13 +303,14 @@ Status map_chunks(const TrackInput& in, const Atom& stsc_atom, std::span<const S
       track.normalized_sample_count = declared;
       return common::ok();
     }
-    CompactChunk chunk{k, offsets[k], first, spc, sdi, std::nullopt, std::nullopt};
-    if (constant_size != 0) chunk.constant_sample_size = constant_size;
     if (sizes_known) {
-      chunk.total_size = position - offsets[k];
-      if (in.source.len() < position) track.samples_outside_file += spc;
+      if (source_length < position) track.samples_outside_file += spc;
       if (!in.mdat.contains(offsets[k], position)) track.samples_outside_mdat += spc;
     }
+    if (!keep_chunks) continue;
+    CompactChunk chunk{k, offsets[k], first, spc, sdi, std::nullopt, std::nullopt};
+    if (constant_size != 0) chunk.constant_sample_size = constant_size;
+    if (sizes_known) chunk.total_size = position - offsets[k];
     track.compact_chunks.push_back(chunk);
   }
   track.normalized_sample_count = i;
@@ -466,12 +470,12 @@ void issue(SampleTableReport& report, uint64_t track_atom_offset, std::optional<
 }
 
 Result<SampleTableReport> parse_sample_tables(const source::ReadAt& source, std::span<const Atom> atoms,
-                                              uint64_t max_indexed_samples) {
+                                              uint64_t max_indexed_samples, ChunkRecords chunks) {
   std::vector<const Atom*> traks, mdats;
   collect_atoms(atoms, "trak", traks);
   collect_atoms(atoms, "mdat", mdats);
   const PayloadRanges mdat(mdats);
-  const TrackInput in{source, mdat, max_indexed_samples};
+  const TrackInput in{source, mdat, max_indexed_samples, chunks};
 
   SampleTableReport report;
   report.tracks.reserve(traks.size());

@@ -191,6 +191,11 @@ struct StscEntry {
   uint32_t sample_description_index = 0;
 };
 
+// Whether the tracks list their chunks. A caller that needs only the samples, the counts and
+// the timing drops them: a BRAW track of a million one-frame chunks would otherwise fill 56 MB
+// of chunk records that are written once and never read. Every other member is the same.
+enum class ChunkRecords { kept, dropped };
+
 // The sample tables of every `trak` found depth-first in `atoms` (a whole report's top level,
 // or one `trak` followed by the `mdat` atoms to measure against), chunks measured against the
 // payloads of every `mdat` found the same way. `max_indexed_samples` bounds the entries of
@@ -199,7 +204,8 @@ struct StscEntry {
 // totals overflow.
 common::Result<SampleTableReport> parse_sample_tables(const source::ReadAt& source,
                                                       std::span<const container::Atom> atoms,
-                                                      uint64_t max_indexed_samples);
+                                                      uint64_t max_indexed_samples,
+                                                      ChunkRecords chunks = ChunkRecords::kept);
 
 // Appends every atom of `type` in the trees, depth-first (an atom before its children).
 // The pointers are valid while the atoms are.

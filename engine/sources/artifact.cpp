@@ -199,6 +199,16 @@ Result<std::string> write_new_json(const std::string& requested, const json::Val
   return write_new(requested, label, fs, [&](BufferedFile& file) { return file.write(text); });
 }
 
+Result<std::string> write_new_json_stream(
+    const std::string& requested, std::string_view label,
+    const std::function<Status(json::DocumentWriter& document)>& produce, platform::FileSystem& fs) {
+  return write_new(requested, label, fs, [&](BufferedFile& file) -> Status {
+    json::PrettyWriter document([&](std::string_view piece) { return file.write(piece); });
+    TRY(produce(document));
+    return document.finish();
+  });
+}
+
 Result<std::string> write_new_json_bounded(const std::string& requested,
                                            const json::Value& document, std::string_view label,
                                            uint64_t maximum_bytes, platform::FileSystem& fs) {

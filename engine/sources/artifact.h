@@ -16,10 +16,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "common/json.h"
+#include "common/json_stream.h"
 #include "common/result.h"
 #include "platform/file_system.h"
 #include "platform/unique_fd.h"
@@ -46,6 +48,15 @@ common::Result<platform::UniqueFd> create_temporary(
 // path. The document is written as given; a generic value goes through json::sorted() first.
 common::Result<std::string> write_new_json(
     const std::string& requested, const json::Value& document, std::string_view label,
+    platform::FileSystem& fs = platform::linux_file_system());
+
+// As write_new_json for a document too large to hold whole: `produce` writes it into the pretty
+// writer piece by piece, and the pieces go through the file's buffer as they come. Returns the
+// final path. A failure of `produce`, of the writing or of the publishing removes the temporary
+// file and leaves nothing at the final path.
+common::Result<std::string> write_new_json_stream(
+    const std::string& requested, std::string_view label,
+    const std::function<common::Status(json::DocumentWriter& document)>& produce,
     platform::FileSystem& fs = platform::linux_file_system());
 
 // As write_new_json, refusing a document of more than `maximum_bytes` bytes in all (final

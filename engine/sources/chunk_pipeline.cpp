@@ -39,6 +39,14 @@ Pipeline::Pipeline(const source::ReadAt& source, Settings settings, std::vector<
   if (settings_.chunk_bytes == 0) internal_fault("a pipeline needs a chunk size");
   slots_.resize(std::max<size_t>(settings_.buffers, 2));
   for (const Segment& s : settings_.segments) total_chunks_ += chunks_in(s.length, settings_.chunk_bytes);
+  buffer_bytes_ = static_cast<size_t>(largest_chunk(settings_.segments, settings_.chunk_bytes)) + settings_.carry_bytes;
+  if (std::vector<std::vector<uint8_t>>* spare = settings_.spare_buffers) {
+    for (Slot& slot : slots_) {
+      if (spare->empty()) break;
+      slot.chunk.buffer = std::move(spare->back());
+      spare->pop_back();
+    }
+  }
   carry_.assign(settings_.first_carry.begin(), settings_.first_carry.end());
   settings_.first_carry = {};
 
@@ -65,6 +73,9 @@ Pipeline::Pipeline(const source::ReadAt& source, Settings settings, std::vector<
 Pipeline::~Pipeline() {
   stop_all();
   for (pthread_t thread : threads_) pthread_join(thread, nullptr);
+  if (std::vector<std::vector<uint8_t>>* spare = settings_.spare_buffers)
+    for (Slot& slot : slots_)
+      if (!slot.chunk.buffer.empty()) spare->push_back(std::move(slot.chunk.buffer));
 }
 
 void* Pipeline::thread_entry(void* argument) {
@@ -95,11 +106,9 @@ void Pipeline::read_into(Slot& slot, uint64_t sequence) {
   }
   const Segment& segment = settings_.segments[segment_];
   Chunk& chunk = slot.chunk;
-  if (chunk.buffer.empty()) {
-    // Sized once, for the longest chunk of the pass and the carried bytes.
-    chunk.buffer.assign(
-        static_cast<size_t>(largest_chunk(settings_.segments, settings_.chunk_bytes)) + settings_.carry_bytes, 0);
-  }
+  // Sized once, for the longest chunk of the pass and the carried bytes; a spare buffer that
+  // is larger stays as it is.
+  if (chunk.buffer.size() < buffer_bytes_) chunk.buffer.assign(buffer_bytes_, 0);
   chunk.sequence = sequence;
   chunk.segment = segment_;
   chunk.offset = segment.offset + segment_done_;

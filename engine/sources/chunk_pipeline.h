@@ -69,6 +69,9 @@ struct Settings {
   bool threaded_reader = true;
   // Called on the reader's thread after each successful read (page-cache advice).
   std::function<void(uint64_t offset, uint64_t length)> after_read;
+  // Buffers to fill in place of new ones, given back when the pipeline ends: a caller that runs
+  // pipelines one after another keeps its memory instead of faulting in fresh pages for each.
+  std::vector<std::vector<uint8_t>>* spare_buffers = nullptr;
 };
 
 // The default stack of a pass thread; nothing larger is asked for.
@@ -117,6 +120,7 @@ class Pipeline {
   std::vector<Stage> stages_;
   std::vector<Slot> slots_;
   std::vector<uint8_t> carry_;  // the tail of the last chunk read
+  size_t buffer_bytes_ = 0;     // the longest chunk and the carried bytes
   uint64_t total_chunks_ = 0;
   size_t segment_ = 0;          // reader's position
   uint64_t segment_done_ = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "common/sha256.h"
@@ -15,6 +16,13 @@
 #include "platform/unique_fd.h"
 
 namespace read_stability {
+
+namespace {
+
+// Bytes of a stretch read at a time (rounded down to whole pieces, at least one).
+constexpr uint64_t kReadChunkBytes = 1'048'576;
+
+}  // namespace
 
 using common::Error;
 using common::ErrorKind;
@@ -66,20 +74,21 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
   result.stretches = stretches.size();
   result.bytes_read_twice = stretch_bytes(stretches);
 
-  // Each stretch is read whole, one ahead of the hashing, and its pieces are hashed on
-  // several threads; the digests, the comparison and the calls after each piece are those of
-  // reading and hashing piece by piece.
+  // The stretches are read in chunks of whole pieces, one chunk ahead of the hashing, and the
+  // pieces of a chunk are hashed on several threads; the digests, the comparison and the calls
+  // after each piece are those of reading and hashing piece by piece. Chunks smaller than a
+  // stretch start the hashing sooner and keep few pages in use.
+  const uint64_t chunk_bytes = std::max(kReadChunkBytes / piece * piece, piece);
   std::vector<chunk_pipeline::Segment> segments;
   std::vector<size_t> first_piece;  // of each stretch
   size_t pieces = 0;
-  uint64_t longest = 0;
   for (const Stretch& s : stretches) {
     segments.push_back({s.offset_bytes, s.length_bytes});
     first_piece.push_back(pieces);
     pieces += static_cast<size_t>((s.length_bytes + piece - 1) / piece);
-    longest = std::max(longest, s.length_bytes);
   }
   std::array<std::vector<common::Sha256Digest>, 2> digests;
+  std::vector<std::vector<uint8_t>> buffers;  // the first reading's, filled again by the second
   for (int pass = 0; pass < 2 && !segments.empty(); ++pass) {
     std::vector<common::Sha256Digest>& out = digests[pass];
     out.assign(pieces, {});
@@ -88,18 +97,21 @@ Result<ReadStability> read_twice(const source::ReadAt& first, const source::Read
       stages.push_back({[&, lane](const chunk_pipeline::Chunk& chunk) {
                           const auto bytes = chunk.fresh();
                           const size_t count = static_cast<size_t>((bytes.size() + piece - 1) / piece);
+                          const size_t base = first_piece[chunk.segment] + static_cast<size_t>(
+                              (chunk.offset - segments[chunk.segment].offset) / piece);
                           for (size_t j = lane; j < count; j += kHashLanes) {
                             const size_t at = static_cast<size_t>(j * piece);
                             const size_t n = static_cast<size_t>(std::min<uint64_t>(piece, bytes.size() - at));
-                            out[first_piece[chunk.sequence] + j] = common::sha256(bytes.data() + at, n);
+                            out[base + j] = common::sha256(bytes.data() + at, n);
                           }
                         },
                         "the hash of a read check piece"});
     }
     chunk_pipeline::Settings settings;
     settings.segments = segments;
-    settings.chunk_bytes = longest;  // one chunk per stretch
+    settings.chunk_bytes = chunk_bytes;
     settings.buffers = 2;
+    settings.spare_buffers = &buffers;
     chunk_pipeline::Pipeline pipeline(pass == 0 ? first : second, std::move(settings), std::move(stages));
     while (const chunk_pipeline::Chunk* chunk = pipeline.next()) {
       if (!chunk->read_status.ok()) return Error(chunk->read_status.error());
@@ -192,10 +204,13 @@ class UncachedReader final : public source::ReadAt {
     const uint64_t start = offset - offset % kDirectAlignment;
     const uint64_t end = offset + buffer.size();
     const uint64_t aligned_end = end + (kDirectAlignment - end % kDirectAlignment) % kDirectAlignment;
-    AlignedBuffer aligned;
-    if (!aligned.allocate(kDirectAlignment, static_cast<size_t>(aligned_end - start)))
+    // One buffer serves every read, grown to the largest: fresh pages for each read cost a
+    // fault per page on the direct read and again on the copy, several times the read itself.
+    const std::lock_guard lock(aligned_mutex_);
+    if (aligned_.size < aligned_end - start &&
+        !aligned_.allocate(kDirectAlignment, static_cast<size_t>(aligned_end - start)))
       return Error::from_errno(ENOMEM);
-    auto* bytes = static_cast<uint8_t*>(aligned.data);
+    auto* bytes = static_cast<uint8_t*>(aligned_.data);
     size_t done = 0;
     const size_t want = static_cast<size_t>(end - start);
     while (done < want) {
@@ -219,6 +234,8 @@ class UncachedReader final : public source::ReadAt {
   platform::UniqueFd fd_;
   bool direct_ = false;
   uint64_t length_ = 0;
+  mutable std::mutex aligned_mutex_;
+  mutable AlignedBuffer aligned_;
 };
 
 }  // namespace

@@ -50,8 +50,8 @@ inline constexpr uint64_t kStretchTargetBytes = 4'194'304;
 inline constexpr uint64_t kMaxStretches = 32;
 // Pieces are max(64 KiB, alignment) bytes, each hashed and compared.
 inline constexpr uint64_t kPieceBytes = 65'536;
-// Threads that hash the pieces of a stretch while the next stretch is read.
-inline constexpr size_t kHashLanes = 2;
+// Threads that hash the pieces of a chunk of a stretch while the next chunk is read.
+inline constexpr size_t kHashLanes = 4;
 
 // The stretches for a source of `source_length` bytes: whole alignment units only (the
 // unaligned tail is never read), at most 32 stretches of about 4 MiB spread evenly from the

@@ -173,8 +173,10 @@ Result<ProbeReport> probe(const source::ReadAt& source, const CurrentLength& cur
   // The video track and every mdat, so that samples outside the media data are counted.
   std::vector<Atom> measured = {*video};
   for (const Atom* mdat : collect(tree.atoms, "mdat")) measured.push_back(*mdat);
-  const sample_table::SampleTableReport tables =
-      TRY(sample_table::parse_sample_tables(source, measured, kMaxIndexedSamples));
+  // Only the samples, counts and timing are checked: the chunk records would cost more than
+  // the tables themselves on a long clip.
+  const sample_table::SampleTableReport tables = TRY(
+      sample_table::parse_sample_tables(source, measured, kMaxIndexedSamples, sample_table::ChunkRecords::dropped));
   measured.clear();
   if (tables.sample_limit_reached || !tables.issues.empty())
     return refused("reference profile requires complete, bounded sample tables");

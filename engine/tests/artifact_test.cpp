@@ -114,6 +114,33 @@ TEST(Artifact, DocumentTextAndPermissions) {
   EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"r.json"}));
 }
 
+// A streamed document is the same text as the whole one; a producer that fails leaves nothing.
+TEST(Artifact, StreamedDocumentCreateNew) {
+  ScratchDir dir;
+  auto r = artifact::write_new_json_stream(dir.file("s.json"), "report", [](json::DocumentWriter& w) {
+    w.begin_object();
+    w.key("schema_version");
+    w.unsigned_integer(1);
+    w.key("count");
+    w.unsigned_integer(5);
+    w.end_object();
+    return common::ok();
+  });
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  EXPECT_EQ(read_file(*r), json::write_pretty(doc(5)));
+
+  auto failed = artifact::write_new_json_stream(dir.file("f.json"), "report", [](json::DocumentWriter& w) {
+    w.begin_array();
+    return common::Status(common::Error("the producer gave up"));
+  });
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error().text(), "the producer gave up");
+  auto taken = artifact::write_new_json_stream(*r, "report", [](json::DocumentWriter&) { return common::ok(); });
+  ASSERT_FALSE(taken.ok());
+  EXPECT_EQ(taken.error().kind, common::ErrorKind::already_exists);
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"s.json"}));
+}
+
 TEST(Artifact, DestinationThatAppearsBeforePublicationIsLeftAlone) {
   ScratchDir dir;
   const std::string final_path = dir.file("report.json");

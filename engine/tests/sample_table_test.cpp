@@ -567,8 +567,13 @@ TEST(SampleTables, OneStepMappingMatchesAWalkSampleBySample) {
     }
     auto tables = sample_table::parse_sample_tables(src, list, 1'000'000);
     ASSERT_TRUE(tables.ok());
-    const Walk w = walk(stsc, offsets, declared, braw, sizes, c, file.size(), ranges);
+    Walk w = walk(stsc, offsets, declared, braw, sizes, c, file.size(), ranges);
     expect_same(w, tables->tracks.at(0), issue_texts(*tables), "round " + std::to_string(round));
+    // Dropping the chunk records changes nothing else: samples, counts, issues.
+    auto without = sample_table::parse_sample_tables(src, list, 1'000'000, sample_table::ChunkRecords::dropped);
+    ASSERT_TRUE(without.ok());
+    w.chunks.clear();
+    expect_same(w, without->tracks.at(0), issue_texts(*without), "round " + std::to_string(round) + " without chunks");
   }
 }
 

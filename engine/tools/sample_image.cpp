@@ -3,9 +3,12 @@
 // directory and two deleted (their entries marked unused and their clusters freed, the bytes
 // left in place, as a camera or computer leaves them), one of those beginning with a
 // QuickTime movie header. Everything else is zeros, or pseudo-random bytes after the volume
-// with --noise, so that a large image reads like a used card.
+// with --noise, so that a large image reads like a used card. With --sound the first and third
+// recordings hold 49 frames with one second of sound after frames 23 and 47, the first laid
+// with zero padding to 4 KiB boundaries as a camera lays it, the third without padding (and
+// without its movie header).
 //
-// Usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise]
+// Usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]
 // The output is created new; an existing file is never replaced.
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 
 #include "support/braw_builder.h"
 #include "support/exfat_image_builder.h"
+#include "support/sound_recording.h"
 
 namespace {
 
@@ -35,19 +39,30 @@ struct Recording {
   uint64_t frames = 0;
 };
 
-Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t width, bool movie_start) {
+enum class Sound { none, padded, unpadded };
+
+Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t width, bool movie_start,
+                    Sound sound = Sound::none) {
   Recording r;
   r.name = std::move(name);
   r.deleted = deleted;
   r.frames = frames;
   braw_builder::FrameSpec spec;
   spec.picture.width = width;
-  for (uint64_t k = 0; k < frames; ++k) {
-    if (k == 0 && movie_start)
-      braw_builder::append_movie_start(r.content, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec);
-    else
-      braw_builder::append_frame(r.content, spec);
+  if (movie_start) {
+    braw_builder::append_movie_start(r.content, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec);
+    --frames;
   }
+  if (sound == Sound::none) {
+    for (uint64_t k = 0; k < frames; ++k) braw_builder::append_frame(r.content, spec);
+    return r;
+  }
+  // The recording starts on a cluster, so boundaries of its content are boundaries of the image.
+  braw_builder::SoundRecordingSpec s;
+  s.frames = frames;
+  s.padded = sound == Sound::padded;
+  s.frame = spec;
+  braw_builder::append_recording_with_sound(r.content, s);
   return r;
 }
 
@@ -74,10 +89,13 @@ int main(int argc, char** argv) {
   std::string output;
   uint64_t size_mib = 64;
   bool noise = false;
+  bool sound = false;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     if (arg == "--noise") {
       noise = true;
+    } else if (arg == "--sound") {
+      sound = true;
     } else if (arg == "--size-mib" && k + 1 < argc) {
       char* end = nullptr;
       errno = 0;
@@ -87,12 +105,12 @@ int main(int argc, char** argv) {
     } else if (output.empty() && !arg.empty() && arg[0] != '-') {
       output = arg;
     } else {
-      std::fprintf(stderr, "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise]\n");
+      std::fprintf(stderr, "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]\n");
       return 2;
     }
   }
   if (output.empty()) {
-    std::fprintf(stderr, "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise]\n");
+    std::fprintf(stderr, "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]\n");
     return 2;
   }
 
@@ -105,9 +123,11 @@ int main(int argc, char** argv) {
   exfat_test::ExfatImage volume = exfat_test::make_exfat_image(spec);
 
   std::vector<Recording> recordings;
-  recordings.push_back(recording(u"A001_C001.braw", false, 30, 64, false));
+  recordings.push_back(sound ? recording(u"A001_C001.braw", false, 49, 64, false, Sound::padded)
+                             : recording(u"A001_C001.braw", false, 30, 64, false));
   recordings.push_back(recording(u"A001_C002.braw", true, 20, 128, false));
-  recordings.push_back(recording(u"A001_C003.braw", true, 12, 64, true));
+  recordings.push_back(sound ? recording(u"A001_C003.braw", true, 49, 64, false, Sound::unpadded)
+                             : recording(u"A001_C003.braw", true, 12, 64, true));
 
   uint32_t cluster = 16;
   std::vector<uint64_t> starts;

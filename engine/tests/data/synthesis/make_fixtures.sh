@@ -14,3 +14,6 @@ trap 'rm -rf "$work"' EXIT
 for name in template_in24.mov template_pcm16.mov; do
   gzip -9 -n -c "$work/$name" > "$here/$name.gz"
 done
+# Three seconds of real sound as a camera lays it between frames: 24-bit stereo at 48 kHz.
+ffmpeg -v error -f lavfi -i sine=f=440:r=48000 -ac 2 -t 3 -f s24le - |
+  gzip -9 -n -c > "$here/sine_440hz_s24le_stereo_48k_3s.raw.gz"
