@@ -97,12 +97,12 @@ bool scan_round(const source::FileSource& source, const std::string& folder, boo
   std::filesystem::remove(options.checkpoint_path);
   DeviceProgressWriter progress;
   progress.progress_path = folder + "/bench-progress-" + std::to_string(::getpid()) + ".json";
-  const uint64_t before = status_bytes("VmRSS");
-  const bool peak_reset = reset_peak_resident();
+  const uint64_t before = bench_support::status_bytes("VmRSS");
+  const bool peak_reset = bench_support::reset_peak_resident();
   const auto start = Clock::now();
   auto result = combined_scan::combined_scan_with_progress(source, options, std::nullopt, progress);
   const double seconds = seconds_since(start);
-  const uint64_t peak = status_bytes("VmHWM");
+  const uint64_t peak = bench_support::status_bytes("VmHWM");
   std::filesystem::remove(options.checkpoint_path);
   std::filesystem::remove(*progress.progress_path);
   if (!result.ok()) {

@@ -24,97 +24,16 @@
 #include "common/json.h"
 #include "helper-protocol/frames.h"
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/scan_messages.h"
 
 namespace {
 
 using namespace helper_protocol;
 using BenchClock = std::chrono::steady_clock;
 
-// The shape of a physical scan's status reply as the helper sends it for a completed scan.
-struct DiagnosticEvent {
-  std::string timestamp;
-  int32_t helperPID = 0;
-  std::string applicationBuild;
-  std::string operationID;
-  std::string event;
-  Dictionary fields;
-  static constexpr std::string_view messageName = "HelperDiagnosticEvent";
-  static constexpr auto wireFields() {
-    using M = DiagnosticEvent;
-    return std::tuple{field("timestamp", &M::timestamp), field("helperPID", &M::helperPID),
-                      field("applicationBuild", &M::applicationBuild), field("operationID", &M::operationID),
-                      field("event", &M::event), field("fields", &M::fields)};
-  }
-};
-
-struct GroupSummary {
-  int64_t groupId = 0;
-  bool hypothesisOnly = true;
-  int64_t width = 0, height = 0, sliceColumns = 0, sliceRows = 0, frameCount = 0;
-  uint64_t startOffset = 0, endOffsetExclusive = 0, totalValidatedFrameBytes = 0, interveningBytes = 0,
-           largestInterFrameGapBytes = 0;
-  std::string physicalLayout;
-  std::optional<double> sensorFramesPerSecond;
-  static constexpr std::string_view messageName = "HelperPhysicalScanGroupSummary";
-  static constexpr auto wireFields() {
-    using M = GroupSummary;
-    return std::tuple{field("groupId", &M::groupId),
-                      field("hypothesisOnly", &M::hypothesisOnly),
-                      field("width", &M::width),
-                      field("height", &M::height),
-                      field("sliceColumns", &M::sliceColumns),
-                      field("sliceRows", &M::sliceRows),
-                      field("frameCount", &M::frameCount),
-                      field("startOffset", &M::startOffset),
-                      field("endOffsetExclusive", &M::endOffsetExclusive),
-                      field("totalValidatedFrameBytes", &M::totalValidatedFrameBytes),
-                      field("interveningBytes", &M::interveningBytes),
-                      field("largestInterFrameGapBytes", &M::largestInterFrameGapBytes),
-                      field("physicalLayout", &M::physicalLayout),
-                      field("sensorFramesPerSecond", &M::sensorFramesPerSecond)};
-  }
-};
-
-struct ScanStatus {
-  std::optional<std::vector<DiagnosticEvent>> diagnosticEvents;
-  int64_t schemaVersion = 1;
-  std::optional<double> createdAtUnixSeconds;
-  std::string jobId, physicalDeviceIdentitySha256, state, phase;
-  int64_t overallBasisPoints = 0;
-  uint64_t phaseCompletedBytes = 0, phaseTotalBytes = 0;
-  std::optional<int64_t> candidateCount, validatedCount, rejectedCount, groupCount;
-  std::optional<std::string> sourceSha256;
-  std::optional<std::vector<GroupSummary>> groups;
-  std::optional<bool> groupsTruncated;
-  bool checkpointRetained = false, resumable = false, sourceWritesPerformed = false, outputMediaCreated = false;
-  std::optional<std::string> errorCode;
-  static constexpr std::string_view messageName = "HelperPhysicalScanStatusResponse";
-  static constexpr auto wireFields() {
-    using M = ScanStatus;
-    return std::tuple{field("diagnosticEvents", &M::diagnosticEvents),
-                      field("schemaVersion", &M::schemaVersion),
-                      field("createdAtUnixSeconds", &M::createdAtUnixSeconds),
-                      field("jobId", &M::jobId),
-                      field("physicalDeviceIdentitySha256", &M::physicalDeviceIdentitySha256),
-                      field("state", &M::state),
-                      field("phase", &M::phase),
-                      field("overallBasisPoints", &M::overallBasisPoints),
-                      field("phaseCompletedBytes", &M::phaseCompletedBytes),
-                      field("phaseTotalBytes", &M::phaseTotalBytes),
-                      field("candidateCount", &M::candidateCount),
-                      field("validatedCount", &M::validatedCount),
-                      field("rejectedCount", &M::rejectedCount),
-                      field("groupCount", &M::groupCount),
-                      field("sourceSha256", &M::sourceSha256),
-                      field("groups", &M::groups),
-                      field("groupsTruncated", &M::groupsTruncated),
-                      field("checkpointRetained", &M::checkpointRetained),
-                      field("resumable", &M::resumable),
-                      field("sourceWritesPerformed", &M::sourceWritesPerformed),
-                      field("outputMediaCreated", &M::outputMediaCreated),
-                      field("errorCode", &M::errorCode)};
-  }
-};
+using DiagnosticEvent = HelperDiagnosticEvent;
+using GroupSummary = HelperPhysicalScanGroupSummary;
+using ScanStatus = HelperPhysicalScanStatusResponse;
 
 // A completed scan's status whose text is exactly the message limit: the last event's detail
 // is padded to fill it.

@@ -464,6 +464,8 @@ class Parser {
     return {};
   }
 
+  // Fewer than four characters left after "\u" is an end of file, whatever they are (the
+  // stream reader reads on to the fourth before it blames a bad digit, to say the same).
   common::Status parse_hex4(uint32_t& out) {
     if (s_.size() - i_ < 4) {
       i_ = s_.size();
@@ -554,7 +556,15 @@ class Parser {
   }
 
   common::Status parse_number(Value& out) {
-    size_t start = i_;
+    const size_t start = i_;
+    // The stream reader stops at the first character past the length limit, before it could
+    // see any later fault; a longer number is refused at that same place here.
+    common::Status st = scan_number(out, start);
+    if (i_ - start > kMaxNumberBytes) return error_at("number too long", pos_after(start + kMaxNumberBytes));
+    return st;
+  }
+
+  common::Status scan_number(Value& out, size_t start) {
     bool negative = false;
     if (s_[i_] == '-') {
       negative = true;

@@ -133,8 +133,14 @@ std::string quote(std::string_view text);
 // The same literal appended to `out`.
 void append_quoted(std::string& out, std::string_view text);
 
-// Reads exactly one JSON value. Errors carry " at line {} column {}".
+// Reads exactly one JSON value. Errors carry " at line {} column {}". This reader and the
+// stream reader (json_stream.h) accept and refuse the same texts with the same messages at the
+// same positions, so a caller may take either.
 Result<Value> parse(std::string_view text);
+
+// A number text longer than this is refused ("number too long") rather than held: a hostile
+// document could otherwise make a reader keep megabytes of digits for one value.
+inline constexpr size_t kMaxNumberBytes = 4096;
 
 // How serde-style messages name a value that had the wrong kind: "string \"x\"",
 // "integer `5`", "floating point `1.5`", "boolean `true`", "null", "map", "sequence".

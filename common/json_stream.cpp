@@ -14,8 +14,6 @@ namespace {
 
 // The same nesting limit as json::parse.
 constexpr size_t kMaxDepth = 128;
-// A number's text is collected to convert it; a longer one is refused rather than held.
-constexpr size_t kMaxNumberBytes = 4096;
 
 bool is_ws(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }

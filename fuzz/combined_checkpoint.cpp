@@ -1,5 +1,6 @@
 // The reader of the single pass's checkpoint, as a resumed scan and the extension read it: the
-// record, then the running state restored from it (the hash state imported). Whatever it accepts
+// record, the checks of its recorded positions against the scanned range, then the running state
+// restored from it (the hash state imported). Whatever it accepts
 // is written again and reads back as the same record.
 #include "common/json.h"
 #include "engine/scan/combined_checkpoint.h"
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto reread = combined_scan::combined_checkpoint_from_json(*again);
   if (!reread.ok()) fuzz::fail("a written checkpoint is refused: " + reread.error().text());
   if (!(*reread == *checkpoint)) fuzz::fail("a written checkpoint reads back as another");
+  (void)combined_scan::check_recorded_positions(*checkpoint);
   (void)combined_scan::restore_scan_state(std::move(checkpoint).value());
   return 0;
 }

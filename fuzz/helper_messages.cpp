@@ -6,7 +6,11 @@
 
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/json_seeds.h"
+#include "fuzz/support/message_check.h"
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/extraction_messages.h"
+#include "helper-protocol/read_only_open.h"
+#include "helper-protocol/scan_messages.h"
 #include "helper-protocol/status.h"
 
 namespace {
@@ -46,24 +50,26 @@ struct Every {
   friend bool operator==(const Every&, const Every&) = default;
 };
 
+// The application's acceptance checks run on every decoded reply; they must hold for any value.
+void accept(const HelperPhysicalScanStatusResponse& s) { (void)scanStatusBrokenRule(s, std::string(64, 'a')); }
+void accept(const HelperPhysicalScanListResponse& l) { (void)scanListFault(l); }
+void accept(const HelperPhysicalGroupsResponse& p) {
+  (void)groupsPageBrokenRule({"0f8fad5b-d9cb-469f-a165-70867728950e", 1}, p);
+}
+void accept(const HelperReadOnlyOpenResponse& r) {
+  (void)readOnlyOpenReplyBrokenRule(HelperReadOnlyOpenRequest::make(std::string(64, 'a'), 512, 512, true), r);
+}
+void accept(const HelperPhysicalExtractionStatusResponse& s) {
+  (void)checkExtractionStatus(s, {501, "0f8fad5b-d9cb-469f-a165-70867728950e", std::nullopt, std::nullopt});
+}
+void accept(const HelperPhysicalExtractionListResponse& l) {
+  (void)extractionListAccepted(l, 501, "0f8fad5b-d9cb-469f-a165-70867728950e");
+}
+void accept(const auto&) {}
+
 template <typename M>
 void check(std::string_view text) {
-  auto decoded = HelperJSON::decode<M>(text);
-  if (!decoded.ok()) {
-    if (decoded.error().protocolError() && text.size() <= HelperJSON::limit)
-      fuzz::fail("a protocol error for content: " + decoded.error().text());
-    return;
-  }
-  // A number may take more characters when written again (1E2 is 100.0), so only a
-  // re-encoding within the limit must read back.
-  auto encoded = HelperJSON::encode(*decoded);
-  if (!encoded.ok()) {
-    if (!encoded.error().is(HelperProtocolError::messageTooLarge)) fuzz::fail("cannot encode: " + encoded.error().text());
-    return;
-  }
-  auto again = HelperJSON::decode<M>(*encoded);
-  if (!again.ok()) fuzz::fail("an encoded message does not decode: " + again.error().text());
-  if (!(*again == *decoded)) fuzz::fail("an encoded message decodes as another:\n" + *encoded);
+  fuzz::check_message<M>(text, [](const M& m) { accept(m); });
 }
 
 }  // namespace
@@ -72,6 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::text_of(data, size);
   check<HelperStatusResponse>(text);
   check<Every>(text);
+  check<HelperPhysicalScanStatusResponse>(text);
+  check<HelperPhysicalScanListResponse>(text);
+  check<HelperPhysicalGroupsResponse>(text);
+  check<HelperScanDeletionResponse>(text);
+  check<HelperReadOnlyOpenResponse>(text);
+  check<HelperPhysicalExtractionStatusResponse>(text);
+  check<HelperPhysicalExtractionListResponse>(text);
+  check<HelperExtractionDiscardResponse>(text);
   return 0;
 }
 
@@ -85,4 +99,22 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   every.items = {{1, 23.976, std::vector<std::string>{"a", "b"}}, {2, std::nullopt, std::nullopt}};
   every.fields = Dictionary{{"errno", "5"}, {"path", "/dev/sdb"}};
   seeds.add("every.json", HelperJSON::encode(every).value());
+  auto scan = HelperPhysicalScanStatusResponse::refusedStart(std::string(64, 'a'), "device_mismatch");
+  scan.groups = std::vector<HelperPhysicalScanGroupSummary>{{1, true, 6144, 3456, 8, 4, 24, 512, 4096, 2048, 0, 0,
+                                                             "single_validated_frame", 24.0}};
+  scan.groupsTruncated = false;
+  scan.diagnosticEvents = std::vector<HelperDiagnosticEvent>{
+      {"2025-03-14T09:26:53Z", 7, "1", "0f8fad5b-d9cb-469f-a165-70867728950e", "engine_exited", {{"status", "0"}}}};
+  scan.readStability = HelperReadStability::make(2, 8388608, 128, 1);
+  seeds.add("scan_status.json", HelperJSON::encode(scan).value());
+  seeds.add("scan_list.json", HelperJSON::encode(HelperPhysicalScanListResponse::make({scan, scan})).value());
+  auto extraction = HelperPhysicalExtractionStatusResponse::refusedStart("0f8fad5b-d9cb-469f-a165-70867728950e",
+                                                                       "automatic_preview_session_lost");
+  extraction.frameRange = std::vector<int64_t>{0, 10};
+  extraction.diagnosticEvents = scan.diagnosticEvents;
+  seeds.add("extraction_status.json", HelperJSON::encode(extraction).value());
+  seeds.add("read_only_open.json",
+            HelperJSON::encode(HelperReadOnlyOpenResponse::make("read_only_open_verified", std::string(64, 'a'), "sdb",
+                                                                512, 512, true, std::nullopt))
+                .value());
 }

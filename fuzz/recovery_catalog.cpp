@@ -1,8 +1,9 @@
 // The readers of a recovery catalog: the extraction's lenient streaming reader (the keys it
 // needs, everything else passed over), and the evidence rebinding's reader of the catalog's
-// source binding.
+// source binding; and the catalog command's test of an earlier run's progress file.
 #include "common/json.h"
 #include "common/json_stream.h"
+#include "engine/recovery/catalog.h"
 #include "engine/recovery/extract.h"
 #include "engine/scan/evidence_rebind.h"
 #include "fuzz/support/fuzz_target.h"
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   json::TextByteSource bytes(text, 1 + size % 4096);
   json::StreamReader in(bytes);
   (void)extract::read_catalog(in);
+  (void)recovery_catalog::is_progress_text(text);
   if (auto document = json::parse(text); document.ok()) {
     if (auto binding = evidence_rebind::catalog_binding_from_json(*document); binding.ok())
       (void)evidence_rebind::catalog_binds_source(*binding, binding->source_device.size_bytes);

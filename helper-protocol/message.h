@@ -21,6 +21,8 @@
 //   std::vector<T>                          array of T
 //   std::map<std::string, std::string>      object of strings (a key twice is refused)
 //   another message                         nested object
+//   an enumeration with wireNames           its wire name; any other text is refused as an
+//                                           unknown variant (see WireNames below)
 //   std::optional<T>                        optional: left out when absent; absent or null
 //                                           when read gives nothing. Every other member is
 //                                           required: missing, null or of another type is an
@@ -29,6 +31,7 @@
 // (two readers could otherwise pick different values).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -64,7 +67,30 @@ concept Message = requires {
 
 using Dictionary = std::map<std::string, std::string>;
 
+// The wire names of an enumeration coded as text. The enumeration's namespace (or class)
+// declares `constexpr auto wireNames(E)` returning one table, found by argument lookup:
+//   constexpr WireNames<Action, 2> wireNames(Action) { return {{{{Action::a, "a"}, {Action::b, "b"}}}}; }
+template <class E, size_t N>
+struct WireNames {
+  std::array<std::pair<E, std::string_view>, N> names{};
+
+  constexpr std::string_view name(E value) const {
+    for (const auto& [v, n] : names)
+      if (v == value) return n;
+    return {};
+  }
+  constexpr std::optional<E> from(std::string_view text) const {
+    for (const auto& [v, n] : names)
+      if (n == text) return v;
+    return std::nullopt;
+  }
+};
+
 namespace coding {
+
+// An enumeration coded by the name its wireNames table gives each case.
+template <class T>
+concept WireEnum = std::is_enum_v<T> && requires(T v) { wireNames(v).name(v); };
 
 template <class T>
 struct is_optional : std::false_type {};
@@ -150,6 +176,8 @@ void write(CompactWriter& w, const T& value, size_t limit) {
     w.endObject();
   } else if constexpr (std::is_same_v<T, std::string>) {
     w.value(std::string_view(value));
+  } else if constexpr (WireEnum<T>) {
+    w.value(wireNames(value).name(value));
   } else if constexpr (requires { typename T::value_type; value.begin(); }) {
     w.beginArray();
     for (const auto& element : value) {
@@ -179,10 +207,27 @@ common::Status requireObject(json::StreamReader& in, std::string_view messageNam
 
 template <Message M>
 common::Status read(json::StreamReader& in, M& out);
+template <WireEnum E>
+common::Status read(json::StreamReader& in, E& out);
 template <class T>
 common::Status read(json::StreamReader& in, std::optional<T>& out);
 template <class T>
 common::Status read(json::StreamReader& in, std::vector<T>& out);
+
+template <WireEnum E>
+common::Status read(json::StreamReader& in, E& out) {
+  const json::Value v = TRY(json::read_scalar(in, "variant identifier"));
+  const auto table = wireNames(out);
+  if (const std::string* text = v.as_string()) {
+    if (auto value = table.from(*text)) {
+      out = *value;
+      return common::ok();
+    }
+  }
+  std::vector<std::string_view> names;
+  for (const auto& entry : table.names) names.push_back(entry.second);
+  return json::unknown_variant(v, names);
+}
 
 template <class T>
 common::Status read(json::StreamReader& in, std::optional<T>& out) {

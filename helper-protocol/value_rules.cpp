@@ -37,4 +37,11 @@ bool geometryRule(uint64_t sizeBytes, uint64_t logicalSectorSizeBytes) {
   return sizeBytes % logicalSectorSizeBytes == 0;
 }
 
+bool statusTokenRule(std::string_view token) {
+  if (token.empty() || token.size() > 64) return false;
+  for (char c : token)
+    if (!((c >= 'a' && c <= 'z') || c == '_')) return false;
+  return true;
+}
+
 }  // namespace helper_protocol

@@ -30,6 +30,10 @@ bool identityRule(std::string_view identity);
 // size is a whole multiple of it. Written so that no value can overflow or divide by zero.
 bool geometryRule(uint64_t sizeBytes, uint64_t logicalSectorSizeBytes);
 
+// Status token rule: 1 to 64 bytes, each "a"–"z" or "_" (the state, phase and error code of
+// every job status reply).
+bool statusTokenRule(std::string_view token);
+
 // The id carried where no job exists (a refused start), and the identity where no device
 // applies.
 inline constexpr std::string_view zeroJobId = "00000000-0000-0000-0000-000000000000";

@@ -55,4 +55,33 @@ common::Status check_whole_disk_name(std::string_view name, const std::filesyste
   return common::ok();
 }
 
+common::Result<std::string> whole_disk_of(std::string_view name, const std::filesystem::path& sys_root) {
+  if (!is_disk_name(name)) {
+    return common::Error("not a kernel disk name: \"" + std::string(name) + "\"",
+                         common::ErrorKind::invalid_input);
+  }
+  const std::filesystem::path link = sys_root / "class" / "block" / std::string(name);
+  struct stat st {};
+  if (::stat(link.c_str(), &st) != 0) {
+    return common::Error::from_errno(errno, "no block device named " + std::string(name));
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    return common::Error("no block device named " + std::string(name), common::ErrorKind::not_found);
+  }
+  struct stat part {};
+  if (::stat((link / "partition").c_str(), &part) != 0) {
+    TRY_CTX(check_whole_disk_name(name, sys_root), "finding the whole disk of " + std::string(name));
+    return std::string(name);
+  }
+  // A partition's folder sits inside its disk's folder in /sys/devices.
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::canonical(link, ec);
+  if (ec) {
+    return common::Error::from_errno(ec.value(), "resolving the block device " + std::string(name));
+  }
+  const std::string parent = folder.parent_path().filename().string();
+  TRY_CTX(check_whole_disk_name(parent, sys_root), "finding the whole disk of " + std::string(name));
+  return parent;
+}
+
 }  // namespace platform

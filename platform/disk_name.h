@@ -36,4 +36,13 @@ std::optional<std::string> disk_name_from_device_path(std::string_view path);
 common::Status check_whole_disk_name(std::string_view name,
                                      const std::filesystem::path& sys_root = "/sys");
 
+// The whole disk a block device belongs to: for a partition (its folder under
+// /sys/class/block has a "partition" attribute) the kernel name of the folder above it, else
+// the device itself. Partition names cannot be cut into a disk name by text (nvme0n1p1,
+// mmcblk0p1, loop3p1 keep digits on both sides), so the answer comes from the kernel's tree.
+// Fails when `name` is no kernel disk name, names no block device now attached, or the
+// parent is not itself a whole disk.
+common::Result<std::string> whole_disk_of(std::string_view name,
+                                          const std::filesystem::path& sys_root = "/sys");
+
 }  // namespace platform

@@ -18,6 +18,11 @@ class LinuxFileSystem final : public FileSystem {
     return UniqueFd(fd);
   }
 
+  common::Status create_directory(const std::string& path) override {
+    if (::mkdir(path.c_str(), 0777) != 0) return common::Error::from_errno(errno);
+    return common::ok();
+  }
+
   common::Result<ExclusiveRename> rename_exclusive(const std::string& from,
                                                    const std::string& to) override {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -63,31 +68,48 @@ bool exclusive_rename_unsupported(int errnum) {
 common::Result<UniqueFd> TestFileSystem::create_exclusive(const std::string& path) {
   auto fd = linux_file_system().create_exclusive(path);
   if (fd.ok() && after_create_exclusive) after_create_exclusive(path);
+  if (after_call) after_call("create_exclusive", path);
   return fd;
+}
+
+common::Status TestFileSystem::create_directory(const std::string& path) {
+  auto made = linux_file_system().create_directory(path);
+  if (after_call) after_call("create_directory", path);
+  return made;
 }
 
 common::Result<ExclusiveRename> TestFileSystem::rename_exclusive(const std::string& from,
                                                                  const std::string& to) {
   ++exclusive_renames;
-  if (!exclusive_rename_supported) return ExclusiveRename::not_supported;
-  return linux_file_system().rename_exclusive(from, to);
+  common::Result<ExclusiveRename> renamed = ExclusiveRename::not_supported;
+  if (exclusive_rename_supported) renamed = linux_file_system().rename_exclusive(from, to);
+  if (after_call) after_call("rename_exclusive", from);
+  return renamed;
 }
 
 common::Status TestFileSystem::rename_replace(const std::string& from, const std::string& to) {
   ++ordinary_renames;
-  return linux_file_system().rename_replace(from, to);
+  auto renamed = linux_file_system().rename_replace(from, to);
+  if (after_call) after_call("rename_replace", from);
+  return renamed;
 }
 
 common::Status TestFileSystem::full_flush(int fd) {
   ++full_flushes;
-  if (full_flush_errno) return common::Error::from_errno(full_flush_errno);
-  return linux_file_system().full_flush(fd);
+  common::Status flushed;
+  if (full_flush_errno) flushed = common::Error::from_errno(full_flush_errno);
+  else flushed = linux_file_system().full_flush(fd);
+  if (after_call) after_call("full_flush", std::string());
+  return flushed;
 }
 
 common::Status TestFileSystem::sync_directory(const std::string& path) {
   ++directory_syncs;
-  if (sync_directory_errno) return common::Error::from_errno(sync_directory_errno);
-  return linux_file_system().sync_directory(path);
+  common::Status synced;
+  if (sync_directory_errno) synced = common::Error::from_errno(sync_directory_errno);
+  else synced = linux_file_system().sync_directory(path);
+  if (after_call) after_call("sync_directory", path);
+  return synced;
 }
 
 }  // namespace platform

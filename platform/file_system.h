@@ -1,13 +1,14 @@
 // The file-system calls whose form differs between platforms, or whose rare answers
 // (a file system without an exclusive rename, a race on a name) must be reachable in tests:
-// exclusive creation, the exclusive and the ordinary rename, and the full flush of a file or
-// a folder. `linux_file_system()` does the real thing; `TestFileSystem` wraps it so that a test
+// exclusive creation of a file or a folder, the exclusive and the ordinary rename, and the full
+// flush of a file or a folder. `linux_file_system()` does the real thing; `TestFileSystem` wraps it so that a test
 // can answer "not supported" or act between two calls, and is handed to the code under test
 // through its parameters.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 #include "platform/unique_fd.h"
@@ -27,12 +28,17 @@ class FileSystem {
   // close-on-exec, with permission bits 0666 less the process's umask.
   virtual common::Result<UniqueFd> create_exclusive(const std::string& path) = 0;
 
+  // Creates the folder `path` (not its parents), failing when anything exists there, with
+  // permission bits 0777 less the process's umask.
+  virtual common::Status create_directory(const std::string& path) = 0;
+
   // Moves `from` to `to` in one step when nothing exists at `to`; fails with EEXIST otherwise.
-  // Both paths are taken relative to the current directory.
+  // Files and folders alike. Both paths are taken relative to the current directory.
   virtual common::Result<ExclusiveRename> rename_exclusive(const std::string& from,
                                                            const std::string& to) = 0;
 
-  // The ordinary rename, which replaces whatever file is at `to` in one step.
+  // The ordinary rename, which replaces whatever file (or, for a folder, empty folder) is at
+  // `to` in one step.
   virtual common::Status rename_replace(const std::string& from, const std::string& to) = 0;
 
   // Flushes an open file to permanent storage, retried while a signal interrupts it.
@@ -42,7 +48,7 @@ class FileSystem {
   virtual common::Status sync_directory(const std::string& path) = 0;
 };
 
-// The real calls: open(O_EXCL), renameat2(RENAME_NOREPLACE), rename, fsync.
+// The real calls: open(O_EXCL), mkdir, renameat2(RENAME_NOREPLACE), rename, fsync.
 FileSystem& linux_file_system();
 
 // Whether an errno from renameat2(RENAME_NOREPLACE) means that the file system (or kernel)
@@ -58,6 +64,11 @@ class TestFileSystem : public FileSystem {
   int sync_directory_errno = 0;
   // Called after every successful exclusive creation, with its path.
   std::function<void(const std::string& path)> after_create_exclusive;
+  // Called after every call of this interface, whatever its outcome, with the call's name
+  // ("create_exclusive", "create_directory", "rename_exclusive", "rename_replace",
+  // "full_flush", "sync_directory") and its (first) path, or "" for full_flush. A test stops
+  // the process here at its k-th file operation to see what a crash at that point leaves.
+  std::function<void(std::string_view call, const std::string& path)> after_call;
   // Counters of calls made.
   int exclusive_renames = 0;
   int ordinary_renames = 0;
@@ -65,6 +76,7 @@ class TestFileSystem : public FileSystem {
   int directory_syncs = 0;
 
   common::Result<UniqueFd> create_exclusive(const std::string& path) override;
+  common::Status create_directory(const std::string& path) override;
   common::Result<ExclusiveRename> rename_exclusive(const std::string& from,
                                                    const std::string& to) override;
   common::Status rename_replace(const std::string& from, const std::string& to) override;

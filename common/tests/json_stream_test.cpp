@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,74 @@ TEST(JsonStreamRead, MatchesTheWholeDocumentParser) {
         EXPECT_EQ(expected.ok() ? "ok" : expected.error().text(), text_of(skipped)) << where << " (skipped)";
       }
     }
+  }
+}
+
+// Callers match on one text whichever reader they use: each bad document has exactly one
+// message and position, from both readers, however the bytes arrive.
+TEST(JsonRead, BothReadersGiveOneMessagePerBadDocument) {
+  struct Case {
+    std::string doc;
+    std::string message;
+  };
+  const Case cases[] = {
+      // An escape cut short by the end of the text is an end of file, whatever comes before
+      // the end; with four characters there, the first that is not a hexadecimal digit is
+      // the fault.
+      {"[\"a\\/00e9\\ud8]", "EOF while parsing a string at line 1 column 14"},
+      {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
+      {"\"\\u\"", "EOF while parsing a string at line 1 column 4"},
+      {"\"\\uzz", "EOF while parsing a string at line 1 column 5"},
+      {"\"\\u0z00\"", "invalid escape at line 1 column 5"},
+      {"\"\\ud800\\u00", "EOF while parsing a string at line 1 column 11"},
+      {"\"\\ud800\\uDBFF\"", "lone leading surrogate in hex escape at line 1 column 13"},
+      {"\"\\ud800x\"", "unexpected end of hex escape at line 1 column 7"},
+      {"\"\\q\"", "invalid escape at line 1 column 3"},
+      {"\"abc", "EOF while parsing a string at line 1 column 4"},
+      {"{\"a\":1,}", "trailing comma at line 1 column 8"},
+      {"[1,\n 2 3]", "expected `,` or `]` at line 2 column 4"},
+      {"{\"a\" 1}", "expected `:` at line 1 column 6"},
+      {"nul", "expected value at line 1 column 1"},
+      {"[1] x", "trailing characters at line 1 column 5"},
+      {"-", "EOF while parsing a value at line 1 column 1"},
+      {"1.e5", "invalid number at line 1 column 3"},
+      {"1e999", "number out of range at line 1 column 5"},
+      // A number longer than the limit is refused where the limit is passed, before any
+      // fault that lies further on.
+      {std::string(json::kMaxNumberBytes + 1, '1'), "number too long at line 1 column 4096"},
+      {"[" + std::string(json::kMaxNumberBytes + 5, '2') + "e", "number too long at line 1 column 4097"},
+      {"\"\xe0\x80\x80\"", "invalid unicode code point at line 1 column 2"},
+      {std::string(129, '['), "recursion limit exceeded at line 1 column 129"},
+  };
+  for (const auto& c : cases) {
+    auto whole = json::parse(c.doc);
+    EXPECT_EQ(whole.ok() ? "ok" : whole.error().text(), c.message) << c.doc;
+    for (size_t chunk : {size_t{1}, SIZE_MAX}) {
+      json::TextByteSource source(c.doc, chunk);
+      json::StreamReader in(source, 7);
+      auto got = in.read_value();
+      common::Status finished = got.ok() ? in.finish() : common::Status(got.error());
+      EXPECT_EQ(text_of(finished), c.message) << c.doc << " chunk " << chunk;
+    }
+  }
+}
+
+// The same agreement over many small documents made of the pieces that trip readers up.
+TEST(JsonRead, BothReadersAgreeOnGeneratedDocuments) {
+  const std::vector<std::string> pieces = {
+      "{", "}", "[", "]", ",", ":", "\"", "\\", "u", "d8", "00", "e9", "dc", "0", "1", "-", ".", "e",
+      "+", "true", "nul", " ", "\n", "\xc3", "\xa9", "\xff", "\x01", "a", "\\u", "\\ud800", "\\udc00",
+      "E", "\\/", "\"a\"", "1e999", "\xe0", "\x80", "\xf0\x9f", "\x98\x80", std::string(2047, '7')};
+  std::mt19937 random(22);
+  for (int n = 0; n < 20'000; ++n) {
+    std::string doc;
+    for (int k = 1 + static_cast<int>(random() % 8); k > 0; --k) doc += pieces[random() % pieces.size()];
+    auto whole = json::parse(doc);
+    json::TextByteSource source(doc, 1 + random() % 3);
+    json::StreamReader in(source, 1 + random() % 5);
+    auto got = in.read_value();
+    common::Status finished = got.ok() ? in.finish() : common::Status(got.error());
+    ASSERT_EQ(whole.ok() ? "ok" : whole.error().text(), text_of(finished)) << doc;
   }
 }
 

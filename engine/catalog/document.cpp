@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "engine/sources/file_bytes.h"
 #include "platform/huge_pages.h"
 #include "platform/unique_fd.h"
 
@@ -100,14 +101,20 @@ Result<FileCatalogReport> read_catalog(json::ByteSource& bytes, uint64_t documen
 
 Result<FileCatalogReport> load_catalog(const std::string& path) {
   const std::string cannot_read = "cannot read " + path;
-  // Non-blocking, so that a FIFO given as the catalog cannot hold the open.
-  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.valid()) return Error::from_errno(errno, cannot_read);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Error::from_errno(errno, cannot_read);
-  if (S_ISDIR(st.st_mode)) return Error::from_errno(EISDIR, cannot_read);
-  if (!S_ISREG(st.st_mode)) return Error("not a regular file", ErrorKind::invalid_input).context(cannot_read);
-  const uint64_t length = static_cast<uint64_t>(st.st_size);
+  // Opened as every document the engine reads back is (a FIFO cannot hold the open); the size
+  // ceiling is applied below, where the catalog's own message names it.
+  auto opened = source::open_document(path, {.role = "file catalog",
+                                             .maximum_bytes = UINT64_MAX,
+                                             .follow_final_link = true,
+                                             .refusal = "not a regular file"});
+  if (!opened) {
+    Error error = std::move(opened).error();
+    // The system's error (or the refusal) stands under the catalog's own message.
+    if (error.os_error != 0 && !error.messages.empty()) error.messages.erase(error.messages.begin());
+    return std::move(error).context(cannot_read);
+  }
+  const platform::UniqueFd& fd = opened->fd;
+  const uint64_t length = static_cast<uint64_t>(opened->status.st_size);
   // A wrong path (a disk image given as the catalog) is refused before it is read.
   if (length > kMaxCatalogBytes)
     return Error("file catalog of " + std::to_string(length) + " bytes exceeds the bounded 8 GiB reader limit",

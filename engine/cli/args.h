@@ -353,6 +353,12 @@ struct LocalJobCreateArgs {
   uint64_t max_selected_groups = 0;
   uint64_t max_preview_entries = 0;
   uint64_t max_report_bytes = 0;
+  // Absent: a fresh random UUID for the job id, the job id for the plan id, "video-diagnosis"
+  // and "diagnosis-report" for the operation id and the output role.
+  std::optional<std::string> job_id;
+  std::optional<std::string> plan_id;
+  std::optional<std::string> operation_id;
+  std::optional<std::string> output_role;
   OutputFormat format = OutputFormat::text;
   friend bool operator==(const LocalJobCreateArgs&, const LocalJobCreateArgs&) = default;
 };

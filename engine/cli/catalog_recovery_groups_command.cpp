@@ -1,5 +1,7 @@
 #include "engine/cli/catalog_recovery_groups_command.h"
 
+#include <sys/stat.h>
+
 #include "engine/recovery/catalog.h"
 #include "engine/recovery/scan_evidence.h"
 #include "engine/sources/artifact.h"
@@ -11,12 +13,27 @@ common::Status run_catalog_recovery_groups(bool allow_partial, const std::string
                                            const std::optional<std::string>& progress, bool json_output,
                                            std::string& out) {
   namespace rc = recovery_catalog;
-  const std::string resolved_output = TRY(artifact::ensure_new_path(output, rc::kCatalogLabel));
+  // Temporaries that a stopped run left at these names go first, whatever happens next.
+  const std::string resolved_output = TRY(artifact::resolve_final_path(output, rc::kCatalogLabel)).path;
+  TRY(artifact::remove_abandoned_temporaries(resolved_output));
+  std::optional<std::string> resolved_progress;
   if (progress) {
-    const std::string resolved_progress = TRY(artifact::ensure_new_path(*progress, rc::kProgressLabel));
+    resolved_progress = TRY(artifact::resolve_final_path(*progress, rc::kProgressLabel)).path;
+    TRY(artifact::remove_abandoned_temporaries(*resolved_progress));
+  }
+
+  TRY(artifact::check_new_output(output, rc::kCatalogLabel));
+  if (progress) {
     // Both are a canonical folder joined with a file name, so equal paths are equal texts.
-    if (resolved_progress == resolved_output)
+    if (*resolved_progress == resolved_output)
       return common::Error("catalog progress must differ from the output path", common::ErrorKind::invalid_input);
+    // The progress file of an earlier run of this command, stopped before its catalog, is
+    // replaced by the rerun; anything else at the path is refused as occupied.
+    struct stat there {};
+    if (::lstat(resolved_progress->c_str(), &there) != 0 || !rc::is_progress_document(*resolved_progress))
+      TRY(artifact::ensure_new_path(*progress, rc::kProgressLabel));
+    const artifact::RunPath others[] = {{scan_report, "scan report"}, {resolved_output, "recovery group catalog"}};
+    TRY(artifact::check_mutable_path(*progress, rc::kProgressLabel, others));
   }
   const rc::ProgressReporter report = rc::progress_reporter(progress);
 

@@ -370,6 +370,10 @@ void read(FieldReader& r, LocalJobCreateArgs& a) {
   r.field("max_selected_groups", a.max_selected_groups);
   r.field("max_preview_entries", a.max_preview_entries);
   r.field("max_report_bytes", a.max_report_bytes);
+  r.field("job_id", a.job_id);
+  r.field("plan_id", a.plan_id);
+  r.field("operation_id", a.operation_id);
+  r.field("output_role", a.output_role);
   r.field("format", a.format);
 }
 

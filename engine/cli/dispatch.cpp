@@ -1,12 +1,17 @@
 #include "engine/cli/dispatch.h"
 
+#include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/index_command.h"
+#include "engine/cli/local_job_create_command.h"
+#include "engine/cli/local_job_status_command.h"
 #include "engine/cli/physical_devices_command.h"
 #include "engine/cli/probe_braw_profile_command.h"
 #include "engine/cli/profile_reference_audio_command.h"
 #include "engine/cli/rebind_device_evidence_command.h"
+#include "engine/cli/rebuild_r3d_command.h"
+#include "engine/cli/rebuild_crm_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -15,7 +20,7 @@ const std::vector<Arm>& dispatch_table() {
   static const std::vector<Arm> table = {
       {"probe-braw-profile", probe_braw_profile_arm},
       {"scan-device", scan_device_arm},
-      {"catalog-files"},
+      {"catalog-files", nullptr, catalog_files_arm},
       {"extract-file"},
       {"carve-files"},
       {"extract-carved"},
@@ -31,16 +36,16 @@ const std::vector<Arm>& dispatch_table() {
       {"rebuild-prores"},
       {"sample-prores-frames"},
       {"rebuild-h26x"},
-      {"rebuild-r3d"},
-      {"rebuild-crm"},
+      {"rebuild-r3d", rebuild_r3d_arm},
+      {"rebuild-crm", rebuild_crm_arm},
       {"rebuild-nev"},
       {"execute-extraction"},
       {"execute-synthesis"},
       {"execute-sdk-validation"},
       {"render-watermarked-preview"},
-      {"local-job-create"},
+      {"local-job-create", local_job_create_arm},
       {"local-job-run"},
-      {"local-job-status"},
+      {"local-job-status", local_job_status_arm},
       {"local-job-pause"},
       {"local-job-resume"},
       {"local-job-cancel"},

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -127,12 +128,13 @@ struct ReadCatalog {
 // digest of exactly what was read, even if the file is replaced meanwhile.
 Result<ReadCatalog> read_catalog(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
-  if (!resolved) return Error::from_errno(errno);
+  if (!resolved) return Error::from_errno(errno, "cannot resolve recovery catalog " + json::lossy_utf8(path));
   ReadCatalog out;
   out.canonical_path = resolved;
   ::free(resolved);
 
-  source::FileSource file = TRY(source::FileSource::open(out.canonical_path));
+  source::FileSource file = TRY_CTX(source::FileSource::open(out.canonical_path),
+                                    "cannot open recovery catalog " + json::lossy_utf8(out.canonical_path));
   out.sha256 = TRY(analysis::sha256(file));
   HashingReader reader(file.descriptor(), file.len());
   json::StreamReader in(reader, kCatalogReadBufferBytes);
@@ -153,6 +155,55 @@ struct Published {
   }
 };
 
+struct Outputs {
+  std::string frame_pack;
+  std::string report;
+  std::optional<std::string> sound;
+  // Published by an earlier run of this extraction that stopped before its report.
+  std::optional<extract::ExistingOutput> existing_pack;
+  std::optional<extract::ExistingOutput> existing_sound;
+};
+
+// A create-new output of the run, or the same output left by an earlier run that was stopped
+// before its report: that one is taken up to be proved, anything else at the name refused.
+Result<std::optional<extract::ExistingOutput>> check_output(const std::string& final_path, std::string_view label,
+                                                            bool report_exists) {
+  if (!report_exists) {
+    auto existing = TRY(extract::open_existing_output(final_path, label));
+    if (existing) return existing;
+  }
+  TRY(artifact::check_new_output(final_path, label));
+  return std::optional<extract::ExistingOutput>();
+}
+
+// The output paths checked in their order, after the temporaries that stopped runs left at
+// their names are removed.
+Result<Outputs> check_outputs(const ExtractDeviceGroupArgs& args) {
+  Outputs out;
+  out.frame_pack = TRY(artifact::resolve_final_path(args.output, extract::kFramePackLabel)).path;
+  out.report = TRY(artifact::resolve_final_path(args.report, extract::kReportLabel)).path;
+  if (args.sound_output) out.sound = TRY(artifact::resolve_final_path(*args.sound_output, extract::kSoundLabel)).path;
+  for (const std::string* path : {&out.frame_pack, &out.report, out.sound ? &*out.sound : nullptr})
+    if (path) TRY(artifact::remove_abandoned_temporaries(*path));
+
+  struct stat there {};
+  const bool report_exists = ::lstat(out.report.c_str(), &there) == 0;
+  if (!extract::valid_utf8_file_name(out.frame_pack))
+    return Error("frame-pack filename is not valid UTF-8", ErrorKind::invalid_input);
+  out.existing_pack = TRY(check_output(out.frame_pack, extract::kFramePackLabel, report_exists));
+  TRY(artifact::check_new_output(out.report, extract::kReportLabel));
+  if (out.frame_pack == out.report)
+    return Error("frame-pack output and extraction report paths must differ", ErrorKind::invalid_input);
+  if (out.sound) {
+    if (!extract::valid_utf8_file_name(*out.sound))
+      return Error("sound output filename is not valid UTF-8", ErrorKind::invalid_input);
+    out.existing_sound = TRY(check_output(*out.sound, extract::kSoundLabel, report_exists));
+    if (*out.sound == out.frame_pack || *out.sound == out.report)
+      return Error("sound output must differ from the frame pack and the report", ErrorKind::invalid_input);
+  }
+  return out;
+}
+
 }  // namespace
 
 Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
@@ -171,16 +222,10 @@ Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
 
   // Resolved paths from here on: a later removal must hit the files this run created even when
   // a folder named on the command line is a link that was moved meanwhile.
-  const std::string output = TRY(artifact::ensure_new_path(args.output, extract::kFramePackLabel));
-  const std::string report_path = TRY(artifact::ensure_new_path(args.report, extract::kReportLabel));
-  if (output == report_path)
-    return Error("frame-pack output and extraction report paths must differ", ErrorKind::invalid_input);
-  std::optional<std::string> sound_path;
-  if (args.sound_output) {
-    sound_path = TRY(artifact::ensure_new_path(*args.sound_output, extract::kSoundLabel));
-    if (*sound_path == output || *sound_path == report_path)
-      return Error("sound output must differ from the frame pack and the report", ErrorKind::invalid_input);
-  }
+  Outputs outputs = TRY(check_outputs(args));
+  const std::string& output = outputs.frame_pack;
+  const std::string& report_path = outputs.report;
+  const std::optional<std::string>& sound_path = outputs.sound;
 
   ReadCatalog catalog = TRY(read_catalog(args.catalog));
   TRY(extract::validate_catalog(catalog.input, source));
@@ -189,7 +234,10 @@ Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
       TRY(extract::certify_group(catalog.input, group, source, args.checkpoint, selection));
 
   extract::WrittenOutput written =
-      TRY(extract::write_frame_pack(source, group, certified, selection, output, services.output));
+      TRY(extract::write_frame_pack(source, group, certified, selection, output, services.output,
+                                    outputs.existing_pack ? &*outputs.existing_pack : nullptr));
+  // A pack proved equal counts as published by this run: later failures remove it as they
+  // would have removed it in the run that wrote it.
   Published published{{output}};
 
   std::optional<extract::ExtractedSound> sound;
@@ -197,7 +245,8 @@ Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
     auto next = extract::next_frame_offset(source, certified);
     if (!next.ok()) return published.fail(std::move(next).error());
     auto copied = extract::write_gaps(source, written.frames, *next, *sound_path, args.max_sound_bytes,
-                                      services.output);
+                                      services.output,
+                                      outputs.existing_sound ? &*outputs.existing_sound : nullptr);
     if (!copied.ok()) return published.fail(std::move(copied).error());
     published.paths.push_back(*sound_path);
     sound = std::move(copied).value();

@@ -52,6 +52,13 @@ Status check_reconnected_source(const platform::DiskTool& tool, const RebindDevi
 Status run_rebind_device_evidence(const RebindDeviceEvidenceArgs& args, const RebindServices& services,
                                   std::string& out) {
   if (!args.acknowledge_source_unmounted) return Error(kAcknowledgementMissing, ErrorKind::invalid_input);
+  evidence_rebind::RebindRequest request;
+  request.checkpoint_path = args.checkpoint;
+  request.catalog_path = args.catalog;
+  request.output_directory = args.output_directory;
+  // What was typed is checked before the disk is looked for: a wrong path is refused at once,
+  // whatever the state of the disk.
+  TRY(evidence_rebind::check_request_paths(request));
   const platform::LinuxDiskTool system_tool;
   const platform::DiskTool& tool = services.disk_tool ? *services.disk_tool : system_tool;
   TRY(check_reconnected_source(tool, args));
@@ -60,10 +67,6 @@ Status run_rebind_device_evidence(const RebindDeviceEvidenceArgs& args, const Re
       services.open_device ? TRY(services.open_device(args.device, args.device_size, args.sector_size))
                            : TRY(source::FileSource::open_device(args.device, args.device_size, args.sector_size));
 
-  evidence_rebind::RebindRequest request;
-  request.checkpoint_path = args.checkpoint;
-  request.catalog_path = args.catalog;
-  request.output_directory = args.output_directory;
   request.source_identity_sha256 = args.expected_device_identity;
   request.device_check = [&tool, &args] { return check_reconnected_source(tool, args); };
   request.expected_parent_pid = args.expected_parent_pid;

@@ -1,5 +1,6 @@
 #include "engine/cli/scan_device_command.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "engine/scan/signature_candidates.h"
 #include "engine/scan/validation_check_file.h"
 #include "engine/sources/artifact.h"
+#include "engine/sources/file_bytes.h"
 
 namespace cli {
 
@@ -154,6 +156,83 @@ std::string join(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+std::string name_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The group pages already beside the progress file are replaced at the end: each must be a
+// regular file, or the scan would fail only after its report.
+Status check_group_pages_beside(const std::string& progress_final) {
+  const std::string folder = folder_of(progress_final);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return common::ok();  // the progress check has proved the folder; nothing to list
+  Status found = common::ok();
+  while (const dirent* e = ::readdir(dir)) {
+    if (!group_pages::is_page_file_name(e->d_name)) continue;
+    const std::string page = join(folder, e->d_name);
+    struct stat st {};
+    if (::lstat(page.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      found = Error("refusing to replace " + std::string(group_pages::kGroupPageLabel) + " " + json::lossy_utf8(page) +
+                        ": it is " + std::string(artifact::kind_of_file(st.st_mode)) + ", not a regular file",
+                    ErrorKind::invalid_input);
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// Removes what stopped runs left at the names this run writes: temporaries of the report,
+// the checkpoint, the progress file and its pages, the candidates and the extension's progress.
+Status remove_abandoned(const ScanDeviceArgs& args) {
+  std::vector<std::string> finals;
+  for (const std::optional<std::string>& path :
+       {std::optional<std::string>(args.report), std::optional<std::string>(args.checkpoint), args.progress,
+        args.signature_candidates})
+    if (path)
+      if (auto final = resolved_output_path(*path)) finals.push_back(*final);
+  if (auto checkpoint = resolved_output_path(args.checkpoint))
+    finals.push_back(combined_scan::extension_paths(*checkpoint).progress);
+  for (const std::string& final : finals) TRY(artifact::remove_abandoned_temporaries(final));
+  if (args.progress)
+    if (auto progress = resolved_output_path(*args.progress))
+      TRY(artifact::remove_abandoned_temporaries(folder_of(*progress), group_pages::is_page_file_name));
+  return common::ok();
+}
+
+// Every path the scan writes or reads besides the device, checked before the device is
+// opened: nothing of the device is read for a run that could not finish.
+Result<std::string> check_scan_paths(const ScanDeviceArgs& args) {
+  TRY(remove_abandoned(args));
+  const std::string report = TRY(artifact::check_new_output(args.report, kDeviceScanReportLabel));
+  std::vector<artifact::RunPath> others = {{args.device, "source device"}, {report, "device scan report"}};
+  if (args.extend_checkpoint) {
+    TRY(source::open_document(*args.extend_checkpoint, combined_scan::kParentCheckpointDocument));
+    others.push_back({*args.extend_checkpoint, "completed checkpoint of --extend-checkpoint"});
+  }
+  const std::string checkpoint = TRY(artifact::check_mutable_path(args.checkpoint, "checkpoint", others));
+  if (args.extend_checkpoint) {
+    const combined_scan::ExtensionPaths side = combined_scan::extension_paths(checkpoint);
+    for (const std::string* path : {&side.progress, &side.hits, &side.proofs})
+      if (name_of(*path).size() > artifact::kMaxFileNameBytes)
+        return Error("the extension's side file " + json::lossy_utf8(name_of(*path)) + " would be longer than " +
+                         std::to_string(artifact::kMaxFileNameBytes) + " bytes; choose a shorter checkpoint name",
+                     ErrorKind::invalid_input);
+  }
+  others.push_back({checkpoint, "checkpoint"});
+  if (args.signature_candidates) {
+    const std::string candidates =
+        TRY(artifact::check_mutable_path(*args.signature_candidates, combined_scan::kSignatureCandidateReportLabel, others));
+    others.push_back({candidates, "signature candidate report"});
+  }
+  if (args.progress) {
+    const std::string progress = TRY(artifact::check_mutable_path(*args.progress, DeviceProgressWriter::kLabel, others));
+    TRY(check_group_pages_beside(progress));
+  }
+  return report;
+}
+
 }  // namespace
 
 bool same_path_as_written(const std::string& a, const std::string& b) {
@@ -196,7 +275,7 @@ Status check_scan_device_options(const ScanDeviceArgs& args, process_guard::Pare
 
 Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& services, std::string& out) {
   TRY(check_scan_device_options(args, services.parent_pid));
-  const std::string report_path = TRY(artifact::ensure_new_path(args.report, kDeviceScanReportLabel));
+  const std::string report_path = TRY(check_scan_paths(args));
   // The file that every stage looks up, reads and replaces: "c.json/" names the file c.json,
   // which a look-up of the path as written misses. The report shows the path as given.
   const std::string checkpoint_path = resolved_output_path(args.checkpoint).value_or(args.checkpoint);
@@ -270,7 +349,9 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   DeviceScanOutput report;
   report.validation_checks_path =
       join(folder_of(report_path), braw::validation_checks_file_name(static_cast<uint32_t>(::getpid())));
-  braw::CheckLineFile checks = TRY(braw::CheckLineFile::create_new(report.validation_checks_path));
+  const std::string checks_shown = "validation-check file " + json::lossy_utf8(report.validation_checks_path);
+  braw::CheckLineFile checks =
+      TRY_CTX(braw::CheckLineFile::create_new(report.validation_checks_path), "cannot create " + checks_shown);
 
   braw::ValidationObserver observer;
   observer.expected_parent_pid = args.expected_parent_pid;
@@ -278,7 +359,9 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
     TRY(process_guard::ensure_expected_parent(expected, services.parent_pid));
     return stop_requested();
   };
-  observer.write_line = [&](std::string_view line) { return checks.write(line); };
+  observer.write_line = [&](std::string_view line) {
+    return checks.write(line).context("writing " + checks_shown);
+  };
   // The validations offer a record every 1,024 candidates; the file takes one about once a
   // second, and always the phase's last.
   observer.publish_progress = [&](const braw::ValidationProgress& p) -> Status {
@@ -309,7 +392,7 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
                                                                    report.frame_scan.candidates, observer,
                                                                    &pass.prevalidated_pictures));
   timings.picture_validation_seconds = seconds_between(started, Clock::now());
-  TRY(checks.finish());
+  TRY_CTX(checks.finish(), "writing " + checks_shown);
 
   started = Clock::now();
   report.metadata_continuity = image_scan::analyze_metadata_continuity(report.frame_scan.candidates);

@@ -95,10 +95,20 @@ struct Layout {
 // reader finds those).
 using Assessment = std::variant<h26x::SampleAssessment, mpeg2::SampleAssessment>;
 
+// A unit of a picture in the source, written behind a 4-byte big-endian length of its own.
+struct SourceUnit {
+  uint64_t offset = 0;  // absolute in the source
+  uint32_t length = 0;  // at most 64 MiB
+};
+
 // One picture no index vouches for.
 struct FoundPicture {
   std::optional<uint64_t> missing_before;  // pictures known lost right before; absent here
-  std::vector<prores_rebuild::Piece> pieces;  // empty: written as it lies
+  std::vector<prores_rebuild::Piece> pieces;  // empty: written as it lies (or as `units` say)
+  // H.264 from a start-code stream (MXF): the picture's units, each to be written as a 4-byte
+  // big-endian length and then its bytes. Held as pairs, not pieces: a held 4-byte buffer per
+  // unit would cost gigabytes at a million pictures of many slices.
+  std::vector<SourceUnit> units;
   std::optional<prores_rebuild::Timecode> timecode;
   Assessment assessment;
   uint64_t offset = 0;  // of its first length field, absolute in the source
@@ -108,6 +118,45 @@ struct FoundPicture {
   std::optional<bool> follows_on;
 
   uint64_t end() const { return offset + length; }
+};
+
+// A stretch of sound in the source.
+struct SoundStretch {
+  uint64_t offset = 0;
+  uint64_t length = 0;
+  friend bool operator==(const SoundStretch&, const SoundStretch&) = default;
+};
+struct SoundFormat {
+  uint32_t rate = 0;
+  uint16_t channels = 0;
+  uint16_t bits = 0;
+  friend bool operator==(const SoundFormat&, const SoundFormat&) = default;
+};
+
+// The sound an MXF recording holds beside its pictures.
+struct BesideSound {
+  // Sound of packages without a kept picture, between two kept pictures.
+  struct Between {
+    std::optional<uint64_t> from_previous;  // frames from the previous kept picture's package
+    std::optional<uint64_t> to_next;        // frames to the next kept picture's package
+    std::vector<std::optional<SoundStretch>> sounds;  // one per layout
+    uint64_t next_picture = 0;              // index of the kept picture that follows
+  };
+  struct RunEntry {
+    uint64_t first_sample = 0;
+    uint64_t sample_count = 0;
+    uint64_t offset = 0;  // in the source
+  };
+  // Sound placed by the body offsets of the partitions of one body SID.
+  struct RunGroup {
+    std::vector<RunEntry> entries;  // by first sample, without overlaps
+    SoundFormat format;
+  };
+  std::vector<SoundFormat> layouts;
+  std::vector<std::vector<std::optional<SoundStretch>>> with_pictures;  // per picture, per layout
+  std::vector<Between> between;
+  std::vector<RunGroup> runs;  // by ascending body SID
+  std::vector<std::optional<uint64_t>> frames;  // per picture: its package's frame number
 };
 
 // The reader the search goes through: one window of the stretch [.., end) of `source`.
@@ -159,8 +208,9 @@ common::Result<std::vector<FoundPicture>> find_pictures(const source::ReadAt& so
                                                         const Progress& progress);
 
 // Whether [start, end), with neither index nor reference, holds H.264 pictures behind 4-byte
-// lengths: chains of units that begin like pictures, found among the first 32 MiB. Fails only
-// when a window cannot be read.
+// lengths: runs of units that begin like pictures, found among the first 32 MiB, each beginning
+// after the previous run's end, at least one of them two units long. A run's claimed end moves
+// the search past it only once a start unit confirms it. Fails only when a window cannot be read.
 common::Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start, uint64_t end);
 
 // The outcomes of an H.264/H.265 (or MPEG-2 in MXF) rebuild, as its report and text name them.

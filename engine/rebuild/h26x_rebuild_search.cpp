@@ -304,11 +304,45 @@ bool avc_start(std::span<const uint8_t> b, uint64_t length) {
   return false;
 }
 
-// A candidate: a zero byte, a length of 1 to 32 MiB, a start unit.
+// Whether the two payload bytes of a unit's first 7 bytes can open what its header names. A
+// picture's first slice: first_mb_in_slice 0, slice_type 0 to 9, an IDR slice of type I or SI
+// with nal_ref_idc set, pic_parameter_set_id at most 255 (when the bytes reach it). A sequence
+// set: a profile that exists, its two reserved constraint bits clear. A picture set: ids in
+// range. Quiet sound is full of units that pass the header byte alone (a sample of +6 reads as
+// an SEI, of +1 as a slice); these fields are what it rarely passes.
+bool avc_opens(std::span<const uint8_t> b) {
+  if (b.size() < kUnreadHeadBytes) return true;
+  const uint8_t header = b[4];
+  const uint8_t type = header & 0x1F;
+  h26x::Bits bits{b.subspan(5, 2)};
+  if (type == 1 || type == 5) {
+    const auto first_mb = bits.ue();
+    if (!first_mb || *first_mb != 0) return false;
+    const auto slice_type = bits.ue();
+    if (!slice_type) return true;
+    if (*slice_type > 9) return false;
+    if (type == 5 && ((header & 0x60) == 0 || (*slice_type % 5 != 2 && *slice_type % 5 != 4))) return false;
+    const auto pps = bits.ue();
+    return !pps || *pps <= 255;
+  }
+  if (type == 7) {
+    static constexpr uint8_t kProfiles[] = {66, 77, 88, 100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135};
+    return std::find(std::begin(kProfiles), std::end(kProfiles), b[5]) != std::end(kProfiles) && (b[6] & 3) == 0;
+  }
+  if (type == 8) {
+    const auto pps = bits.ue();
+    if (!pps || *pps > 255) return false;
+    const auto sps = bits.ue();
+    return !sps || *sps <= 31;
+  }
+  return true;
+}
+
+// A candidate: a zero byte, a length of 1 to 32 MiB, a start unit that can open what it names.
 bool avc_candidate(std::span<const uint8_t> b) {
   if (b.size() < 6 || b[0] != 0) return false;
   const uint64_t length = length_at(b, 4);
-  return length >= 1 && length <= kMaxUnitBytes && avc_start(b, length);
+  return length >= 1 && length <= kMaxUnitBytes && avc_start(b, length) && avc_opens(b);
 }
 
 
@@ -542,9 +576,16 @@ Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start,
   Search search(source, end, false);
   bool held = false;
   uint64_t p = start;
-  std::optional<uint64_t> previous_end;
+  // The end each of the last two accepted runs claims, and the slices of the last one (which a
+  // rival found inside its claim may replace).
+  std::optional<uint64_t> previous_end, before_previous_end;
+  uint64_t last_slices = 0;
   unsigned accepted = 0;
   uint64_t slices_accepted = 0;
+  // Whether an accepted run held two units or more, the one claim checked by the unit after it.
+  // Runs of one unit come from sound and random bytes by the thousand per 32 MiB, and a chance
+  // string of eight of them is not rare enough to lean on.
+  bool chained = false;
   Bytes candidate_bytes;
 
   while (p < search_end) {
@@ -591,8 +632,10 @@ Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start,
       continue;
     }
 
-    // Follow the run of units from the candidate.
+    // Follow the run of units from the candidate. Its first slice opens a picture, so its
+    // header must parse as one; a parameter set followed must parse too.
     uint64_t position = candidate;
+    uint64_t last_unit = candidate;
     unsigned units = 0;
     uint64_t slices = 0;
     bool delimiter_first = false;
@@ -605,23 +648,59 @@ Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start,
       const bool slice = (header & 0x9B) == 1;
       const bool counts = (h->size() >= kUnreadHeadBytes && avc_start(*h, length)) || slice;
       if (!counts) break;
+      if (slice && slices == 0 && (h->size() < kUnreadHeadBytes || !avc_opens(*h))) break;
+      if (!slice && !avc_opens(*h)) break;
       if (units == 0) delimiter_first = (header & 0x1F) == 9;
       if (slice) ++slices;
+      last_unit = position;
       position += 4 + length;
       ++units;
     }
-    const bool near_previous = !previous_end || candidate - *previous_end <= kUnreadRunDistance;
-    if (units > 0 && slices > 0 && (delimiter_first || near_previous)) {
+    if (units == 0 || slices == 0) {
+      p = candidate + 1;
+      continue;
+    }
+    // A run's last unit is followed by something that is not a unit (sound, most often), so
+    // the length it claims is only a claim: in sound, a zero byte and a small one read as a
+    // unit of megabytes. The claim is confirmed when a start unit lies where the run's
+    // recording would put the next one: as far past the claimed end as this run began past
+    // the previous run's end (sound chunks between pictures repeat their size; 0 when the
+    // runs touch). Only a confirmed claim moves the search past it; otherwise the search goes
+    // on inside it, where a run that is itself confirmed replaces it.
+    const auto confirmed_at = [&](uint64_t gap) {
+      if (position > end || gap > end - position) return false;
+      const auto h = search.head(position + gap, kUnreadHeadBytes);
+      return h && h->size() == kUnreadHeadBytes && avc_candidate(*h);
+    };
+    const bool follows = !previous_end || (candidate >= *previous_end &&
+                                           (delimiter_first || candidate - *previous_end <= kUnreadRunDistance));
+    if (follows) {
+      const bool confirmed = confirmed_at(previous_end ? candidate - *previous_end : 0);
       ++accepted;
       slices_accepted += slices;
-      if (accepted == kRunsWanted) return true;
+      chained = chained || units >= 2;
+      if (accepted >= kRunsWanted && chained) return true;
+      before_previous_end = previous_end;
+      previous_end = position;
+      last_slices = slices;
+      p = confirmed ? position : last_unit + 1;
+      continue;
+    }
+    const bool rivals = previous_end && candidate < *previous_end &&
+                        (!before_previous_end || (candidate >= *before_previous_end &&
+                                                  candidate - *before_previous_end <= kUnreadRunDistance));
+    if (rivals && confirmed_at(before_previous_end ? candidate - *before_previous_end : 0)) {
+      slices_accepted = slices_accepted - last_slices + slices;
+      last_slices = slices;
+      chained = chained || units >= 2;
+      if (accepted >= kRunsWanted && chained) return true;
       previous_end = position;
       p = position;
-    } else {
-      p = candidate + 1;
+      continue;
     }
+    p = candidate + 1;
   }
-  return slices_accepted >= kSlicesWanted;
+  return slices_accepted >= kSlicesWanted && chained;
 }
 
 }  // namespace h26x_rebuild

@@ -9,11 +9,16 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/json_record.h"
+#include "common/result.h"
+#include "engine/output/writer.h"
 #include "engine/rebuild/crm_rebuild.h"
+#include "engine/sources/read_at.h"
 
 namespace r3d_rebuild {
 
@@ -82,5 +87,217 @@ inline constexpr size_t kFrameNotesOffset = 94;
 std::optional<NotesRecord> frame_fits_reference(std::span<const uint8_t> frame_start,
                                                 std::span<const uint8_t> reference_chunk,
                                                 uint32_t width, uint32_t height);
+
+// ---------------------------------------------------------------------------------------
+// Reading a recording
+
+// A failure of the rebuild: a reason to write nothing (the command reports it as the outcome
+// of its name and succeeds), or an error that ends the command.
+struct Failure {
+  std::optional<NothingToRebuild> reason;
+  common::Error error;
+
+  Failure(common::Error e) : error(std::move(e)) {}
+  Failure(NothingToRebuild r) : reason(r), error(std::string(message(r))) {}
+};
+template <typename T>
+using Result = common::Result<T, Failure>;
+
+// The largest chunk a head may claim, and the largest first chunk or closing notes chunk read.
+inline constexpr uint64_t kMaxChunkBytes = 268'435'456;
+inline constexpr uint64_t kMaxFirstChunkBytes = 65'536;
+
+// Whether the 8 bytes of a chunk head lying at `position` are plausible: type "R", two
+// upper-case letters, an upper-case letter, a digit or 0x01; a size from 8 to 256 MiB; the
+// chunk ending at or before `end`.
+bool plausible_head(std::span<const uint8_t> head, uint64_t position, uint64_t end);
+
+// A first chunk as read.
+struct Head {
+  Layout layout = Layout::red1;
+  std::vector<uint8_t> bytes;  // the whole chunk
+  size_t notes_start = 0;      // RED2: the notes record [notes_start, notes_end); RED1: 0, 0
+  size_t notes_end = 0;
+  bool frame_rate_present = false;
+  uint32_t numerator = 0;
+  uint32_t denominator = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::array<uint8_t, 2> version{};
+  crm_rebuild::HeaderBasis basis = crm_rebuild::HeaderBasis::own;
+  bool rdx_present = false;
+  std::array<uint8_t, 12> rdx{};
+
+  // RED2: the 16-bit value at 48 that the closing chunks repeat.
+  uint16_t value_at_48() const;
+};
+
+// The first chunk's fields. `bytes` are the chunk's (a longer buffer is cut to the chunk's
+// size field). Gives a Head; no header (absent: another type, under 8 bytes, too short for its
+// fields, a notes record under 2 bytes or past the chunk); or the reason unknown_tracks for a
+// RED2 chunk whose bytes 64 to 71 break their rules or that announces an rdx record without
+// "rdx\x01" at 92.
+Result<std::optional<Head>> header_of(std::vector<uint8_t> bytes, crm_rebuild::HeaderBasis basis);
+
+// Whether the bytes hold a run of at least 64 zero bytes.
+bool holds_zeros(std::span<const uint8_t> bytes);
+
+// The verdict on one frame chunk.
+struct Judgement {
+  bool holds = false;
+  std::vector<uint8_t> signature;  // RED1 versions 3 and below: the markers met, in order
+  uint32_t seventh = 0;            // RED2: the seventh codestream's offset within the chunk
+};
+// A "REDV" chunk (at least 16 bytes): `version` once the recording's is known, `size` the own
+// first chunk's picture width and height when there is one.
+Judgement judge_redv(std::span<const uint8_t> chunk, std::optional<std::array<uint8_t, 2>> version,
+                     std::optional<std::pair<uint32_t, uint32_t>> size);
+// A "RDI\x01" chunk (at least 80 bytes): `identity` once the recording's is known.
+Judgement judge_rdi(std::span<const uint8_t> chunk,
+                    std::optional<std::array<uint8_t, 42>> identity);
+
+// One frame chunk met by the walk. The signature is kept as a number: frames share a number
+// exactly when their signatures are equal (Walk::signature_lengths holds each one's length).
+struct Frame {
+  uint64_t position = 0;
+  uint64_t size = 0;
+  uint32_t number = 0;
+  uint32_t seventh = 0;
+  uint32_t signature = 0;  // meaningful for frames that hold
+  bool holds = false;
+};
+
+// One "REDA" chunk.
+struct SoundChunk {
+  uint64_t position = 0;
+  uint64_t size = 0;
+  uint32_t type = 0;  // the 4 type bytes, big-endian
+};
+
+using ChunkType = std::array<char, 4>;
+
+// What the walk of a stretch learns.
+struct Walk {
+  std::optional<Layout> layout;
+  std::optional<std::array<uint8_t, 2>> version;
+  std::optional<std::array<uint8_t, 42>> identity;
+  std::optional<Head> own;
+  std::vector<Frame> frames;
+  std::vector<SoundChunk> sounds;
+  std::optional<std::vector<uint8_t>> closing_notes;  // RED2: the "RDX\x01" chunk kept
+  uint64_t searches = 0;
+  std::optional<ChunkType> closed_by;  // the end-of-recording chunk the walk ended at
+  std::vector<uint32_t> signature_lengths;  // by signature number, numbered as first met
+};
+
+// Walks [start, end) of the source chunk by chunk, searching where the chunks break off. Fails
+// with a read error ("reading the first chunk of the recording", "reading the source at 0x..",
+// "reading a frame at 0x.."), with "more than {limit} frames: the recording is longer than the
+// limit allows", or with the reason unknown_tracks for a refused first chunk. A walk that never
+// learns the layout gives one with `layout` absent.
+Result<Walk> walk(const source::ReadAt& source, uint64_t start, uint64_t end, uint64_t frame_limit);
+
+// ---------------------------------------------------------------------------------------
+// Choosing the frames
+
+// One run of missing frame numbers between two kept frames.
+struct Gap {
+  uint64_t after_output_frame = 0;
+  uint64_t missing_frames = 0;
+  uint64_t source_start = 0;  // where the frame before the run ends
+  uint64_t source_end = 0;    // where the frame after the run begins
+};
+constexpr auto json_record(json::tag<Gap>) {
+  using R = Gap;
+  return json::record<R>("R3dGap", json::required("after_output_frame", &R::after_output_frame),
+                         json::required("missing_frames", &R::missing_frames),
+                         json::required("source_start", &R::source_start),
+                         json::required("source_end", &R::source_end));
+}
+
+struct Choice {
+  std::vector<Frame> kept;  // in walk order, numbers strictly increasing
+  std::vector<Gap> gaps;
+  uint64_t missing = 0;
+};
+
+// The frames kept: of the holding frames with the signature most of them share (then the
+// longer, then the first met), the longest run of strictly increasing frame numbers in walk
+// order, not necessarily adjacent, the earliest in walk order among equally long runs. A
+// frame whose number reads too high (a stale frame of an earlier take, a damaged number)
+// therefore costs itself only, not every frame after it.
+Choice choose(const Walk& walk);
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+// What a writer is given. The frames and chunks of sound are copied from `source`.
+struct WriteInput {
+  const source::ReadAt* source = nullptr;
+  const Head* head = nullptr;
+  std::span<const Frame> frames;       // kept, in output order
+  std::span<const SoundChunk> sounds;  // RED1
+  std::optional<ChunkType> closed_by;
+  const std::vector<uint8_t>* closing_notes = nullptr;  // RED2: the recording's own, or null
+  std::optional<uint64_t> byte_limit;
+};
+
+// Plan the whole file (failing with "the recording is larger than a file of this layout can
+// be", "the last frame's notes do not read", "the notes of the last frame are longer than a
+// closing chunk holds" or the byte limit's message before anything is written), then write it
+// through a crm_rebuild::Hashing over `sink`; give its size and SHA-256.
+common::Result<output::Written> write_red1(const WriteInput& input, output::Sink& sink);
+common::Result<output::Written> write_red2(const WriteInput& input, output::Sink& sink);
+
+// ---------------------------------------------------------------------------------------
+// The rebuild
+
+struct Request {
+  std::optional<uint64_t> byte_limit;
+  const source::ReadAt* source = nullptr;
+  uint64_t start = 0;
+  uint64_t end = 0;  // exclusive
+  const source::ReadAt* reference = nullptr;
+  uint64_t frame_limit = 1'000'000;
+  bool only_if_damaged = false;
+};
+
+// The R3D fields of the rebuild report.
+struct RebuildSummary {
+  Layout layout = Layout::red1;
+  std::string version;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::optional<crm_rebuild::FrameRate> frame_rate;
+  crm_rebuild::HeaderBasis header_basis = crm_rebuild::HeaderBasis::own;
+  crm_rebuild::FrameCounts frames;
+  std::vector<Gap> gaps;
+  uint64_t sound_chunks = 0;
+  bool was_closed = false;
+  rebuild_report::Output output;
+  std::vector<std::string> limitations;
+};
+constexpr auto json_record(json::tag<RebuildSummary>) {
+  using R = RebuildSummary;
+  return json::record<R>("R3dRebuildSummary", json::required("layout", &R::layout),
+                         json::required("version", &R::version), json::required("width", &R::width),
+                         json::required("height", &R::height),
+                         json::optional("frame_rate", &R::frame_rate),
+                         json::required("header_basis", &R::header_basis),
+                         json::required("frames", &R::frames), json::required("gaps", &R::gaps),
+                         json::required("sound_chunks", &R::sound_chunks),
+                         json::required("was_closed", &R::was_closed),
+                         json::required("output", &R::output),
+                         json::required("limitations", &R::limitations));
+}
+
+using RebuildReport = rebuild_report::Report<crm_rebuild::RebuildOutcome, RebuildSummary>;
+
+// The version text of a first chunk: RED1 "4.4", RED2 "1.0a".
+std::string version_text(const Head& head);
+
+// The whole rebuild, writing to `sink` (the caller's partial file, which it removes on any
+// failure). A reason to write nothing comes back before anything is written.
+Result<RebuildSummary> rebuild(const Request& request, output::Sink& sink);
 
 }  // namespace r3d_rebuild

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/sources/artifact.h"
+#include "engine/sources/file_bytes.h"
 #include "platform/file_system.h"
 
 namespace recovery_catalog {
@@ -337,10 +338,11 @@ Result<std::string> write_recovery_catalog(const RecoveryCatalogReport& catalog,
   const std::string temporary = artifact::temporary_path_for(resolved);
   // A file already at the temporary name is a leftover of a dead process that had our id: it
   // is removed with the failure, so that the next run can create the catalog.
+  const std::string where = std::string(kCatalogLabel) + " temporary file " + json::lossy_utf8(temporary);
   auto created = artifact::create_temporary(resolved, fs);
   if (!created.ok()) {
     ::unlink(temporary.c_str());
-    return std::move(created).error();
+    return std::move(created).error().context("cannot create " + where);
   }
   platform::UniqueFd fd = std::move(created).value();
   Status written = [&]() -> Status {
@@ -356,7 +358,7 @@ Result<std::string> write_recovery_catalog(const RecoveryCatalogReport& catalog,
   if (!written.ok()) {
     fd.reset();
     ::unlink(temporary.c_str());
-    return std::move(written).error();
+    return std::move(written).error().context("writing " + where);
   }
   TRY(artifact::publish_create_new(temporary, resolved, kCatalogLabel, fs));
   return resolved;
@@ -422,6 +424,24 @@ ProgressReporter progress_reporter(std::optional<std::string> progress_path,
     last->at = now;
     return common::ok();
   };
+}
+
+bool is_progress_text(std::string_view text) {
+  auto document = json::parse(text);
+  if (!document.ok() || !document->is_object()) return false;
+  const json::Value* schema = document->find("schema_version");
+  const json::Value* phase = document->find("phase");
+  if (!schema || !phase || !schema->as_u64() || *schema->as_u64() != kProgressSchemaVersion || !phase->as_string())
+    return false;
+  for (std::string_view known :
+       {"hashing_scan_report", "reading_scan_report", "indexing_groups", "writing_catalog", "catalog_ready"})
+    if (*phase->as_string() == known) return true;
+  return false;
+}
+
+bool is_progress_document(const std::string& path) {
+  auto text = source::read_document(path, {.role = kProgressLabel, .maximum_bytes = 65'536});
+  return text.ok() && is_progress_text(*text);
 }
 
 }  // namespace recovery_catalog

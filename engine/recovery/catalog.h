@@ -246,4 +246,11 @@ std::string print_recovery_catalog(const RecoveryCatalogReport& catalog, const s
 ProgressReporter progress_reporter(std::optional<std::string> progress_path,
                                    std::chrono::steady_clock::duration minimum_interval = std::chrono::seconds(1));
 
+// Whether `path` holds a progress document of this command (a regular file, not reached
+// through a link, of at most 64 KiB, schema 1 with one of the five phases): the progress file
+// of an earlier run, which a rerun may replace.
+bool is_progress_document(const std::string& path);
+// The same test of a document's text.
+bool is_progress_text(std::string_view text);
+
 }  // namespace recovery_catalog

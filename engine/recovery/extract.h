@@ -9,6 +9,11 @@
 // appears under its name only once it is complete and on stable storage: it is written to a
 // hidden partial file beside it and published by a hard link that never replaces anything.
 //
+// A run that was stopped after publishing its frame pack (or sound output) but before its
+// report can be run again: the rerun proves the published file equal, byte for byte, to what
+// it would write from the source (read, verified where scan evidence is attached) and then
+// completes the run, instead of refusing the occupied name.
+//
 // Single-threaded; one extraction per process.
 #pragma once
 
@@ -31,6 +36,7 @@
 #include "engine/sources/source.h"
 #include "engine/sources/verified_reads.h"
 #include "platform/file_system.h"
+#include "platform/unique_fd.h"
 
 namespace extract {
 
@@ -259,7 +265,30 @@ struct WrittenOutput {
   std::vector<ExtractedFrame> frames;  // in output order
   std::string sha256;
   uint64_t bytes_written = 0;
+  // The output's flock, held until the run ends: while it is held another run of the same
+  // extraction cannot take the published file for the leftover of a stopped one.
+  platform::UniqueFd lock;
 };
+
+// An output that an earlier run of the same extraction published before it was stopped (its
+// report missing): opened read-only without following a link, a regular file, its flock
+// taken. It is proved, not written: the run reads the same bytes from the source and compares
+// them with the file's.
+struct ExistingOutput {
+  std::string path;
+  platform::UniqueFd fd;
+  uint64_t size_bytes = 0;
+};
+
+// The output at `final_path`, or none when nothing is there. Anything but a regular file is
+// refused as occupied ("refusing to overwrite existing {label}: {path}"); a file whose lock is
+// held belongs to a run still going ("{label} {path} is being written by another
+// extraction").
+common::Result<std::optional<ExistingOutput>> open_existing_output(const std::string& final_path,
+                                                                   std::string_view label);
+
+// Whether the last component of `path` is valid UTF-8.
+bool valid_utf8_file_name(const std::string& path);
 
 struct SoundGap {
   uint64_t after_frame = 0;
@@ -357,12 +386,16 @@ common::Status publish_by_link(const std::string& partial, const std::string& fi
 
 // The frame pack of a certified group at `output` (a resolved path whose name is free):
 // written to its partial file, checked against the expected size, published. Samples and
-// ranges get their frames' candidate indices from their positions.
+// ranges get their frames' candidate indices from their positions. With `existing` (the pack
+// of an earlier run at `output`), the same bytes are compared with it instead and nothing is
+// written; a pack of another size or content is refused ("refusing to overwrite existing
+// frame-pack output that differs from what this extraction writes: {path}").
 common::Result<WrittenOutput> write_frame_pack(const source::ReadAt& source,
                                                const CatalogGroupInput& group,
                                                const CertifiedGroup& certified,
                                                const Selection& selection, const std::string& output,
-                                               const OutputSystem& system = {});
+                                               const OutputSystem& system = {},
+                                               ExistingOutput* existing = nullptr);
 
 // Where the frame after a range starts, when it still revalidates; none for a whole group.
 common::Result<std::optional<uint64_t>> next_frame_offset(const source::ReadAt& source,
@@ -370,11 +403,13 @@ common::Result<std::optional<uint64_t>> next_frame_offset(const source::ReadAt& 
 
 // The stretches between consecutive frames (and after the last one, up to `next_frame`) into a
 // new, published sound output at `sound_path`, within `max_sound_bytes`.
+// With `existing`, the sound output of an earlier run is proved as the frame pack is.
 common::Result<ExtractedSound> write_gaps(const source::ReadAt& source,
                                           std::span<const ExtractedFrame> frames,
                                           std::optional<uint64_t> next_frame,
                                           const std::string& sound_path, uint64_t max_sound_bytes,
-                                          const OutputSystem& system = {});
+                                          const OutputSystem& system = {},
+                                          ExistingOutput* existing = nullptr);
 
 // ---------------------------------------------------------------------------------------
 // The report.

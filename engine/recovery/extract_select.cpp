@@ -58,6 +58,8 @@ Status validate_catalog(const CatalogInput& catalog, const source::FileSource& s
   if (source.len() != device.size_bytes || source.len() != device.full_hash_bytes_recorded)
     return invalid("catalog source size or completed hash length does not match current source");
   if (!is_hex64(device.full_source_sha256)) return invalid("catalog full-source SHA-256 is malformed");
+  if (!is_hex64(catalog.source_scan_report.sha256))
+    return invalid("catalog source_scan_report.sha256 is not 64 hexadecimal digits");
 
   const std::string current = TRY(checkpoint::canonical_path_text(source.path()));
   // A recorded device that is not attached now does not resolve; it is compared as written.
@@ -79,6 +81,13 @@ Status validate_catalog(const CatalogInput& catalog, const source::FileSource& s
   for (const auto& group : catalog.groups)
     if (!ids.insert(group.group_id).second)
       return invalid("catalog contains duplicate group identifiers");
+  // Every group lies on the source the catalog is bound to; a reversed extent is refused
+  // where the extent is used.
+  for (const auto& group : catalog.groups)
+    if (group.start_offset > device.size_bytes || group.end_offset_exclusive > device.size_bytes)
+      return invalid("catalog group " + std::to_string(group.group_id) + " extent " + std::to_string(group.start_offset) +
+                     " to " + std::to_string(group.end_offset_exclusive) + " lies past the end of the source (" +
+                     std::to_string(device.size_bytes) + " bytes)");
   return common::ok();
 }
 

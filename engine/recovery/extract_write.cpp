@@ -2,13 +2,22 @@
 // keeps a few buffers full ahead of the writing; the file's digest and the frames' own digests
 // are taken from the same buffers on threads of their own (output::Writer::copy_stretches), so
 // a copy runs at the speed of its slowest step rather than of all of them in turn. The written
-// file is never read back.
+// file is never read back. An output that an earlier run of the same extraction published is
+// proved instead: the same bytes come from the source and are compared with the file's.
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
 
 #include "engine/output/writer.h"
 #include "engine/recovery/extract.h"
 #include "engine/sources/artifact.h"
+#include "engine/sources/file_bytes.h"
 
 namespace extract {
 
@@ -36,22 +45,86 @@ std::string file_name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool valid_utf8_name(const std::string& path) {
-  const std::string name = file_name_of(path);
-  return json::lossy_utf8(name) == name;
+std::string shown(const std::string& path) { return json::lossy_utf8(path); }
+
+Error differs(std::string_view label, const std::string& path) {
+  return Error("refusing to overwrite existing " + std::string(label) +
+                   " that differs from what this extraction writes: " + shown(path),
+               ErrorKind::already_exists);
 }
 
-// One output being written: its descriptor and the hashed writer over it. Bytes go straight to
-// the file, unbuffered.
+// Takes the writer's bytes by comparing them with an existing file at the same place, so that
+// a rerun proves a published output byte for byte without writing it again. The file is only
+// read; `finish` requires it to end where the bytes end.
+class ComparingSink final : public output::Sink {
+ public:
+  ComparingSink(int fd, std::string_view label, std::string path)
+      : fd_(fd), label_(label), path_(std::move(path)), existing_(output::kCopyBufferBytes) {}
+
+  Status write(std::string_view bytes) override {
+    for (size_t done = 0; done < bytes.size();) {
+      const size_t step = std::min(bytes.size() - done, existing_.size());
+      TRY(read_existing(step));
+      if (std::memcmp(existing_.data(), bytes.data() + done, step) != 0) return differs(label_, path_);
+      position_ += step;
+      done += step;
+    }
+    return common::ok();
+  }
+
+  Status finish() override {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0)
+      return Error::from_errno(errno, "reading existing " + std::string(label_) + " " + shown(path_));
+    if (static_cast<uint64_t>(status.st_size) != position_) return differs(label_, path_);
+    return common::ok();
+  }
+
+ private:
+  Status read_existing(size_t length) {
+    for (size_t got = 0; got < length;) {
+      const ssize_t n = ::pread(fd_, existing_.data() + got, length - got, static_cast<off_t>(position_ + got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Error::from_errno(errno, "reading existing " + std::string(label_) + " " + shown(path_));
+      }
+      if (n == 0) return differs(label_, path_);
+      got += static_cast<size_t>(n);
+    }
+    return common::ok();
+  }
+
+  int fd_;
+  std::string_view label_;
+  std::string path_;
+  std::vector<uint8_t> existing_;
+  uint64_t position_ = 0;
+};
+
+// One output being written (its partial file, straight to the file, unbuffered) or proved (an
+// existing output): its descriptor and the hashed writer over it.
 struct OutputFile {
   platform::UniqueFd fd;
-  output::FileSink sink;
+  std::string path;
+  std::string_view label;
+  bool proving = false;
+  std::unique_ptr<output::Sink> sink;
   output::Writer writer;
 
-  OutputFile(platform::UniqueFd created, platform::FileSystem& fs)
+  OutputFile(platform::UniqueFd created, std::string at, std::string_view what, platform::FileSystem& fs)
       : fd(std::move(created)),
-        sink(fd.get(), 0, fs),
-        writer(sink) {}
+        path(std::move(at)),
+        label(what),
+        sink(std::make_unique<output::FileSink>(fd.get(), 0, fs)),
+        writer(*sink, {.write_context = "writing " + std::string(label) + " " + shown(path)}) {}
+  // Proves `existing` instead of writing.
+  OutputFile(ExistingOutput& existing, std::string_view what)
+      : fd(std::move(existing.fd)),
+        path(existing.path),
+        label(what),
+        proving(true),
+        sink(std::make_unique<ComparingSink>(fd.get(), label, path)),
+        writer(*sink) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
@@ -66,13 +139,38 @@ struct OutputFile {
     return writer.copy_stretches(source, stretches, observe);
   }
 
-  // Flushes the file to stable storage and closes it.
-  Result<output::Written> finish() {
-    output::Written written = TRY(writer.finish());
-    if (fd.close() != 0) return Error::from_errno(errno);
+  // Flushes the file to stable storage and closes it, keeping its lock in `lock` (a duplicate
+  // of the descriptor): a proved file stays open and locked as it is.
+  Result<output::Written> finish(platform::UniqueFd& lock) {
+    const std::string where = std::string(label) + " " + shown(path);
+    output::Written written = TRY_CTX(writer.finish(), proving ? "proving " + where : "flushing " + where);
+    if (proving) {
+      lock = std::move(fd);
+      return written;
+    }
+    lock = platform::UniqueFd(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (fd.close() != 0) return Error::from_errno(errno, "closing " + where);
     return written;
   }
 };
+
+// Opens the output a writer copies into: a new partial file at `path`, locked while the run
+// lasts, or the existing output to prove.
+using OutputOpener = std::function<Result<std::unique_ptr<OutputFile>>()>;
+
+OutputOpener new_partial(const std::string& path, std::string_view label, const OutputSystem& system) {
+  return [path, label, &system]() -> Result<std::unique_ptr<OutputFile>> {
+    platform::UniqueFd fd = TRY_CTX(artifact::create_locked_temporary(path, *system.fs),
+                                    "cannot create " + std::string(label) + " temporary file " + shown(path));
+    return std::make_unique<OutputFile>(std::move(fd), path, label, *system.fs);
+  };
+}
+
+OutputOpener proving(ExistingOutput& existing, std::string_view label) {
+  return [&existing, label]() -> Result<std::unique_ptr<OutputFile>> {
+    return std::make_unique<OutputFile>(existing, label);
+  };
+}
 
 // Runs `write` on the partial file at `path`; any failure removes it.
 template <typename F>
@@ -120,11 +218,12 @@ std::string hex_digest_of_nothing() {
   return hex_digest(common::sha256(kNothing, 0));
 }
 
-Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
-                                             std::span<const braw::FrameCandidate> frames,
-                                             uint64_t base_index, const std::string& path,
-                                             const OutputSystem& system) {
-  OutputFile file(TRY(system.fs->create_exclusive(path)), *system.fs);
+namespace {
+
+Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source::ReadAt& source,
+                                  std::span<const braw::FrameCandidate> frames, uint64_t base_index) {
+  const std::unique_ptr<OutputFile> made = TRY(open_output());
+  OutputFile& file = *made;
   WrittenOutput out;
   std::vector<output::Writer::Stretch> stretches;
   uint64_t output_offset = 0;
@@ -162,16 +261,15 @@ Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
   if (open < own.size()) own[open] = hex_digest(hash.finish());
   for (size_t i = 0; i < out.frames.size(); ++i)
     out.frames[i].sha256 = own[i].empty() ? hex_digest_of_nothing() : own[i];  // empty frames yield no chunk
-  const output::Written written = TRY(file.finish());
+  const output::Written written = TRY(file.finish(out.lock));
   out.sha256 = written.sha256;
   out.bytes_written = written.bytes;
   return out;
 }
 
-Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
-                                         std::span<const braw::FrameCandidate> frames,
-                                         uint64_t base_index, uint64_t start, uint64_t end,
-                                         const std::string& path, const OutputSystem& system) {
+Result<WrittenOutput> extent_into(const OutputOpener& open, const source::ReadAt& source,
+                                  std::span<const braw::FrameCandidate> frames, uint64_t base_index,
+                                  uint64_t start, uint64_t end) {
   if (end < start) return Error("group extent is reversed", ErrorKind::invalid_data);
   WrittenOutput out;
   std::vector<StretchDigests::Stretch> stretches;
@@ -197,7 +295,8 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
     out.frames.push_back(std::move(record));
   }
 
-  OutputFile file(TRY(system.fs->create_exclusive(path)), *system.fs);
+  const std::unique_ptr<OutputFile> made = TRY(open());
+  OutputFile& file = *made;
   // The frames' digests come from the source's bytes as they are copied, never from the
   // written file. Frames out of order (never from a scan, whose candidates ascend) are read
   // again one by one.
@@ -208,7 +307,7 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
   if (digests)
     observe = [&](size_t, uint64_t offset, std::span<const uint8_t> bytes) { digests->feed(offset, bytes); };
   TRY(file.copy(source, {&extent, 1}, "frame-pack output size overflow", observe));
-  const output::Written written = TRY(file.finish());
+  const output::Written written = TRY(file.finish(out.lock));
   std::vector<std::string> own;
   if (digests) {
     own = digests->finish();
@@ -231,6 +330,49 @@ Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
   return out;
 }
 
+}  // namespace
+
+Result<std::optional<ExistingOutput>> open_existing_output(const std::string& final_path, std::string_view label) {
+  struct stat there {};
+  if (::lstat(final_path.c_str(), &there) != 0) {
+    if (errno == ENOENT) return std::optional<ExistingOutput>();
+    return Error::from_errno(errno, "cannot look up " + std::string(label) + " " + shown(final_path));
+  }
+  const std::string occupied = "refusing to overwrite existing " + std::string(label) + ": " + shown(final_path);
+  if (!S_ISREG(there.st_mode)) return Error(occupied, ErrorKind::already_exists);
+  auto opened = source::open_document(final_path, {.role = label, .maximum_bytes = UINT64_MAX, .refusal = occupied});
+  if (!opened.ok()) return std::move(opened).error();
+  ExistingOutput out;
+  out.path = final_path;
+  out.fd = std::move(opened->fd);
+  out.size_bytes = static_cast<uint64_t>(opened->status.st_size);
+  // The writer of an output holds its lock until its run ends: a locked output belongs to an
+  // extraction that is still running, and is neither proved nor touched.
+  if (::flock(out.fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    return Error(std::string(label) + " " + shown(final_path) + " is being written by another extraction",
+                 ErrorKind::already_exists);
+  return std::optional<ExistingOutput>(std::move(out));
+}
+
+bool valid_utf8_file_name(const std::string& path) {
+  const std::string name = file_name_of(path);
+  return json::lossy_utf8(name) == name;
+}
+
+Result<WrittenOutput> write_validated_frames(const source::ReadAt& source,
+                                             std::span<const braw::FrameCandidate> frames,
+                                             uint64_t base_index, const std::string& path,
+                                             const OutputSystem& system) {
+  return frames_into(new_partial(path, kFramePackLabel, system), source, frames, base_index);
+}
+
+Result<WrittenOutput> write_group_extent(const source::ReadAt& source,
+                                         std::span<const braw::FrameCandidate> frames,
+                                         uint64_t base_index, uint64_t start, uint64_t end,
+                                         const std::string& path, const OutputSystem& system) {
+  return extent_into(new_partial(path, kFramePackLabel, system), source, frames, base_index, start, end);
+}
+
 Status publish_by_link(const std::string& partial, const std::string& final_path,
                        std::string_view label, bool keep_if_partial_stays,
                        const OutputSystem& system) {
@@ -239,36 +381,46 @@ Status publish_by_link(const std::string& partial, const std::string& final_path
     if (hard_links_unsupported(errnum))
       return artifact::publish_create_new(partial, final_path, label, *system.fs);
     ::unlink(partial.c_str());
-    return Error::from_errno(errnum);
+    return Error::from_errno(errnum, "cannot publish create-new " + std::string(label) + " at " + shown(final_path));
   }
   if (::unlink(partial.c_str()) != 0 && !keep_if_partial_stays) {
     const int errnum = errno;
     ::unlink(final_path.c_str());
-    return Error::from_errno(errnum);
+    return Error::from_errno(errnum, "cannot remove " + std::string(label) + " temporary file " + shown(partial));
   }
   return common::ok();
 }
 
 Result<WrittenOutput> write_frame_pack(const source::ReadAt& source, const CatalogGroupInput& group,
                                        const CertifiedGroup& certified, const Selection& selection,
-                                       const std::string& output, const OutputSystem& system) {
-  if (!valid_utf8_name(output))
+                                       const std::string& output, const OutputSystem& system,
+                                       ExistingOutput* existing) {
+  if (!valid_utf8_file_name(output))
     return Error("frame-pack filename is not valid UTF-8", ErrorKind::invalid_input);
-  const std::string partial = artifact::temporary_path_for(output);
   const auto& frames = certified.revalidation.candidates;
-
-  WrittenOutput written = TRY(removing_on_failure(partial, [&]() -> Result<WrittenOutput> {
-    WrittenOutput w =
-        selection.include_inter_frame_bytes
-            ? TRY(write_group_extent(source, frames, certified.base_index, group.start_offset,
-                                     group.end_offset_exclusive, partial, system))
-            : TRY(write_validated_frames(source, frames, certified.base_index, partial, system));
-    if (w.bytes_written != certified.expected_output_bytes)
-      return Error("written frame bytes do not match the catalog total", ErrorKind::invalid_data);
-    return w;
-  }));
-
-  TRY(publish_by_link(partial, output, kFramePackLabel, false, system));
+  WrittenOutput written;
+  if (existing) {
+    // An output of another size cannot be the one this run writes: refused before any read.
+    if (existing->size_bytes != certified.expected_output_bytes) return differs(kFramePackLabel, existing->path);
+    const OutputOpener open = proving(*existing, kFramePackLabel);
+    written = selection.include_inter_frame_bytes
+                  ? TRY(extent_into(open, source, frames, certified.base_index, group.start_offset,
+                                    group.end_offset_exclusive))
+                  : TRY(frames_into(open, source, frames, certified.base_index));
+  } else {
+    const std::string partial = artifact::temporary_path_for(output);
+    written = TRY(removing_on_failure(partial, [&]() -> Result<WrittenOutput> {
+      WrittenOutput w =
+          selection.include_inter_frame_bytes
+              ? TRY(write_group_extent(source, frames, certified.base_index, group.start_offset,
+                                       group.end_offset_exclusive, partial, system))
+              : TRY(write_validated_frames(source, frames, certified.base_index, partial, system));
+      if (w.bytes_written != certified.expected_output_bytes)
+        return Error("written frame bytes do not match the catalog total", ErrorKind::invalid_data);
+      return w;
+    }));
+    TRY(publish_by_link(partial, output, kFramePackLabel, false, system));
+  }
 
   if (certified.selected_positions) {
     const auto& positions = *certified.selected_positions;
@@ -290,13 +442,16 @@ Result<std::optional<uint64_t>> next_frame_offset(const source::ReadAt& source,
 
 Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const ExtractedFrame> frames,
                                   std::optional<uint64_t> next_frame, const std::string& sound_path,
-                                  uint64_t max_sound_bytes, const OutputSystem& system) {
-  if (!valid_utf8_name(sound_path))
+                                  uint64_t max_sound_bytes, const OutputSystem& system,
+                                  ExistingOutput* existing) {
+  if (!valid_utf8_file_name(sound_path))
     return Error("sound output filename is not valid UTF-8", ErrorKind::invalid_input);
   const std::string partial = artifact::temporary_path_for(sound_path);
+  const OutputOpener open = existing ? proving(*existing, kSoundLabel) : new_partial(partial, kSoundLabel, system);
 
-  ExtractedSound sound = TRY(removing_on_failure(partial, [&]() -> Result<ExtractedSound> {
-    OutputFile file(TRY(system.fs->create_exclusive(partial)), *system.fs);
+  const auto copy_gaps = [&]() -> Result<ExtractedSound> {
+    const std::unique_ptr<OutputFile> made = TRY(open());
+    OutputFile& file = *made;
     ExtractedSound s;
     std::vector<output::Writer::Stretch> stretches;
     uint64_t planned = 0;  // at most max_sound_bytes
@@ -319,14 +474,16 @@ Result<ExtractedSound> write_gaps(const source::ReadAt& source, std::span<const 
       planned += gap;
     }
     TRY(file.copy(source, stretches, "sound output size overflow"));
-    const output::Written written = TRY(file.finish());
+    platform::UniqueFd lock;
+    const output::Written written = TRY(file.finish(lock));
     s.size_bytes = written.bytes;
     s.sha256 = written.sha256;
     return s;
-  }));
-
-  TRY_CTX(publish_by_link(partial, sound_path, kSoundLabel, true, system),
-          "sound output could not be published as a new file");
+  };
+  ExtractedSound sound = existing ? TRY(copy_gaps()) : TRY(removing_on_failure(partial, copy_gaps));
+  if (!existing)
+    TRY_CTX(publish_by_link(partial, sound_path, kSoundLabel, true, system),
+            "sound output could not be published as a new file");
   sound.path = sound_path;
   return sound;
 }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 
@@ -21,6 +23,34 @@ namespace {
 constexpr std::string_view kBytes = "bytes";
 constexpr std::string_view kHashingPhase = "hashing_scan_report";
 constexpr std::string_view kReadingPhase = "reading_scan_report";
+
+// The texts a scan writes for its enumerations.
+constexpr std::string_view kSourceOpenModes[] = {"read-only direct device", "read-only operating-system handle"};
+constexpr std::string_view kStartReasons[] = {"first_validated_candidate", "structural_profile_changed",
+                                              "physical_gap_exceeds_limit", "overlaps_previous_candidate",
+                                              "metadata_layout_changed",   "validated_container_boundary"};
+constexpr std::string_view kPhysicalLayouts[] = {"single_validated_frame", "exactly_adjacent_validated_frames",
+                                                 "intervening_bytes_between_validated_frames"};
+constexpr std::string_view kClassifications[] = {"available_for_allocation", "allocated", "mixed",
+                                                 "outside_exfat_cluster_heap", "allocation_bitmap_unavailable"};
+
+Status read_source(StreamReader& in, SourceEvidence& out) {
+  return json::read_record(in, "SourceEvidence", {{"path"}, {"size_bytes"}, {"source_open_mode"}},
+                           [&](size_t k) -> Status {
+                             switch (k) {
+                               case 0: return json::read_into(in, out.path);
+                               case 1: return json::read_into(in, out.size_bytes);
+                               default: return json::read_into(in, out.source_open_mode);
+                             }
+                           });
+}
+
+Status read_stream(StreamReader& in, StreamEvidence& out) {
+  return json::read_record(in, "StreamEvidence", {{"sha256"}, {"bytes_read"}},
+                           [&](size_t k) -> Status {
+                             return k == 0 ? json::read_into(in, out.sha256) : json::read_into(in, out.bytes_read);
+                           });
+}
 
 Status read_candidate(StreamReader& in, std::vector<bool>& flags) {
   bool validated = false;
@@ -54,6 +84,128 @@ Status read_frames(StreamReader& in, FrameEvidence& out) {
       default: return json::read_into(in, out.candidate_limit_reached);
     }
   });
+}
+
+Error inconsistent(std::string what) { return Error("scan report " + what, ErrorKind::invalid_data); }
+
+std::string quoted(std::string_view text) { return "\"" + json::lossy_utf8(text) + "\""; }
+
+bool lower_hex_sha256(std::string_view text) {
+  return text.size() == 64 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+template <typename Names>
+bool one_of(std::string_view text, const Names& names) {
+  return std::find(std::begin(names), std::end(names), text) != std::end(names);
+}
+
+Status check_source(const ScanEvidence& e) {
+  if (e.source.path.empty()) return inconsistent("source.path is empty");
+  if (e.source.path.find('\0') != std::string::npos) return inconsistent("source.path holds a NUL character");
+  if (!one_of(e.source.source_open_mode, kSourceOpenModes))
+    return inconsistent("source.source_open_mode " + quoted(e.source.source_open_mode) + " is not a mode of this engine");
+  if (!lower_hex_sha256(e.stream_analysis.sha256))
+    return inconsistent("stream_analysis.sha256 " + quoted(e.stream_analysis.sha256) +
+                        " is not 64 lower-case hexadecimal digits");
+  return common::ok();
+}
+
+Status check_frames(const FrameEvidence& f) {
+  const auto count = [](std::string_view name, uint64_t v) { return "frame_scan." + std::string(name) + " " + std::to_string(v); };
+  if (f.validated_count > f.candidate_count)
+    return inconsistent(count("validated_count", f.validated_count) + " exceeds " + count("candidate_count", f.candidate_count));
+  if (f.rejected_count != f.candidate_count - f.validated_count)
+    return inconsistent(count("rejected_count", f.rejected_count) + " is not candidate_count minus validated_count");
+  if (f.maximum_non_overlapping_validated_count > f.validated_count)
+    return inconsistent(count("maximum_non_overlapping_validated_count", f.maximum_non_overlapping_validated_count) +
+                        " exceeds validated_count");
+  if (f.adjacent_validated_overlap_count > f.validated_count)
+    return inconsistent(count("adjacent_validated_overlap_count", f.adjacent_validated_overlap_count) +
+                        " exceeds validated_count");
+  // An absent list reads as an empty one; a list that is there counts what the counts say.
+  if (!f.candidate_validated.empty()) {
+    if (f.candidate_validated.size() != f.candidate_count)
+      return inconsistent("frame_scan.candidates holds " + std::to_string(f.candidate_validated.size()) +
+                          " entries, not candidate_count " + std::to_string(f.candidate_count));
+    const uint64_t validated =
+        static_cast<uint64_t>(std::count(f.candidate_validated.begin(), f.candidate_validated.end(), true));
+    if (validated != f.validated_count)
+      return inconsistent("frame_scan.candidates holds " + std::to_string(validated) + " validated entries, not validated_count " +
+                          std::to_string(f.validated_count));
+  }
+  return common::ok();
+}
+
+Status check_group(const GroupEvidence& g, const std::string& at, const ScanEvidence& e, const GroupEvidence* previous) {
+  const auto field = [&](std::string_view name, uint64_t v) { return at + "." + std::string(name) + " " + std::to_string(v); };
+  if (g.first_candidate_index > g.last_candidate_index)
+    return inconsistent(field("first_candidate_index", g.first_candidate_index) + " is after last_candidate_index " +
+                        std::to_string(g.last_candidate_index));
+  // A candidate belongs to at most one group, and groups come in candidate order.
+  if (previous && g.first_candidate_index <= previous->last_candidate_index)
+    return inconsistent(field("first_candidate_index", g.first_candidate_index) +
+                        " is not after the previous group's last_candidate_index " +
+                        std::to_string(previous->last_candidate_index));
+  // With a candidate list, the ranking checks each range against it by its own rule.
+  if (e.frame_scan.candidate_validated.empty() && g.last_candidate_index >= e.frame_scan.candidate_count)
+    return inconsistent(field("last_candidate_index", g.last_candidate_index) + " is not below frame_scan.candidate_count " +
+                        std::to_string(e.frame_scan.candidate_count));
+  if (g.frame_count == 0) return inconsistent(field("frame_count", g.frame_count) + " leaves the group without a frame");
+  if (e.frame_scan.candidate_validated.empty() && g.frame_count - 1 > g.last_candidate_index - g.first_candidate_index)
+    return inconsistent(field("frame_count", g.frame_count) + " exceeds the candidates of its range");
+  if (g.start_offset >= g.end_offset_exclusive)
+    return inconsistent(field("start_offset", g.start_offset) + " is not below end_offset_exclusive " +
+                        std::to_string(g.end_offset_exclusive));
+  if (g.end_offset_exclusive > e.source.size_bytes)
+    return inconsistent(field("end_offset_exclusive", g.end_offset_exclusive) + " lies past the source size " +
+                        std::to_string(e.source.size_bytes));
+  uint64_t extent = 0;
+  if (g.extent_bytes != g.end_offset_exclusive - g.start_offset ||
+      __builtin_add_overflow(g.total_validated_frame_bytes, g.intervening_bytes, &extent) || extent != g.extent_bytes)
+    return inconsistent(field("extent_bytes", g.extent_bytes) +
+                        " is not end minus start, or not validated plus intervening bytes");
+  if (g.largest_inter_frame_gap_bytes > g.intervening_bytes)
+    return inconsistent(field("largest_inter_frame_gap_bytes", g.largest_inter_frame_gap_bytes) +
+                        " exceeds intervening_bytes");
+  if (!one_of(g.start_reason, kStartReasons))
+    return inconsistent(at + ".start_reason " + quoted(g.start_reason) + " is not a start reason of this engine");
+  if (!one_of(g.physical_layout, kPhysicalLayouts))
+    return inconsistent(at + ".physical_layout " + quoted(g.physical_layout) + " is not a layout of this engine");
+  const ProfileEvidence& p = g.profile;
+  const std::pair<const char*, uint64_t> dimensions[] = {{"width", p.width},
+                                                          {"height", p.height},
+                                                          {"slice_columns", p.slice_columns},
+                                                          {"slice_rows", p.slice_rows},
+                                                          {"slice_height", p.slice_height}};
+  for (const auto& [name, value] : dimensions)
+    if (value == 0) return inconsistent(at + ".profile." + name + " is 0");
+  if (p.metadata_layout_sha256 && !lower_hex_sha256(*p.metadata_layout_sha256))
+    return inconsistent(at + ".profile.metadata_layout_sha256 " + quoted(*p.metadata_layout_sha256) +
+                        " is not 64 lower-case hexadecimal digits");
+  return common::ok();
+}
+
+// What a scan of this engine always writes, beyond the kinds of the values: digests of 64
+// lower-case hexadecimal digits, counts that agree with the lists they count, groups inside
+// the source in candidate order that share no candidate, and texts from their sets. A report
+// that breaks these was not written by a scan (it was edited or crafted), and a catalog built
+// from it could claim anything, or grow far beyond the report itself.
+Status check_report_consistency(const ScanEvidence& e) {
+  TRY(check_source(e));
+  TRY(check_frames(e.frame_scan));
+  const GroupEvidence* previous = nullptr;
+  for (size_t i = 0; i < e.grouping.groups.size(); ++i) {
+    const GroupEvidence& g = e.grouping.groups[i];
+    TRY(check_group(g, "grouping.groups[" + std::to_string(i) + "]", e, previous));
+    previous = &g;
+  }
+  const auto& correlations = e.exfat_allocation.group_correlations;
+  for (size_t i = 0; i < correlations.size(); ++i)
+    if (!one_of(correlations[i].classification, kClassifications))
+      return inconsistent("exfat_allocation.group_correlations[" + std::to_string(i) + "].classification " +
+                          quoted(correlations[i].classification) + " is not a classification of this engine");
+  return common::ok();
 }
 
 }  // namespace
@@ -112,11 +264,12 @@ Result<ScanReport> read_scan_report(const std::string& path, const ProgressRepor
   };
 
   char* resolved = ::realpath(path.c_str(), nullptr);
-  if (!resolved) return Error::from_errno(errno);
+  if (!resolved) return Error::from_errno(errno, "cannot resolve scan report " + json::lossy_utf8(path));
   const std::string canonical = resolved;
   ::free(resolved);
 
-  source::FileSource file = TRY(source::FileSource::open(canonical));
+  source::FileSource file = TRY_CTX(source::FileSource::open(canonical),
+                                    "cannot open scan report " + json::lossy_utf8(canonical));
   const uint64_t length = file.len();
 
   TRY(progress(kHashingPhase, 0, length));
@@ -159,6 +312,7 @@ Result<CorrelationIndex> check_scan_evidence(const ScanEvidence& evidence, bool 
     index[correlation.group_id] = &correlation;
   if (index.size() != evidence.grouping.groups.size())
     return Error("every group must have exactly one allocation correlation", ErrorKind::invalid_data);
+  TRY(check_report_consistency(evidence));
   return index;
 }
 

@@ -40,6 +40,19 @@ namespace braw {
 inline constexpr uint32_t kDetectorVersion = 1;
 // The smallest picture: the fixed prefix up to the slice-offset table.
 inline constexpr uint32_t kPicturePrefixBytes = 128;
+// Where the picture's fields lie, from the picture's start: the magic, the declared size,
+// the slice grid and raster, the slice-width table (one u16 per column, ending by the
+// offset table, so at most 32 columns) and the offset table (one u32 per slice).
+inline constexpr std::array<uint8_t, 4> kPictureMagic = {'b', 'r', 'a', 'w'};
+inline constexpr uint64_t kPictureSizeField = 4;
+inline constexpr uint64_t kSliceColumnsField = 10;
+inline constexpr uint64_t kSliceRowsField = 11;
+inline constexpr uint64_t kRawWidthField = 12;
+inline constexpr uint64_t kRawHeightField = 14;
+inline constexpr uint64_t kSliceHeightField = 16;
+inline constexpr uint64_t kSliceWidthTableOffset = 64;
+inline constexpr uint32_t kMaximumSliceColumns = (kPicturePrefixBytes - kSliceWidthTableOffset) / 2;
+inline constexpr uint64_t kSliceOffsetEntryBytes = 4;
 // Bytes of the prefix read in one piece before anything else is known.
 inline constexpr uint64_t kMinimumPicturePrefixBytes = 18;
 inline constexpr uint32_t kMaximumMetadataHeaderBytes = 16'777'216;

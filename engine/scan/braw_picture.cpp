@@ -122,7 +122,7 @@ common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate
                 ") = " + std::to_string(rows_needed) + "; declared rows = " + std::to_string(rows));
 
   // The width table sits between 64 and the offset table at 128.
-  const uint64_t width_table_end_relative = 64 + 2 * uint64_t{columns};
+  const uint64_t width_table_end_relative = kSliceWidthTableOffset + 2 * uint64_t{columns};
   if (!pic.check("slice_width_table_before_offset_table",
                  width_table_end_relative <= kPicturePrefixBytes,
                  "slice-width table ends at picture-relative " +
@@ -140,7 +140,7 @@ common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate
   }
 
   uint8_t width_table[64];
-  TRY(source.read_exact_at(p + 64, std::span<uint8_t>(width_table, 2 * size_t{columns})));
+  TRY(source.read_exact_at(p + kSliceWidthTableOffset, std::span<uint8_t>(width_table, 2 * size_t{columns})));
   uint64_t width_sum = 0;
   for (size_t i = 0; i < columns; ++i) width_sum += be16(width_table + 2 * i);
   pic.slice_width_sum = width_sum;

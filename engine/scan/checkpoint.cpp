@@ -9,6 +9,7 @@
 
 #include "common/sha256.h"
 #include "engine/sources/file_bytes.h"
+#include "engine/sources/verified_reads.h"
 
 namespace checkpoint {
 
@@ -54,13 +55,20 @@ struct ReadCheckpoint {
   CompletedCheckpointInput input;
 };
 
+// The checkpoint is reached through links, as its path names it, and must be a regular file
+// within the ceiling of every checkpoint reader.
 Result<platform::UniqueFd> open_checkpoint(const std::string& path) {
-  return source::open_file_read_only(path);
+  source::OpenDocument file = TRY(source::open_document(
+      path, {.role = "checkpoint", .maximum_bytes = source::kMaxScanEvidenceBytes, .follow_final_link = true}));
+  return std::move(file.fd);
 }
 
 Result<ReadCheckpoint> parse_checkpoint(int fd) {
   ReadCheckpoint out;
-  out.bytes = TRY(source::read_to_end(fd, UINT64_MAX, "checkpoint too large", 8192));
+  out.bytes = TRY(source::read_to_end(fd, source::kMaxScanEvidenceBytes,
+                                      "checkpoint is larger than " +
+                                          std::to_string(source::kMaxScanEvidenceBytes) + " bytes",
+                                      8192));
   json::Value document = TRY(json::parse(out.bytes));
   out.input = TRY(completed_checkpoint_input_from_json(document));
   return out;

@@ -181,11 +181,13 @@ struct Work {
 
 Result<CombinedCheckpoint> read_parent(const std::string& path, std::string& parent_sha256,
                                        struct stat& status) {
-  platform::UniqueFd fd = TRY(source::open_file_read_only(path));
-  if (::fstat(fd.get(), &status) != 0) return Error::from_errno(errno);
+  source::OpenDocument parent = TRY(source::open_document(path, kParentCheckpointDocument));
+  status = parent.status;
+  const int fd = parent.fd.get();
   std::string text;
   Result<CombinedCheckpoint> parsed = [&]() -> Result<CombinedCheckpoint> {
-    text = TRY(source::read_to_end(fd.get(), UINT64_MAX, "checkpoint too large",
+    text = TRY(source::read_to_end(fd, kMaxCheckpointBytes,
+                                   "checkpoint is larger than " + std::to_string(kMaxCheckpointBytes) + " bytes",
                                    kCheckpointReadBufferBytes));
     json::Value document = TRY(json::parse(text));
     return combined_checkpoint_from_json(document);
@@ -389,15 +391,14 @@ enum class ResumedFrom { nothing, header, state };
 
 Result<ResumedFrom> resume(Work& work, const ExtensionPaths& paths, bool hits_log_was_missing) {
   struct stat status {};
-  if (::stat(paths.progress.c_str(), &status) != 0) {
+  if (::lstat(paths.progress.c_str(), &status) != 0) {
     const int err = errno;
     if (err == ENOENT) return ResumedFrom::nothing;
-    return Error::from_errno(err);
+    return Error::from_errno(err, "cannot look up extension progress " + json::lossy_utf8(paths.progress));
   }
-  platform::UniqueFd fd = TRY(source::open_file_read_only(paths.progress));
-  const std::string text =
-      TRY(source::read_to_end(fd.get(), UINT64_MAX, "extension progress too large"));
-  fd.reset();
+  // The older form holds a whole working checkpoint: the checkpoint's ceiling bounds it.
+  const std::string text = TRY(source::read_document(
+      paths.progress, {.role = "extension progress", .maximum_bytes = kMaxCheckpointBytes}));
   Result<json::Value> document = json::parse(text);
   if (document.ok()) {
     Result<ExtensionHeader> header = extension_header_from_json(*document);
@@ -602,15 +603,14 @@ Result<ExtensionLog> open_extension_log(const std::string& path, uint64_t commit
 }
 
 Result<std::vector<uint8_t>> read_extension_log(const std::string& path, uint64_t committed_bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    if (err == ENOENT && committed_bytes == 0) return std::vector<uint8_t>();
-    return Error::from_errno(err);
+  auto opened = source::open_document(
+      path, {.role = "extension sidecar", .maximum_bytes = kMaxCheckpointBytes});
+  if (!opened.ok()) {
+    if (opened.error().os_error == ENOENT && committed_bytes == 0) return std::vector<uint8_t>();
+    return std::move(opened).error();
   }
-  platform::UniqueFd held(fd);
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) return Error::from_errno(errno);
+  const int fd = opened->fd.get();
+  const struct stat& status = opened->status;
   if (static_cast<uint64_t>(status.st_size) < committed_bytes)
     return Error(kShortSidecar, ErrorKind::invalid_data);
   // Only the committed bytes are wanted; what lies beyond is a tail to be discarded. The size

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "common/sha256.h"
+#include "engine/scan/signature_candidates.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/file_bytes.h"
 #include "engine/sources/process_guard.h"
@@ -230,6 +231,39 @@ Status verify_recorded_blocks(const CombinedCheckpoint& checkpoint, const source
   return common::ok();
 }
 
+Status check_recorded_positions(const CombinedCheckpoint& c) {
+  const auto refused = [](std::string what) {
+    return Error("checkpoint " + what + "; checkpoint preserved", ErrorKind::invalid_data);
+  };
+  const std::string end = std::to_string(c.next_offset);
+  for (size_t p = 0; p < c.pattern_hits.size() && p < kMarkerPatterns.size(); ++p) {
+    const std::vector<uint64_t>& hits = c.pattern_hits[p];
+    const std::string field = "pattern_hits[" + std::to_string(p) + "]";
+    if (hits.size() > c.maximum_hits_per_pattern)
+      return refused(field + " holds " + std::to_string(hits.size()) + " entries, more than maximum_hits_per_pattern " +
+                     std::to_string(c.maximum_hits_per_pattern));
+    const uint64_t length = kMarkerPatterns[p].size();
+    for (size_t k = 0; k < hits.size(); ++k) {
+      if (k > 0 && hits[k] <= hits[k - 1])
+        return refused(field + " is not in increasing order at entry " + std::to_string(k));
+      if (c.next_offset < length || hits[k] > c.next_offset - length)
+        return refused(field + " entry " + std::to_string(k) + " at offset " + std::to_string(hits[k]) +
+                       " lies beyond next_offset " + end);
+    }
+  }
+  if (c.signature_candidates.size() > kMaxSignatureCandidates)
+    return refused("signature_candidates holds " + std::to_string(c.signature_candidates.size()) +
+                   " entries, more than " + std::to_string(kMaxSignatureCandidates));
+  for (size_t k = 0; k < c.signature_candidates.size(); ++k)
+    if (c.signature_candidates[k].offset >= c.next_offset)
+      return refused("signature_candidates entry " + std::to_string(k) + " at offset " +
+                     std::to_string(c.signature_candidates[k].offset) + " lies beyond next_offset " + end);
+  if (c.next_candidate_offset % kSignatureAlignmentBytes != 0 || c.next_candidate_offset > c.next_offset)
+    return refused("next_candidate_offset " + std::to_string(c.next_candidate_offset) +
+                   " is not a multiple of 512 within next_offset " + end);
+  return common::ok();
+}
+
 Result<ScanState> load_checkpoint(const source::ReadAt& source, const SourceIdentity& identity,
                                   const CombinedScanOptions& options,
                                   DeviceProgressWriter& progress,
@@ -251,15 +285,15 @@ Result<ScanState> load_checkpoint(const source::ReadAt& source, const SourceIden
     return Error::from_errno(err);
   }
 
-  platform::UniqueFd fd = TRY(source::open_file_read_only(path));
+  source::OpenDocument file = TRY(source::open_document(path, kCheckpointDocument));
   Result<CombinedCheckpoint> parsed = [&]() -> Result<CombinedCheckpoint> {
-    const std::string text =
-        TRY(source::read_to_end(fd.get(), UINT64_MAX, "checkpoint too large",
-                                kCheckpointReadBufferBytes));
+    const std::string text = TRY(source::read_to_end(
+        file.fd.get(), kMaxCheckpointBytes, "checkpoint is larger than " + std::to_string(kMaxCheckpointBytes) + " bytes",
+        kCheckpointReadBufferBytes));
     json::Value document = TRY(json::parse(text));
     return combined_checkpoint_from_json(document);
   }();
-  fd.reset();
+  file.fd.reset();
   if (!parsed.ok())
     return std::move(parsed).error().context("checkpoint is not valid combined-scan JSON");
   CombinedCheckpoint checkpoint = std::move(parsed).value();
@@ -269,6 +303,7 @@ Result<ScanState> load_checkpoint(const source::ReadAt& source, const SourceIden
   if (checkpoint.completed && checkpoint.next_offset != checkpoint.source_size_bytes)
     return Error("checkpoint claims completion without covering the whole source",
                  ErrorKind::invalid_data);
+  TRY(check_recorded_positions(checkpoint));
 
   // Nothing scanned means no block evidence yet: digests recorded anyway would stand in front
   // of the ones the scan appends and leave the finished evidence unusable after the whole pass.
@@ -313,7 +348,7 @@ Result<uint64_t> save_checkpoint(const std::string& path, CombinedCheckpoint& ch
   std::optional<SplitPath> split = split_path(path);
   if (!split) return Error("checkpoint path must name a file", ErrorKind::invalid_input);
   char* canonical = ::realpath(split->parent.c_str(), nullptr);
-  if (!canonical) return Error::from_errno(errno);
+  if (!canonical) return Error::from_errno(errno, "cannot resolve checkpoint parent directory");
   const std::string parent = canonical;
   ::free(canonical);
   const std::string final_path = joined(parent, split->file_name);
@@ -323,7 +358,8 @@ Result<uint64_t> save_checkpoint(const std::string& path, CombinedCheckpoint& ch
 
   // A leftover of an earlier save of this process (a failed rename) is cleared first.
   ::unlink(temporary.c_str());
-  platform::UniqueFd fd = TRY(fs.create_exclusive(temporary));
+  const std::string where = "checkpoint temporary file " + json::lossy_utf8(temporary);
+  platform::UniqueFd fd = TRY_CTX(artifact::create_locked_temporary(temporary, fs), "cannot create " + where);
   Status written = [&]() -> Status {
     artifact::BufferedFile file(fd.get(), kCheckpointWriteBufferBytes);
     TRY(file.write(checkpoint_text(checkpoint)));
@@ -335,11 +371,21 @@ Result<uint64_t> save_checkpoint(const std::string& path, CombinedCheckpoint& ch
   if (!written.ok()) {
     fd.reset();
     ::unlink(temporary.c_str());
-    return std::move(written).error();
+    return std::move(written).error().context("writing " + where);
   }
-  TRY(fs.rename_replace(temporary, final_path));
+  // The rename replaces whatever has the name: only a checkpoint file (or nothing) may be
+  // replaced, never a device node, a FIFO, a socket, a folder or a link given by mistake.
+  struct stat there {};
+  if (::lstat(final_path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+    ::unlink(temporary.c_str());
+    return Error("refusing to replace checkpoint " + json::lossy_utf8(final_path) + ": it is " +
+                     std::string(artifact::kind_of_file(there.st_mode)) + ", not a regular file",
+                 ErrorKind::invalid_input);
+  }
+  TRY_CTX(fs.rename_replace(temporary, final_path), "cannot replace checkpoint " + json::lossy_utf8(final_path));
   struct stat status {};
-  if (::stat(final_path.c_str(), &status) != 0) return Error::from_errno(errno);
+  if (::stat(final_path.c_str(), &status) != 0)
+    return Error::from_errno(errno, "cannot look up checkpoint " + json::lossy_utf8(final_path));
   return static_cast<uint64_t>(status.st_size);
 }
 

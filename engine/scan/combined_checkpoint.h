@@ -28,8 +28,10 @@
 #include "engine/carve/file_carve.h"
 #include "engine/scan/device_progress.h"
 #include "engine/sources/analysis.h"
+#include "engine/sources/file_bytes.h"
 #include "engine/sources/read_at.h"
 #include "engine/sources/resumable_sha256.h"
+#include "engine/sources/verified_reads.h"
 #include "platform/file_system.h"
 
 namespace combined_scan {
@@ -43,6 +45,16 @@ inline constexpr uint64_t kMaxVerificationBlocks = 1'048'576;
 inline constexpr size_t kCheckpointReadBufferBytes = 8'192;
 inline constexpr size_t kCheckpointWriteBufferBytes = 1'048'576;
 inline constexpr size_t kEntropyCounters = 256;
+// The largest checkpoint any reader takes: a scan at all its limits (8,000,000 hits per
+// pattern, 1,048,576 block digests, 400,000 signature candidates) writes about 320 MiB.
+inline constexpr uint64_t kMaxCheckpointBytes = source::kMaxScanEvidenceBytes;
+// How the scan reads its own checkpoint: reached through links as the path names it, a
+// regular file, within the ceiling.
+inline constexpr source::DocumentRules kCheckpointDocument{
+    .role = "checkpoint", .maximum_bytes = kMaxCheckpointBytes, .follow_final_link = true};
+// The completed checkpoint an extension starts from, read the same way.
+inline constexpr source::DocumentRules kParentCheckpointDocument{
+    .role = "completed checkpoint", .maximum_bytes = kMaxCheckpointBytes, .follow_final_link = true};
 
 // Two lower-case hexadecimal digits per byte, in order: "bmdf" gives "626d6466".
 std::string encode_hex(std::span<const uint8_t> bytes);
@@ -234,6 +246,15 @@ struct ScanState {
   // Time spent re-checking the recorded blocks of an unfinished checkpoint.
   double resume_verification_seconds = 0;
 };
+
+// What the pass records lies inside what it has scanned: a marker hit ends at or before
+// next_offset (its last byte was read), the hits of a pattern rise strictly and stay within
+// their limit, a signature candidate starts before next_offset, and the next aligned offset to
+// test for a signature is a multiple of 512 not beyond it. A checkpoint edited against these
+// would resume into a scan that silently loses what lies behind the stray entry; it is refused
+// with a message naming the field ("checkpoint pattern_hits[0] entry 3 at offset {} lies
+// beyond next_offset {}; checkpoint preserved"). Loading applies it to every checkpoint.
+common::Status check_recorded_positions(const CombinedCheckpoint& checkpoint);
 
 // The running state a checkpoint holds (after its checks). Fails only when its hash state does
 // not import or does not cover exactly `next_offset` bytes.

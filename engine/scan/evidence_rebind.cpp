@@ -32,6 +32,8 @@ constexpr const char* kDiagnosticLabel = "verification diagnostic";
 constexpr const char* kCheckpointLabel = "rebound checkpoint";
 constexpr const char* kCatalogLabel = "rebound catalog";
 constexpr const char* kReceiptLabel = "source rebinding receipt";
+constexpr std::string_view kCheckpointRole = "completed checkpoint";
+constexpr std::string_view kCatalogRole = "recovery catalog";
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -51,20 +53,20 @@ Result<json::Value> parse_document(std::string_view text) {
   return value;
 }
 
-// The status of an evidence file, links followed: a regular file within the ceiling.
-Status check_evidence_file(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Error::from_errno(errno);
-  if (!S_ISREG(st.st_mode) || st.st_size < 0 ||
-      static_cast<uint64_t>(st.st_size) > kEvidenceMaximumBytes)
-    return Error(kEvidenceFileRefused, ErrorKind::invalid_input);
+// An evidence file, reached through links as its path names it: a regular file within the
+// ceiling, read only after that check, and bounded even if it grew since.
+source::DocumentRules evidence_rules(std::string_view role) {
+  return {.role = role, .maximum_bytes = kEvidenceMaximumBytes, .follow_final_link = true,
+          .refusal = kEvidenceFileRefused};
+}
+
+Status check_evidence_file(const std::string& path, std::string_view role) {
+  TRY(source::open_document(path, evidence_rules(role)));
   return common::ok();
 }
 
-// The whole file, bounded by the evidence ceiling even if it grew since its status was taken.
-Result<std::string> read_evidence_file(const std::string& path) {
-  platform::UniqueFd fd = TRY(source::open_file_read_only(path));
-  return source::read_to_end(fd.get(), kEvidenceMaximumBytes, kEvidenceFileRefused, 1'048'576);
+Result<std::string> read_evidence_file(const std::string& path, std::string_view role) {
+  return source::read_document(path, evidence_rules(role));
 }
 
 Result<std::string> canonical_raw_path(const std::string& path) {
@@ -196,18 +198,32 @@ std::optional<RangeEvidence> range_evidence_from_json(const json::Value& checkpo
 
 json::Value to_json(const RebindingReceipt& receipt) { return json::to_json(receipt); }
 
+Status check_request_paths(const RebindRequest& request) {
+  TRY(check_evidence_file(request.checkpoint_path, kCheckpointRole));
+  TRY(check_evidence_file(request.catalog_path, kCatalogRole));
+  const auto refused = [](Error cause) { return std::move(cause).context(kOutputDirectoryRefused); };
+  struct stat there {};
+  if (::lstat(request.output_directory.c_str(), &there) == 0) return refused(Error::from_errno(EEXIST));
+  if (errno != ENOENT) return refused(Error::from_errno(errno));
+  auto folder = artifact::resolve_final_path(request.output_directory, "rebinding output directory");
+  if (!folder.ok()) return refused(std::move(folder).error());
+  Status writable = artifact::prove_writable_folder(folder->path, "rebinding output directory");
+  if (!writable.ok()) return refused(std::move(writable).error());
+  return common::ok();
+}
+
 Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& source,
                                                    const RebindRequest& request,
                                                    platform::FileSystem& fs) {
   const uint64_t length = source.len();
 
   // The evidence files, bounded before anything of them is read.
-  TRY(check_evidence_file(request.checkpoint_path));
-  TRY(check_evidence_file(request.catalog_path));
+  TRY(check_evidence_file(request.checkpoint_path, kCheckpointRole));
+  TRY(check_evidence_file(request.catalog_path, kCatalogRole));
 
   // The catalog. Its digest is taken over the very bytes that are parsed, so that what is
   // verified and what is later rebound are one and the same document.
-  const std::string catalog_bytes = TRY(read_evidence_file(request.catalog_path));
+  const std::string catalog_bytes = TRY(read_evidence_file(request.catalog_path, kCatalogRole));
   const json::Value catalog_document = TRY(parse_document(catalog_bytes));
   const CatalogBinding binding = TRY(catalog_binding_from_json(catalog_document));
   if (!catalog_binds_source(binding, length)) return Error(kCatalogRefused, ErrorKind::invalid_input);
@@ -215,7 +231,7 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
 
   const std::string current_source_path = TRY(checkpoint::canonical_path_text(source.path()));
 
-  const std::string checkpoint_bytes = TRY(read_evidence_file(request.checkpoint_path));
+  const std::string checkpoint_bytes = TRY(read_evidence_file(request.checkpoint_path, kCheckpointRole));
   std::optional<RangeEvidence> ranges;
   {
     auto parsed = parse_document(checkpoint_bytes);
@@ -369,8 +385,8 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
 
   // The evidence once more: the bytes rebound are the bytes whose digests were taken at the
   // start, compared over exactly what is parsed here.
-  const std::string checkpoint_again = TRY(read_evidence_file(request.checkpoint_path));
-  const std::string catalog_again = TRY(read_evidence_file(request.catalog_path));
+  const std::string checkpoint_again = TRY(read_evidence_file(request.checkpoint_path, kCheckpointRole));
+  const std::string catalog_again = TRY(read_evidence_file(request.catalog_path, kCatalogRole));
   if (common::sha256_hex(checkpoint_again) != original_checkpoint_sha256 ||
       common::sha256_hex(catalog_again) != original_catalog_sha256)
     return Error(kEvidenceChanged, ErrorKind::invalid_data);

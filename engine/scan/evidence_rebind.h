@@ -174,6 +174,12 @@ struct RebindRequest {
   process_guard::ParentPidFn parent_pid = process_guard::system_parent_pid;
 };
 
+// The request's paths checked before the device is opened: both evidence files are regular
+// files within the evidence ceiling (kEvidenceFileRefused otherwise; a missing one names its
+// role and path), and nothing exists yet at the output directory, whose parent resolves and
+// takes a temporary file (kOutputDirectoryRefused, the cause saying why).
+common::Status check_request_paths(const RebindRequest& request);
+
 // Proves that `source` is, byte for byte, the source the completed scan read, then writes the
 // rebound checkpoint and catalog and the receipt into the new output directory and returns the
 // receipt. `fs` publishes every file (the real file system unless a test hands in its own).

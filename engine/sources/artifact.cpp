@@ -22,50 +22,6 @@ namespace {
 
 std::string shown(std::string_view path) { return json::lossy_utf8(path); }
 
-struct ResolvedPath {
-  std::string canonical_parent;
-  std::string file_name;
-  std::string final_path;
-};
-
-// Splits the requested path into components the ordinary way (repeated separators and "."
-// components dropped), takes the last as the file name and resolves the rest to a canonical
-// folder. Nothing is looked up at the final path itself.
-Result<ResolvedPath> resolve(const std::string& requested, std::string_view label) {
-  const bool absolute = !requested.empty() && requested.front() == '/';
-  std::vector<std::string> components;
-  size_t at = 0;
-  while (at <= requested.size()) {
-    size_t slash = requested.find('/', at);
-    if (slash == std::string::npos) slash = requested.size();
-    std::string part = requested.substr(at, slash - at);
-    if (!part.empty() && part != ".") components.push_back(std::move(part));
-    at = slash + 1;
-  }
-  if (components.empty() || components.back() == "..")
-    return Error(std::string(label) + " path must name a file", ErrorKind::invalid_input);
-
-  ResolvedPath out;
-  out.file_name = components.back();
-  components.pop_back();
-  std::string parent = absolute ? "/" : "";
-  for (size_t i = 0; i < components.size(); ++i) {
-    if (i) parent += '/';
-    parent += components[i];
-  }
-  if (parent.empty()) parent = ".";
-
-  char* canonical = ::realpath(parent.c_str(), nullptr);
-  if (!canonical)
-    return Error::from_errno(errno, "cannot resolve " + std::string(label) + " parent directory");
-  out.canonical_parent = canonical;
-  ::free(canonical);
-  out.final_path = out.canonical_parent;
-  if (out.final_path.back() != '/') out.final_path += '/';
-  out.final_path += out.file_name;
-  return out;
-}
-
 Status check_unoccupied(const std::string& final_path, std::string_view label) {
   struct stat st {};
   if (::lstat(final_path.c_str(), &st) == 0)
@@ -75,34 +31,30 @@ Status check_unoccupied(const std::string& final_path, std::string_view label) {
   return Error::from_errno(errno);
 }
 
-Status check_utf8_name(const ResolvedPath& path, std::string_view label) {
+Status check_utf8_name(const FinalPath& path, std::string_view label) {
   if (json::lossy_utf8(path.file_name) != path.file_name)
     return Error(std::string(label) + " filename is not valid UTF-8", ErrorKind::invalid_input);
   return common::ok();
 }
 
-std::string temporary_in(const std::string& canonical_parent, const std::string& file_name) {
-  std::string out = canonical_parent;
-  if (out.back() != '/') out += '/';
-  out += "." + file_name + ".partial-" + std::to_string(::getpid());
-  return out;
-}
-
 // Creates the temporary file, writes through a buffer with `produce`, flushes the buffer and
 // the file to permanent storage and closes it. On any failure whatever is at the temporary
-// path is removed (a leftover of an earlier process with our process id included) and the
-// failure is returned unchanged.
-Status write_temporary(platform::FileSystem& fs, const std::string& temporary,
+// path is removed (a leftover of an earlier process with our process id included); a system
+// error gets the label and the temporary path in front, a refusal of the writer (the bounded
+// writer's) is returned as it is.
+Status write_temporary(platform::FileSystem& fs, const std::string& temporary, std::string_view label,
                        const std::function<Status(BufferedFile&)>& produce,
                        Durability durability = Durability::flushed) {
+  const std::string where = std::string(label) + " temporary file " + shown(temporary);
   Status written = [&]() -> Status {
-    platform::UniqueFd fd = TRY(fs.create_exclusive(temporary));
+    platform::UniqueFd fd = TRY_CTX(create_locked_temporary(temporary, fs), "cannot create " + where);
     BufferedFile file(fd.get());
-    TRY(produce(file));
-    TRY(file.flush());
-    if (durability == Durability::flushed) TRY(fs.full_flush(fd.get()));
-    if (fd.close() != 0) return Error::from_errno(errno);
-    return common::ok();
+    Status st = produce(file);
+    if (st.ok()) st = file.flush();
+    if (st.ok() && durability == Durability::flushed) st = fs.full_flush(fd.get());
+    if (st.ok() && fd.close() != 0) st = Error::from_errno(errno);
+    if (!st.ok() && st.error().os_error != 0) st.error().context("writing " + where);
+    return st;
   }();
   if (!written.ok()) ::unlink(temporary.c_str());
   return written;
@@ -111,13 +63,13 @@ Status write_temporary(platform::FileSystem& fs, const std::string& temporary,
 Result<std::string> write_new(const std::string& requested, std::string_view label,
                               platform::FileSystem& fs,
                               const std::function<Status(BufferedFile&)>& produce) {
-  ResolvedPath path = TRY(resolve(requested, label));
-  TRY(check_unoccupied(path.final_path, label));
+  FinalPath path = TRY(resolve_final_path(requested, label));
+  TRY(check_unoccupied(path.path, label));
   TRY(check_utf8_name(path, label));
-  const std::string temporary = temporary_in(path.canonical_parent, path.file_name);
-  TRY(write_temporary(fs, temporary, produce));
-  TRY(publish_create_new(temporary, path.final_path, label, fs));
-  return path.final_path;
+  const std::string temporary = temporary_path_for(path.path);
+  TRY(write_temporary(fs, temporary, label, produce));
+  TRY(publish_create_new(temporary, path.path, label, fs));
+  return path.path;
 }
 
 bool same_empty_placeholder(int fd, const std::string& destination) {
@@ -134,23 +86,45 @@ Error publish_failure(Error cause, std::string_view label, const std::string& de
 
 }  // namespace
 
+Result<FinalPath> resolve_final_path(const std::string& requested, std::string_view label) {
+  const bool absolute = !requested.empty() && requested.front() == '/';
+  std::vector<std::string> components;
+  size_t at = 0;
+  while (at <= requested.size()) {
+    size_t slash = requested.find('/', at);
+    if (slash == std::string::npos) slash = requested.size();
+    std::string part = requested.substr(at, slash - at);
+    if (!part.empty() && part != ".") components.push_back(std::move(part));
+    at = slash + 1;
+  }
+  if (components.empty() || components.back() == "..")
+    return Error(std::string(label) + " path must name a file", ErrorKind::invalid_input);
+
+  FinalPath out;
+  out.file_name = components.back();
+  components.pop_back();
+  std::string parent = absolute ? "/" : "";
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i) parent += '/';
+    parent += components[i];
+  }
+  if (parent.empty()) parent = ".";
+
+  char* canonical = ::realpath(parent.c_str(), nullptr);
+  if (!canonical)
+    return Error::from_errno(errno, "cannot resolve " + std::string(label) + " parent directory");
+  out.folder = canonical;
+  ::free(canonical);
+  out.path = out.folder;
+  if (out.path.back() != '/') out.path += '/';
+  out.path += out.file_name;
+  return out;
+}
+
 Result<std::string> ensure_new_path(const std::string& requested, std::string_view label) {
-  ResolvedPath path = TRY(resolve(requested, label));
-  TRY(check_unoccupied(path.final_path, label));
-  return path.final_path;
-}
-
-std::string temporary_path_for(const std::string& final_path) {
-  const size_t slash = final_path.rfind('/');
-  if (slash == std::string::npos)
-    return "." + final_path + ".partial-" + std::to_string(::getpid());
-  return final_path.substr(0, slash + 1) + "." + final_path.substr(slash + 1) + ".partial-" +
-         std::to_string(::getpid());
-}
-
-Result<platform::UniqueFd> create_temporary(const std::string& final_path,
-                                            platform::FileSystem& fs) {
-  return fs.create_exclusive(temporary_path_for(final_path));
+  FinalPath path = TRY(resolve_final_path(requested, label));
+  TRY(check_unoccupied(path.path, label));
+  return path.path;
 }
 
 Status write_all(int fd, std::string_view bytes) {
@@ -225,19 +199,19 @@ Result<std::string> write_new_json_bounded(const std::string& requested,
 Result<std::string> write_new_json_or_same(const std::string& requested,
                                            const json::Value& document, std::string_view label,
                                            platform::FileSystem& fs) {
-  ResolvedPath path = TRY(resolve(requested, label));
+  FinalPath path = TRY(resolve_final_path(requested, label));
   struct stat st {};
-  if (::lstat(path.final_path.c_str(), &st) != 0) {
+  if (::lstat(path.path.c_str(), &st) != 0) {
     if (errno != ENOENT) return Error::from_errno(errno);
     return write_new_json(requested, document, label, fs);
   }
   const std::string text = json::write_pretty(document);
   const std::string who(label);
-  if (::lstat(path.final_path.c_str(), &st) != 0)
+  if (::lstat(path.path.c_str(), &st) != 0)
     return Error::from_errno(errno, "cannot inspect existing " + who);
   if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) == text.size()) {
     // O_NOFOLLOW: a link that took the file's place since the look-up is never read through.
-    int fd = ::open(path.final_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = ::open(path.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return Error::from_errno(errno, "cannot read existing " + who);
     platform::UniqueFd existing(fd);
     std::string found(text.size() + 1, '\0');  // one more, to notice a file that grew
@@ -252,10 +226,10 @@ Result<std::string> write_new_json_or_same(const std::string& requested,
       got += static_cast<size_t>(n);
     }
     found.resize(got);
-    if (found == text) return path.final_path;
+    if (found == text) return path.path;
   }
   return Error("refusing to overwrite existing " + who + " that differs from what was found: " +
-                   shown(path.final_path),
+                   shown(path.path),
                ErrorKind::already_exists);
 }
 
@@ -263,22 +237,30 @@ Result<std::string> write_json_atomic_replace(const std::string& requested,
                                               const json::Value& document,
                                               std::string_view label, platform::FileSystem& fs,
                                               Durability durability) {
-  ResolvedPath path = TRY(resolve(requested, label));
+  FinalPath path = TRY(resolve_final_path(requested, label));
   TRY(check_utf8_name(path, label));
-  const std::string temporary = temporary_in(path.canonical_parent, path.file_name);
+  const std::string temporary = temporary_path_for(path.path);
   const std::string text = json::write_pretty(document);
   Status replaced = [&]() -> Status {
     TRY(write_temporary(
-        fs, temporary, [&](BufferedFile& file) { return file.write(text); }, durability));
-    TRY(fs.rename_replace(temporary, path.final_path));
-    if (durability == Durability::flushed) TRY(fs.sync_directory(path.canonical_parent));
+        fs, temporary, label, [&](BufferedFile& file) { return file.write(text); }, durability));
+    // The rename replaces whatever has the name: only a regular file (or nothing) may be
+    // replaced, never a device node, a FIFO, a socket, a folder or a link given by mistake.
+    struct stat there {};
+    if (::lstat(path.path.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+      return Error(shown(path.path) + " is " + std::string(kind_of_file(there.st_mode)) +
+                       ", not a regular file",
+                   ErrorKind::invalid_input);
+    TRY_CTX(fs.rename_replace(temporary, path.path), "renaming onto " + shown(path.path));
+    if (durability == Durability::flushed)
+      TRY_CTX(fs.sync_directory(path.folder), "flushing folder " + shown(path.folder));
     return common::ok();
   }();
   if (!replaced.ok()) {
     ::unlink(temporary.c_str());
     return std::move(replaced).error().context("cannot atomically replace " + std::string(label));
   }
-  return path.final_path;
+  return path.path;
 }
 
 Status publish_by_claiming(const std::string& temporary, const std::string& destination,

@@ -7,6 +7,13 @@
 //    only replaced whole, so that a process polling it sees the old version or the new one.
 // In both cases the content goes to a hidden temporary file ".{name}.partial-{pid}" in the
 // destination's folder, is flushed to permanent storage and closed, and only then named.
+// Every temporary is held under an exclusive flock while it is written, so that a later run
+// can tell the leftovers of a killed writer (lock free, writer gone) from work in progress,
+// and remove them before it begins (remove_abandoned_temporaries).
+//
+// Commands check their paths before any work: create-new outputs with check_new_output,
+// mutable files (progress, checkpoints) with check_mutable_path, both of which also prove
+// that a temporary file can be created, written and removed in the destination's folder.
 //
 // Every operation takes a label (what is published, "device scan report") for its messages,
 // and a platform::FileSystem, the real one unless a test hands in its own. Paths are byte
@@ -15,8 +22,11 @@
 // are not supported (they would share the temporary name).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,13 +46,83 @@ inline constexpr size_t kWriteBufferBytes = 1'048'576;
 // exists (a file, a folder, a dangling link).
 common::Result<std::string> ensure_new_path(const std::string& requested, std::string_view label);
 
-// The temporary path beside a final path: ".{file name}.partial-{process id}".
-std::string temporary_path_for(const std::string& final_path);
+// The longest file name the engine creates: the limit of the file systems it writes to.
+inline constexpr size_t kMaxFileNameBytes = 255;
 
-// Creates the temporary file for `final_path` exclusively (write-only, close-on-exec, 0666
-// less the umask), for writers of streamed outputs. Its path is temporary_path_for(final_path).
+// A requested path resolved for writing: its canonical folder, its file name and the two
+// joined. Refuses a path without a normal last component ("{label} path must name a file")
+// and a folder that does not resolve ("cannot resolve {label} parent directory"). Nothing is
+// looked up at the final path itself.
+struct FinalPath {
+  std::string folder;
+  std::string file_name;
+  std::string path;
+};
+common::Result<FinalPath> resolve_final_path(const std::string& requested, std::string_view label);
+
+// The name of the temporary file of `file_name` for the writer with process id `pid`:
+// ".{file name}.partial-{pid}". A file name too long for that within kMaxFileNameBytes keeps
+// its longest prefix that ends on a UTF-8 character boundary, followed by "~" and the first 16
+// hexadecimal digits of the SHA-256 of the whole name, so that two long names sharing a
+// prefix still get different temporaries; the ".partial-{pid}" suffix always stays whole.
+std::string temporary_name_for(std::string_view file_name, uint32_t pid);
+// The temporary path beside a final path, for this process or for the writer `pid`.
+std::string temporary_path_for(const std::string& final_path);
+std::string temporary_path_for(const std::string& final_path, uint32_t pid);
+
+// Creates `temporary` exclusively (write-only, close-on-exec, 0666 less the umask) and takes
+// an exclusive flock on it, held for as long as the descriptor or a duplicate of it is open.
+// Every temporary the engine writes is created this way.
+common::Result<platform::UniqueFd> create_locked_temporary(
+    const std::string& temporary, platform::FileSystem& fs = platform::linux_file_system());
+// The same at temporary_path_for(final_path), for writers of streamed outputs.
 common::Result<platform::UniqueFd> create_temporary(
     const std::string& final_path, platform::FileSystem& fs = platform::linux_file_system());
+
+// Removes the temporary files of `final_path`'s name (any process id) in its folder whose
+// writer is gone: the flock is free and the process named in the name no longer runs (a live
+// process is taken for a writer between its creation and its lock, or for a reused id, and its
+// file is left). Only regular files whose name is exactly such a temporary name are touched.
+// Call before a run creates temporaries of its own. Returns how many were removed; a folder
+// that does not exist has none.
+common::Result<uint64_t> remove_abandoned_temporaries(const std::string& final_path);
+// The same for every file name in `folder` that `is_final_name` accepts, for a family of
+// outputs whose names the run does not know in advance (the group pages). Names that the
+// family test accepts are short: shortened temporary names are not recognised here.
+common::Result<uint64_t> remove_abandoned_temporaries(
+    const std::string& folder, const std::function<bool(std::string_view name)>& is_final_name);
+
+// Proves, before any work, that the folder of `final_path` takes the output: its temporary
+// file is created there (locked, as the writer will), a block written to it and the file
+// removed. A read-only folder, a full file system, or a name too long for the temporary fail
+// here, with the label and the folder in front of the system's error.
+common::Status prove_writable_folder(const std::string& final_path, std::string_view label,
+                                     platform::FileSystem& fs = platform::linux_file_system());
+
+// The up-front check of a create-new output: ensure_new_path, a file name that is valid UTF-8
+// ("{label} filename is not valid UTF-8") and prove_writable_folder. Returns the final path.
+common::Result<std::string> check_new_output(const std::string& requested, std::string_view label);
+
+// A path that the run reads or writes besides the one being checked, with its role in the
+// run ("source device", "recovery catalog") for the message that refuses a clash.
+struct RunPath {
+  std::string path;
+  std::string role;
+};
+
+// The up-front check of a mutable file (a progress file, a checkpoint) that the run replaces
+// by renaming over it: an atomic replace may only replace a regular file or nothing. Refuses
+// a folder, a device node, a FIFO, a socket or a symbolic link at the final path ("refusing to
+// replace {label} {path}: it is {kind}, not a regular file"), and a path that names, as
+// written, resolved or through another link to the same file, one of `others` ("{label} {path}
+// is also the {role} of this run"); then checks the name and proves the folder as
+// check_new_output does. Returns the final path.
+common::Result<std::string> check_mutable_path(const std::string& requested, std::string_view label,
+                                               std::span<const RunPath> others);
+
+// "a folder", "a character device", "a block device", "a FIFO", "a socket", "a symbolic link",
+// "not a regular file": what stands at a path, for refusals.
+std::string_view kind_of_file(mode_t mode);
 
 // Writes the document create-new: its pretty text with one final line feed. Returns the final
 // path. The document is written as given; a generic value goes through json::sorted() first.

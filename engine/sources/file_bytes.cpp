@@ -4,12 +4,56 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "common/json.h"
 
 namespace source {
 
 using common::Error;
 using common::Result;
+
+namespace {
+
+std::string named(const DocumentRules& rules, const std::string& path) {
+  return std::string(rules.role) + " " + json::lossy_utf8(path);
+}
+
+}  // namespace
+
+Result<OpenDocument> open_document(const std::string& path, const DocumentRules& rules) {
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (rules.follow_final_link ? 0 : O_NOFOLLOW);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return Error::from_errno(errno, "cannot open " + named(rules, path));
+  OpenDocument out;
+  out.fd = platform::UniqueFd(fd);
+  if (::fstat(fd, &out.status) != 0) return Error::from_errno(errno, "cannot open " + named(rules, path));
+  const auto refused = [&](std::string message) {
+    return Error(rules.refusal.empty() ? std::move(message) : std::string(rules.refusal),
+                 common::ErrorKind::invalid_input);
+  };
+  if (!S_ISREG(out.status.st_mode)) return refused(named(rules, path) + " is not a regular file");
+  if (out.status.st_size < 0 || static_cast<uint64_t>(out.status.st_size) > rules.maximum_bytes)
+    return refused(named(rules, path) + " is larger than " + std::to_string(rules.maximum_bytes) + " bytes");
+  const int mode = ::fcntl(fd, F_GETFL);
+  if (mode >= 0) ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK);
+  return out;
+}
+
+Result<std::string> read_document(const std::string& path, const DocumentRules& rules) {
+  OpenDocument document = TRY(open_document(path, rules));
+  const std::string too_large = rules.refusal.empty() ? named(rules, path) + " is larger than " +
+                                                            std::to_string(rules.maximum_bytes) + " bytes"
+                                                      : std::string(rules.refusal);
+  // Sized by the file, so that small documents do not take a large buffer.
+  const size_t buffer = static_cast<size_t>(
+      std::clamp<uint64_t>(static_cast<uint64_t>(document.status.st_size) + 1, 8192, 1'048'576));
+  auto bytes = read_to_end(document.fd.get(), rules.maximum_bytes, too_large, buffer);
+  if (!bytes.ok() && bytes.error().os_error != 0)
+    return std::move(bytes).error().context("cannot read " + named(rules, path));
+  return bytes;
+}
 
 Result<platform::UniqueFd> open_file_read_only(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,18 +1,56 @@
-// Reading small evidence files (checkpoints) whole, as the loaders of scan evidence do: open
-// read-only, then read to the end with a ceiling so that a file that grows while it is read
-// cannot exhaust memory.
+// Reading the documents the engine reads back (checkpoints, reports, catalogs, evidence, side
+// files): every one of them is opened the same way, so that no path can make a reader wait,
+// follow a link it should not, or allocate without bound.
+//  - opened read-only, close-on-exec and without blocking (a FIFO cannot hold the open up,
+//    the mode is cleared again after the check), and without following a final link unless
+//    the caller's document is defined to be reached through links;
+//  - a regular file after fstat on the open descriptor (a device node, a FIFO, a socket or a
+//    folder is refused, whatever the path looked like before);
+//  - its size within the document's ceiling before anything is allocated, and read with the
+//    same ceiling, so that a file that grows meanwhile cannot exhaust memory either.
+// Failures carry the document's role and path in front of the system's text.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 #include "platform/unique_fd.h"
 
 namespace source {
 
+struct DocumentRules {
+  // What the document is ("checkpoint", "recovery catalog"), for messages.
+  std::string_view role;
+  uint64_t maximum_bytes = 0;
+  // Whether a final symbolic link is followed (only where the document is defined to be
+  // reached through links, as the scan checkpoint is).
+  bool follow_final_link = false;
+  // A fixed text that replaces the refusal of a file that is not regular or is too large,
+  // where the document's owner defines one ("scan block evidence is not a bounded regular
+  // checkpoint").
+  std::string_view refusal;
+};
+
+struct OpenDocument {
+  platform::UniqueFd fd;  // blocking mode restored
+  struct stat status {};
+};
+
+// Opens `path` by the rules. Messages: "cannot open {role} {path}" (cause: the system's
+// error), "{role} {path} is not a regular file", "{role} {path} is larger than {n} bytes", or
+// the rules' fixed refusal instead of the last two.
+common::Result<OpenDocument> open_document(const std::string& path, const DocumentRules& rules);
+
+// The whole document, opened by the rules and read with their ceiling ("cannot read {role}
+// {path}" in front of a read error).
+common::Result<std::string> read_document(const std::string& path, const DocumentRules& rules);
+
 // Opens `path` read-only and close-on-exec, following links. A failure is the system error
-// alone.
+// alone. For files that are not documents (the engine's own logs).
 common::Result<platform::UniqueFd> open_file_read_only(const std::string& path);
 
 // Reads from the descriptor's current position to its end, through a buffer of

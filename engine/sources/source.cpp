@@ -2,10 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/json.h"
@@ -75,6 +77,18 @@ Result<FileSource> FileSource::open(const std::string& path) {
   s.system_ = real_system();
   s.window_ = std::make_unique<Window>();
   return s;
+}
+
+Result<std::string> FileSource::canonical_path() const {
+  char* resolved = ::realpath(path_.c_str(), nullptr);
+  if (!resolved) return Error::from_errno(errno);
+  std::string out(resolved);
+  ::free(resolved);
+  struct stat now {};
+  if (::stat(out.c_str(), &now) != 0) return Error::from_errno(errno);
+  if (now.st_dev != status_.st_dev || now.st_ino != status_.st_ino)
+    return Error("source path " + shown(path_) + " no longer names the opened source", ErrorKind::invalid_input);
+  return out;
 }
 
 Result<FileSource> FileSource::open_device(const std::string& path, uint64_t size_bytes,

@@ -86,6 +86,11 @@ class FileSource final : public ReadAt {
 
   // The path exactly as the caller passed it.
   const std::string& path() const { return path_; }
+  // The path resolved now (every link, "." and ".." resolved), refused unless it still names
+  // the very file this source holds open ("source path {path} no longer names the opened
+  // source"), so that a record of it leads a later run back to the same bytes. A failure to
+  // resolve is the system error alone.
+  common::Result<std::string> canonical_path() const;
   const SourceKind& kind() const { return kind_; }
   bool is_device() const { return kind_.type == SourceType::device; }
   // Whether the file status taken at open says regular file.

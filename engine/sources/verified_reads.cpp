@@ -67,15 +67,9 @@ bool same_digest_text(const std::string& a, const std::string& b) {
 Result<std::unique_ptr<VerifiedReads>> load_verified_reads(const std::string& checkpoint_path,
                                                             uint64_t source_length_bytes,
                                                             uint64_t device_sector_size_bytes) {
-  struct stat status {};
-  if (::stat(checkpoint_path.c_str(), &status) != 0) return Error::from_errno(errno);
-  if (!S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > kMaxScanEvidenceBytes)
-    return Error(kNotBounded, ErrorKind::invalid_input);
-
-  platform::UniqueFd fd = TRY(open_file_read_only(checkpoint_path));
-  // The ceiling also holds for a file that grew since its status was taken.
-  const std::string bytes = TRY(read_to_end(fd.get(), kMaxScanEvidenceBytes, kNotBounded, 1 << 20));
-  fd.reset();
+  const std::string bytes = TRY(read_document(
+      checkpoint_path, {.role = "scan checkpoint", .maximum_bytes = kMaxScanEvidenceBytes,
+                        .follow_final_link = true, .refusal = kNotBounded}));
 
   Result<ScanBlocks> parsed = [&]() -> Result<ScanBlocks> {
     json::Value document = TRY(json::parse(bytes));

@@ -1,7 +1,9 @@
 #include "engine/sources/artifact.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -288,7 +290,8 @@ TEST(Artifact, AtomicReplaceFailures) {
   auto r = artifact::write_json_atomic_replace(path, doc(1), "device scan progress", flush_fails);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().text(),
-            "cannot atomically replace device scan progress: Input/output error (os error 5)");
+            "cannot atomically replace device scan progress: writing device scan progress temporary file " +
+                dir.file(".progress.json.partial-" + std::to_string(::getpid())) + ": Input/output error (os error 5)");
   EXPECT_EQ(read_file(path), "previous");
   EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"progress.json"}));
 
@@ -380,18 +383,184 @@ TEST(Artifact, LeftoverTemporaryFiles) {
   dir.write(partial_name("second.json"), "stale");
   auto failed = artifact::write_new_json(dir.file("second.json"), doc(1), "report");
   ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error().text(), "File exists (os error 17)");
+  EXPECT_EQ(failed.error().text(), "cannot create report temporary file " + dir.file(partial_name("second.json")) +
+                                       ": File exists (os error 17)");
   EXPECT_FALSE(fs::exists(dir.path() / partial_name("second.json")));
   EXPECT_TRUE(artifact::write_new_json(dir.file("second.json"), doc(1), "report").ok());
 }
 
-TEST(Artifact, NameThatFitsOnlyWithoutTheTemporaryAffixes) {
+// Temporary names fit the file-name limit whatever the final name, so that a legal name is
+// never refused only when its output is published.
+TEST(ArtifactTemporary, NamesFitTheLimitOnACharacterBoundaryWithAUniqueTag) {
+  EXPECT_EQ(artifact::temporary_name_for("report.json", 4711), ".report.json.partial-4711");
+  EXPECT_EQ(artifact::temporary_path_for("/out/report.json", 4711), "/out/.report.json.partial-4711");
+  std::string e_acute;
+  for (int i = 0; i < 127; ++i) e_acute += "\xc3\xa9";  // 254 bytes
+  const std::string long_a = std::string(200, 'a') + "-first.json";
+  const std::string long_b = std::string(200, 'a') + "-other.json";
+  for (const std::string& name : {std::string(255, 'n'), std::string(230, 'n'), e_acute, long_a}) {
+    SCOPED_TRACE(name.size());
+    for (uint32_t pid : {7u, 4'194'304u}) {
+      const std::string t = artifact::temporary_name_for(name, pid);
+      EXPECT_LE(t.size(), artifact::kMaxFileNameBytes);
+      EXPECT_EQ(t.front(), '.');
+      const std::string suffix = ".partial-" + std::to_string(pid);
+      EXPECT_EQ(t.substr(t.size() - suffix.size()), suffix);
+      EXPECT_EQ(json::lossy_utf8(t), t);  // no character cut in two
+    }
+  }
+  EXPECT_NE(artifact::temporary_name_for(long_a, 7), artifact::temporary_name_for(long_b, 7));
+
+  // A 255-byte name is published, and nothing else is left beside it.
   ScratchDir dir;
-  const std::string name(250, 'n');
+  const std::string name(255, 'n');
   auto r = artifact::write_new_json(dir.file(name), doc(1), "report");
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error().text(), "File name too long (os error 36)");
-  EXPECT_TRUE(list_dir(dir.path()).empty());
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{name}));
+  auto replaced = artifact::write_json_atomic_replace(dir.file(e_acute), doc(2), "device scan progress");
+  ASSERT_TRUE(replaced.ok()) << replaced.error().text();
+  EXPECT_EQ(list_dir(dir.path()).size(), 2u);
+}
+
+// A killed writer's temporary is removed by the next run; a live writer's, another name's,
+// or anything that is not a regular file is left.
+TEST(ArtifactTemporary, AbandonedTemporariesAreRemovedAndLiveOnesKept) {
+  ScratchDir dir;
+  const std::string final_path = fs::canonical(dir.path()).string() + "/report.json";
+  // A process that has ended.
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ::waitpid(dead, nullptr, 0);
+  // A process that runs for the whole test.
+  const pid_t alive = ::fork();
+  if (alive == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_GT(alive, 0);
+  const std::string stale = artifact::temporary_name_for("report.json", static_cast<uint32_t>(dead));
+  const std::string running = artifact::temporary_name_for("report.json", static_cast<uint32_t>(alive));
+  const std::string long_name(250, 'r');
+  const std::string stale_long = artifact::temporary_name_for(long_name, static_cast<uint32_t>(dead));
+  dir.write(stale, "stale");
+  dir.write(running, "running");
+  dir.write(stale_long, "stale");
+  dir.write(artifact::temporary_name_for("other.json", static_cast<uint32_t>(dead)), "not ours");
+  dir.write(".report.json.partial-x", "no process id");
+  ASSERT_EQ(::mkfifo(dir.file(artifact::temporary_name_for("report.json", 1)).c_str(), 0600), 0);
+  // Our own temporary, locked while it is written.
+  auto ours = artifact::create_temporary(final_path);
+  ASSERT_TRUE(ours.ok()) << ours.error().text();
+
+  auto removed = artifact::remove_abandoned_temporaries(final_path);
+  ASSERT_TRUE(removed.ok()) << removed.error().text();
+  EXPECT_EQ(*removed, 1u);
+  EXPECT_FALSE(fs::exists(dir.path() / stale));
+  EXPECT_TRUE(fs::exists(dir.path() / running));
+  EXPECT_TRUE(fs::exists(dir.path() / partial_name("report.json")));
+  EXPECT_TRUE(fs::exists(dir.path() / ".report.json.partial-x"));
+  EXPECT_EQ(*artifact::remove_abandoned_temporaries(dir.file(long_name)), 1u);
+  EXPECT_FALSE(fs::exists(dir.path() / stale_long));
+
+  // Once our lock is released, our own leftover goes too.
+  ours->reset();
+  EXPECT_EQ(*artifact::remove_abandoned_temporaries(final_path), 1u);
+  EXPECT_FALSE(fs::exists(dir.path() / partial_name("report.json")));
+
+  // A family of names: every group page's temporary of a writer that is gone.
+  dir.write(artifact::temporary_name_for("page-3.json", static_cast<uint32_t>(dead)), "");
+  dir.write(artifact::temporary_name_for("notes.json", static_cast<uint32_t>(dead)), "");
+  auto pages = artifact::remove_abandoned_temporaries(
+      dir.path().string(), [](std::string_view name) { return name.rfind("page-", 0) == 0; });
+  EXPECT_EQ(*pages, 1u);
+  EXPECT_TRUE(fs::exists(dir.path() / artifact::temporary_name_for("notes.json", static_cast<uint32_t>(dead))));
+  EXPECT_EQ(*artifact::remove_abandoned_temporaries(dir.file("missing/report.json")), 0u);
+  ::kill(alive, SIGKILL);
+  ::waitpid(alive, nullptr, 0);
+}
+
+// A mutable file may only be a regular file or nothing, never another path of the run; the
+// check proves its folder takes a temporary file.
+TEST(ArtifactChecks, MutablePathsAndNewOutputs) {
+  ScratchDir dir;
+  const std::string existing = dir.write("progress.json", "old");
+  const std::string input = dir.write("checkpoint.json", "{}");
+  fs::create_directory(dir.path() / "folder");
+  fs::create_symlink(input, dir.path() / "link.json");
+  fs::create_symlink(dir.path() / "gone", dir.path() / "dangling.json");
+  fs::create_hard_link(input, dir.path() / "hard.json");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const std::vector<artifact::RunPath> others = {{input, "checkpoint"}, {"/dev/null", "source device"}};
+  struct Case {
+    std::string path;
+    std::string error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {existing, ""},
+      {dir.file("new.json"), ""},
+      {dir.file("fifo"), "refusing to replace progress " + dir.file("fifo") + ": it is a FIFO, not a regular file"},
+      {dir.file("folder"), "refusing to replace progress " + dir.file("folder") + ": it is a folder, not a regular file"},
+      {dir.file("link.json"),
+       "refusing to replace progress " + dir.file("link.json") + ": it is a symbolic link, not a regular file"},
+      {dir.file("dangling.json"),
+       "refusing to replace progress " + dir.file("dangling.json") + ": it is a symbolic link, not a regular file"},
+      {"/dev/null", "refusing to replace progress /dev/null: it is a character device, not a regular file"},
+      {input, "progress " + input + " is also the checkpoint of this run"},
+      {dir.file("hard.json"), "progress " + dir.file("hard.json") + " is also the checkpoint of this run"},
+      {dir.file("sub/../checkpoint.json"), "cannot resolve progress parent directory"},
+      {dir.file("p\xff.json"), "progress filename is not valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto checked = artifact::check_mutable_path(c.path, "progress", others);
+    if (c.error.empty()) {
+      ASSERT_TRUE(checked.ok()) << checked.error().text();
+    } else {
+      ASSERT_FALSE(checked.ok());
+      EXPECT_EQ(checked.error().text().substr(0, c.error.size()), c.error);
+    }
+  }
+  EXPECT_EQ(read_file(existing), "old");
+
+  auto fresh = artifact::check_new_output(dir.file("report.json"), "report");
+  ASSERT_TRUE(fresh.ok()) << fresh.error().text();
+  EXPECT_FALSE(fs::exists(*fresh));
+  EXPECT_EQ(artifact::check_new_output(existing, "report").error().text(),
+            "refusing to overwrite existing report: " + existing);
+  EXPECT_EQ(artifact::check_new_output(dir.file("r\xff.json"), "report").error().text(),
+            "report filename is not valid UTF-8");
+  // Only what was there before is left: the proofs removed their temporaries.
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"checkpoint.json", "dangling.json", "fifo", "folder",
+                                                            "hard.json", "link.json", "progress.json"}));
+
+  // A folder the process may not write to (root may write anywhere but on a read-only mount).
+  if (::geteuid() != 0) {
+    fs::create_directory(dir.path() / "locked");
+    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    auto refused = artifact::check_new_output(dir.file("locked/report.json"), "report");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().text(), "cannot create a temporary file for report in " + dir.file("locked") +
+                                          ": Permission denied (os error 13)");
+    fs::permissions(dir.path() / "locked", fs::perms::owner_all);
+  }
+}
+
+// Atomic replace never renames over anything but a regular file.
+TEST(Artifact, AtomicReplaceOnlyReplacesARegularFile) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo.json").c_str(), 0600), 0);
+  fs::create_symlink(dir.path() / "elsewhere.json", dir.path() / "link.json");
+  for (const char* name : {"fifo.json", "link.json"}) {
+    auto r = artifact::write_json_atomic_replace(dir.file(name), doc(1), "device scan progress");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text().rfind("cannot atomically replace device scan progress: " + dir.file(name) + " is a ", 0),
+              0u)
+        << r.error().text();
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo.json"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.json"));
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"fifo.json", "link.json"}));
 }
 
 TEST(Artifact, StreamedOutputsAndFolderSync) {

@@ -499,7 +499,7 @@ TEST(CatalogDocument, LoadCatalogFromFiles) {
 
   auto folder = load_catalog(dir.path().string());
   ASSERT_FALSE(folder.ok());
-  EXPECT_EQ(folder.error().text(), "cannot read " + dir.path().string() + ": Is a directory (os error 21)");
+  EXPECT_EQ(folder.error().text(), "cannot read " + dir.path().string() + ": not a regular file");
 
   auto device = load_catalog("/dev/null");
   ASSERT_FALSE(device.ok());

@@ -836,7 +836,7 @@ TEST(CheckpointExtension, LogsKeepOnlyTheirCommittedBytes) {
             "extension sidecar is shorter than its committed length");
   EXPECT_TRUE(combined_scan::read_extension_log(dir.file("missing.bin"), 0).value().empty());
   EXPECT_EQ(combined_scan::read_extension_log(dir.file("missing.bin"), 12).error().text(),
-            "No such file or directory (os error 2)");
+            "cannot open extension sidecar " + dir.file("missing.bin") + ": No such file or directory (os error 2)");
 
   EXPECT_EQ(combined_scan::open_extension_log(log, 31).error().text(),
             "extension sidecar is shorter than its committed length");

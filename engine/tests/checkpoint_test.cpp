@@ -247,7 +247,8 @@ TEST(CompletedCheckpoint, ParseFailuresCarryTheReadersMessage) {
   auto absent = checkpoint::load_completed_marker_checkpoint_with_policy(f.source, f.dir.file("none.json"), false);
   ASSERT_FALSE(absent.ok());
   EXPECT_EQ(absent.error().os_error, ENOENT);
-  EXPECT_EQ(absent.error().messages.size(), 1u);
+  EXPECT_EQ(absent.error().text(),
+            "cannot open checkpoint " + f.dir.file("none.json") + ": No such file or directory (os error 2)");
 }
 
 TEST(CompletedCheckpoint, MovedOrLinkedCheckpointReportsItsCanonicalPath) {

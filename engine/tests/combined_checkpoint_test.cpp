@@ -67,11 +67,17 @@ struct Fixture {
     entropy.weighted_sum = 1.0 / 3.0 * 123456.789;
     entropy.minimum = combined_scan::EntropyPoint{4096, 4096, 7.999999999999999};
     entropy.maximum = combined_scan::EntropyPoint{8192, 4096, 8.0};
-    std::vector<analysis::PatternHits> hits = {{{10, 70'000}, false}, {{}, true}};
-    std::vector<combined_scan::SignatureCandidate> candidates = {
-        {512, file_carve::CarveFormat::quick_time}, {66'048, file_carve::CarveFormat::prores_frames}};
-    auto saved = combined_scan::save_checkpoint(options.checkpoint_path, c, next_offset, hash,
-                                                entropy, hits, candidates, false, 66'560, completed);
+    // What the pass records lies within what it has scanned.
+    std::vector<analysis::PatternHits> hits = {{{}, false}, {{}, true}};
+    for (uint64_t at : {10u, 70'000u})
+      if (at + 4 <= next_offset) hits[0].hits.push_back(at);
+    std::vector<combined_scan::SignatureCandidate> candidates;
+    for (auto candidate : {combined_scan::SignatureCandidate{512, file_carve::CarveFormat::quick_time},
+                           combined_scan::SignatureCandidate{66'048, file_carve::CarveFormat::prores_frames}})
+      if (candidate.offset < next_offset) candidates.push_back(candidate);
+    const uint64_t next_candidate = std::min<uint64_t>(66'560, next_offset / 512 * 512);
+    auto saved = combined_scan::save_checkpoint(options.checkpoint_path, c, next_offset, hash, entropy, hits,
+                                                candidates, false, next_candidate, completed);
     EXPECT_TRUE(saved.ok()) << saved.error().text();
     return c;
   }
@@ -213,6 +219,29 @@ TEST(CombinedCheckpoint, UnreadableLookUpStopsInsteadOfStartingFresh) {
   EXPECT_EQ(state.error().os_error, ELOOP);
 }
 
+// Only a regular file within the ceiling is read: a FIFO cannot block the scan, an endless
+// device cannot be read into memory, and a huge file is refused before any allocation.
+TEST(CombinedCheckpoint, OnlyABoundedRegularFileIsRead) {
+  Fixture f;
+  const std::string fifo = f.dir.file("fifo.json");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string endless = f.dir.file("zero.json");
+  ASSERT_EQ(::symlink("/dev/zero", endless.c_str()), 0);
+  const std::string huge = f.dir.write("huge.json", "");
+  std::filesystem::resize_file(huge, combined_scan::kMaxCheckpointBytes + 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {fifo, "checkpoint " + fifo + " is not a regular file"},
+      {endless, "checkpoint " + endless + " is not a regular file"},
+      {huge, "checkpoint " + huge + " is larger than 536870912 bytes"},
+  };
+  for (const auto& [path, message] : cases) {
+    f.options.checkpoint_path = path;
+    auto state = f.load();
+    ASSERT_FALSE(state.ok());
+    EXPECT_EQ(state.error().text(), message);
+  }
+}
+
 // Each damaged checkpoint is refused with its message and left exactly as it was.
 TEST(CombinedCheckpoint, LoadRefusals) {
   struct Case {
@@ -275,6 +304,25 @@ TEST(CombinedCheckpoint, LoadRefusals) {
        }, "checkpoint range evidence coverage is invalid", ""},
       {"hash state pending block of the wrong length", swap("\"pending_hex\":\"", "\"pending_hex\":\"00"),
        "checkpointed hash length disagrees with its pending block", ""},
+      // Recorded positions beyond the scanned range, or out of order, would be resumed into a
+      // scan that silently drops what the stray entry hides.
+      {"hit beyond next_offset", swap("[[10,70000],[]]", "[[10,70000,131069],[]]"),
+       "checkpoint pattern_hits[0] entry 2 at offset 131069 lies beyond next_offset 131072; checkpoint preserved", ""},
+      {"hits out of order", swap("[[10,70000],[]]", "[[70000,10],[]]"),
+       "checkpoint pattern_hits[0] is not in increasing order at entry 1; checkpoint preserved", ""},
+      {"repeated hit", swap("[[10,70000],[]]", "[[10,10],[]]"),
+       "checkpoint pattern_hits[0] is not in increasing order at entry 1; checkpoint preserved", ""},
+      {"hits beyond the limit", swap("[[10,70000],[]]", "[[],[1,2,3,4,5,6,7,8,9,10,11]]"),
+       "checkpoint pattern_hits[1] holds 11 entries, more than maximum_hits_per_pattern 10; checkpoint preserved", ""},
+      {"candidate beyond next_offset", swap("{\"offset\":66048,", "{\"offset\":131072,"),
+       "checkpoint signature_candidates entry 1 at offset 131072 lies beyond next_offset 131072; checkpoint preserved",
+       ""},
+      {"next candidate offset beyond next_offset", swap("\"next_candidate_offset\":66560", "\"next_candidate_offset\":131584"),
+       "checkpoint next_candidate_offset 131584 is not a multiple of 512 within next_offset 131072; checkpoint preserved",
+       ""},
+      {"next candidate offset unaligned", swap("\"next_candidate_offset\":66560", "\"next_candidate_offset\":66561"),
+       "checkpoint next_candidate_offset 66561 is not a multiple of 512 within next_offset 131072; checkpoint preserved",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -452,6 +500,17 @@ TEST(CombinedCheckpoint, SavePathRefusals) {
   auto trailing = save(f.dir.file("named.json/"));
   ASSERT_TRUE(trailing.ok()) << trailing.error().text();
   EXPECT_FALSE(read_file(f.dir.file("named.json")).empty());
+  // Only a checkpoint file, or nothing, is replaced: a FIFO or a link at the path stays.
+  const std::string fifo = f.dir.file("fifo.json");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string link = f.dir.file("link.json");
+  ASSERT_EQ(::symlink(f.dir.file("named.json").c_str(), link.c_str()), 0);
+  EXPECT_EQ(save(fifo).error().text(), "refusing to replace checkpoint " + fifo + ": it is a FIFO, not a regular file");
+  EXPECT_EQ(save(link).error().text(),
+            "refusing to replace checkpoint " + link + ": it is a symbolic link, not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(test_support::list_dir(f.dir.path()), (std::vector<std::string>{"fifo.json", "link.json", "named.json"}));
 }
 
 }  // namespace

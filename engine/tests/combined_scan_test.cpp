@@ -552,7 +552,8 @@ TEST(CombinedScan, HitLimitsPerPattern) {
   EXPECT_FALSE(result->pattern_hits[1].limit_reached);
   EXPECT_EQ(device.saved_checkpoint().pattern_hit_limit_reached, (std::vector<bool>{true, false}));
 
-  // A resumed list that already holds more than the limit (a damaged checkpoint) never grows.
+  // A resumed list that already holds more than the limit (a damaged checkpoint) is refused,
+  // and the checkpoint stays as it was.
   std::filesystem::remove(device.checkpoint_path());
   g_parent_checks_left = 1 + 2;
   ASSERT_FALSE(device.scan(o).ok());
@@ -563,9 +564,10 @@ TEST(CombinedScan, HitLimitsPerPattern) {
   saved.pattern_hit_limit_reached[0] = false;
   ScratchDir::write_at(device.checkpoint_path(), combined_scan::checkpoint_text(saved));
   auto resumed = device.scan(o);
-  ASSERT_TRUE(resumed.ok()) << resumed.error().text();
-  EXPECT_EQ(resumed->pattern_hits[0].hits, (std::vector<uint64_t>{1, 2, 3, 4}));
-  EXPECT_TRUE(resumed->pattern_hits[0].limit_reached);
+  ASSERT_FALSE(resumed.ok());
+  EXPECT_EQ(resumed.error().text(),
+            "checkpoint pattern_hits[0] holds 4 entries, more than maximum_hits_per_pattern 3; checkpoint preserved");
+  EXPECT_EQ(device.saved_checkpoint(), saved);
 }
 
 TEST(CombinedScan, EntropyEdges) {
@@ -633,26 +635,27 @@ TEST(CombinedScan, TooManyVerificationBlocksIsRefusedBeforeAnyChunk) {
 }
 
 TEST(CombinedScan, CandidateLimitReachedAcrossTheCheckpoint) {
-  std::vector<uint8_t> bytes(131'072, 0);
-  put(bytes, 512 * 10, "\xff\xd8\xff\xe0");
+  std::vector<uint8_t> bytes(196'608, 0);
+  put(bytes, 512 * 150, "\xff\xd8\xff\xe0");
   put(bytes, 512 * 200, "\xff\xd8\xff\xe0");
   Device device(bytes);
   CombinedScanOptions o = device.options(65'536, true);
-  o.checkpoint_interval_bytes = 268'435'456;  // the final save only: the list is large
-  // A checkpoint at offset 0 that already lists all but one of the candidates a scan may hold.
-  const combined_scan::SourceIdentity identity{
-      std::filesystem::canonical(device.path).string(),
-      checkpoint::source_anchor_sha256(device.source).value()};
-  auto start = combined_scan::fresh_checkpoint(identity, bytes.size(), o);
-  start.signature_candidates.assign(combined_scan::kMaxSignatureCandidates - 1,
-                                    {0, file_carve::CarveFormat::zip});
+  // A checkpoint after the first chunk that already lists all but one of the candidates a scan
+  // may hold, all within the chunk scanned.
+  g_parent_checks_left = 1 + 1;
+  ASSERT_FALSE(device.scan(o).ok());
+  g_parent_checks_left = -1;
+  auto start = device.saved_checkpoint();
+  ASSERT_EQ(start.next_offset, 65'536u);
+  start.signature_candidates.assign(combined_scan::kMaxSignatureCandidates - 1, {0, file_carve::CarveFormat::zip});
   ScratchDir::write_at(o.checkpoint_path, combined_scan::checkpoint_text(start));
 
+  o.checkpoint_interval_bytes = 268'435'456;  // the final save only: the list is large
   auto result = device.scan(o);
   ASSERT_TRUE(result.ok()) << result.error().text();
   EXPECT_EQ(result->signature_candidates.size(), combined_scan::kMaxSignatureCandidates);
   EXPECT_EQ(result->signature_candidates.back(),
-            (combined_scan::SignatureCandidate{512 * 10, file_carve::CarveFormat::jpeg}));
+            (combined_scan::SignatureCandidate{512 * 150, file_carve::CarveFormat::jpeg}));
   EXPECT_TRUE(result->signature_candidate_limit_reached);
   const auto saved = device.saved_checkpoint();
   EXPECT_TRUE(saved.signature_candidate_limit_reached);

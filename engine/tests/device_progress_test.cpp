@@ -1,6 +1,7 @@
 #include "engine/scan/device_progress.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/json_round_trip.h"
 #include "support/scratch_dir.h"
@@ -161,8 +162,9 @@ TEST(DeviceProgress, PublishFailuresCarryTheLabel) {
   EXPECT_EQ(failing.full_flushes + failing.directory_syncs, 0);
   st = writer.publish(DeviceProgressWriter::record(scan_phase::completed, 0, 0, 10000), artifact::Durability::flushed);
   ASSERT_FALSE(st.ok());
-  EXPECT_EQ(st.error().text(),
-            "cannot atomically replace device scan progress: Input/output error (os error 5)");
+  EXPECT_EQ(st.error().text(), "cannot atomically replace device scan progress: writing device scan progress temporary file " +
+                                   dir.file(".progress.json.partial-" + std::to_string(::getpid())) +
+                                   ": Input/output error (os error 5)");
 }
 
 struct ReadCheckFixture {

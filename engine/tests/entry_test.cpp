@@ -91,11 +91,10 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 // Each later subsystem takes its name off this list when its arm lands.
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
-      "catalog-files", "extract-file", "carve-files", "extract-carved", "synthesize-video-only", "synthesize-with-sound",
-      "rebuild-prores", "sample-prores-frames", "rebuild-h26x", "rebuild-r3d", "rebuild-crm", "rebuild-nev",
+      "extract-file", "carve-files", "extract-carved", "synthesize-video-only", "synthesize-with-sound",
+      "rebuild-prores", "sample-prores-frames", "rebuild-h26x", "rebuild-nev",
       "execute-extraction", "execute-synthesis", "execute-sdk-validation", "render-watermarked-preview",
-      "local-job-create", "local-job-run", "local-job-status", "local-job-pause", "local-job-resume",
-      "local-job-cancel"};
+      "local-job-run", "local-job-pause", "local-job-resume", "local-job-cancel"};
   EXPECT_EQ(cli::unavailable_subcommands(), expected);
   // The dispatch table and the definitions list the same subcommands in the same order.
   auto def = cli::build_definitions();

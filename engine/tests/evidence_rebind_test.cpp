@@ -18,20 +18,21 @@
 #include "engine/sources/physical_device.h"
 #include "support/engine_process.h"
 #include "support/memory_source.h"
+#include "support/rebind_fixture.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using evidence_rebind::RebindRequest;
+using test_support::card_at;
 using test_support::list_dir;
 using test_support::pattern_bytes;
 using test_support::read_file;
 using test_support::ScratchDir;
 
-constexpr uint64_t kSourceBytes = 262'144;  // four ranges; a middle one lies outside the anchor
-constexpr uint64_t kChunk = 65'536;
-constexpr const char* kRecordedPath = "/dev/sdb";
+constexpr uint64_t kSourceBytes = test_support::RebindFixture::kSourceBytes;
+constexpr uint64_t kChunk = test_support::RebindFixture::kChunk;
 constexpr const char* kBeyond2to53 = "9007199254740993";
 constexpr const char* kLargestU64 = "18446744073709551615";
 constexpr const char* kSmallestI64 = "-9223372036854775808";
@@ -44,18 +45,6 @@ std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
-
-// Lets a regular file stand in for a device, and fails any read that covers `fail_offset`.
-class StandInSystem : public source::SourceSystem {
- public:
-  common::Result<size_t> pread(int fd, uint64_t offset, std::span<uint8_t> buffer) const override {
-    if (fail_offset && *fail_offset >= offset && *fail_offset - offset < buffer.size())
-      return common::Error::from_errno(EIO);
-    return SourceSystem::pread(fd, offset, buffer);
-  }
-  bool accepts_as_device(const struct stat&) const override { return true; }
-  std::optional<uint64_t> fail_offset;
-};
 
 // Keeps every version of every file replaced atomically (the progress file), as a poller
 // would have seen it, and lets a test act when a file is first created.
@@ -79,118 +68,8 @@ class RecordingFileSystem : public platform::TestFileSystem {
   }
 };
 
-// An external card reader whose card is now "sdc" (the scan saw it as "sdb").
-platform::RecordedDiskTool card_at(const std::string& name, uint64_t size_bytes) {
-  platform::DiskInfo i;
-  i.device_identifier = name;
-  i.device_node = "/dev/" + name;
-  i.media_name = "Card Reader Media";
-  i.registry_entry_name = "Card Reader";
-  i.bus_protocol = "USB";
-  i.device_tree_path = "/sys/devices/pci0000:00/usb2/2-1/block/" + name;
-  i.content = "gpt";
-  i.virtual_or_physical = "Physical";
-  i.size_bytes = size_bytes;
-  i.logical_block_size_bytes = 512;
-  i.whole_disk = true;
-  i.internal = false;
-  i.removable_media = true;
-  i.removable_media_or_external_device = true;
-  platform::ListedDisk d;
-  d.device_identifier = name;
-  d.size_bytes = size_bytes;
-  d.content = "gpt";
-  platform::ListedVolume v;
-  v.device_identifier = name + "1";
-  v.volume_uuid = "A1B2-C3D4";
-  v.content = "exfat";
-  v.size_bytes = size_bytes - 1024;
-  d.volumes = {v};
-  platform::RecordedDiskTool tool;
-  tool.list.whole_disks = {name};
-  tool.list.disks = {d};
-  tool.infos[name] = i;
-  return tool;
-}
-
-// A completed scan of a 256 KiB disk recorded under /dev/sdb, its recovery catalog, and the
-// same disk now standing in as a device file. Each case edits the documents before writing.
-struct Fixture {
-  ScratchDir dir;
-  std::vector<uint8_t> bytes = pattern_bytes(kSourceBytes, 21);
-  std::string disk_path = dir.write("disk.img", bytes);
-  std::string canonical = fs::canonical(disk_path).string();
-  std::shared_ptr<StandInSystem> system = std::make_shared<StandInSystem>();
-  std::string checkpoint_path = dir.file("marker-checkpoint.json");
-  std::string catalog_path = dir.file("recovery-catalog.json");
-  std::string output = dir.file("rebound");
-  platform::RecordedDiskTool tool = card_at("sdc", kSourceBytes);
-  std::string identity =
-      physical_device::discover_external_physical_devices(tool)->devices.at(0).identity_sha256;
-
-  std::string full_sha256() const { return sha256_of(bytes.data(), bytes.size()); }
-  std::vector<std::string> ranges() const {
-    std::vector<std::string> out;
-    for (uint64_t at = 0; at < kSourceBytes; at += kChunk) out.push_back(sha256_of(bytes.data() + at, kChunk));
-    return out;
-  }
-
-  json::Value checkpoint() const {
-    combined_scan::CombinedScanOptions options;
-    options.chunk_size_bytes = kChunk;
-    options.entropy_block_size_bytes = 65'536;
-    options.maximum_hits_per_pattern = 100;
-    const std::string anchor = *checkpoint::source_anchor_sha256(test_support::MemorySource(bytes));
-    combined_scan::CombinedCheckpoint c = combined_scan::fresh_checkpoint({kRecordedPath, anchor}, kSourceBytes, options);
-    resumable_sha256::ResumableSha256 hash;
-    hash.update(bytes.data(), bytes.size());
-    c.hash_state = hash.export_state();
-    c.next_offset = kSourceBytes;
-    c.range_sha256 = ranges();
-    c.pattern_hits = {{10, 200'000}, {30}};
-    c.completed = true;
-    json::Value v = combined_scan::to_json(c);
-    v.add("elapsed_ns", json::parse(kLargestU64).value());
-    return v;
-  }
-
-  // Keys deliberately out of byte order, and integers no double holds exactly.
-  json::Value catalog() const {
-    return json::parse(std::string(R"({
-      "schema_version": 2,
-      "source_device": {
-        "recorded_path": "/dev/sdb",
-        "size_bytes": 262144,
-        "full_source_sha256": ")") + full_sha256() + R"(",
-        "full_hash_bytes_recorded": 262144,
-        "identity_sha256": ")" + identity + R"(",
-        "recorded_unix_ns": 18446744073709551615
-      },
-      "groups": [{"start_offset": 9007199254740993, "group_id": 1, "delta": -9223372036854775808,
-                  "score": 0.1, "tier": "priority_a_available_clean_boundary"}],
-      "generator": {"version": "1.0", "options": null}
-    })").value();
-  }
-
-  void write(const json::Value& checkpoint_doc, const json::Value& catalog_doc) const {
-    ScratchDir::write_at(checkpoint_path, json::write_compact(checkpoint_doc));
-    ScratchDir::write_at(catalog_path, json::write_compact(catalog_doc));
-  }
-  void write() const { write(checkpoint(), catalog()); }
-
-  source::FileSource device() const {
-    return source::FileSource::open_device(disk_path, kSourceBytes, 512, system).value();
-  }
-
-  RebindRequest request() const {
-    RebindRequest r;
-    r.checkpoint_path = checkpoint_path;
-    r.catalog_path = catalog_path;
-    r.output_directory = output;
-    r.source_identity_sha256 = identity;
-    return r;
-  }
-
+// The shared scan, catalog and stand-in disk, plus the command's arguments and services.
+struct Fixture : test_support::RebindFixture {
   cli::RebindDeviceEvidenceArgs args() const {
     cli::RebindDeviceEvidenceArgs a;
     a.device = "/dev/sdc";
@@ -216,10 +95,6 @@ struct Fixture {
     return s;
   }
   std::vector<std::string> opened;
-
-  json::Value output_document(std::string_view name) const {
-    return json::parse(read_file(output + "/" + std::string(name))).value();
-  }
 };
 
 std::string run_error(const source::FileSource& source, const RebindRequest& request,
@@ -561,20 +436,25 @@ TEST(EvidenceRebind, EvidenceFilesMustBeSmallRegularFiles) {
       {"checkpoint is a folder", [](Fixture& f) { fs::remove(f.checkpoint_path); fs::create_directory(f.checkpoint_path); },
        refused},
       {"catalog above 64 MiB", [](Fixture& f) { fs::resize_file(f.catalog_path, 67'108'865); }, refused},
-      {"checkpoint missing", [](Fixture& f) { fs::remove(f.checkpoint_path); }, "No such file or directory (os error 2)"},
+      {"checkpoint missing", [](Fixture& f) { fs::remove(f.checkpoint_path); }, "cannot open completed checkpoint"},
       {"catalog a dangling link",
        [](Fixture& f) {
          fs::remove(f.catalog_path);
          fs::create_symlink(f.dir.file("gone"), f.catalog_path);
        },
-       "No such file or directory (os error 2)"},
+       "cannot open recovery catalog"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Fixture f;
     f.write();
     c.edit(f);
-    EXPECT_EQ(run_error(f.device(), f.request()), c.message);
+    // A missing file names its role and path in front of the system's text.
+    const std::string error = run_error(f.device(), f.request());
+    if (c.message == refused)
+      EXPECT_EQ(error, c.message);
+    else
+      EXPECT_EQ(error.rfind(c.message + " ", 0), 0u) << error;
     EXPECT_FALSE(fs::exists(f.output));
   }
   // A link to a regular file is followed.
@@ -653,7 +533,7 @@ TEST(EvidenceRebind, ChangesDuringVerificationAreRefused) {
   }
 }
 
-TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
+TEST(EvidenceRebind, CommandChecksItsPathsThenTheReconnectedDisk) {
   struct Case {
     const char* what;
     std::function<void(Fixture&, cli::RebindDeviceEvidenceArgs&)> edit;
@@ -683,6 +563,17 @@ TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
       {"disk tool fails",
        [](Fixture& f, auto&) { f.tool.list_error = common::Error("disk tool list failed", common::ErrorKind::io); },
        "disk tool read-only discovery failed: disk tool list failed"},
+      // What was typed is checked before the disk is looked for.
+      {"output directory exists",
+       [](Fixture&, auto& a) { fs::create_directory(a.output_directory); },
+       std::string(evidence_rebind::kOutputDirectoryRefused) + ": File exists (os error 17)"},
+      {"output directory in a missing folder", [](Fixture& f, auto& a) { a.output_directory = f.dir.file("no/out"); },
+       std::string(evidence_rebind::kOutputDirectoryRefused) +
+           ": cannot resolve rebinding output directory parent directory: No such file or directory (os error 2)"},
+      {"checkpoint is a folder", [](Fixture& f, auto& a) { a.checkpoint = f.dir.path().string(); },
+       evidence_rebind::kEvidenceFileRefused},
+      {"catalog missing", [](Fixture& f, auto& a) { a.catalog = f.dir.file("none.json"); },
+       "cannot open recovery catalog " },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -690,6 +581,8 @@ TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
     f.write();
     auto args = f.args();
     c.edit(f, args);
+    const bool typed = c.message.rfind(evidence_rebind::kOutputDirectoryRefused, 0) == 0 ||
+                       c.message == evidence_rebind::kEvidenceFileRefused || c.message.rfind("cannot open", 0) == 0;
     const int discoveries_before = f.tool.list_calls;
     std::string out;
     auto status = cli::run_rebind_device_evidence(args, f.services(), out);
@@ -697,8 +590,10 @@ TEST(EvidenceRebind, CommandChecksTheReconnectedDiskFirst) {
     EXPECT_EQ(status.error().text().substr(0, c.message.size()), c.message) << status.error().text();
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(f.opened.empty());
-    EXPECT_FALSE(fs::exists(f.output));
-    if (!args.acknowledge_source_unmounted) {
+    if (c.message.rfind(std::string(evidence_rebind::kOutputDirectoryRefused) + ": File exists", 0) != 0) {
+      EXPECT_FALSE(fs::exists(f.output));
+    }
+    if (!args.acknowledge_source_unmounted || typed) {
       EXPECT_EQ(f.tool.list_calls, discoveries_before);
     }
   }

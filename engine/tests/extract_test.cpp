@@ -1,7 +1,10 @@
 #include "engine/recovery/extract.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -749,6 +752,14 @@ TEST(ExtractDeviceGroup, RefusalsWriteNothing) {
       {"duplicate ids",
        [](Card& c, auto&) { edit_catalog(c, [](auto& d) { group_of(d, 2).set("group_id", 1); }); },
        "catalog contains duplicate group identifiers"},
+      {"scan report digest",
+       [](Card& c, auto&) { edit_catalog(c, [](auto& d) { d.find("source_scan_report")->set("sha256", "x"); }); },
+       "catalog source_scan_report.sha256 is not 64 hexadecimal digits"},
+      {"group end past the device",
+       [](Card& c, auto&) {
+         edit_catalog(c, [&](auto& d) { group_of(d, 2).set("end_offset_exclusive", c.scan.bytes.size() + 1); });
+       },
+       "catalog group 2 extent "},
       {"candidate-limited scan without verified reads",
        [](Card& c, auto&) {
          edit_catalog(c, [](auto& d) { d.find("frame_summary")->set("candidate_limit_reached", true); });
@@ -977,6 +988,92 @@ TEST(ExtractDeviceGroup, PublishingByLink) {
     EXPECT_EQ(r.status.error().messages.front(), "sound output could not be published as a new file");
     EXPECT_TRUE(test_support::list_dir(card.out.path()).empty());
   }
+}
+
+// Two extractions of one group into one folder: the one that loses the race names the file
+// it could not publish.
+TEST(ExtractDeviceGroup, LosingConcurrentExtractionNamesTheFile) {
+  Card card;
+  auto a = card.args();
+  card.services.output.hard_link = [](const char*, const char*) {
+    errno = EEXIST;
+    return -1;
+  };
+  auto r = card.run(a);
+  ASSERT_FALSE(r.status.ok());
+  EXPECT_EQ(r.status.error().text(), "cannot publish create-new frame-pack output at " +
+                                         fs::canonical(card.out.path()).string() + "/group.pack: File exists (os error 17)");
+  EXPECT_TRUE(test_support::list_dir(card.out.path()).empty());
+}
+
+// A run stopped after publishing its frame pack (and sound) but before its report: the rerun
+// proves what is there equal to what it would write, writes what is missing, and ends with
+// exactly the report of an uninterrupted run. Anything else at the names is refused and left.
+TEST(ExtractDeviceGroup, RerunCompletesARunStoppedBeforeItsReport) {
+  Card card;
+  auto a = card.args();
+  a.sound_output = card.out.file("group.sound");
+  auto whole = card.run(a);
+  ASSERT_TRUE(whole.status.ok()) << whole.status.error().text();
+  const std::string report = test_support::read_file(a.report);
+  const std::string pack = test_support::read_file(a.output);
+  const std::string sound = test_support::read_file(*a.sound_output);
+  const std::string folder = fs::canonical(card.out.path()).string();
+
+  // Each stop also left partial files of a process that has ended.
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  struct Stop {
+    std::string name;
+    std::vector<std::string> removed;
+  };
+  const Stop stops[] = {
+      {"after the pack", {"group.json", "group.sound"}},
+      {"after the sound", {"group.json"}},
+  };
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    for (const auto& name : stop.removed) fs::remove(card.out.path() / name);
+    for (const auto& name : {"group.json", "group.sound", "group.pack"})
+      card.out.write(artifact::temporary_name_for(name, static_cast<uint32_t>(dead)), "partial");
+    auto again = card.run(a);
+    ASSERT_TRUE(again.status.ok()) << again.status.error().text();
+    EXPECT_EQ(test_support::read_file(a.report), report);
+    EXPECT_EQ(test_support::read_file(a.output), pack);
+    EXPECT_EQ(test_support::read_file(*a.sound_output), sound);
+    EXPECT_EQ(test_support::list_dir(card.out.path()),
+              (std::vector<std::string>{"group.json", "group.pack", "group.sound"}));
+  }
+
+  // A pack that holds other bytes, or another length, is refused and left as it is.
+  const std::string differs = "refusing to overwrite existing frame-pack output that differs from what this "
+                              "extraction writes: " + folder + "/group.pack";
+  for (const std::string& other : {std::string(pack).replace(pack.size() / 2, 1, "\x01"), pack + "x"}) {
+    fs::remove(a.report);
+    ScratchDir::write_at(a.output, other);
+    auto refused = card.run(a);
+    ASSERT_FALSE(refused.status.ok());
+    EXPECT_EQ(refused.status.error().text(), differs);
+    EXPECT_EQ(test_support::read_file(a.output), other);
+    EXPECT_FALSE(fs::exists(a.report));
+  }
+
+  // A pack whose writer still holds its lock belongs to a run that is still going.
+  ScratchDir::write_at(a.output, pack);
+  const int held = ::open(a.output.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  auto busy = card.run(a);
+  ::close(held);
+  ASSERT_FALSE(busy.status.ok());
+  EXPECT_EQ(busy.status.error().text(), "frame-pack output " + folder + "/group.pack is being written by another extraction");
+
+  // With its report there, the extraction is finished: a rerun is refused.
+  ASSERT_TRUE(card.run(a).status.ok());
+  auto finished = card.run(a);
+  ASSERT_FALSE(finished.status.ok());
+  EXPECT_EQ(finished.status.error().text(), "refusing to overwrite existing frame-pack output: " + folder + "/group.pack");
 }
 
 TEST(ExtractDeviceGroup, ReportThatCannotBePublishedTakesTheOutputsWithIt) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/quicktime/quicktime_index.h"
@@ -687,13 +688,19 @@ TEST(H26xUnreadPictures, RunsBuiltByHand) {
     for (uint32_t k = 0; k < 7 * 64; ++k) units.push_back(avc.slice(k % 16, k == 0));
     EXPECT_TRUE(holds(lp(units)));
   }
-  // Single-slice runs 1 MiB apart: accepted one after the other.
-  // The same 2 MiB apart: only the first run is accepted, and one slice is not enough.
-  for (const auto& [apart, expected] : std::vector<std::pair<size_t, bool>>{{1 << 20, true}, {2 << 20, false}}) {
+  // Single-slice runs 1 MiB apart after a run of two: accepted one after the other, each
+  // claim confirmed where the next run begins. The same 2 MiB apart: only the first run is
+  // accepted, and two slices are not enough. Runs of one slice only, however many, are not
+  // enough either: nothing ever checked a claimed length.
+  for (const auto& [apart, opening, expected] :
+       std::vector<std::tuple<size_t, size_t, bool>>{{1 << 20, 2, true}, {2 << 20, 2, false}, {1 << 20, 1, false}}) {
     SCOPED_TRACE(apart);
+    SCOPED_TRACE(opening);
     Bytes stream;
     for (int k = 0; k < 10; ++k) {
-      const Bytes run = lp({avc.slice(k, k == 0)});
+      std::vector<Unit> units = {avc.slice(k, k == 0)};
+      if (k == 0 && opening == 2) units.push_back(avc.slice(1, false));
+      const Bytes run = lp(units);
       stream.insert(stream.end(), run.begin(), run.end());
       stream.resize(stream.size() + apart - run.size(), 0xFF);
     }
@@ -735,6 +742,27 @@ TEST(H26xUnreadPictures, NoiseAndSilence) {
     EXPECT_FALSE(holds(noise)) << seed;
   }
   EXPECT_FALSE(holds(Bytes{}));
+}
+
+// Quiet sound, dithered a few steps around silence, both channels alike: a sample of +6 reads
+// as an SEI, one of +1 as a slice, and their zero high bytes as lengths of a few KiB that
+// chain into runs.
+TEST(H26xUnreadPictures, QuietSoundHoldsNoPictures) {
+  for (const auto& [width, amplitude] : std::vector<std::pair<size_t, int64_t>>{{2, 9}, {3, 2500}}) {
+    SCOPED_TRACE(width);
+    uint64_t x = 4141;
+    Bytes sound;
+    sound.reserve(12 << 20);
+    while (sound.size() < (12u << 20)) {
+      x ^= x << 13;
+      x ^= x >> 7;
+      x ^= x << 17;
+      const int64_t v = static_cast<int64_t>(x % static_cast<uint64_t>(2 * amplitude + 1)) - amplitude;
+      for (int channel = 0; channel < 2; ++channel)
+        for (size_t k = 0; k < width; ++k) sound.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * k)));
+    }
+    EXPECT_FALSE(holds(sound));
+  }
 }
 
 TEST(H26xUnreadPictures, ReadsAtMostTheSearchedStretchAndTheUnitsFollowed) {
@@ -843,11 +871,9 @@ TEST(H26xLostIndex, PicturesFoundAreThoseWhollyOutsideTheDamage) {
       EXPECT_TRUE(known || (offset < damage_end && offset + length > damage_start)) << offset;
     }
     // The application asks for a reference only when an H.264 stretch is said to hold pictures.
-    // (The clip cut short holds a slice-like unit in its sound that claims 66 KB and swallows
-    // the pictures after it, leaving too few runs.)
-    if (track->configuration.codec == h26x::Codec::h264 && d.damage != "cut") {
-      EXPECT_TRUE(holds(bytes));
-    }
+    // (The clip cut short holds a slice-like unit in its sound that claims 66 KB, past the
+    // pictures after it.)
+    if (track->configuration.codec == h26x::Codec::h264) EXPECT_TRUE(holds(bytes));
   }
 }
 

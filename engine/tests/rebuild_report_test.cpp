@@ -187,9 +187,11 @@ TEST(RebuildReport, AFailedReportNamesThePublishedRecording) {
     std::string cause;  // the chain's text behind the prefix
   };
   const Case cases[] = {
-      {"full folder", true, ENOSPC, false, "No space left on device (os error 28)"},
+      // A full folder names the temporary file written; the system's text stays the last link,
+      // which the privileged helper matches.
+      {"full folder", true, ENOSPC, false, "writing rebuild report temporary file {folder}/.report.json.partial-"},
       {"name taken", true, 0, true, "cannot publish create-new rebuild report at {report}"},
-      {"no recording", false, ENOSPC, false, "No space left on device (os error 28)"},
+      {"no recording", false, ENOSPC, false, "writing rebuild report temporary file {folder}/.report.json.partial-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,8 +210,11 @@ TEST(RebuildReport, AFailedReportNamesThePublishedRecording) {
     ASSERT_FALSE(written.ok());
     std::string cause = c.cause;
     if (const size_t at = cause.find("{report}"); at != std::string::npos) cause.replace(at, 8, report);
+    if (const size_t at = cause.find("{folder}"); at != std::string::npos)
+      cause.replace(at, 8, fs::canonical(dir.path()).string());
     const std::string text = written.error().text();
     EXPECT_EQ(text.rfind((c.published ? published_prefix : "") + cause, 0), 0u) << text;
+    if (c.flush_errno == ENOSPC) EXPECT_TRUE(text.ends_with(": No space left on device (os error 28)")) << text;
     if (c.name_taken_meanwhile) {
       EXPECT_EQ(read_file(report), "theirs");
       EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"report.json"});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/recovery/scan_evidence.h"
 #include "engine/scan/braw.h"
+#include "engine/sources/artifact.h"
 #include "support/braw_builder.h"
 #include "support/memory_source.h"
 #include "support/scratch_dir.h"
@@ -53,7 +55,8 @@ Value profile_json(const braw::FrameCandidate& c) {
 }
 
 // Frames 0,1 | rejected 2 | 3,4,5 | 6 | 7,8, each run separated by filler.
-BuiltReport build_report(const std::vector<GroupSpec>& groups, bool with_candidates = true) {
+// `extra_frames` more frames follow, candidates 9 onwards, each after 64 bytes of filler.
+BuiltReport build_report(const std::vector<GroupSpec>& groups, bool with_candidates = true, size_t extra_frames = 0) {
   braw_builder::Image image;
   auto frame = [&] { braw_builder::append_frame(image, braw_builder::FrameSpec{}); };
   frame();
@@ -72,6 +75,10 @@ BuiltReport build_report(const std::vector<GroupSpec>& groups, bool with_candida
   frame();
   braw_builder::append_filler(image, 7);
   frame();
+  for (size_t k = 0; k < extra_frames; ++k) {
+    braw_builder::append_filler(image, 64);
+    frame();
+  }
   braw_builder::append_filler(image, 512);
 
   test_support::MemorySource source(image.bytes);
@@ -321,21 +328,44 @@ TEST(RecoveryTiers, DurationScenarios) {
   EXPECT_FALSE(rc::duration_scenarios(UINT64_MAX)[0].display.empty());
 }
 
+// Evidence as a scan writes it: groups of 100 bytes every 200 bytes, each over candidates of
+// its own; `settle` brings extents and the source size in line after a test moved offsets.
+void settle(rc::ScanEvidence& e) {
+  for (rc::GroupEvidence& g : e.grouping.groups) {
+    g.extent_bytes = g.end_offset_exclusive - g.start_offset;
+    g.total_validated_frame_bytes = g.extent_bytes;
+    g.intervening_bytes = 0;
+    e.source.size_bytes = std::max(e.source.size_bytes, g.end_offset_exclusive);
+  }
+  e.stream_analysis.bytes_read = e.source.size_bytes;
+}
+
 rc::ScanEvidence evidence_of_groups(const std::vector<std::tuple<uint64_t, uint64_t, std::string>>& groups) {
   rc::ScanEvidence e;
   e.schema_version = 5;
+  e.source = {"/dev/sdz", 0, "read-only direct device"};
+  e.stream_analysis.sha256 = std::string(64, 'a');
   uint64_t offset = 0;
+  uint64_t candidate = 0;
   for (const auto& [id, frames, classification] : groups) {
     rc::GroupEvidence g;
     g.group_id = id;
     g.frame_count = frames;
+    g.first_candidate_index = candidate;
+    g.last_candidate_index = candidate + frames - 1;
+    candidate += frames;
     g.start_offset = offset;
     g.end_offset_exclusive = offset + 100;
+    g.start_reason = "first_validated_candidate";
+    g.physical_layout = "single_validated_frame";
+    g.profile = {64, 40, 2, 3, 16, 100, 3, std::nullopt};
     offset += 200;
     e.grouping.groups.push_back(g);
     e.exfat_allocation.group_correlations.push_back({id, classification, 1, 0, 1});
   }
+  e.frame_scan.candidate_count = e.frame_scan.validated_count = candidate;
   e.grouping.group_count = groups.size();
+  settle(e);
   return e;
 }
 
@@ -352,6 +382,7 @@ TEST(RecoveryRanking, OrderRanksCountsAndRecommendations) {
   // Make 9 and 7 tier B by overlap with their neighbours, and 3 and 8 singletons.
   e.grouping.groups[0].end_offset_exclusive = e.grouping.groups[1].start_offset + 1;
   e.grouping.groups[6].start_offset = e.grouping.groups[5].end_offset_exclusive - 1;
+  settle(e);
   auto catalog = rc::build_recovery_catalog_with_policy(e, {}, false, {});
   ASSERT_TRUE(catalog.ok()) << catalog.error().text();
   std::vector<uint64_t> order;
@@ -370,6 +401,7 @@ TEST(RecoveryRanking, OrderRanksCountsAndRecommendations) {
   // A group that starts exactly where the previous one ends does not overlap it.
   auto touching = evidence_of_groups({{1, 2, "available_for_allocation"}, {2, 2, "available_for_allocation"}});
   touching.grouping.groups[1].start_offset = touching.grouping.groups[0].end_offset_exclusive;
+  settle(touching);
   auto t = rc::build_recovery_catalog_with_policy(touching, {}, false, {});
   EXPECT_EQ(t->group_summary.priority_a_count, 2u);
 
@@ -394,25 +426,33 @@ TEST(RecoveryRanking, OrderRanksCountsAndRecommendations) {
 TEST(RecoveryRanking, ProfileSummariesInProfileOrder) {
   auto e = evidence_of_groups({{1, 2, "allocated"}, {2, 3, "allocated"}, {3, 4, "allocated"}, {4, 5, "allocated"}});
   auto& g = e.grouping.groups;
-  g[0].profile = {64, 40, 2, 3, 16, 100, 3, std::string("bb")};
+  const std::string low(64, 'a'), high(64, 'b');
+  g[0].profile = {64, 40, 2, 3, 16, 100, 3, high};
   g[1].profile = {64, 40, 2, 3, 16, 100, 3, std::nullopt};
-  g[2].profile = {64, 40, 2, 3, 16, 100, 3, std::string("b")};
-  g[3].profile = {64, 40, 2, 3, 16, 100, 3, std::string("bb")};
-  g[3].total_validated_frame_bytes = 7;
-  g[0].total_validated_frame_bytes = 5;
+  g[2].profile = {64, 40, 2, 3, 16, 100, 3, low};
+  g[3].profile = {64, 40, 2, 3, 16, 100, 3, high};
+  g[3].end_offset_exclusive = g[3].start_offset + 7;
+  g[0].end_offset_exclusive = g[0].start_offset + 5;
+  settle(e);
   auto c = rc::build_recovery_catalog_with_policy(e, {}, false, {});
-  ASSERT_TRUE(c.ok());
+  ASSERT_TRUE(c.ok()) << c.error().text();
   ASSERT_EQ(c->profile_summaries.size(), 3u);
   EXPECT_FALSE(c->profile_summaries[0].profile.metadata_layout_sha256);
-  EXPECT_EQ(c->profile_summaries[1].profile.metadata_layout_sha256, "b");
-  EXPECT_EQ(c->profile_summaries[2].profile.metadata_layout_sha256, "bb");
+  EXPECT_EQ(c->profile_summaries[1].profile.metadata_layout_sha256, low);
+  EXPECT_EQ(c->profile_summaries[2].profile.metadata_layout_sha256, high);
   EXPECT_EQ(c->profile_summaries[2].group_count, 2u);
   EXPECT_EQ(c->profile_summaries[2].frame_count, 7u);
   EXPECT_EQ(c->profile_summaries[2].total_validated_frame_bytes, 12u);
 
-  // Totals that would pass 64 bits are refused instead of wrapping.
-  g[3].frame_count = UINT64_MAX;
-  auto overflow = rc::build_recovery_catalog_with_policy(e, {}, false, {});
+  // Totals that would pass 64 bits are refused instead of wrapping: two groups of the same
+  // profile that each span nearly the whole (overlapping) extent of a huge source.
+  auto huge = evidence_of_groups({{1, 1, "allocated"}, {2, 1, "allocated"}});
+  for (auto& group : huge.grouping.groups) {
+    group.start_offset = 0;
+    group.end_offset_exclusive = UINT64_MAX;
+  }
+  settle(huge);
+  auto overflow = rc::build_recovery_catalog_with_policy(huge, {}, false, {});
   ASSERT_FALSE(overflow.ok());
   EXPECT_EQ(overflow.error().text(), "profile summary totals exceed 64 bits");
 }
@@ -426,9 +466,10 @@ TEST(RecoveryRanking, CandidateRangesAgainstTheCandidateList) {
   // Candidates: validated, rejected, validated, validated.
   const Case cases[] = {
       {0, 3, 3, "", {0, 2, 3}},
-      {1, 1, 0, "", {}},
-      {2, 1, 0, "", {}},  // first = last + 1 is an empty range
-      {3, 1, 0, "group candidate range exceeds scan evidence", {}},
+      {2, 2, 1, "", {2}},
+      // A group without a frame, or with its range reversed, was not made by a scan.
+      {1, 1, 0, "scan report grouping.groups[0].frame_count 0 leaves the group without a frame", {}},
+      {2, 1, 0, "scan report grouping.groups[0].first_candidate_index 2 is after last_candidate_index 1", {}},
       {0, 4, 3, "group candidate range exceeds scan evidence", {}},
       {0, 3, 4, "group frame count differs from validated candidate indices", {}},
       {1, 1, 1, "group frame count differs from validated candidate indices", {}},
@@ -436,6 +477,9 @@ TEST(RecoveryRanking, CandidateRangesAgainstTheCandidateList) {
   for (const auto& c : cases) {
     auto e = evidence_of_groups({{1, c.frames, "allocated"}});
     e.frame_scan.candidate_validated = {true, false, true, true};
+    e.frame_scan.candidate_count = 4;
+    e.frame_scan.validated_count = 3;
+    e.frame_scan.rejected_count = 1;
     e.grouping.groups[0].first_candidate_index = c.first;
     e.grouping.groups[0].last_candidate_index = c.last;
     auto catalog = rc::build_recovery_catalog_with_policy(e, {}, false, {});
@@ -604,8 +648,9 @@ TEST(RecoveryCatalogCommand, ReportsWithoutCandidatesOrGroupsAndPartialScans) {
 
   // 25 groups: all in the file, ranks 1 to 10 in the text.
   std::vector<GroupSpec> many;
-  for (int k = 0; k < 25; ++k) many.push_back({{static_cast<size_t>(k % 9 == 2 ? 3 : k % 9)}, "allocated"});
-  auto big = build_report(many);
+  for (size_t k = 0; k < 26; ++k)
+    if (k != 2) many.push_back({{k}, "allocated"});  // candidate 2 is the rejected one
+  auto big = build_report(many, true, 17);
   auto b = run(dir.write("many.json", json::write_pretty(big.document)), dir.file("many-catalog.json"));
   ASSERT_TRUE(b.status.ok()) << b.status.error().text();
   EXPECT_EQ(json::parse(test_support::read_file(dir.file("many-catalog.json")))->find("groups")->as_array()->size(), 25u);
@@ -667,6 +712,45 @@ TEST(RecoveryCatalogCommand, RefusesEachDamagedReport) {
        "group candidate range exceeds scan evidence"},
       {"frame count", [](Value& d) { *group_at(d, 1)->find("frame_count") = Value(4); }, {},
        "group frame count differs from validated candidate indices"},
+      // Evidence that no scan of this engine writes.
+      {"digest x", [](Value& d) { *at(d, {"stream_analysis", "sha256"}) = Value("x"); }, {},
+       "scan report stream_analysis.sha256 \"x\" is not 64 lower-case hexadecimal digits"},
+      {"empty digest", [](Value& d) { *at(d, {"stream_analysis", "sha256"}) = Value(""); }, {},
+       "scan report stream_analysis.sha256 \"\" is not 64 lower-case hexadecimal digits"},
+      {"validated count beyond the candidates",
+       [](Value& d) { *at(d, {"frame_scan", "validated_count"}) = Value(UINT64_MAX); }, {},
+       "scan report frame_scan.validated_count 18446744073709551615 exceeds frame_scan.candidate_count 9"},
+      {"list shorter than its count",
+       [](Value& d) {
+         *at(d, {"frame_scan", "candidate_count"}) = Value(62);
+         *at(d, {"frame_scan", "rejected_count"}) = Value(54);
+       },
+       {}, "scan report frame_scan.candidates holds 9 entries, not candidate_count 62"},
+      {"start past end", [](Value& d) { *group_at(d, 2)->find("start_offset") = Value(UINT64_MAX); }, {},
+       "scan report grouping.groups[2].start_offset 18446744073709551615 is not below end_offset_exclusive "},
+      {"end past the source", [](Value& d) { *group_at(d, 3)->find("end_offset_exclusive") = Value(1u << 30); }, {},
+       "scan report grouping.groups[3].end_offset_exclusive 1073741824 lies past the source size "},
+      {"width 0", [](Value& d) { *group_at(d, 0)->find("profile")->find("width") = Value(0); }, {},
+       "scan report grouping.groups[0].profile.width is 0"},
+      {"unknown classification", [](Value& d) { *correlation_at(d, 2)->find("classification") = Value("free"); }, {},
+       "scan report exfat_allocation.group_correlations[2].classification \"free\" is not a classification"},
+      {"unknown layout", [](Value& d) { *group_at(d, 1)->find("physical_layout") = Value("spread"); }, {},
+       "scan report grouping.groups[1].physical_layout \"spread\" is not a layout of this engine"},
+      {"empty source path", [](Value& d) { *at(d, {"source", "path"}) = Value(""); }, {},
+       "scan report source.path is empty"},
+      {"source path with NUL", [](Value& d) { *at(d, {"source", "path"}) = Value(std::string("/dev/s\0dz", 8)); }, {},
+       "scan report source.path holds a NUL character"},
+      // A candidate belongs to at most one group: overlapping or reordered groups are refused,
+      // so a small report cannot make a catalog that lists its candidates over and over.
+      {"groups sharing candidates", [](Value& d) { *group_at(d, 2)->find("first_candidate_index") = Value(5); }, {},
+       "scan report grouping.groups[2].first_candidate_index 5 is not after the previous group's "
+       "last_candidate_index 5"},
+      {"groups out of order",
+       [](Value& d) {
+         auto& groups = *at(d, {"grouping", "groups"})->as_array();
+         std::swap(groups[0], groups[1]);
+       },
+       {}, "scan report grouping.groups[1].first_candidate_index 0 is not after the previous group's"},
       {"missing source_open_mode",
        [](Value& d) {
          Value src = Value::object().add("path", "/dev/sdz").add("size_bytes", *at(d, {"source", "size_bytes"}));
@@ -760,10 +844,14 @@ TEST(RecoveryCatalogCommand, RefusalsBeforeReading) {
   EXPECT_EQ(no_parent.status.error().text().rfind("cannot resolve recovery group catalog parent directory: ", 0), 0u);
 
   auto folder = run(dir.path().string(), dir.file("catalog.json"));
-  EXPECT_EQ(folder.status.error().text().rfind("the current MVP accepts regular files only", 0), 0u)
+  EXPECT_EQ(folder.status.error().text().rfind("cannot open scan report " + dir.path().string() +
+                                                   ": the current MVP accepts regular files only",
+                                               0),
+            0u)
       << folder.status.error().text();
   auto missing = run(dir.file("nothing.json"), dir.file("catalog.json"));
-  EXPECT_EQ(missing.status.error().text(), "No such file or directory (os error 2)");
+  EXPECT_EQ(missing.status.error().text(),
+            "cannot resolve scan report " + dir.file("nothing.json") + ": No such file or directory (os error 2)");
   EXPECT_EQ(test_support::list_dir(dir.path()), (std::vector<std::string>{"report.json", "sub", "taken.json"}));
 }
 
@@ -849,6 +937,43 @@ TEST(RecoveryCatalogCommand, ProgressReporter) {
   EXPECT_EQ(nameless.error().text(), "recovery catalog progress path must name a file");
   auto bad = rc::progress_reporter(dir.file("p\xff.json"))("indexing_groups", "groups", 0, 1);
   EXPECT_EQ(bad.error().text(), "recovery catalog progress filename is not valid UTF-8");
+}
+
+// A run stopped before its catalog leaves its progress file (and perhaps temporaries); the
+// same run again replaces that progress file and ends clean. Anything else at the progress path
+// is refused as before.
+TEST(RecoveryCatalogCommand, RerunAfterAStopReplacesItsProgressFile) {
+  ScratchDir dir;
+  auto built = build_report(kFourGroups);
+  const std::string report = dir.write("report.json", json::write_pretty(built.document));
+  const std::string stopped =
+      "{\n  \"schema_version\": 1,\n  \"phase\": \"reading_scan_report\",\n  \"phase_completed_units\": 0,\n"
+      "  \"phase_total_units\": 10,\n  \"phase_unit\": \"bytes\"\n}\n";
+  dir.write("progress.json", stopped);
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  dir.write(artifact::temporary_name_for("catalog.json", static_cast<uint32_t>(gone)), "partial");
+  dir.write(artifact::temporary_name_for("progress.json", static_cast<uint32_t>(gone)), "partial");
+  auto again = run(report, dir.file("catalog.json"), dir.file("progress.json"));
+  ASSERT_TRUE(again.status.ok()) << again.status.error().text();
+  EXPECT_NE(test_support::read_file(dir.file("progress.json")).find("\"catalog_ready\""), std::string::npos);
+  EXPECT_EQ(test_support::list_dir(dir.path()), (std::vector<std::string>{"catalog.json", "progress.json", "report.json"}));
+
+  // Not a progress file of this command: refused, and left as it is.
+  for (const std::string& other : {std::string("{\"phase\": \"done\"}\n"), std::string("notes")}) {
+    dir.write("other.json", other);
+    auto refused = run(report, dir.file("second.json"), dir.file("other.json"));
+    ASSERT_FALSE(refused.status.ok());
+    EXPECT_EQ(refused.status.error().text(), "refusing to overwrite existing recovery catalog progress: " +
+                                                 std::filesystem::canonical(dir.path()).string() + "/other.json");
+    EXPECT_EQ(test_support::read_file(dir.file("other.json")), other);
+  }
+  // A link to an earlier progress file is not replaced either.
+  std::filesystem::create_symlink(dir.file("progress.json"), dir.path() / "link.json");
+  auto linked = run(report, dir.file("third.json"), dir.file("link.json"));
+  ASSERT_FALSE(linked.status.ok());
+  EXPECT_EQ(linked.status.error().text().rfind("refusing to overwrite existing recovery catalog progress: ", 0), 0u);
 }
 
 TEST(RecoveryCatalogCommand, OutputTakenWhileReadingLeavesNoTemporaryFile) {

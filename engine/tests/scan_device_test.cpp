@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -287,6 +288,68 @@ TEST(ScanDevice, ExistingReportIsRefusedBeforeTheDeviceIsOpened) {
   EXPECT_EQ(read_file(s.dir.file("report.json")), "keep");
   EXPECT_FALSE(fs::exists(s.dir.file("checkpoint.json")));
   EXPECT_FALSE(fs::exists(s.dir.file("progress.json")));
+}
+
+// A path the scan could not finish with is refused before the device is opened (the device
+// here does not exist: opening it would be the first failure), and nothing is created.
+TEST(ScanDevice, UnusablePathsAreRefusedBeforeTheDeviceIsOpened) {
+  Scan s;
+  const std::string folder = fs::canonical(s.dir.path()).string();
+  ASSERT_EQ(::mkfifo(s.dir.file("fifo.json").c_str(), 0600), 0);
+  fs::create_directory(s.dir.path() / "folder");
+  const std::string parent = s.dir.write("parent.json", "{}");
+  fs::create_hard_link(parent, s.dir.path() / "parent-again.json");
+  struct Case {
+    const char* name;
+    std::function<void(ScanDeviceArgs&)> change;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"progress on a device node", [](ScanDeviceArgs& a) { a.progress = "/dev/null"; },
+       "refusing to replace device scan progress /dev/null: it is a character device, not a regular file"},
+      {"checkpoint on a FIFO", [&](ScanDeviceArgs& a) { a.checkpoint = s.dir.file("fifo.json"); },
+       "refusing to replace checkpoint " + folder + "/fifo.json: it is a FIFO, not a regular file"},
+      {"checkpoint in a missing folder", [&](ScanDeviceArgs& a) { a.checkpoint = s.dir.file("missing/c.json"); },
+       "cannot resolve checkpoint parent directory: No such file or directory (os error 2)"},
+      {"signature candidates on a folder", [&](ScanDeviceArgs& a) { a.signature_candidates = s.dir.file("folder"); },
+       "refusing to replace signature candidate report " + folder + "/folder: it is a folder, not a regular file"},
+      {"report named in bytes that are not UTF-8", [&](ScanDeviceArgs& a) { a.report = s.dir.file("r\xff.json"); },
+       "device scan report filename is not valid UTF-8"},
+      {"missing checkpoint to extend", [&](ScanDeviceArgs& a) { a.extend_checkpoint = s.dir.file("none.json"); },
+       "cannot open completed checkpoint " + s.dir.file("none.json") + ": No such file or directory (os error 2)"},
+      {"checkpoint to extend on a FIFO", [&](ScanDeviceArgs& a) { a.extend_checkpoint = s.dir.file("fifo.json"); },
+       "completed checkpoint " + s.dir.file("fifo.json") + " is not a regular file"},
+      {"signature candidates on the checkpoint to extend, through a second link",
+       [&](ScanDeviceArgs& a) {
+         a.extend_checkpoint = parent;
+         a.signature_candidates = s.dir.file("parent-again.json");
+       },
+       "signature candidate report " + folder + "/parent-again.json is also the completed checkpoint of "
+       "--extend-checkpoint of this run"},
+      {"checkpoint whose extension side files would pass the name limit",
+       [&](ScanDeviceArgs& a) {
+         a.extend_checkpoint = parent;
+         a.checkpoint = s.dir.file(std::string(240, 'c') + ".json");
+       },
+       "the extension's side file " + std::string(240, 'c') +
+           ".extension-progress.json would be longer than 255 bytes; choose a shorter checkpoint name"},
+      {"a group page beside the progress file that is not a file",
+       [&](ScanDeviceArgs& a) { fs::create_directory(fs::path(*a.progress).parent_path() / "groups-page-2.json"); },
+       "refusing to replace recovery group page " + folder + "/groups-page-2.json: it is a folder, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScanDeviceArgs a = s.args();
+    a.device = s.dir.file("no-such-device");
+    c.change(a);
+    const auto before = list_dir(s.dir.path());
+    std::string out;
+    auto r = s.run(a, out);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text(), c.message);
+    EXPECT_EQ(list_dir(s.dir.path()), before);
+    fs::remove(s.dir.path() / "groups-page-2.json");
+  }
 }
 
 // The whole command over a regular file standing in for the device.
@@ -725,7 +788,14 @@ TEST(ScanDevice, LoopDeviceThroughTheProgram) {
   EXPECT_EQ(at(parse_file(out.file("checkpoint.json")), {"completed"}), json::Value(true));
   EXPECT_EQ(text_at(parse_file(out.file("progress.json")), {"phase"}), "completed");
   EXPECT_EQ(parse_file(out.file("groups-page-0.json")).as_array()->size(), 3u);
-  EXPECT_EQ(at(parse_file(out.file("signature-candidates.json")), {"candidates"}).as_array()->size(), 1u);
+  // The one movie start is the one QuickTime candidate. The frames' coded slices are compressed
+  // bytes, in which the transport stream's one-byte sync test matches at some sector starts, as
+  // it does on real cards.
+  const json::Value signatures = parse_file(out.file("signature-candidates.json"));
+  size_t quicktime_candidates = 0;
+  for (const json::Value& candidate : *at(signatures, {"candidates"}).as_array())
+    quicktime_candidates += text_at(candidate, {"format"}) == "quick_time" ? 1 : 0;
+  EXPECT_EQ(quicktime_candidates, 1u);
   EXPECT_NE(run.out.find("\nexFAT root files: 1 active, 2 deleted hypothesis/hypotheses"), std::string::npos)
       << run.out;
 

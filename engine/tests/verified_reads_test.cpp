@@ -270,7 +270,8 @@ TEST(VerifiedReads, OnlyBoundedRegularFilesAreEvidence) {
   auto missing = f.device().verify_reads_against_scan(f.dir.file("none.json"));
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().os_error, ENOENT);
-  EXPECT_EQ(missing.error().messages.size(), 1u);
+  EXPECT_EQ(missing.error().text(),
+            "cannot open scan checkpoint " + f.dir.file("none.json") + ": No such file or directory (os error 2)");
 }
 
 TEST(VerifiedReads, RegularFileSourcesAndReattaching) {

@@ -2,11 +2,12 @@
 // benchmark: an MBR with one exFAT partition holding three BRAW recordings, one still in the
 // directory and two deleted (their entries marked unused and their clusters freed, the bytes
 // left in place, as a camera or computer leaves them), one of those beginning with a
-// QuickTime movie header. Everything else is zeros, or pseudo-random bytes after the volume
-// with --noise, so that a large image reads like a used card. With --sound the first and third
-// recordings hold 49 frames with one second of sound after frames 23 and 47, the first laid
-// with zero padding to 4 KiB boundaries as a camera lays it, the third without padding (and
-// without its movie header).
+// QuickTime movie header. Each frame's picture is a coded colour gradient with the frame's
+// number in its recording written at the top left. Everything else is zeros, or pseudo-random
+// bytes after the volume with --noise, so that a large image reads like a used card. With
+// --sound the first and third recordings hold 49 frames with one second of sound after frames
+// 23 and 47, the first laid with zero padding to 4 KiB boundaries as a camera lays it, the
+// third without padding (and without its movie header).
 //
 // Usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]
 // The output is created new; an existing file is never replaced.
@@ -49,12 +50,18 @@ Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t
   r.frames = frames;
   braw_builder::FrameSpec spec;
   spec.picture.width = width;
+  uint64_t first = 0;
   if (movie_start) {
+    spec.picture.pixels = braw_builder::sample_gradient(0);
     braw_builder::append_movie_start(r.content, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec);
     --frames;
+    first = 1;
   }
   if (sound == Sound::none) {
-    for (uint64_t k = 0; k < frames; ++k) braw_builder::append_frame(r.content, spec);
+    for (uint64_t k = 0; k < frames; ++k) {
+      spec.picture.pixels = braw_builder::sample_gradient(first + k);
+      braw_builder::append_frame(r.content, spec);
+    }
     return r;
   }
   // The recording starts on a cluster, so boundaries of its content are boundaries of the image.
@@ -62,6 +69,8 @@ Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t
   s.frames = frames;
   s.padded = sound == Sound::padded;
   s.frame = spec;
+  s.pixels_of = braw_builder::sample_gradient;
+  s.first_frame_number = first;
   braw_builder::append_recording_with_sound(r.content, s);
   return r;
 }

@@ -78,15 +78,6 @@ void fail(std::string_view what) {
 
 std::string outcome(const common::Status& status) { return status.ok() ? "ok" : status.error().text(); }
 
-common::Status SpanSource::read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const {
-  if (offset > bytes_.size() || buffer.size() > bytes_.size() - offset)
-    return common::Error("read of " + std::to_string(buffer.size()) + " bytes at offset " +
-                             std::to_string(offset) + " is past the end of the input",
-                         common::ErrorKind::io);
-  if (!buffer.empty()) std::memcpy(buffer.data(), bytes_.data() + offset, buffer.size());
-  return common::ok();
-}
-
 std::vector<uint64_t> find_all(std::span<const uint8_t> bytes, std::string_view pattern, size_t limit) {
   std::vector<uint64_t> out;
   if (pattern.empty() || bytes.size() < pattern.size()) return out;

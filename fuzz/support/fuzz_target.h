@@ -53,15 +53,7 @@ inline std::string_view text_of(const uint8_t* data, size_t size) {
 std::string outcome(const common::Status& status);
 
 // The input as a source: reads are checked against its length and copied out, nothing else.
-class SpanSource final : public source::ReadAt {
- public:
-  explicit SpanSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override;
-  uint64_t len() const override { return bytes_.size(); }
-
- private:
-  std::span<const uint8_t> bytes_;
-};
+using SpanSource = source::SpanSource;
 
 // Offsets of every occurrence of `pattern` in `bytes`, at most `limit` of them.
 std::vector<uint64_t> find_all(std::span<const uint8_t> bytes, std::string_view pattern, size_t limit);

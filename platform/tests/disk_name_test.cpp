@@ -74,3 +74,38 @@ TEST(DiskName, WholeDiskCheckRefusesPartitionsAndAbsentDisks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DiskName, WholeDiskOfAPartitionComesFromTheKernelTree) {
+  test_support::SysfsFixture fx;
+  test_support::build_partitioned_disks(fx);
+  const auto sys = fx.paths().sys_root;
+
+  const std::pair<const char*, const char*> found[] = {
+      {"sdb1", "sdb"},       {"sdb", "sdb"},         {"nvme0n1p2", "nvme0n1"}, {"nvme0n1", "nvme0n1"},
+      {"mmcblk0p1", "mmcblk0"}, {"loop3p1", "loop3"}, {"loop3", "loop3"},
+  };
+  for (const auto& [name, disk] : found) {
+    auto whole = platform::whole_disk_of(name, sys);
+    ASSERT_TRUE(whole.ok()) << name << ": " << whole.error().text();
+    EXPECT_EQ(*whole, disk) << name;
+  }
+
+  struct Refused {
+    std::string name;
+    common::ErrorKind kind;
+  };
+  const Refused refused[] = {
+      {"sdc", common::ErrorKind::not_found},        {"sdb2", common::ErrorKind::not_found},
+      {"../sdb1", common::ErrorKind::invalid_input}, {"sdb/1", common::ErrorKind::invalid_input},
+      {"", common::ErrorKind::invalid_input},        {std::string(32, 'a'), common::ErrorKind::invalid_input},
+  };
+  for (const auto& r : refused) {
+    auto whole = platform::whole_disk_of(r.name, sys);
+    ASSERT_FALSE(whole.ok()) << r.name;
+    EXPECT_EQ(whole.error().kind, r.kind) << r.name << ": " << whole.error().text();
+  }
+}
+
+}  // namespace

@@ -22,6 +22,7 @@ class SysfsFixture {
     buffer.push_back('\0');
     root_ = ::mkdtemp(buffer.data());
     std::filesystem::create_directories(root_ / "sys" / "block");
+    std::filesystem::create_directories(root_ / "sys" / "class" / "block");
     std::filesystem::create_directories(root_ / "udev");
     write(root_ / "mountinfo", "");
   }
@@ -48,6 +49,9 @@ class SysfsFixture {
     write(folder / "queue" / "logical_block_size", std::to_string(logical_block_bytes) + "\n");
     write(folder / "queue" / "rotational", "0\n");
     std::filesystem::create_directory_symlink("../devices/" + parent + "/" + name, root_ / "sys" / "block" / name);
+    // /sys/class/block lists every block device, whole disks and partitions alike.
+    std::filesystem::create_directory_symlink("../../devices/" + parent + "/" + name,
+                                              root_ / "sys" / "class" / "block" / name);
     // sysfs links "device" to the folder above "block/", the device the disk belongs to.
     if (parent.rfind("virtual/", 0) != 0) {
       const std::string up = parent.size() >= 6 && parent.substr(parent.size() - 6) == "/block" ? "../.." : "..";
@@ -69,6 +73,9 @@ class SysfsFixture {
     write(folder / "dev", dev + "\n");
     write(folder / "size", std::to_string(size_units) + "\n");
     write(folder / "partition", std::to_string(number) + "\n");
+    const auto classes = root_ / "sys" / "class" / "block";
+    std::filesystem::create_directory_symlink(std::filesystem::relative(folder, std::filesystem::canonical(classes)),
+                                              classes / name);
   }
 
   // `holder` (a device-mapper or md disk of its own) is built on `relative` below the
@@ -174,6 +181,19 @@ inline void build_example_machine(SysfsFixture& fx) {
   fx.mount("254:0", "/", "/dev/vda");
 
   fx.disk("loop0", "virtual/block", "7:0", 2048);
+}
+
+// Whole disks with one partition each, of every naming the kernel uses: sdb/sdb1 (a USB card
+// reader, removable), nvme0n1/nvme0n1p2, mmcblk0/mmcblk0p1 (an SD card) and loop3/loop3p1.
+inline void build_partitioned_disks(SysfsFixture& fx) {
+  fx.disk("sdb", "pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block", "8:16", 2048, 512, true);
+  fx.partition("sdb", "sdb1", 1, "8:17", 1024);
+  fx.disk("nvme0n1", "pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0", "259:0", 4096);
+  fx.partition("nvme0n1", "nvme0n1p2", 2, "259:2", 2048);
+  fx.disk("mmcblk0", "pci0000:00/0000:00:1c.0/0000:02:00.0/mmc_host/mmc0/mmc0:aaaa/block", "179:0", 4096);
+  fx.partition("mmcblk0", "mmcblk0p1", 1, "179:1", 2048);
+  fx.disk("loop3", "virtual/block", "7:3", 4096);
+  fx.partition("loop3", "loop3p1", 1, "259:8", 2048);
 }
 
 }  // namespace test_support

@@ -1,6 +1,9 @@
 #include "engine/tests/support/braw_builder.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "common/slice_coding.h"
 
 namespace braw_builder {
 
@@ -37,10 +40,10 @@ std::vector<Atom> default_atoms() {
           atom("tcod", {1, 0, 0, 0, 0, 0, 0, 24})};
 }
 
-std::vector<uint8_t> build_picture(const PictureSpec& spec) {
-  const size_t columns = spec.slice_columns;
-  const size_t slices = columns * spec.slice_rows;
+namespace {
 
+std::vector<uint16_t> slice_widths_of(const PictureSpec& spec) {
+  const size_t columns = spec.slice_columns;
   std::vector<uint16_t> widths;
   if (spec.slice_widths) {
     widths = *spec.slice_widths;
@@ -48,19 +51,61 @@ std::vector<uint8_t> build_picture(const PictureSpec& spec) {
     widths.assign(columns, static_cast<uint16_t>(spec.width / columns));
     widths.back() = static_cast<uint16_t>(spec.width - (spec.width / columns) * (columns - 1));
   }
+  return widths;
+}
+
+// The coded slices of `spec.pixels`, row by row, each over its rectangle cut to the picture.
+std::vector<std::vector<uint8_t>> coded_slices(const PictureSpec& spec, const std::vector<uint16_t>& widths) {
+  std::vector<std::vector<uint8_t>> slices;
+  for (uint32_t r = 0; r < spec.slice_rows; ++r) {
+    const uint32_t y0 = r * spec.slice_height;
+    const uint32_t h = y0 >= spec.height ? 0 : std::min<uint32_t>(spec.slice_height, spec.height - y0);
+    uint32_t x0 = 0;
+    for (uint32_t c = 0; c < spec.slice_columns; ++c) {
+      const uint32_t declared = c < widths.size() ? widths[c] : 0;
+      const uint32_t w = x0 >= spec.width ? 0 : std::min<uint32_t>(declared, spec.width - x0);
+      std::vector<uint8_t> rgb;
+      rgb.reserve(size_t{w} * h * 3);
+      for (uint32_t y = y0; y < y0 + h; ++y) {
+        for (uint32_t x = x0; x < x0 + w; ++x) {
+          const Rgb px = spec.pixels(x, y);
+          rgb.insert(rgb.end(), {px.red, px.green, px.blue});
+        }
+      }
+      slices.push_back(slice_coding::encode_slice(rgb, w, h));
+      x0 += w;
+    }
+  }
+  return slices;
+}
+
+}  // namespace
+
+std::vector<uint8_t> build_picture(const PictureSpec& spec) {
+  const size_t slices = size_t{spec.slice_columns} * spec.slice_rows;
+  const std::vector<uint16_t> widths = slice_widths_of(spec);
+  std::vector<std::vector<uint8_t>> coded;
+  if (spec.pixels) coded = coded_slices(spec, widths);
+
+  const size_t table_end = 128 + 4 * slices;
   std::vector<uint32_t> offsets;
   if (spec.slice_offsets) {
     offsets = *spec.slice_offsets;
   } else {
+    size_t at = table_end;
     for (size_t i = 0; i < slices; ++i) {
-      offsets.push_back(static_cast<uint32_t>(128 + 4 * slices + i * spec.slice_bytes));
+      offsets.push_back(static_cast<uint32_t>(at));
+      at += spec.pixels ? coded[i].size() : spec.slice_bytes;
     }
   }
 
-  size_t size = 128 + 4 * offsets.size();
-  size = std::max(size, 64 + 2 * widths.size());
+  size_t size = std::max(128 + 4 * offsets.size(), 64 + 2 * widths.size());
   const size_t data_start = size;
-  size += slices * spec.slice_bytes;
+  if (spec.pixels) {
+    for (const auto& slice : coded) size += slice.size();
+  } else {
+    size += slices * spec.slice_bytes;
+  }
   std::vector<uint8_t> bytes(size, 0);
   std::copy(spec.magic.begin(), spec.magic.end(), bytes.begin());
   put_be32(bytes, 4, spec.declared_size.value_or(static_cast<uint32_t>(size)));
@@ -73,8 +118,67 @@ std::vector<uint8_t> build_picture(const PictureSpec& spec) {
   put_be16(bytes, 16, spec.slice_height);
   for (size_t i = 0; i < widths.size(); ++i) put_be16(bytes, 64 + 2 * i, widths[i]);
   for (size_t i = 0; i < offsets.size(); ++i) put_be32(bytes, 128 + 4 * i, offsets[i]);
-  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(data_start), bytes.end(), spec.slice_fill);
+  if (spec.pixels) {
+    size_t at = data_start;
+    for (const auto& slice : coded) {
+      std::copy(slice.begin(), slice.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+      at += slice.size();
+    }
+  } else {
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(data_start), bytes.end(), spec.slice_fill);
+  }
   return bytes;
+}
+
+std::vector<uint8_t> expected_rgba(const PictureSpec& spec) {
+  std::vector<uint8_t> rgba(size_t{spec.width} * spec.height * 4);
+  for (uint32_t y = 0; y < spec.height; ++y) {
+    for (uint32_t x = 0; x < spec.width; ++x) {
+      const Rgb px = spec.pixels(x, y);
+      uint8_t* out = &rgba[(size_t{y} * spec.width + x) * 4];
+      out[0] = px.red;
+      out[1] = px.green;
+      out[2] = px.blue;
+      out[3] = 255;
+    }
+  }
+  return rgba;
+}
+
+PixelFunction pixels_from_rgb(std::vector<uint8_t> rgb, uint32_t width) {
+  auto held = std::make_shared<const std::vector<uint8_t>>(std::move(rgb));
+  return [held, width](uint32_t x, uint32_t y) {
+    const size_t at = (size_t{y} * width + x) * 3;
+    return Rgb{held->at(at), held->at(at + 1), held->at(at + 2)};
+  };
+}
+
+PixelFunction sample_gradient(uint64_t frame_number) {
+  // Digits 0-9 in a 3 x 5 font, one row of three bits per entry, drawn twice the size.
+  static constexpr uint8_t kFont[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7},
+                                           {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                           {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+  const std::string digits = std::to_string(frame_number);
+  return [digits](uint32_t x, uint32_t y) {
+    // Digits start at (2, 2), 8 pixels apart.
+    if (x >= 2 && y >= 2 && y < 12) {
+      const uint32_t k = (x - 2) / 8;
+      const uint32_t col = ((x - 2) % 8) / 2;
+      const uint32_t row = (y - 2) / 2;
+      if (k < digits.size() && col < 3 && (kFont[digits[k] - '0'][row] >> (2 - col) & 1) != 0) return Rgb{255, 255, 255};
+    }
+    return Rgb{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 6), 96};
+  };
+}
+
+std::pair<uint32_t, uint32_t> slice_range(std::span<const uint8_t> picture, size_t k) {
+  auto be32 = [&](size_t at) {
+    return (uint32_t{picture[at]} << 24) | (uint32_t{picture[at + 1]} << 16) | (uint32_t{picture[at + 2]} << 8) |
+           uint32_t{picture[at + 3]};
+  };
+  const size_t slices = size_t{picture[10]} * picture[11];
+  const uint32_t end = k + 1 < slices ? be32(128 + 4 * (k + 1)) : be32(4);
+  return {be32(128 + 4 * k), end};
 }
 
 BuiltFrame build_frame(const FrameSpec& spec) {

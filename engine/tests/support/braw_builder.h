@@ -6,13 +6,17 @@
 //   picture: "braw" | u32 size | version | quantization | C | R | u16 width | u16 height |
 //            u16 slice height | zeros to 64 | C x u16 slice widths | zeros to 128 |
 //            C x R x u32 slice offsets | slice data
-// All integers big-endian.
+// All integers big-endian. The slice data are filler bytes by default, or coded slices
+// (common/slice_coding.h) of a picture given as a function of the pixel position.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace braw_builder {
@@ -29,6 +33,15 @@ Atom atom(const std::string& type, std::vector<uint8_t> payload = {});
 Atom srte_atom(uint32_t numerator, uint32_t denominator);
 // Three well-formed atoms, the middle one the sensor rate 24000/1001.
 std::vector<Atom> default_atoms();
+
+struct Rgb {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+// A picture's pixel at column x, row y.
+using PixelFunction = std::function<Rgb(uint32_t x, uint32_t y)>;
 
 struct PictureSpec {
   std::array<uint8_t, 4> magic = {'b', 'r', 'a', 'w'};
@@ -47,6 +60,10 @@ struct PictureSpec {
   // Default: the number of bytes emitted.
   std::optional<uint32_t> declared_size;
   uint8_t slice_fill = 0x5a;
+  // When set, each slice's data is the coded slice of these pixels over the slice's
+  // rectangle (the c-th width's columns, rows r x slice height up to the next row or the
+  // height), one after another; `slice_bytes` and `slice_fill` are then not used.
+  PixelFunction pixels;
 };
 
 struct FrameSpec {
@@ -62,6 +79,18 @@ struct FrameSpec {
 // The bytes emitted for a picture: at least the fixed prefix, the tables as given and the
 // default slice data.
 std::vector<uint8_t> build_picture(const PictureSpec& spec);
+
+// The picture `spec.pixels` gives, as RGBA rows (alpha 255): what decoding its coded slices
+// must give back.
+std::vector<uint8_t> expected_rgba(const PictureSpec& spec);
+// Pixels read from RGB rows of `width` pixels (held by the function).
+PixelFunction pixels_from_rgb(std::vector<uint8_t> rgb, uint32_t width);
+// The picture of the sample card's frame `frame_number`: a colour gradient with the number
+// written in white digits at its top left.
+PixelFunction sample_gradient(uint64_t frame_number);
+// Where slice k (row by row) of a built picture lies: [offset, end) relative to the picture,
+// from its offset table (the next slice's offset, or the declared size for the last).
+std::pair<uint32_t, uint32_t> slice_range(std::span<const uint8_t> picture, size_t k);
 
 struct BuiltFrame {
   std::vector<uint8_t> bytes;

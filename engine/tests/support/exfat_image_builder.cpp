@@ -1,5 +1,6 @@
 #include "support/exfat_image_builder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -199,6 +200,118 @@ void write_gpt(std::vector<uint8_t>& disk, const GptSpec& spec) {
   }
   put32(disk, h + 88, bounded::crc32(std::span<const uint8_t>(disk).subspan(array, array_bytes)));
   refresh_gpt_header_crc(disk, spec.sector_size);
+}
+
+}  // namespace exfat_test
+
+namespace exfat_test {
+
+int ExfatTree::folder(int parent, std::u16string name) {
+  Node n;
+  n.name = std::move(name);
+  n.folder = true;
+  n.parent = parent;
+  n.no_fat_chain = false;
+  nodes_.push_back(std::move(n));
+  return static_cast<int>(nodes_.size() - 1);
+}
+
+int ExfatTree::file(int parent, std::u16string name, uint64_t length) {
+  Node n;
+  n.name = std::move(name);
+  n.parent = parent;
+  n.data_length = length;
+  nodes_.push_back(std::move(n));
+  return static_cast<int>(nodes_.size() - 1);
+}
+
+uint32_t ExfatTree::take(uint64_t count, bool spaced) {
+  const uint32_t first = next_free_;
+  next_free_ += static_cast<uint32_t>(spaced ? count * 2 : count);
+  if (uint64_t{next_free_} > uint64_t{image_.cluster_count} + 2) throw std::length_error("exFAT test volume is full");
+  return first;
+}
+
+void ExfatTree::layout() {
+  const uint64_t cs = image_.cluster_size;
+  next_free_ = image_.bitmap_clusters.back() + 1;
+  // The entry sets of each folder, the root's (-1) last.
+  std::vector<std::vector<int>> children(nodes_.size() + 1);
+  const auto slot = [&](int parent) -> std::vector<int>& {
+    return children[parent < 0 ? nodes_.size() : static_cast<size_t>(parent)];
+  };
+  for (size_t k = 0; k < nodes_.size(); ++k) slot(nodes_[k].parent).push_back(static_cast<int>(k));
+  const auto set_bytes = [](const Node& n) { return (2 + (n.name.size() + 14) / 15) * 32; };
+  // Clusters: folders first, then files, in declaration order.
+  std::vector<uint64_t> folder_bytes(nodes_.size(), 0);
+  for (size_t k = 0; k < nodes_.size(); ++k) {
+    Node& n = nodes_[k];
+    if (!n.folder || n.recorded_length == 0) continue;
+    for (int c : slot(static_cast<int>(k))) folder_bytes[k] += set_bytes(nodes_[static_cast<size_t>(c)]);
+    const uint64_t count = std::max<uint64_t>(1, (folder_bytes[k] + cs - 1) / cs);
+    const uint32_t first = take(count, false);
+    for (uint64_t c = 0; c < count; ++c) n.clusters.push_back(first + static_cast<uint32_t>(c));
+    if (n.data_length == 0) n.data_length = count * cs;
+  }
+  for (Node& n : nodes_) {
+    if (n.folder || n.data_length == 0) continue;
+    const uint64_t count = (n.data_length + cs - 1) / cs;
+    const bool spaced = !n.no_fat_chain && n.fragmented;
+    const uint32_t first = take(count, spaced);
+    for (uint64_t c = 0; c < count; ++c) n.clusters.push_back(first + static_cast<uint32_t>(spaced ? 2 * c : c));
+  }
+  // The root grows past its first cluster through its FAT chain.
+  uint64_t root_bytes = image_.root_entries_used * 32;
+  for (int c : slot(-1)) root_bytes += set_bytes(nodes_[static_cast<size_t>(c)]);
+  std::vector<uint32_t> root = {image_.root_cluster};
+  for (uint64_t have = cs; have < root_bytes; have += cs) root.push_back(take(1, false));
+  for (size_t k = 0; k + 1 < root.size(); ++k) set_fat(image_, root[k], root[k + 1]);
+  set_fat(image_, root.back(), 0xFFFFFFFF);
+  for (uint32_t c : root) set_allocated(image_, c, true);
+
+  // Chains, bitmap and contents.
+  for (Node& n : nodes_) {
+    if (n.clusters.empty()) continue;
+    for (size_t k = 0; k < n.clusters.size(); ++k) {
+      if (!n.no_fat_chain) set_fat(image_, n.clusters[k], k + 1 < n.clusters.size() ? n.clusters[k + 1] : 0xFFFFFFFF);
+      set_allocated(image_, n.clusters[k], !n.deleted);
+    }
+    // A deleted file's chain is gone with it.
+    if (n.deleted && !n.no_fat_chain)
+      for (uint32_t c : n.clusters) set_fat(image_, c, 0);
+    if (!n.head.empty()) {
+      const uint64_t at = cluster_offset(image_, n.clusters.front());
+      std::memcpy(image_.bytes.data() + at, n.head.data(), std::min<uint64_t>(n.head.size(), cs));
+    }
+  }
+  // Entry sets, each folder's written through its clusters in order.
+  const auto write_folder = [&](const std::vector<uint32_t>& clusters, uint64_t start, const std::vector<int>& kids) {
+    std::vector<uint8_t> bytes;
+    for (int c : kids) {
+      const Node& n = nodes_[static_cast<size_t>(c)];
+      FileSetSpec spec;
+      spec.name = n.name;
+      spec.attributes = n.folder ? 0x10 : 0x20;
+      spec.flags = n.no_fat_chain ? 3 : 1;
+      const Node& data = n.same_data_as < 0 ? n : nodes_[static_cast<size_t>(n.same_data_as)];
+      spec.first_cluster = n.first_cluster.value_or(data.clusters.empty() ? 0 : data.clusters.front());
+      spec.data_length = n.recorded_length.value_or(n.same_data_as < 0 ? n.data_length : data.data_length);
+      spec.valid_data_length = spec.data_length;
+      spec.deleted = n.deleted;
+      auto set = file_entry_set(spec);
+      bytes.insert(bytes.end(), set.begin(), set.end());
+    }
+    uint64_t done = 0;
+    for (size_t k = 0; k < clusters.size() && done < bytes.size(); ++k) {
+      const uint64_t skip = k == 0 ? start : 0;
+      const uint64_t n = std::min<uint64_t>(cs - skip, bytes.size() - done);
+      std::memcpy(image_.bytes.data() + cluster_offset(image_, clusters[k]) + skip, bytes.data() + done, n);
+      done += n;
+    }
+  };
+  write_folder(root, image_.root_entries_used * 32, slot(-1));
+  for (size_t k = 0; k < nodes_.size(); ++k)
+    if (nodes_[k].folder) write_folder(nodes_[k].clusters, 0, slot(static_cast<int>(k)));
 }
 
 }  // namespace exfat_test

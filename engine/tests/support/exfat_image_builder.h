@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,5 +91,47 @@ struct GptSpec {
 void write_gpt(std::vector<uint8_t>& disk, const GptSpec& spec);
 // Recomputes the header CRC after a header field was changed.
 void refresh_gpt_header_crc(std::vector<uint8_t>& disk, uint64_t sector_size);
+
+}  // namespace exfat_test
+
+namespace exfat_test {
+
+// A folder tree laid out on a volume of make_exfat_image: folders and files are declared first,
+// then layout() sizes every folder from its entries, hands out clusters upward from the first
+// free one (folders contiguous; a fragmented file every second cluster), writes the FAT chains,
+// the bitmap and the entry sets, and applies the deletions. Tests then break what they need
+// through the node's clusters.
+class ExfatTree {
+ public:
+  struct Node {
+    std::u16string name;
+    bool folder = false;
+    int parent = -1;  // -1: the root
+    bool deleted = false;      // InUse bits cleared; the data's FAT entries and bitmap bits cleared
+    bool no_fat_chain = true;  // contiguous, flagged NoFatChain; false: a FAT chain
+    bool fragmented = false;   // with a FAT chain: one free cluster between two of the file's
+    uint64_t data_length = 0;  // files; folders take their laid-out size unless set
+    std::optional<uint32_t> first_cluster;  // stands in for the laid-out one
+    int same_data_as = -1;                  // takes that node's first cluster instead
+    std::optional<uint64_t> recorded_length;  // the DataLength written, when it differs
+    std::vector<uint8_t> head;               // the file's first bytes (the rest is zero)
+    // Filled by layout():
+    std::vector<uint32_t> clusters;
+  };
+
+  explicit ExfatTree(ExfatImage& image) : image_(image) {}
+  // Returns the node's number; `parent` -1 is the root.
+  int folder(int parent, std::u16string name);
+  int file(int parent, std::u16string name, uint64_t length);
+  Node& node(int n) { return nodes_.at(static_cast<size_t>(n)); }
+  void layout();
+  uint32_t first_free_cluster() const { return next_free_; }
+
+ private:
+  uint32_t take(uint64_t count, bool spaced);
+  ExfatImage& image_;
+  std::vector<Node> nodes_;
+  uint32_t next_free_ = 0;
+};
 
 }  // namespace exfat_test

@@ -218,12 +218,16 @@ Movie braw_movie(const BrawMovieSpec& spec) {
       append(frames, spec.interleaved[next_block].bytes);
     }
   };
-  for (const auto& f : spec.frames) {
+  const auto add_frame = [&](const Bytes& bytes) {
     lay_blocks_through(relative.size());
     relative.push_back(frames.size());
-    const auto built = braw_builder::build_frame(f);
-    append(frames, built.bytes);
-    m.sample_sizes.push_back(static_cast<uint32_t>(built.bytes.size()));
+    append(frames, bytes);
+    m.sample_sizes.push_back(static_cast<uint32_t>(bytes.size()));
+  };
+  if (spec.frame_bytes.empty()) {
+    for (const auto& f : spec.frames) add_frame(braw_builder::build_frame(f).bytes);
+  } else {
+    for (const auto& bytes : spec.frame_bytes) add_frame(bytes);
   }
   lay_blocks_through(UINT64_MAX);
   Bytes head = join({braw_builder::ftyp_atom("qt  ", {"qt  "}), braw_builder::qt_atom("wide")});

@@ -153,6 +153,9 @@ struct Interleaved {
 
 struct BrawMovieSpec {
   std::vector<braw_builder::FrameSpec> frames = std::vector<braw_builder::FrameSpec>(3);
+  // Frames as found elsewhere (read off a card): when not empty, these bytes are the samples
+  // and `frames` is not used.
+  std::vector<Bytes> frame_bytes;
   std::string entry_type = "brxq";
   uint32_t samples_per_chunk = 1;  // the last chunk takes what is left
   bool wide_offsets = false;       // co64 in place of stco

@@ -27,8 +27,10 @@ std::vector<uint64_t> append_recording_with_sound(Image& image, const SoundRecor
     const uint64_t over = image.bytes.size() % 4096;
     if (over != 0) append_filler(image, 4096 - over);
   };
+  FrameSpec frame = spec.frame;
   for (uint64_t f = 0; f < spec.frames; ++f) {
-    append_frame(image, spec.frame);
+    if (spec.pixels_of) frame.picture.pixels = spec.pixels_of(spec.first_frame_number + f);
+    append_frame(image, frame);
     if ((f + 1) % every != 0 || f + 1 == spec.frames) continue;
     if (spec.padded) pad_to_boundary();
     buffers.push_back(image.bytes.size());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "support/braw_builder.h"
@@ -19,6 +20,10 @@ struct SoundRecordingSpec {
   uint64_t pictures_per_buffer = 24;  // a buffer after frames 23, 47, ... that another frame follows
   bool padded = true;                 // zero padding to 4 KiB boundaries of the image
   FrameSpec frame;
+  // When set, frame f of this run gets the pixels pixels_of(first_frame_number + f) in place of
+  // frame.picture's, so that a viewer can tell the frames apart.
+  std::function<PixelFunction(uint64_t)> pixels_of;
+  uint64_t first_frame_number = 0;
 };
 
 // Appends the recording; returns where each buffer of sound begins in the image.

@@ -3,10 +3,20 @@
 # tools: sfdisk for the tables, mkfs.exfat for the volumes, exfat-fuse on a loop device to
 # write and delete files. Needs root (loop devices, FUSE). The tests read only the gzipped
 # images committed beside this script, so they need neither.
-#   usage: make-fixtures.sh [OUTPUT_DIR]   (default: the folder of this script)
+#   usage: make-fixtures.sh [OUTPUT_DIR [IMAGE...]]   (default: the folder of this script, every
+#   image; name images such as catalog-card to remake only those: mkfs.exfat gives every volume
+#   a new serial number, so a remade image never equals the committed one byte for byte)
 set -euo pipefail
 
 out=${1:-$(cd "$(dirname "$0")" && pwd)}
+shift || true
+wanted=("$@")
+want() {
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  local w
+  for w in "${wanted[@]}"; do [ "$w" = "$1" ] && return 0; done
+  return 1
+}
 work=$(mktemp -d)
 mnt="$work/mnt"
 mkdir -p "$mnt"
@@ -72,23 +82,65 @@ fill_small() {
   rm "$m/erased.braw"
 }
 
+# A QuickTime file type box, so that a movie's first bytes match its name.
+ftyp() { printf '\000\000\000\024ftypqt  \000\000\000\000qt  '; }
+
+# A camera card for the file catalog: nested folders, a deleted folder that held a file, a
+# deleted file, two fragmented files, an empty file, long and non-ASCII names, an AppleDouble
+# companion and a type-declaration text.
+fill_catalog_card() {
+  local m=$1
+  mkdir -p "$m/DCIM/100CAMRA/PROXY" "$m/PRIVATE/M4ROOT/CLIP" "$m/TRASHED"
+  { ftyp; pattern a001 96; } > "$m/DCIM/100CAMRA/A001C001.MOV"
+  { ftyp; pattern prx1 20; } > "$m/DCIM/100CAMRA/PROXY/A001C001_Proxy.mp4"
+  pattern ad01 4 > "$m/DCIM/100CAMRA/._A001C001.MOV"
+  pattern long 12 > "$m/PRIVATE/M4ROOT/CLIP/Opname één – 日本語 with a name far longer than fifteen characters.wav"
+  pattern decl 1 > "$m/index.d.ts"
+  : > "$m/empty.txt"
+  { ftyp; pattern trs1 24; } > "$m/TRASHED/B002C003.braw"
+  { ftyp; pattern gone 40; } > "$m/DCIM/100CAMRA/A001C002.MOV"
+  # Interleaved appends, one cluster at a time, leave both files fragmented.
+  ftyp > "$m/PRIVATE/M4ROOT/CLIP/C0001.MP4"
+  ftyp > "$m/PRIVATE/M4ROOT/CLIP/C0002.MP4"
+  for i in 1 2 3 4 5; do
+    pattern "f$i" 4 >> "$m/PRIVATE/M4ROOT/CLIP/C0001.MP4"
+    sync
+    pattern "g$i" 4 >> "$m/PRIVATE/M4ROOT/CLIP/C0002.MP4"
+    sync
+  done
+  sync
+  rm "$m/DCIM/100CAMRA/A001C002.MOV"
+  rm -r "$m/TRASHED"
+}
+
+made=()
+if want exfat-volume; then
 # 1. A whole-image exFAT volume, 8 MiB, 4 KiB clusters.
 img="$work/exfat-volume.img"
 truncate -s 8M "$img"
 format_and_fill "$img" 0 $((8 * 1024 * 1024)) 512 fill_volume
+made+=(exfat-volume)
+fi
 
+if want mbr-exfat; then
 # 2. An MBR disk: an exFAT partition (type 0x07) and a Linux partition without a file system.
 img="$work/mbr-exfat.img"
 truncate -s 20M "$img"
 printf 'label: dos\nstart=2048, size=16384, type=7\nstart=18432, size=20480, type=83\n' | sfdisk -q "$img"
 format_and_fill "$img" $((2048 * 512)) $((16384 * 512)) 512 fill_small
+made+=(mbr-exfat)
+fi
 
+if want gpt-exfat; then
 # 3. A GPT disk: a Linux partition without a file system, then an exFAT partition.
 img="$work/gpt-exfat.img"
 truncate -s 24M "$img"
 printf 'label: gpt\nstart=2048, size=4096, type=0FC63DAF-8483-4772-8E79-3D69D8477DE4\nstart=8192, size=16384, type=EBD0A0A2-B9E5-4433-87C0-68B6B72699C7\n' | sfdisk -q "$img"
 format_and_fill "$img" $((8192 * 512)) $((16384 * 512)) 512 fill_small
+made+=(gpt-exfat)
+fi
 
+if want gpt-4k-exfat; then
 # 4. A GPT disk of 4096-byte logical sectors with one exFAT partition of 4096-byte sectors.
 img="$work/gpt-4k-exfat.img"
 truncate -s 24M "$img"
@@ -98,8 +150,18 @@ printf 'label: gpt\nstart=256, size=4096, type=EBD0A0A2-B9E5-4433-87C0-68B6B7269
 losetup -d "$disk"
 loops=("${loops[@]/$disk}")
 format_and_fill "$img" $((256 * 4096)) $((4096 * 4096)) 4096 fill_small
+made+=(gpt-4k-exfat)
+fi
 
-for f in exfat-volume mbr-exfat gpt-exfat gpt-4k-exfat; do
+if want catalog-card; then
+# 5. The catalog card: a whole-image exFAT volume, 16 MiB.
+img="$work/catalog-card.img"
+truncate -s 16M "$img"
+format_and_fill "$img" 0 $((16 * 1024 * 1024)) 512 fill_catalog_card
+made+=(catalog-card)
+fi
+
+for f in "${made[@]}"; do
   gzip -n -9 -c "$work/$f.img" > "$out/$f.img.gz"
 done
 echo "fixtures written to $out"

@@ -1,0 +1,116 @@
+#include "engine/catalog/assembly.h"
+
+#include "common/json.h"
+#include "engine/catalog/exfat_walker.h"
+#include "engine/catalog/summary.h"
+#include "engine/filesystems/exfat.h"
+
+namespace file_catalog {
+
+namespace {
+
+using common::Error;
+using common::Result;
+
+// Each file system's issue fills its own row.
+constexpr ForeignCatalogerRow kForeignCatalogers[] = {
+    {"NTFS", nullptr},
+    {"FAT", nullptr},
+    {"HFS+", nullptr},
+    {"APFS", nullptr},
+};
+
+bool sound_sector_size(uint64_t size) { return size >= 512 && (size & (size - 1)) == 0; }
+
+}  // namespace
+
+std::span<const ForeignCatalogerRow> foreign_catalogers() { return kForeignCatalogers; }
+
+void check_recordings_within(const source::ReadAt&, std::vector<CatalogedFile>&, std::vector<std::string>&) {
+  // The in-place recording checks are not part of this build yet: no file carries a check.
+}
+
+Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::string_view source_path,
+                                        uint64_t sector_size) {
+  return catalog_files(source, source_path, sector_size, foreign_catalogers());
+}
+
+Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::string_view source_path,
+                                        uint64_t sector_size, std::span<const ForeignCatalogerRow> catalogers,
+                                        const WalkLimits& bounds) {
+  if (!sound_sector_size(sector_size))
+    return Error("sector size must be a power of two of at least 512 bytes", common::ErrorKind::invalid_input);
+  exfat::PartitionDiscovery discovery = TRY(exfat::discover_volume_offsets(source, sector_size));
+  auto& warnings = discovery.report.warnings;
+
+  std::vector<exfat::ParsedVolume> parsed;
+  for (const exfat::VolumeProbe& probe : discovery.probes) {
+    auto volume = exfat::parse_volume(source, probe.byte_offset, probe.discovery_method);
+    if (!volume) {
+      warnings.push_back("exFAT probe at byte " + std::to_string(probe.byte_offset) +
+                         " ignored: " + volume.error().text());
+      continue;
+    }
+    if (*volume) parsed.push_back(std::move(**volume));
+  }
+  for (size_t k = 0; k < parsed.size(); ++k) parsed[k].volume_index = k + 1;
+
+  std::vector<ForeignVolumeCatalog> foreign;
+  for (const exfat::VolumeProbe& probe : discovery.probes) {
+    bool exfat_there = false;
+    for (const auto& v : parsed) exfat_there = exfat_there || v.volume_offset_bytes == probe.byte_offset;
+    if (exfat_there) continue;
+    const uint64_t index = parsed.size() + foreign.size() + 1;
+    for (const ForeignCatalogerRow& row : catalogers) {
+      if (!row.cataloger) continue;
+      auto found = row.cataloger(source, probe.byte_offset, probe.discovery_method, index);
+      if (!found) {
+        warnings.push_back(std::string(row.name) + " probe at byte " + std::to_string(probe.byte_offset) +
+                           " ignored: " + found.error().text());
+        continue;
+      }
+      if (*found) {
+        foreign.push_back(std::move(**found));
+        break;
+      }
+    }
+  }
+
+  FileCatalogReport report;
+  {
+    Walker walker(source, parsed, bounds);
+    for (const auto& volume : parsed) walker.walk_volume(volume);
+    report.directories = std::move(walker.directories);
+    report.files = std::move(walker.files);
+    report.summary.limits_reached = std::move(walker.limits);
+  }
+  std::vector<std::string>& limits = report.summary.limits_reached;
+  for (const auto& v : parsed) {
+    report.volumes.push_back({v.volume_index, std::string(kDefaultFilesystem), v.discovery_method,
+                              v.volume_offset_bytes, v.cluster_size_bytes, v.cluster_count,
+                              v.allocation_bitmap.has_value()});
+  }
+  for (ForeignVolumeCatalog& other : foreign) {
+    report.volumes.push_back(std::move(other.volume));
+    for (auto& d : other.directories) report.directories.push_back(std::move(d));
+    for (auto& f : other.files) {
+      if (report.files.size() >= bounds.files) {
+        add_limit_once(limits, kFileCountLimit);
+        break;
+      }
+      f.file_id = report.files.size();
+      report.files.push_back(std::move(f));
+    }
+    for (const auto& text : other.limits) add_limit_once(limits, text);
+  }
+  check_recordings_within(source, report.files, limits);
+
+  report.source.path = json::lossy_utf8(std::string(source_path));
+  report.source.size_bytes = source.len();
+  report.partition_discovery = std::move(discovery.report);
+  const std::vector<std::string> met = std::move(limits);
+  finish_catalog(report, met);
+  return report;
+}
+
+}  // namespace file_catalog

@@ -1,0 +1,118 @@
+// The operation journal: a small, bounded record of why a long helper operation did what it
+// did. Each job keeps one file of JSON lines ("events.jsonl" in a scan's job folder,
+// "extraction-<id>-events.jsonl" beside the scan's artifacts) and its last 24 events in
+// memory; the last 8 travel in every status reply as `diagnosticEvents`.
+//
+// The journal never stops the work it describes: a file that cannot be opened, is not the
+// helper's own, has reached its size limit or fails to write leaves a
+// "journal_write_failed_or_limit_reached" event in memory instead, and the operation goes on.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "helper-protocol/message.h"
+
+namespace helper_protocol {
+
+// One journal line, and one element of `diagnosticEvents`.
+struct HelperDiagnosticEvent {
+  std::string timestamp;  // ISO 8601 UTC, whole seconds, "Z": 2025-03-14T09:26:53Z
+  int32_t helperPID = 0;
+  std::string applicationBuild;  // the bundle's build number, or "unknown"
+  std::string operationID;       // the job's id
+  std::string event;             // at most 100 characters
+  Dictionary fields;             // at most 8; keys ≤ 80 characters, values ≤ 256
+
+  friend bool operator==(const HelperDiagnosticEvent&, const HelperDiagnosticEvent&) = default;
+
+  static constexpr std::string_view messageName = "HelperDiagnosticEvent";
+  static constexpr auto wireFields() {
+    using M = HelperDiagnosticEvent;
+    return std::tuple{
+        field("timestamp", &M::timestamp), field("helperPID", &M::helperPID),
+        field("applicationBuild", &M::applicationBuild), field("operationID", &M::operationID),
+        field("event", &M::event), field("fields", &M::fields),
+    };
+  }
+};
+
+namespace journal_limits {
+inline constexpr size_t fieldsPerEvent = 8;
+inline constexpr size_t keyCharacters = 80;
+inline constexpr size_t valueCharacters = 256;
+inline constexpr size_t eventNameCharacters = 100;
+inline constexpr size_t eventsInMemory = 24;
+inline constexpr size_t recentEvents = 8;
+// An append needs the file at most this long before it; loading reads one byte more.
+inline constexpr uint64_t appendableFileBytes = 1'048'575;
+inline constexpr uint64_t loadableFileBytes = 1'048'576;
+}  // namespace journal_limits
+
+// The event kept in memory in place of a line that could not be written.
+inline constexpr std::string_view journalWriteFailedEvent = "journal_write_failed_or_limit_reached";
+
+// The time as the journal writes it: "YYYY-MM-DDTHH:MM:SSZ" in UTC, whole seconds.
+std::string journalTimestamp(std::chrono::system_clock::time_point time);
+
+// The build number the journal's events carry: "CFBundleVersion" of the Info.json in the
+// Contents folder three levels above the running helper ("/proc/self/exe"), else "unknown".
+// Read once per process, on first use.
+const std::string& journalBuild();
+
+// The events a journal file's text holds, as loading takes them: nothing unless the text is
+// UTF-8; else its last 24 non-empty lines, each decoded, those that do not decode skipped.
+std::vector<HelperDiagnosticEvent> journalTail(std::string_view text);
+
+class OperationJournal {
+ public:
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+  struct Options {
+    Clock clock;                       // the system clock when empty
+    std::optional<std::string> build;  // journalBuild() when absent
+  };
+
+  // Loads the tail of an existing file at `path` (at most 24 events; nothing when the file is
+  // missing, not a regular file of the effective user with one link, longer than 1,048,576
+  // bytes or not UTF-8; undecodable lines are skipped). Never fails.
+  OperationJournal(std::filesystem::path path, std::string operationID, Options options = {});
+
+  OperationJournal(const OperationJournal&) = delete;
+  OperationJournal& operator=(const OperationJournal&) = delete;
+
+  // Records `event` with `fields`: the 8 fields with the smallest keys, keys cut to 80
+  // characters, values to 256, the name to 100. An event equal to the previously recorded one
+  // (full name and kept fields) is dropped. The line is appended and synchronised to storage
+  // before this returns. Never throws; thread-safe.
+  void record(std::string_view event, const Dictionary& fields = {}) noexcept;
+
+  // The last 8 events in memory, oldest first. Thread-safe.
+  std::vector<HelperDiagnosticEvent> recent() const;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  void load();
+  HelperDiagnosticEvent makeEvent(std::string name, Dictionary fields) const;
+  void keep(HelperDiagnosticEvent event);
+  void reportWriteFailure(int error);
+  void append(const HelperDiagnosticEvent& event);
+
+  mutable std::mutex lock_;
+  const std::filesystem::path path_;
+  const std::string operationID_;
+  Clock clock_;
+  std::string build_;
+  std::vector<HelperDiagnosticEvent> events_;
+  std::optional<std::string> lastKey_;
+};
+
+}  // namespace helper_protocol

@@ -1,0 +1,370 @@
+#include "helper-protocol/journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "helper-protocol/characters.h"
+#include "helper-protocol/helper_json.h"
+#include "helper-protocol/installation.h"
+#include "support/external_tool.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using namespace helper_protocol;
+using namespace std::chrono;
+namespace lim = journal_limits;
+
+const std::string kJob = "0f8fad5b-d9cb-469f-a165-70867728950e";
+
+// A clock that starts at 2025-03-14T09:26:53.700Z and moves one second per reading.
+OperationJournal::Options testOptions() {
+  auto now = std::make_shared<system_clock::time_point>(system_clock::time_point(seconds(1741944413)) +
+                                                        milliseconds(700));
+  return {[now] { return std::exchange(*now, *now + seconds(1)); }, std::string("4711")};
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+size_t lineCount(const std::string& path) {
+  const std::string text = readAll(path);
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string line(const HelperDiagnosticEvent& e) { return HelperJSON::encode(e).value() + "\n"; }
+
+HelperDiagnosticEvent someEvent(int n) {
+  return {"2025-01-01T00:00:00Z", 7, "1", kJob, "event_" + std::to_string(n), {{"n", std::to_string(n)}}};
+}
+
+TEST(Characters, CountsAndCutsWholeCharacters) {
+  const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // ZWJ family
+  const std::string accented = "e\xCC\x81";                                                                // e + acute
+  EXPECT_EQ(characterCount(family), 1u);
+  EXPECT_EQ(characterCount(accented + accented + "x"), 3u);
+  EXPECT_EQ(characterCount("\r\n"), 1u);
+  EXPECT_EQ(firstCharacters(accented + accented + "x", 1), accented);
+  EXPECT_EQ(firstCharacters(family + "ab", 2), family + "a");
+  EXPECT_EQ(firstCharacters("abc", 3), "abc");
+  EXPECT_TRUE(isValidUtf8("plain " + family));
+  for (std::string bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE2\x82", "\xFF"})
+    EXPECT_FALSE(isValidUtf8(bad)) << bad.size();
+}
+
+TEST(Journal, TimestampIsWholeSecondsUtc) {
+  EXPECT_EQ(journalTimestamp(system_clock::time_point(seconds(1741944413)) + milliseconds(999)),
+            "2025-03-14T09:26:53Z");
+  EXPECT_EQ(journalTimestamp(system_clock::time_point{}), "1970-01-01T00:00:00Z");
+}
+
+TEST(Journal, RecordsWritesAndRepeatsAreDropped) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  OperationJournal j(path, kJob, testOptions());
+  EXPECT_TRUE(j.recent().empty());
+  j.record("helper_scan_started", {{"device", "sdb"}});
+  j.record("helper_scan_started", {{"device", "sdb"}});
+  EXPECT_EQ(lineCount(path), 1u);
+  j.record("engine_launched");
+  j.record("helper_scan_started", {{"device", "sdb"}});
+  EXPECT_EQ(lineCount(path), 3u);
+  // The same name with other fields is not a repeat.
+  j.record("helper_scan_started", {{"device", "sdc"}});
+  j.record("engine_launched", {{"pid", "12"}});
+  EXPECT_EQ(lineCount(path), 5u);
+
+  const auto recent = j.recent();
+  ASSERT_EQ(recent.size(), 5u);
+  EXPECT_EQ(recent[0].timestamp, "2025-03-14T09:26:53Z");
+  EXPECT_EQ(recent[0].helperPID, static_cast<int32_t>(getpid()));
+  EXPECT_EQ(recent[0].applicationBuild, "4711");
+  EXPECT_EQ(recent[0].operationID, kJob);
+  EXPECT_EQ(recent[0].fields, (Dictionary{{"device", "sdb"}}));
+  struct stat st{};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(Journal, FieldsAreSortedKeptAndCutByCharacters) {
+  test_support::ScratchDir dir;
+  OperationJournal j(dir.file("events.jsonl"), kJob, testOptions());
+  Dictionary thirty;
+  for (int k = 0; k < 30; ++k) thirty[std::string(1, static_cast<char>('A' + k))] = "v";
+  j.record("many", thirty);
+  const std::string accented = "e\xCC\x81";
+  std::string longValue;
+  for (int k = 0; k < 300; ++k) longValue += accented;
+  std::string longName;
+  for (int k = 0; k < 200; ++k) longName += "\xC3\xA9";  // é, two bytes
+  j.record(longName, {{std::string(100, 'k'), longValue}});
+
+  const auto recent = j.recent();
+  ASSERT_EQ(recent.size(), 2u);
+  ASSERT_EQ(recent[0].fields.size(), 8u);
+  EXPECT_EQ(recent[0].fields.begin()->first, "A");
+  EXPECT_EQ(recent[0].fields.rbegin()->first, "H");
+  ASSERT_EQ(recent[1].fields.size(), 1u);
+  EXPECT_EQ(recent[1].fields.begin()->first, std::string(80, 'k'));
+  EXPECT_EQ(characterCount(recent[1].fields.begin()->second), 256u);
+  EXPECT_EQ(recent[1].fields.begin()->second.size(), 256u * accented.size());
+  EXPECT_EQ(characterCount(recent[1].event), 100u);
+  EXPECT_EQ(recent[1].event.size(), 200u);
+}
+
+TEST(Journal, KeepsTwentyFourAndRecentReturnsTheLastEight) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  OperationJournal j(path, kJob, testOptions());
+  for (int k = 1; k <= 30; ++k) j.record("step", {{"n", std::to_string(k)}});
+  const auto recent = j.recent();
+  ASSERT_EQ(recent.size(), 8u);
+  for (size_t k = 0; k < 8; ++k) EXPECT_EQ(recent[k].fields.at("n"), std::to_string(23 + k));
+
+  // A restart finds the same last events in the file, and the file reads back with tail.
+  OperationJournal again(path, kJob, testOptions());
+  EXPECT_EQ(again.recent(), recent);
+  if (!tool_available("tail")) GTEST_SKIP() << "tail is not installed";
+  std::string expected;
+  for (const auto& e : recent) expected += line(e);
+  EXPECT_EQ(run_tool({"tail", "-n", "8", path}), expected);
+}
+
+TEST(Journal, LoadSkipsInvalidLinesAmongTheLastTwentyFour) {
+  test_support::ScratchDir dir;
+  std::string text;
+  for (int k = 1; k <= 30; ++k) {
+    if (k == 10 || k == 20 || k == 29) text += k == 20 ? "{\"event\":\"x\"}\n" : "not json\n";
+    else text += line(someEvent(k));
+    if (k == 15) text += "\n";  // an empty line is not a line
+  }
+  const std::string path = dir.write("events.jsonl", text);
+  ::chmod(path.c_str(), 0600);
+  OperationJournal j(path, kJob, testOptions());
+  // Lines 7 to 30 are the last 24; three of them do not decode.
+  const auto recent = j.recent();
+  ASSERT_EQ(recent.size(), 8u);
+  const char* expected[] = {"event_22", "event_23", "event_24", "event_25", "event_26", "event_27", "event_28", "event_30"};
+  for (size_t k = 0; k < 8; ++k) EXPECT_EQ(recent[k].event, expected[k]);
+  // 21 events loaded: three more fill the 24 without dropping any.
+  for (int k = 0; k < 3; ++k) j.record("more", {{"k", std::to_string(k)}});
+  EXPECT_EQ(j.recent().front().event, "event_25");
+}
+
+TEST(Journal, FilesThatAreNotTheHelpersOwnAreNeitherLoadedNorAppended) {
+  struct Case {
+    const char* what;
+    std::function<std::string(test_support::ScratchDir&)> make;  // returns the journal path
+    bool loads;
+  };
+  const std::string one = line(someEvent(1));
+  const Case cases[] = {
+      {"a plain file", [&](auto& d) { auto p = d.write("j", one); ::chmod(p.c_str(), 0600); return p; }, true},
+      {"a symbolic link",
+       [&](auto& d) {
+         auto target = d.write("target", one);
+         ::chmod(target.c_str(), 0600);
+         std::filesystem::create_symlink(target, d.file("j"));
+         return d.file("j");
+       },
+       false},
+      {"a second hard link",
+       [&](auto& d) {
+         auto p = d.write("j", one);
+         ::chmod(p.c_str(), 0600);
+         std::filesystem::create_hard_link(p, d.file("other"));
+         return p;
+       },
+       false},
+      {"a folder", [&](auto& d) { std::filesystem::create_directory(d.file("j")); return d.file("j"); }, false},
+      {"not UTF-8", [&](auto& d) { auto p = d.write("j", one + "\xFF\n"); ::chmod(p.c_str(), 0600); return p; }, false},
+      {"1,048,577 bytes",
+       [&](auto& d) {
+         auto p = d.write("j", one + std::string(lim::loadableFileBytes + 1 - one.size() - 1, ' ') + "\n");
+         ::chmod(p.c_str(), 0600);
+         return p;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::ScratchDir dir;
+    const std::string path = c.make(dir);
+    OperationJournal j(path, kJob, testOptions());
+    EXPECT_EQ(j.recent().size(), c.loads ? 1u : 0u);
+  }
+}
+
+TEST(Journal, RefusedAppendsLeaveAWriteFailureInMemoryOnly) {
+  struct Case {
+    const char* what;
+    std::function<std::string(test_support::ScratchDir&)> make;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"a new file", [](auto& d) { return d.file("j"); }, true},
+      {"1,048,575 bytes", [](auto& d) {
+         auto p = d.write("j", std::string(lim::appendableFileBytes - 1, ' ') + "\n");
+         ::chmod(p.c_str(), 0600);
+         return p;
+       }, true},
+      {"1,048,576 bytes", [](auto& d) {
+         auto p = d.write("j", std::string(lim::loadableFileBytes - 1, ' ') + "\n");
+         ::chmod(p.c_str(), 0600);
+         return p;
+       }, false},
+      {"group bits", [](auto& d) { auto p = d.write("j", ""); ::chmod(p.c_str(), 0640); return p; }, false},
+      {"other bits", [](auto& d) { auto p = d.write("j", ""); ::chmod(p.c_str(), 0604); return p; }, false},
+      {"a symbolic link", [](auto& d) {
+         auto t = d.write("t", "");
+         ::chmod(t.c_str(), 0600);
+         std::filesystem::create_symlink(t, d.file("j"));
+         return d.file("j");
+       }, false},
+      {"a second hard link", [](auto& d) {
+         auto p = d.write("j", "");
+         ::chmod(p.c_str(), 0600);
+         std::filesystem::create_hard_link(p, d.file("h"));
+         return p;
+       }, false},
+      {"a missing folder", [](auto& d) { return d.file("gone/j"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::ScratchDir dir;
+    const std::string path = c.make(dir);
+    std::error_code ec;
+    const auto before = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path) : 0;
+    OperationJournal j(path, kJob, testOptions());
+    j.record("first", {{"k", "v"}});
+    j.record("first", {{"k", "v"}});  // still a repeat: the failure event does not change the signature
+    const auto recent = j.recent();
+    const size_t after = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path) : 0;
+    if (c.writes) {
+      EXPECT_GT(after, before);
+      ASSERT_FALSE(recent.empty());
+      EXPECT_EQ(recent.back().event, "first");
+    } else {
+      EXPECT_EQ(after, before);
+      ASSERT_GE(recent.size(), 2u);
+      EXPECT_EQ(recent[recent.size() - 2].event, "first");
+      EXPECT_EQ(recent.back().event, journalWriteFailedEvent);
+      ASSERT_EQ(recent.back().fields.size(), 1u);
+      const std::string& error = recent.back().fields.at("errno");
+      EXPECT_FALSE(error.empty());
+      EXPECT_TRUE(std::all_of(error.begin(), error.end(), ::isdigit)) << error;
+    }
+  }
+}
+
+TEST(Journal, AFullJournalLoadsButTakesNoMoreLines) {
+  test_support::ScratchDir dir;
+  const std::string first = line(someEvent(1));
+  const std::string last = line(someEvent(2));
+  const std::string pad(lim::loadableFileBytes - first.size() - last.size() - 1, ' ');
+  const std::string path = dir.write("events.jsonl", first + pad + "\n" + last);
+  ::chmod(path.c_str(), 0600);
+  ASSERT_EQ(std::filesystem::file_size(path), lim::loadableFileBytes);
+  OperationJournal j(path, kJob, testOptions());
+  ASSERT_EQ(j.recent().size(), 2u);  // the padding line does not decode
+  j.record("after");
+  const auto recent = j.recent();
+  ASSERT_EQ(recent.size(), 4u);
+  EXPECT_EQ(recent[1].event, "event_2");
+  EXPECT_EQ(recent[2].event, "after");
+  EXPECT_EQ(recent[3].event, journalWriteFailedEvent);
+  EXPECT_EQ(std::filesystem::file_size(path), lim::loadableFileBytes);
+}
+
+TEST(Journal, ForeignOwnerIsNeitherLoadedNorAppended) {
+  if (geteuid() != 0) GTEST_SKIP() << "changing a file's owner needs root";
+  test_support::ScratchDir dir;
+  const std::string path = dir.write("j", line(someEvent(1)));
+  ::chmod(path.c_str(), 0600);
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  OperationJournal j(path, kJob, testOptions());
+  EXPECT_TRUE(j.recent().empty());
+  j.record("x");
+  EXPECT_EQ(j.recent().back().event, journalWriteFailedEvent);
+  EXPECT_EQ(lineCount(path), 1u);
+}
+
+TEST(Journal, ConcurrentRecordsWriteWholeLinesInMemoryOrder) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  OperationJournal j(path, kJob, testOptions());
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < 10; ++k) j.record("t" + std::to_string(t), {{"k", std::to_string(k)}});
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(lineCount(path), 40u);
+  OperationJournal again(path, kJob, testOptions());
+  EXPECT_EQ(again.recent(), j.recent());
+}
+
+}  // namespace
+
+namespace {
+
+// Run in a copy of this program placed where the helper lies in its bundle: a journal made
+// without a build number takes the running helper's, and says which it is.
+TEST(JournalBuild, EventsCarryTheRunningHelpersBuild) {
+  test_support::ScratchDir dir;
+  OperationJournal j(dir.file("events.jsonl"), kJob, {testOptions().clock, std::nullopt});
+  j.record("helper_started");
+  ASSERT_EQ(j.recent().size(), 1u);
+  EXPECT_EQ(j.recent()[0].applicationBuild, journalBuild());
+  EXPECT_EQ(line(j.recent()[0]), readAll(dir.file("events.jsonl")));
+  std::cout << "journal build: " << journalBuild() << "\n";
+}
+
+TEST(JournalBuild, ComesFromTheBundleAboveTheRunningHelper) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  // This test program lies in no bundle.
+  if (!std::filesystem::exists(contentsOfHelper(self) / informationFileName)) {
+    EXPECT_EQ(journalBuild(), "unknown");
+  }
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> information;  // Info.json's text; none: no file
+    std::string build;
+  };
+  const Case cases[] = {
+      {"the bundle's build", R"({"CFBundleShortVersionString": "1.4", "CFBundleVersion": "4242"})", "4242"},
+      {"no Info.json", std::nullopt, "unknown"},
+      {"no build entry", R"({"CFBundleShortVersionString": "1.4"})", "unknown"},
+      {"not JSON", "CFBundleVersion=4242", "unknown"},
+  };
+  for (const auto& c : cases) {
+    test_support::ScratchDir bundle;
+    const auto contents = bundle.path() / "Dovrin.app" / "Contents";
+    const auto helper = contents / helperExecutableInContents;
+    std::filesystem::create_directories(helper.parent_path());
+    // A second link is cheaper than a copy of this large program; the copy serves across devices.
+    std::filesystem::create_hard_link(self, helper, ec);
+    if (ec) {
+      ASSERT_TRUE(std::filesystem::copy_file(self, helper, ec)) << ec.message();
+    }
+    if (c.information) test_support::ScratchDir::write_at((contents / informationFileName).string(), *c.information);
+    const auto out = run_tool({helper.string(), "--gtest_filter=JournalBuild.EventsCarryTheRunningHelpersBuild"});
+    ASSERT_TRUE(out.has_value()) << c.what;
+    EXPECT_NE(out->find("journal build: " + c.build + "\n"), std::string::npos) << c.what << ": " << *out;
+  }
+}
+
+}  // namespace
