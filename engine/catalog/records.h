@@ -275,3 +275,12 @@ constexpr auto json_record(json::tag<FileCatalogReport>) {
 }
 
 }  // namespace file_catalog
+
+JSON_RECORD_EXTERN(file_catalog::FileCatalogSource)
+JSON_RECORD_EXTERN(file_catalog::FileCatalogVolume)
+JSON_RECORD_EXTERN(file_catalog::CatalogedDirectory)
+JSON_RECORD_EXTERN(file_catalog::FileExtent)
+JSON_RECORD_EXTERN(file_catalog::RecordingCheck)
+JSON_RECORD_EXTERN(file_catalog::CatalogedFile)
+JSON_RECORD_EXTERN(file_catalog::FileCatalogSummary)
+JSON_RECORD_EXTERN(file_catalog::FileCatalogReport)

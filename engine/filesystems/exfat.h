@@ -292,3 +292,6 @@ RangeClassification classify_range(std::span<const ParsedVolume> volumes, uint64
 void add_classification_members(json::Value& object, const RangeClassification& result);
 
 }  // namespace exfat
+
+JSON_RECORD_EXTERN(exfat::PartitionDiscoveryReport)
+JSON_RECORD_EXTERN(exfat::RangeClassification)

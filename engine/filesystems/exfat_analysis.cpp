@@ -324,3 +324,9 @@ json::Value to_json(const ExfatAnalysisReport& r) {
 }
 
 }  // namespace exfat
+
+JSON_RECORD_INSTANTIATE(exfat::AllocationBitmapReport)
+JSON_RECORD_INSTANTIATE(exfat::ExfatVolumeReport)
+JSON_RECORD_INSTANTIATE(exfat::RootDirectoryFileEntryReport)
+JSON_RECORD_INSTANTIATE(exfat::RootDirectoryFileSummary)
+JSON_RECORD_INSTANTIATE(exfat::CorrelationSummary)

@@ -268,3 +268,9 @@ json::Value to_json(const ExfatVolumeReport& volume);
 json::Value to_json(const ExfatAnalysisReport& report);
 
 }  // namespace exfat
+
+JSON_RECORD_EXTERN(exfat::AllocationBitmapReport)
+JSON_RECORD_EXTERN(exfat::ExfatVolumeReport)
+JSON_RECORD_EXTERN(exfat::RootDirectoryFileEntryReport)
+JSON_RECORD_EXTERN(exfat::RootDirectoryFileSummary)
+JSON_RECORD_EXTERN(exfat::CorrelationSummary)

@@ -598,3 +598,11 @@ BrawIndexCorrelation correlate_braw_index(std::span<const TrackSampleTable> trac
 json::Value to_json(const BrawIndexCorrelation& c) { return json::to_json(c); }
 
 }  // namespace sample_table
+
+JSON_RECORD_INSTANTIATE(sample_table::TimingRun)
+JSON_RECORD_INSTANTIATE(sample_table::CompactChunk)
+JSON_RECORD_INSTANTIATE(sample_table::IndexedSample)
+JSON_RECORD_INSTANTIATE(sample_table::TrackSampleTable)
+JSON_RECORD_INSTANTIATE(sample_table::SampleTableIssue)
+JSON_RECORD_INSTANTIATE(sample_table::SampleTableReport)
+JSON_RECORD_INSTANTIATE(sample_table::BrawIndexCorrelation)

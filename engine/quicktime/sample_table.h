@@ -288,3 +288,11 @@ BrawIndexCorrelation correlate_braw_index(std::span<const TrackSampleTable> trac
 json::Value to_json(const BrawIndexCorrelation& correlation);
 
 }  // namespace sample_table
+
+JSON_RECORD_EXTERN(sample_table::TimingRun)
+JSON_RECORD_EXTERN(sample_table::CompactChunk)
+JSON_RECORD_EXTERN(sample_table::IndexedSample)
+JSON_RECORD_EXTERN(sample_table::TrackSampleTable)
+JSON_RECORD_EXTERN(sample_table::SampleTableIssue)
+JSON_RECORD_EXTERN(sample_table::SampleTableReport)
+JSON_RECORD_EXTERN(sample_table::BrawIndexCorrelation)

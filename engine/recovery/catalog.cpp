@@ -445,3 +445,10 @@ bool is_progress_document(const std::string& path) {
 }
 
 }  // namespace recovery_catalog
+
+JSON_RECORD_INSTANTIATE(recovery_catalog::DurationScenario)
+JSON_RECORD_INSTANTIATE(recovery_catalog::ProfileSummary)
+JSON_RECORD_INSTANTIATE(recovery_catalog::CatalogReportProvenance)
+JSON_RECORD_INSTANTIATE(recovery_catalog::CatalogSource)
+JSON_RECORD_INSTANTIATE(recovery_catalog::FrameSummary)
+JSON_RECORD_INSTANTIATE(recovery_catalog::GroupSummary)

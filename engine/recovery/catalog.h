@@ -254,3 +254,10 @@ bool is_progress_document(const std::string& path);
 bool is_progress_text(std::string_view text);
 
 }  // namespace recovery_catalog
+
+JSON_RECORD_EXTERN(recovery_catalog::DurationScenario)
+JSON_RECORD_EXTERN(recovery_catalog::ProfileSummary)
+JSON_RECORD_EXTERN(recovery_catalog::CatalogReportProvenance)
+JSON_RECORD_EXTERN(recovery_catalog::CatalogSource)
+JSON_RECORD_EXTERN(recovery_catalog::FrameSummary)
+JSON_RECORD_EXTERN(recovery_catalog::GroupSummary)

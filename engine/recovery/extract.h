@@ -533,3 +533,15 @@ std::string print_group_extraction(const GroupExtractionReport& report,
                                    const std::string& report_path);
 
 }  // namespace extract
+
+JSON_RECORD_EXTERN(extract::CatalogProvenanceInput)
+JSON_RECORD_EXTERN(extract::CatalogSourceInput)
+JSON_RECORD_EXTERN(extract::CatalogFrameSummaryInput)
+JSON_RECORD_EXTERN(extract::CatalogGroupInput)
+JSON_RECORD_EXTERN(extract::CatalogInput)
+JSON_RECORD_EXTERN(extract::ExtractedFrame)
+JSON_RECORD_EXTERN(extract::SoundGap)
+JSON_RECORD_EXTERN(extract::ExtractedSound)
+JSON_RECORD_EXTERN(extract::ReportCatalog)
+JSON_RECORD_EXTERN(extract::ReportValidation)
+JSON_RECORD_EXTERN(extract::ReportOutput)

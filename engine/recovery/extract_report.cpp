@@ -105,3 +105,15 @@ std::string print_group_extraction(const GroupExtractionReport& r, const std::st
 }
 
 }  // namespace extract
+
+JSON_RECORD_INSTANTIATE(extract::CatalogProvenanceInput)
+JSON_RECORD_INSTANTIATE(extract::CatalogSourceInput)
+JSON_RECORD_INSTANTIATE(extract::CatalogFrameSummaryInput)
+JSON_RECORD_INSTANTIATE(extract::CatalogGroupInput)
+JSON_RECORD_INSTANTIATE(extract::CatalogInput)
+JSON_RECORD_INSTANTIATE(extract::ExtractedFrame)
+JSON_RECORD_INSTANTIATE(extract::SoundGap)
+JSON_RECORD_INSTANTIATE(extract::ExtractedSound)
+JSON_RECORD_INSTANTIATE(extract::ReportCatalog)
+JSON_RECORD_INSTANTIATE(extract::ReportValidation)
+JSON_RECORD_INSTANTIATE(extract::ReportOutput)

@@ -317,3 +317,11 @@ Result<CorrelationIndex> check_scan_evidence(const ScanEvidence& evidence, bool 
 }
 
 }  // namespace recovery_catalog
+
+JSON_RECORD_INSTANTIATE(recovery_catalog::SourceEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::StreamEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::ProfileEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::GroupEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::GroupingEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::GroupAllocationEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::ExfatEvidence)

@@ -248,3 +248,11 @@ using CorrelationIndex = std::unordered_map<uint64_t, const GroupAllocationEvide
 common::Result<CorrelationIndex> check_scan_evidence(const ScanEvidence& evidence, bool allow_partial);
 
 }  // namespace recovery_catalog
+
+JSON_RECORD_EXTERN(recovery_catalog::SourceEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::StreamEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::ProfileEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::GroupEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::GroupingEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::GroupAllocationEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::ExfatEvidence)

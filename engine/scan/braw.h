@@ -393,3 +393,11 @@ std::string picture_check_line(const PictureCandidate& candidate, uint64_t index
 std::string hex_offset(uint64_t value);
 
 }  // namespace braw
+
+JSON_RECORD_EXTERN(braw::ValidationCheck)
+JSON_RECORD_EXTERN(braw::SensorRate)
+JSON_RECORD_EXTERN(braw::PictureCandidate)
+JSON_RECORD_EXTERN(braw::FrameCandidate)
+JSON_RECORD_EXTERN(braw::AdjacentValidatedOverlap)
+JSON_RECORD_EXTERN(braw::FrameScanReport)
+JSON_RECORD_EXTERN(braw::PictureScanReport)

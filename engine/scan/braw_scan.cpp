@@ -270,3 +270,11 @@ json::Value frame_scan_json(const FrameScanReport& report) { return json::to_jso
 json::Value picture_scan_json(const PictureScanReport& report) { return json::to_json(report); }
 
 }  // namespace braw
+
+JSON_RECORD_INSTANTIATE(braw::ValidationCheck)
+JSON_RECORD_INSTANTIATE(braw::SensorRate)
+JSON_RECORD_INSTANTIATE(braw::PictureCandidate)
+JSON_RECORD_INSTANTIATE(braw::FrameCandidate)
+JSON_RECORD_INSTANTIATE(braw::AdjacentValidatedOverlap)
+JSON_RECORD_INSTANTIATE(braw::FrameScanReport)
+JSON_RECORD_INSTANTIATE(braw::PictureScanReport)

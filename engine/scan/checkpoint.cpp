@@ -260,3 +260,5 @@ Status validate_completed_rebinding(const source::ReadAt& source,
 }
 
 }  // namespace checkpoint
+
+JSON_RECORD_INSTANTIATE(checkpoint::CompletedCheckpointInput)

@@ -151,3 +151,5 @@ common::Status validate_completed_rebinding(const source::ReadAt& source,
 common::Result<std::string> canonical_path_text(const std::string& path);
 
 }  // namespace checkpoint
+
+JSON_RECORD_EXTERN(checkpoint::CompletedCheckpointInput)

@@ -769,3 +769,6 @@ Status extend_completed_checkpoint(const source::FileSource& source,
 }
 
 }  // namespace combined_scan
+
+JSON_RECORD_INSTANTIATE(combined_scan::ExtensionHeader)
+JSON_RECORD_INSTANTIATE(combined_scan::ExtensionState)

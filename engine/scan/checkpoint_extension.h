@@ -189,3 +189,6 @@ common::Status extend_completed_checkpoint(const source::FileSource& source,
                                            const ExtensionSettings& settings = {});
 
 }  // namespace combined_scan
+
+JSON_RECORD_EXTERN(combined_scan::ExtensionHeader)
+JSON_RECORD_EXTERN(combined_scan::ExtensionState)

@@ -290,3 +290,9 @@ common::Result<uint64_t> save_checkpoint(
     platform::FileSystem& fs = platform::linux_file_system());
 
 }  // namespace combined_scan
+
+JSON_RECORD_EXTERN(combined_scan::SignatureCandidate)
+JSON_RECORD_EXTERN(combined_scan::EntropyPointCheckpoint)
+JSON_RECORD_EXTERN(combined_scan::EntropyCheckpoint)
+JSON_RECORD_EXTERN(combined_scan::CombinedCheckpoint)
+JSON_RECORD_EXTERN(combined_scan::EntropyPoint)

@@ -212,3 +212,8 @@ json::Value metadata_continuity_json(const MetadataContinuityReport& report) { r
 json::Value container_boundaries_json(const ContainerBoundaryReport& report) { return json::to_json(report); }
 
 }  // namespace image_scan
+
+JSON_RECORD_INSTANTIATE(image_scan::LayoutChangeBoundary)
+JSON_RECORD_INSTANTIATE(image_scan::MetadataContinuityReport)
+JSON_RECORD_INSTANTIATE(image_scan::ContainerBoundary)
+JSON_RECORD_INSTANTIATE(image_scan::ContainerBoundaryReport)

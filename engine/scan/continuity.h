@@ -172,3 +172,8 @@ json::Value metadata_continuity_json(const MetadataContinuityReport& report);
 json::Value container_boundaries_json(const ContainerBoundaryReport& report);
 
 }  // namespace image_scan
+
+JSON_RECORD_EXTERN(image_scan::LayoutChangeBoundary)
+JSON_RECORD_EXTERN(image_scan::MetadataContinuityReport)
+JSON_RECORD_EXTERN(image_scan::ContainerBoundary)
+JSON_RECORD_EXTERN(image_scan::ContainerBoundaryReport)

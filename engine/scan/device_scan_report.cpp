@@ -105,3 +105,13 @@ std::string print_device_scan(const DeviceScanOutput& r) {
   line("No recovered media was written; groups remain hypotheses.");
   return out;
 }
+
+JSON_RECORD_INSTANTIATE(SinglePassTimings)
+JSON_RECORD_INSTANTIATE(DeviceScanTimings)
+JSON_RECORD_INSTANTIATE(DeviceScanExecution)
+JSON_RECORD_INSTANTIATE(DeviceScanSource)
+JSON_RECORD_INSTANTIATE(DeviceScanSafety)
+JSON_RECORD_INSTANTIATE(DeviceScanGeometry)
+JSON_RECORD_INSTANTIATE(EntropySummary)
+JSON_RECORD_INSTANTIATE(StreamAnalysisSummary)
+JSON_RECORD_INSTANTIATE(DeviceScanOutput)

@@ -255,3 +255,13 @@ json::Value to_json(const DeviceScanOutput& report);
 
 // The text summary printed with "--format text", every line ending in a line feed.
 std::string print_device_scan(const DeviceScanOutput& report);
+
+JSON_RECORD_EXTERN(SinglePassTimings)
+JSON_RECORD_EXTERN(DeviceScanTimings)
+JSON_RECORD_EXTERN(DeviceScanExecution)
+JSON_RECORD_EXTERN(DeviceScanSource)
+JSON_RECORD_EXTERN(DeviceScanSafety)
+JSON_RECORD_EXTERN(DeviceScanGeometry)
+JSON_RECORD_EXTERN(EntropySummary)
+JSON_RECORD_EXTERN(StreamAnalysisSummary)
+JSON_RECORD_EXTERN(DeviceScanOutput)

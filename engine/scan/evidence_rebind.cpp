@@ -421,3 +421,7 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
 }
 
 }  // namespace evidence_rebind
+
+JSON_RECORD_INSTANTIATE(evidence_rebind::CatalogSourceInput)
+JSON_RECORD_INSTANTIATE(evidence_rebind::CatalogBinding)
+JSON_RECORD_INSTANTIATE(evidence_rebind::RebindingReceipt)

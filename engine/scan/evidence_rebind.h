@@ -188,3 +188,7 @@ common::Result<RebindingReceipt> rebind_completed_evidence(
     platform::FileSystem& fs = platform::linux_file_system());
 
 }  // namespace evidence_rebind
+
+JSON_RECORD_EXTERN(evidence_rebind::CatalogSourceInput)
+JSON_RECORD_EXTERN(evidence_rebind::CatalogBinding)
+JSON_RECORD_EXTERN(evidence_rebind::RebindingReceipt)

@@ -205,3 +205,7 @@ json::Value frame_profile_json(const FrameProfile& profile) { return json::to_js
 json::Value grouping_json(const ImageGroupingReport& report) { return json::to_json(report); }
 
 }  // namespace image_scan
+
+JSON_RECORD_INSTANTIATE(image_scan::FrameProfile)
+JSON_RECORD_INSTANTIATE(image_scan::RecordingGroup)
+JSON_RECORD_INSTANTIATE(image_scan::ImageGroupingReport)

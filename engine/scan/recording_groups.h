@@ -192,3 +192,7 @@ json::Value grouping_json(const ImageGroupingReport& report);
 json::Value frame_profile_json(const FrameProfile& profile);
 
 }  // namespace image_scan
+
+JSON_RECORD_EXTERN(image_scan::FrameProfile)
+JSON_RECORD_EXTERN(image_scan::RecordingGroup)
+JSON_RECORD_EXTERN(image_scan::ImageGroupingReport)

@@ -285,3 +285,9 @@ json::Value to_json(const PhysicalDeviceDescriptor& device) { return json::to_js
 json::Value to_json(const PhysicalDeviceSafety& safety) { return json::to_json(safety); }
 
 }  // namespace physical_device
+
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalVolumeDescriptor)
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalDeviceDescriptor)
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalDeviceSafety)
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalDeviceInventory)
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalDevicePreflight)

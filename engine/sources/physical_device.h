@@ -209,3 +209,9 @@ json::Value to_json(const PhysicalDeviceDescriptor& device);
 json::Value to_json(const PhysicalDeviceSafety& safety);
 
 }  // namespace physical_device
+
+JSON_RECORD_EXTERN(physical_device::PhysicalVolumeDescriptor)
+JSON_RECORD_EXTERN(physical_device::PhysicalDeviceDescriptor)
+JSON_RECORD_EXTERN(physical_device::PhysicalDeviceSafety)
+JSON_RECORD_EXTERN(physical_device::PhysicalDeviceInventory)
+JSON_RECORD_EXTERN(physical_device::PhysicalDevicePreflight)

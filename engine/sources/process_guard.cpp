@@ -47,3 +47,5 @@ std::string human_size(uint64_t n) {
 }
 
 }  // namespace process_guard
+
+JSON_RECORD_INSTANTIATE(process_guard::ResourceUsage)

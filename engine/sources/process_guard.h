@@ -47,3 +47,5 @@ json::Value resource_usage_json(const std::optional<ResourceUsage>& usage);
 std::string human_size(uint64_t bytes);
 
 }  // namespace process_guard
+
+JSON_RECORD_EXTERN(process_guard::ResourceUsage)

@@ -123,3 +123,6 @@ Result<std::optional<CompletedHashLength>> completed_hash_length_from_json(
 }
 
 }  // namespace resumable_sha256
+
+JSON_RECORD_INSTANTIATE(resumable_sha256::Sha256State)
+JSON_RECORD_INSTANTIATE(resumable_sha256::CompletedHashLength)

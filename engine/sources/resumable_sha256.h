@@ -89,3 +89,6 @@ class ResumableSha256 {
 };
 
 }  // namespace resumable_sha256
+
+JSON_RECORD_EXTERN(resumable_sha256::Sha256State)
+JSON_RECORD_EXTERN(resumable_sha256::CompletedHashLength)

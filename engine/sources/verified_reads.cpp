@@ -158,3 +158,6 @@ Status FileSource::read_verified(uint64_t offset, std::span<uint8_t> buffer) con
 }
 
 }  // namespace source
+
+JSON_RECORD_INSTANTIATE(source::ScanBlocks)
+JSON_RECORD_INSTANTIATE(source::ScanBlockVerification)

@@ -114,3 +114,6 @@ ScanBlockVerification scan_block_verification(VerifiedReads& evidence, uint64_t 
 bool same_digest_text(const std::string& a, const std::string& b);
 
 }  // namespace source
+
+JSON_RECORD_EXTERN(source::ScanBlocks)
+JSON_RECORD_EXTERN(source::ScanBlockVerification)
