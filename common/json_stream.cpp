@@ -1,6 +1,7 @@
 #include "common/json_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -588,124 +589,266 @@ Status read_into(StreamReader& in, std::optional<std::string>& out) {
 // ---------------------------------------------------------------------------------------
 // Writing
 
+namespace {
+
+// Bytes written inside quotes as they stand: printable ASCII but the quote and the backslash.
+constexpr auto kPlainAscii = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at `p`, or 0. The same
+// rule as json::lossy_utf8, so a text accepted here is one that repair would leave unchanged.
+size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
+  const unsigned char lead = *p;
+  size_t len;
+  uint32_t cp;
+  if (lead >= 0xC2 && lead <= 0xDF) len = 2, cp = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF) len = 3, cp = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4) len = 4, cp = lead & 0x07;
+  else return 0;
+  if (static_cast<size_t>(end - p) < len) return 0;
+  for (size_t n = 1; n < len; ++n) {
+    if ((p[n] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[n] & 0x3F);
+  }
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return len;
+}
+
+// Whether any of the eight bytes of `w` is not plain ASCII: below 0x20, from 0x80, a quote or
+// a backslash. A borrow between bytes starts only at a byte that is flagged anyway, so the
+// answer is exact.
+bool word_needs_a_look(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  const uint64_t quote = w ^ (kOnes * '"');
+  const uint64_t backslash = w ^ (kOnes * '\\');
+  const uint64_t below_space = (w - kOnes * 0x20) & ~w;
+  const uint64_t is_quote = (quote - kOnes) & ~quote;
+  const uint64_t is_backslash = (backslash - kOnes) & ~backslash;
+  return ((w | below_space | is_quote | is_backslash) & kHighs) != 0;
+}
+
+// Whether all of `text` is plain ASCII, looked at eight bytes at a time: a short text padded
+// with spaces, the last word of a longer one overlapping the word before.
+bool plain_ascii(std::string_view text) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  const char* p = text.data();
+  const size_t n = text.size();
+  uint64_t w = kSpaces;
+  if (n < 8) {
+    std::memcpy(&w, p, n);
+    return !word_needs_a_look(w);
+  }
+  for (size_t at = 0; at + 8 <= n; at += 8) {
+    std::memcpy(&w, p + at, 8);
+    if (word_needs_a_look(w)) return false;
+  }
+  std::memcpy(&w, p + n - 8, 8);
+  return !word_needs_a_look(w);
+}
+
+// Whether `text` goes between quotes unchanged: no escapes, nothing to repair. Names and paths
+// are mostly plain ASCII and are settled by words; other texts are walked through, taking
+// runs of plain ASCII by words and checking each UTF-8 sequence.
+bool needs_no_escaping(std::string_view text) {
+  if (plain_ascii(text)) return true;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    if (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (!word_needs_a_look(w)) {
+        p += 8;
+        continue;
+      }
+    }
+    if (kPlainAscii[*p]) {
+      ++p;
+      continue;
+    }
+    if (*p < 0x80) return false;
+    const size_t len = utf8_sequence(p, end);
+    if (len == 0) return false;
+    p += len;
+  }
+  return true;
+}
+
+constexpr size_t kMaxDecimalBytes = 20;  // 18446744073709551615, -9223372036854775808
+
+}  // namespace
+
 DocumentWriter::DocumentWriter(Sink sink, Layout layout, size_t piece_bytes)
     : sink_(std::move(sink)),
       pretty_(layout == Layout::pretty),
       piece_bytes_(std::max<size_t>(piece_bytes, 1)) {
-  out_.reserve(piece_bytes_ + 4096);
+  // A piece is handed on once a value takes the text past piece_bytes_, so most values fit
+  // in the room beyond it without the buffer growing.
+  capacity_ = piece_bytes_ + 4096;
+  buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
 }
 
-void DocumentWriter::newline(size_t depth) {
-  if (!pretty_) return;
-  out_.push_back('\n');
-  out_.append(depth * 2, ' ');
+void DocumentWriter::grow(size_t n) {
+  const size_t needed = size_ + n;
+  const size_t capacity = std::max(needed, capacity_ * 2);
+  auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(larger.get(), buffer_.get(), size_);
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
+}
+
+char* DocumentWriter::newline(char* at, size_t depth) const {
+  if (!pretty_) return at;
+  *at++ = '\n';
+  std::memset(at, ' ', depth * 2);
+  return at + depth * 2;
+}
+
+char* DocumentWriter::separate(char* at) {
+  uint64_t& count = counts_.back();
+  if (count > 0) *at++ = ',';
+  ++count;
+  return newline(at, counts_.size());
+}
+
+char* DocumentWriter::open_value(size_t n) {
+  if (after_key_) {
+    after_key_ = false;
+    return room(n);
+  }
+  if (counts_.empty()) return room(n);
+  return separate(room(n + 2 + counts_.size() * 2));
+}
+
+void DocumentWriter::put(std::string_view text) {
+  char* at = room(text.size());
+  std::memcpy(at, text.data(), text.size());
+  commit(at + text.size());
+}
+
+void DocumentWriter::quoted(std::string_view text) {
+  if (needs_no_escaping(text)) {
+    char* at = room(text.size() + 2);
+    *at++ = '"';
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    *at++ = '"';
+    commit(at);
+    return;
+  }
+  escaped_.clear();
+  append_quoted(escaped_, text);
+  put(escaped_);
 }
 
 void DocumentWriter::drain() {
-  if (out_.size() < piece_bytes_) return;
-  if (status_.ok()) status_ = sink_(out_);
-  out_.clear();
-}
-
-void DocumentWriter::before_value() {
-  if (after_key_) {
-    after_key_ = false;
-    return;
-  }
-  if (counts_.empty()) return;
-  if (counts_.back() > 0) out_.push_back(',');
-  newline(counts_.size());
-  ++counts_.back();
+  if (size_ < piece_bytes_) return;
+  if (status_.ok()) status_ = sink_(std::string_view(buffer_.get(), size_));
+  size_ = 0;
 }
 
 void DocumentWriter::begin_object() {
-  before_value();
-  out_.push_back('{');
+  char* at = open_value(1);
+  *at++ = '{';
+  commit(at);
   counts_.push_back(0);
 }
 
 void DocumentWriter::begin_array() {
-  before_value();
-  out_.push_back('[');
+  char* at = open_value(1);
+  *at++ = '[';
+  commit(at);
   counts_.push_back(0);
 }
 
 void DocumentWriter::end_object() {
   const uint64_t n = counts_.back();
   counts_.pop_back();
-  if (n > 0) newline(counts_.size());
-  out_.push_back('}');
+  char* at = room(2 + counts_.size() * 2);
+  if (n > 0) at = newline(at, counts_.size());
+  *at++ = '}';
+  commit(at);
   drain();
 }
 
 void DocumentWriter::end_array() {
   const uint64_t n = counts_.back();
   counts_.pop_back();
-  if (n > 0) newline(counts_.size());
-  out_.push_back(']');
+  char* at = room(2 + counts_.size() * 2);
+  if (n > 0) at = newline(at, counts_.size());
+  *at++ = ']';
+  commit(at);
   drain();
 }
 
 void DocumentWriter::key(std::string_view name) {
-  if (counts_.back() > 0) out_.push_back(',');
-  newline(counts_.size());
-  ++counts_.back();
   // Keys are nearly always plain snake_case, which quoting leaves as it is: written straight
-  // in, a document of millions of members is not slowed by a scan and an escape per key.
-  bool plain = true;
-  for (char c : name) plain = plain && c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  // in with their separator, a document of millions of members is not slowed by a copy of
+  // every key through the escaping.
+  const bool plain = needs_no_escaping(name);
+  char* at = separate(room(2 + counts_.size() * 2 + name.size() + 4));
   if (plain) {
-    out_.push_back('"');
-    out_.append(name);
-    out_.push_back('"');
+    *at++ = '"';
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+    *at++ = '"';
   } else {
-    append_quoted(out_, name);
+    commit(at);
+    quoted(name);
+    at = room(2);
   }
-  out_ += pretty_ ? ": " : ":";
+  *at++ = ':';
+  if (pretty_) *at++ = ' ';
+  commit(at);
   after_key_ = true;
 }
 
 void DocumentWriter::null() {
-  before_value();
-  out_ += "null";
+  char* at = open_value(4);
+  std::memcpy(at, "null", 4);
+  commit(at + 4);
   drain();
 }
 
 void DocumentWriter::boolean(bool b) {
-  before_value();
-  out_ += b ? "true" : "false";
+  char* at = open_value(5);
+  if (b) {
+    std::memcpy(at, "true", 4);
+    at += 4;
+  } else {
+    std::memcpy(at, "false", 5);
+    at += 5;
+  }
+  commit(at);
   drain();
 }
 
-namespace {
-template <typename I>
-void append_decimal(std::string& out, I n) {
-  char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-}
-}  // namespace
-
 void DocumentWriter::unsigned_integer(uint64_t n) {
-  before_value();
-  append_decimal(out_, n);
+  char* at = open_value(kMaxDecimalBytes);
+  commit(std::to_chars(at, at + kMaxDecimalBytes, n).ptr);
   drain();
 }
 
 void DocumentWriter::signed_integer(int64_t n) {
-  before_value();
-  append_decimal(out_, n);
+  char* at = open_value(kMaxDecimalBytes);
+  commit(std::to_chars(at, at + kMaxDecimalBytes, n).ptr);
   drain();
 }
 
 void DocumentWriter::floating(double d) {
-  before_value();
-  out_ += format_double(d);
+  commit(open_value(0));
+  put(format_double(d));
   drain();
 }
 
 void DocumentWriter::string(std::string_view text) {
-  before_value();
-  append_quoted(out_, text);
+  commit(open_value(0));
+  quoted(text);
   drain();
 }
 
@@ -737,9 +880,11 @@ void DocumentWriter::value(const Value& v) {
 }
 
 Status DocumentWriter::finish() {
-  out_.push_back('\n');
-  if (status_.ok() && !out_.empty()) status_ = sink_(out_);
-  out_.clear();
+  char* at = room(1);
+  *at++ = '\n';
+  commit(at);
+  if (status_.ok()) status_ = sink_(std::string_view(buffer_.get(), size_));
+  size_ = 0;
   return status_;
 }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -260,14 +261,34 @@ class DocumentWriter {
   Status finish();
 
  private:
-  void before_value();
-  void newline(size_t depth);
+  // Room for `n` more bytes after the text held; the caller writes them and hands the end of
+  // what it wrote to commit().
+  char* room(size_t n) {
+    if (capacity_ - size_ < n) grow(n);
+    return buffer_.get() + size_;
+  }
+  void grow(size_t n);
+  void commit(char* end) { size_ = static_cast<size_t>(end - buffer_.get()); }
+  // Starts the next value: the separator it needs (none after a key), with `n` bytes of room
+  // behind it for the value itself.
+  char* open_value(size_t n);
+  // The comma before every member or element but the first of the innermost container, and
+  // in the pretty form its line break and indentation; `at` has room for them.
+  char* separate(char* at);
+  char* newline(char* at, size_t depth) const;
+  void put(std::string_view text);
+  void quoted(std::string_view text);
   void drain();
 
   Sink sink_;
   bool pretty_;
   size_t piece_bytes_;
-  std::string out_;
+  // The text not yet handed to the sink. A plain buffer rather than a std::string: every
+  // member costs one check for room and then stores, not a check per character.
+  std::unique_ptr<char[]> buffer_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+  std::string escaped_;           // a text that needs escaping or repair, before it is copied in
   std::vector<uint64_t> counts_;  // members or elements written per open container
   bool after_key_ = false;
   Status status_;

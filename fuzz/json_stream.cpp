@@ -56,6 +56,8 @@ std::string record_by_stream(std::string_view text, bool strict, size_t piece) {
       in, "Rec", {{"a"}, {"b", false}},
       [&](size_t k) -> Status {
         json::Value v = TRY(json::read_scalar(in, "u64"));
+        // An optional member given as null is absent, as the tree reader has it.
+        if (k == 1 && v.is_null()) return common::ok();
         if (k == 0) a = TRY(json::to_u64(v));
         else b = TRY(json::to_u64(v));
         return common::ok();
@@ -98,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 void fuzz_seeds(fuzz::Seeds& seeds) {
   fuzz::add_json_seeds(seeds);
   seeds.add("record.json", std::string_view("{\"a\": 1, \"other\": [1, {\"x\": null}], \"b\": 2}"));
+  seeds.add("optional-null.json", std::string_view("[15, null]"));
   seeds.add("record-array.json", std::string_view("[18446744073709551615, 0]"));
   seeds.add("record-duplicate.json", std::string_view("{\n  \"a\": 1,\n  \"a\": 2\n}"));
 }

@@ -320,4 +320,75 @@ TEST(JsonStreamWrite, SameBytesAsTheWholeDocumentWriter) {
   EXPECT_EQ(calls, 1);
 }
 
+// Texts and keys go into the writer's buffer straight when they need no escaping; every
+// other text must still come out as the whole-document writer quotes it, invalid UTF-8
+// repaired byte by byte, whatever the layout and the piece size.
+TEST(JsonStreamWrite, TextsAndKeysQuotedAsTheWholeDocumentWriterDoes) {
+  std::vector<std::string> texts = {
+      "",
+      "A001C002_240312_R1AB.braw",
+      "quote \" backslash \\ slash /",
+      std::string("nul \0 bell \a esc \x1b del \x7f", 25),
+      "\b\f\n\r\t",
+      "\xc3\xa9 \xe6\x8b\x8d\xe6\x91\x84 \xf0\x9f\x8e\xac \xf4\x8f\xbf\xbf",  // 2-, 3-, 4-byte, U+10FFFF
+      "overlong \xc0\x80 \xc1\xbf \xe0\x80\x80 \xf0\x80\x80\x80",
+      "surrogate \xed\xa0\x80 beyond \xf4\x90\x80\x80 \xf5\x80\x80\x80 \xff",
+      "lone continuation \x80\xbf",
+      "cut at the end \xe6\x8b",
+      "cut before ASCII \xf0\x9f\x8e!",
+      std::string(70'000, 'x') + "\xe6\x8b\x8d" + std::string(70'000, '"'),  // past the buffer
+  };
+  // Every byte value that matters at every place of a word of eight, in texts shorter and
+  // longer than a word.
+  for (const std::string special : {"\"", "\\", "\x1f", " ", "\x7f", "\x80", "\xc3\xa9", "\xe6\x8b"})
+    for (size_t at = 0; at < 17; ++at) {
+      std::string text(at, 'a');
+      text += special;
+      texts.push_back(text);
+      text.append(16 - at, 'b');
+      texts.push_back(text);
+    }
+  for (const std::string& text : texts) {
+    Value doc = Value::object();
+    doc.add(text, Value::array().push(text).push(Value::object().add(text, text)));
+    for (size_t piece : {size_t{1}, size_t{65'536}}) {
+      std::string pretty, compact;
+      json::PrettyWriter p([&](std::string_view t) { return pretty.append(t), common::ok(); }, piece);
+      json::CompactWriter c([&](std::string_view t) { return compact.append(t), common::ok(); }, piece);
+      for (json::DocumentWriter* w : {static_cast<json::DocumentWriter*>(&p), static_cast<json::DocumentWriter*>(&c)}) {
+        w->begin_object();
+        w->key(text);
+        w->begin_array();
+        w->string(text);
+        w->begin_object();
+        w->key(text);
+        w->string(text);
+        w->end_object();
+        w->end_array();
+        w->end_object();
+        ASSERT_TRUE(w->finish().ok());
+      }
+      const std::string shown = text.substr(0, 40);
+      EXPECT_EQ(pretty, json::write_pretty(doc)) << shown;
+      EXPECT_EQ(compact, json::write_compact(doc)) << shown;
+    }
+  }
+}
+
+// Indentation at every depth the reader accepts, and past it, with numbers at their widest.
+TEST(JsonStreamWrite, DeepNestingAndWidestNumbers) {
+  Value doc = Value::array()
+                  .push(static_cast<unsigned long long>(UINT64_MAX))
+                  .push(static_cast<long long>(INT64_MIN))
+                  .push(0);
+  for (int depth = 0; depth < 200; ++depth) doc = Value::object().add("level", std::move(doc));
+  for (size_t piece : {size_t{1}, size_t{100}, size_t{65'536}}) {
+    std::string text;
+    json::PrettyWriter w([&](std::string_view t) { return text.append(t), common::ok(); }, piece);
+    w.value(doc);
+    ASSERT_TRUE(w.finish().ok());
+    EXPECT_EQ(text, json::write_pretty(doc));
+  }
+}
+
 }  // namespace

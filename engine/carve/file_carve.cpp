@@ -26,11 +26,30 @@ constexpr uint8_t kRandomIndexPack[16] = {0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x
                                           0x0D, 0x01, 0x02, 0x01, 0x01, 0x11, 0x01, 0x00};
 constexpr uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
+// Headers closer than this between two stepped-over stretches join them (see Walk::unread).
+constexpr uint64_t kStretchJoinGap = 4'096;
+
+// What a walk notes besides its measurement.
+struct Notes {
+  std::vector<Stretch> unread;
+  std::optional<uint64_t> open_media_from;
+
+  void step_over(uint64_t from, uint64_t to) {
+    if (to <= from) return;
+    if (!unread.empty() && from >= unread.back().end && from - unread.back().end <= kStretchJoinGap) {
+      unread.back().end = std::max(unread.back().end, to);
+      return;
+    }
+    unread.push_back({from, to});
+  }
+};
+
 // Where a measurement may look.
 struct Bounds {
   uint64_t start = 0;
   uint64_t region_end = 0;  // min(start + 256 GiB, source length)
   uint64_t window_end = 0;  // min(start + 256 MiB, region end)
+  Notes* notes = nullptr;   // never null inside a measurement
 };
 
 uint64_t saturating_add(uint64_t a, uint64_t b) {
@@ -115,11 +134,21 @@ std::optional<Measurement> measure_quick_time(const source::ReadAt& source, cons
     auto frames = unclosed_media(source, type, payload_start, b.region_end, details);
     if (!frames.ok()) return std::nullopt;
     if (listed) types.push_back(type);
+    // Media that never closed and holds no ProRes frames (an interrupted H.264 recording, an
+    // index-first file cut short) is still the recording's media: it runs to the region end,
+    // or to the next file the carve pass finds inside it.
+    const bool open_media = !*frames && type == "mdat" && payload_start <= b.region_end;
+    if (open_media) details.push_back("mdat was never closed: carved to the region end");
     Measurement m = finish_quicktime(b.start, p, types, details, false);
     if (*frames) {
       m.end = frames.value()->end;
       m.length_method = LengthMethod::unit_run_end;
       m.followed_frames = *frames.value();
+    } else if (open_media) {
+      m.end = b.region_end;
+      m.length_method = LengthMethod::unit_run_end;
+      b.notes->open_media_from = payload_start;
+      b.notes->step_over(payload_start, b.region_end);
     }
     return m;
   };
@@ -153,6 +182,7 @@ std::optional<Measurement> measure_quick_time(const source::ReadAt& source, cons
       mdat_payload = p + header_size;
       mdat_end = *atom_end;
     }
+    b.notes->step_over(p + header_size, *atom_end);
     types.push_back(type);
     p = *atom_end;
   }
@@ -214,6 +244,7 @@ std::optional<Measurement> measure_mxf(const source::ReadAt& source, const Bound
       if (h[13] == 0x04) footer = true;
     }
     ++packets;
+    b.notes->step_over(p + 16 + length_bytes, *packet_end);
     if (memcmp(h.data(), kRandomIndexPack, 16) == 0) {
       details.push_back(std::to_string(packets) + " KLV packets, " + std::to_string(partitions) +
                         " partitions, RIP present");
@@ -263,6 +294,7 @@ std::optional<Measurement> measure_r3d(const source::ReadAt& source, const Bound
       return finish(p, false, LengthMethod::unit_run_end);
     }
     ++chunks;
+    b.notes->step_over(p + 8, *chunk_end);
     uint64_t position = *chunk_end;
     if (red2) {
       const uint64_t used = position - b.start;
@@ -342,6 +374,7 @@ std::optional<Measurement> measure_matroska(const source::ReadAt& source, const 
       if (p == b.start) return std::nullopt;
       return made(p, false, LengthMethod::truncated_at_last_valid_unit, {"element exceeds the region"});
     }
+    b.notes->step_over(e->data_start, *element_end);
     if (e->id == kSegment)
       return made(*element_end, true, LengthMethod::structural_end,
                   {std::to_string(count) + " top-level elements, segment closed"});
@@ -361,8 +394,12 @@ Result<uint64_t> count_transport_packets(const source::ReadAt& source, uint64_t 
   uint64_t count = 0;
   uint64_t p = start;
   std::vector<uint8_t> batch;
+  // A lone sync byte is common in other data, and its run ends after a packet or two: the
+  // batches start small and double up to the full batch, so such a hit costs one small read.
+  uint64_t batch_packets = 8;
   while (limit - p >= packet_bytes && count < max_packets) {
-    const uint64_t packets = std::min({kTransportBatch, (limit - p) / packet_bytes, max_packets - count});
+    const uint64_t packets = std::min({batch_packets, (limit - p) / packet_bytes, max_packets - count});
+    batch_packets = std::min(batch_packets * 2, kTransportBatch);
     batch.resize(packets * packet_bytes);
     TRY(source.read_exact_at(p, batch));
     for (uint64_t i = 0; i < packets; ++i) {
@@ -382,8 +419,25 @@ std::optional<Measurement> measure_transport_stream(const source::ReadAt& source
   auto count = count_transport_packets(source, b.start, b.region_end, packet_bytes, sync_offset,
                                        kMaxTransportPackets);
   if (!count.ok() || *count < 8) return std::nullopt;
-  return made(b.start + *count * packet_bytes, true, LengthMethod::unit_run_end,
-              {std::to_string(*count) + " packets of " + std::to_string(packet_bytes) + " bytes"});
+  const uint64_t end = b.start + *count * packet_bytes;
+  // A run of packets ends wherever the packets stop, so it says nothing of whether the stream
+  // ended there. Its end shows only as a recorder leaves it: 192-byte packets in whole 6,144-byte
+  // aligned units, 188-byte packets that end the region or are followed by zero bytes to the end
+  // of their sector.
+  bool complete = false;
+  if (packet_bytes == 192) {
+    complete = (end - b.start) % 6'144 == 0;
+  } else if (end == b.region_end || end % kSectorBytes == 0) {
+    complete = true;
+  } else {
+    const uint64_t sector_end = std::min(end / kSectorBytes * kSectorBytes + kSectorBytes, b.region_end);
+    READ_OR_NONE(tail, source, end, sector_end - end);
+    complete = std::all_of(tail.begin(), tail.end(), [](uint8_t c) { return c == 0; });
+  }
+  std::vector<std::string> details = {std::to_string(*count) + " packets of " + std::to_string(packet_bytes) +
+                                      " bytes"};
+  if (!complete) details.push_back("stream cut short");
+  return made(end, complete, LengthMethod::unit_run_end, std::move(details));
 }
 
 // ---- JPEG ------------------------------------------------------------------------------------
@@ -421,10 +475,41 @@ std::optional<Measurement> measure_jpeg(const source::ReadAt& source, const Boun
     p = *segment_end;
     if (marker == 0xDA) break;  // entropy-coded data follows; only the end marker ends it
   }
-  static constexpr uint8_t kEnd[2] = {0xFF, 0xD9};
-  auto found = find_first(source, p, b.window_end, kEnd);
-  if (!found.ok() || !*found) return std::nullopt;
-  return ended(**found + 2);
+  // The search for the end marker stops at the first sector that opens another file with
+  // confidence: a photo cut short must not reach into the next photo and end at its thumbnail,
+  // which would call it complete and hide the next photo inside it.
+  std::vector<uint8_t> buffer;
+  constexpr uint64_t kLookahead = 64;
+  // Most photos end within a few hundred KiB: the blocks start small and double up to the
+  // largest search block.
+  uint64_t block_bytes = 65'536;
+  for (uint64_t block_start = p; block_start < b.window_end && b.window_end - block_start >= 2;) {
+    const uint64_t block_end = std::min(saturating_add(block_start, block_bytes), b.window_end);
+    block_bytes = std::min(block_bytes * 2, kSearchBlockBytes);
+    // One byte past the block, so that a marker split over two blocks is found in the first,
+    // and the bytes a signature test looks at.
+    const uint64_t buffer_end = std::min(saturating_add(block_end, kLookahead), b.window_end);
+    buffer.resize(buffer_end - block_start);
+    if (!source.read_exact_at(block_start, buffer).ok()) return std::nullopt;
+    const uint64_t scan = std::min<uint64_t>(buffer.size(), block_end - block_start + 1);
+    static constexpr uint8_t kEnd[2] = {0xFF, 0xD9};
+    const void* hit = memmem(buffer.data(), scan, kEnd, 2);
+    const uint64_t marker = hit ? block_start + (static_cast<const uint8_t*>(hit) - buffer.data()) : block_end;
+    for (uint64_t o = (block_start + kSectorBytes - 1) / kSectorBytes * kSectorBytes; o < marker;
+         o += kSectorBytes) {
+      if (o <= b.start || buffer_end - o < 16) continue;
+      const std::span<const uint8_t> bytes(buffer.data() + (o - block_start),
+                                           std::min<uint64_t>(kLookahead, buffer_end - o));
+      auto strong = strong_file_starts(source, o, bytes);
+      if (!strong.ok()) return std::nullopt;
+      if (!strong->empty())
+        return made(o, false, LengthMethod::truncated_at_last_valid_unit,
+                    {"no end marker before the next file at " + std::to_string(o)});
+    }
+    if (hit) return ended(marker + 2);
+    block_start = block_end;
+  }
+  return std::nullopt;
 }
 
 // ---- PNG -------------------------------------------------------------------------------------
@@ -443,6 +528,7 @@ std::optional<Measurement> measure_png(const source::ReadAt& source, const Bound
     const auto chunk_end = end_within(p, uint64_t{be32(h.data())} + 12, b.region_end);
     if (!letters || !chunk_end) break;
     ++chunks;
+    b.notes->step_over(p + 8, *chunk_end - 4);
     last_end = *chunk_end;
     if (equals(type, "IEND"))
       return made(last_end, true, LengthMethod::structural_end, {std::to_string(chunks) + " PNG chunks"});
@@ -460,13 +546,24 @@ std::optional<Measurement> measure_png(const source::ReadAt& source, const Bound
 // A transport stream's signature is a single sync byte, which the text and compressed streams
 // of a PDF hold on some sector boundary in most files of any size; it counts only when the
 // eight packets a transport stream needs follow.
-Result<bool> opens_another_file(const source::ReadAt& source, CarveFormat format, uint64_t offset,
-                                uint64_t window_end, std::span<const uint8_t> first) {
-  if (format != CarveFormat::mpeg_transport_stream) return true;
+Result<bool> stream_confirmed(const source::ReadAt& source, uint64_t offset, uint64_t limit,
+                              std::span<const uint8_t> first) {
   const uint64_t packet_bytes = first[0] == 0x47 ? 188 : 192;
   const uint64_t sync_offset = packet_bytes == 188 ? 0 : 4;
-  const uint64_t packets = TRY(count_transport_packets(source, offset, window_end, packet_bytes, sync_offset, 8));
+  const uint64_t packets = TRY(count_transport_packets(source, offset, limit, packet_bytes, sync_offset, 8));
   return packets == 8;
+}
+
+// Every signature at the offset is tried, so that a photo whose first bytes also pass the
+// stream's test still ends the document.
+Result<bool> opens_another_file(const source::ReadAt& source, uint64_t offset, uint64_t window_end,
+                                std::span<const uint8_t> first) {
+  const Signatures found = detect_signatures(first);
+  for (CarveFormat format : found.all()) {
+    if (format != CarveFormat::mpeg_transport_stream) return true;
+    if (TRY(stream_confirmed(source, offset, window_end, first))) return true;
+  }
+  return false;
 }
 
 std::optional<Measurement> measure_pdf(const source::ReadAt& source, const Bounds& b) {
@@ -504,9 +601,7 @@ std::optional<Measurement> measure_pdf(const source::ReadAt& source, const Bound
       if (o <= b.start || b.window_end - o < 16) continue;
       const std::span<const uint8_t> bytes(data + (o - buffer_start),
                                            std::min<uint64_t>(kLookahead, buffer_end - o));
-      const auto format = detect_signature(bytes);
-      if (!format) continue;
-      auto opens = opens_another_file(source, *format, o, b.window_end, bytes);
+      auto opens = opens_another_file(source, o, b.window_end, bytes);
       if (!opens.ok()) return std::nullopt;
       if (!*opens) continue;
       if (!candidate) return std::nullopt;
@@ -549,6 +644,7 @@ std::optional<Measurement> measure_riff(const source::ReadAt& source, const Boun
     const auto list_end = end_within(p + 8, size, b.region_end);
     if (size < 4 || !list_end) break;
     ++lists;
+    b.notes->step_over(p + 12, *list_end);
     p = *list_end;
     if ((p - b.start) % 2 == 1 && p < b.region_end) ++p;
   }
@@ -607,27 +703,93 @@ Result<CarveFormat> format_from_json(const json::Value& value) { return json::fr
 Result<LengthMethod> method_from_json(const json::Value& value) { return json::from_json<LengthMethod>(value); }
 
 std::optional<CarveFormat> detect_signature(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 16) return std::nullopt;
+  const Signatures found = detect_signatures(bytes);
+  if (found.empty()) return std::nullopt;
+  return found.formats[0];
+}
+
+Signatures detect_signatures(std::span<const uint8_t> bytes) {
+  Signatures out;
+  if (bytes.size() < 16) return out;
   const uint8_t* b = bytes.data();
-  if (memcmp(b, kPartitionPrefix, 13) == 0 && b[13] == 0x02) return CarveFormat::mxf;
-  if (equals(b + 4, "ftyp")) return CarveFormat::quick_time;
-  if (equals(b + 4, "wide") && equals(b + 12, "mdat")) return CarveFormat::quick_time;
-  if (equals(b + 4, "RED1") || equals(b + 4, "RED2")) return CarveFormat::r3d;
-  if (b[0] == 0x1A && b[1] == 0x45 && b[2] == 0xDF && b[3] == 0xA3) return CarveFormat::matroska;
+  // Every test looks at byte 0 or byte 4 first: most sectors of a disk fail both at once.
+  static constexpr auto kFirst = [] {
+    std::array<bool, 256> t{};
+    for (int c : {0x06, 0x1A, int{'R'}, 0x47, 0xFF, 0x89, int{'%'}, int{'P'}}) t[c] = true;
+    return t;
+  }();
+  static constexpr auto kFifth = [] {
+    std::array<bool, 256> t{};
+    for (int c : {int{'f'}, int{'w'}, int{'R'}, 0x47}) t[c] = true;
+    return t;
+  }();
+  if (!kFirst[b[0]] && !kFifth[b[4]]) return out;
+  auto add = [&](CarveFormat f) { out.formats[out.count++] = f; };
+  // In test order; one format is added at most once.
+  if (memcmp(b, kPartitionPrefix, 13) == 0 && b[13] == 0x02) add(CarveFormat::mxf);
+  if (equals(b + 4, "ftyp") || (equals(b + 4, "wide") && equals(b + 12, "mdat"))) add(CarveFormat::quick_time);
+  if (equals(b + 4, "RED1") || equals(b + 4, "RED2")) add(CarveFormat::r3d);
+  if (b[0] == 0x1A && b[1] == 0x45 && b[2] == 0xDF && b[3] == 0xA3) add(CarveFormat::matroska);
   if (equals(b, "RIFF")) {
-    if (equals(b + 8, "AVI ")) return CarveFormat::riff_avi;
-    if (equals(b + 8, "WAVE")) return CarveFormat::riff_wave;
+    if (equals(b + 8, "AVI ")) add(CarveFormat::riff_avi);
+    if (equals(b + 8, "WAVE")) add(CarveFormat::riff_wave);
   }
-  if (transport_packet_ok(b) || transport_packet_ok(b + 4)) return CarveFormat::mpeg_transport_stream;
-  if (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return CarveFormat::jpeg;
-  if (memcmp(b, kPngSignature, 8) == 0) return CarveFormat::png;
-  if (equals(b, "%PDF-")) return CarveFormat::pdf;
-  if (b[0] == 0x50 && b[1] == 0x4B && b[2] == 0x03 && b[3] == 0x04) return CarveFormat::zip;
-  return std::nullopt;
+  if (transport_packet_ok(b) || transport_packet_ok(b + 4)) add(CarveFormat::mpeg_transport_stream);
+  if (b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) add(CarveFormat::jpeg);
+  if (memcmp(b, kPngSignature, 8) == 0) add(CarveFormat::png);
+  if (equals(b, "%PDF-")) add(CarveFormat::pdf);
+  if (b[0] == 0x50 && b[1] == 0x4B && b[2] == 0x03 && b[3] == 0x04) add(CarveFormat::zip);
+  return out;
+}
+
+Result<Signatures> strong_file_starts(const source::ReadAt& source, uint64_t offset, std::span<const uint8_t> bytes) {
+  const Signatures found = detect_signatures(bytes);
+  Signatures strong;
+  for (CarveFormat format : found.all()) {
+    bool counts = true;
+    if (format == CarveFormat::jpeg) counts = bytes[3] >= 0xE0 && bytes[3] <= 0xEF;
+    if (format == CarveFormat::mpeg_transport_stream)
+      counts = TRY(stream_confirmed(source, offset, source.len(), bytes));
+    if (counts) strong.formats[strong.count++] = format;
+  }
+  return strong;
+}
+
+Signatures worth_measuring(const Signatures& found, std::span<const uint8_t> bytes) {
+  Signatures out;
+  for (CarveFormat format : found.all()) {
+    if (format == CarveFormat::mpeg_transport_stream && !bytes.empty()) {
+      // The same packet test the measurement makes, on the bytes at hand: a packet that fails
+      // before the eighth means the measurement would find no stream.
+      const uint64_t packet_bytes = bytes[0] == 0x47 ? 188 : 192;
+      const uint64_t sync_offset = packet_bytes == 188 ? 0 : 4;
+      bool short_run = false;
+      for (uint64_t k = 0; k < 8 && (k + 1) * packet_bytes <= bytes.size(); ++k)
+        if (!transport_packet_ok(bytes.data() + k * packet_bytes + sync_offset)) {
+          short_run = true;
+          break;
+        }
+      if (short_run) continue;
+    }
+    out.formats[out.count++] = format;
+  }
+  return out;
+}
+
+std::string closed_media_detail(uint64_t offset) {
+  return "mdat was never closed: carved to the next file at " + std::to_string(offset);
 }
 
 std::optional<Measurement> measure(const source::ReadAt& source, CarveFormat format, uint64_t start) {
+  auto walk = measure_walk(source, format, start);
+  if (!walk) return std::nullopt;
+  return std::move(walk->measurement);
+}
+
+std::optional<Walk> measure_walk(const source::ReadAt& source, CarveFormat format, uint64_t start) {
+  Notes notes;
   Bounds b;
+  b.notes = &notes;
   b.start = start;
   b.region_end = std::min(saturating_add(start, kMaxCarvedBytes), source.len());
   if (b.region_end <= start) return std::nullopt;
@@ -649,7 +811,15 @@ std::optional<Measurement> measure(const source::ReadAt& source, CarveFormat for
     case CarveFormat::prores_frames: m = measure_prores_frames(source, b); break;
   }
   if (!m || m->end <= start) return std::nullopt;
-  return m;
+  Walk walk;
+  walk.measurement = std::move(*m);
+  // Only what lies inside the carved range was stepped over for this file.
+  for (Stretch s : notes.unread) {
+    s.end = std::min(s.end, walk.measurement.end);
+    if (s.start < s.end) walk.unread.push_back(s);
+  }
+  walk.open_media_from = notes.open_media_from;
+  return walk;
 }
 
 Result<std::optional<prores::FollowedFrames>> unclosed_media(const source::ReadAt& source,

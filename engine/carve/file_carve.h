@@ -101,6 +101,57 @@ inline constexpr uint64_t kSearchBlockBytes = 8'388'608;
 // bytes only; none for fewer than 16 bytes. Never reads anything else.
 std::optional<CarveFormat> detect_signature(std::span<const uint8_t> bytes);
 
+// Every format whose test matches the first 16 bytes, in the order the tests run (the first is
+// detect_signature's answer). A camera photo's Exif length can pass the transport stream's
+// one-byte test, so a carver measures the next match when one measures nothing.
+struct Signatures {
+  std::array<CarveFormat, 11> formats{};
+  size_t count = 0;
+  std::span<const CarveFormat> all() const { return {formats.data(), count}; }
+  bool empty() const { return count == 0; }
+};
+Signatures detect_signatures(std::span<const uint8_t> bytes);
+
+// `found` without the formats whose measurement the bytes at the offset (as many as the caller
+// holds) already show to give nothing: a transport stream whose packets fail before the eighth.
+// Lets a pass skip the reads of a measurement that cannot succeed; the result is the same.
+Signatures worth_measuring(const Signatures& found, std::span<const uint8_t> bytes);
+
+// Of the signatures at the sector-aligned `offset` (`bytes` are the up to 64 bytes there), those
+// that open a file with confidence: any signature but the transport stream's, a JPEG only as
+// FF D8 FF followed by an APPn marker (E0 to EF), and the transport stream's only when the
+// eight packets its measurement needs follow. A single sync byte is common inside other files
+// and never counts. Fails only when reading the packets fails.
+common::Result<Signatures> strong_file_starts(const source::ReadAt& source, uint64_t offset,
+                                              std::span<const uint8_t> bytes);
+
+// A stretch [start, end) of a measured file that its walk stepped over by a length it
+// trusted, without reading it: another file may have been written there since.
+struct Stretch {
+  uint64_t start = 0;
+  uint64_t end = 0;
+  friend bool operator==(const Stretch&, const Stretch&) = default;
+};
+
+// A measurement with what the carve pass needs besides it.
+struct Walk {
+  Measurement measurement;
+  // Sorted and disjoint, inside the carved range. Stretches a few header bytes apart are
+  // joined: those headers were read and vouched for by the walk, so testing them again finds
+  // nothing, and a file of millions of small units keeps one stretch.
+  std::vector<Stretch> unread;
+  // Set when the file is a QuickTime recording whose mdat never closed and holds no ProRes
+  // frames: the measurement runs to the region end, and the pass ends it at the first file it
+  // records inside [open_media_from, end), where the recording must have stopped.
+  std::optional<uint64_t> open_media_from;
+};
+
+// measure with the stretches its walk stepped over.
+std::optional<Walk> measure_walk(const source::ReadAt& source, CarveFormat format, uint64_t start);
+
+// The last detail of a recording whose unclosed mdat the carve pass ended at `offset`.
+std::string closed_media_detail(uint64_t offset);
+
 // Where the file of `format` that starts at `start` ends, and whether it is whole. None when
 // no such file can be carved there, including when any read of the source fails: a failed
 // read drops the hit rather than failing the caller.

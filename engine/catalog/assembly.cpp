@@ -1,7 +1,13 @@
 #include "engine/catalog/assembly.h"
 
+#include <algorithm>
+
 #include "common/json.h"
+#include "engine/catalog/apfs_catalog.h"
 #include "engine/catalog/exfat_walker.h"
+#include "engine/catalog/fat_walker.h"
+#include "engine/catalog/hfsplus_catalog.h"
+#include "engine/catalog/ntfs_catalog.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/exfat.h"
 
@@ -14,10 +20,10 @@ using common::Result;
 
 // Each file system's issue fills its own row.
 constexpr ForeignCatalogerRow kForeignCatalogers[] = {
-    {"NTFS", nullptr},
-    {"FAT", nullptr},
-    {"HFS+", nullptr},
-    {"APFS", nullptr},
+    {"NTFS", ntfs::catalog_volume},
+    {"FAT", catalog_fat_volume},
+    {"HFS+", hfsplus::catalog_volume},
+    {"APFS", apfs::catalog_container},
 };
 
 bool sound_sector_size(uint64_t size) { return size >= 512 && (size & (size - 1)) == 0; }
@@ -56,11 +62,14 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
   for (size_t k = 0; k < parsed.size(); ++k) parsed[k].volume_index = k + 1;
 
   std::vector<ForeignVolumeCatalog> foreign;
+  // A catalog may number several volumes (an APFS container numbers its further volumes
+  // upward), so the next probe gets a number no accepted record carries yet.
+  uint64_t highest_index = parsed.size();
   for (const exfat::VolumeProbe& probe : discovery.probes) {
     bool exfat_there = false;
     for (const auto& v : parsed) exfat_there = exfat_there || v.volume_offset_bytes == probe.byte_offset;
     if (exfat_there) continue;
-    const uint64_t index = parsed.size() + foreign.size() + 1;
+    const uint64_t index = highest_index + 1;
     for (const ForeignCatalogerRow& row : catalogers) {
       if (!row.cataloger) continue;
       auto found = row.cataloger(source, probe.byte_offset, probe.discovery_method, index);
@@ -70,6 +79,10 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
         continue;
       }
       if (*found) {
+        const ForeignVolumeCatalog& accepted = **found;
+        highest_index = std::max(highest_index, accepted.volume.volume_index);
+        for (const auto& d : accepted.directories) highest_index = std::max(highest_index, d.volume_index);
+        for (const auto& f : accepted.files) highest_index = std::max(highest_index, f.volume_index);
         foreign.push_back(std::move(**found));
         break;
       }
@@ -93,13 +106,19 @@ Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::strin
   for (ForeignVolumeCatalog& other : foreign) {
     report.volumes.push_back(std::move(other.volume));
     for (auto& d : other.directories) report.directories.push_back(std::move(d));
-    for (auto& f : other.files) {
-      if (report.files.size() >= bounds.files) {
-        add_limit_once(limits, kFileCountLimit);
-        break;
+    if (report.files.empty() && other.files.size() <= bounds.files) {
+      // Taken whole, so that a volume of a million files is not held twice while it is merged.
+      report.files = std::move(other.files);
+      for (size_t k = 0; k < report.files.size(); ++k) report.files[k].file_id = k;
+    } else {
+      for (auto& f : other.files) {
+        if (report.files.size() >= bounds.files) {
+          add_limit_once(limits, kFileCountLimit);
+          break;
+        }
+        f.file_id = report.files.size();
+        report.files.push_back(std::move(f));
       }
-      f.file_id = report.files.size();
-      report.files.push_back(std::move(f));
     }
     for (const auto& text : other.limits) add_limit_once(limits, text);
   }

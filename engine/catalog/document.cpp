@@ -29,35 +29,6 @@ constexpr size_t kReadBufferBytes = 1 << 20;
 // the document's size allows at most saves moving millions of records while they are read.
 constexpr uint64_t kMinFileRecordBytes = 256;
 
-// The catalog file read in large pieces, never past the length it had when it was opened:
-// what is appended while reading is not part of the catalog that was sized.
-class CatalogBytes final : public json::ByteSource {
- public:
-  CatalogBytes(int fd, uint64_t length) : fd_(fd), remaining_(length) {}
-  Result<size_t> read(std::span<uint8_t> buffer) override {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), remaining_));
-    if (want == 0) return size_t{0};
-    while (true) {
-      const ssize_t n = ::read(fd_, buffer.data(), want);
-      if (n >= 0) {
-        remaining_ -= static_cast<uint64_t>(n);
-        return static_cast<size_t>(n);
-      }
-      if (errno != EINTR) {
-        failure_ = Error::from_errno(errno);
-        return *failure_;
-      }
-    }
-  }
-  // The system error of a failed read, which is the file's fault and not the document's.
-  const std::optional<Error>& failure() const { return failure_; }
-
- private:
-  int fd_;
-  uint64_t remaining_;
-  std::optional<Error> failure_;
-};
-
 Result<FileCatalogReport> parse_catalog(StreamReader& in, uint64_t document_bytes) {
   FileCatalogReport report;
   // Reading a list keeps the room reserved here.
@@ -121,7 +92,7 @@ Result<FileCatalogReport> load_catalog(const std::string& path) {
                  ErrorKind::invalid_data)
         .context(std::string(kNotACatalog));
 
-  CatalogBytes bytes(fd.get(), length);
+  source::DocumentBytes bytes(fd.get(), length);
   StreamReader in(bytes, kReadBufferBytes);
   auto report = parse_catalog(in, length);
   if (bytes.failure()) return Error(*bytes.failure()).context(cannot_read);

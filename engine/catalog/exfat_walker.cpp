@@ -143,6 +143,22 @@ void ClusterSet::clear() {
 
 // ---- Walker
 
+void classify_file(const source::ReadAt& source, CatalogedFile& f) {
+  FileClassification kind = classify_named_file(f.file_name, f.extension);
+  f.category = kind.category;
+  f.signature_status = SignatureStatus::not_checked;
+  if (f.extents.empty() || f.valid_data_length_bytes == 0) return;
+  const FileExtent& first = f.extents.front();
+  const uint64_t want =
+      std::min({f.valid_data_length_bytes, kSignatureSampleBytes, first.end_offset_exclusive - first.start_offset});
+  std::array<uint8_t, kSignatureSampleBytes> sample{};
+  const std::span<uint8_t> bytes(sample.data(), static_cast<size_t>(want));
+  if (!source.read_exact_at(first.start_offset, bytes)) return;
+  kind = classify_named_file(f.file_name, f.extension, ContentSample::of_file(bytes, f.valid_data_length_bytes));
+  f.category = kind.category;
+  f.signature_status = kind.signature_status;
+}
+
 HeapGeometry heap_geometry_of(const exfat::ParsedVolume& volume) {
   return {volume.cluster_heap_offset_bytes_absolute, volume.cluster_size_bytes, volume.cluster_count,
           exfat::heap_end_bytes(volume)};
@@ -367,21 +383,7 @@ void Walker::add_file(Volume& volume, const Queued& dir, const exfat::DirectoryE
   f.extent_issue = std::move(resolved.issue);
   f.allocation_classification = classify(f.extents);
 
-  FileClassification kind = classify_named_file(f.file_name, f.extension);
-  f.category = kind.category;
-  f.signature_status = SignatureStatus::not_checked;
-  if (!f.extents.empty() && f.valid_data_length_bytes != 0) {
-    const FileExtent& first = f.extents.front();
-    const uint64_t want = std::min({f.valid_data_length_bytes, kSignatureSampleBytes,
-                                    first.end_offset_exclusive - first.start_offset});
-    std::array<uint8_t, kSignatureSampleBytes> sample{};
-    const std::span<uint8_t> bytes(sample.data(), static_cast<size_t>(want));
-    if (source_.read_exact_at(first.start_offset, bytes)) {
-      kind = classify_named_file(f.file_name, f.extension, ContentSample::of_file(bytes, f.valid_data_length_bytes));
-      f.category = kind.category;
-      f.signature_status = kind.signature_status;
-    }
-  }
+  classify_file(source_, f);
   f.extractable = f.extent_method != ExtentMethod::unknown && f.valid_data_length_bytes != 0 && !f.extents.empty() &&
                   f.signature_status != SignatureStatus::mismatch;
   files.push_back(std::move(f));

@@ -82,6 +82,12 @@ class ClusterSet {
   std::unique_ptr<Pages> pages_;
 };
 
+// Sets a file record's category from its name and, when it has extents, its category and
+// signature status from its first bytes (at most 512, within the first extent and the valid
+// data length); a failed read leaves the status "not_checked". Every volume walker classifies
+// its files this way.
+void classify_file(const source::ReadAt& source, CatalogedFile& file);
+
 class Walker {
  public:
   // `volumes` (with their volume indices set) are used to classify extents; the walker keeps a

@@ -1,8 +1,11 @@
 #include "engine/cli/dispatch.h"
 
+#include "engine/cli/carve_files_command.h"
 #include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
+#include "engine/cli/extract_carved_command.h"
 #include "engine/cli/extract_device_group_command.h"
+#include "engine/cli/extract_file_command.h"
 #include "engine/cli/index_command.h"
 #include "engine/cli/local_job_create_command.h"
 #include "engine/cli/local_job_status_command.h"
@@ -12,6 +15,7 @@
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/cli/rebuild_r3d_command.h"
 #include "engine/cli/rebuild_crm_command.h"
+#include "engine/cli/rebuild_nev_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -21,9 +25,9 @@ const std::vector<Arm>& dispatch_table() {
       {"probe-braw-profile", probe_braw_profile_arm},
       {"scan-device", scan_device_arm},
       {"catalog-files", nullptr, catalog_files_arm},
-      {"extract-file"},
-      {"carve-files"},
-      {"extract-carved"},
+      {"extract-file", nullptr, extract_file_arm},
+      {"carve-files", nullptr, carve_files_arm},
+      {"extract-carved", nullptr, extract_carved_arm},
       {"physical-devices", physical_devices_arm},
       {"physical-device-preflight", physical_device_preflight_arm},
       {"catalog-recovery-groups", catalog_recovery_groups_arm},
@@ -38,7 +42,7 @@ const std::vector<Arm>& dispatch_table() {
       {"rebuild-h26x"},
       {"rebuild-r3d", rebuild_r3d_arm},
       {"rebuild-crm", rebuild_crm_arm},
-      {"rebuild-nev"},
+      {"rebuild-nev", rebuild_nev_arm},
       {"execute-extraction"},
       {"execute-synthesis"},
       {"execute-sdk-validation"},

@@ -4,9 +4,12 @@
 //
 // An arm whose output grows with the media (an index of a million samples) prints instead
 // as it writes, through a `Printer`, so that the document is never held whole. Such an arm
-// finishes every step that can fail before it prints its first piece, so a failure still
+// normally finishes every step that can fail before it prints its first piece, so a failure
 // prints nothing; a failed write comes back from the printer, the arm passes it on, and the
-// entry ends the run as an internal failure, as it does for a buffered arm.
+// entry ends the run as an internal failure, as it does for a buffered arm. What a printing
+// arm has printed stays printed when it then returns an error: a batch command ("extract-file")
+// prints its summary and then fails with the count of items that failed, so its caller sees
+// both the summary and the "error: " line, with exit status 1.
 #pragma once
 
 #include <functional>

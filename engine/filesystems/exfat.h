@@ -141,6 +141,10 @@ struct RootFileCandidate {
   uint64_t data_length_bytes = 0;
 };
 
+// UTF-8 of UTF-16 code units (file names of exFAT, FAT long names, HFS+ names), or nothing
+// when a surrogate is unpaired.
+std::optional<std::string> decode_utf16(std::span<const uint16_t> units);
+
 // The accepted sets of one directory's bytes, in directory order. Pure; never fails: a set that
 // breaks a rule is skipped one entry at a time. Does not stop at an end-of-directory entry.
 std::vector<DirectoryEntrySet> parse_directory_entry_sets(std::span<const uint8_t> directory);

@@ -8,13 +8,7 @@ using bounded::le16;
 using bounded::le32;
 using bounded::le64;
 
-namespace {
-
-constexpr size_t kEntryBytes = 32;
-constexpr size_t kNameUnitsPerEntry = 15;
-
-// UTF-8 of UTF-16 code units, or nothing when a surrogate is unpaired.
-std::optional<std::string> decode_utf16(const std::vector<uint16_t>& units) {
+std::optional<std::string> decode_utf16(std::span<const uint16_t> units) {
   std::string out;
   for (size_t i = 0; i < units.size(); ++i) {
     uint32_t u = units[i];
@@ -29,6 +23,11 @@ std::optional<std::string> decode_utf16(const std::vector<uint16_t>& units) {
   }
   return out;
 }
+
+namespace {
+
+constexpr size_t kEntryBytes = 32;
+constexpr size_t kNameUnitsPerEntry = 15;
 
 // The set that starts at entry `i`, or nothing when it breaks a rule.
 std::optional<DirectoryEntrySet> parse_set_at(std::span<const uint8_t> dir, size_t entry_count, size_t i) {

@@ -30,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/output/hashing.h"
 #include "engine/output/writer.h"
@@ -144,6 +145,33 @@ struct OtherTrack {
   // and cut from the track's own tables.
   uint64_t dropped_bytes = 0;
 };
+
+// The report's entry of a carried track: handler, codec, uncompressed, chunks, bytes,
+// silenced_bytes, suspect_bytes (the bytes dropped are not reported).
+constexpr auto json_record(json::tag<OtherTrack>) {
+  using R = OtherTrack;
+  return json::record<R>("OtherTrack", json::required("handler", &R::handler),
+                         json::required("codec", &R::codec),
+                         json::required("uncompressed", &R::uncompressed),
+                         json::required("chunks", &R::chunks), json::required("bytes", &R::bytes),
+                         json::required("silenced_bytes", &R::silenced_bytes),
+                         json::required("suspect_bytes", &R::suspect_bytes));
+}
+
+// How the frames of a rebuilt recording were put in order, and how they are timed (the ProRes
+// and H.26x reports).
+enum class OrderBasis : uint8_t { own_index, byte_order };
+inline constexpr auto kOrderBases = json::enum_table<OrderBasis>({
+    {OrderBasis::own_index, "own_index", "OwnIndex"},
+    {OrderBasis::byte_order, "byte_order", "ByteOrder"},
+});
+constexpr auto json_form(json::tag<OrderBasis>) { return kOrderBases; }
+enum class FrameTiming : uint8_t { constant, as_recorded };
+inline constexpr auto kFrameTimings = json::enum_table<FrameTiming>({
+    {FrameTiming::constant, "constant", "Constant"},
+    {FrameTiming::as_recorded, "as_recorded", "AsRecorded"},
+});
+constexpr auto json_form(json::tag<FrameTiming>) { return kFrameTimings; }
 
 // The writer's result.
 struct Written {

@@ -5,6 +5,10 @@
 //     pictures and the first bytes of what fills them);
 //   - `find_pictures`: where the index is lost, every whole picture found again by its units,
 //     judged with parameter sets from the damaged index or from another recording of the camera.
+// Pictures found without an index (by their units, or by the MXF reader) become a recording
+// through `rebuild_found`: a walk decides which are written and how long each is held for the
+// pictures lost after it, the timing restores display order, the sound beside them becomes
+// tracks, and the rebuilt recording writer copies the pictures from the source.
 // Beside them, `holds_unread_pictures` says whether a stretch with neither index nor reference
 // still looks like H.264 pictures (which tells the caller that a reference is worth asking for),
 // and `expanded` unrolls a run-length timing table.
@@ -16,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,6 +31,8 @@
 
 #include "common/json_record.h"
 #include "common/result.h"
+#include "engine/output/rebuild_report.h"
+#include "engine/output/writer.h"
 #include "engine/quicktime/prores_rebuild.h"
 #include "engine/rebuild/h26x.h"
 #include "engine/rebuild/mpeg2.h"
@@ -233,5 +240,323 @@ inline constexpr auto kNothingToRebuild = json::enum_table<NothingToRebuild>({
 constexpr auto json_form(json::tag<NothingToRebuild>) { return kNothingToRebuild; }
 std::string_view message(NothingToRebuild reason);
 RebuildOutcome outcome_of(NothingToRebuild reason);
+
+// --- Rebuilding from found pictures: the walk that decides what is written.
+
+// What the pictures are coded in.
+enum class PictureCodec : uint8_t { h264, h265, mpeg2 };
+inline constexpr auto kPictureCodecs = json::enum_table<PictureCodec>({
+    {PictureCodec::h264, "h264", "H264"},
+    {PictureCodec::h265, "h265", "H265"},
+    {PictureCodec::mpeg2, "mpeg2", "Mpeg2"},
+});
+constexpr auto json_form(json::tag<PictureCodec>) { return kPictureCodecs; }
+
+// Where a sample description comes from.
+enum class DescriptionBasis : uint8_t { own_index, reference, frame_header };
+inline constexpr auto kDescriptionBases = json::enum_table<DescriptionBasis>({
+    {DescriptionBasis::own_index, "own_index", "OwnIndex"},
+    {DescriptionBasis::reference, "reference", "Reference"},
+    {DescriptionBasis::frame_header, "frame_header", "FrameHeader"},
+});
+constexpr auto json_form(json::tag<DescriptionBasis>) { return kDescriptionBases; }
+
+// Where a frame rate comes from. `index_mark` (a rate read from a recording's index) is never
+// reported: it becomes `reference` or `own_index` after the description's basis.
+enum class RateBasis : uint8_t { stated, own_index, frame_header, reference, own_header, sound, assumed, index_mark };
+inline constexpr auto kRateBases = json::enum_table<RateBasis>({
+    {RateBasis::stated, "stated", "Stated"},
+    {RateBasis::own_index, "own_index", "OwnIndex"},
+    {RateBasis::frame_header, "frame_header", "FrameHeader"},
+    {RateBasis::reference, "reference", "Reference"},
+    {RateBasis::own_header, "own_header", "OwnHeader"},
+    {RateBasis::sound, "sound", "Sound"},
+    {RateBasis::assumed, "assumed", "Assumed"},
+});
+constexpr auto json_form(json::tag<RateBasis>) { return kRateBases; }
+
+// How the pictures are to be written.
+struct PictureDescription {
+  Bytes sample_entry;
+  std::optional<h26x::Configuration> configuration;  // absent for MPEG-2
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::optional<std::pair<uint32_t, uint32_t>> display_size;  // 16.16 fixed point
+  std::optional<std::array<uint32_t, 9>> matrix;
+  uint32_t rate_numerator = 0;
+  uint32_t rate_denominator = 0;
+  bool byte_stream = false;
+  PictureCodec codec = PictureCodec::h264;
+  DescriptionBasis description_basis = DescriptionBasis::own_index;
+  RateBasis rate_basis = RateBasis::assumed;
+
+  // The basis as reported: the index mark resolved after the description's basis.
+  RateBasis reported_rate_basis() const;
+};
+
+// How the found pictures lie, learned once before the walk.
+struct Spacing {
+  uint64_t window = 4096;  // bytes between two pictures that still count as near
+  uint64_t stride = 1;     // bytes one picture takes, start to start
+  std::optional<uint64_t> smallest_key;  // half the smallest IDR picture
+};
+Spacing spacing_of(std::span<const FoundPicture> pictures);
+
+// A stretch where pictures went missing, as the report states it.
+struct FoundGap {
+  std::optional<uint64_t> after_output_picture;  // written picture number; none before the first
+  uint64_t source_start = 0;
+  uint64_t source_end = 0;
+  uint64_t pictures = 0;
+  bool exact = false;
+  uint64_t held_ms = 0;
+};
+
+// One picture duration of sound beside a written picture.
+struct SoundSlot {
+  enum class Kind : uint8_t { own, between, missing };
+  Kind kind = Kind::missing;
+  uint64_t index = 0;  // the picture (own) or the `between` entry
+  friend bool operator==(const SoundSlot&, const SoundSlot&) = default;
+};
+
+struct WrittenPicture {
+  uint64_t picture = 0;  // index into the found pictures
+  uint64_t hold = 0;     // picture durations beyond its own it stays on screen
+  uint64_t restart = 0;  // the written picture its run of display ordering began at
+};
+
+// What the walk decided.
+struct FoundWalk {
+  Spacing spacing;
+  std::vector<WrittenPicture> written;
+  std::vector<std::vector<SoundSlot>> slots;  // per written picture; empty without sound
+  uint64_t damaged = 0;
+  uint64_t dependent = 0;
+  uint64_t estimated_missing = 0;
+  std::vector<FoundGap> gaps;  // held_ms still 0: `held_ms_of` fills it once the rate is known
+  bool any_break = false;
+};
+
+struct WalkArguments {
+  uint64_t stretch_end = 0;
+  uint64_t max_fill_pictures = 1500;
+  // The only distances the recording leaves between its pictures, when its own index or a
+  // reference's says so (empty: laid end to end). Bytes between two found pictures that are
+  // none of these mean pictures were lost there, however few: without it a lost H.265 picture
+  // smaller than the window goes unseen, and pictures built on it are written.
+  std::optional<std::vector<uint64_t>> known_gaps;
+};
+
+// Walks the pictures in source order once: breaks, pictures taken out as possibly cut short,
+// missing pictures reckoned or stated, gaps held or closed, and each codec's rule for which
+// picture can be decoded. Reads no bytes.
+FoundWalk walk_found(std::span<const FoundPicture> pictures, const PictureDescription& description,
+                     const BesideSound* sound, const WalkArguments& arguments);
+
+// Fills every gap's "held_ms" from the final holds: a picture lasts `denominator` units of a
+// `numerator` timescale.
+void held_ms_of(FoundWalk& walk, uint32_t numerator, uint32_t denominator);
+
+// The distances a recording leaves between its pictures, from the layout of its indexed
+// pictures: none when they lie end to end; nothing when there are too few pictures to tell or
+// too many distinct distances.
+std::optional<std::vector<uint64_t>> known_gaps_of(const Layout& layout, std::span<const Sample> samples);
+
+// Whether decoding can begin at the picture: an IDR picture, an H.264 picture whose slices
+// are all intra with a recovery point, an H.265 IRAP picture.
+bool decoding_can_begin_at(const FoundPicture& picture, PictureCodec codec);
+
+// --- Timing of the written pictures.
+
+// MPEG-2: each written picture's display position in picture durations (its base plus its
+// temporal reference), and F, the smallest of them when it is 0 or more (else 0). When the
+// pictures are shown beyond the time their durations cover, the last written picture is held
+// for the difference (with a missing sound slot for each such duration when `with_sound`).
+struct DisplayPositions {
+  std::vector<int64_t> positions;  // per written picture
+  uint64_t first = 0;              // F
+};
+DisplayPositions mpeg2_display_positions(FoundWalk& walk, std::span<const FoundPicture> pictures, bool with_sound);
+
+// The picture track's timing. Presentation follows display order: a picture is shown after
+// every picture shown before it has been shown for its whole duration, holds included; the
+// composition offset is presentation minus decoding time, all lifted by the same amount so
+// none is negative, and `media_start` is the presentation time of the first picture shown.
+struct FoundTiming {
+  std::vector<prores_rebuild::TimingRun> durations;
+  std::vector<prores_rebuild::CompositionRun> offsets;  // empty when every offset is 0
+  uint32_t media_start = 0;                             // 0 when it does not fit
+  uint64_t total = 0;                                   // all durations, in timescale units
+};
+// `display_keys` orders the written pictures for display (a stable sort by key). Fails with
+// "a gap is longer than an index can state" when a duration reaches 2^32 and with "pictures are
+// shown too far from where they are stored" when an offset does not fit a signed 32-bit value.
+common::Result<FoundTiming> timing_of(const FoundWalk& walk, std::span<const int64_t> display_keys,
+                                      uint32_t denominator);
+
+// The written pictures decoding can begin at, numbered from 1; nothing when every one is.
+std::optional<std::vector<uint32_t>> sync_samples(const FoundWalk& walk, std::span<const FoundPicture> pictures,
+                                                  PictureCodec codec);
+
+// The recording's timecode from the first written picture's: its rate must divide the rounded
+// picture rate once or twice. `first_shown` is F (0 for H.264/H.265).
+std::optional<prores_rebuild::Timecode> found_timecode(const std::optional<prores_rebuild::Timecode>& first,
+                                                        uint32_t numerator, uint32_t denominator,
+                                                        uint64_t first_shown);
+
+// Picture order counts of H.264/H.265 pictures taken one at a time in decoding order: `anew` at
+// a restart or an IDR picture; the last reference picture counted with `keep` stands in for the
+// previous picture. Without `keep` the count is reckoned and nothing is remembered (a picture
+// weighed but not written).
+class PictureOrderCounter {
+ public:
+  struct Previous {
+    int64_t msb = 0;
+    uint32_t lsb = 0;
+    int64_t frame_num_offset = 0;
+    uint32_t frame_num = 0;
+  };
+  explicit PictureOrderCounter(const h26x::Configuration& configuration) : configuration_(configuration) {}
+  int64_t next(const h26x::SampleAssessment& a, bool anew, bool keep = true);
+
+ private:
+  const h26x::Configuration& configuration_;
+  Previous previous_;
+};
+
+// H.264/H.265: each written picture's rank in display order. Picture order counts are derived
+// from the slice headers (H.264 types 0, 1 and 2; H.265), beginning anew at each restart and
+// each IDR picture, the last written reference picture standing in for the previous one; within
+// each run of written pictures sharing a restart they are ordered by the IDR pictures written
+// up to them, then by picture order count.
+std::vector<int64_t> display_ranks(const FoundWalk& walk, std::span<const FoundPicture> pictures,
+                                   const PictureDescription& description);
+
+}  // namespace h26x_rebuild
+
+namespace h26x_rebuild {
+
+// --- The rebuild from found pictures and its summary.
+
+// A rebuild's failure: a reason why nothing is written, or an ordinary error chain.
+struct Failure {
+  std::optional<NothingToRebuild> reason;
+  common::Error error;
+
+  Failure(common::Error e) : error(std::move(e)) {}  // NOLINT: implicit by design
+  Failure(NothingToRebuild r) : reason(r), error(std::string(message(r))) {}  // NOLINT
+};
+
+// The frame rate as the report states it.
+struct ReportedRate {
+  uint32_t numerator = 0;
+  uint32_t denominator = 0;
+  RateBasis basis = RateBasis::assumed;
+};
+constexpr auto json_record(json::tag<ReportedRate>) {
+  using R = ReportedRate;
+  return json::record<R>("FrameRate", json::required("numerator", &R::numerator),
+                         json::required("denominator", &R::denominator), json::required("basis", &R::basis));
+}
+
+struct PictureCounts {
+  uint64_t found = 0;
+  uint64_t recorded = 0;
+  uint64_t damaged = 0;
+  uint64_t missing = 0;
+  uint64_t dependent = 0;
+  uint64_t estimated_missing = 0;
+  uint64_t key_pictures = 0;
+};
+constexpr auto json_record(json::tag<PictureCounts>) {
+  using R = PictureCounts;
+  return json::record<R>("PictureCounts", json::required("found", &R::found),
+                         json::required("recorded", &R::recorded), json::required("damaged", &R::damaged),
+                         json::required("missing", &R::missing), json::required("dependent", &R::dependent),
+                         json::required("estimated_missing", &R::estimated_missing),
+                         json::required("key_pictures", &R::key_pictures));
+}
+
+constexpr auto json_record(json::tag<FoundGap>) {
+  using R = FoundGap;
+  return json::record<R>("PictureGap", json::optional("after_output_picture", &R::after_output_picture),
+                         json::required("source_start", &R::source_start),
+                         json::required("source_end", &R::source_end), json::required("pictures", &R::pictures),
+                         json::required("exact", &R::exact), json::required("held_ms", &R::held_ms));
+}
+
+// The H.26x report's own members, behind the envelope.
+struct RebuildSummary {
+  PictureCodec codec = PictureCodec::h264;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  DescriptionBasis description_basis = DescriptionBasis::own_index;
+  prores_rebuild::OrderBasis order_basis = prores_rebuild::OrderBasis::byte_order;
+  ReportedRate frame_rate;
+  prores_rebuild::FrameTiming frame_timing = prores_rebuild::FrameTiming::constant;
+  PictureCounts pictures;
+  std::vector<FoundGap> gaps;
+  rebuild_report::Output output;
+  std::vector<prores_rebuild::OtherTrack> other_tracks;
+  std::optional<std::string> starts_at_timecode;
+  std::vector<std::string> limitations;
+};
+constexpr auto json_record(json::tag<RebuildSummary>) {
+  using R = RebuildSummary;
+  return json::record<R>("H26xRebuildSummary", json::required("codec", &R::codec),
+                         json::required("width", &R::width), json::required("height", &R::height),
+                         json::required("description_basis", &R::description_basis),
+                         json::required("order_basis", &R::order_basis),
+                         json::required("frame_rate", &R::frame_rate),
+                         json::required("frame_timing", &R::frame_timing),
+                         json::required("pictures", &R::pictures), json::required("gaps", &R::gaps),
+                         json::required("output", &R::output),
+                         json::required("other_tracks", &R::other_tracks),
+                         json::optional("starts_at_timecode", &R::starts_at_timecode),
+                         json::required("limitations", &R::limitations));
+}
+using RebuildReport = rebuild_report::Report<RebuildOutcome, RebuildSummary>;
+
+// What the command hands the rebuild from found pictures.
+struct FoundArguments {
+  uint64_t stretch_end = 0;
+  uint64_t max_fill_pictures = 1500;
+  std::optional<std::pair<uint32_t, uint32_t>> frame_rate;  // --frame-rate (numerator, denominator)
+  bool only_if_damaged = false;
+  std::optional<uint64_t> max_output_bytes;
+  std::optional<std::vector<uint64_t>> known_gaps;  // as in `WalkArguments`
+};
+
+// The sound tracks made from the slots of a walk, with their report entries.
+struct FoundSoundTracks {
+  std::vector<prores_rebuild::SoundTrack> tracks;
+  std::vector<prores_rebuild::OtherTrack> entries;
+};
+// One track per layout that has any sound (missing slots silent, `pieces_beside`), then one per
+// run group (each slot the samples its frame number stands for at `numerator`/`denominator`
+// pictures per second, samples no entry covers as zeros). Each written picture's chunk holds the
+// pieces of its slots.
+FoundSoundTracks found_sound_tracks(const FoundWalk& walk, const BesideSound& sound, uint32_t numerator,
+                                    uint32_t denominator);
+
+// The written pictures as the writer takes them: each from its pieces, else from its units
+// (each behind a 4-byte big-endian length), else as it lies.
+std::vector<prores_rebuild::PlannedSample> planned_samples(const FoundWalk& walk,
+                                                           std::span<const FoundPicture> pictures);
+
+// The notes on what the rebuild cannot know, in their order.
+std::vector<std::string> found_limitations(bool sound_tracks, bool timecode_track, const PictureDescription& description);
+
+// Turns pictures no index vouches for into one recording written into `output` (the caller's
+// partial file): the walk, the timing, the timecode, the sound beside the pictures and the
+// writing. NoPictures when nothing can be written; Whole with `only_if_damaged` when nothing was
+// lost. The writer's failures pass through unchanged.
+common::Result<RebuildSummary, Failure> rebuild_found(const source::ReadAt& source,
+                                                      std::span<const FoundPicture> pictures,
+                                                      const PictureDescription& description,
+                                                      const BesideSound* sound, const FoundArguments& arguments,
+                                                      output::Sink& output,
+                                                      const prores_rebuild::Progress& progress);
 
 }  // namespace h26x_rebuild

@@ -86,6 +86,22 @@ Error publish_failure(Error cause, std::string_view label, const std::string& de
 
 }  // namespace
 
+Status create_folders(const std::string& folder, platform::FileSystem& fs) {
+  size_t end = 0;
+  while (end < folder.size()) {
+    end = folder.find('/', end + 1);
+    if (end == std::string::npos) end = folder.size();
+    const std::string prefix = folder.substr(0, end);
+    if (prefix.empty() || prefix.back() == '/') continue;
+    Status made = fs.create_directory(prefix);
+    if (made.ok()) continue;
+    if (made.error().os_error != EEXIST) return made;
+    struct stat st {};
+    if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return made;
+  }
+  return common::ok();
+}
+
 Result<FinalPath> resolve_final_path(const std::string& requested, std::string_view label) {
   const bool absolute = !requested.empty() && requested.front() == '/';
   std::vector<std::string> components;

@@ -180,6 +180,11 @@ common::Status publish_by_claiming(const std::string& temporary, const std::stri
                                    std::string_view label,
                                    platform::FileSystem& fs = platform::linux_file_system());
 
+// Creates `folder` and every missing folder above it (0777 less the umask) through `fs`.
+// Folders that exist are fine; anything else in the way fails with the system's reason.
+common::Status create_folders(const std::string& folder,
+                              platform::FileSystem& fs = platform::linux_file_system());
+
 // Makes the entries of a folder durable (a rename, a new file).
 struct FileSync {
   static common::Status sync_directory(const std::string& directory);

@@ -78,4 +78,20 @@ Result<std::string> read_to_end(int fd, uint64_t maximum_bytes,
   }
 }
 
+common::Result<size_t> DocumentBytes::read(std::span<uint8_t> buffer) {
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer.size(), remaining_));
+  if (want == 0) return size_t{0};
+  while (true) {
+    const ssize_t n = ::read(fd_, buffer.data(), want);
+    if (n >= 0) {
+      remaining_ -= static_cast<uint64_t>(n);
+      return static_cast<size_t>(n);
+    }
+    if (errno != EINTR) {
+      failure_ = common::Error::from_errno(errno);
+      return *failure_;
+    }
+  }
+}
+
 }  // namespace source

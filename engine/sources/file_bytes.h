@@ -14,9 +14,12 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "common/json_stream.h"
 #include "common/result.h"
 #include "platform/unique_fd.h"
 
@@ -48,6 +51,23 @@ common::Result<OpenDocument> open_document(const std::string& path, const Docume
 // The whole document, opened by the rules and read with their ceiling ("cannot read {role}
 // {path}" in front of a read error).
 common::Result<std::string> read_document(const std::string& path, const DocumentRules& rules);
+
+// The bytes of an open document for the streaming JSON reader: read from the descriptor's
+// position, at most `length` bytes (its size when it was opened), so a file that grows while it
+// is read cannot make the reader go on. A failed read is kept apart from the document's faults:
+// it is the file's, and the caller reports it as such.
+class DocumentBytes final : public json::ByteSource {
+ public:
+  DocumentBytes(int fd, uint64_t length) : fd_(fd), remaining_(length) {}
+  common::Result<size_t> read(std::span<uint8_t> buffer) override;
+  // The system error of a failed read, if one failed.
+  const std::optional<common::Error>& failure() const { return failure_; }
+
+ private:
+  int fd_;
+  uint64_t remaining_;
+  std::optional<common::Error> failure_;
+};
 
 // Opens `path` read-only and close-on-exec, following links. A failure is the system error
 // alone. For files that are not documents (the engine's own logs).

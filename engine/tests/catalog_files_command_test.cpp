@@ -100,23 +100,6 @@ TEST(CatalogFilesCommand, RefusalsBeforeAnythingIsRead) {
 }
 
 // Regular files and folders of `fls -r -p [-d]`, without the volume's own metadata files.
-std::set<std::string> fls_entries(const std::string& text) {
-  std::set<std::string> out;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    const std::string kind = line.substr(0, 3);
-    const std::string name = line.substr(tab + 1);
-    if ((kind != "r/r" && kind != "d/d") || name.empty() || name[0] == '$' ||
-        name.find("(Volume Label Entry)") != std::string::npos)
-      continue;
-    out.insert((kind == "d/d" ? "d /" : "f /") + name);
-  }
-  return out;
-}
-
 TEST(CatalogFilesCommand, CatalogCardAgreesWithTheSleuthKit) {
   if (!tool_available("fls")) GTEST_SKIP() << "The Sleuth Kit (fls) is not installed; scripts/setup installs it";
   ScratchDir dir;

@@ -91,8 +91,8 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 // Each later subsystem takes its name off this list when its arm lands.
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
-      "extract-file", "carve-files", "extract-carved", "synthesize-video-only", "synthesize-with-sound",
-      "rebuild-prores", "sample-prores-frames", "rebuild-h26x", "rebuild-nev",
+      "synthesize-video-only", "synthesize-with-sound",
+      "rebuild-prores", "sample-prores-frames", "rebuild-h26x",
       "execute-extraction", "execute-synthesis", "execute-sdk-validation", "render-watermarked-preview",
       "local-job-run", "local-job-pause", "local-job-resume", "local-job-cancel"};
   EXPECT_EQ(cli::unavailable_subcommands(), expected);

@@ -250,12 +250,14 @@ TEST(CarveTruncated, CutCopiesAreMeasuredIncompleteOrRefusedAsEachFormatAllows) 
        {"atoms: ftyp wide mdat", "no index: 3 ProRes frame(s) lie in the media"}},
       {"prores_standard.mov", CarveFormat::quick_time, mdat_end + 100, false, false, mdat_end,
        LengthMethod::truncated_at_last_valid_unit, {"atoms: ftyp wide mdat", "moov declares 718 bytes beyond the region"}},
-      {"clip.mp4", CarveFormat::quick_time, 1000, false, false, 897, LengthMethod::truncated_at_last_valid_unit,
-       {"atoms: ftyp moov free", "mdat declares 331 bytes beyond the region"}},
+      // An index-first file cut in its media keeps the media it still has.
+      {"clip.mp4", CarveFormat::quick_time, 1000, false, false, 1000, LengthMethod::unit_run_end,
+       {"atoms: ftyp moov free", "mdat declares 331 bytes beyond the region",
+        "mdat was never closed: carved to the region end"}},
       {"clip.mkv", CarveFormat::matroska, mkv.size() / 2, false, false, 4 + 1 + uint64_t{mkv[4]} - 0x80,
        LengthMethod::truncated_at_last_valid_unit, {"element exceeds the region"}},
-      {"clip.ts", CarveFormat::mpeg_transport_stream, 188 * 10 + 50, false, true, 188 * 10, LengthMethod::unit_run_end,
-       {"10 packets of 188 bytes"}},
+      {"clip.ts", CarveFormat::mpeg_transport_stream, 188 * 10 + 50, false, false, 188 * 10, LengthMethod::unit_run_end,
+       {"10 packets of 188 bytes", "stream cut short"}},
       {"picture.png", CarveFormat::png, 60, false, false, 33, LengthMethod::truncated_at_last_valid_unit,
        {"1 PNG chunks, IEND missing"}},
       {"archive.zip", CarveFormat::zip, 134, false, false, 134, LengthMethod::structural_end,
@@ -469,14 +471,21 @@ TEST(CarveQuickTime, EndsAtTheWholeAtomsAndFollowsFramesWhereTheIndexIsMissing) 
     EXPECT_EQ(m->followed_frames->count, 3u);
   }
   {
-    // An mdat declared past the region with nothing in it ends the file at the mdat's start.
+    // An mdat declared past the region with no ProRes frames in it is still the recording's
+    // media: measured alone, it runs to the region end, and the pass may end it sooner.
     Bytes file = cat({ftyp, atom("mdat", zeros(100), 1'000'000)});
     MemorySource src(file);
-    auto m = measured(src, CarveFormat::quick_time, 0);
-    ASSERT_TRUE(m);
-    EXPECT_EQ(m->end, ftyp.size());
-    EXPECT_EQ(m->length_method, LengthMethod::truncated_at_last_valid_unit);
-    EXPECT_EQ(m->details, (std::vector<std::string>{"atoms: ftyp", "mdat declares 1000000 bytes beyond the region"}));
+    auto walk = file_carve::measure_walk(src, CarveFormat::quick_time, 0);
+    ASSERT_TRUE(walk);
+    const Measurement& m = walk->measurement;
+    EXPECT_EQ(m.end, file.size());
+    EXPECT_FALSE(m.complete);
+    EXPECT_EQ(m.length_method, LengthMethod::unit_run_end);
+    EXPECT_EQ(m.details, (std::vector<std::string>{"atoms: ftyp", "mdat declares 1000000 bytes beyond the region",
+                                                   "mdat was never closed: carved to the region end"}));
+    EXPECT_EQ(walk->open_media_from, ftyp.size() + 8);
+    // The ftyp's payload and the media, joined over the mdat's header.
+    EXPECT_EQ(walk->unread, (std::vector<file_carve::Stretch>{{8, file.size()}}));
   }
   {
     // A 64-bit atom size.
@@ -650,6 +659,43 @@ TEST(CarveTransportStream, EightGoodPacketsMakeAStream) {
   auto m2 = measured(many, CarveFormat::mpeg_transport_stream, 0);
   ASSERT_TRUE(m2);
   EXPECT_EQ(m2->end, 1300 * 188u);
+}
+
+TEST(CarveTransportStream, CompleteOnlyWhereItsEndShows) {
+  // A run of packets stops wherever the packets stop; only an end as a recorder leaves it
+  // makes the stream complete.
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    uint64_t end;
+    bool complete;
+  };
+  const auto m2ts = [](size_t n) {
+    Bytes out;
+    for (size_t i = 0; i < n; ++i) out = cat({out, Bytes{0, 0, 0, 0}, transport_packets(1)});
+    return out;
+  };
+  Bytes noise(300);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(0x80 | i);
+  const std::vector<Case> cases = {
+      {"188 to the region end", transport_packets(9), 9 * 188, true},
+      {"188 then zeros to the sector end", cat({transport_packets(9), zeros(2048 - 9 * 188)}), 9 * 188, true},
+      {"188 then zeros past the sector end", cat({transport_packets(9), zeros(4000)}), 9 * 188, true},
+      {"188 then a cut packet", cat({transport_packets(9), Bytes{0x47, 0x80, 1, 2}, zeros(500)}), 9 * 188, false},
+      {"188 then other bytes", cat({transport_packets(9), noise}), 9 * 188, false},
+      {"192 in whole aligned units", cat({m2ts(32), noise}), 32 * 192, true},
+      {"192 cut inside a unit", cat({m2ts(33), noise}), 33 * 192, false},
+  };
+  for (const Case& c : cases) {
+    MemorySource src(c.bytes);
+    auto m = measured(src, CarveFormat::mpeg_transport_stream, 0);
+    ASSERT_TRUE(m) << c.name;
+    EXPECT_EQ(m->end, c.end) << c.name;
+    EXPECT_EQ(m->complete, c.complete) << c.name;
+    EXPECT_EQ(m->length_method, LengthMethod::unit_run_end) << c.name;
+    EXPECT_EQ(m->details.size(), c.complete ? 1u : 2u) << c.name;
+    if (!c.complete) EXPECT_EQ(m->details.back(), "stream cut short") << c.name;
+  }
 }
 
 // ---- PDF ---------------------------------------------------------------------------------

@@ -873,7 +873,9 @@ TEST(H26xLostIndex, PicturesFoundAreThoseWhollyOutsideTheDamage) {
     // The application asks for a reference only when an H.264 stretch is said to hold pictures.
     // (The clip cut short holds a slice-like unit in its sound that claims 66 KB, past the
     // pictures after it.)
-    if (track->configuration.codec == h26x::Codec::h264) EXPECT_TRUE(holds(bytes));
+    if (track->configuration.codec == h26x::Codec::h264) {
+      EXPECT_TRUE(holds(bytes));
+    }
   }
 }
 

@@ -514,7 +514,7 @@ TEST(LocalJobCommands, CreateAndStatusFromTheCommandLine) {
 
   // The same id twice, or an id that leaves jobs: exit 1, nothing printed, the first job kept.
   const std::string before = read_file(ws + "/jobs/" + id + "/request.json");
-  for (const std::string bad : {id, std::string("../x")}) {
+  for (const std::string& bad : {id, std::string("../x")}) {
     auto again = test_support::run_engine({"local-job-create", ws, clip, "--job-id", bad});
     EXPECT_EQ(again.status, 1);
     EXPECT_TRUE(again.out.empty());

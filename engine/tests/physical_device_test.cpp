@@ -6,6 +6,7 @@
 
 #include "engine/cli/physical_devices_command.h"
 #include "platform/tests/sysfs_fixture.h"
+#include "support/rebind_fixture.h"
 
 // Expected identities come from data/physical_devices/identity.py, which computes them
 // without the engine's code.
@@ -26,22 +27,8 @@ constexpr uint64_t kCardBytes = 64021856256;
 // An external USB card reader holding a card with three volumes: one with a UUID, one with
 // only content and size, one with neither. It passes every readiness rule.
 DiskInfo card_info(const std::string& name) {
-  DiskInfo i;
-  i.device_identifier = name;
-  i.device_node = "/dev/" + name;
-  i.media_name = "Card Reader Media";
-  i.registry_entry_name = "Card Reader";
-  i.bus_protocol = "USB";
-  i.device_tree_path = "/sys/devices/pci0000:00/usb2/2-1/block/" + name;
-  i.content = "gpt";
-  i.virtual_or_physical = "Physical";
-  i.size_bytes = kCardBytes;
-  i.logical_block_size_bytes = 512;
+  DiskInfo i = test_support::card_reader_info(name, kCardBytes);
   i.solid_state = true;
-  i.whole_disk = true;
-  i.internal = false;
-  i.removable_media = true;
-  i.removable_media_or_external_device = true;
   return i;
 }
 

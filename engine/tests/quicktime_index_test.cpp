@@ -262,7 +262,9 @@ TEST(MovieIndexRead, WhichAacCanBeSilenced) {
     const auto index = read_index(m.bytes, m.picture_trak, {f});
     ASSERT_TRUE(index);
     ASSERT_EQ(index->tracks[0].silent.has_value(), c.channels.has_value());
-    if (c.channels) EXPECT_EQ(index->tracks[0].silent->channels, *c.channels);
+    if (c.channels) {
+      EXPECT_EQ(index->tracks[0].silent->channels, *c.channels);
+    }
   }
   // An AAC track without chunks keeps its record, with no lists.
   const TestMovie no_chunks = movie_of({pic, aac_trak({}, {})}, {});

@@ -214,7 +214,9 @@ TEST(RebuildReport, AFailedReportNamesThePublishedRecording) {
       cause.replace(at, 8, fs::canonical(dir.path()).string());
     const std::string text = written.error().text();
     EXPECT_EQ(text.rfind((c.published ? published_prefix : "") + cause, 0), 0u) << text;
-    if (c.flush_errno == ENOSPC) EXPECT_TRUE(text.ends_with(": No space left on device (os error 28)")) << text;
+    if (c.flush_errno == ENOSPC) {
+      EXPECT_TRUE(text.ends_with(": No space left on device (os error 28)")) << text;
+    }
     if (c.name_taken_meanwhile) {
       EXPECT_EQ(read_file(report), "theirs");
       EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"report.json"});

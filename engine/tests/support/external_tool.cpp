@@ -72,3 +72,20 @@ std::optional<std::string> run_tool(const std::vector<std::string>& argv, bool w
   if (timed_out || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return out;
 }
+
+std::set<std::string> fls_entries(const std::string& text) {
+  std::set<std::string> out;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string kind = line.substr(0, 3);
+    const std::string name = line.substr(tab + 1);
+    if ((kind != "r/r" && kind != "d/d") || name.empty() || name[0] == '$' ||
+        name.find("(Volume Label Entry)") != std::string::npos)
+      continue;
+    out.insert((kind == "d/d" ? "d /" : "f /") + name);
+  }
+  return out;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,7 @@ bool tool_available(const std::string& program);
 // most 16 MiB; nothing when it could not start, ran over a minute (it is then killed) or did
 // not exit with status 0.
 std::optional<std::string> run_tool(const std::vector<std::string>& argv, bool with_stderr = false);
+
+// The entries of `fls -r -p` output as "d /path" and "f /path", without the file system's own
+// "$" files and volume label entries.
+std::set<std::string> fls_entries(const std::string& text);

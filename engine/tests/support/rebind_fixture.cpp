@@ -22,7 +22,7 @@ common::Result<size_t> StandInSystem::pread(int fd, uint64_t offset, std::span<u
   return SourceSystem::pread(fd, offset, buffer);
 }
 
-platform::RecordedDiskTool card_at(const std::string& name, uint64_t size_bytes) {
+platform::DiskInfo card_reader_info(const std::string& name, uint64_t size_bytes) {
   platform::DiskInfo i;
   i.device_identifier = name;
   i.device_node = "/dev/" + name;
@@ -38,6 +38,11 @@ platform::RecordedDiskTool card_at(const std::string& name, uint64_t size_bytes)
   i.internal = false;
   i.removable_media = true;
   i.removable_media_or_external_device = true;
+  return i;
+}
+
+platform::RecordedDiskTool card_at(const std::string& name, uint64_t size_bytes) {
+  const platform::DiskInfo i = card_reader_info(name, size_bytes);
   platform::ListedDisk d;
   d.device_identifier = name;
   d.size_bytes = size_bytes;

@@ -30,6 +30,10 @@ class StandInSystem : public source::SourceSystem {
   std::optional<uint64_t> fail_offset;
 };
 
+// What the disk tool reports for a card of `size_bytes` in an external USB card reader, named
+// `name`: whole, removable, external, GPT, with 512-byte blocks.
+platform::DiskInfo card_reader_info(const std::string& name, uint64_t size_bytes);
+
 // An external card reader whose card is now `name`, holding one exFAT volume.
 platform::RecordedDiskTool card_at(const std::string& name, uint64_t size_bytes);
 

@@ -70,3 +70,42 @@ with zipfile.ZipFile("archive.zip", "w", zipfile.ZIP_DEFLATED) as z:
     z.writestr("notes.txt", "shot list\n" * 20)
     z.comment = b"carved"
 PY
+
+# For the carve pass. A recording interrupted by power loss: the camera never wrote its index
+# (the tests drop the moov and zero the mdat's size, as the recording stood when it stopped).
+"${ff[@]}" -f lavfi -i testsrc=size=64x48:rate=25 -f lavfi -i sine=sample_rate=8000 -t 1 -c:v libx264 \
+  -c:a pcm_s16le -f mov h264.mov
+# A large picture whose chunk data is one long stretch a later file may be written into.
+convert -size 256x256 xc: +noise Random big.png
+python3 - <<'PY'
+import struct
+
+# A camera photo whose Exif segment is padded to 0x4720 bytes: its length bytes 47 20 pass the
+# transport stream's one-byte test at byte 4.
+photo = open("photo.jpg", "rb").read()
+app1 = b"Exif\x00\x00" + b"\x00" * (0x4720 - 2 - 6)
+open("photo_exif_4720.jpg", "wb").write(b"\xff\xd8\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + photo[2:])
+
+# A PDF whose binary image stream holds 47 12 on a sector boundary, saved twice (two %%EOF).
+def binary_pdf():
+    image = bytearray((i * 37 + 11) & 0x7F | 0x80 for i in range(3000))
+    out = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
+    offsets = [len(out)]
+    out += b"1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+    offsets.append(len(out))
+    out += b"2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+    offsets.append(len(out))
+    out += b"3 0 obj\n<< /Type /XObject /Subtype /Image /Length %d >>\nstream\n" % len(image)
+    start = len(out)
+    image[1024 - start] = 0x47
+    image[1024 - start + 1] = 0x12
+    out += image + b"\nendstream\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 4\n0000000000 65535 f \n" + b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    out += b"trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % xref
+    xref2 = len(out)
+    out += b"xref\n0 1\n0000000000 65535 f \n"
+    out += b"trailer\n<< /Size 4 /Root 1 0 R /Prev %d >>\nstartxref\n%d\n%%%%EOF\n" % (xref, xref2)
+    return bytes(out)
+open("binary.pdf", "wb").write(binary_pdf())
+PY

@@ -113,6 +113,22 @@ fill_catalog_card() {
   rm -r "$m/TRASHED"
 }
 
+# A card for the carve: photos, a movie and a document from the carve fixtures; the second movie
+# is deleted and a photo is then written raw into its second cluster (fill_carve_card records
+# where), as a later file reusing its clusters would.
+carve=$(cd "$(dirname "$0")/../carve" && pwd)
+fill_carve_card() {
+  local m=$1
+  mkdir -p "$m/DCIM/100CAMRA"
+  cp "$carve/photo_thumbnail.jpg" "$m/DCIM/100CAMRA/IMG_0001.JPG"
+  cp "$carve/prores_hq.mov" "$m/DCIM/100CAMRA/A001C001.MOV"
+  cp "$carve/document.pdf" "$m/shot-list.pdf"
+  cp "$carve/prores_standard.mov" "$m/DCIM/100CAMRA/A001C002.MOV"
+  cp "$carve/photo.jpg" "$m/DCIM/100CAMRA/IMG_0002.JPG"
+  sync
+  rm "$m/DCIM/100CAMRA/A001C002.MOV"
+}
+
 made=()
 if want exfat-volume; then
 # 1. A whole-image exFAT volume, 8 MiB, 4 KiB clusters.
@@ -159,6 +175,22 @@ img="$work/catalog-card.img"
 truncate -s 16M "$img"
 format_and_fill "$img" 0 $((16 * 1024 * 1024)) 512 fill_catalog_card
 made+=(catalog-card)
+fi
+
+if want carve-card; then
+# 6. The carve card: a whole-image exFAT volume, 4 MiB, 4 KiB clusters. After the deletion the
+# deleted movie's second cluster is overwritten in place by a photo.
+img="$work/carve-card.img"
+truncate -s 4M "$img"
+format_and_fill "$img" 0 $((4 * 1024 * 1024)) 512 fill_carve_card
+# The deleted movie is the only file that starts with its own bytes at a cluster: find it.
+start=$(python3 -c "
+import sys
+d = open(sys.argv[1], 'rb').read(); m = open(sys.argv[2], 'rb').read()
+print(d.find(m[:64]))" "$img" "$carve/prores_standard.mov")
+[ "$start" -gt 0 ]
+dd if="$carve/photo.jpg" of="$img" bs=1 seek=$((start + 4096)) conv=notrunc status=none
+made+=(carve-card)
 fi
 
 for f in "${made[@]}"; do

@@ -1,0 +1,164 @@
+// "dovrin catalog-files" over an HFS+ volume xorriso wrote from a tree of 100,000 files in 200
+// folders, against "fls -r -p -f hfs" of The Sleuth Kit listing the same volume, both on the
+// warm image in the same run, taken in turn. The catalog must take no longer than fls, and the
+// engine's peak resident size must stay within 64 MiB + the volume bitmap + 1 KiB per file.
+// Skipped, with a message, without xorriso or The Sleuth Kit. Prints the figures and exits with
+// status 1 on a miss.
+//
+//   hfsplus_catalog_bench [files, default 100000] [folder, default /var/tmp]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kTimeRatioLimit = 1.0;
+constexpr uint64_t kMemoryBaseBytes = 64ull << 20;
+constexpr uint64_t kMemoryPerFileBytes = 1024;
+constexpr uint64_t kFolders = 200;
+constexpr int kRuns = 3;
+
+bool write_tree(const fs::path& root, uint64_t files) {
+  for (uint64_t k = 0; k < kFolders; ++k) fs::create_directories(root / ("F" + std::to_string(1000 + k)));
+  for (uint64_t k = 0; k < files; ++k) {
+    std::ofstream out(root / ("F" + std::to_string(1000 + k % kFolders)) / ("C" + std::to_string(1'000'000 + k) + ".MOV"),
+                      std::ios::binary);
+    out << "\0\0\0\x14" "ftypqt  \0\0\0\0qt  " << k;
+    if (!out) return false;
+  }
+  return true;
+}
+
+// The full path of `program` in PATH, or nothing.
+std::optional<std::string> in_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / program;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return std::nullopt;
+}
+
+// The start, in 512-byte sectors, of the Apple_HFS partition mmls lists.
+std::optional<uint64_t> hfs_start(const std::string& mmls, const std::string& iso) {
+  auto listed = bench_support::run_program({mmls, iso});
+  if (!listed) return std::nullopt;
+  std::istringstream lines(*listed);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Apple_HFS") == std::string::npos) continue;
+    std::istringstream fields(line);
+    std::string slot, kind, start;
+    fields >> slot >> kind >> start;
+    return std::strtoull(start.c_str(), nullptr, 10);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint64_t files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
+  const std::string folder = argc > 2 ? argv[2] : "/var/tmp";
+  const auto xorriso = in_path("xorriso");
+  const auto mmls = in_path("mmls");
+  const auto dd = in_path("dd");
+  if (!xorriso || !mmls || !dd || !in_path("fls")) {
+    std::printf("xorriso or The Sleuth Kit (mmls, fls) is not installed: the bench is skipped\n");
+    return 0;
+  }
+  const std::string stem = folder + "/hfsplus_catalog_bench-" + std::to_string(::getpid());
+  const fs::path tree = stem + "-tree";
+  const std::string iso = stem + ".iso";
+  const std::string image = stem + ".img";
+  int status = 0;
+  int run = 0;
+  const auto cleanup = [&] {
+    std::error_code ignored;
+    fs::remove_all(tree, ignored);
+    fs::remove(iso, ignored);
+    fs::remove(image, ignored);
+    for (int k = 0; k < run; ++k) fs::remove(stem + "-" + std::to_string(k) + ".json", ignored);
+  };
+  if (!write_tree(tree, files) ||
+      !bench_support::run_program({*xorriso, "-as", "mkisofs", "-quiet", "-hfsplus", "-o", iso, tree.string()})) {
+    std::fprintf(stderr, "cannot write the volume\n");
+    cleanup();
+    return 1;
+  }
+  fs::remove_all(tree);
+  const auto start = hfs_start(*mmls, iso);
+  if (!start || !bench_support::run_program({*dd, "if=" + iso, "of=" + image, "bs=512",
+                                             "skip=" + std::to_string(*start), "status=none"})) {
+    std::fprintf(stderr, "cannot cut the HFS+ partition out of %s\n", iso.c_str());
+    cleanup();
+    return 1;
+  }
+  fs::remove(iso);
+  // The bitmap's size: one bit per allocation block of the volume header.
+  uint64_t bitmap_bytes = 0;
+  {
+    std::ifstream in(image, std::ios::binary);
+    unsigned char h[48] = {};
+    in.seekg(1024);
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    bitmap_bytes = ((uint64_t{h[44]} << 24 | h[45] << 16 | h[46] << 8 | h[47]) + 7) / 8;
+  }
+  std::printf("image: %llu files in %llu folders, %llu bytes\n", static_cast<unsigned long long>(files),
+              static_cast<unsigned long long>(kFolders), static_cast<unsigned long long>(fs::file_size(image)));
+
+  const uint64_t memory_limit = kMemoryBaseBytes + bitmap_bytes + kMemoryPerFileBytes * files;
+  const auto catalog_args = [&] {
+    return std::vector<std::string>{DOVRIN_BINARY, "catalog-files", image, "--report",
+                                    stem + "-" + std::to_string(run++) + ".json"};
+  };
+  const std::vector<std::string> fls = {"fls", "-r", "-p", "-f", "hfs", image};
+  std::optional<bench_support::TimedRun> ours, theirs;
+  (void)bench_support::run_timed(catalog_args());  // warms the image
+  (void)bench_support::run_timed(fls);
+  for (int k = 0; k < kRuns; ++k) {
+    auto a = bench_support::run_timed(catalog_args());
+    auto b = bench_support::run_timed(fls);
+    if (!a || !b) {
+      std::fprintf(stderr, "a run failed\n");
+      status = 1;
+      break;
+    }
+    if (!ours || a->seconds < ours->seconds) {
+      const uint64_t peak = ours ? std::max(ours->peak_resident_bytes, a->peak_resident_bytes) : a->peak_resident_bytes;
+      ours = *a;
+      ours->peak_resident_bytes = peak;
+    } else if (a->peak_resident_bytes > ours->peak_resident_bytes) {
+      ours->peak_resident_bytes = a->peak_resident_bytes;
+    }
+    if (!theirs || b->seconds < theirs->seconds) theirs = *b;
+  }
+  if (ours && theirs) {
+    const double ratio = ours->seconds / theirs->seconds;
+    std::printf("catalog-files: %.3f s, peak %.1f MiB (limit %.1f MiB)\n", ours->seconds,
+                ours->peak_resident_bytes / 1048576.0, memory_limit / 1048576.0);
+    std::printf("fls -r -p -f hfs: %.3f s\nratio catalog-files / fls: %.3f (limit %.2f)\n", theirs->seconds, ratio,
+                kTimeRatioLimit);
+    if (ours->peak_resident_bytes > memory_limit) {
+      std::printf("MISS: peak resident size over the limit\n");
+      status = 1;
+    }
+    if (ratio > kTimeRatioLimit) {
+      std::printf("MISS: catalog-files slower than fls\n");
+      status = 1;
+    }
+  }
+  cleanup();
+  return status;
+}

@@ -1,0 +1,239 @@
+#include "engine/catalog/fat_walker.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <unordered_set>
+
+#include "engine/catalog/summary.h"
+#include "engine/filesystems/fat.h"
+#include "engine/filetypes/classification.h"
+
+namespace file_catalog {
+
+namespace {
+
+using common::Result;
+
+std::string join_path(const std::string& parent, const std::string& name) {
+  return parent == "/" ? "/" + name : parent + "/" + name;
+}
+
+class FatWalk {
+ public:
+  FatWalk(const source::ReadAt& source, const fat::Volume& volume, const WalkLimits& limits,
+          ForeignVolumeCatalog& out)
+      : source_(source),
+        g_(volume.geometry),
+        table_(volume.table),
+        limits_(limits),
+        out_(out),
+        filesystem_(fat::filesystem_name(g_.kind)),
+        chain_(uint64_t{g_.cluster_count} + 2) {}
+
+  void run() {
+    std::deque<fat::Queued> queue;
+    queue.push_back({"/", true, 0, 0, false, false});
+    // First clusters already queued: a deleted copy of a live folder is not walked twice.
+    std::unordered_set<uint32_t> queued_clusters;
+    // Directories past the record bound would never be read: they are not held, only noted
+    // when the walk gets there.
+    bool dropped = false;
+    while (!queue.empty() || dropped) {
+      if (out_.directories.size() >= limits_.directories || queue.empty()) {
+        add_limit_once(out_.limits, kDirectoryCountLimit);
+        return;
+      }
+      const fat::Queued dir = std::move(queue.front());
+      queue.pop_front();
+      fat::DirectoryRead read = dir.root ? fat::read_root_directory(source_, g_, table_, limits_.directory_bytes)
+                                         : fat::read_chain_directory(source_, g_, table_, dir.first_cluster,
+                                                                     limits_.directory_bytes);
+      const std::vector<fat::Entry> entries = fat::parse_entries(read.bytes);
+      read.bytes = {};
+      CatalogedDirectory record;
+      record.volume_index = out_.volume.volume_index;
+      record.filesystem = std::string(filesystem_);
+      record.path = dir.path;
+      record.entry_state = dir.own_deleted ? EntryState::deleted_candidate : EntryState::active;
+      record.depth = dir.depth;
+      record.entry_sets = entries.size();
+      if (read.issue) {
+        record.read_issue = read.issue->text();
+        if (read.issue->messages.front() == fat::kDirectoryTooLarge) add_limit_once(out_.limits, fat::kDirectoryTooLarge);
+      }
+      out_.directories.push_back(std::move(record));
+
+      for (const fat::Entry& entry : entries) {
+        if (entry.directory) {
+          if (entry.name == "." || entry.name == ".." || dir.depth >= limits_.depth) continue;
+          const bool tracked = entry.first_cluster >= 2;
+          if (tracked && queued_clusters.count(entry.first_cluster)) continue;
+          if (out_.directories.size() + queue.size() >= limits_.directories) {
+            dropped = true;
+            continue;
+          }
+          if (tracked) queued_clusters.insert(entry.first_cluster);
+          queue.push_back({join_path(dir.path, entry.name), false, entry.first_cluster, dir.depth + 1,
+                           dir.inside_deleted || entry.deleted, entry.deleted});
+          continue;
+        }
+        if (out_.files.size() >= limits_.files) {
+          add_limit_once(out_.limits, kFileCountLimit);
+          break;
+        }
+        add_file(dir, entry);
+      }
+    }
+  }
+
+ private:
+  struct Extents {
+    ExtentMethod method = ExtentMethod::unknown;
+    std::vector<FileExtent> extents;
+    std::optional<std::string> issue;
+  };
+
+  static Extents failed(std::string_view issue) { return {ExtentMethod::unknown, {}, std::string(issue)}; }
+
+  Extents extents_of(const fat::Entry& entry) {
+    const uint64_t size = entry.size;
+    if (size == 0) return failed("empty file");
+    if (!fat::in_data_region(g_, entry.first_cluster)) return failed("first cluster outside the data region");
+    const uint64_t cs = g_.cluster_size_bytes;
+    if (entry.deleted) {
+      // Deletion clears the chain; contiguous data is the one reading left.
+      const uint64_t start = fat::cluster_offset(g_, entry.first_cluster);
+      if (size > g_.data_end_bytes - start) return failed("contiguous extent exceeds the data region");
+      return {ExtentMethod::contiguity_hypothesis, {{start, start + size}}, std::nullopt};
+    }
+    if ((size + cs - 1) / cs > kMaxChainClusters) return failed("chain limit reached");
+    Extents out;
+    std::optional<std::string_view> failure;
+    uint64_t remaining = size;
+    uint32_t cluster = entry.first_cluster;
+    while (true) {
+      if (!chain_.insert(cluster)) {
+        failure = "chain cycles";
+        break;
+      }
+      const uint64_t start = fat::cluster_offset(g_, cluster);
+      const uint64_t take = std::min(cs, remaining);
+      if (!out.extents.empty() && out.extents.back().end_offset_exclusive == start) {
+        out.extents.back().end_offset_exclusive += take;
+      } else if (out.extents.size() >= kMaxFileExtents) {
+        failure = "extent limit reached";
+        break;
+      } else {
+        out.extents.push_back({start, start + take});
+      }
+      remaining -= take;
+      if (remaining == 0) break;
+      const auto next = fat::table_entry(g_, table_, cluster);
+      if (!next) {
+        failure = fat::kEntryOutsideTable;
+        break;
+      }
+      if (next->link == fat::Link::end) {
+        failure = "FAT chain ends before the file size";
+        break;
+      }
+      if (next->link != fat::Link::next) {
+        failure = "FAT chain contains a free or bad cluster";
+        break;
+      }
+      if (!fat::in_data_region(g_, next->next)) {
+        failure = "chain leaves the data region";
+        break;
+      }
+      cluster = next->next;
+    }
+    chain_.clear();
+    if (failure) return failed(*failure);
+    out.method = ExtentMethod::active_fat_chain;
+    return out;
+  }
+
+  // The table's word on the clusters under the extents: it reads nothing.
+  std::optional<exfat::AllocationClassification> allocation_of(const std::vector<FileExtent>& extents) const {
+    using exfat::AllocationClassification;
+    if (extents.empty()) return std::nullopt;
+    uint64_t used = 0;
+    uint64_t free = 0;
+    for (const FileExtent& e : extents) {
+      const uint64_t first = (e.start_offset - g_.data_offset_bytes) / g_.cluster_size_bytes + 2;
+      const uint64_t last = (e.end_offset_exclusive - 1 - g_.data_offset_bytes) / g_.cluster_size_bytes + 2;
+      for (uint64_t c = first; c <= last; ++c) {
+        const auto entry = fat::table_entry(g_, table_, static_cast<uint32_t>(c));
+        if (!entry) return AllocationClassification::outside_exfat_cluster_heap;
+        ++(entry->link == fat::Link::free ? free : used);
+      }
+    }
+    if (free == 0) return AllocationClassification::allocated;
+    if (used == 0) return AllocationClassification::available_for_allocation;
+    return AllocationClassification::mixed;
+  }
+
+  void add_file(const fat::Queued& dir, const fat::Entry& entry) {
+    CatalogedFile f;
+    f.file_id = out_.files.size();
+    f.volume_index = out_.volume.volume_index;
+    f.filesystem = std::string(filesystem_);
+    f.directory_path = dir.path;
+    f.file_name = entry.name;
+    f.extension = extension_of(entry.name);
+    f.entry_state = entry.deleted ? EntryState::deleted_candidate : EntryState::active;
+    f.hypothesis_only = entry.deleted || dir.inside_deleted;
+    f.inside_deleted_directory = dir.inside_deleted;
+    f.checksum_validation_method = std::string(kFatChecksumMethod);
+    f.file_attributes = entry.attributes;
+    f.created = entry.created;
+    f.modified = entry.modified;
+    f.no_fat_chain = false;
+    f.first_cluster = entry.first_cluster;
+    f.data_length_bytes = entry.size;
+    f.valid_data_length_bytes = entry.size;
+    Extents resolved = extents_of(entry);
+    f.extent_method = resolved.method;
+    f.extents = std::move(resolved.extents);
+    f.extent_issue = std::move(resolved.issue);
+    f.allocation_classification = allocation_of(f.extents);
+
+    classify_file(source_, f);
+    f.extractable = f.extent_method != ExtentMethod::unknown && !f.extents.empty() &&
+                    f.signature_status != SignatureStatus::mismatch;
+    out_.files.push_back(std::move(f));
+  }
+
+  const source::ReadAt& source_;
+  const fat::Geometry& g_;
+  std::span<const uint8_t> table_;
+  WalkLimits limits_;
+  ForeignVolumeCatalog& out_;
+  std::string_view filesystem_;
+  ClusterSet chain_;  // the clusters of the file chain being followed
+};
+
+}  // namespace
+
+Result<std::optional<ForeignVolumeCatalog>> catalog_fat_volume(const source::ReadAt& source, uint64_t volume_offset,
+                                                               std::string_view discovery_method,
+                                                               uint64_t volume_index) {
+  return catalog_fat_volume(source, volume_offset, discovery_method, volume_index, WalkLimits{});
+}
+
+Result<std::optional<ForeignVolumeCatalog>> catalog_fat_volume(const source::ReadAt& source, uint64_t volume_offset,
+                                                               std::string_view discovery_method,
+                                                               uint64_t volume_index, const WalkLimits& limits) {
+  std::optional<fat::Volume> volume = TRY(fat::open_volume(source, volume_offset));
+  if (!volume) return std::optional<ForeignVolumeCatalog>();
+  const fat::Geometry& g = volume->geometry;
+  ForeignVolumeCatalog out;
+  out.volume = {volume_index,          std::string(fat::filesystem_name(g.kind)), std::string(discovery_method),
+                volume_offset,         g.cluster_size_bytes,
+                g.cluster_count,       true};
+  FatWalk(source, *volume, limits, out).run();
+  return std::optional<ForeignVolumeCatalog>(std::move(out));
+}
+
+}  // namespace file_catalog

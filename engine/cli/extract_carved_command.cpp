@@ -1,0 +1,210 @@
+#include "engine/cli/extract_carved_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <span>
+
+#include "common/json.h"
+#include "engine/catalog/output_naming.h"
+#include "engine/catalog/validation.h"
+#include "engine/cli/catalog_source.h"
+#include "engine/output/writer.h"
+#include "engine/sources/artifact.h"
+
+namespace cli {
+
+namespace {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::Status;
+using file_carve::CarvedBatchReport;
+using file_carve::CarvedExtractionReport;
+using file_carve::CarvedFile;
+
+// The part of a carve report a run needs: its source, how many files it lists, and the files
+// at the requested positions. A report may list 200,000 files; only the requested ones are
+// kept.
+struct RequestedCarves {
+  file_carve::CarveSource source;
+  uint64_t listed = 0;
+  std::map<uint64_t, CarvedFile> at;  // by position in the report's list
+};
+
+Result<RequestedCarves> load_requested(const std::string& path, const std::vector<uint64_t>& ids) {
+  RequestedCarves wanted;
+  std::vector<uint64_t> sorted = ids;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  auto loaded = TRY(file_carve::load_carve_report(path, [&](CarvedFile&& file) -> Status {
+    const uint64_t position = wanted.listed++;
+    if (std::binary_search(sorted.begin(), sorted.end(), position)) wanted.at.emplace(position, std::move(file));
+    return common::ok();
+  }));
+  wanted.source = std::move(loaded.source);
+  return wanted;
+}
+
+// What every id of one run shares.
+struct Run {
+  const ExtractCarvedArgs& args;
+  const source::FileSource& source;
+  const RequestedCarves& report;
+  platform::FileSystem& fs;
+  // One copy buffer for every range of the run, so memory stays bounded whatever their length.
+  std::span<uint8_t> buffer;
+};
+
+// Refusals of one id, each later written as "carve {id}: {error}".
+Error refused(std::string text) { return Error(std::move(text), ErrorKind::invalid_input); }
+
+// Copies the range into the open partial file through the run's one buffer, hashing each
+// block as it is written, then flushes the file fully and closes it.
+Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd, const CarvedFile& file) {
+  // Unbuffered: each block of up to 8 MiB goes straight to the file.
+  output::FileSink sink(fd.get(), 0, run.fs);
+  output::Writer writer(sink, output::Options{.planned_bytes = file.length_bytes});
+  TRY(writer.copy(run.source, file.start_offset, file.length_bytes, run.buffer));
+  output::Written written = TRY(writer.finish());
+  if (fd.close() != 0) return Error::from_errno(errno);
+  return written;
+}
+
+// Steps of one id after its folder exists; any error becomes the id's failure text.
+Result<CarvedExtractionReport> extract_one(const Run& run, uint64_t id, const CarvedFile& file,
+                                           const std::string& requested) {
+  if (run.source.len() != run.report.source.size_bytes)
+    return refused("carve report was built for a " + std::to_string(run.report.source.size_bytes) +
+                   "-byte source; this source has " + std::to_string(run.source.len()) + " bytes");
+  if (file.carve_id != id) return refused("carve " + std::to_string(id) + " is not in the report");
+  // The length is what the copy writes and what the entry states, so it must be the range's.
+  if (file.start_offset >= file.end_offset_exclusive || !file.extractable ||
+      file.end_offset_exclusive > run.report.source.size_bytes ||
+      file.length_bytes != file.end_offset_exclusive - file.start_offset)
+    return refused("carve " + std::to_string(id) + " has no extractable range");
+
+  const std::string final_path = TRY(artifact::ensure_new_path(requested, cli::kCarvedFileLabel));
+  const std::string final_name = final_path.substr(final_path.find_last_of('/') + 1);
+  if (!file_catalog::is_utf8_text(std::span(reinterpret_cast<const uint8_t*>(final_name.data()), final_name.size()),
+                                  false))
+    return refused("output filename is not valid UTF-8");
+
+  const std::string partial = artifact::temporary_path_for(final_path);
+  Result<platform::UniqueFd> created = artifact::create_locked_temporary(partial, run.fs);
+  if (!created.ok()) return std::move(created).error().context("cannot create " + partial);
+  platform::UniqueFd fd = std::move(created).value();
+  auto discard = [&](Error error) {
+    fd.reset();
+    ::unlink(partial.c_str());
+    return error;
+  };
+
+  Result<output::Written> written = copy_into(run, fd, file);
+  if (!written.ok()) return discard(std::move(written).error());
+
+  Result<file_catalog::FileExtractionValidation> checked =
+      file_catalog::validate_named_output(file.suggested_extension, file.length_bytes, partial, final_name);
+  if (!checked.ok()) return discard(std::move(checked).error().context("cannot validate carved file"));
+
+  // The exclusive rename refuses a name that appeared since it was found free, and removes the
+  // partial file when it fails, so no hidden copy stays behind.
+  Status published = artifact::publish_create_new(partial, final_path, cli::kCarvedFileLabel, run.fs);
+  if (!published.ok()) {
+    Error cause = std::move(published).error();
+    if (cause.messages.size() > 1) cause.messages.erase(cause.messages.begin());
+    return std::move(cause).context("cannot publish carved file");
+  }
+
+  CarvedExtractionReport entry;
+  entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
+  entry.carve_report_path = run.args.carve_report;
+  entry.file = file;
+  entry.output_path = final_path;
+  entry.output_bytes = written->bytes;
+  entry.output_sha256 = written->sha256;
+  entry.validation = std::move(checked).value();
+  return entry;
+}
+
+}  // namespace
+
+std::string extract_carved_text(const CarvedBatchReport& report, const std::string& report_path) {
+  std::string t = "Reelkeep carved file extraction\n\n";
+  for (const CarvedExtractionReport& e : report.extractions)
+    t += "carve " + std::to_string(e.file.carve_id) + " -> " + json::lossy_utf8(e.output_path) + " (" +
+         std::to_string(e.output_bytes) + " bytes, validation " + (e.validation.passed ? "passed" : "FAILED") + ")\n";
+  for (const std::string& failure : report.failures) t += "failed: " + failure + "\n";
+  t += "Report: " + json::lossy_utf8(report_path) + "\n";
+  return t;
+}
+
+Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& print, platform::FileSystem& fs) {
+  const source::FileSource source =
+      TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
+  const RequestedCarves report_in = TRY(load_requested(args.carve_report, args.carve_id));
+  // Also proves that the report's folder takes a new file, so that a batch is never copied
+  // only to find that its report cannot be written.
+  TRY(artifact::check_new_output(args.report, kCarvedExtractionReportLabel));
+
+  std::vector<uint8_t> buffer(output::kCopyBufferBytes);
+  const Run run{args, source, report_in, fs, buffer};
+  CarvedBatchReport report;
+  report.requested_carve_ids = args.carve_id;
+  for (const uint64_t id : args.carve_id) {
+    const std::string prefix = "carve " + std::to_string(id);
+    const auto found = report_in.at.find(id);
+    if (id >= report_in.listed || found == report_in.at.end()) {
+      report.failures.push_back(prefix + " is not in the report");
+      continue;
+    }
+    const CarvedFile& file = found->second;
+    // The extension becomes part of a path the helper writes as root: only the carver's own
+    // extensions are taken, so no report can name a file outside its category folder.
+    if (!file_carve::is_carved_extension(file.suggested_extension)) {
+      report.failures.push_back(prefix + ": unknown suggested extension " +
+                                json::lossy_utf8(file.suggested_extension));
+      continue;
+    }
+    std::string folder = args.output_root;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    folder += file_catalog::sanitize_component(file_carve::category_folder(file.category));
+    Status made = artifact::create_folders(folder, fs);
+    if (!made.ok()) return std::move(made).error().context("cannot create " + json::lossy_utf8(folder));
+
+    const std::string requested =
+        folder + "/" + file_carve::carved_file_name(id, file.start_offset, file.suggested_extension);
+    Result<CarvedExtractionReport> entry = extract_one(run, id, file, requested);
+    if (!entry.ok()) {
+      report.failures.push_back(prefix + ": " + entry.error().text());
+      continue;
+    }
+    if (entry->validation.passed) ++report.passed_validation;
+    report.extractions.push_back(std::move(entry).value());
+  }
+  report.extracted = report.extractions.size();
+
+  const std::string published = TRY(artifact::write_new_json_stream(
+      args.report, kCarvedExtractionReportLabel,
+      [&](json::DocumentWriter& out) { return json::write(out, report); }, fs));
+
+  if (args.format == OutputFormat::json) {
+    json::PrettyWriter out(print);
+    (void)json::write(out, report);  // a failed piece is reported by finish()
+    TRY(out.finish());
+  } else {
+    TRY(print(extract_carved_text(report, published)));
+  }
+  if (!report.failures.empty())
+    return Error(std::to_string(report.failures.size()) + " carve(s) could not be extracted", ErrorKind::other);
+  return common::ok();
+}
+
+Status extract_carved_arm(const Command& command, const Printer& print) {
+  return run_extract_carved(std::get<ExtractCarvedArgs>(command.args), print);
+}
+
+}  // namespace cli

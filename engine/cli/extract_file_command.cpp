@@ -1,0 +1,211 @@
+#include "engine/cli/extract_file_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <span>
+
+#include "common/json.h"
+#include "engine/catalog/document.h"
+#include "engine/catalog/ntfs_catalog.h"
+#include "engine/catalog/output_naming.h"
+#include "engine/catalog/validation.h"
+#include "engine/cli/catalog_source.h"
+#include "engine/output/writer.h"
+#include "engine/sources/artifact.h"
+
+namespace cli {
+
+namespace {
+
+using common::Error;
+using common::ErrorKind;
+using common::Result;
+using common::Status;
+using extract_file_command::BatchReport;
+using file_catalog::CatalogedFile;
+using file_catalog::FileExtractionReport;
+
+// What every id of one run shares.
+struct Run {
+  const ExtractFileArgs& args;
+  const source::FileSource& source;
+  const file_catalog::FileCatalogReport& catalog;
+  platform::FileSystem& fs;
+  // A small NTFS file lives inside its $MFT record, whose sector ends carry update sequence
+  // numbers: its bytes come from the repaired record, never from the raw extent.
+  ntfs::ResidentValues& resident;
+};
+
+// The source stretches that hold the copy's bytes: the extents in catalogue order, cut where
+// the valid data length is reached. Extents after that point are neither read nor tested;
+// extents that end first give a shorter copy, which the check of the copy shows.
+Result<std::vector<output::Writer::Stretch>> stretches_of(const CatalogedFile& file, uint64_t source_bytes) {
+  std::vector<output::Writer::Stretch> out;
+  uint64_t remaining = file.valid_data_length_bytes;
+  for (const file_catalog::FileExtent& extent : file.extents) {
+    if (remaining == 0) break;
+    if (extent.start_offset >= extent.end_offset_exclusive || extent.end_offset_exclusive > source_bytes)
+      return Error("extent is outside the source", ErrorKind::invalid_data);
+    const uint64_t length = std::min(remaining, extent.end_offset_exclusive - extent.start_offset);
+    out.push_back({extent.start_offset, length});
+    remaining -= length;
+  }
+  return out;
+}
+
+// Writes the file's bytes into the open partial file with the running digest, then flushes
+// the file fully and closes it: the repaired resident value when the file has one, else the
+// stretches of its extents.
+Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd, const CatalogedFile& file) {
+  const std::optional<std::vector<uint8_t>> resident =
+      TRY(run.resident.value_of(run.source, run.catalog.volumes, file));
+  std::vector<output::Writer::Stretch> stretches;
+  uint64_t planned = 0;
+  if (resident) {
+    planned = resident->size();
+  } else {
+    stretches = TRY(stretches_of(file, run.source.len()));
+    for (const auto& s : stretches) planned += s.length;  // bounded by the valid data length
+  }
+  // Unbuffered: each chunk of up to 8 MiB goes straight to the file.
+  output::FileSink sink(fd.get(), 0, run.fs);
+  output::Writer writer(sink, output::Options{.planned_bytes = planned});
+  if (resident)
+    TRY(writer.write(std::span<const uint8_t>(*resident)));
+  else
+    TRY(writer.copy_stretches(run.source, stretches));
+  output::Written written = TRY(writer.finish());
+  if (fd.close() != 0) return Error::from_errno(errno);
+  return written;
+}
+
+Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
+  const CatalogedFile& file = run.catalog.files[n];
+  const std::string requested =
+      file_catalog::output_path_for(run.args.output_root, file.directory_path, file.file_name);
+  const size_t slash = requested.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string folder = requested.substr(0, slash);
+    Status made = artifact::create_folders(folder, run.fs);
+    if (!made.ok()) return std::move(made).error().context("cannot create " + folder);
+  }
+  if (run.source.len() != run.catalog.source.size_bytes)
+    return Error("catalog was built for a " + std::to_string(run.catalog.source.size_bytes) +
+                     "-byte source; this source has " + std::to_string(run.source.len()) + " bytes",
+                 ErrorKind::invalid_input);
+  if (file.file_id != n)
+    return Error("file " + std::to_string(n) + " is not in the catalog", ErrorKind::invalid_input);
+  if (!file.extractable || file.extents.empty())
+    return Error("file " + std::to_string(n) + " has no extractable extents (" +
+                     std::string(file_catalog::display_name(file.extent_method)) + ")",
+                 ErrorKind::invalid_input);
+
+  const std::string final_path = TRY(artifact::ensure_new_path(requested, kExtractedFileLabel));
+  const std::string final_name = final_path.substr(final_path.find_last_of('/') + 1);
+  if (!file_catalog::is_utf8_text(std::span(reinterpret_cast<const uint8_t*>(final_name.data()), final_name.size()),
+                                  false))
+    return Error("output filename is not valid UTF-8", ErrorKind::invalid_input);
+
+  // A name near the 255-byte limit gets a shortened temporary name, so that every name the
+  // destination takes can be extracted.
+  const std::string partial = artifact::temporary_path_for(final_path);
+  Result<platform::UniqueFd> created = artifact::create_locked_temporary(partial, run.fs);
+  if (!created.ok()) return std::move(created).error().context("cannot create " + partial);
+  platform::UniqueFd fd = std::move(created).value();
+
+  Result<output::Written> written = copy_into(run, fd, file);
+  if (!written.ok()) {
+    fd.reset();
+    ::unlink(partial.c_str());
+    return std::move(written).error();
+  }
+
+  Result<file_catalog::FileExtractionValidation> checked =
+      file_catalog::validate_named_output(file.extension, file.valid_data_length_bytes, partial, file.file_name);
+  // The copy is whole whatever its check says: a check that could not run is recorded, never
+  // a reason to drop the copy.
+  file_catalog::FileExtractionValidation validation =
+      checked.ok() ? std::move(checked).value() : file_catalog::substitute_validation();
+
+  // The exclusive rename also refuses a name that appeared since it was found free, and
+  // removes the partial file when it fails, so no hidden copy stays behind.
+  Status published = artifact::publish_create_new(partial, final_path, kExtractedFileLabel, run.fs);
+  if (!published.ok()) {
+    Error cause = std::move(published).error();
+    if (cause.messages.size() > 1) cause.messages.erase(cause.messages.begin());
+    return std::move(cause).context("cannot publish extracted file");
+  }
+
+  FileExtractionReport entry;
+  entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
+  entry.catalog_path = run.args.catalog;
+  entry.file = file;
+  entry.output_path = final_path;
+  entry.output_bytes = written->bytes;
+  entry.output_sha256 = written->sha256;
+  entry.validation = std::move(validation);
+  return entry;
+}
+
+}  // namespace
+
+std::string extract_file_text(const BatchReport& report, const std::string& report_path) {
+  std::string t = "Reelkeep file extraction\n\n";
+  for (const FileExtractionReport& e : report.extractions)
+    t += e.file.file_name + " -> " + json::lossy_utf8(e.output_path) + " (" + std::to_string(e.output_bytes) +
+         " bytes, validation " + (e.validation.passed ? "passed" : "FAILED") + ")\n";
+  for (const std::string& failure : report.failures) t += "failed: " + failure + "\n";
+  t += "Report: " + json::lossy_utf8(report_path) + "\n";
+  return t;
+}
+
+Status run_extract_file(const ExtractFileArgs& args, const Printer& print, platform::FileSystem& fs) {
+  const source::FileSource source =
+      TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
+  const file_catalog::FileCatalogReport catalog = TRY(file_catalog::load_catalog(args.catalog));
+  // Also proves that the report's folder takes a new file, so that a batch is never copied
+  // only to find that its report cannot be written.
+  TRY(artifact::check_new_output(args.report, kFileExtractionReportLabel));
+
+  ntfs::ResidentValues resident;
+  const Run run{args, source, catalog, fs, resident};
+  BatchReport report;
+  report.requested_file_ids = args.file_id;
+  for (const uint64_t n : args.file_id) {
+    if (n >= catalog.files.size()) {
+      report.failures.push_back("file " + std::to_string(n) + " is not in the catalog");
+      continue;
+    }
+    Result<FileExtractionReport> entry = extract_one(run, n);
+    if (!entry.ok()) {
+      report.failures.push_back("file " + std::to_string(n) + ": " + entry.error().text());
+      continue;
+    }
+    if (entry->validation.passed) ++report.passed_validation;
+    report.extractions.push_back(std::move(entry).value());
+  }
+  report.extracted = report.extractions.size();
+
+  const std::string published = TRY(artifact::write_new_json_stream(
+      args.report, kFileExtractionReportLabel,
+      [&](json::DocumentWriter& out) { return json::write(out, report); }, fs));
+
+  if (args.format == OutputFormat::json) {
+    json::PrettyWriter out(print);
+    (void)json::write(out, report);  // a failed piece is reported by finish()
+    TRY(out.finish());
+  } else {
+    TRY(print(extract_file_text(report, published)));
+  }
+  if (!report.failures.empty())
+    return Error(std::to_string(report.failures.size()) + " file(s) could not be extracted", ErrorKind::other);
+  return common::ok();
+}
+
+Status extract_file_arm(const Command& command, const Printer& print) {
+  return run_extract_file(std::get<ExtractFileArgs>(command.args), print);
+}
+
+}  // namespace cli

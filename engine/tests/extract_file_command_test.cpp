@@ -1,0 +1,429 @@
+// "extract-file" as callers run it: copies of the catalog card against The Sleuth Kit's, the
+// summary that stays printed before the failure line, the JSON output against the report, and
+// hand-made catalogs for every per-id refusal, hostile names and the failures of the
+// destination (a full disk, a name taken while copying).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "common/json.h"
+#include "common/sha256.h"
+#include "engine/catalog/document.h"
+#include "engine/cli/extract_file_command.h"
+#include "support/data_file.h"
+#include "support/engine_process.h"
+#include "support/external_tool.h"
+#include "support/gz_fixture.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using file_catalog::CatalogedFile;
+using file_catalog::ExtentMethod;
+using test_support::read_file;
+using test_support::run_engine;
+using test_support::ScratchDir;
+
+const json::Value& member(const json::Value& v, std::string_view key) {
+  const json::Value* m = v.find(key);
+  EXPECT_NE(m, nullptr) << key;
+  static const json::Value null;
+  return m ? *m : null;
+}
+
+std::string str(const json::Value& v) {
+  const std::string* s = v.as_string();
+  return s ? *s : "<not a text>";
+}
+
+// Every path below `root`, relative, sorted; hidden partial files would show here.
+std::vector<std::string> tree(const fs::path& root) {
+  std::vector<std::string> out;
+  if (!fs::exists(root)) return out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    out.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string card(const ScratchDir& dir) {
+  return dir.write("card.img", load_gz_fixture("exfat/catalog-card.img.gz"));
+}
+
+// The inode `fls` gives each path of the card.
+std::map<std::string, std::string> fls_inodes(const std::string& image) {
+  std::map<std::string, std::string> out;
+  auto listing = run_tool({"fls", "-r", "-p", "-f", "exfat", image});
+  if (!listing) return out;
+  std::istringstream lines(*listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t tab = line.find('\t');
+    const size_t colon = line.find(':');
+    if (tab == std::string::npos || colon == std::string::npos || line.rfind("r/r", 0) != 0) continue;
+    const size_t space = line.rfind(' ', colon);
+    out["/" + line.substr(tab + 1)] = line.substr(space + 1, colon - space - 1);
+  }
+  return out;
+}
+
+TEST(ExtractFileCommand, CardCopiesSummaryFailureLineAndJsonReport) {
+  ScratchDir dir;
+  const std::string image = card(dir);
+  const std::string catalog = dir.file("c.json");
+  ASSERT_EQ(run_engine({"catalog-files", image, "--report", catalog}).status, 0);
+  const std::string out = dir.file("out");
+  const std::string report = dir.file("x.json");
+
+  auto run = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", "3", "3", "--file-id", "8",
+                         "--output-root", out, "--report", report});
+  // The summary stays on standard output although the run then fails.
+  EXPECT_EQ(run.status, 1);
+  const std::string mov = dir.file("out/DCIM/100CAMRA/A001C001.MOV");
+  const std::string mp4 = dir.file("out/PRIVATE/M4ROOT/CLIP/C0001.MP4");
+  EXPECT_EQ(run.out, "Reelkeep file extraction\n\n"
+                     "A001C001.MOV -> " + mov + " (98324 bytes, validation passed)\n"
+                     "C0001.MP4 -> " + mp4 + " (20500 bytes, validation passed)\n"
+                     "failed: file 3: refusing to overwrite existing extracted file: " + mov + "\n"
+                     "Report: " + report + "\n");
+  EXPECT_EQ(run.err, "error: 1 file(s) could not be extracted\n");
+
+  const json::Value doc = json::parse(read_file(report)).value();
+  EXPECT_EQ(json::write_pretty(member(doc, "requested_file_ids")), "[\n  3,\n  3,\n  8\n]\n");
+  EXPECT_EQ(member(doc, "extracted").as_u64(), std::optional<uint64_t>(2));
+  EXPECT_EQ(member(doc, "passed_validation").as_u64(), std::optional<uint64_t>(2));
+  const json::Value& first = member(doc, "extractions").as_array()->at(0);
+  EXPECT_EQ(str(member(first, "output_path")), mov);
+  EXPECT_EQ(str(member(first, "output_sha256")), common::sha256_hex(read_file(mov)));
+  EXPECT_EQ(str(member(first, "catalog_path")), catalog);
+  EXPECT_EQ(str(member(member(first, "file"), "file_name")), "A001C001.MOV");
+  EXPECT_EQ(member(member(first, "validation"), "indexed_video_samples").is_null(), true);
+  EXPECT_EQ(member(member(first, "source"), "size_bytes").as_u64(), std::optional<uint64_t>(16777216));
+
+  // The JSON form prints exactly the report's bytes, also when every id fails.
+  auto json_run = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", "3", "10", "--output-root",
+                              out, "--report", dir.file("y.json"), "--format", "json"});
+  EXPECT_EQ(json_run.status, 1);
+  EXPECT_EQ(json_run.out, read_file(dir.file("y.json")));
+  EXPECT_EQ(json_run.err, "error: 2 file(s) could not be extracted\n");
+  EXPECT_NE(json_run.out.find("\"extractions\": []"), std::string::npos) << json_run.out;
+  EXPECT_NE(json_run.out.find("\"file 10 is not in the catalog\""), std::string::npos);
+
+  // A run without failures ends with status 0; the deleted BRAW is copied like any other.
+  auto clean = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", "0", "2", "6", "9",
+                           "--output-root", out, "--report", dir.file("z.json")});
+  EXPECT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(clean.err, "");
+  EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/100CAMRA/", "DCIM/100CAMRA/A001C001.MOV",
+                                                 "DCIM/100CAMRA/PROXY/", "DCIM/100CAMRA/PROXY/A001C001_Proxy.mp4",
+                                                 "PRIVATE/", "PRIVATE/M4ROOT/", "PRIVATE/M4ROOT/CLIP/",
+                                                 "PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0002.MP4",
+                                                 "TRASHED/", "TRASHED/B002C003.braw", "index.d.ts"}));
+
+  if (!tool_available("icat")) GTEST_SKIP() << "The Sleuth Kit (icat) is not installed; scripts/setup installs it";
+  const auto inodes = fls_inodes(image);
+  for (const std::string path : {"/DCIM/100CAMRA/A001C001.MOV", "/DCIM/100CAMRA/PROXY/A001C001_Proxy.mp4",
+                                 "/PRIVATE/M4ROOT/CLIP/C0001.MP4", "/PRIVATE/M4ROOT/CLIP/C0002.MP4", "/index.d.ts"}) {
+    ASSERT_TRUE(inodes.count(path)) << path;
+    auto bytes = run_tool({"icat", "-f", "exfat", image, inodes.at(path)});
+    ASSERT_TRUE(bytes) << path;
+    EXPECT_EQ(common::sha256_hex(read_file(out + path)), common::sha256_hex(*bytes)) << path;
+  }
+}
+
+// A small source of pattern bytes and a catalog of it written by hand.
+struct HandMade {
+  ScratchDir dir;
+  std::string source;
+  file_catalog::FileCatalogReport catalog;
+
+  explicit HandMade(size_t source_bytes = 65536) {
+    source = dir.write("source.img", test_support::pattern_bytes(source_bytes));
+    catalog.source = {source, source_bytes};
+  }
+  CatalogedFile& add(std::string directory, std::string name, std::vector<file_catalog::FileExtent> extents,
+                     uint64_t valid_bytes) {
+    CatalogedFile f;
+    f.file_id = catalog.files.size();
+    f.volume_index = 1;
+    f.directory_path = std::move(directory);
+    f.file_name = std::move(name);
+    f.extension = file_catalog::extension_of(f.file_name);
+    f.extents = std::move(extents);
+    f.valid_data_length_bytes = f.data_length_bytes = valid_bytes;
+    f.extent_method = ExtentMethod::no_fat_chain;
+    f.extractable = true;
+    catalog.files.push_back(f);
+    return catalog.files.back();
+  }
+  std::string write_catalog(std::string text = {}) const {
+    return dir.write("c.json", text.empty() ? file_catalog::catalog_document_text(catalog) : text);
+  }
+  std::string pattern(uint64_t from, uint64_t length) const {
+    return read_file(source).substr(from, length);
+  }
+};
+
+struct Outcome {
+  common::Status status;
+  std::string printed;
+};
+
+Outcome run_in_process(const cli::ExtractFileArgs& args, platform::FileSystem& fs = platform::linux_file_system()) {
+  Outcome o;
+  o.status = cli::run_extract_file(
+      args, [&](std::string_view piece) { o.printed += piece; return common::ok(); }, fs);
+  return o;
+}
+
+cli::ExtractFileArgs args_for(const HandMade& h, const std::string& catalog, std::vector<uint64_t> ids) {
+  cli::ExtractFileArgs a;
+  a.source = h.source;
+  a.catalog = catalog;
+  a.file_id = std::move(ids);
+  a.output_root = h.dir.file("out");
+  a.report = h.dir.file("x.json");
+  a.sector_size = 512;
+  return a;
+}
+
+TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
+  HandMade h;
+  const std::string long_folder(300, 'd');
+  h.add("/DCIM/A", "A001.BRAW", {{0, 1000}}, 1000);                                    // 0
+  h.add("/DCIM/A", "other.txt", {{0, 10}}, 10).file_id = 7;                           // 1
+  auto& unknown = h.add("/", "lost.mov", {}, 10);                                     // 2
+  unknown.extractable = false;
+  unknown.extent_method = ExtentMethod::unknown;
+  h.add("/", "empty-extent.bin", {{100, 100}}, 10);                                   // 3
+  h.add("/", "past-end.bin", {{65000, 65537}}, 537);                                  // 4
+  h.add("/../..", "a/b:c", {{0, 16}}, 16);                                            // 5
+  h.add("/", std::string(256, 'n'), {{0, 16}}, 16);                                   // 6
+  // The longest name the destination takes: its partial file gets a shortened name.
+  h.add("/", std::string(251, 'l') + ".mov", {{0, 16}}, 16);                          // 7
+  h.add("/", "nothing.bin", {{70000, 60000}}, 0);                                     // 8
+  h.add("/", "cut.bin", {{0, 100}, {200, 300}, {90000, 80000}}, 150);                 // 9
+  h.add("/", "short.bin", {{0, 100}}, 500);                                           // 10
+  h.add("/DCIM/A/A001.BRAW", "inside.bin", {{0, 16}}, 16);                            // 11
+  h.add("/" + long_folder, "deep.bin", {{0, 16}}, 16);                                // 12
+  h.add("/DCIM/A", "last.bin", {{32, 64}}, 32);                                       // 13
+  const std::string catalog = h.write_catalog();
+
+  auto o = run_in_process(args_for(h, catalog, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99, 13}));
+  ASSERT_FALSE(o.status);
+  EXPECT_EQ(o.status.error().text(), "9 file(s) could not be extracted");
+  const std::string out = h.dir.file("out");
+  const std::string root = fs::canonical(h.dir.path()).string() + "/out";
+  const json::Value doc = json::parse(read_file(h.dir.file("x.json"))).value();
+  std::vector<std::string> failures;
+  for (const auto& f : *member(doc, "failures").as_array()) failures.push_back(*f.as_string());
+  EXPECT_EQ(failures, (std::vector<std::string>{
+                          "file 0: refusing to overwrite existing extracted file: " + root + "/DCIM/A/A001.BRAW",
+                          "file 1: file 1 is not in the catalog",
+                          "file 2: file 2 has no extractable extents (Unknown)",
+                          "file 3: extent is outside the source",
+                          "file 4: extent is outside the source",
+                          "file 6: File name too long (os error 36)",
+                          "file 11: cannot create " + out + "/DCIM/A/A001.BRAW: File exists (os error 17)",
+                          "file 12: cannot create " + out + "/" + long_folder + ": File name too long (os error 36)",
+                          "file 99 is not in the catalog",
+                      }));
+  EXPECT_EQ(member(doc, "extracted").as_u64(), std::optional<uint64_t>(7));
+
+  // Hostile names land one level deep per folder, inside the root; nothing partial stays.
+  EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/A/", "DCIM/A/A001.BRAW", "DCIM/A/last.bin", "_/",
+                                                 "_/_/", "_/_/a_b_c", "cut.bin", std::string(251, 'l') + ".mov",
+                                                 "nothing.bin", "short.bin"}));
+  EXPECT_EQ(read_file(out + "/DCIM/A/A001.BRAW"), h.pattern(0, 1000));
+  EXPECT_EQ(read_file(out + "/cut.bin"), h.pattern(0, 100) + h.pattern(200, 50));
+  EXPECT_EQ(read_file(out + "/short.bin"), h.pattern(0, 100));
+  EXPECT_EQ(read_file(out + "/nothing.bin"), "");
+
+  const auto& entries = *member(doc, "extractions").as_array();
+  ASSERT_EQ(entries.size(), 7u);
+  EXPECT_EQ(str(member(entries[3], "output_sha256")), common::sha256_hex(""));
+  EXPECT_EQ(member(entries[3], "output_bytes").as_u64(), std::optional<uint64_t>(0));
+  const json::Value& short_check = member(entries[5], "validation");
+  EXPECT_EQ(str(member(short_check, "failure_reason")), "size_mismatch");
+  EXPECT_EQ(member(entries[5], "output_bytes").as_u64(), std::optional<uint64_t>(100));
+
+  // The summary lists each copy under its catalogued name, then each failure.
+  EXPECT_NE(o.printed.find("a/b:c -> " + root + "/_/_/a_b_c (16 bytes, validation passed)\n"), std::string::npos)
+      << o.printed;
+  EXPECT_NE(o.printed.find("failed: file 99 is not in the catalog\nReport: "), std::string::npos);
+}
+
+TEST(ExtractFileCommand, CatalogOfAnotherSourceAndDefaultsOfAnEditedCatalog) {
+  HandMade h;
+  h.add("/CLIPS", "A.bin", {{0, 16}}, 16);
+  h.add("/OTHER", "B.bin", {{0, 16}}, 16);
+  std::string text = file_catalog::catalog_document_text(h.catalog);
+  // An entry without `filesystem`, and a key this engine does not know: the copy's entry is
+  // written in full again, with the default and without the unknown key.
+  const std::string key = "      \"filesystem\": \"exfat\",\n";
+  text.erase(text.find(key), key.size());
+  text.insert(text.find("      \"directory_path\""), "      \"camera_roll\": [1, {\"x\": null}],\n");
+  const std::string catalog = h.write_catalog(text);
+
+  auto o = run_in_process(args_for(h, catalog, {0}));
+  ASSERT_TRUE(o.status) << o.status.error().text();
+  const std::string report = read_file(h.dir.file("x.json"));
+  EXPECT_NE(report.find("\"filesystem\": \"exfat\""), std::string::npos);
+  EXPECT_EQ(report.find("camera_roll"), std::string::npos);
+
+  // Another source size: each id fails, after its folder was made.
+  h.catalog.source.size_bytes = 4096;
+  const std::string other = h.dir.write("other.json", file_catalog::catalog_document_text(h.catalog));
+  auto args = args_for(h, other, {0, 1});
+  args.output_root = h.dir.file("out2");
+  args.report = h.dir.file("y.json");
+  auto sized = run_in_process(args);
+  ASSERT_FALSE(sized.status);
+  EXPECT_NE(sized.printed.find("failed: file 1: catalog was built for a 4096-byte source; this source has 65536 "
+                               "bytes\n"),
+            std::string::npos)
+      << sized.printed;
+  EXPECT_EQ(tree(h.dir.file("out2")), (std::vector<std::string>{"CLIPS/", "OTHER/"}));
+}
+
+TEST(ExtractFileCommand, RunStopsBeforeAnythingIsCreated) {
+  HandMade h;
+  h.add("/A", "a.bin", {{0, 16}}, 16);
+  const std::string catalog = h.write_catalog();
+  const std::string damaged = h.dir.write("bad.json", "{\"schema_version\": 1}");
+  const std::string taken = h.dir.write("taken.json", "x");
+  struct Case {
+    std::string catalog, report, error;
+  };
+  const std::vector<Case> cases = {
+      {catalog, h.dir.file("no/such/x.json"), "cannot resolve file extraction report parent directory"},
+      {catalog, taken, "refusing to overwrite existing file extraction report: " +
+                           fs::canonical(h.dir.path()).string() + "/taken.json"},
+      {damaged, h.dir.file("x.json"), "catalog is not a schema-1 file catalog"},
+      {h.dir.file("missing.json"), h.dir.file("x.json"), "cannot read " + h.dir.file("missing.json")},
+  };
+  for (const Case& c : cases) {
+    auto args = args_for(h, c.catalog, {0});
+    args.report = c.report;
+    auto o = run_in_process(args);
+    ASSERT_FALSE(o.status) << c.error;
+    EXPECT_EQ(o.status.error().text().rfind(c.error, 0), 0u) << o.status.error().text();
+    EXPECT_EQ(o.printed, "");
+  }
+  EXPECT_FALSE(fs::exists(h.dir.file("out")));
+  EXPECT_EQ(read_file(taken), "x");
+}
+
+TEST(ExtractFileCommand, DestinationFailuresRemoveThePartialFile) {
+  HandMade h;
+  h.add("/", "a.bin", {{0, 4096}}, 4096);
+  h.add("/", "b.bin", {{0, 4096}}, 4096);
+  const std::string catalog = h.write_catalog();
+  const std::string root = fs::canonical(h.dir.path()).string() + "/out";
+
+  // A full disk at the flush of the first copy; the second copy and the report still follow.
+  platform::TestFileSystem full;
+  full.full_flush_errno = ENOSPC;
+  int flushes = 0;
+  full.after_call = [&](std::string_view call, const std::string&) {
+    if (call == "full_flush" && ++flushes == 1) full.full_flush_errno = 0;
+  };
+  auto o = run_in_process(args_for(h, catalog, {0, 1}), full);
+  ASSERT_FALSE(o.status);
+  EXPECT_NE(o.printed.find("failed: file 0: No space left on device (os error 28)\n"), std::string::npos) << o.printed;
+  EXPECT_EQ(tree(h.dir.file("out")), std::vector<std::string>{"b.bin"});
+
+  // A name taken by someone else while the copy was written: the exclusive rename refuses it,
+  // the other file stays, and no hidden partial copy is left beside it.
+  platform::TestFileSystem racing;
+  racing.after_create_exclusive = [&](const std::string& path) {
+    if (path.find(".partial-") != std::string::npos) ScratchDir::write_at(root + "/a.bin", "theirs");
+  };
+  auto args = args_for(h, catalog, {0});
+  args.output_root = h.dir.file("out");
+  args.report = h.dir.file("y.json");
+  fs::remove(h.dir.file("out/b.bin"));
+  auto raced = run_in_process(args, racing);
+  ASSERT_FALSE(raced.status);
+  EXPECT_NE(raced.printed.find("failed: file 0: cannot publish extracted file: File exists (os error 17)\n"),
+            std::string::npos)
+      << raced.printed;
+  EXPECT_EQ(tree(h.dir.file("out")), std::vector<std::string>{"a.bin"});
+  EXPECT_EQ(read_file(root + "/a.bin"), "theirs");
+}
+
+}  // namespace
+
+namespace {
+
+// The id the catalog gives `path` (folder and name), or none.
+std::optional<uint64_t> id_of(const std::string& catalog, const std::string& path) {
+  auto loaded = file_catalog::load_catalog(catalog);
+  if (!loaded.ok()) return std::nullopt;
+  for (const CatalogedFile& f : loaded->files) {
+    const std::string full = f.directory_path == "/" ? "/" + f.file_name : f.directory_path + "/" + f.file_name;
+    if (full == path) return f.file_id;
+  }
+  return std::nullopt;
+}
+
+// The bytes The Sleuth Kit gives `path` on a FAT image, found through fls.
+std::optional<std::string> icat_fat(const std::string& image, const std::string& path) {
+  auto listing = run_tool({"fls", "-r", "-p", image});
+  if (!listing) return std::nullopt;
+  std::istringstream lines(*listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t tab = line.find('\t');
+    const size_t colon = line.rfind(':', tab);
+    if (tab == std::string::npos || colon == std::string::npos || "/" + line.substr(tab + 1) != path) continue;
+    const size_t number = line.find_last_of(' ', colon);
+    return run_tool({"icat", image, line.substr(number + 1, colon - number - 1)});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Other file systems through the whole command: a small NTFS file lives inside its $MFT record
+// (its raw bytes carry update sequence numbers, the copy must not), and a fragmented FAT file
+// follows its chain.
+TEST(ExtractFileCommand, NtfsResidentAndFragmentedFatFilesCopyAsTheSleuthKitReadsThem) {
+  struct Case {
+    std::string image, path, expected_from;
+  };
+  for (const Case& c : {Case{"ntfs/ntfs-volume.img.gz", "/notes.txt", "ntfs/ntfs-volume.notes.icat"},
+                        Case{"ntfs/ntfs-4k.img.gz", "/notes.txt", "ntfs/ntfs-4k.notes.icat"},
+                        Case{"fat/fat32.img.gz", "/fragmented.txt", ""}}) {
+    SCOPED_TRACE(c.image);
+    ScratchDir dir;
+    const std::string image = dir.write("volume.img", load_gz_fixture(c.image));
+    const std::string catalog = dir.file("c.json");
+    ASSERT_EQ(run_engine({"catalog-files", image, "--report", catalog}).status, 0);
+    const auto id = id_of(catalog, c.path);
+    ASSERT_TRUE(id);
+    const std::string out = dir.file("out");
+    auto run = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", std::to_string(*id),
+                           "--output-root", out, "--report", dir.file("x.json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string expected;
+    if (!c.expected_from.empty()) {
+      const auto bytes = test_support::read_data_file(c.expected_from);
+      expected.assign(bytes.begin(), bytes.end());
+    } else {
+      if (!tool_available("fls") || !tool_available("icat")) {
+        std::cout << "The Sleuth Kit (fls, icat) is not installed; scripts/setup installs it\n";
+        continue;
+      }
+      const auto theirs = icat_fat(image, c.path);
+      ASSERT_TRUE(theirs);
+      expected = *theirs;
+    }
+    EXPECT_EQ(read_file(out + c.path), expected);
+  }
+}

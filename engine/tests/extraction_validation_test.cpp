@@ -1,0 +1,222 @@
+// The check of a written copy (size, signature, measured structure, ARRI frame size) and the
+// naming rule that keeps every copy inside its output root.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/json.h"
+#include "common/json_record.h"
+#include "engine/catalog/output_naming.h"
+#include "engine/catalog/validation.h"
+#include "support/data_file.h"
+#include "support/prores_frames.h"
+#include "support/r3d_builder.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using file_catalog::FileExtractionValidation;
+using file_catalog::SignatureStatus;
+using file_catalog::ValidationScope;
+using test_support::ScratchDir;
+using Bytes = std::vector<uint8_t>;
+using Conditions = std::vector<std::string>;
+
+FileExtractionValidation check(const ScratchDir& dir, const std::string& name, const Bytes& bytes,
+                               uint64_t expected) {
+  const std::string path = dir.write("copy-of-" + name, bytes);
+  auto v = file_catalog::validate_named_output(file_catalog::extension_of(name), expected, path, name);
+  EXPECT_TRUE(v) << name << ": " << v.error().text();
+  return v ? *v : FileExtractionValidation{};
+}
+
+Bytes with_zeros(Bytes b, size_t n) {
+  b.insert(b.end(), n, 0);
+  return b;
+}
+
+Bytes cut(Bytes b, size_t keep) {
+  b.resize(keep);
+  return b;
+}
+
+TEST(ValidateNamedOutput, CommittedSamplesWholeCutAndPadded) {
+  struct Case {
+    std::string file;
+    ValidationScope scope;
+    bool measured;  // a structure is measured: cut and padded copies also fail it
+  };
+  const std::vector<Case> cases = {
+      {"clip.mxf", ValidationScope::size_signature_container_structure, true},
+      {"prores_hq.mov", ValidationScope::size_and_signature, false},
+      {"clip.mp4", ValidationScope::size_and_signature, false},
+      {"photo.jpg", ValidationScope::size_and_signature, false},
+      {"picture.png", ValidationScope::size_and_signature, false},
+      {"document.pdf", ValidationScope::size_and_signature, false},
+      {"tone.wav", ValidationScope::size_and_signature, false},
+      {"clip.avi", ValidationScope::size_and_signature, false},
+      {"clip.mkv", ValidationScope::size_and_signature, false},
+      {"archive.zip", ValidationScope::size_and_signature, false},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Bytes whole = test_support::read_data_file("carve/" + c.file);
+    ASSERT_GT(whole.size(), 64u);
+
+    const FileExtractionValidation ok = check(dir, c.file, whole, whole.size());
+    EXPECT_TRUE(ok.passed);
+    EXPECT_EQ(ok.conditions, Conditions{});
+    EXPECT_EQ(ok.failure_reason, std::nullopt);
+    EXPECT_EQ(ok.validation_scope, c.scope);
+    EXPECT_EQ(ok.signature_status, SignatureStatus::matches);
+    EXPECT_TRUE(ok.size_matches_valid_data_length);
+    EXPECT_EQ(ok.container_parsed, c.measured);
+    EXPECT_EQ(ok.container_complete, c.measured);
+    EXPECT_EQ(ok.container_issue_count, 0u);
+    EXPECT_FALSE(ok.playback_verified);
+    EXPECT_EQ(ok.indexed_video_samples, std::nullopt);
+
+    // Cut inside: the size is the first failure; a measured structure is incomplete too.
+    const FileExtractionValidation short_copy = check(dir, c.file, cut(whole, whole.size() * 2 / 3), whole.size());
+    Conditions expected = {"size_mismatch"};
+    if (c.measured) expected.push_back("container_incomplete");
+    EXPECT_EQ(short_copy.conditions, expected);
+    EXPECT_EQ(short_copy.failure_reason, std::optional<std::string>("size_mismatch"));
+    EXPECT_FALSE(short_copy.passed);
+    EXPECT_EQ(short_copy.container_issue_count, c.measured ? 1u : 0u);
+
+    // 4 KiB of zeros behind a whole file: the measured structure ends before the file does.
+    const FileExtractionValidation padded = check(dir, c.file, with_zeros(whole, 4096), whole.size());
+    EXPECT_EQ(padded.conditions, expected);
+    EXPECT_FALSE(padded.size_matches_valid_data_length);
+    if (c.measured) EXPECT_TRUE(padded.container_parsed);
+  }
+}
+
+TEST(ValidateNamedOutput, MeasuredRecordingsAndArriFrames) {
+  namespace r3d = test_support::r3d;
+  const auto recording = r3d::red1_recording(r3d::red1_first_chunk({}), {r3d::redv({}), r3d::redv({.number = 1})});
+  const Bytes red = recording.bytes;
+  // The last chunk of an unclosed recording cut short.
+  const auto open = r3d::red1_recording(r3d::red1_first_chunk({}), {r3d::redv({}), r3d::redv({.number = 1})}, false);
+  const Bytes red_cut = cut(open.bytes, open.bytes.size() - 100);
+
+  Bytes prores;
+  for (int k = 0; k < 3; ++k) {
+    const Bytes frame = test_support::build_prores_frame({});
+    prores.insert(prores.end(), frame.begin(), frame.end());
+  }
+
+  auto arri = [](size_t length, std::string_view magic) {
+    Bytes b(length, 0x11);
+    std::copy(magic.begin(), magic.end(), b.begin());
+    b[8] = 0x00, b[9] = 0x10, b[10] = 0, b[11] = 0;  // header size 4096, little-endian
+    return b;
+  };
+  const Bytes ari_small = arri(2000, std::string_view("ARRI\x12\x34\x56\x78", 8));
+  const Bytes ari_whole = arri(4096, std::string_view("ARRI\x12\x34\x56\x78", 8));
+  const Bytes arx_small = arri(100, std::string_view("CDXA\x12\x34\x56\x78", 8));
+  Bytes apple_double(300, 0);
+  apple_double[1] = 0x05, apple_double[2] = 0x16, apple_double[3] = 0x07, apple_double[5] = 0x02;
+
+  struct Case {
+    std::string name;
+    Bytes bytes;
+    Conditions conditions;
+    ValidationScope scope;
+    bool parsed;
+  };
+  const std::vector<Case> cases = {
+      {"A001.R3D", red, {}, ValidationScope::size_signature_container_structure, true},
+      {"A001.R3D", red_cut, {"container_incomplete"}, ValidationScope::size_signature_container_structure, true},
+      {"clip.prores", prores, {}, ValidationScope::size_signature_container_structure, true},
+      {"clip.prores", cut(prores, prores.size() - 100), {"container_incomplete"},
+       ValidationScope::size_signature_container_structure, true},
+      {"F0001.ari", ari_small, {"frame_too_small"}, ValidationScope::size_and_signature, false},
+      {"F0001.ari", ari_whole, {}, ValidationScope::size_and_signature, false},
+      {"F0001.arx", arx_small, {"frame_too_small"}, ValidationScope::size_and_signature, false},
+      // A companion file is not the recording it names: no structure, no frame test.
+      {"._clip.mxf", apple_double, {}, ValidationScope::size_and_signature, false},
+      {"._F0001.ari", apple_double, {}, ValidationScope::size_and_signature, false},
+      {"notes.txt", Bytes{'h', 'i', '\n'}, {}, ValidationScope::size_and_signature, false},
+      {"empty.jpg", Bytes{}, {"signature_mismatch"}, ValidationScope::size_and_signature, false},
+      {"empty.txt", Bytes{}, {"signature_mismatch"}, ValidationScope::size_and_signature, false},
+      {"blob.xyz", Bytes{1, 2, 3}, {}, ValidationScope::size_only_format_unverified, false},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " of " + std::to_string(c.bytes.size()) + " bytes");
+    const FileExtractionValidation v = check(dir, c.name, c.bytes, c.bytes.size());
+    EXPECT_EQ(v.conditions, c.conditions);
+    EXPECT_EQ(v.passed, c.conditions.empty());
+    EXPECT_EQ(v.validation_scope, c.scope);
+    EXPECT_EQ(v.container_parsed, c.parsed);
+    EXPECT_EQ(v.container_issue_count, c.conditions == Conditions{"container_incomplete"} ? 1u : 0u);
+  }
+  EXPECT_EQ(check(dir, "notes.txt", Bytes{'h', 'i'}, 2).signature_status, SignatureStatus::plausible_text);
+  EXPECT_EQ(check(dir, "empty.txt", Bytes{}, 0).signature_status, SignatureStatus::not_checked);
+  EXPECT_EQ(check(dir, "empty.jpg", Bytes{}, 0).signature_status, SignatureStatus::mismatch);
+}
+
+TEST(ValidateNamedOutput, UnreadableCopyIsAnErrorAndTheSubstituteIsWrittenWithNulls) {
+  ScratchDir dir;
+  auto missing = file_catalog::validate_named_output("mov", 1, dir.file("gone.mov"), "gone.mov");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().text().rfind("failed to open source read-only: " + dir.file("gone.mov"), 0), 0u)
+      << missing.error().text();
+
+  // Every key is written, in its order; absent values are null, never left out.
+  EXPECT_EQ(json::write_pretty(json::to_json(file_catalog::substitute_validation())),
+            "{\n"
+            "  \"size_matches_valid_data_length\": false,\n"
+            "  \"signature_status\": \"not_checked\",\n"
+            "  \"container_parsed\": false,\n"
+            "  \"container_complete\": false,\n"
+            "  \"container_top_level_atoms\": [],\n"
+            "  \"container_issue_count\": 0,\n"
+            "  \"passed\": false,\n"
+            "  \"validation_scope\": \"validation_failed\",\n"
+            "  \"playback_verified\": false,\n"
+            "  \"failure_reason\": \"validation_failed\",\n"
+            "  \"conditions\": [\n"
+            "    \"validation_failed\"\n"
+            "  ],\n"
+            "  \"trailing_zero_bytes\": 0,\n"
+            "  \"sample_tables_inspected\": false,\n"
+            "  \"indexed_video_samples\": null,\n"
+            "  \"unindexed_media_bytes\": null\n"
+            "}\n");
+}
+
+TEST(OutputNaming, EveryComponentStaysOneLevelInsideTheRoot) {
+  struct Case {
+    std::string name, sanitized;
+  };
+  const std::vector<Case> components = {
+      {"A001.MOV", "A001.MOV"},     {"a/b", "a_b"},         {"C:\\CLIP", "C__CLIP"},
+      {std::string("a\0b", 3), "a_b"}, {"", "_"},            {".", "_"},
+      {"..", "_"},                  {"...", "..."},         {"..x", "..x"},
+      {"\t", "\t"},                 {"   ", "   "},         {"Reïs 01.mov", "Reïs 01.mov"},
+      {"clip 🎬.mov", "clip 🎬.mov"}, {".hidden", ".hidden"}, {"/", "_"},
+  };
+  for (const Case& c : components) EXPECT_EQ(file_catalog::sanitize_component(c.name), c.sanitized) << c.name;
+
+  struct PathCase {
+    std::string root, directory, name, path;
+  };
+  const std::vector<PathCase> paths = {
+      {"out", "/DCIM/100MEDIA/", "C0001.MP4", "out/DCIM/100MEDIA/C0001.MP4"},
+      {"out", "//a///b", "f", "out/a/b/f"},
+      {"out", "/../x", "f", "out/_/x/f"},
+      {"out", "/", "f", "out/f"},
+      {"out", "", "..", "out/_"},
+      {"out/", "/a", "f", "out/a/f"},
+      {"/abs/out", "/a:b/c\\d", "x/y", "/abs/out/a_b/c_d/x_y"},
+  };
+  for (const PathCase& c : paths)
+    EXPECT_EQ(file_catalog::output_path_for(c.root, c.directory, c.name), c.path) << c.directory << " " << c.name;
+}
+
+}  // namespace
