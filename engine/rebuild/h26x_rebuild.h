@@ -560,3 +560,8 @@ common::Result<RebuildSummary, Failure> rebuild_found(const source::ReadAt& sour
                                                       const prores_rebuild::Progress& progress);
 
 }  // namespace h26x_rebuild
+
+JSON_RECORD_EXTERN(h26x_rebuild::ReportedRate)
+JSON_RECORD_EXTERN(h26x_rebuild::PictureCounts)
+JSON_RECORD_EXTERN(h26x_rebuild::FoundGap)
+JSON_RECORD_EXTERN(h26x_rebuild::RebuildSummary)

@@ -391,7 +391,6 @@ Result<uint64_t> save_checkpoint(const std::string& path, CombinedCheckpoint& ch
 
 }  // namespace combined_scan
 
-JSON_RECORD_INSTANTIATE(combined_scan::SignatureCandidate)
 JSON_RECORD_INSTANTIATE(combined_scan::EntropyPointCheckpoint)
 JSON_RECORD_INSTANTIATE(combined_scan::EntropyCheckpoint)
 JSON_RECORD_INSTANTIATE(combined_scan::CombinedCheckpoint)

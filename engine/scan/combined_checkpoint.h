@@ -25,6 +25,7 @@
 #include "common/json.h"
 #include "common/json_record.h"
 #include "common/result.h"
+#include "engine/carve/carve_report.h"
 #include "engine/carve/file_carve.h"
 #include "engine/scan/device_progress.h"
 #include "engine/sources/analysis.h"
@@ -79,19 +80,9 @@ struct SourceIdentity {
   std::string anchor_sha256;
 };
 
-// A place where a carvable file or a run of frames begins; the format is written as its name.
-struct SignatureCandidate {
-  uint64_t offset = 0;
-  file_carve::CarveFormat format = file_carve::CarveFormat::quick_time;
-
-  friend bool operator==(const SignatureCandidate&, const SignatureCandidate&) = default;
-};
-
-constexpr auto json_record(json::tag<SignatureCandidate>) {
-  using R = SignatureCandidate;
-  return json::record<R>("SignatureCandidate", json::required("offset", &R::offset),
-                         json::required("format", &R::format));
-}
+// A place where a carvable file or a run of frames begins: the carver's own record, which
+// reads the scan's candidates back, so the two sides share one declaration.
+using SignatureCandidate = file_carve::SignatureCandidate;
 
 json::Value to_json(const SignatureCandidate& candidate);
 common::Result<SignatureCandidate> signature_candidate_from_json(const json::Value& value);
@@ -291,7 +282,6 @@ common::Result<uint64_t> save_checkpoint(
 
 }  // namespace combined_scan
 
-JSON_RECORD_EXTERN(combined_scan::SignatureCandidate)
 JSON_RECORD_EXTERN(combined_scan::EntropyPointCheckpoint)
 JSON_RECORD_EXTERN(combined_scan::EntropyCheckpoint)
 JSON_RECORD_EXTERN(combined_scan::CombinedCheckpoint)
