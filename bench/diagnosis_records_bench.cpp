@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 3; ++run) {
     auto start = std::chrono::steady_clock::now();
     json::Value list = json::Value::array();
-    for (const braw::FrameCandidate& c : frames.candidates) list.push(braw::frame_candidate_json(c));
+    for (const braw::FrameCandidate& c : frames.candidates) list.push(json::to_json(c));
     tree_seconds = std::min(tree_seconds, seconds_since(start));
     start = std::chrono::steady_clock::now();
     list_bytes = json::write_pretty(list).size();

@@ -997,3 +997,25 @@ Result<M> from_json(const Value& value, const F& form = {}) {
 }
 
 }  // namespace json
+
+// A record's code compiled once. Writing or reading a record compiles the code of every
+// record nested in it, so a large document's writer or reader would otherwise be compiled
+// again in each file that handles it or a record holding it. The header declaring T names it
+// with JSON_RECORD_EXTERN(T) after its namespace closes (T spelt with its namespace), and one
+// .cpp of T's library with JSON_RECORD_INSTANTIATE(T); every other file then calls that copy.
+// A record holding a json::StreamedList has no tree form: it takes
+// JSON_STREAMED_RECORD_EXTERN(T) and JSON_STREAMED_RECORD_INSTANTIATE(T) instead.
+#define JSON_STREAMED_RECORD_CODE_(prefix, T)                                                    \
+  prefix ::common::Status json::detail::write_value<T, ::json::Auto>(                            \
+      ::json::DocumentWriter&, const T&, const ::json::Auto&);                                   \
+  prefix ::common::Status json::detail::read_value<T, ::json::Auto>(const ::json::Value&, T&,    \
+                                                                    const ::json::Auto&);        \
+  prefix ::common::Status json::detail::read_value<T, ::json::Auto>(::json::StreamReader&, T&,   \
+                                                                    const ::json::Auto&);
+#define JSON_RECORD_CODE_(prefix, T)                                                             \
+  prefix ::json::Value json::detail::to_value<T, ::json::Auto>(const T&, const ::json::Auto&);  \
+  JSON_STREAMED_RECORD_CODE_(prefix, T)
+#define JSON_RECORD_EXTERN(T) JSON_RECORD_CODE_(extern template, T)
+#define JSON_RECORD_INSTANTIATE(T) JSON_RECORD_CODE_(template, T)
+#define JSON_STREAMED_RECORD_EXTERN(T) JSON_STREAMED_RECORD_CODE_(extern template, T)
+#define JSON_STREAMED_RECORD_INSTANTIATE(T) JSON_STREAMED_RECORD_CODE_(template, T)

@@ -188,3 +188,11 @@ Result<CandidateList> load_signature_candidates(const std::string& path, uint64_
 }
 
 }  // namespace file_carve
+
+JSON_RECORD_INSTANTIATE(file_carve::CarvedFile)
+JSON_RECORD_INSTANTIATE(file_carve::CarveSource)
+JSON_RECORD_INSTANTIATE(file_carve::CarveSummary)
+JSON_STREAMED_RECORD_INSTANTIATE(file_carve::CarveReport)
+JSON_RECORD_INSTANTIATE(file_carve::CarveProgress)
+JSON_RECORD_INSTANTIATE(file_carve::SignatureCandidate)
+JSON_STREAMED_RECORD_INSTANTIATE(file_carve::StoredCandidates)

@@ -44,14 +44,6 @@ inline constexpr std::string_view kCarveLimitations[6] = {
     "IFD parsing",
 };
 
-inline constexpr auto kAllocationClassifications = json::enum_table<exfat::AllocationClassification>({
-    {exfat::AllocationClassification::allocated, "allocated"},
-    {exfat::AllocationClassification::available_for_allocation, "available_for_allocation"},
-    {exfat::AllocationClassification::mixed, "mixed"},
-    {exfat::AllocationClassification::outside_exfat_cluster_heap, "outside_exfat_cluster_heap"},
-    {exfat::AllocationClassification::allocation_bitmap_unavailable, "allocation_bitmap_unavailable"},
-});
-
 // One carved range.
 struct CarvedFile {
   uint64_t carve_id = 0;
@@ -80,8 +72,7 @@ constexpr auto json_record(json::tag<CarvedFile>) {
                          json::required("length_bytes", &R::length_bytes),
                          json::required("length_method", &R::length_method), json::required("complete", &R::complete),
                          json::required("details", &R::details),
-                         json::optional("allocation_classification", &R::allocation_classification,
-                                        kAllocationClassifications),
+                         json::optional("allocation_classification", &R::allocation_classification),
                          json::required("directory_entry_known", &R::directory_entry_known),
                          json::required("extractable", &R::extractable),
                          json::omittable("rebuildable_frames", &R::rebuildable_frames),
@@ -270,3 +261,11 @@ common::Result<CandidateList> read_signature_candidates(json::ByteSource& bytes,
 common::Result<CandidateList> load_signature_candidates(const std::string& path, uint64_t source_length);
 
 }  // namespace file_carve
+
+JSON_RECORD_EXTERN(file_carve::CarvedFile)
+JSON_RECORD_EXTERN(file_carve::CarveSource)
+JSON_RECORD_EXTERN(file_carve::CarveSummary)
+JSON_STREAMED_RECORD_EXTERN(file_carve::CarveReport)
+JSON_RECORD_EXTERN(file_carve::CarveProgress)
+JSON_RECORD_EXTERN(file_carve::SignatureCandidate)
+JSON_STREAMED_RECORD_EXTERN(file_carve::StoredCandidates)

@@ -115,3 +115,6 @@ constexpr auto json_record(json::tag<FileExtractionReport>) {
 }
 
 }  // namespace file_catalog
+
+JSON_RECORD_EXTERN(file_catalog::FileExtractionValidation)
+JSON_RECORD_EXTERN(file_catalog::FileExtractionReport)

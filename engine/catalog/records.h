@@ -180,35 +180,6 @@ constexpr auto json_form(json::tag<EntryState>) { return kEntryStates; }
 // ContiguityHypothesis, Unknown.
 constexpr std::string_view display_name(ExtentMethod method) { return kExtentMethods.display(method); }
 
-// An allocation state as the exFAT reader names it ("allocated", "mixed", ...).
-struct AllocationClassificationForm {
-  json::Value to_value(const exfat::AllocationClassification& c) const { return json::Value(exfat::to_text(c)); }
-  void write(json::DocumentWriter& w, const exfat::AllocationClassification& c) const {
-    w.string(exfat::to_text(c));
-  }
-  common::Status from_value(const json::Value& v, exfat::AllocationClassification& out) const {
-    out = TRY(exfat::allocation_classification_from_json(v));
-    return common::ok();
-  }
-};
-inline constexpr AllocationClassificationForm kAllocationClassificationForm{};
-
-// Partition discovery as the catalog embeds it: the members exfat::to_json writes, every one
-// required.
-inline constexpr auto kPartitionDiscoveryRecord = [] {
-  using R = exfat::PartitionDiscoveryReport;
-  return json::record<R>("PartitionDiscoveryReport",
-                         json::required("logical_sector_size_bytes", &R::logical_sector_size_bytes),
-                         json::required("mbr_signature_present", &R::mbr_signature_present),
-                         json::required("mbr_partition_candidates", &R::mbr_partition_candidates),
-                         json::required("gpt_signature_present", &R::gpt_signature_present),
-                         json::required("gpt_header_crc_valid", &R::gpt_header_crc_valid),
-                         json::required("gpt_partition_array_crc_valid", &R::gpt_partition_array_crc_valid),
-                         json::required("gpt_partition_candidates", &R::gpt_partition_candidates),
-                         json::required("volume_probe_offsets", &R::volume_probe_offsets),
-                         json::required("warnings", &R::warnings));
-}();
-
 constexpr auto json_record(json::tag<FileCatalogSource>) {
   using R = FileCatalogSource;
   return json::record<R>("FileCatalogSource", json::required("path", &R::path),
@@ -271,7 +242,7 @@ constexpr auto json_record(json::tag<CatalogedFile>) {
       json::required("valid_data_length_bytes", &R::valid_data_length_bytes),
       json::required("extent_method", &R::extent_method), json::required("extents", &R::extents),
       json::optional("extent_issue", &R::extent_issue),
-      json::optional("allocation_classification", &R::allocation_classification, kAllocationClassificationForm),
+      json::optional("allocation_classification", &R::allocation_classification),
       json::required("signature_status", &R::signature_status), json::required("extractable", &R::extractable),
       json::omittable("recording_check", &R::recording_check));
 }
@@ -297,10 +268,19 @@ constexpr auto json_record(json::tag<FileCatalogReport>) {
   using R = FileCatalogReport;
   return json::record<R>("FileCatalogReport", json::required("schema_version", &R::schema_version),
                          json::required("purpose", &R::purpose), json::required("source", &R::source),
-                         json::required("partition_discovery", &R::partition_discovery, kPartitionDiscoveryRecord),
+                         json::required("partition_discovery", &R::partition_discovery),
                          json::required("volumes", &R::volumes), json::required("directories", &R::directories),
                          json::required("files", &R::files), json::required("summary", &R::summary),
                          json::required("limitations", &R::limitations));
 }
 
 }  // namespace file_catalog
+
+JSON_RECORD_EXTERN(file_catalog::FileCatalogSource)
+JSON_RECORD_EXTERN(file_catalog::FileCatalogVolume)
+JSON_RECORD_EXTERN(file_catalog::CatalogedDirectory)
+JSON_RECORD_EXTERN(file_catalog::FileExtent)
+JSON_RECORD_EXTERN(file_catalog::RecordingCheck)
+JSON_RECORD_EXTERN(file_catalog::CatalogedFile)
+JSON_RECORD_EXTERN(file_catalog::FileCatalogSummary)
+JSON_RECORD_EXTERN(file_catalog::FileCatalogReport)

@@ -76,3 +76,6 @@ common::Result<FileExtractionValidation> validate_named_output(std::string_view 
 }
 
 }  // namespace file_catalog
+
+JSON_RECORD_INSTANTIATE(file_catalog::FileExtractionValidation)
+JSON_RECORD_INSTANTIATE(file_catalog::FileExtractionReport)

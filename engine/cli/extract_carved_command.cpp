@@ -197,3 +197,6 @@ Status extract_carved_arm(const Command& command, const Printer& print) {
 }
 
 }  // namespace cli
+
+JSON_RECORD_INSTANTIATE(file_carve::CarvedExtractionReport)
+JSON_RECORD_INSTANTIATE(file_carve::CarvedBatchReport)

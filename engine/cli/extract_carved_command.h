@@ -104,3 +104,6 @@ common::Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& 
 common::Status extract_carved_arm(const Command& command, const Printer& print);
 
 }  // namespace cli
+
+JSON_RECORD_EXTERN(file_carve::CarvedExtractionReport)
+JSON_RECORD_EXTERN(file_carve::CarvedBatchReport)

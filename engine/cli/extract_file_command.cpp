@@ -198,3 +198,5 @@ Status extract_file_arm(const Command& command, const Printer& print) {
 }
 
 }  // namespace cli
+
+JSON_RECORD_INSTANTIATE(extract_file_command::BatchReport)

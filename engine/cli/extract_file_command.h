@@ -70,3 +70,5 @@ common::Status run_extract_file(const ExtractFileArgs& args, const Printer& prin
 common::Status extract_file_arm(const Command& command, const Printer& print);
 
 }  // namespace cli
+
+JSON_RECORD_EXTERN(extract_file_command::BatchReport)

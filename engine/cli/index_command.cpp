@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/scan/device_scan_report.h"
+
 namespace cli {
 
 namespace {
@@ -66,12 +68,8 @@ void write_index_json(json::PrettyWriter& out, const source::FileSource& source,
   out.key("schema_version");
   out.value(1);
   out.key("source");
-  json::Value described = json::Value::object();
-  described.add("path", json::lossy_utf8(source.path()));
-  described.add("size_bytes", source.len());
-  described.add("source_open_mode", "read-only");
-  described.add("is_regular_file", source.is_regular_file());
-  out.value(described);
+  // The source as a scan report describes it; the writer repairs a path that is not UTF-8.
+  (void)json::write(out, DeviceScanSource{source.path(), source.len(), "read-only", source.is_regular_file()});
   out.key("container");
   container::write_json(out, atoms);
   out.key("sample_tables");

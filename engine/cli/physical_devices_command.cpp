@@ -17,16 +17,7 @@ std::string readiness_phrase(const physical_device::PhysicalDeviceDescriptor& d)
 }  // namespace
 
 json::Value inventory_json(const physical_device::PhysicalDeviceInventory& inventory) {
-  json::Value o = json::Value::object();
-  o.add("schema_version", inventory.schema_version);
-  o.add("platform", inventory.platform);
-  o.add("supported", inventory.supported);
-  o.add("device_count", inventory.device_count);
-  json::Value devices = json::Value::array();
-  for (const auto& d : inventory.devices) devices.push(physical_device::to_json(d));
-  o.add("devices", std::move(devices));
-  o.add("safety", physical_device::to_json(inventory.safety));
-  return o;
+  return json::to_json(inventory);
 }
 
 std::string inventory_text(const physical_device::PhysicalDeviceInventory& inventory) {
@@ -46,15 +37,7 @@ std::string inventory_text(const physical_device::PhysicalDeviceInventory& inven
 }
 
 json::Value preflight_json(const physical_device::PhysicalDevicePreflight& report) {
-  json::Value o = json::Value::object();
-  o.add("schema_version", report.schema_version);
-  o.add("requested_identity_sha256", report.requested_identity_sha256);
-  o.add("match_count", report.match_count);
-  o.add("status", report.status);
-  o.add("ready_for_privileged_read_only_open", report.ready_for_privileged_read_only_open);
-  o.add("device", report.device ? physical_device::to_json(*report.device) : json::Value());
-  o.add("safety", physical_device::to_json(report.safety));
-  return o;
+  return json::to_json(report);
 }
 
 std::string preflight_text(const physical_device::PhysicalDevicePreflight& report) {

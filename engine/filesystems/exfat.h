@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/sources/read_at.h"
 
@@ -45,8 +46,23 @@ struct PartitionDiscoveryReport {
   std::vector<uint64_t> volume_probe_offsets;
   // Discovery adds at most "GPT ignored: {}"; callers append their probe warnings.
   std::vector<std::string> warnings;
+
   friend bool operator==(const PartitionDiscoveryReport&, const PartitionDiscoveryReport&) = default;
 };
+
+constexpr auto json_record(json::tag<PartitionDiscoveryReport>) {
+  using R = PartitionDiscoveryReport;
+  return json::record<R>("PartitionDiscoveryReport",
+                         json::required("logical_sector_size_bytes", &R::logical_sector_size_bytes),
+                         json::required("mbr_signature_present", &R::mbr_signature_present),
+                         json::required("mbr_partition_candidates", &R::mbr_partition_candidates),
+                         json::required("gpt_signature_present", &R::gpt_signature_present),
+                         json::required("gpt_header_crc_valid", &R::gpt_header_crc_valid),
+                         json::required("gpt_partition_array_crc_valid", &R::gpt_partition_array_crc_valid),
+                         json::required("gpt_partition_candidates", &R::gpt_partition_candidates),
+                         json::required("volume_probe_offsets", &R::volume_probe_offsets),
+                         json::required("warnings", &R::warnings));
+}
 
 struct PartitionDiscovery {
   // Ordered, no two with the same offset, always starting with "raw_volume_start" at 0.
@@ -234,6 +250,15 @@ enum class AllocationClassification {
   allocation_bitmap_unavailable,
 };
 
+inline constexpr auto kAllocationClassifications = json::enum_table<AllocationClassification>({
+    {AllocationClassification::allocated, "allocated"},
+    {AllocationClassification::available_for_allocation, "available_for_allocation"},
+    {AllocationClassification::mixed, "mixed"},
+    {AllocationClassification::outside_exfat_cluster_heap, "outside_exfat_cluster_heap"},
+    {AllocationClassification::allocation_bitmap_unavailable, "allocation_bitmap_unavailable"},
+});
+constexpr auto json_form(json::tag<AllocationClassification>) { return kAllocationClassifications; }
+
 std::string_view to_text(AllocationClassification classification);
 // Exactly the five texts; anything else is refused as an unknown variant.
 common::Result<AllocationClassification> allocation_classification_from_json(const json::Value& value);
@@ -246,7 +271,21 @@ struct RangeClassification {
   uint64_t allocated_clusters = 0;
   uint64_t available_clusters = 0;
   AllocationClassification classification = AllocationClassification::outside_exfat_cluster_heap;
+
+  friend bool operator==(const RangeClassification&, const RangeClassification&) = default;
 };
+
+// The seven correlation members, which the correlation records carry among their own.
+constexpr auto json_record(json::tag<RangeClassification>) {
+  using R = RangeClassification;
+  return json::record<R>("RangeClassification", json::optional("volume_index", &R::volume_index),
+                         json::optional("first_cluster", &R::first_cluster),
+                         json::optional("last_cluster", &R::last_cluster),
+                         json::required("clusters_intersected", &R::clusters_intersected),
+                         json::required("allocated_clusters", &R::allocated_clusters),
+                         json::required("available_clusters", &R::available_clusters),
+                         json::required("classification", &R::classification));
+}
 
 // Classifies [start, end) against the first volume, in list order, whose cluster heap holds it
 // whole. Reads nothing and never fails.
@@ -257,3 +296,6 @@ RangeClassification classify_range(std::span<const ParsedVolume> volumes, uint64
 void add_classification_members(json::Value& object, const RangeClassification& result);
 
 }  // namespace exfat
+
+JSON_RECORD_EXTERN(exfat::PartitionDiscoveryReport)
+JSON_RECORD_EXTERN(exfat::RangeClassification)

@@ -282,64 +282,14 @@ Result<ExfatAnalysisReport> analyze_exfat_allocation(const source::ReadAt& sourc
   return report;
 }
 
-json::Value to_json(const ExfatVolumeReport& v) {
-  json::Value o = json::Value::object();
-  o.add("volume_index", v.volume_index);
-  o.add("discovery_method", v.discovery_method);
-  o.add("volume_offset_bytes", v.volume_offset_bytes);
-  o.add("boot_region_checksum_valid", v.boot_region_checksum_valid);
-  o.add("partition_offset_sectors_recorded", v.partition_offset_sectors_recorded);
-  o.add("partition_offset_matches_source_position", json::Value(v.partition_offset_matches_source_position));
-  o.add("volume_length_sectors", v.volume_length_sectors);
-  o.add("volume_length_bytes", v.volume_length_bytes);
-  o.add("bytes_per_sector", v.bytes_per_sector);
-  o.add("sectors_per_cluster", v.sectors_per_cluster);
-  o.add("cluster_size_bytes", v.cluster_size_bytes);
-  o.add("fat_offset_sectors", v.fat_offset_sectors);
-  o.add("fat_length_sectors", v.fat_length_sectors);
-  o.add("number_of_fats", unsigned{v.number_of_fats});
-  o.add("active_fat_index", unsigned{v.active_fat_index});
-  o.add("cluster_heap_offset_sectors", v.cluster_heap_offset_sectors);
-  o.add("cluster_heap_offset_bytes_absolute", v.cluster_heap_offset_bytes_absolute);
-  o.add("cluster_count", v.cluster_count);
-  o.add("first_cluster_of_root_directory", v.first_cluster_of_root_directory);
-  o.add("percent_in_use", v.percent_in_use ? json::Value(unsigned{*v.percent_in_use}) : json::Value());
-  if (v.allocation_bitmap) {
-    const auto& b = *v.allocation_bitmap;
-    json::Value bo = json::Value::object();
-    bo.add("bitmap_identifier", unsigned{b.bitmap_identifier});
-    bo.add("first_cluster", b.first_cluster);
-    bo.add("declared_data_length_bytes", b.declared_data_length_bytes);
-    bo.add("required_bitmap_bytes", b.required_bitmap_bytes);
-    bo.add("loaded_bitmap_bytes", b.loaded_bitmap_bytes);
-    bo.add("cluster_chain_length", b.cluster_chain_length);
-    o.add("allocation_bitmap", std::move(bo));
-  } else {
-    o.add("allocation_bitmap", json::Value());
-  }
-  o.add("allocation_bitmap_error", json::Value(v.allocation_bitmap_error));
-  o.add("root_directory_file_entry_error", json::Value(v.root_directory_file_entry_error));
-  return o;
-}
-
-namespace {
-
-json::Value u64_array(const std::vector<uint64_t>& values) {
-  json::Value a = json::Value::array();
-  for (uint64_t x : values) a.push(x);
-  return a;
-}
-
-}  // namespace
+json::Value to_json(const ExfatVolumeReport& volume) { return json::to_json(volume); }
 
 json::Value to_json(const ExfatAnalysisReport& r) {
   json::Value o = json::Value::object();
   o.add("analyzer_version", r.analyzer_version);
   o.add("assessment", r.assessment);
-  o.add("partition_discovery", to_json(r.partition_discovery));
-  json::Value volumes = json::Value::array();
-  for (const auto& v : r.volumes) volumes.push(to_json(v));
-  o.add("volumes", std::move(volumes));
+  o.add("partition_discovery", json::to_json(r.partition_discovery));
+  o.add("volumes", json::to_json(r.volumes));
   o.add("volume_count", r.volume_count);
   o.add("allocation_bitmap_available_count", r.allocation_bitmap_available_count);
 
@@ -366,59 +316,17 @@ json::Value to_json(const ExfatAnalysisReport& r) {
   }
   o.add("group_correlations", std::move(groups));
 
-  json::Value files = json::Value::array();
-  for (const auto& f : r.root_directory_files) {
-    json::Value k = json::Value::object();
-    k.add("volume_index", f.volume_index);
-    k.add("entry_index", f.entry_index);
-    k.add("entry_state", f.entry_state);
-    k.add("hypothesis_only", f.hypothesis_only);
-    k.add("checksum_validation_method", f.checksum_validation_method);
-    k.add("file_name", f.file_name);
-    k.add("braw_file_name_extension", f.braw_file_name_extension);
-    k.add("file_attributes", unsigned{f.file_attributes});
-    k.add("no_fat_chain", f.no_fat_chain);
-    k.add("first_cluster", f.first_cluster);
-    k.add("valid_data_length_bytes", f.valid_data_length_bytes);
-    k.add("data_length_bytes", f.data_length_bytes);
-    k.add("physical_extent_known", f.physical_extent_known);
-    k.add("physical_extent_start_offset", json::Value(f.physical_extent_start_offset));
-    k.add("physical_extent_end_offset_exclusive", json::Value(f.physical_extent_end_offset_exclusive));
-    k.add("initialized_data_end_offset_exclusive", json::Value(f.initialized_data_end_offset_exclusive));
-    k.add("allocation_classification",
-          f.allocation_classification ? json::Value(to_text(*f.allocation_classification)) : json::Value());
-    k.add("overlapping_candidate_indices", u64_array(f.overlapping_candidate_indices));
-    k.add("fully_contained_candidate_indices", u64_array(f.fully_contained_candidate_indices));
-    k.add("overlapping_group_ids", u64_array(f.overlapping_group_ids));
-    files.push(std::move(k));
-  }
-  o.add("root_directory_files", std::move(files));
-
-  const auto& fs = r.root_directory_file_summary;
-  json::Value fso = json::Value::object();
-  fso.add("validated_entry_sets", fs.validated_entry_sets);
-  fso.add("active_entry_sets", fs.active_entry_sets);
-  fso.add("deleted_entry_set_hypotheses", fs.deleted_entry_set_hypotheses);
-  fso.add("braw_file_name_extensions", fs.braw_file_name_extensions);
-  fso.add("contiguous_physical_extents", fs.contiguous_physical_extents);
-  fso.add("entries_overlapping_validated_candidates", fs.entries_overlapping_validated_candidates);
-  fso.add("entries_overlapping_recording_groups", fs.entries_overlapping_recording_groups);
-  o.add("root_directory_file_summary", std::move(fso));
-
-  const auto& s = r.summary;
-  json::Value so = json::Value::object();
-  so.add("validated_candidates_correlated", s.validated_candidates_correlated);
-  so.add("allocated_candidates", s.allocated_candidates);
-  so.add("available_candidates", s.available_candidates);
-  so.add("mixed_candidates", s.mixed_candidates);
-  so.add("outside_cluster_heap_candidates", s.outside_cluster_heap_candidates);
-  so.add("bitmap_unavailable_candidates", s.bitmap_unavailable_candidates);
-  o.add("summary", std::move(so));
-
-  json::Value limits = json::Value::array();
-  for (const auto& l : r.limitations) limits.push(l);
-  o.add("limitations", std::move(limits));
+  o.add("root_directory_files", json::to_json(r.root_directory_files));
+  o.add("root_directory_file_summary", json::to_json(r.root_directory_file_summary));
+  o.add("summary", json::to_json(r.summary));
+  o.add("limitations", json::to_json(r.limitations));
   return o;
 }
 
 }  // namespace exfat
+
+JSON_RECORD_INSTANTIATE(exfat::AllocationBitmapReport)
+JSON_RECORD_INSTANTIATE(exfat::ExfatVolumeReport)
+JSON_RECORD_INSTANTIATE(exfat::RootDirectoryFileEntryReport)
+JSON_RECORD_INSTANTIATE(exfat::RootDirectoryFileSummary)
+JSON_RECORD_INSTANTIATE(exfat::CorrelationSummary)

@@ -52,7 +52,20 @@ struct AllocationBitmapReport {
   uint64_t required_bitmap_bytes = 0;
   uint64_t loaded_bitmap_bytes = 0;
   uint64_t cluster_chain_length = 0;
+
+  friend bool operator==(const AllocationBitmapReport&, const AllocationBitmapReport&) = default;
 };
+
+constexpr auto json_record(json::tag<AllocationBitmapReport>) {
+  using R = AllocationBitmapReport;
+  return json::record<R>("AllocationBitmapReport",
+                         json::required("bitmap_identifier", &R::bitmap_identifier),
+                         json::required("first_cluster", &R::first_cluster),
+                         json::required("declared_data_length_bytes", &R::declared_data_length_bytes),
+                         json::required("required_bitmap_bytes", &R::required_bitmap_bytes),
+                         json::required("loaded_bitmap_bytes", &R::loaded_bitmap_bytes),
+                         json::required("cluster_chain_length", &R::cluster_chain_length));
+}
 
 struct ExfatVolumeReport {
   uint64_t volume_index = 0;
@@ -78,7 +91,37 @@ struct ExfatVolumeReport {
   std::optional<AllocationBitmapReport> allocation_bitmap;
   std::optional<std::string> allocation_bitmap_error;
   std::optional<std::string> root_directory_file_entry_error;
+
+  friend bool operator==(const ExfatVolumeReport&, const ExfatVolumeReport&) = default;
 };
+
+constexpr auto json_record(json::tag<ExfatVolumeReport>) {
+  using R = ExfatVolumeReport;
+  return json::record<R>("ExfatVolumeReport",
+                         json::required("volume_index", &R::volume_index),
+                         json::required("discovery_method", &R::discovery_method),
+                         json::required("volume_offset_bytes", &R::volume_offset_bytes),
+                         json::required("boot_region_checksum_valid", &R::boot_region_checksum_valid),
+                         json::required("partition_offset_sectors_recorded", &R::partition_offset_sectors_recorded),
+                         json::optional("partition_offset_matches_source_position", &R::partition_offset_matches_source_position),
+                         json::required("volume_length_sectors", &R::volume_length_sectors),
+                         json::required("volume_length_bytes", &R::volume_length_bytes),
+                         json::required("bytes_per_sector", &R::bytes_per_sector),
+                         json::required("sectors_per_cluster", &R::sectors_per_cluster),
+                         json::required("cluster_size_bytes", &R::cluster_size_bytes),
+                         json::required("fat_offset_sectors", &R::fat_offset_sectors),
+                         json::required("fat_length_sectors", &R::fat_length_sectors),
+                         json::required("number_of_fats", &R::number_of_fats),
+                         json::required("active_fat_index", &R::active_fat_index),
+                         json::required("cluster_heap_offset_sectors", &R::cluster_heap_offset_sectors),
+                         json::required("cluster_heap_offset_bytes_absolute", &R::cluster_heap_offset_bytes_absolute),
+                         json::required("cluster_count", &R::cluster_count),
+                         json::required("first_cluster_of_root_directory", &R::first_cluster_of_root_directory),
+                         json::optional("percent_in_use", &R::percent_in_use),
+                         json::optional("allocation_bitmap", &R::allocation_bitmap),
+                         json::optional("allocation_bitmap_error", &R::allocation_bitmap_error),
+                         json::optional("root_directory_file_entry_error", &R::root_directory_file_entry_error));
+}
 
 struct CandidateCorrelation {
   uint64_t candidate_index = 0;
@@ -116,7 +159,34 @@ struct RootDirectoryFileEntryReport {
   std::vector<uint64_t> overlapping_candidate_indices;
   std::vector<uint64_t> fully_contained_candidate_indices;
   std::vector<uint64_t> overlapping_group_ids;
+
+  friend bool operator==(const RootDirectoryFileEntryReport&, const RootDirectoryFileEntryReport&) = default;
 };
+
+constexpr auto json_record(json::tag<RootDirectoryFileEntryReport>) {
+  using R = RootDirectoryFileEntryReport;
+  return json::record<R>("RootDirectoryFileEntryReport",
+                         json::required("volume_index", &R::volume_index),
+                         json::required("entry_index", &R::entry_index),
+                         json::required("entry_state", &R::entry_state),
+                         json::required("hypothesis_only", &R::hypothesis_only),
+                         json::required("checksum_validation_method", &R::checksum_validation_method),
+                         json::required("file_name", &R::file_name),
+                         json::required("braw_file_name_extension", &R::braw_file_name_extension),
+                         json::required("file_attributes", &R::file_attributes),
+                         json::required("no_fat_chain", &R::no_fat_chain),
+                         json::required("first_cluster", &R::first_cluster),
+                         json::required("valid_data_length_bytes", &R::valid_data_length_bytes),
+                         json::required("data_length_bytes", &R::data_length_bytes),
+                         json::required("physical_extent_known", &R::physical_extent_known),
+                         json::optional("physical_extent_start_offset", &R::physical_extent_start_offset),
+                         json::optional("physical_extent_end_offset_exclusive", &R::physical_extent_end_offset_exclusive),
+                         json::optional("initialized_data_end_offset_exclusive", &R::initialized_data_end_offset_exclusive),
+                         json::optional("allocation_classification", &R::allocation_classification),
+                         json::required("overlapping_candidate_indices", &R::overlapping_candidate_indices),
+                         json::required("fully_contained_candidate_indices", &R::fully_contained_candidate_indices),
+                         json::required("overlapping_group_ids", &R::overlapping_group_ids));
+}
 
 struct RootDirectoryFileSummary {
   uint64_t validated_entry_sets = 0;
@@ -126,7 +196,21 @@ struct RootDirectoryFileSummary {
   uint64_t contiguous_physical_extents = 0;
   uint64_t entries_overlapping_validated_candidates = 0;
   uint64_t entries_overlapping_recording_groups = 0;
+
+  friend bool operator==(const RootDirectoryFileSummary&, const RootDirectoryFileSummary&) = default;
 };
+
+constexpr auto json_record(json::tag<RootDirectoryFileSummary>) {
+  using R = RootDirectoryFileSummary;
+  return json::record<R>("RootDirectoryFileSummary",
+                         json::required("validated_entry_sets", &R::validated_entry_sets),
+                         json::required("active_entry_sets", &R::active_entry_sets),
+                         json::required("deleted_entry_set_hypotheses", &R::deleted_entry_set_hypotheses),
+                         json::required("braw_file_name_extensions", &R::braw_file_name_extensions),
+                         json::required("contiguous_physical_extents", &R::contiguous_physical_extents),
+                         json::required("entries_overlapping_validated_candidates", &R::entries_overlapping_validated_candidates),
+                         json::required("entries_overlapping_recording_groups", &R::entries_overlapping_recording_groups));
+}
 
 struct CorrelationSummary {
   uint64_t validated_candidates_correlated = 0;
@@ -135,7 +219,20 @@ struct CorrelationSummary {
   uint64_t mixed_candidates = 0;
   uint64_t outside_cluster_heap_candidates = 0;
   uint64_t bitmap_unavailable_candidates = 0;
+
+  friend bool operator==(const CorrelationSummary&, const CorrelationSummary&) = default;
 };
+
+constexpr auto json_record(json::tag<CorrelationSummary>) {
+  using R = CorrelationSummary;
+  return json::record<R>("CorrelationSummary",
+                         json::required("validated_candidates_correlated", &R::validated_candidates_correlated),
+                         json::required("allocated_candidates", &R::allocated_candidates),
+                         json::required("available_candidates", &R::available_candidates),
+                         json::required("mixed_candidates", &R::mixed_candidates),
+                         json::required("outside_cluster_heap_candidates", &R::outside_cluster_heap_candidates),
+                         json::required("bitmap_unavailable_candidates", &R::bitmap_unavailable_candidates));
+}
 
 struct ExfatAnalysisReport {
   uint64_t analyzer_version = 2;
@@ -166,6 +263,14 @@ bool has_braw_extension(std::string_view name);
 ExfatVolumeReport volume_report(const ParsedVolume& volume);
 
 json::Value to_json(const ExfatVolumeReport& volume);
+// Written by hand: a correlation carries the seven members of its range classification among
+// its own, a form the declarations do not give.
 json::Value to_json(const ExfatAnalysisReport& report);
 
 }  // namespace exfat
+
+JSON_RECORD_EXTERN(exfat::AllocationBitmapReport)
+JSON_RECORD_EXTERN(exfat::ExfatVolumeReport)
+JSON_RECORD_EXTERN(exfat::RootDirectoryFileEntryReport)
+JSON_RECORD_EXTERN(exfat::RootDirectoryFileSummary)
+JSON_RECORD_EXTERN(exfat::CorrelationSummary)

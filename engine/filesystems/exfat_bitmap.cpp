@@ -112,26 +112,11 @@ Result<AllocationBitmap> load_active_bitmap(const source::ReadAt& source, const 
   return out;
 }
 
-std::string_view to_text(AllocationClassification c) {
-  switch (c) {
-    case AllocationClassification::allocated: return "allocated";
-    case AllocationClassification::available_for_allocation: return "available_for_allocation";
-    case AllocationClassification::mixed: return "mixed";
-    case AllocationClassification::outside_exfat_cluster_heap: return "outside_exfat_cluster_heap";
-    case AllocationClassification::allocation_bitmap_unavailable: return "allocation_bitmap_unavailable";
-  }
-  return "outside_exfat_cluster_heap";
+std::string_view to_text(AllocationClassification c) { return kAllocationClassifications.name(c);
 }
 
 Result<AllocationClassification> allocation_classification_from_json(const json::Value& value) {
-  static const std::vector<std::string_view> kVariants = {
-      "allocated", "available_for_allocation", "mixed", "outside_exfat_cluster_heap",
-      "allocation_bitmap_unavailable"};
-  const std::string text = TRY(json::to_variant(value, kVariants));
-  for (size_t i = 0; i < kVariants.size(); ++i) {
-    if (kVariants[i] == text) return static_cast<AllocationClassification>(i);
-  }
-  return Error("unknown variant `" + text + "`", ErrorKind::invalid_input);
+  return json::from_json<AllocationClassification>(value);
 }
 
 RangeClassification classify_range(std::span<const ParsedVolume> volumes, uint64_t start, uint64_t end) {
@@ -164,13 +149,8 @@ RangeClassification classify_range(std::span<const ParsedVolume> volumes, uint64
 }
 
 void add_classification_members(json::Value& o, const RangeClassification& r) {
-  o.add("volume_index", json::Value(r.volume_index));
-  o.add("first_cluster", json::Value(r.first_cluster));
-  o.add("last_cluster", json::Value(r.last_cluster));
-  o.add("clusters_intersected", r.clusters_intersected);
-  o.add("allocated_clusters", r.allocated_clusters);
-  o.add("available_clusters", r.available_clusters);
-  o.add("classification", std::string(to_text(r.classification)));
+  json::Value members = json::to_json(r);
+  for (json::Member& member : *members.as_object()) o.add(std::move(member.first), std::move(member.second));
 }
 
 }  // namespace exfat

@@ -135,43 +135,10 @@ Result<PartitionDiscovery> discover_volume_offsets(const source::ReadAt& source,
   return out;
 }
 
-json::Value to_json(const PartitionDiscoveryReport& r) {
-  json::Value v = json::Value::object();
-  v.add("logical_sector_size_bytes", r.logical_sector_size_bytes);
-  v.add("mbr_signature_present", r.mbr_signature_present);
-  v.add("mbr_partition_candidates", r.mbr_partition_candidates);
-  v.add("gpt_signature_present", r.gpt_signature_present);
-  v.add("gpt_header_crc_valid", r.gpt_header_crc_valid);
-  v.add("gpt_partition_array_crc_valid", r.gpt_partition_array_crc_valid);
-  v.add("gpt_partition_candidates", r.gpt_partition_candidates);
-  json::Value offsets = json::Value::array();
-  for (uint64_t o : r.volume_probe_offsets) offsets.push(o);
-  v.add("volume_probe_offsets", std::move(offsets));
-  json::Value warnings = json::Value::array();
-  for (const auto& w : r.warnings) warnings.push(w);
-  v.add("warnings", std::move(warnings));
-  return v;
-}
+json::Value to_json(const PartitionDiscoveryReport& report) { return json::to_json(report); }
 
 Result<PartitionDiscoveryReport> partition_discovery_report_from_json(const json::Value& value) {
-  auto reader = TRY(json::RecordReader::open(
-      value, "struct PartitionDiscoveryReport",
-      {"logical_sector_size_bytes", "mbr_signature_present", "mbr_partition_candidates",
-       "gpt_signature_present", "gpt_header_crc_valid", "gpt_partition_array_crc_valid",
-       "gpt_partition_candidates", "volume_probe_offsets", "warnings"}));
-  PartitionDiscoveryReport r;
-  r.logical_sector_size_bytes = TRY(reader.u64("logical_sector_size_bytes"));
-  r.mbr_signature_present = TRY(reader.boolean("mbr_signature_present"));
-  r.mbr_partition_candidates = TRY(reader.u64("mbr_partition_candidates"));
-  r.gpt_signature_present = TRY(reader.boolean("gpt_signature_present"));
-  r.gpt_header_crc_valid = TRY(reader.boolean("gpt_header_crc_valid"));
-  r.gpt_partition_array_crc_valid = TRY(reader.boolean("gpt_partition_array_crc_valid"));
-  r.gpt_partition_candidates = TRY(reader.u64("gpt_partition_candidates"));
-  for (const auto& o : *TRY(reader.array("volume_probe_offsets"))) {
-    r.volume_probe_offsets.push_back(TRY(json::to_u64(o)));
-  }
-  for (const auto& w : *TRY(reader.array("warnings"))) r.warnings.push_back(TRY(json::to_string(w)));
-  return r;
+  return json::from_json<PartitionDiscoveryReport>(value);
 }
 
 }  // namespace exfat

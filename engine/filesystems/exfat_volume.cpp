@@ -217,3 +217,6 @@ Result<std::optional<ParsedVolume>> parse_volume(const source::ReadAt& source, u
 }
 
 }  // namespace exfat
+
+JSON_RECORD_INSTANTIATE(exfat::PartitionDiscoveryReport)
+JSON_RECORD_INSTANTIATE(exfat::RangeClassification)

@@ -100,3 +100,13 @@ std::string status_report_text(const LocalJobStatusReport& report) {
 }
 
 }  // namespace job_controller
+
+JSON_RECORD_INSTANTIATE(job_controller::ImmutableSourceLocation)
+JSON_RECORD_INSTANTIATE(job_controller::LocalJobRequest)
+JSON_RECORD_INSTANTIATE(job_controller::LocalJobProgress)
+JSON_RECORD_INSTANTIATE(job_controller::LocalJobError)
+JSON_RECORD_INSTANTIATE(job_controller::LocalJobResultArtifact)
+JSON_RECORD_INSTANTIATE(job_controller::LocalJobSnapshot)
+JSON_RECORD_INSTANTIATE(job_controller::LocalJobEvent)
+JSON_RECORD_INSTANTIATE(job_controller::LocalJobControls)
+JSON_RECORD_INSTANTIATE(job_controller::LocalJobStatusReport)

@@ -339,3 +339,13 @@ json::Value snapshot_json(const LocalJobSnapshot& snapshot);
 std::string status_report_text(const LocalJobStatusReport& report);
 
 }  // namespace job_controller
+
+JSON_RECORD_EXTERN(job_controller::ImmutableSourceLocation)
+JSON_RECORD_EXTERN(job_controller::LocalJobRequest)
+JSON_RECORD_EXTERN(job_controller::LocalJobProgress)
+JSON_RECORD_EXTERN(job_controller::LocalJobError)
+JSON_RECORD_EXTERN(job_controller::LocalJobResultArtifact)
+JSON_RECORD_EXTERN(job_controller::LocalJobSnapshot)
+JSON_RECORD_EXTERN(job_controller::LocalJobEvent)
+JSON_RECORD_EXTERN(job_controller::LocalJobControls)
+JSON_RECORD_EXTERN(job_controller::LocalJobStatusReport)

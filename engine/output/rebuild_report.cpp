@@ -64,3 +64,6 @@ std::string text_of(const TextParts& parts) {
 }
 
 }  // namespace rebuild_report
+
+JSON_RECORD_INSTANTIATE(rebuild_report::Source)
+JSON_RECORD_INSTANTIATE(rebuild_report::Output)

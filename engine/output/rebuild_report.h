@@ -188,3 +188,6 @@ std::string text(std::string_view title, const Report<Outcome, Summary>& report,
 }
 
 }  // namespace rebuild_report
+
+JSON_RECORD_EXTERN(rebuild_report::Source)
+JSON_RECORD_EXTERN(rebuild_report::Output)

@@ -136,14 +136,7 @@ void member(json::PrettyWriter& out, std::string_view key, const json::Value& va
 
 }  // namespace
 
-std::string_view status_name(AtomStatus status) {
-  switch (status) {
-    case AtomStatus::complete: return "complete";
-    case AtomStatus::extends_to_region_end: return "extends_to_region_end";
-    case AtomStatus::truncated: return "truncated";
-  }
-  return "complete";
-}
+std::string_view status_name(AtomStatus status) { return kAtomStatuses.name(status); }
 
 std::string atom_type(const Atom& atom) { return prores::printable_fourcc(atom.type); }
 
@@ -352,6 +345,9 @@ bool contains_atom_type(std::span<const Atom> atoms, std::string_view type) {
   return false;
 }
 
+// Written by hand: an atom's two type keys are both drawn from its four type bytes (the
+// printable form and the hex form), which a field list of one key per member does not give,
+// and nothing reads this document back.
 void write_json(json::PrettyWriter& out, const Atom& atom) {
   out.begin_object();
   member(out, "offset", atom.offset);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "engine/sources/read_at.h"
@@ -40,7 +41,12 @@ enum class AtomStatus : uint8_t {
   extends_to_region_end,  // the 32-bit size was 0
   truncated,              // the end overflows 64 bits or lies beyond the region
 };
-// "complete", "extends_to_region_end", "truncated".
+inline constexpr auto kAtomStatuses = json::enum_table<AtomStatus>({
+    {AtomStatus::complete, "complete"},
+    {AtomStatus::extends_to_region_end, "extends_to_region_end"},
+    {AtomStatus::truncated, "truncated"},
+});
+constexpr auto json_form(json::tag<AtomStatus>) { return kAtomStatuses; }
 std::string_view status_name(AtomStatus status);
 
 struct Atom {

@@ -35,20 +35,19 @@ std::string hex(uint64_t value) {
 
 bool has_zero(const Matrix& m) { return std::find(m.begin(), m.end(), 0) != m.end(); }
 
+// Indexed by Profile; the names are in kProfileNames.
 struct ProfileRow {
-  std::string_view json_name;
-  std::string_view display_name;
   std::string_view code;
   double bytes_per_pixel_bound;
 };
 
 constexpr ProfileRow kProfiles[] = {
-    {"proxy", "Apple ProRes 422 Proxy", "apco", 0.09955},
-    {"lt", "Apple ProRes 422 LT", "apcs", 0.22572},
-    {"standard", "Apple ProRes 422", "apcn", 0.32527},
-    {"hq", "Apple ProRes 422 HQ", "apch", 0.48686},
-    {"four_four", "Apple ProRes 4444", "ap4h", 0.73018},
-    {"four_four_xq", "Apple ProRes 4444 XQ", "ap4x", 1.10638},
+    {"apco", 0.09955},
+    {"apcs", 0.22572},
+    {"apcn", 0.32527},
+    {"apch", 0.48686},
+    {"ap4h", 0.73018},
+    {"ap4x", 1.10638},
 };
 
 const ProfileRow& row(Profile p) { return kProfiles[static_cast<size_t>(p)]; }
@@ -374,31 +373,16 @@ Result<std::span<const uint8_t>> Window::at(uint64_t offset, uint64_t want) {
   return std::span<const uint8_t>(buffer);
 }
 
-std::string_view profile_json_name(Profile p) { return row(p).json_name; }
-std::string_view profile_display_name(Profile p) { return row(p).display_name; }
+std::string_view profile_json_name(Profile p) { return kProfileNames.name(p); }
+std::string_view profile_display_name(Profile p) { return kProfileNames.display(p); }
 std::string_view profile_code(Profile p) { return row(p).code; }
 double profile_bytes_per_pixel_bound(Profile p) { return row(p).bytes_per_pixel_bound; }
 
-std::string_view basis_json_name(ProfileBasis basis) {
-  switch (basis) {
-    case ProfileBasis::quantization_matrix: return "quantization_matrix";
-    case ProfileBasis::chroma_format_only: return "chroma_format_only";
-    case ProfileBasis::frame_size: return "frame_size";
-    case ProfileBasis::own_header: return "own_header";
-  }
-  return "";
-}
+std::string_view basis_json_name(ProfileBasis basis) { return kProfileBases.name(basis); }
 
-std::string_view chroma_json_name(Chroma chroma) { return chroma == Chroma::full ? "full" : "half"; }
+std::string_view chroma_json_name(Chroma chroma) { return kChromas.name(chroma); }
 
-std::string_view field_order_json_name(FieldOrder order) {
-  switch (order) {
-    case FieldOrder::progressive: return "progressive";
-    case FieldOrder::top_field_first: return "top_field_first";
-    case FieldOrder::bottom_field_first: return "bottom_field_first";
-  }
-  return "";
-}
+std::string_view field_order_json_name(FieldOrder order) { return kFieldOrders.name(order); }
 
 json::Value to_json(const FrameFormat& f) {
   json::Value v = json::Value::object();
@@ -416,9 +400,6 @@ json::Value to_json(const FrameFormat& f) {
   return v;
 }
 
-json::Value basis_to_json(std::optional<ProfileBasis> basis) {
-  if (!basis) return json::Value();
-  return json::Value(basis_json_name(*basis));
-}
+json::Value basis_to_json(std::optional<ProfileBasis> basis) { return json::to_json(basis); }
 
 }  // namespace prores

@@ -22,6 +22,7 @@
 #include "engine/sources/read_at.h"
 
 #include "common/json.h"
+#include "common/json_record.h"
 
 namespace prores {
 
@@ -35,6 +36,35 @@ enum class FieldOrder { progressive, top_field_first, bottom_field_first };
 
 enum class Profile { proxy, lt, standard, hq, four_four, four_four_xq };
 enum class ProfileBasis { quantization_matrix, chroma_format_only, frame_size, own_header };
+
+// The enumerations' names in documents, and the profiles' names for people.
+inline constexpr auto kChromas = json::enum_table<Chroma>({
+    {Chroma::half, "half"},
+    {Chroma::full, "full"},
+});
+constexpr auto json_form(json::tag<Chroma>) { return kChromas; }
+inline constexpr auto kFieldOrders = json::enum_table<FieldOrder>({
+    {FieldOrder::progressive, "progressive"},
+    {FieldOrder::top_field_first, "top_field_first"},
+    {FieldOrder::bottom_field_first, "bottom_field_first"},
+});
+constexpr auto json_form(json::tag<FieldOrder>) { return kFieldOrders; }
+inline constexpr auto kProfileNames = json::enum_table<Profile>({
+    {Profile::proxy, "proxy", "Apple ProRes 422 Proxy"},
+    {Profile::lt, "lt", "Apple ProRes 422 LT"},
+    {Profile::standard, "standard", "Apple ProRes 422"},
+    {Profile::hq, "hq", "Apple ProRes 422 HQ"},
+    {Profile::four_four, "four_four", "Apple ProRes 4444"},
+    {Profile::four_four_xq, "four_four_xq", "Apple ProRes 4444 XQ"},
+});
+constexpr auto json_form(json::tag<Profile>) { return kProfileNames; }
+inline constexpr auto kProfileBases = json::enum_table<ProfileBasis>({
+    {ProfileBasis::quantization_matrix, "quantization_matrix"},
+    {ProfileBasis::chroma_format_only, "chroma_format_only"},
+    {ProfileBasis::frame_size, "frame_size"},
+    {ProfileBasis::own_header, "own_header"},
+});
+constexpr auto json_form(json::tag<ProfileBasis>) { return kProfileBases; }
 
 using Matrix = std::array<uint8_t, 64>;
 

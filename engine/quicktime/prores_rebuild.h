@@ -400,3 +400,5 @@ common::Result<Written> write_with_other_tracks(const Region& region, std::span<
                                                 const Progress& progress);
 
 }  // namespace prores_rebuild
+
+JSON_RECORD_EXTERN(prores_rebuild::OtherTrack)

@@ -173,3 +173,5 @@ Result<Written> write_recording_with_sound(const source::ReadAt& source, std::sp
 }
 
 }  // namespace prores_rebuild
+
+JSON_RECORD_INSTANTIATE(prores_rebuild::OtherTrack)

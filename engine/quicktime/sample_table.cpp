@@ -375,11 +375,6 @@ Status parse_track(const TrackInput& in, const Atom& trak, TrackSampleTable& tra
   return map_chunks(in, *stsc, entries, offsets, braw_sizes, constant_size, track, issues);
 }
 
-void member(json::PrettyWriter& out, std::string_view key, const json::Value& value) {
-  out.key(key);
-  out.value(value);
-}
-
 }  // namespace
 
 void collect_atoms(std::span<const Atom> atoms, std::string_view type, std::vector<const Atom*>& out) {
@@ -511,93 +506,10 @@ Result<SampleTableReport> parse_sample_tables(const source::ReadAt& source, std:
   return report;
 }
 
-void write_json(json::PrettyWriter& out, const TrackSampleTable& t) {
-  out.begin_object();
-  member(out, "track_atom_offset", t.track_atom_offset);
-  member(out, "handler_type", t.handler_type);
-  out.key("sample_entries");
-  out.begin_array();
-  for (const auto& entry : t.sample_entries) out.value(entry);
-  out.end_array();
-  member(out, "is_braw_video", t.is_braw_video);
-  member(out, "declared_sample_count", t.declared_sample_count);
-  member(out, "declared_default_sample_size", t.declared_default_sample_size);
-  member(out, "audio_sample_entry_version", t.audio_sample_entry_version);
-  member(out, "audio_channel_count", t.audio_channel_count);
-  member(out, "audio_legacy_sample_size_bits", t.audio_legacy_sample_size_bits);
-  member(out, "audio_sample_size_bits", t.audio_sample_size_bits);
-  member(out, "audio_sample_rate_hz", t.audio_sample_rate_hz);
-  member(out, "audio_sample_entry_bytes_per_sample_field", t.audio_sample_entry_bytes_per_sample_field);
-  member(out, "audio_sample_entry_bytes_per_frame", t.audio_sample_entry_bytes_per_frame);
-  member(out, "chunk_count", t.chunk_count);
-  member(out, "media_timescale", t.media_timescale);
-  member(out, "media_duration", t.media_duration);
-  member(out, "media_duration_seconds", t.media_duration_seconds);
-  member(out, "timing_sample_count", t.timing_sample_count);
-  member(out, "timing_duration", t.timing_duration);
-  out.key("timing_runs");
-  out.begin_array();
-  for (const auto& run : t.timing_runs) {
-    out.begin_object();
-    member(out, "sample_count", run.sample_count);
-    member(out, "sample_delta", run.sample_delta);
-    out.end_object();
-  }
-  out.end_array();
-  out.key("compact_chunks");
-  out.begin_array();
-  for (const auto& c : t.compact_chunks) {
-    out.begin_object();
-    member(out, "chunk_index", c.chunk_index);
-    member(out, "offset", c.offset);
-    member(out, "first_sample_index", c.first_sample_index);
-    member(out, "sample_count", c.sample_count);
-    member(out, "sample_description_index", c.sample_description_index);
-    member(out, "constant_sample_size", c.constant_sample_size);
-    member(out, "total_size", c.total_size);
-    out.end_object();
-  }
-  out.end_array();
-  member(out, "normalized_sample_count", t.normalized_sample_count);
-  member(out, "samples_outside_file", t.samples_outside_file);
-  member(out, "samples_outside_mdat", t.samples_outside_mdat);
-  out.key("samples");
-  out.begin_array();
-  for (const auto& s : t.samples) {
-    out.begin_object();
-    member(out, "sample_index", s.sample_index);
-    member(out, "offset", s.offset);
-    member(out, "size", s.size);
-    member(out, "chunk_index", s.chunk_index);
-    member(out, "sample_description_index", s.sample_description_index);
-    out.end_object();
-  }
-  out.end_array();
-  out.end_object();
-}
+// Only a streamed list's producer can fail a write; these lists are in memory.
+void write_json(json::PrettyWriter& out, const TrackSampleTable& t) { (void)json::write(out, t); }
 
-void write_json(json::PrettyWriter& out, const SampleTableReport& report) {
-  out.begin_object();
-  member(out, "normalization_scope", kNormalizationScope);
-  out.key("tracks");
-  out.begin_array();
-  for (const auto& track : report.tracks) write_json(out, track);
-  out.end_array();
-  out.key("issues");
-  out.begin_array();
-  for (const auto& found : report.issues) {
-    out.begin_object();
-    member(out, "track_atom_offset", found.track_atom_offset);
-    member(out, "atom_offset", found.atom_offset);
-    member(out, "message", found.message);
-    out.end_object();
-  }
-  out.end_array();
-  member(out, "total_indexed_samples", report.total_indexed_samples);
-  member(out, "braw_video_indexed_samples", report.braw_video_indexed_samples);
-  member(out, "sample_limit_reached", report.sample_limit_reached);
-  out.end_object();
-}
+void write_json(json::PrettyWriter& out, const SampleTableReport& report) { (void)json::write(out, report); }
 
 BrawIndexCorrelation correlate_braw_index(std::span<const TrackSampleTable> tracks,
                                           std::span<const ScannedFrame> frames) {
@@ -683,19 +595,14 @@ BrawIndexCorrelation correlate_braw_index(std::span<const TrackSampleTable> trac
   return r;
 }
 
-json::Value to_json(const BrawIndexCorrelation& c) {
-  json::Value o = json::Value::object();
-  o.add("braw_indexed_sample_count", c.braw_indexed_sample_count);
-  o.add("exact_offset_and_size_matches", c.exact_offset_and_size_matches);
-  o.add("offset_matches_with_size_mismatch", c.offset_matches_with_size_mismatch);
-  o.add("indexed_samples_without_validated_candidate", c.indexed_samples_without_validated_candidate);
-  o.add("validated_candidates_not_indexed", c.validated_candidates_not_indexed);
-  o.add("sequence_offset_delta_observations", c.sequence_offset_delta_observations);
-  o.add("dominant_nonzero_offset_delta_bytes", c.dominant_nonzero_offset_delta_bytes);
-  o.add("dominant_nonzero_offset_delta_matches", c.dominant_nonzero_offset_delta_matches);
-  o.add("all_indexed_samples_match_validated_candidates", c.all_indexed_samples_match_validated_candidates);
-  o.add("index_and_validated_candidates_exactly_agree", c.index_and_validated_candidates_exactly_agree);
-  return o;
-}
+json::Value to_json(const BrawIndexCorrelation& c) { return json::to_json(c); }
 
 }  // namespace sample_table
+
+JSON_RECORD_INSTANTIATE(sample_table::TimingRun)
+JSON_RECORD_INSTANTIATE(sample_table::CompactChunk)
+JSON_RECORD_INSTANTIATE(sample_table::IndexedSample)
+JSON_RECORD_INSTANTIATE(sample_table::TrackSampleTable)
+JSON_RECORD_INSTANTIATE(sample_table::SampleTableIssue)
+JSON_RECORD_INSTANTIATE(sample_table::SampleTableReport)
+JSON_RECORD_INSTANTIATE(sample_table::BrawIndexCorrelation)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "engine/quicktime/container.h"
@@ -40,7 +41,15 @@ common::Status validate_index_limits(uint64_t max_depth, uint64_t max_atoms, uin
 struct TimingRun {
   uint32_t sample_count = 0;
   uint32_t sample_delta = 0;
+
+  friend bool operator==(const TimingRun&, const TimingRun&) = default;
 };
+
+constexpr auto json_record(json::tag<TimingRun>) {
+  using R = TimingRun;
+  return json::record<R>("TimingRun", json::required("sample_count", &R::sample_count),
+                         json::required("sample_delta", &R::sample_delta));
+}
 
 // One mapped chunk.
 struct CompactChunk {
@@ -51,7 +60,20 @@ struct CompactChunk {
   uint32_t sample_description_index = 0;
   std::optional<uint32_t> constant_sample_size;  // absent when sizes vary
   std::optional<uint64_t> total_size;            // present only when the sample sizes are known
+
+  friend bool operator==(const CompactChunk&, const CompactChunk&) = default;
 };
+
+constexpr auto json_record(json::tag<CompactChunk>) {
+  using R = CompactChunk;
+  return json::record<R>("CompactChunk", json::required("chunk_index", &R::chunk_index),
+                         json::required("offset", &R::offset),
+                         json::required("first_sample_index", &R::first_sample_index),
+                         json::required("sample_count", &R::sample_count),
+                         json::required("sample_description_index", &R::sample_description_index),
+                         json::optional("constant_sample_size", &R::constant_sample_size),
+                         json::optional("total_size", &R::total_size));
+}
 
 // One sample of a BRAW video track. Members are ordered for size; the JSON order is
 // sample_index, offset, size, chunk_index, sample_description_index.
@@ -61,7 +83,17 @@ struct IndexedSample {
   uint64_t chunk_index = 0;
   uint32_t size = 0;
   uint32_t sample_description_index = 0;
+
+  friend bool operator==(const IndexedSample&, const IndexedSample&) = default;
 };
+
+constexpr auto json_record(json::tag<IndexedSample>) {
+  using R = IndexedSample;
+  return json::record<R>("IndexedSample", json::required("sample_index", &R::sample_index),
+                         json::required("offset", &R::offset), json::required("size", &R::size),
+                         json::required("chunk_index", &R::chunk_index),
+                         json::required("sample_description_index", &R::sample_description_index));
+}
 
 struct TrackSampleTable {
   uint64_t track_atom_offset = 0;
@@ -89,21 +121,69 @@ struct TrackSampleTable {
   uint64_t samples_outside_file = 0;
   uint64_t samples_outside_mdat = 0;
   std::vector<IndexedSample> samples;  // BRAW video tracks only
+
+  friend bool operator==(const TrackSampleTable&, const TrackSampleTable&) = default;
 };
+
+constexpr auto json_record(json::tag<TrackSampleTable>) {
+  using R = TrackSampleTable;
+  return json::record<R>(
+      "TrackSampleTable", json::required("track_atom_offset", &R::track_atom_offset),
+      json::optional("handler_type", &R::handler_type), json::required("sample_entries", &R::sample_entries),
+      json::required("is_braw_video", &R::is_braw_video),
+      json::optional("declared_sample_count", &R::declared_sample_count),
+      json::optional("declared_default_sample_size", &R::declared_default_sample_size),
+      json::optional("audio_sample_entry_version", &R::audio_sample_entry_version),
+      json::optional("audio_channel_count", &R::audio_channel_count),
+      json::optional("audio_legacy_sample_size_bits", &R::audio_legacy_sample_size_bits),
+      json::optional("audio_sample_size_bits", &R::audio_sample_size_bits),
+      json::optional("audio_sample_rate_hz", &R::audio_sample_rate_hz),
+      json::optional("audio_sample_entry_bytes_per_sample_field", &R::audio_sample_entry_bytes_per_sample_field),
+      json::optional("audio_sample_entry_bytes_per_frame", &R::audio_sample_entry_bytes_per_frame),
+      json::optional("chunk_count", &R::chunk_count), json::optional("media_timescale", &R::media_timescale),
+      json::optional("media_duration", &R::media_duration),
+      json::optional("media_duration_seconds", &R::media_duration_seconds),
+      json::optional("timing_sample_count", &R::timing_sample_count),
+      json::optional("timing_duration", &R::timing_duration), json::required("timing_runs", &R::timing_runs),
+      json::required("compact_chunks", &R::compact_chunks),
+      json::required("normalized_sample_count", &R::normalized_sample_count),
+      json::required("samples_outside_file", &R::samples_outside_file),
+      json::required("samples_outside_mdat", &R::samples_outside_mdat), json::required("samples", &R::samples));
+}
 
 struct SampleTableIssue {
   std::optional<uint64_t> track_atom_offset;
   std::optional<uint64_t> atom_offset;
   std::string message;
+
+  friend bool operator==(const SampleTableIssue&, const SampleTableIssue&) = default;
 };
 
+constexpr auto json_record(json::tag<SampleTableIssue>) {
+  using R = SampleTableIssue;
+  return json::record<R>("SampleTableIssue", json::optional("track_atom_offset", &R::track_atom_offset),
+                         json::optional("atom_offset", &R::atom_offset), json::required("message", &R::message));
+}
+
 struct SampleTableReport {
+  std::string normalization_scope = std::string(kNormalizationScope);
   std::vector<TrackSampleTable> tracks;  // in the order their trak atoms are found
   std::vector<SampleTableIssue> issues;  // in the order found
   uint64_t total_indexed_samples = 0;
   uint64_t braw_video_indexed_samples = 0;
   bool sample_limit_reached = false;  // some track failed on a count above the maximum
+
+  friend bool operator==(const SampleTableReport&, const SampleTableReport&) = default;
 };
+
+constexpr auto json_record(json::tag<SampleTableReport>) {
+  using R = SampleTableReport;
+  return json::record<R>("SampleTableReport", json::required("normalization_scope", &R::normalization_scope),
+                         json::required("tracks", &R::tracks), json::required("issues", &R::issues),
+                         json::required("total_indexed_samples", &R::total_indexed_samples),
+                         json::required("braw_video_indexed_samples", &R::braw_video_indexed_samples),
+                         json::required("sample_limit_reached", &R::sample_limit_reached));
+}
 
 struct StscEntry {
   uint32_t first_chunk = 0;  // 1-based
@@ -179,7 +259,26 @@ struct BrawIndexCorrelation {
   uint64_t dominant_nonzero_offset_delta_matches = 0;
   std::optional<bool> all_indexed_samples_match_validated_candidates;  // absent without samples
   bool index_and_validated_candidates_exactly_agree = false;
+
+  friend bool operator==(const BrawIndexCorrelation&, const BrawIndexCorrelation&) = default;
 };
+
+constexpr auto json_record(json::tag<BrawIndexCorrelation>) {
+  using R = BrawIndexCorrelation;
+  return json::record<R>(
+      "BrawIndexCorrelation", json::required("braw_indexed_sample_count", &R::braw_indexed_sample_count),
+      json::required("exact_offset_and_size_matches", &R::exact_offset_and_size_matches),
+      json::required("offset_matches_with_size_mismatch", &R::offset_matches_with_size_mismatch),
+      json::required("indexed_samples_without_validated_candidate", &R::indexed_samples_without_validated_candidate),
+      json::required("validated_candidates_not_indexed", &R::validated_candidates_not_indexed),
+      json::required("sequence_offset_delta_observations", &R::sequence_offset_delta_observations),
+      json::optional("dominant_nonzero_offset_delta_bytes", &R::dominant_nonzero_offset_delta_bytes),
+      json::required("dominant_nonzero_offset_delta_matches", &R::dominant_nonzero_offset_delta_matches),
+      json::optional("all_indexed_samples_match_validated_candidates",
+                     &R::all_indexed_samples_match_validated_candidates),
+      json::required("index_and_validated_candidates_exactly_agree",
+                     &R::index_and_validated_candidates_exactly_agree));
+}
 
 // Compares the samples of every BRAW video track (tracks in order, samples in order) with the
 // frames in scan order. Reads nothing and never fails. A frame whose end lies before its start
@@ -189,3 +288,11 @@ BrawIndexCorrelation correlate_braw_index(std::span<const TrackSampleTable> trac
 json::Value to_json(const BrawIndexCorrelation& correlation);
 
 }  // namespace sample_table
+
+JSON_RECORD_EXTERN(sample_table::TimingRun)
+JSON_RECORD_EXTERN(sample_table::CompactChunk)
+JSON_RECORD_EXTERN(sample_table::IndexedSample)
+JSON_RECORD_EXTERN(sample_table::TrackSampleTable)
+JSON_RECORD_EXTERN(sample_table::SampleTableIssue)
+JSON_RECORD_EXTERN(sample_table::SampleTableReport)
+JSON_RECORD_EXTERN(sample_table::BrawIndexCorrelation)

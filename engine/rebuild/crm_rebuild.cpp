@@ -87,3 +87,9 @@ std::optional<Block> block_of(std::span<const uint8_t> bytes, uint64_t position)
 }
 
 }  // namespace crm_rebuild
+
+JSON_RECORD_INSTANTIATE(crm_rebuild::FrameRate)
+JSON_RECORD_INSTANTIATE(crm_rebuild::FrameCounts)
+JSON_RECORD_INSTANTIATE(crm_rebuild::Gap)
+JSON_RECORD_INSTANTIATE(crm_rebuild::OtherTrack)
+JSON_RECORD_INSTANTIATE(crm_rebuild::RebuildSummary)

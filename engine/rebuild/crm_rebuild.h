@@ -405,3 +405,9 @@ common::Result<RebuildReport> rebuild_file(const rebuild_run::Request& request, 
                                            bool only_if_damaged);
 
 }  // namespace crm_rebuild
+
+JSON_RECORD_EXTERN(crm_rebuild::FrameRate)
+JSON_RECORD_EXTERN(crm_rebuild::FrameCounts)
+JSON_RECORD_EXTERN(crm_rebuild::Gap)
+JSON_RECORD_EXTERN(crm_rebuild::OtherTrack)
+JSON_RECORD_EXTERN(crm_rebuild::RebuildSummary)

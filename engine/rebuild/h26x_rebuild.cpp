@@ -25,3 +25,8 @@ RebuildOutcome outcome_of(NothingToRebuild reason) {
 }
 
 }  // namespace h26x_rebuild
+
+JSON_RECORD_INSTANTIATE(h26x_rebuild::ReportedRate)
+JSON_RECORD_INSTANTIATE(h26x_rebuild::PictureCounts)
+JSON_RECORD_INSTANTIATE(h26x_rebuild::FoundGap)
+JSON_RECORD_INSTANTIATE(h26x_rebuild::RebuildSummary)

@@ -660,3 +660,7 @@ common::Result<RebuildSummary, Failure> rebuild(const source::ReadAt& source, co
 common::Result<RebuildReport> rebuild_file(const rebuild_run::Request& request, const RebuildArguments& limits);
 
 }  // namespace h26x_rebuild
+JSON_RECORD_EXTERN(h26x_rebuild::ReportedRate)
+JSON_RECORD_EXTERN(h26x_rebuild::PictureCounts)
+JSON_RECORD_EXTERN(h26x_rebuild::FoundGap)
+JSON_RECORD_EXTERN(h26x_rebuild::RebuildSummary)

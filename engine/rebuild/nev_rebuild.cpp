@@ -22,3 +22,5 @@ crm_rebuild::RebuildOutcome outcome_of(NothingToRebuild reason) {
 }
 
 }  // namespace nev_rebuild
+
+JSON_RECORD_INSTANTIATE(nev_rebuild::RebuildSummary)

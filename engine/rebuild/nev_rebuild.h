@@ -325,3 +325,5 @@ common::Result<RebuildReport> rebuild_file(const rebuild_run::Request& request,
                                            bool only_if_damaged);
 
 }  // namespace nev_rebuild
+
+JSON_RECORD_EXTERN(nev_rebuild::RebuildSummary)

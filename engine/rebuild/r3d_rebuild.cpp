@@ -275,3 +275,6 @@ Result<RebuildSummary> rebuild(const Request& request, output::Sink& sink) {
 }
 
 }  // namespace r3d_rebuild
+
+JSON_RECORD_INSTANTIATE(r3d_rebuild::Gap)
+JSON_RECORD_INSTANTIATE(r3d_rebuild::RebuildSummary)

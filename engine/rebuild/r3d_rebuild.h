@@ -301,3 +301,6 @@ std::string version_text(const Head& head);
 Result<RebuildSummary> rebuild(const Request& request, output::Sink& sink);
 
 }  // namespace r3d_rebuild
+
+JSON_RECORD_EXTERN(r3d_rebuild::Gap)
+JSON_RECORD_EXTERN(r3d_rebuild::RebuildSummary)

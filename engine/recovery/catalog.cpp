@@ -70,29 +70,15 @@ void member(json::PrettyWriter& w, std::string_view key, const json::Value& v) {
   w.value(v);
 }
 
-void write_profile(json::PrettyWriter& w, const ProfileEvidence& p) {
-  w.begin_object();
-  member(w, "width", static_cast<unsigned>(p.width));
-  member(w, "height", static_cast<unsigned>(p.height));
-  member(w, "slice_columns", static_cast<unsigned>(p.slice_columns));
-  member(w, "slice_rows", static_cast<unsigned>(p.slice_rows));
-  member(w, "slice_height", static_cast<unsigned>(p.slice_height));
-  member(w, "metadata_header_size", p.metadata_header_size);
-  member(w, "metadata_atom_count", p.metadata_atom_count);
-  member(w, "metadata_layout_sha256", p.metadata_layout_sha256 ? json::Value(*p.metadata_layout_sha256)
-                                                               : json::Value(nullptr));
-  w.end_object();
+// The fixed sections; the writer's status shows at its finish.
+template <typename T>
+void section(json::PrettyWriter& w, std::string_view key, const T& value) {
+  w.key(key);
+  (void)json::write(w, value);
 }
 
-void write_provenance(json::PrettyWriter& w, const CatalogReportProvenance& p) {
-  w.begin_object();
-  member(w, "path", p.path);
-  member(w, "size_bytes", p.size_bytes);
-  member(w, "sha256", p.sha256);
-  member(w, "schema_version", p.schema_version);
-  w.end_object();
-}
-
+// Written by hand: the validated candidate indices are produced from the catalog's shared
+// candidate flags while the group is written.
 void write_group(json::PrettyWriter& w, const RecoveryGroup& g) {
   w.begin_object();
   member(w, "recovery_rank", g.recovery_rank);
@@ -126,22 +112,12 @@ void write_group(json::PrettyWriter& w, const RecoveryGroup& g) {
   member(w, "overlaps_previous_group", g.overlaps_previous_group);
   member(w, "overlaps_next_group", g.overlaps_next_group);
   member(w, "physical_layout", g.physical_layout);
-  w.key("profile");
-  write_profile(w, g.profile);
+  section(w, "profile", g.profile);
   member(w, "allocation_classification", g.allocation_classification);
   member(w, "clusters_intersected", g.clusters_intersected);
   member(w, "allocated_clusters", g.allocated_clusters);
   member(w, "available_clusters", g.available_clusters);
-  w.key("duration_scenarios");
-  w.begin_array();
-  for (const auto& s : g.duration_scenarios) {
-    w.begin_object();
-    member(w, "frames_per_second", s.frames_per_second);
-    member(w, "seconds", s.seconds);
-    member(w, "display", s.display);
-    w.end_object();
-  }
-  w.end_array();
+  section(w, "duration_scenarios", g.duration_scenarios);
   w.end_object();
 }
 
@@ -324,70 +300,19 @@ void write_catalog_document(const RecoveryCatalogReport& c, json::PrettyWriter& 
   member(w, "schema_version", c.schema_version);
   member(w, "preview_sampling_index_version", c.preview_sampling_index_version);
   member(w, "purpose", c.purpose);
-  w.key("source_scan_report");
-  write_provenance(w, c.source_scan_report);
-  if (c.parent_catalog) {
-    w.key("parent_catalog");
-    write_provenance(w, *c.parent_catalog);
-  }
-  w.key("source_device");
-  w.begin_object();
-  member(w, "recorded_path", c.source_device.recorded_path);
-  member(w, "size_bytes", c.source_device.size_bytes);
-  member(w, "full_source_sha256", c.source_device.full_source_sha256);
-  member(w, "source_open_mode", c.source_device.source_open_mode);
-  member(w, "full_hash_bytes_recorded", c.source_device.full_hash_bytes_recorded);
-  w.end_object();
-  w.key("frame_summary");
-  w.begin_object();
-  member(w, "candidate_count", c.frame_summary.candidate_count);
-  member(w, "validated_count", c.frame_summary.validated_count);
-  member(w, "rejected_count", c.frame_summary.rejected_count);
-  member(w, "maximum_non_overlapping_validated_count", c.frame_summary.maximum_non_overlapping_validated_count);
-  member(w, "adjacent_validated_overlap_count", c.frame_summary.adjacent_validated_overlap_count);
-  member(w, "candidate_limit_reached", c.frame_summary.candidate_limit_reached);
-  w.end_object();
-  w.key("allocation_summary");
-  w.begin_object();
-  member(w, "validated_candidates_correlated", c.allocation_summary.validated_candidates_correlated);
-  member(w, "allocated_candidates", c.allocation_summary.allocated_candidates);
-  member(w, "available_candidates", c.allocation_summary.available_candidates);
-  member(w, "mixed_candidates", c.allocation_summary.mixed_candidates);
-  member(w, "outside_cluster_heap_candidates", c.allocation_summary.outside_cluster_heap_candidates);
-  member(w, "bitmap_unavailable_candidates", c.allocation_summary.bitmap_unavailable_candidates);
-  w.end_object();
-  w.key("group_summary");
-  w.begin_object();
-  member(w, "group_count", c.group_summary.group_count);
-  member(w, "priority_a_count", c.group_summary.priority_a_count);
-  member(w, "priority_b_count", c.group_summary.priority_b_count);
-  member(w, "allocated_count", c.group_summary.allocated_count);
-  member(w, "mixed_or_unknown_count", c.group_summary.mixed_or_unknown_count);
-  w.end_object();
-  w.key("profile_summaries");
-  w.begin_array();
-  for (const auto& s : c.profile_summaries) {
-    w.begin_object();
-    w.key("profile");
-    write_profile(w, s.profile);
-    member(w, "group_count", s.group_count);
-    member(w, "frame_count", s.frame_count);
-    member(w, "total_validated_frame_bytes", s.total_validated_frame_bytes);
-    w.end_object();
-  }
-  w.end_array();
-  w.key("recommended_first_group_ids");
-  w.begin_array();
-  for (uint64_t id : c.recommended_first_group_ids) w.value(id);
-  w.end_array();
+  section(w, "source_scan_report", c.source_scan_report);
+  if (c.parent_catalog) section(w, "parent_catalog", *c.parent_catalog);
+  section(w, "source_device", c.source_device);
+  section(w, "frame_summary", c.frame_summary);
+  section(w, "allocation_summary", c.allocation_summary);
+  section(w, "group_summary", c.group_summary);
+  section(w, "profile_summaries", c.profile_summaries);
+  section(w, "recommended_first_group_ids", c.recommended_first_group_ids);
   w.key("groups");
   w.begin_array();
   for (const auto& g : c.groups) write_group(w, g);
   w.end_array();
-  w.key("limitations");
-  w.begin_array();
-  for (const auto& text : c.limitations) w.value(text);
-  w.end_array();
+  section(w, "limitations", c.limitations);
   w.end_object();
 }
 
@@ -520,3 +445,10 @@ bool is_progress_document(const std::string& path) {
 }
 
 }  // namespace recovery_catalog
+
+JSON_RECORD_INSTANTIATE(recovery_catalog::DurationScenario)
+JSON_RECORD_INSTANTIATE(recovery_catalog::ProfileSummary)
+JSON_RECORD_INSTANTIATE(recovery_catalog::CatalogReportProvenance)
+JSON_RECORD_INSTANTIATE(recovery_catalog::CatalogSource)
+JSON_RECORD_INSTANTIATE(recovery_catalog::FrameSummary)
+JSON_RECORD_INSTANTIATE(recovery_catalog::GroupSummary)

@@ -44,7 +44,17 @@ struct DurationScenario {
   uint32_t frames_per_second = 0;
   double seconds = 0.0;
   std::string display;  // "HH:MM:SS.mmm", hours not wrapped
+
+  friend bool operator==(const DurationScenario&, const DurationScenario&) = default;
 };
+
+constexpr auto json_record(json::tag<DurationScenario>) {
+  using R = DurationScenario;
+  return json::record<R>("DurationScenario",
+                         json::required("frames_per_second", &R::frames_per_second),
+                         json::required("seconds", &R::seconds),
+                         json::required("display", &R::display));
+}
 
 // The validated candidate indices of one group: the candidates from `first` to `last`
 // (inclusive) whose flag is set in the scan's candidate list. The list is shared by all groups
@@ -89,14 +99,36 @@ struct ProfileSummary {
   uint64_t group_count = 0;
   uint64_t frame_count = 0;
   uint64_t total_validated_frame_bytes = 0;
+
+  friend bool operator==(const ProfileSummary&, const ProfileSummary&) = default;
 };
+
+constexpr auto json_record(json::tag<ProfileSummary>) {
+  using R = ProfileSummary;
+  return json::record<R>("ProfileSummary",
+                         json::required("profile", &R::profile),
+                         json::required("group_count", &R::group_count),
+                         json::required("frame_count", &R::frame_count),
+                         json::required("total_validated_frame_bytes", &R::total_validated_frame_bytes));
+}
 
 struct CatalogReportProvenance {
   std::string path;
   uint64_t size_bytes = 0;
   std::string sha256;
   uint32_t schema_version = 0;
+
+  friend bool operator==(const CatalogReportProvenance&, const CatalogReportProvenance&) = default;
 };
+
+constexpr auto json_record(json::tag<CatalogReportProvenance>) {
+  using R = CatalogReportProvenance;
+  return json::record<R>("CatalogReportProvenance",
+                         json::required("path", &R::path),
+                         json::required("size_bytes", &R::size_bytes),
+                         json::required("sha256", &R::sha256),
+                         json::required("schema_version", &R::schema_version));
+}
 
 struct CatalogSource {
   std::string recorded_path;
@@ -104,7 +136,19 @@ struct CatalogSource {
   std::string full_source_sha256;
   std::string source_open_mode;
   uint64_t full_hash_bytes_recorded = 0;
+
+  friend bool operator==(const CatalogSource&, const CatalogSource&) = default;
 };
+
+constexpr auto json_record(json::tag<CatalogSource>) {
+  using R = CatalogSource;
+  return json::record<R>("CatalogSource",
+                         json::required("recorded_path", &R::recorded_path),
+                         json::required("size_bytes", &R::size_bytes),
+                         json::required("full_source_sha256", &R::full_source_sha256),
+                         json::required("source_open_mode", &R::source_open_mode),
+                         json::required("full_hash_bytes_recorded", &R::full_hash_bytes_recorded));
+}
 
 struct FrameSummary {
   uint64_t candidate_count = 0;
@@ -113,7 +157,20 @@ struct FrameSummary {
   uint64_t maximum_non_overlapping_validated_count = 0;
   uint64_t adjacent_validated_overlap_count = 0;
   bool candidate_limit_reached = false;
+
+  friend bool operator==(const FrameSummary&, const FrameSummary&) = default;
 };
+
+constexpr auto json_record(json::tag<FrameSummary>) {
+  using R = FrameSummary;
+  return json::record<R>("FrameSummary",
+                         json::required("candidate_count", &R::candidate_count),
+                         json::required("validated_count", &R::validated_count),
+                         json::required("rejected_count", &R::rejected_count),
+                         json::required("maximum_non_overlapping_validated_count", &R::maximum_non_overlapping_validated_count),
+                         json::required("adjacent_validated_overlap_count", &R::adjacent_validated_overlap_count),
+                         json::required("candidate_limit_reached", &R::candidate_limit_reached));
+}
 
 struct GroupSummary {
   uint64_t group_count = 0;
@@ -121,7 +178,19 @@ struct GroupSummary {
   uint64_t priority_b_count = 0;
   uint64_t allocated_count = 0;
   uint64_t mixed_or_unknown_count = 0;
+
+  friend bool operator==(const GroupSummary&, const GroupSummary&) = default;
 };
+
+constexpr auto json_record(json::tag<GroupSummary>) {
+  using R = GroupSummary;
+  return json::record<R>("GroupSummary",
+                         json::required("group_count", &R::group_count),
+                         json::required("priority_a_count", &R::priority_a_count),
+                         json::required("priority_b_count", &R::priority_b_count),
+                         json::required("allocated_count", &R::allocated_count),
+                         json::required("mixed_or_unknown_count", &R::mixed_or_unknown_count));
+}
 
 struct RecoveryCatalogReport {
   uint32_t schema_version = kCatalogSchemaVersion;
@@ -185,3 +254,10 @@ bool is_progress_document(const std::string& path);
 bool is_progress_text(std::string_view text);
 
 }  // namespace recovery_catalog
+
+JSON_RECORD_EXTERN(recovery_catalog::DurationScenario)
+JSON_RECORD_EXTERN(recovery_catalog::ProfileSummary)
+JSON_RECORD_EXTERN(recovery_catalog::CatalogReportProvenance)
+JSON_RECORD_EXTERN(recovery_catalog::CatalogSource)
+JSON_RECORD_EXTERN(recovery_catalog::FrameSummary)
+JSON_RECORD_EXTERN(recovery_catalog::GroupSummary)

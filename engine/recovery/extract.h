@@ -25,9 +25,11 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "common/sha256.h"
+#include "engine/recovery/scan_evidence.h"
 #include "engine/scan/braw.h"
 #include "engine/scan/checkpoint.h"
 #include "engine/sources/read_at.h"
@@ -42,31 +44,52 @@ namespace extract {
 // The recovery catalog as extraction reads it. Only these keys are taken; every other key of
 // the catalog, at any level, is skipped unread.
 
+// The catalog is read leniently: the writer may carry summaries, ranking details and
+// limitations that extraction does not need, so unknown keys are skipped at every level.
+
 struct CatalogProvenanceInput {
   std::string sha256;  // of the scan report, as the catalog recorded it
+
+  friend bool operator==(const CatalogProvenanceInput&, const CatalogProvenanceInput&) = default;
 };
+
+constexpr auto json_record(json::tag<CatalogProvenanceInput>) {
+  return json::record<CatalogProvenanceInput>("CatalogProvenanceInput",
+                                              json::required("sha256", &CatalogProvenanceInput::sha256));
+}
 
 struct CatalogSourceInput {
   uint64_t size_bytes = 0;
   std::string recorded_path;
   std::string full_source_sha256;
   uint64_t full_hash_bytes_recorded = 0;
+
+  friend bool operator==(const CatalogSourceInput&, const CatalogSourceInput&) = default;
 };
+
+constexpr auto json_record(json::tag<CatalogSourceInput>) {
+  using R = CatalogSourceInput;
+  return json::record<R>("CatalogSourceInput", json::required("size_bytes", &R::size_bytes),
+                         json::required("recorded_path", &R::recorded_path),
+                         json::required("full_source_sha256", &R::full_source_sha256),
+                         json::required("full_hash_bytes_recorded", &R::full_hash_bytes_recorded));
+}
 
 struct CatalogFrameSummaryInput {
   bool candidate_limit_reached = false;
+
+  friend bool operator==(const CatalogFrameSummaryInput&, const CatalogFrameSummaryInput&) = default;
 };
 
-struct CatalogProfileInput {
-  uint16_t width = 0;
-  uint16_t height = 0;
-  uint8_t slice_columns = 0;
-  uint8_t slice_rows = 0;
-  uint16_t slice_height = 0;
-  uint32_t metadata_header_size = 0;
-  uint32_t metadata_atom_count = 0;
-  std::optional<std::string> metadata_layout_sha256;  // none: the layout is not compared
-};
+constexpr auto json_record(json::tag<CatalogFrameSummaryInput>) {
+  return json::record<CatalogFrameSummaryInput>(
+      "CatalogFrameSummaryInput",
+      json::required("candidate_limit_reached", &CatalogFrameSummaryInput::candidate_limit_reached));
+}
+
+// The group's coded-geometry profile, the same members as in the scan report; an absent
+// layout fingerprint means the layout is not compared.
+using CatalogProfileInput = recovery_catalog::ProfileEvidence;
 
 struct CatalogGroupInput {
   uint64_t group_id = 0;
@@ -83,7 +106,26 @@ struct CatalogGroupInput {
   // Checkpoint marker indices of exactly the group's validated frames; none when not listed.
   // An empty list is a list.
   std::optional<std::vector<uint64_t>> validated_candidate_indices;
+
+  friend bool operator==(const CatalogGroupInput&, const CatalogGroupInput&) = default;
 };
+
+constexpr auto json_record(json::tag<CatalogGroupInput>) {
+  using R = CatalogGroupInput;
+  return json::record<R>(
+      "CatalogGroupInput", json::required("group_id", &R::group_id),
+      json::required("recovery_rank", &R::recovery_rank), json::required("recovery_tier", &R::recovery_tier),
+      json::required("start_offset", &R::start_offset),
+      json::required("end_offset_exclusive", &R::end_offset_exclusive),
+      json::required("allocation_classification", &R::allocation_classification),
+      json::required("profile", &R::profile,
+                     json::declaration<CatalogProfileInput>().named("CatalogProfileInput")),
+      json::required("first_candidate_index", &R::first_candidate_index),
+      json::required("last_candidate_index", &R::last_candidate_index),
+      json::required("frame_count", &R::frame_count),
+      json::required("total_validated_frame_bytes", &R::total_validated_frame_bytes),
+      json::optional("validated_candidate_indices", &R::validated_candidate_indices));
+}
 
 struct CatalogInput {
   uint32_t schema_version = 0;  // checked later by validate_catalog, not by the reader
@@ -91,7 +133,19 @@ struct CatalogInput {
   CatalogSourceInput source_device;
   std::vector<CatalogGroupInput> groups;  // in catalog order
   std::optional<CatalogFrameSummaryInput> frame_summary;  // none: the limit was never hit
+
+  friend bool operator==(const CatalogInput&, const CatalogInput&) = default;
 };
+
+// A catalog of a large scan lists millions of validated candidate indices: it is read as a
+// stream, never as one tree.
+constexpr auto json_record(json::tag<CatalogInput>) {
+  using R = CatalogInput;
+  return json::record<R>("CatalogInput", json::required("schema_version", &R::schema_version),
+                         json::required("source_scan_report", &R::source_scan_report),
+                         json::required("source_device", &R::source_device), json::required("groups", &R::groups),
+                         json::optional("frame_summary", &R::frame_summary));
+}
 
 // Reads one catalog from the stream: one JSON object, nothing but white space after it. Errors
 // are the JSON reader's, with their line and column.
@@ -192,7 +246,20 @@ struct ExtractedFrame {
   uint64_t source_offset = 0;
   uint64_t length_bytes = 0;
   uint64_t output_offset = 0;
+
+  friend bool operator==(const ExtractedFrame&, const ExtractedFrame&) = default;
 };
+
+constexpr auto json_record(json::tag<ExtractedFrame>) {
+  using R = ExtractedFrame;
+  return json::record<R>("ExtractedFrame",
+                         json::required("source_candidate_index", &R::source_candidate_index),
+                         json::required("bmdf_marker_offset", &R::bmdf_marker_offset),
+                         json::required("source_offset", &R::source_offset),
+                         json::required("length_bytes", &R::length_bytes),
+                         json::required("output_offset", &R::output_offset),
+                         json::required("sha256", &R::sha256));
+}
 
 struct WrittenOutput {
   std::vector<ExtractedFrame> frames;  // in output order
@@ -228,7 +295,18 @@ struct SoundGap {
   uint64_t source_offset = 0;
   uint64_t length_bytes = 0;
   uint64_t output_offset = 0;
+
+  friend bool operator==(const SoundGap&, const SoundGap&) = default;
 };
+
+constexpr auto json_record(json::tag<SoundGap>) {
+  using R = SoundGap;
+  return json::record<R>("SoundGap",
+                         json::required("after_frame", &R::after_frame),
+                         json::required("source_offset", &R::source_offset),
+                         json::required("length_bytes", &R::length_bytes),
+                         json::required("output_offset", &R::output_offset));
+}
 
 struct ExtractedSound {
   std::string path;
@@ -238,7 +316,21 @@ struct ExtractedSound {
   std::vector<SoundGap> gaps;
   uint64_t gaps_left_out = 0;
   bool source_writes_performed = false;
+
+  friend bool operator==(const ExtractedSound&, const ExtractedSound&) = default;
 };
+
+constexpr auto json_record(json::tag<ExtractedSound>) {
+  using R = ExtractedSound;
+  return json::record<R>("ExtractedSound",
+                         json::required("path", &R::path),
+                         json::required("format", &R::format),
+                         json::required("size_bytes", &R::size_bytes),
+                         json::required("sha256", &R::sha256),
+                         json::required("gaps_left_out", &R::gaps_left_out),
+                         json::required("source_writes_performed", &R::source_writes_performed),
+                         json::required("gaps", &R::gaps));
+}
 
 // The digests of stretches that lie within one contiguous extent, taken from its bytes as they
 // are fed in order, in pieces of any size. Stretches come in ascending order of their starts
@@ -339,7 +431,17 @@ struct ReportCatalog {
   std::string path;
   std::string sha256;
   std::string source_scan_report_sha256;
+
+  friend bool operator==(const ReportCatalog&, const ReportCatalog&) = default;
 };
+
+constexpr auto json_record(json::tag<ReportCatalog>) {
+  using R = ReportCatalog;
+  return json::record<R>("ReportCatalog",
+                         json::required("path", &R::path),
+                         json::required("sha256", &R::sha256),
+                         json::required("source_scan_report_sha256", &R::source_scan_report_sha256));
+}
 
 struct ReportValidation {
   uint64_t marker_range_first_candidate_index = 0;
@@ -350,7 +452,26 @@ struct ReportValidation {
   uint64_t adjacent_validated_overlap_count = 0;
   bool exact_group_frame_count_match = false;
   bool exact_group_byte_count_match = false;
+  // Constant: a frame whose profile differs from the group's ends the extraction.
+  bool profile_match_for_every_frame = true;
+
+  friend bool operator==(const ReportValidation&, const ReportValidation&) = default;
 };
+
+constexpr auto json_record(json::tag<ReportValidation>) {
+  using R = ReportValidation;
+  return json::record<R>(
+      "ReportValidation",
+      json::required("marker_range_first_candidate_index", &R::marker_range_first_candidate_index),
+      json::required("marker_range_last_candidate_index", &R::marker_range_last_candidate_index),
+      json::required("markers_revalidated", &R::markers_revalidated),
+      json::required("valid_frames_revalidated", &R::valid_frames_revalidated),
+      json::required("rejected_markers_in_range", &R::rejected_markers_in_range),
+      json::required("adjacent_validated_overlap_count", &R::adjacent_validated_overlap_count),
+      json::required("exact_group_frame_count_match", &R::exact_group_frame_count_match),
+      json::required("exact_group_byte_count_match", &R::exact_group_byte_count_match),
+      json::required("profile_match_for_every_frame", &R::profile_match_for_every_frame));
+}
 
 struct ReportOutput {
   std::string path;
@@ -359,7 +480,33 @@ struct ReportOutput {
   std::string sha256;
   uint64_t validated_frame_bytes = 0;
   uint64_t included_inter_frame_bytes = 0;
+  bool source_writes_performed = false;  // constant: the source is only ever read
+
+  friend bool operator==(const ReportOutput&, const ReportOutput&) = default;
 };
+
+constexpr auto json_record(json::tag<ReportOutput>) {
+  using R = ReportOutput;
+  return json::record<R>("ReportOutput", json::required("path", &R::path), json::required("format", &R::format),
+                         json::required("size_bytes", &R::size_bytes), json::required("sha256", &R::sha256),
+                         json::required("validated_frame_bytes", &R::validated_frame_bytes),
+                         json::required("included_inter_frame_bytes", &R::included_inter_frame_bytes),
+                         json::required("source_writes_performed", &R::source_writes_performed));
+}
+
+// The report's audit of the completed checkpoint: the checkpoint without its markers.
+inline constexpr auto kCheckpointAudit = json::record<checkpoint::CompletedMarkerCheckpoint>(
+    "CheckpointAudit", json::required("checkpoint_path", &checkpoint::CompletedMarkerCheckpoint::checkpoint_path),
+    json::required("checkpoint_schema_version", &checkpoint::CompletedMarkerCheckpoint::checkpoint_schema_version),
+    json::required("source_path", &checkpoint::CompletedMarkerCheckpoint::source_path),
+    json::required("source_size_bytes", &checkpoint::CompletedMarkerCheckpoint::source_size_bytes),
+    json::required("source_anchor_sha256", &checkpoint::CompletedMarkerCheckpoint::source_anchor_sha256),
+    json::required("pattern_hex", &checkpoint::CompletedMarkerCheckpoint::pattern_hex),
+    json::required("chunk_size_bytes", &checkpoint::CompletedMarkerCheckpoint::chunk_size_bytes),
+    json::required("maximum_hits", &checkpoint::CompletedMarkerCheckpoint::maximum_hits),
+    json::required("marker_count", &checkpoint::CompletedMarkerCheckpoint::marker_count),
+    json::required("completed", &checkpoint::CompletedMarkerCheckpoint::completed),
+    json::required("hit_limit_reached", &checkpoint::CompletedMarkerCheckpoint::hit_limit_reached));
 
 struct GroupExtractionReport {
   std::optional<std::vector<uint64_t>> preview_sample_candidate_indices;
@@ -375,7 +522,10 @@ struct GroupExtractionReport {
   bool scan_blocks_verified = false;  // chooses the second limitation
 };
 
-// The document, members in their fixed order.
+// The document, members in their fixed order. Written by hand, as are its source and group
+// sections: they carry constants and members of other records under names of their own, and
+// the limitations follow from the verification that was done. The audit, validation and
+// output sections are declared.
 json::Value report_json(const GroupExtractionReport& report);
 
 // The eleven-line text summary; `report_path` as the caller typed it.
@@ -383,3 +533,15 @@ std::string print_group_extraction(const GroupExtractionReport& report,
                                    const std::string& report_path);
 
 }  // namespace extract
+
+JSON_RECORD_EXTERN(extract::CatalogProvenanceInput)
+JSON_RECORD_EXTERN(extract::CatalogSourceInput)
+JSON_RECORD_EXTERN(extract::CatalogFrameSummaryInput)
+JSON_RECORD_EXTERN(extract::CatalogGroupInput)
+JSON_RECORD_EXTERN(extract::CatalogInput)
+JSON_RECORD_EXTERN(extract::ExtractedFrame)
+JSON_RECORD_EXTERN(extract::SoundGap)
+JSON_RECORD_EXTERN(extract::ExtractedSound)
+JSON_RECORD_EXTERN(extract::ReportCatalog)
+JSON_RECORD_EXTERN(extract::ReportValidation)
+JSON_RECORD_EXTERN(extract::ReportOutput)

@@ -45,30 +45,6 @@ json::Value source_json(const ReportSource& s) {
   return o;
 }
 
-json::Value catalog_json(const ReportCatalog& c) {
-  json::Value o = json::Value::object();
-  o.add("path", c.path);
-  o.add("sha256", c.sha256);
-  o.add("source_scan_report_sha256", c.source_scan_report_sha256);
-  return o;
-}
-
-json::Value audit_json(const checkpoint::CompletedMarkerCheckpoint& c) {
-  json::Value o = json::Value::object();
-  o.add("checkpoint_path", c.checkpoint_path);
-  o.add("checkpoint_schema_version", c.checkpoint_schema_version);
-  o.add("source_path", c.source_path);
-  o.add("source_size_bytes", c.source_size_bytes);
-  o.add("source_anchor_sha256", c.source_anchor_sha256);
-  o.add("pattern_hex", c.pattern_hex);
-  o.add("chunk_size_bytes", c.chunk_size_bytes);
-  o.add("maximum_hits", c.maximum_hits);
-  o.add("marker_count", c.marker_count);
-  o.add("completed", c.completed);
-  o.add("hit_limit_reached", c.hit_limit_reached);
-  return o;
-}
-
 json::Value group_json(const CatalogGroupInput& g) {
   json::Value o = json::Value::object();
   o.add("group_id", g.group_id);
@@ -84,83 +60,22 @@ json::Value group_json(const CatalogGroupInput& g) {
   return o;
 }
 
-json::Value validation_json(const ReportValidation& v) {
-  json::Value o = json::Value::object();
-  o.add("marker_range_first_candidate_index", v.marker_range_first_candidate_index);
-  o.add("marker_range_last_candidate_index", v.marker_range_last_candidate_index);
-  o.add("markers_revalidated", v.markers_revalidated);
-  o.add("valid_frames_revalidated", v.valid_frames_revalidated);
-  o.add("rejected_markers_in_range", v.rejected_markers_in_range);
-  o.add("adjacent_validated_overlap_count", v.adjacent_validated_overlap_count);
-  o.add("exact_group_frame_count_match", v.exact_group_frame_count_match);
-  o.add("exact_group_byte_count_match", v.exact_group_byte_count_match);
-  o.add("profile_match_for_every_frame", true);
-  return o;
-}
-
-json::Value output_json(const ReportOutput& out) {
-  json::Value o = json::Value::object();
-  o.add("path", out.path);
-  o.add("format", out.format);
-  o.add("size_bytes", out.size_bytes);
-  o.add("sha256", out.sha256);
-  o.add("validated_frame_bytes", out.validated_frame_bytes);
-  o.add("included_inter_frame_bytes", out.included_inter_frame_bytes);
-  o.add("source_writes_performed", false);
-  return o;
-}
-
-json::Value sound_json(const ExtractedSound& s) {
-  json::Value o = json::Value::object();
-  o.add("path", s.path);
-  o.add("format", s.format);
-  o.add("size_bytes", s.size_bytes);
-  o.add("sha256", s.sha256);
-  o.add("gaps_left_out", s.gaps_left_out);
-  o.add("source_writes_performed", false);
-  json::Value gaps = json::Value::array();
-  for (const auto& g : s.gaps) {
-    json::Value e = json::Value::object();
-    e.add("after_frame", g.after_frame);
-    e.add("source_offset", g.source_offset);
-    e.add("length_bytes", g.length_bytes);
-    e.add("output_offset", g.output_offset);
-    gaps.push(std::move(e));
-  }
-  o.add("gaps", std::move(gaps));
-  return o;
-}
-
-json::Value frame_json(const ExtractedFrame& f) {
-  json::Value o = json::Value::object();
-  o.add("source_candidate_index", f.source_candidate_index);
-  o.add("bmdf_marker_offset", f.bmdf_marker_offset);
-  o.add("source_offset", f.source_offset);
-  o.add("length_bytes", f.length_bytes);
-  o.add("output_offset", f.output_offset);
-  o.add("sha256", f.sha256);
-  return o;
-}
-
 }  // namespace
 
 json::Value report_json(const GroupExtractionReport& r) {
   json::Value o = json::Value::object();
   o.add("schema_version", 1u);
   o.add("purpose", kPurpose);
-  o.add("preview_sample_candidate_indices",
-        r.preview_sample_candidate_indices ? u64_array(*r.preview_sample_candidate_indices) : json::Value());
+  o.add("preview_sample_candidate_indices", json::to_json(r.preview_sample_candidate_indices));
   o.add("frame_range", r.frame_range ? u64_array({r.frame_range->first, r.frame_range->second}) : json::Value());
   o.add("source", source_json(r.source));
-  o.add("catalog", catalog_json(r.catalog));
-  o.add("checkpoint_audit", audit_json(r.checkpoint_audit));
+  o.add("catalog", json::to_json(r.catalog));
+  o.add("checkpoint_audit", json::to_json(r.checkpoint_audit, kCheckpointAudit));
   o.add("selected_group", group_json(r.selected_group));
-  o.add("validation", validation_json(r.validation));
-  o.add("output", output_json(r.output));
-  if (r.sound) o.add("sound", sound_json(*r.sound));
-  json::Value frames = json::Value::array();
-  for (const auto& f : r.frames) frames.push(frame_json(f));
-  o.add("frames", std::move(frames));
+  o.add("validation", json::to_json(r.validation));
+  o.add("output", json::to_json(r.output));
+  if (r.sound) o.add("sound", json::to_json(*r.sound));
+  o.add("frames", json::to_json(r.frames));
   json::Value limitations = json::Value::array();
   limitations.push(kLimitationNotPlayable);
   limitations.push(r.scan_blocks_verified ? kLimitationVerified : kLimitationInherited);
@@ -190,3 +105,15 @@ std::string print_group_extraction(const GroupExtractionReport& r, const std::st
 }
 
 }  // namespace extract
+
+JSON_RECORD_INSTANTIATE(extract::CatalogProvenanceInput)
+JSON_RECORD_INSTANTIATE(extract::CatalogSourceInput)
+JSON_RECORD_INSTANTIATE(extract::CatalogFrameSummaryInput)
+JSON_RECORD_INSTANTIATE(extract::CatalogGroupInput)
+JSON_RECORD_INSTANTIATE(extract::CatalogInput)
+JSON_RECORD_INSTANTIATE(extract::ExtractedFrame)
+JSON_RECORD_INSTANTIATE(extract::SoundGap)
+JSON_RECORD_INSTANTIATE(extract::ExtractedSound)
+JSON_RECORD_INSTANTIATE(extract::ReportCatalog)
+JSON_RECORD_INSTANTIATE(extract::ReportValidation)
+JSON_RECORD_INSTANTIATE(extract::ReportOutput)

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "engine/recovery/profile_reader.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 
@@ -61,6 +60,7 @@ Status read_candidate(StreamReader& in, std::vector<bool>& flags) {
   return common::ok();
 }
 
+// Read by hand: the candidate list is reduced to one flag per candidate as it is read.
 Status read_frames(StreamReader& in, FrameEvidence& out) {
   // The list comes first: a section given as an array holds it before the counts.
   static const std::vector<StreamField> fields = {
@@ -83,103 +83,6 @@ Status read_frames(StreamReader& in, FrameEvidence& out) {
       case 5: return json::read_into(in, out.adjacent_validated_overlap_count);
       default: return json::read_into(in, out.candidate_limit_reached);
     }
-  });
-}
-
-Status read_profile(StreamReader& in, ProfileEvidence& out) {
-  return recovery_catalog::read_profile_record(in, "ProfileEvidence", out);
-}
-
-Status read_group(StreamReader& in, GroupEvidence& out) {
-  static const std::vector<StreamField> fields = {
-      {"group_id"},
-      {"first_candidate_index"},
-      {"last_candidate_index"},
-      {"frame_count"},
-      {"start_offset"},
-      {"end_offset_exclusive"},
-      {"extent_bytes"},
-      {"total_validated_frame_bytes"},
-      {"intervening_bytes"},
-      {"largest_inter_frame_gap_bytes"},
-      {"start_reason"},
-      {"physical_layout"},
-      {"profile"},
-  };
-  return json::read_record(in, "GroupEvidence", fields, [&](size_t k) -> Status {
-    switch (k) {
-      case 0: return json::read_into(in, out.group_id);
-      case 1: return json::read_into(in, out.first_candidate_index);
-      case 2: return json::read_into(in, out.last_candidate_index);
-      case 3: return json::read_into(in, out.frame_count);
-      case 4: return json::read_into(in, out.start_offset);
-      case 5: return json::read_into(in, out.end_offset_exclusive);
-      case 6: return json::read_into(in, out.extent_bytes);
-      case 7: return json::read_into(in, out.total_validated_frame_bytes);
-      case 8: return json::read_into(in, out.intervening_bytes);
-      case 9: return json::read_into(in, out.largest_inter_frame_gap_bytes);
-      case 10: return json::read_into(in, out.start_reason);
-      case 11: return json::read_into(in, out.physical_layout);
-      default: return read_profile(in, out.profile);
-    }
-  });
-}
-
-Status read_grouping(StreamReader& in, GroupingEvidence& out) {
-  return json::read_record(in, "GroupingEvidence", {{"group_count"}, {"groups"}}, [&](size_t k) -> Status {
-    if (k == 0) return json::read_into(in, out.group_count);
-    return json::read_list(in, [&](uint64_t) -> Status {
-      GroupEvidence group;
-      TRY(read_group(in, group));
-      out.groups.push_back(std::move(group));
-      return common::ok();
-    });
-  });
-}
-
-Status read_summary(StreamReader& in, AllocationSummaryEvidence& out) {
-  static const std::vector<StreamField> fields = {
-      {"validated_candidates_correlated"}, {"allocated_candidates"},
-      {"available_candidates"},            {"mixed_candidates"},
-      {"outside_cluster_heap_candidates"}, {"bitmap_unavailable_candidates"},
-  };
-  return json::read_record(in, "AllocationSummaryEvidence", fields, [&](size_t k) -> Status {
-    switch (k) {
-      case 0: return json::read_into(in, out.validated_candidates_correlated);
-      case 1: return json::read_into(in, out.allocated_candidates);
-      case 2: return json::read_into(in, out.available_candidates);
-      case 3: return json::read_into(in, out.mixed_candidates);
-      case 4: return json::read_into(in, out.outside_cluster_heap_candidates);
-      default: return json::read_into(in, out.bitmap_unavailable_candidates);
-    }
-  });
-}
-
-Status read_correlation(StreamReader& in, GroupAllocationEvidence& out) {
-  static const std::vector<StreamField> fields = {
-      {"group_id"},           {"classification"},     {"clusters_intersected"},
-      {"allocated_clusters"}, {"available_clusters"},
-  };
-  return json::read_record(in, "GroupAllocationEvidence", fields, [&](size_t k) -> Status {
-    switch (k) {
-      case 0: return json::read_into(in, out.group_id);
-      case 1: return json::read_into(in, out.classification);
-      case 2: return json::read_into(in, out.clusters_intersected);
-      case 3: return json::read_into(in, out.allocated_clusters);
-      default: return json::read_into(in, out.available_clusters);
-    }
-  });
-}
-
-Status read_exfat(StreamReader& in, ExfatEvidence& out) {
-  return json::read_record(in, "ExfatEvidence", {{"summary"}, {"group_correlations"}}, [&](size_t k) -> Status {
-    if (k == 0) return read_summary(in, out.summary);
-    return json::read_list(in, [&](uint64_t) -> Status {
-      GroupAllocationEvidence correlation;
-      TRY(read_correlation(in, correlation));
-      out.group_correlations.push_back(std::move(correlation));
-      return common::ok();
-    });
   });
 }
 
@@ -344,11 +247,11 @@ Result<ScanEvidence> parse_scan_evidence(StreamReader& in) {
   TRY(json::read_record(in, "ScanEvidence", fields, [&](size_t k) -> Status {
     switch (k) {
       case 0: return json::read_into(in, out.schema_version);
-      case 1: return read_source(in, out.source);
-      case 2: return read_stream(in, out.stream_analysis);
+      case 1: return json::read(in, out.source);
+      case 2: return json::read(in, out.stream_analysis);
       case 3: return read_frames(in, out.frame_scan);
-      case 4: return read_grouping(in, out.grouping);
-      default: return read_exfat(in, out.exfat_allocation);
+      case 4: return json::read(in, out.grouping);
+      default: return json::read(in, out.exfat_allocation);
     }
   }));
   TRY(in.finish());
@@ -414,3 +317,11 @@ Result<CorrelationIndex> check_scan_evidence(const ScanEvidence& evidence, bool 
 }
 
 }  // namespace recovery_catalog
+
+JSON_RECORD_INSTANTIATE(recovery_catalog::SourceEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::StreamEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::ProfileEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::GroupEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::GroupingEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::GroupAllocationEvidence)
+JSON_RECORD_INSTANTIATE(recovery_catalog::ExfatEvidence)

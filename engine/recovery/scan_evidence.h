@@ -16,9 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "common/sha256.h"
+#include "engine/filesystems/exfat_analysis.h"
 
 namespace recovery_catalog {
 
@@ -31,12 +33,31 @@ struct SourceEvidence {
   std::string path;  // the source as the scan recorded it
   uint64_t size_bytes = 0;
   std::string source_open_mode;
+
+  friend bool operator==(const SourceEvidence&, const SourceEvidence&) = default;
 };
+
+constexpr auto json_record(json::tag<SourceEvidence>) {
+  using R = SourceEvidence;
+  return json::record<R>("SourceEvidence",
+                         json::required("path", &R::path),
+                         json::required("size_bytes", &R::size_bytes),
+                         json::required("source_open_mode", &R::source_open_mode));
+}
 
 struct StreamEvidence {
   std::string sha256;       // the whole-source SHA-256 as the scan wrote it
   uint64_t bytes_read = 0;  // bytes that hash covers
+
+  friend bool operator==(const StreamEvidence&, const StreamEvidence&) = default;
 };
+
+constexpr auto json_record(json::tag<StreamEvidence>) {
+  using R = StreamEvidence;
+  return json::record<R>("StreamEvidence",
+                         json::required("sha256", &R::sha256),
+                         json::required("bytes_read", &R::bytes_read));
+}
 
 struct FrameEvidence {
   uint64_t candidate_count = 0;
@@ -65,6 +86,17 @@ struct ProfileEvidence {
   friend auto operator<=>(const ProfileEvidence&, const ProfileEvidence&) = default;
 };
 
+constexpr auto json_record(json::tag<ProfileEvidence>) {
+  using R = ProfileEvidence;
+  return json::record<R>("ProfileEvidence", json::required("width", &R::width), json::required("height", &R::height),
+                         json::required("slice_columns", &R::slice_columns),
+                         json::required("slice_rows", &R::slice_rows),
+                         json::required("slice_height", &R::slice_height),
+                         json::required("metadata_header_size", &R::metadata_header_size),
+                         json::required("metadata_atom_count", &R::metadata_atom_count),
+                         json::optional("metadata_layout_sha256", &R::metadata_layout_sha256));
+}
+
 struct GroupEvidence {
   uint64_t group_id = 0;
   uint64_t first_candidate_index = 0;
@@ -79,21 +111,44 @@ struct GroupEvidence {
   std::string start_reason;
   std::string physical_layout;
   ProfileEvidence profile;
+
+  friend bool operator==(const GroupEvidence&, const GroupEvidence&) = default;
 };
+
+constexpr auto json_record(json::tag<GroupEvidence>) {
+  using R = GroupEvidence;
+  return json::record<R>("GroupEvidence",
+                         json::required("group_id", &R::group_id),
+                         json::required("first_candidate_index", &R::first_candidate_index),
+                         json::required("last_candidate_index", &R::last_candidate_index),
+                         json::required("frame_count", &R::frame_count),
+                         json::required("start_offset", &R::start_offset),
+                         json::required("end_offset_exclusive", &R::end_offset_exclusive),
+                         json::required("extent_bytes", &R::extent_bytes),
+                         json::required("total_validated_frame_bytes", &R::total_validated_frame_bytes),
+                         json::required("intervening_bytes", &R::intervening_bytes),
+                         json::required("largest_inter_frame_gap_bytes", &R::largest_inter_frame_gap_bytes),
+                         json::required("start_reason", &R::start_reason),
+                         json::required("physical_layout", &R::physical_layout),
+                         json::required("profile", &R::profile));
+}
 
 struct GroupingEvidence {
   uint64_t group_count = 0;  // as the scan recorded it
   std::vector<GroupEvidence> groups;
+
+  friend bool operator==(const GroupingEvidence&, const GroupingEvidence&) = default;
 };
 
-struct AllocationSummaryEvidence {
-  uint64_t validated_candidates_correlated = 0;
-  uint64_t allocated_candidates = 0;
-  uint64_t available_candidates = 0;
-  uint64_t mixed_candidates = 0;
-  uint64_t outside_cluster_heap_candidates = 0;
-  uint64_t bitmap_unavailable_candidates = 0;
-};
+constexpr auto json_record(json::tag<GroupingEvidence>) {
+  using R = GroupingEvidence;
+  return json::record<R>("GroupingEvidence",
+                         json::required("group_count", &R::group_count),
+                         json::required("groups", &R::groups));
+}
+
+// The exFAT analysis's own summary, read under the name the scan evidence gives it.
+using AllocationSummaryEvidence = exfat::CorrelationSummary;
 
 struct GroupAllocationEvidence {
   uint64_t group_id = 0;
@@ -101,12 +156,34 @@ struct GroupAllocationEvidence {
   uint64_t clusters_intersected = 0;
   uint64_t allocated_clusters = 0;
   uint64_t available_clusters = 0;
+
+  friend bool operator==(const GroupAllocationEvidence&, const GroupAllocationEvidence&) = default;
 };
+
+constexpr auto json_record(json::tag<GroupAllocationEvidence>) {
+  using R = GroupAllocationEvidence;
+  return json::record<R>("GroupAllocationEvidence",
+                         json::required("group_id", &R::group_id),
+                         json::required("classification", &R::classification),
+                         json::required("clusters_intersected", &R::clusters_intersected),
+                         json::required("allocated_clusters", &R::allocated_clusters),
+                         json::required("available_clusters", &R::available_clusters));
+}
 
 struct ExfatEvidence {
   AllocationSummaryEvidence summary;
   std::vector<GroupAllocationEvidence> group_correlations;
+
+  friend bool operator==(const ExfatEvidence&, const ExfatEvidence&) = default;
 };
+
+constexpr auto json_record(json::tag<ExfatEvidence>) {
+  using R = ExfatEvidence;
+  return json::record<R>("ExfatEvidence",
+                         json::required("summary", &R::summary,
+                                        json::declaration<AllocationSummaryEvidence>().named("AllocationSummaryEvidence")),
+                         json::required("group_correlations", &R::group_correlations));
+}
 
 struct ScanEvidence {
   uint32_t schema_version = 0;
@@ -171,3 +248,11 @@ using CorrelationIndex = std::unordered_map<uint64_t, const GroupAllocationEvide
 common::Result<CorrelationIndex> check_scan_evidence(const ScanEvidence& evidence, bool allow_partial);
 
 }  // namespace recovery_catalog
+
+JSON_RECORD_EXTERN(recovery_catalog::SourceEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::StreamEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::ProfileEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::GroupEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::GroupingEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::GroupAllocationEvidence)
+JSON_RECORD_EXTERN(recovery_catalog::ExfatEvidence)

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "common/sha256.h"
@@ -65,15 +66,44 @@ struct ValidationCheck {
   std::string name;  // fixed snake_case name
   bool passed = false;
   std::string detail;  // fixed wording with the values read
+
+  friend bool operator==(const ValidationCheck&, const ValidationCheck&) = default;
 };
+
+// A check as the scan report gives it.
+constexpr auto json_record(json::tag<ValidationCheck>) {
+  using R = ValidationCheck;
+  return json::record<R>("ValidationCheck", json::required("name", &R::name),
+                         json::required("passed", &R::passed), json::required("detail", &R::detail));
+}
+// A check as the validation-check lines give it: their members stand in name order.
+inline constexpr auto kCheckLineOrder =
+    json::record<ValidationCheck>("ValidationCheck", json::required("detail", &ValidationCheck::detail),
+                                  json::required("name", &ValidationCheck::name),
+                                  json::required("passed", &ValidationCheck::passed));
 
 struct SensorRate {
   uint32_t numerator = 0;
   uint32_t denominator = 0;
   double frames_per_second = 0.0;
+
+  friend bool operator==(const SensorRate&, const SensorRate&) = default;
 };
 
+constexpr auto json_record(json::tag<SensorRate>) {
+  using R = SensorRate;
+  return json::record<R>("SensorRate", json::required("numerator", &R::numerator),
+                         json::required("denominator", &R::denominator),
+                         json::required("frames_per_second", &R::frames_per_second));
+}
+
 enum class PictureStatus { validated_complete, truncated_declared_region, rejected_structure };
+inline constexpr auto kPictureStatuses = json::enum_table<PictureStatus>({
+    {PictureStatus::validated_complete, "validated_complete"},
+    {PictureStatus::truncated_declared_region, "truncated_declared_region"},
+    {PictureStatus::rejected_structure, "rejected_structure"},
+});
+constexpr auto json_form(json::tag<PictureStatus>) { return kPictureStatuses; }
 std::string_view picture_status_name(PictureStatus status);
 
 // The result of validating one picture offset. Optional values are absent until the step
@@ -101,7 +131,27 @@ struct PictureCandidate {
   bool check(std::string name, bool passed, std::string detail);
   // Derives the status from the checks; applied once when validation ends.
   void finish();
+
+  friend bool operator==(const PictureCandidate&, const PictureCandidate&) = default;
 };
+
+constexpr auto json_record(json::tag<PictureCandidate>) {
+  using R = PictureCandidate;
+  return json::record<R>(
+      "PictureCandidate", json::required("picture_offset", &R::picture_offset),
+      json::optional("picture_size", &R::picture_size),
+      json::optional("picture_end_offset_exclusive", &R::picture_end_offset_exclusive),
+      json::optional("header_bytes_8_and_9", &R::header_bytes_8_and_9),
+      json::optional("slice_columns", &R::slice_columns), json::optional("slice_rows", &R::slice_rows),
+      json::optional("width", &R::width), json::optional("height", &R::height),
+      json::optional("slice_height", &R::slice_height), json::optional("slice_width_sum", &R::slice_width_sum),
+      json::optional("slice_offset_count", &R::slice_offset_count),
+      json::optional("first_slice_offset", &R::first_slice_offset),
+      json::optional("last_slice_offset", &R::last_slice_offset), json::required("status", &R::status),
+      json::required("matching_validated_frame_candidate_indices",
+                     &R::matching_validated_frame_candidate_indices),
+      json::required("checks", &R::checks));
+}
 
 struct FrameCandidate {
   std::optional<uint64_t> sample_offset;  // S
@@ -131,7 +181,32 @@ struct FrameCandidate {
 
   // Appends one check and returns `passed`.
   bool check(std::string name, bool passed, std::string detail);
+
+  friend bool operator==(const FrameCandidate&, const FrameCandidate&) = default;
 };
+
+constexpr auto json_record(json::tag<FrameCandidate>) {
+  using R = FrameCandidate;
+  return json::record<R>(
+      "FrameCandidate", json::optional("sample_offset", &R::sample_offset),
+      json::required("bmdf_marker_offset", &R::bmdf_marker_offset),
+      json::optional("metadata_header_size", &R::metadata_header_size),
+      json::optional("metadata_atom_count", &R::metadata_atom_count),
+      json::optional("metadata_layout_sha256", &R::metadata_layout_sha256),
+      json::optional("metadata_bytes_sha256", &R::metadata_bytes_sha256),
+      json::optional("sensor_rate", &R::sensor_rate), json::optional("picture_offset", &R::picture_offset),
+      json::optional("picture_size", &R::picture_size), json::optional("candidate_end", &R::candidate_end),
+      json::optional("header_bytes_8_and_9", &R::header_bytes_8_and_9),
+      json::optional("picture_encoding_version", &R::picture_encoding_version),
+      json::optional("picture_quantization_index", &R::picture_quantization_index),
+      json::optional("slice_columns", &R::slice_columns), json::optional("slice_rows", &R::slice_rows),
+      json::optional("width", &R::width), json::optional("height", &R::height),
+      json::optional("slice_height", &R::slice_height), json::optional("slice_width_sum", &R::slice_width_sum),
+      json::optional("slice_offset_count", &R::slice_offset_count),
+      json::optional("first_slice_offset", &R::first_slice_offset),
+      json::optional("last_slice_offset", &R::last_slice_offset), json::required("validated", &R::validated),
+      json::required("checks", &R::checks));
+}
 
 struct AdjacentValidatedOverlap {
   uint64_t earlier_candidate_index = 0;
@@ -140,8 +215,23 @@ struct AdjacentValidatedOverlap {
   uint64_t earlier_candidate_end = 0;
   uint64_t later_sample_offset = 0;
   uint64_t overlap_bytes = 0;
+
+  friend bool operator==(const AdjacentValidatedOverlap&, const AdjacentValidatedOverlap&) = default;
 };
 
+constexpr auto json_record(json::tag<AdjacentValidatedOverlap>) {
+  using R = AdjacentValidatedOverlap;
+  return json::record<R>("AdjacentValidatedOverlap",
+                         json::required("earlier_candidate_index", &R::earlier_candidate_index),
+                         json::required("later_candidate_index", &R::later_candidate_index),
+                         json::required("earlier_sample_offset", &R::earlier_sample_offset),
+                         json::required("earlier_candidate_end", &R::earlier_candidate_end),
+                         json::required("later_sample_offset", &R::later_sample_offset),
+                         json::required("overlap_bytes", &R::overlap_bytes));
+}
+
+// The candidate lists grow with the media: they are the members a streamed list takes over
+// when the report is written piece by piece.
 struct FrameScanReport {
   std::vector<FrameCandidate> candidates;  // in the order of the marker offsets handed in
   std::vector<AdjacentValidatedOverlap> adjacent_validated_overlaps;
@@ -152,7 +242,22 @@ struct FrameScanReport {
   uint64_t adjacent_validated_overlap_count = 0;
   uint32_t detector_version = kDetectorVersion;
   bool candidate_limit_reached = false;
+
+  friend bool operator==(const FrameScanReport&, const FrameScanReport&) = default;
 };
+
+constexpr auto json_record(json::tag<FrameScanReport>) {
+  using R = FrameScanReport;
+  return json::record<R>(
+      "FrameScanReport", json::required("detector_version", &R::detector_version),
+      json::required("candidates", &R::candidates), json::required("candidate_count", &R::candidate_count),
+      json::required("validated_count", &R::validated_count),
+      json::required("maximum_non_overlapping_validated_count", &R::maximum_non_overlapping_validated_count),
+      json::required("rejected_count", &R::rejected_count),
+      json::required("adjacent_validated_overlap_count", &R::adjacent_validated_overlap_count),
+      json::required("adjacent_validated_overlaps", &R::adjacent_validated_overlaps),
+      json::required("candidate_limit_reached", &R::candidate_limit_reached));
+}
 
 struct MetadataAtomValidation {
   std::optional<SensorRate> sensor_rate;  // only when well-formed
@@ -174,7 +279,24 @@ struct PictureScanReport {
   uint64_t validated_without_full_frame_count = 0;
   uint32_t detector_version = kDetectorVersion;
   bool candidate_limit_reached = false;
+
+  friend bool operator==(const PictureScanReport&, const PictureScanReport&) = default;
 };
+
+constexpr auto json_record(json::tag<PictureScanReport>) {
+  using R = PictureScanReport;
+  return json::record<R>(
+      "PictureScanReport", json::required("detector_version", &R::detector_version),
+      json::required("assessment", &R::assessment), json::required("candidates", &R::candidates),
+      json::required("candidate_count", &R::candidate_count),
+      json::required("validated_complete_count", &R::validated_complete_count),
+      json::required("truncated_declared_region_count", &R::truncated_declared_region_count),
+      json::required("rejected_structure_count", &R::rejected_structure_count),
+      json::required("validated_with_full_frame_count", &R::validated_with_full_frame_count),
+      json::required("validated_without_full_frame_count", &R::validated_without_full_frame_count),
+      json::required("candidate_limit_reached", &R::candidate_limit_reached),
+      json::required("limitations", &R::limitations));
+}
 
 // One progress record of a validation phase; phase_completed/phase_total count candidates.
 struct ValidationProgress {
@@ -273,9 +395,6 @@ json::Value picture_scan_json(const PictureScanReport& report);
 void write_json(json::DocumentWriter& writer, const FrameScanReport& report);
 void write_json(json::DocumentWriter& writer, const PictureScanReport& report);
 // One element of those sections' lists.
-json::Value frame_candidate_json(const FrameCandidate& candidate);
-json::Value picture_candidate_json(const PictureCandidate& candidate);
-json::Value adjacent_overlap_json(const AdjacentValidatedOverlap& overlap);
 // The validation-check lines, without their line feed.
 std::string frame_check_line(const FrameCandidate& candidate, uint64_t index);
 std::string picture_check_line(const PictureCandidate& candidate, uint64_t index);
@@ -284,3 +403,11 @@ std::string picture_check_line(const PictureCandidate& candidate, uint64_t index
 std::string hex_offset(uint64_t value);
 
 }  // namespace braw
+
+JSON_RECORD_EXTERN(braw::ValidationCheck)
+JSON_RECORD_EXTERN(braw::SensorRate)
+JSON_RECORD_EXTERN(braw::PictureCandidate)
+JSON_RECORD_EXTERN(braw::FrameCandidate)
+JSON_RECORD_EXTERN(braw::AdjacentValidatedOverlap)
+JSON_RECORD_EXTERN(braw::FrameScanReport)
+JSON_RECORD_EXTERN(braw::PictureScanReport)

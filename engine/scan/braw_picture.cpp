@@ -18,14 +18,7 @@ std::string hex_offset(uint64_t value) {
   return "0x" + std::string(digits, end);
 }
 
-std::string_view picture_status_name(PictureStatus status) {
-  switch (status) {
-    case PictureStatus::validated_complete: return "validated_complete";
-    case PictureStatus::truncated_declared_region: return "truncated_declared_region";
-    case PictureStatus::rejected_structure: return "rejected_structure";
-  }
-  return "rejected_structure";
-}
+std::string_view picture_status_name(PictureStatus status) { return kPictureStatuses.name(status); }
 
 bool PictureCandidate::check(std::string name, bool passed, std::string detail) {
   checks.push_back(ValidationCheck{std::move(name), passed, std::move(detail)});

@@ -6,7 +6,6 @@
 
 #include "engine/scan/braw.h"
 #include "engine/scan/braw_internal.h"
-#include "engine/scan/section_out.h"
 
 namespace braw {
 
@@ -57,49 +56,6 @@ class PhaseObserver {
   uint16_t span_bp_;
   uint64_t last_published_ = 0;
 };
-
-json::Value checks_json(const std::vector<ValidationCheck>& checks) {
-  json::Value list = json::Value::array();
-  for (const auto& c : checks) {
-    json::Value item = json::Value::object();
-    item.add("detail", c.detail);
-    item.add("name", c.name);
-    item.add("passed", c.passed);
-    list.push(std::move(item));
-  }
-  return list;
-}
-
-// Report order of a check's members differs from the line order.
-json::Value report_checks_json(const std::vector<ValidationCheck>& checks) {
-  json::Value list = json::Value::array();
-  for (const auto& c : checks) {
-    json::Value item = json::Value::object();
-    item.add("name", c.name);
-    item.add("passed", c.passed);
-    item.add("detail", c.detail);
-    list.push(std::move(item));
-  }
-  return list;
-}
-
-json::Value byte_pair_json(const std::optional<std::array<uint8_t, 2>>& bytes) {
-  if (!bytes) return json::Value();
-  json::Value pair = json::Value::array();
-  pair.push(unsigned{(*bytes)[0]});
-  pair.push(unsigned{(*bytes)[1]});
-  return pair;
-}
-
-template <typename T>
-json::Value optional_json(const std::optional<T>& value) {
-  if (!value) return json::Value();
-  if constexpr (std::is_integral_v<T> && sizeof(T) < sizeof(unsigned)) {
-    return json::Value(unsigned{*value});
-  } else {
-    return json::Value(*value);
-  }
-}
 
 // Takes over the earlier result for `index` when there is one for the same offset.
 template <typename Prevalidated, typename Candidate, typename Offset>
@@ -293,7 +249,7 @@ common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64
 
 std::string frame_check_line(const FrameCandidate& candidate, uint64_t index) {
   json::Value line = json::Value::object();
-  line.add("checks", checks_json(candidate.checks));
+  line.add("checks", json::to_json(candidate.checks, kCheckLineOrder));
   line.add("index", index);
   line.add("kind", "frame");
   line.add("marker_offset", candidate.bmdf_marker_offset);
@@ -302,135 +258,28 @@ std::string frame_check_line(const FrameCandidate& candidate, uint64_t index) {
 
 std::string picture_check_line(const PictureCandidate& candidate, uint64_t index) {
   json::Value line = json::Value::object();
-  line.add("checks", checks_json(candidate.checks));
+  line.add("checks", json::to_json(candidate.checks, kCheckLineOrder));
   line.add("index", index);
   line.add("kind", "picture");
   line.add("picture_offset", candidate.picture_offset);
   return json::to_compact_text(line);
 }
 
-json::Value frame_candidate_json(const FrameCandidate& c) {
-  json::Value item = json::Value::object();
-  item.add("sample_offset", optional_json(c.sample_offset));
-  item.add("bmdf_marker_offset", c.bmdf_marker_offset);
-  item.add("metadata_header_size", optional_json(c.metadata_header_size));
-  item.add("metadata_atom_count", optional_json(c.metadata_atom_count));
-  item.add("metadata_layout_sha256", optional_json(c.metadata_layout_sha256));
-  item.add("metadata_bytes_sha256", optional_json(c.metadata_bytes_sha256));
-  if (c.sensor_rate) {
-    json::Value rate = json::Value::object();
-    rate.add("numerator", c.sensor_rate->numerator);
-    rate.add("denominator", c.sensor_rate->denominator);
-    rate.add("frames_per_second", c.sensor_rate->frames_per_second);
-    item.add("sensor_rate", std::move(rate));
-  } else {
-    item.add("sensor_rate", json::Value());
-  }
-  item.add("picture_offset", optional_json(c.picture_offset));
-  item.add("picture_size", optional_json(c.picture_size));
-  item.add("candidate_end", optional_json(c.candidate_end));
-  item.add("header_bytes_8_and_9", byte_pair_json(c.header_bytes_8_and_9));
-  item.add("picture_encoding_version", optional_json(c.picture_encoding_version));
-  item.add("picture_quantization_index", optional_json(c.picture_quantization_index));
-  item.add("slice_columns", optional_json(c.slice_columns));
-  item.add("slice_rows", optional_json(c.slice_rows));
-  item.add("width", optional_json(c.width));
-  item.add("height", optional_json(c.height));
-  item.add("slice_height", optional_json(c.slice_height));
-  item.add("slice_width_sum", optional_json(c.slice_width_sum));
-  item.add("slice_offset_count", optional_json(c.slice_offset_count));
-  item.add("first_slice_offset", optional_json(c.first_slice_offset));
-  item.add("last_slice_offset", optional_json(c.last_slice_offset));
-  item.add("validated", c.validated);
-  item.add("checks", report_checks_json(c.checks));
-  return item;
-}
+json::Value frame_scan_json(const FrameScanReport& report) { return json::to_json(report); }
 
-json::Value adjacent_overlap_json(const AdjacentValidatedOverlap& o) {
-  json::Value item = json::Value::object();
-  item.add("earlier_candidate_index", o.earlier_candidate_index);
-  item.add("later_candidate_index", o.later_candidate_index);
-  item.add("earlier_sample_offset", o.earlier_sample_offset);
-  item.add("earlier_candidate_end", o.earlier_candidate_end);
-  item.add("later_sample_offset", o.later_sample_offset);
-  item.add("overlap_bytes", o.overlap_bytes);
-  return item;
-}
+json::Value picture_scan_json(const PictureScanReport& report) { return json::to_json(report); }
 
-json::Value picture_candidate_json(const PictureCandidate& c) {
-  json::Value item = json::Value::object();
-  item.add("picture_offset", c.picture_offset);
-  item.add("picture_size", optional_json(c.picture_size));
-  item.add("picture_end_offset_exclusive", optional_json(c.picture_end_offset_exclusive));
-  item.add("header_bytes_8_and_9", byte_pair_json(c.header_bytes_8_and_9));
-  item.add("slice_columns", optional_json(c.slice_columns));
-  item.add("slice_rows", optional_json(c.slice_rows));
-  item.add("width", optional_json(c.width));
-  item.add("height", optional_json(c.height));
-  item.add("slice_height", optional_json(c.slice_height));
-  item.add("slice_width_sum", optional_json(c.slice_width_sum));
-  item.add("slice_offset_count", optional_json(c.slice_offset_count));
-  item.add("first_slice_offset", optional_json(c.first_slice_offset));
-  item.add("last_slice_offset", optional_json(c.last_slice_offset));
-  item.add("status", std::string(picture_status_name(c.status)));
-  json::Value matches = json::Value::array();
-  for (uint64_t i : c.matching_validated_frame_candidate_indices) matches.push(i);
-  item.add("matching_validated_frame_candidate_indices", std::move(matches));
-  item.add("checks", report_checks_json(c.checks));
-  return item;
-}
+// A failed piece is reported by the writer's finish().
+void write_json(json::DocumentWriter& writer, const FrameScanReport& report) { (void)json::write(writer, report); }
 
-namespace {
-
-json::Value text_json(const std::string& text) { return json::Value(text); }
-
-template <typename Out>
-void frame_scan_members(Out& out, const FrameScanReport& report) {
-  out.member("detector_version", report.detector_version);
-  out.list("candidates", report.candidates, frame_candidate_json);
-  out.member("candidate_count", report.candidate_count);
-  out.member("validated_count", report.validated_count);
-  out.member("maximum_non_overlapping_validated_count",
-             report.maximum_non_overlapping_validated_count);
-  out.member("rejected_count", report.rejected_count);
-  out.member("adjacent_validated_overlap_count", report.adjacent_validated_overlap_count);
-  out.list("adjacent_validated_overlaps", report.adjacent_validated_overlaps,
-           adjacent_overlap_json);
-  out.member("candidate_limit_reached", report.candidate_limit_reached);
-}
-
-template <typename Out>
-void picture_scan_members(Out& out, const PictureScanReport& report) {
-  out.member("detector_version", report.detector_version);
-  out.member("assessment", report.assessment);
-  out.list("candidates", report.candidates, picture_candidate_json);
-  out.member("candidate_count", report.candidate_count);
-  out.member("validated_complete_count", report.validated_complete_count);
-  out.member("truncated_declared_region_count", report.truncated_declared_region_count);
-  out.member("rejected_structure_count", report.rejected_structure_count);
-  out.member("validated_with_full_frame_count", report.validated_with_full_frame_count);
-  out.member("validated_without_full_frame_count", report.validated_without_full_frame_count);
-  out.member("candidate_limit_reached", report.candidate_limit_reached);
-  out.list("limitations", report.limitations, text_json);
-}
-
-}  // namespace
-
-json::Value frame_scan_json(const FrameScanReport& report) {
-  return section_out::tree(report, [](auto& out, const auto& r) { frame_scan_members(out, r); });
-}
-
-json::Value picture_scan_json(const PictureScanReport& report) {
-  return section_out::tree(report, [](auto& out, const auto& r) { picture_scan_members(out, r); });
-}
-
-void write_json(json::DocumentWriter& writer, const FrameScanReport& report) {
-  section_out::stream(writer, report, [](auto& out, const auto& r) { frame_scan_members(out, r); });
-}
-
-void write_json(json::DocumentWriter& writer, const PictureScanReport& report) {
-  section_out::stream(writer, report,
-                      [](auto& out, const auto& r) { picture_scan_members(out, r); });
-}
+void write_json(json::DocumentWriter& writer, const PictureScanReport& report) { (void)json::write(writer, report); }
 
 }  // namespace braw
+
+JSON_RECORD_INSTANTIATE(braw::ValidationCheck)
+JSON_RECORD_INSTANTIATE(braw::SensorRate)
+JSON_RECORD_INSTANTIATE(braw::PictureCandidate)
+JSON_RECORD_INSTANTIATE(braw::FrameCandidate)
+JSON_RECORD_INSTANTIATE(braw::AdjacentValidatedOverlap)
+JSON_RECORD_INSTANTIATE(braw::FrameScanReport)
+JSON_RECORD_INSTANTIATE(braw::PictureScanReport)

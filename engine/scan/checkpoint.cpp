@@ -94,66 +94,13 @@ Result<std::string> source_anchor_sha256(const source::ReadAt& source) {
 std::string encode_hex() { return json::hex("bmdf"); }
 
 Result<CompletedCheckpointInput> completed_checkpoint_input_from_json(const json::Value& value) {
-  auto reader = TRY(json::RecordReader::open(
-      value, "CompletedCheckpointInput",
-      {"schema_version", "source_path", "source_size_bytes", "source_anchor_sha256",
-       "chunk_size_bytes", "next_offset", "completed", "pattern_hex", "maximum_hits", "markers",
-       "hit_limit_reached", "patterns_hex", "maximum_hits_per_pattern", "pattern_hits",
-       "pattern_hit_limit_reached", "hash_state"}));
-  CompletedCheckpointInput in;
-  in.schema_version = TRY(reader.u32("schema_version"));
-  in.source_path = TRY(reader.string("source_path"));
-  in.source_size_bytes = TRY(reader.u64("source_size_bytes"));
-  in.source_anchor_sha256 = TRY(reader.string("source_anchor_sha256"));
-  in.chunk_size_bytes = TRY(reader.u64("chunk_size_bytes"));
-  in.next_offset = TRY(reader.u64("next_offset"));
-  in.completed = TRY(reader.boolean("completed"));
-
-  in.pattern_hex = TRY(reader.optional_string("pattern_hex"));
-  in.maximum_hits = TRY(reader.optional_u64("maximum_hits"));
-  if (reader.optional_value("markers")) {
-    const json::Array* list = TRY(reader.array("markers"));
-    std::vector<uint64_t> markers;
-    markers.reserve(list->size());
-    for (const json::Value& m : *list) markers.push_back(TRY(json::to_u64(m)));
-    in.markers = std::move(markers);
-  }
-  in.hit_limit_reached = TRY(reader.optional_boolean("hit_limit_reached"));
-
-  if (reader.optional_value("patterns_hex")) {
-    const json::Array* list = TRY(reader.array("patterns_hex"));
-    std::vector<std::string> patterns;
-    patterns.reserve(list->size());
-    for (const json::Value& p : *list) patterns.push_back(TRY(json::to_string(p)));
-    in.patterns_hex = std::move(patterns);
-  }
-  in.maximum_hits_per_pattern = TRY(reader.optional_u64("maximum_hits_per_pattern"));
-  if (reader.optional_value("pattern_hits")) {
-    const json::Array* lists = TRY(reader.array("pattern_hits"));
-    std::vector<std::vector<uint64_t>> hits;
-    hits.reserve(lists->size());
-    for (const json::Value& one : *lists) {
-      const json::Array* list = one.as_array();
-      if (!list)
-        return json::error_at("invalid type: " + json::describe_unexpected(one) +
-                                  ", expected a sequence",
-                              one.position);
-      std::vector<uint64_t> offsets;
-      offsets.reserve(list->size());
-      for (const json::Value& m : *list) offsets.push_back(TRY(json::to_u64(m)));
-      hits.push_back(std::move(offsets));
-    }
-    in.pattern_hits = std::move(hits);
-  }
-  if (reader.optional_value("pattern_hit_limit_reached")) {
-    const json::Array* list = TRY(reader.array("pattern_hit_limit_reached"));
-    std::vector<bool> flags;
-    flags.reserve(list->size());
-    for (const json::Value& f : *list) flags.push_back(TRY(json::to_bool(f)));
-    in.pattern_hit_limit_reached = std::move(flags);
-  }
-  in.hash_state = TRY(resumable_sha256::completed_hash_length_from_json(reader.get("hash_state")));
-  return in;
+  // The array form holds every member and is measured before its values are read, so that a
+  // short array is refused as the record it fails to be rather than by its first value.
+  static constexpr auto kRecord = json::declaration<CompletedCheckpointInput>();
+  if (const json::Array* members = value.as_array(); members && members->size() != kRecord.size)
+    return json::invalid_length(members->size(), json::struct_with_elements(kRecord.name, kRecord.size),
+                                value.end_position);
+  return json::from_json<CompletedCheckpointInput>(value);
 }
 
 Result<MarkerCheckpoint> CompletedCheckpointInput::into_marker(
@@ -313,3 +260,5 @@ Status validate_completed_rebinding(const source::ReadAt& source,
 }
 
 }  // namespace checkpoint
+
+JSON_RECORD_INSTANTIATE(checkpoint::CompletedCheckpointInput)

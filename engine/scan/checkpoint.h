@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/sources/read_at.h"
 #include "engine/sources/resumable_sha256.h"
@@ -79,10 +80,32 @@ struct CompletedCheckpointInput {
   // The marker view for `requested_pattern`; the form is chosen by "pattern_hex". Consumes
   // the input.
   common::Result<MarkerCheckpoint> into_marker(std::string_view requested_pattern) &&;
+
+  friend bool operator==(const CompletedCheckpointInput&, const CompletedCheckpointInput&) = default;
 };
 
-// Reads the record from a parsed document: the seven required keys, the optional keys of both
-// forms, a key given twice refused, other keys ignored.
+// Read only: the seven required keys, the optional keys of both forms, a key given twice
+// refused, other keys ignored.
+constexpr auto json_record(json::tag<CompletedCheckpointInput>) {
+  using R = CompletedCheckpointInput;
+  return json::record<R>("CompletedCheckpointInput", json::required("schema_version", &R::schema_version),
+                         json::required("source_path", &R::source_path),
+                         json::required("source_size_bytes", &R::source_size_bytes),
+                         json::required("source_anchor_sha256", &R::source_anchor_sha256),
+                         json::required("chunk_size_bytes", &R::chunk_size_bytes),
+                         json::required("next_offset", &R::next_offset),
+                         json::required("completed", &R::completed),
+                         json::optional("pattern_hex", &R::pattern_hex),
+                         json::optional("maximum_hits", &R::maximum_hits),
+                         json::optional("markers", &R::markers),
+                         json::optional("hit_limit_reached", &R::hit_limit_reached),
+                         json::optional("patterns_hex", &R::patterns_hex),
+                         json::optional("maximum_hits_per_pattern", &R::maximum_hits_per_pattern),
+                         json::optional("pattern_hits", &R::pattern_hits),
+                         json::optional("pattern_hit_limit_reached", &R::pattern_hit_limit_reached),
+                         json::optional("hash_state", &R::hash_state));
+}
+
 common::Result<CompletedCheckpointInput> completed_checkpoint_input_from_json(
     const json::Value& value);
 
@@ -107,6 +130,8 @@ struct CompletedMarkerCheckpoint {
   uint32_t checkpoint_schema_version = 0;
   bool completed = true;
   bool hit_limit_reached = false;  // true only under the partial policy
+
+  friend bool operator==(const CompletedMarkerCheckpoint&, const CompletedMarkerCheckpoint&) = default;
 };
 
 // Loads a completed checkpoint for later work on `source`. `allow_partial` also accepts a
@@ -126,3 +151,5 @@ common::Status validate_completed_rebinding(const source::ReadAt& source,
 common::Result<std::string> canonical_path_text(const std::string& path);
 
 }  // namespace checkpoint
+
+JSON_RECORD_EXTERN(checkpoint::CompletedCheckpointInput)

@@ -80,24 +80,6 @@ bool is_hex_digest(const std::string& text) {
          std::all_of(text.begin(), text.end(), [](char c) { return hex_value(c) >= 0; });
 }
 
-Result<const json::Array*> sequence(const json::Value& value) {
-  if (const json::Array* a = value.as_array()) return a;
-  return json::error_at("invalid type: " + json::describe_unexpected(value) +
-                            ", expected a sequence",
-                        value.position);
-}
-
-// Reads the members a record requires: every member present is converted first (so that a
-// value of the wrong kind is reported before a missing member), then the first missing one
-// in `order` is reported.
-Status require_all(const json::RecordReader& reader, const std::vector<std::string_view>& order,
-                   const std::function<Status(std::string_view, const json::Value&)>& convert) {
-  for (std::string_view key : order)
-    if (const json::Value* v = reader.get(key)) TRY(convert(key, *v));
-  for (std::string_view key : order) TRY(reader.required_value(key));
-  return common::ok();
-}
-
 void put_le(uint8_t* at, uint64_t value, size_t width) {
   for (size_t i = 0; i < width; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -571,67 +553,14 @@ void remove_side_files(const ExtensionPaths& paths) {
 
 }  // namespace
 
-json::Value to_json(const ExtensionHeader& header) {
-  json::Value out = json::Value::object();
-  out.add("format", header.format);
-  out.add("parent_sha256", header.parent_sha256);
-  out.add("target_limit", header.target_limit);
-  out.add("start_offset", header.start_offset);
-  out.add("next_offset", header.next_offset);
-  out.add("hash_state", resumable_sha256::to_json(header.hash_state));
-  json::Value flags = json::Value::array();
-  for (bool flag : header.limit_reached) flags.push(flag);
-  out.add("limit_reached", std::move(flags));
-  out.add("hit_records", header.hit_records);
-  out.add("proof_records", header.proof_records);
-  return out;
-}
+json::Value to_json(const ExtensionHeader& header) { return json::to_json(header); }
 
 Result<ExtensionHeader> extension_header_from_json(const json::Value& value) {
-  static const std::vector<std::string_view> kFields = {
-      "format",     "parent_sha256", "target_limit", "start_offset", "next_offset",
-      "hash_state", "limit_reached", "hit_records",  "proof_records"};
-  const auto reader = TRY(json::RecordReader::open(value, "ExtensionHeader", kFields, true));
-  ExtensionHeader out;
-  TRY(require_all(reader, kFields, [&](std::string_view key, const json::Value& v) -> Status {
-    if (key == "format") out.format = TRY(json::to_u32(v));
-    else if (key == "parent_sha256") out.parent_sha256 = TRY(json::to_string(v));
-    else if (key == "target_limit") out.target_limit = TRY(json::to_u64(v));
-    else if (key == "start_offset") out.start_offset = TRY(json::to_u64(v));
-    else if (key == "next_offset") out.next_offset = TRY(json::to_u64(v));
-    else if (key == "hash_state") out.hash_state = TRY(resumable_sha256::sha256_state_from_json(v));
-    else if (key == "limit_reached")
-      for (const json::Value& flag : *TRY(sequence(v))) out.limit_reached.push_back(TRY(json::to_bool(flag)));
-    else if (key == "hit_records") out.hit_records = TRY(json::to_u64(v));
-    else if (key == "proof_records") out.proof_records = TRY(json::to_u64(v));
-    return common::ok();
-  }));
-  return out;
+  return json::from_json<ExtensionHeader>(value);
 }
 
 Result<ExtensionState> extension_state_from_json(const json::Value& value) {
-  static const std::vector<std::string_view> kRequired = {
-      "parent_sha256", "target_limit", "next_offset", "start_offset", "checkpoint", "hash_state"};
-  const auto reader = TRY(json::RecordReader::open(
-      value, "ExtensionState",
-      {"next_offset", "hash_state", "start_offset", "parent_sha256", "target_limit", "checkpoint",
-       "new_proofs"}));
-  ExtensionState out;
-  TRY(require_all(reader, kRequired, [&](std::string_view key, const json::Value& v) -> Status {
-    if (key == "parent_sha256") out.parent_sha256 = TRY(json::to_string(v));
-    else if (key == "target_limit") out.target_limit = TRY(json::to_u64(v));
-    else if (key == "next_offset") out.next_offset = TRY(json::to_u64(v));
-    else if (key == "start_offset") out.start_offset = TRY(json::to_u64(v));
-    else if (key == "checkpoint") out.checkpoint = TRY(combined_checkpoint_from_json(v));
-    else if (key == "hash_state") out.hash_state = TRY(resumable_sha256::sha256_state_from_json(v));
-    return common::ok();
-  }));
-  if (const json::Value* proofs = reader.optional_value("new_proofs")) {
-    std::vector<std::string> list;
-    for (const json::Value& p : *TRY(sequence(*proofs))) list.push_back(TRY(json::to_string(p)));
-    out.new_proofs = std::move(list);
-  }
-  return out;
+  return json::from_json<ExtensionState>(value);
 }
 
 ExtensionPaths extension_paths(const std::string& new_checkpoint_path) {
@@ -840,3 +769,6 @@ Status extend_completed_checkpoint(const source::FileSource& source,
 }
 
 }  // namespace combined_scan
+
+JSON_RECORD_INSTANTIATE(combined_scan::ExtensionHeader)
+JSON_RECORD_INSTANTIATE(combined_scan::ExtensionState)

@@ -35,6 +35,7 @@
 
 #include "engine/sources/artifact.h"
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/scan/combined_checkpoint.h"
 #include "engine/scan/device_progress.h"
@@ -78,10 +79,23 @@ struct ExtensionHeader {
   friend bool operator==(const ExtensionHeader&, const ExtensionHeader&) = default;
 };
 
-// Members in the order above.
-json::Value to_json(const ExtensionHeader& header);
 // Strict: all nine keys required (missing ones reported in the order above), a repeated key
 // refused, any other key refused with "unknown field `{}`, expected ...".
+constexpr auto json_record(json::tag<ExtensionHeader>) {
+  using R = ExtensionHeader;
+  return json::record<R>("ExtensionHeader", json::required("format", &R::format),
+                         json::required("parent_sha256", &R::parent_sha256),
+                         json::required("target_limit", &R::target_limit),
+                         json::required("start_offset", &R::start_offset),
+                         json::required("next_offset", &R::next_offset),
+                         json::required("hash_state", &R::hash_state),
+                         json::required("limit_reached", &R::limit_reached),
+                         json::required("hit_records", &R::hit_records),
+                         json::required("proof_records", &R::proof_records))
+      .strict();
+}
+
+json::Value to_json(const ExtensionHeader& header);
 common::Result<ExtensionHeader> extension_header_from_json(const json::Value& value);
 
 // The older single-document form of the progress file, still read but never written: the
@@ -94,9 +108,23 @@ struct ExtensionState {
   uint64_t target_limit = 0;
   CombinedCheckpoint checkpoint;
   std::optional<std::vector<std::string>> new_proofs;  // null or missing: absent
+
+  friend bool operator==(const ExtensionState&, const ExtensionState&) = default;
 };
 
-// Lenient: unknown keys ignored, a repeated key refused.
+// Lenient: unknown keys ignored, a repeated key refused. Missing members are reported in the
+// order above.
+constexpr auto json_record(json::tag<ExtensionState>) {
+  using R = ExtensionState;
+  return json::record<R>("ExtensionState", json::required("next_offset", &R::next_offset),
+                         json::required("hash_state", &R::hash_state),
+                         json::required("start_offset", &R::start_offset),
+                         json::required("parent_sha256", &R::parent_sha256),
+                         json::required("target_limit", &R::target_limit),
+                         json::required("checkpoint", &R::checkpoint),
+                         json::optional("new_proofs", &R::new_proofs));
+}
+
 common::Result<ExtensionState> extension_state_from_json(const json::Value& value);
 
 // The three side files of a new checkpoint path.
@@ -161,3 +189,6 @@ common::Status extend_completed_checkpoint(const source::FileSource& source,
                                            const ExtensionSettings& settings = {});
 
 }  // namespace combined_scan
+
+JSON_RECORD_EXTERN(combined_scan::ExtensionHeader)
+JSON_RECORD_EXTERN(combined_scan::ExtensionState)

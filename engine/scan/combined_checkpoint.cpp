@@ -32,82 +32,6 @@ constexpr const char* kMismatch =
 uint64_t bits_of(double value) { return std::bit_cast<uint64_t>(value); }
 double from_bits(uint64_t bits) { return std::bit_cast<double>(bits); }
 
-json::Value u64_array(const std::vector<uint64_t>& values) {
-  json::Value out = json::Value::array();
-  for (uint64_t v : values) out.push(v);
-  return out;
-}
-
-Result<const json::Array*> sequence(const json::Value& value) {
-  if (const json::Array* a = value.as_array()) return a;
-  return json::error_at("invalid type: " + json::describe_unexpected(value) +
-                            ", expected a sequence",
-                        value.position);
-}
-
-Result<std::vector<uint64_t>> u64_list(const json::Value& value) {
-  const json::Array* list = TRY(sequence(value));
-  std::vector<uint64_t> out;
-  out.reserve(list->size());
-  for (const json::Value& v : *list) out.push_back(TRY(json::to_u64(v)));
-  return out;
-}
-
-Result<std::vector<std::string>> string_list(const json::Value& value) {
-  const json::Array* list = TRY(sequence(value));
-  std::vector<std::string> out;
-  out.reserve(list->size());
-  for (const json::Value& v : *list) out.push_back(TRY(json::to_string(v)));
-  return out;
-}
-
-json::Value to_json(const EntropyPointCheckpoint& point) {
-  json::Value out = json::Value::object();
-  out.add("offset", point.offset);
-  out.add("bytes", point.bytes);
-  out.add("bits_per_byte_bits", point.bits_per_byte_bits);
-  return out;
-}
-
-Result<std::optional<EntropyPointCheckpoint>> entropy_point_from_json(const json::Value* value) {
-  if (!value) return std::optional<EntropyPointCheckpoint>();
-  auto reader = TRY(json::RecordReader::open(*value, "EntropyPointCheckpoint",
-                                             {"offset", "bytes", "bits_per_byte_bits"}));
-  EntropyPointCheckpoint point;
-  point.offset = TRY(reader.u64("offset"));
-  point.bytes = TRY(reader.u64("bytes"));
-  point.bits_per_byte_bits = TRY(reader.u64("bits_per_byte_bits"));
-  return std::optional<EntropyPointCheckpoint>(point);
-}
-
-json::Value to_json(const EntropyCheckpoint& entropy) {
-  json::Value out = json::Value::object();
-  out.add("counts", u64_array(entropy.counts));
-  out.add("block_used", entropy.block_used);
-  out.add("block_offset", entropy.block_offset);
-  out.add("block_count", entropy.block_count);
-  out.add("weighted_entropy_sum_bits", entropy.weighted_entropy_sum_bits);
-  out.add("minimum", entropy.minimum ? to_json(*entropy.minimum) : json::Value());
-  out.add("maximum", entropy.maximum ? to_json(*entropy.maximum) : json::Value());
-  return out;
-}
-
-Result<EntropyCheckpoint> entropy_checkpoint_from_json(const json::Value& value) {
-  auto reader = TRY(json::RecordReader::open(
-      value, "EntropyCheckpoint",
-      {"counts", "block_used", "block_offset", "block_count", "weighted_entropy_sum_bits",
-       "minimum", "maximum"}));
-  EntropyCheckpoint out;
-  out.counts = TRY(u64_list(*TRY(reader.required_value("counts"))));
-  out.block_used = TRY(reader.u64("block_used"));
-  out.block_offset = TRY(reader.u64("block_offset"));
-  out.block_count = TRY(reader.u64("block_count"));
-  out.weighted_entropy_sum_bits = TRY(reader.u64("weighted_entropy_sum_bits"));
-  out.minimum = TRY(entropy_point_from_json(reader.optional_value("minimum")));
-  out.maximum = TRY(entropy_point_from_json(reader.optional_value("maximum")));
-  return out;
-}
-
 std::optional<EntropyPoint> working_point(const std::optional<EntropyPointCheckpoint>& saved) {
   if (!saved) return std::nullopt;
   return EntropyPoint{saved->offset, saved->bytes, from_bits(saved->bits_per_byte_bits)};
@@ -193,80 +117,10 @@ Result<SignatureCandidate> signature_candidate_from_json(const json::Value& valu
   return json::from_json<SignatureCandidate>(value);
 }
 
-json::Value to_json(const CombinedCheckpoint& c) {
-  json::Value out = json::Value::object();
-  out.add("schema_version", c.schema_version);
-  out.add("source_path", c.source_path);
-  out.add("source_size_bytes", c.source_size_bytes);
-  out.add("source_anchor_sha256", c.source_anchor_sha256);
-  json::Value patterns = json::Value::array();
-  for (const auto& p : c.patterns_hex) patterns.push(p);
-  out.add("patterns_hex", std::move(patterns));
-  out.add("chunk_size_bytes", c.chunk_size_bytes);
-  out.add("entropy_block_size_bytes", c.entropy_block_size_bytes);
-  out.add("maximum_hits_per_pattern", c.maximum_hits_per_pattern);
-  out.add("collect_signature_candidates", c.collect_signature_candidates);
-  out.add("next_offset", c.next_offset);
-  out.add("hash_state", resumable_sha256::to_json(c.hash_state));
-  if (c.range_sha256) {
-    json::Value ranges = json::Value::array();
-    for (const auto& r : *c.range_sha256) ranges.push(r);
-    out.add("range_sha256", std::move(ranges));
-  } else {
-    out.add("range_sha256", json::Value());
-  }
-  out.add("entropy", to_json(c.entropy));
-  json::Value hits = json::Value::array();
-  for (const auto& list : c.pattern_hits) hits.push(u64_array(list));
-  out.add("pattern_hits", std::move(hits));
-  json::Value limits = json::Value::array();
-  for (bool flag : c.pattern_hit_limit_reached) limits.push(flag);
-  out.add("pattern_hit_limit_reached", std::move(limits));
-  json::Value candidates = json::Value::array();
-  for (const auto& candidate : c.signature_candidates) candidates.push(to_json(candidate));
-  out.add("signature_candidates", std::move(candidates));
-  out.add("signature_candidate_limit_reached", c.signature_candidate_limit_reached);
-  out.add("next_candidate_offset", c.next_candidate_offset);
-  out.add("completed", c.completed);
-  return out;
-}
+json::Value to_json(const CombinedCheckpoint& checkpoint) { return json::to_json(checkpoint); }
 
 Result<CombinedCheckpoint> combined_checkpoint_from_json(const json::Value& value) {
-  auto reader = TRY(json::RecordReader::open(
-      value, "CombinedCheckpoint",
-      {"schema_version", "source_path", "source_size_bytes", "source_anchor_sha256",
-       "patterns_hex", "chunk_size_bytes", "entropy_block_size_bytes", "maximum_hits_per_pattern",
-       "collect_signature_candidates", "next_offset", "hash_state", "range_sha256", "entropy",
-       "pattern_hits", "pattern_hit_limit_reached", "signature_candidates",
-       "signature_candidate_limit_reached", "next_candidate_offset", "completed"}));
-  CombinedCheckpoint c;
-  c.schema_version = TRY(reader.u32("schema_version"));
-  c.source_path = TRY(reader.string("source_path"));
-  c.source_size_bytes = TRY(reader.u64("source_size_bytes"));
-  c.source_anchor_sha256 = TRY(reader.string("source_anchor_sha256"));
-  c.patterns_hex = TRY(string_list(*TRY(reader.required_value("patterns_hex"))));
-  c.chunk_size_bytes = TRY(reader.u64("chunk_size_bytes"));
-  c.entropy_block_size_bytes = TRY(reader.u64("entropy_block_size_bytes"));
-  c.maximum_hits_per_pattern = TRY(reader.u64("maximum_hits_per_pattern"));
-  c.collect_signature_candidates = TRY(reader.boolean("collect_signature_candidates"));
-  c.next_offset = TRY(reader.u64("next_offset"));
-  c.hash_state =
-      TRY(resumable_sha256::sha256_state_from_json(*TRY(reader.required_value("hash_state"))));
-  if (const json::Value* ranges = reader.optional_value("range_sha256"))
-    c.range_sha256 = TRY(string_list(*ranges));
-  c.entropy = TRY(entropy_checkpoint_from_json(*TRY(reader.required_value("entropy"))));
-  for (const json::Value& list : *TRY(sequence(*TRY(reader.required_value("pattern_hits")))))
-    c.pattern_hits.push_back(TRY(u64_list(list)));
-  for (const json::Value& flag :
-       *TRY(sequence(*TRY(reader.required_value("pattern_hit_limit_reached")))))
-    c.pattern_hit_limit_reached.push_back(TRY(json::to_bool(flag)));
-  for (const json::Value& candidate :
-       *TRY(sequence(*TRY(reader.required_value("signature_candidates")))))
-    c.signature_candidates.push_back(TRY(signature_candidate_from_json(candidate)));
-  c.signature_candidate_limit_reached = TRY(reader.boolean("signature_candidate_limit_reached"));
-  c.next_candidate_offset = TRY(reader.u64("next_candidate_offset"));
-  c.completed = TRY(reader.boolean("completed"));
-  return c;
+  return json::from_json<CombinedCheckpoint>(value);
 }
 
 std::string checkpoint_text(const CombinedCheckpoint& checkpoint) {
@@ -536,3 +390,8 @@ Result<uint64_t> save_checkpoint(const std::string& path, CombinedCheckpoint& ch
 }
 
 }  // namespace combined_scan
+
+JSON_RECORD_INSTANTIATE(combined_scan::EntropyPointCheckpoint)
+JSON_RECORD_INSTANTIATE(combined_scan::EntropyCheckpoint)
+JSON_RECORD_INSTANTIATE(combined_scan::CombinedCheckpoint)
+JSON_RECORD_INSTANTIATE(combined_scan::EntropyPoint)

@@ -25,6 +25,7 @@
 #include "common/json.h"
 #include "common/json_record.h"
 #include "common/result.h"
+#include "engine/carve/carve_report.h"
 #include "engine/carve/file_carve.h"
 #include "engine/scan/device_progress.h"
 #include "engine/sources/analysis.h"
@@ -79,19 +80,9 @@ struct SourceIdentity {
   std::string anchor_sha256;
 };
 
-// A place where a carvable file or a run of frames begins; the format is written as its name.
-struct SignatureCandidate {
-  uint64_t offset = 0;
-  file_carve::CarveFormat format = file_carve::CarveFormat::quick_time;
-
-  friend bool operator==(const SignatureCandidate&, const SignatureCandidate&) = default;
-};
-
-constexpr auto json_record(json::tag<SignatureCandidate>) {
-  using R = SignatureCandidate;
-  return json::record<R>("SignatureCandidate", json::required("offset", &R::offset),
-                         json::required("format", &R::format));
-}
+// A place where a carvable file or a run of frames begins: the carver's own record, which
+// reads the scan's candidates back, so the two sides share one declaration.
+using SignatureCandidate = file_carve::SignatureCandidate;
 
 json::Value to_json(const SignatureCandidate& candidate);
 common::Result<SignatureCandidate> signature_candidate_from_json(const json::Value& value);
@@ -104,6 +95,13 @@ struct EntropyPointCheckpoint {
   friend bool operator==(const EntropyPointCheckpoint&, const EntropyPointCheckpoint&) = default;
 };
 
+constexpr auto json_record(json::tag<EntropyPointCheckpoint>) {
+  using R = EntropyPointCheckpoint;
+  return json::record<R>("EntropyPointCheckpoint", json::required("offset", &R::offset),
+                         json::required("bytes", &R::bytes),
+                         json::required("bits_per_byte_bits", &R::bits_per_byte_bits));
+}
+
 struct EntropyCheckpoint {
   std::vector<uint64_t> counts;  // 256 counters of the current block, index = byte value
   uint64_t block_used = 0;       // 0 in a completed checkpoint
@@ -115,6 +113,16 @@ struct EntropyCheckpoint {
 
   friend bool operator==(const EntropyCheckpoint&, const EntropyCheckpoint&) = default;
 };
+
+constexpr auto json_record(json::tag<EntropyCheckpoint>) {
+  using R = EntropyCheckpoint;
+  return json::record<R>("EntropyCheckpoint", json::required("counts", &R::counts),
+                         json::required("block_used", &R::block_used),
+                         json::required("block_offset", &R::block_offset),
+                         json::required("block_count", &R::block_count),
+                         json::required("weighted_entropy_sum_bits", &R::weighted_entropy_sum_bits),
+                         json::optional("minimum", &R::minimum), json::optional("maximum", &R::maximum));
+}
 
 struct CombinedCheckpoint {
   uint32_t schema_version = kCheckpointSchemaVersion;
@@ -143,6 +151,31 @@ struct CombinedCheckpoint {
   friend bool operator==(const CombinedCheckpoint&, const CombinedCheckpoint&) = default;
 };
 
+// The candidates grow with the media: a streamed list can take the vector's place.
+constexpr auto json_record(json::tag<CombinedCheckpoint>) {
+  using R = CombinedCheckpoint;
+  return json::record<R>("CombinedCheckpoint", json::required("schema_version", &R::schema_version),
+                         json::required("source_path", &R::source_path),
+                         json::required("source_size_bytes", &R::source_size_bytes),
+                         json::required("source_anchor_sha256", &R::source_anchor_sha256),
+                         json::required("patterns_hex", &R::patterns_hex),
+                         json::required("chunk_size_bytes", &R::chunk_size_bytes),
+                         json::required("entropy_block_size_bytes", &R::entropy_block_size_bytes),
+                         json::required("maximum_hits_per_pattern", &R::maximum_hits_per_pattern),
+                         json::required("collect_signature_candidates", &R::collect_signature_candidates),
+                         json::required("next_offset", &R::next_offset),
+                         json::required("hash_state", &R::hash_state),
+                         json::optional("range_sha256", &R::range_sha256),
+                         json::required("entropy", &R::entropy),
+                         json::required("pattern_hits", &R::pattern_hits),
+                         json::required("pattern_hit_limit_reached", &R::pattern_hit_limit_reached),
+                         json::required("signature_candidates", &R::signature_candidates),
+                         json::required("signature_candidate_limit_reached",
+                                        &R::signature_candidate_limit_reached),
+                         json::required("next_candidate_offset", &R::next_candidate_offset),
+                         json::required("completed", &R::completed));
+}
+
 // Members in the order written; the extension writes the same value in pretty form.
 json::Value to_json(const CombinedCheckpoint& checkpoint);
 // Every member required except "range_sha256" and the extremes of "entropy" (missing or null:
@@ -160,7 +193,17 @@ struct EntropyPoint {
   uint64_t offset = 0;
   uint64_t bytes = 0;
   double bits_per_byte = 0;
+
+  friend bool operator==(const EntropyPoint&, const EntropyPoint&) = default;
 };
+
+constexpr auto json_record(json::tag<EntropyPoint>) {
+  using R = EntropyPoint;
+  return json::record<R>("EntropyPoint",
+                         json::required("offset", &R::offset),
+                         json::required("bytes", &R::bytes),
+                         json::required("bits_per_byte", &R::bits_per_byte));
+}
 
 struct EntropyState {
   std::array<uint64_t, kEntropyCounters> counts{};
@@ -238,3 +281,8 @@ common::Result<uint64_t> save_checkpoint(
     platform::FileSystem& fs = platform::linux_file_system());
 
 }  // namespace combined_scan
+
+JSON_RECORD_EXTERN(combined_scan::EntropyPointCheckpoint)
+JSON_RECORD_EXTERN(combined_scan::EntropyCheckpoint)
+JSON_RECORD_EXTERN(combined_scan::CombinedCheckpoint)
+JSON_RECORD_EXTERN(combined_scan::EntropyPoint)

@@ -1,6 +1,5 @@
 #include "engine/scan/continuity.h"
 
-#include "engine/scan/section_out.h"
 
 #include <algorithm>
 #include <array>
@@ -127,14 +126,7 @@ common::Status find_prefix(const source::ReadAt& source, uint64_t f, ContainerBo
 
 }  // namespace
 
-std::string_view container_prefix_kind_name(ContainerPrefixKind kind) {
-  switch (kind) {
-    case ContainerPrefixKind::ftyp: return "ftyp";
-    case ContainerPrefixKind::wide: return "wide";
-    case ContainerPrefixKind::none: return "none";
-  }
-  return "none";
-}
+std::string_view container_prefix_kind_name(ContainerPrefixKind kind) { return kContainerPrefixKinds.name(kind); }
 
 MetadataContinuityReport analyze_metadata_continuity(
     std::span<const braw::FrameCandidate> candidates) {
@@ -216,87 +208,22 @@ common::Result<ContainerBoundaryReport> discover_container_boundaries(
   return report;
 }
 
-json::Value layout_change_boundary_json(const LayoutChangeBoundary& change) {
-  json::Value item = json::Value::object();
-  item.add("earlier_candidate_index", change.earlier_candidate_index);
-  item.add("later_candidate_index", change.later_candidate_index);
-  item.add("earlier_sample_offset", change.earlier_sample_offset);
-  item.add("later_sample_offset", change.later_sample_offset);
-  item.add("earlier_layout_sha256", change.earlier_layout_sha256);
-  item.add("later_layout_sha256", change.later_layout_sha256);
-  return item;
-}
+json::Value metadata_continuity_json(const MetadataContinuityReport& report) { return json::to_json(report); }
 
-json::Value container_boundary_json(const ContainerBoundary& b) {
-  json::Value item = json::Value::object();
-  item.add("candidate_index", b.candidate_index);
-  item.add("candidate_sample_offset", b.candidate_sample_offset);
-  item.add("container_start_offset", b.container_start_offset);
-  item.add("prefix_kind", container_prefix_kind_name(b.prefix_kind));
-  item.add("ftyp_major_brand", b.ftyp_major_brand);
-  item.add("mdat_offset", b.mdat_offset);
-  item.add("mdat_header_size", b.mdat_header_size);
-  item.add("mdat_declared_size", b.mdat_declared_size);
-  item.add("mdat_declared_end", b.mdat_declared_end);
-  item.add("candidate_fits_declared_mdat", b.candidate_fits_declared_mdat);
-  return item;
-}
+json::Value container_boundaries_json(const ContainerBoundaryReport& report) { return json::to_json(report); }
 
-namespace {
-
-json::Value text_json(const std::string& text) { return json::Value(text); }
-
-template <typename Out>
-void continuity_members(Out& out, const MetadataContinuityReport& report) {
-  out.member("analyzer_version", report.analyzer_version);
-  out.member("assessment", report.assessment);
-  out.member("exact_fingerprint_maximum_header_bytes",
-             report.exact_fingerprint_maximum_header_bytes);
-  out.member("validated_frames_considered", report.validated_frames_considered);
-  out.member("validated_frames_without_layout_fingerprint",
-             report.validated_frames_without_layout_fingerprint);
-  out.member("unique_layout_fingerprint_count", report.unique_layout_fingerprint_count);
-  out.member("unique_exact_metadata_fingerprint_count",
-             report.unique_exact_metadata_fingerprint_count);
-  out.member("adjacent_pairs_considered", report.adjacent_pairs_considered);
-  out.member("adjacent_same_layout_count", report.adjacent_same_layout_count);
-  out.member("adjacent_layout_change_count", report.adjacent_layout_change_count);
-  out.member("adjacent_exact_metadata_same_count", report.adjacent_exact_metadata_same_count);
-  out.member("adjacent_exact_metadata_changed_count",
-             report.adjacent_exact_metadata_changed_count);
-  out.member("adjacent_exact_metadata_unavailable_count",
-             report.adjacent_exact_metadata_unavailable_count);
-  out.list("layout_change_boundaries", report.layout_change_boundaries,
-           layout_change_boundary_json);
-  out.list("limitations", report.limitations, text_json);
-}
-
-template <typename Out>
-void boundaries_members(Out& out, const ContainerBoundaryReport& report) {
-  out.member("detector_version", report.detector_version);
-  out.list("boundaries", report.boundaries, container_boundary_json);
-  out.member("boundary_count", report.boundary_count);
-  out.member("ftyp_prefixed_count", report.ftyp_prefixed_count);
-  out.member("wide_prefixed_count", report.wide_prefixed_count);
-  out.member("mdat_only_count", report.mdat_only_count);
-}
-
-}  // namespace
-
-json::Value metadata_continuity_json(const MetadataContinuityReport& report) {
-  return section_out::tree(report, [](auto& out, const auto& r) { continuity_members(out, r); });
-}
-
-json::Value container_boundaries_json(const ContainerBoundaryReport& report) {
-  return section_out::tree(report, [](auto& out, const auto& r) { boundaries_members(out, r); });
-}
-
+// A failed piece is reported by the writer's finish().
 void write_json(json::DocumentWriter& writer, const MetadataContinuityReport& report) {
-  section_out::stream(writer, report, [](auto& out, const auto& r) { continuity_members(out, r); });
+  (void)json::write(writer, report);
 }
 
 void write_json(json::DocumentWriter& writer, const ContainerBoundaryReport& report) {
-  section_out::stream(writer, report, [](auto& out, const auto& r) { boundaries_members(out, r); });
+  (void)json::write(writer, report);
 }
 
 }  // namespace image_scan
+
+JSON_RECORD_INSTANTIATE(image_scan::LayoutChangeBoundary)
+JSON_RECORD_INSTANTIATE(image_scan::MetadataContinuityReport)
+JSON_RECORD_INSTANTIATE(image_scan::ContainerBoundary)
+JSON_RECORD_INSTANTIATE(image_scan::ContainerBoundaryReport)

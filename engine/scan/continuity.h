@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "engine/scan/braw.h"
@@ -39,7 +40,20 @@ struct LayoutChangeBoundary {
   uint64_t later_sample_offset = 0;    // 0 when the candidate has none
   std::string earlier_layout_sha256;
   std::string later_layout_sha256;
+
+  friend bool operator==(const LayoutChangeBoundary&, const LayoutChangeBoundary&) = default;
 };
+
+constexpr auto json_record(json::tag<LayoutChangeBoundary>) {
+  using R = LayoutChangeBoundary;
+  return json::record<R>("LayoutChangeBoundary",
+                         json::required("earlier_candidate_index", &R::earlier_candidate_index),
+                         json::required("later_candidate_index", &R::later_candidate_index),
+                         json::required("earlier_sample_offset", &R::earlier_sample_offset),
+                         json::required("later_sample_offset", &R::later_sample_offset),
+                         json::required("earlier_layout_sha256", &R::earlier_layout_sha256),
+                         json::required("later_layout_sha256", &R::later_layout_sha256));
+}
 
 struct MetadataContinuityReport {
   uint32_t analyzer_version = kContinuityAnalyzerVersion;
@@ -57,9 +71,37 @@ struct MetadataContinuityReport {
   uint64_t adjacent_exact_metadata_unavailable_count = 0;
   std::vector<LayoutChangeBoundary> layout_change_boundaries;  // in pair order
   std::vector<std::string> limitations;
+
+  friend bool operator==(const MetadataContinuityReport&, const MetadataContinuityReport&) = default;
 };
 
+constexpr auto json_record(json::tag<MetadataContinuityReport>) {
+  using R = MetadataContinuityReport;
+  return json::record<R>("MetadataContinuityReport",
+                         json::required("analyzer_version", &R::analyzer_version),
+                         json::required("assessment", &R::assessment),
+                         json::required("exact_fingerprint_maximum_header_bytes", &R::exact_fingerprint_maximum_header_bytes),
+                         json::required("validated_frames_considered", &R::validated_frames_considered),
+                         json::required("validated_frames_without_layout_fingerprint", &R::validated_frames_without_layout_fingerprint),
+                         json::required("unique_layout_fingerprint_count", &R::unique_layout_fingerprint_count),
+                         json::required("unique_exact_metadata_fingerprint_count", &R::unique_exact_metadata_fingerprint_count),
+                         json::required("adjacent_pairs_considered", &R::adjacent_pairs_considered),
+                         json::required("adjacent_same_layout_count", &R::adjacent_same_layout_count),
+                         json::required("adjacent_layout_change_count", &R::adjacent_layout_change_count),
+                         json::required("adjacent_exact_metadata_same_count", &R::adjacent_exact_metadata_same_count),
+                         json::required("adjacent_exact_metadata_changed_count", &R::adjacent_exact_metadata_changed_count),
+                         json::required("adjacent_exact_metadata_unavailable_count", &R::adjacent_exact_metadata_unavailable_count),
+                         json::required("layout_change_boundaries", &R::layout_change_boundaries),
+                         json::required("limitations", &R::limitations));
+}
+
 enum class ContainerPrefixKind { ftyp, wide, none };
+inline constexpr auto kContainerPrefixKinds = json::enum_table<ContainerPrefixKind>({
+    {ContainerPrefixKind::ftyp, "ftyp"},
+    {ContainerPrefixKind::wide, "wide"},
+    {ContainerPrefixKind::none, "none"},
+});
+constexpr auto json_form(json::tag<ContainerPrefixKind>) { return kContainerPrefixKinds; }
 std::string_view container_prefix_kind_name(ContainerPrefixKind kind);
 
 struct ContainerBoundary {
@@ -75,7 +117,24 @@ struct ContainerBoundary {
   uint64_t mdat_declared_size = 0;
   uint64_t mdat_declared_end = 0;
   bool candidate_fits_declared_mdat = true;  // a frame that does not fit is no boundary
+
+  friend bool operator==(const ContainerBoundary&, const ContainerBoundary&) = default;
 };
+
+constexpr auto json_record(json::tag<ContainerBoundary>) {
+  using R = ContainerBoundary;
+  return json::record<R>("ContainerBoundary",
+                         json::required("candidate_index", &R::candidate_index),
+                         json::required("candidate_sample_offset", &R::candidate_sample_offset),
+                         json::required("container_start_offset", &R::container_start_offset),
+                         json::required("prefix_kind", &R::prefix_kind),
+                         json::optional("ftyp_major_brand", &R::ftyp_major_brand),
+                         json::required("mdat_offset", &R::mdat_offset),
+                         json::required("mdat_header_size", &R::mdat_header_size),
+                         json::required("mdat_declared_size", &R::mdat_declared_size),
+                         json::required("mdat_declared_end", &R::mdat_declared_end),
+                         json::required("candidate_fits_declared_mdat", &R::candidate_fits_declared_mdat));
+}
 
 struct ContainerBoundaryReport {
   uint32_t detector_version = kContainerBoundaryDetectorVersion;
@@ -84,7 +143,20 @@ struct ContainerBoundaryReport {
   uint64_t ftyp_prefixed_count = 0;
   uint64_t wide_prefixed_count = 0;
   uint64_t mdat_only_count = 0;
+
+  friend bool operator==(const ContainerBoundaryReport&, const ContainerBoundaryReport&) = default;
 };
+
+constexpr auto json_record(json::tag<ContainerBoundaryReport>) {
+  using R = ContainerBoundaryReport;
+  return json::record<R>("ContainerBoundaryReport",
+                         json::required("detector_version", &R::detector_version),
+                         json::required("boundaries", &R::boundaries),
+                         json::required("boundary_count", &R::boundary_count),
+                         json::required("ftyp_prefixed_count", &R::ftyp_prefixed_count),
+                         json::required("wide_prefixed_count", &R::wide_prefixed_count),
+                         json::required("mdat_only_count", &R::mdat_only_count));
+}
 
 // Reads the candidate list only; never fails.
 MetadataContinuityReport analyze_metadata_continuity(
@@ -102,7 +174,10 @@ json::Value container_boundaries_json(const ContainerBoundaryReport& report);
 // The same texts streamed, one list element's tree at a time.
 void write_json(json::DocumentWriter& writer, const MetadataContinuityReport& report);
 void write_json(json::DocumentWriter& writer, const ContainerBoundaryReport& report);
-json::Value layout_change_boundary_json(const LayoutChangeBoundary& change);
-json::Value container_boundary_json(const ContainerBoundary& boundary);
 
 }  // namespace image_scan
+
+JSON_RECORD_EXTERN(image_scan::LayoutChangeBoundary)
+JSON_RECORD_EXTERN(image_scan::MetadataContinuityReport)
+JSON_RECORD_EXTERN(image_scan::ContainerBoundary)
+JSON_RECORD_EXTERN(image_scan::ContainerBoundaryReport)

@@ -101,3 +101,6 @@ Result<std::optional<read_stability::ReadStability>> run_scan_read_check(
   writer.read_stability = *checked;
   return Outcome(*checked);
 }
+
+JSON_RECORD_INSTANTIATE(ScanGroupSummary)
+JSON_RECORD_INSTANTIATE(DeviceScanProgress)

@@ -197,3 +197,6 @@ struct DeviceProgressWriter {
 common::Result<std::optional<read_stability::ReadStability>> run_scan_read_check(
     DeviceProgressWriter& writer, const source::FileSource& source, uint64_t alignment,
     const std::function<common::Status()>& check_parent);
+
+JSON_RECORD_EXTERN(ScanGroupSummary)
+JSON_RECORD_EXTERN(DeviceScanProgress)

@@ -4,84 +4,6 @@
 
 namespace {
 
-json::Value entropy_point_json(const std::optional<combined_scan::EntropyPoint>& point) {
-  if (!point) return json::Value(nullptr);
-  json::Value v = json::Value::object();
-  v.add("offset", point->offset);
-  v.add("bytes", point->bytes);
-  v.add("bits_per_byte", point->bits_per_byte);
-  return v;
-}
-
-json::Value single_pass_json(const SinglePassTimings& t) {
-  json::Value v = json::Value::object();
-  v.add("resume_verification_seconds", t.resume_verification_seconds);
-  v.add("read_seconds", t.read_seconds);
-  v.add("source_hash_seconds", t.source_hash_seconds);
-  v.add("block_hash_seconds", t.block_hash_seconds);
-  v.add("entropy_seconds", t.entropy_seconds);
-  v.add("marker_search_seconds", t.marker_search_seconds);
-  v.add("signature_seconds", t.signature_seconds);
-  v.add("checkpoint_seconds", t.checkpoint_seconds);
-  v.add("checkpoint_saves", t.checkpoint_saves);
-  v.add("checkpoint_bytes_written", t.checkpoint_bytes_written);
-  v.add("bytes_read", t.bytes_read);
-  v.add("total_seconds", t.total_seconds);
-  return v;
-}
-
-json::Value timings_json(const DeviceScanTimings& t) {
-  json::Value v = json::Value::object();
-  v.add("single_pass", single_pass_json(t.single_pass));
-  v.add("frame_validation_seconds", t.frame_validation_seconds);
-  v.add("picture_validation_seconds", t.picture_validation_seconds);
-  v.add("boundaries_and_grouping_seconds", t.boundaries_and_grouping_seconds);
-  v.add("allocation_analysis_seconds", t.allocation_analysis_seconds);
-  v.add("total_before_report_seconds", t.total_before_report_seconds);
-  v.add("process", process_guard::resource_usage_json(t.process));
-  return v;
-}
-
-json::Value execution_json(const DeviceScanExecution& e) {
-  json::Value v = json::Value::object();
-  v.add("marker_scan_mode", e.marker_scan_mode);
-  v.add("checkpoint_path", e.checkpoint_path ? json::Value(*e.checkpoint_path) : json::Value(nullptr));
-  v.add("resumed_from_offset", e.resumed_from_offset);
-  v.add("final_marker_scan_offset", e.final_marker_scan_offset);
-  if (e.timings) v.add("timings", timings_json(*e.timings));
-  return v;
-}
-
-json::Value source_json(const DeviceScanSource& s) {
-  json::Value v = json::Value::object();
-  v.add("path", s.path);
-  v.add("size_bytes", s.size_bytes);
-  v.add("source_open_mode", s.source_open_mode);
-  v.add("is_regular_file", s.is_regular_file);
-  return v;
-}
-
-json::Value safety_json(const DeviceScanSafety& s) {
-  json::Value v = json::Value::object();
-  v.add("source_mutation_api_exposed", s.source_mutation_api_exposed);
-  v.add("source_open_mode", s.source_open_mode);
-  v.add("forensic_image_available", s.forensic_image_available);
-  v.add("caller_acknowledged_no_image", s.caller_acknowledged_no_image);
-  v.add("caller_acknowledged_source_unmounted", s.caller_acknowledged_source_unmounted);
-  v.add("output_media_created", s.output_media_created);
-  v.add("warning", s.warning);
-  return v;
-}
-
-json::Value geometry_json(const DeviceScanGeometry& g) {
-  json::Value v = json::Value::object();
-  v.add("logical_sector_size_bytes", g.logical_sector_size_bytes);
-  v.add("complete_logical_sectors", g.complete_logical_sectors);
-  v.add("trailing_partial_sector_bytes", g.trailing_partial_sector_bytes);
-  v.add("source_size_is_sector_aligned", g.source_size_is_sector_aligned);
-  return v;
-}
-
 // A count of the exFAT section; the section is the analysis's own document, so a member it
 // lacks reads as 0 rather than failing a summary printed after the report is already out.
 uint64_t count_at(const json::Value& section, std::string_view object, std::string_view key) {
@@ -99,19 +21,7 @@ std::string text_at(const json::Value& section, std::string_view key) {
 
 }  // namespace
 
-json::Value stream_analysis_json(const StreamAnalysisSummary& s) {
-  json::Value entropy = json::Value::object();
-  entropy.add("block_size", s.entropy.block_size);
-  entropy.add("block_count", s.entropy.block_count);
-  entropy.add("weighted_mean_bits_per_byte", s.entropy.weighted_mean_bits_per_byte);
-  entropy.add("minimum", entropy_point_json(s.entropy.minimum));
-  entropy.add("maximum", entropy_point_json(s.entropy.maximum));
-  json::Value v = json::Value::object();
-  v.add("sha256", s.sha256);
-  v.add("bytes_read", s.bytes_read);
-  v.add("entropy", std::move(entropy));
-  return v;
-}
+json::Value stream_analysis_json(const StreamAnalysisSummary& s) { return json::to_json(s); }
 
 SinglePassTimings single_pass_timings(const analysis::MultiPatternStreamAnalysis& a) {
   return SinglePassTimings{a.resume_verification_seconds,
@@ -150,25 +60,7 @@ StreamAnalysisSummary stream_analysis_summary(const analysis::MultiPatternStream
   return s;
 }
 
-json::Value to_json(const DeviceScanOutput& r) {
-  json::Value v = json::Value::object();
-  v.add("validation_checks_path", r.validation_checks_path);
-  v.add("schema_version", r.schema_version);
-  v.add("purpose", r.purpose);
-  v.add("source_kind", r.source_kind);
-  v.add("execution", execution_json(r.execution));
-  v.add("source", source_json(r.source));
-  v.add("safety", safety_json(r.safety));
-  v.add("geometry", geometry_json(r.geometry));
-  v.add("exfat_allocation", r.exfat_allocation);
-  v.add("stream_analysis", stream_analysis_json(r.stream_analysis));
-  v.add("frame_scan", braw::frame_scan_json(r.frame_scan));
-  v.add("picture_scan", braw::picture_scan_json(r.picture_scan));
-  v.add("metadata_continuity", image_scan::metadata_continuity_json(r.metadata_continuity));
-  v.add("container_boundaries", image_scan::container_boundaries_json(r.container_boundaries));
-  v.add("grouping", image_scan::grouping_json(r.grouping));
-  return v;
-}
+json::Value to_json(const DeviceScanOutput& r) { return json::to_json(r); }
 
 std::string print_device_scan(const DeviceScanOutput& r) {
   using std::to_string;
@@ -215,3 +107,13 @@ std::string print_device_scan(const DeviceScanOutput& r) {
   line("No recovered media was written; groups remain hypotheses.");
   return out;
 }
+
+JSON_RECORD_INSTANTIATE(SinglePassTimings)
+JSON_RECORD_INSTANTIATE(DeviceScanTimings)
+JSON_RECORD_INSTANTIATE(DeviceScanExecution)
+JSON_RECORD_INSTANTIATE(DeviceScanSource)
+JSON_RECORD_INSTANTIATE(DeviceScanSafety)
+JSON_RECORD_INSTANTIATE(DeviceScanGeometry)
+JSON_RECORD_INSTANTIATE(EntropySummary)
+JSON_RECORD_INSTANTIATE(StreamAnalysisSummary)
+JSON_RECORD_INSTANTIATE(DeviceScanOutput)

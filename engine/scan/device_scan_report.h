@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "engine/scan/braw.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/scan/continuity.h"
@@ -41,7 +42,26 @@ struct SinglePassTimings {
   uint64_t checkpoint_bytes_written = 0;
   uint64_t bytes_read = 0;
   double total_seconds = 0;
+
+  friend bool operator==(const SinglePassTimings&, const SinglePassTimings&) = default;
 };
+
+constexpr auto json_record(json::tag<SinglePassTimings>) {
+  using R = SinglePassTimings;
+  return json::record<R>("SinglePassTimings",
+                         json::required("resume_verification_seconds", &R::resume_verification_seconds),
+                         json::required("read_seconds", &R::read_seconds),
+                         json::required("source_hash_seconds", &R::source_hash_seconds),
+                         json::required("block_hash_seconds", &R::block_hash_seconds),
+                         json::required("entropy_seconds", &R::entropy_seconds),
+                         json::required("marker_search_seconds", &R::marker_search_seconds),
+                         json::required("signature_seconds", &R::signature_seconds),
+                         json::required("checkpoint_seconds", &R::checkpoint_seconds),
+                         json::required("checkpoint_saves", &R::checkpoint_saves),
+                         json::required("checkpoint_bytes_written", &R::checkpoint_bytes_written),
+                         json::required("bytes_read", &R::bytes_read),
+                         json::required("total_seconds", &R::total_seconds));
+}
 
 SinglePassTimings single_pass_timings(const analysis::MultiPatternStreamAnalysis& analysis);
 
@@ -53,7 +73,21 @@ struct DeviceScanTimings {
   double allocation_analysis_seconds = 0;
   double total_before_report_seconds = 0;
   std::optional<process_guard::ResourceUsage> process;  // null when it could not be read
+
+  friend bool operator==(const DeviceScanTimings&, const DeviceScanTimings&) = default;
 };
+
+constexpr auto json_record(json::tag<DeviceScanTimings>) {
+  using R = DeviceScanTimings;
+  return json::record<R>("DeviceScanTimings",
+                         json::required("single_pass", &R::single_pass),
+                         json::required("frame_validation_seconds", &R::frame_validation_seconds),
+                         json::required("picture_validation_seconds", &R::picture_validation_seconds),
+                         json::required("boundaries_and_grouping_seconds", &R::boundaries_and_grouping_seconds),
+                         json::required("allocation_analysis_seconds", &R::allocation_analysis_seconds),
+                         json::required("total_before_report_seconds", &R::total_before_report_seconds),
+                         json::optional("process", &R::process));
+}
 
 struct DeviceScanExecution {
   std::string marker_scan_mode = std::string(kMarkerScanMode);
@@ -61,14 +95,37 @@ struct DeviceScanExecution {
   uint64_t resumed_from_offset = 0;
   uint64_t final_marker_scan_offset = 0;
   std::optional<DeviceScanTimings> timings;  // no key at all when absent
+
+  friend bool operator==(const DeviceScanExecution&, const DeviceScanExecution&) = default;
 };
+
+constexpr auto json_record(json::tag<DeviceScanExecution>) {
+  using R = DeviceScanExecution;
+  return json::record<R>("DeviceScanExecution",
+                         json::required("marker_scan_mode", &R::marker_scan_mode),
+                         json::optional("checkpoint_path", &R::checkpoint_path),
+                         json::required("resumed_from_offset", &R::resumed_from_offset),
+                         json::required("final_marker_scan_offset", &R::final_marker_scan_offset),
+                         json::omittable("timings", &R::timings));
+}
 
 struct DeviceScanSource {
   std::string path;  // as given
   uint64_t size_bytes = 0;
   std::string source_open_mode = std::string(kDirectDeviceOpenMode);
   bool is_regular_file = false;
+
+  friend bool operator==(const DeviceScanSource&, const DeviceScanSource&) = default;
 };
+
+constexpr auto json_record(json::tag<DeviceScanSource>) {
+  using R = DeviceScanSource;
+  return json::record<R>("DeviceScanSource",
+                         json::required("path", &R::path),
+                         json::required("size_bytes", &R::size_bytes),
+                         json::required("source_open_mode", &R::source_open_mode),
+                         json::required("is_regular_file", &R::is_regular_file));
+}
 
 // Constant for the device scan: the command insists on both acknowledgements.
 struct DeviceScanSafety {
@@ -79,14 +136,39 @@ struct DeviceScanSafety {
   bool caller_acknowledged_source_unmounted = true;
   bool output_media_created = false;
   std::string warning = "direct scanning is a fallback; a verified forensic image remains preferred";
+
+  friend bool operator==(const DeviceScanSafety&, const DeviceScanSafety&) = default;
 };
+
+constexpr auto json_record(json::tag<DeviceScanSafety>) {
+  using R = DeviceScanSafety;
+  return json::record<R>("DeviceScanSafety",
+                         json::required("source_mutation_api_exposed", &R::source_mutation_api_exposed),
+                         json::required("source_open_mode", &R::source_open_mode),
+                         json::required("forensic_image_available", &R::forensic_image_available),
+                         json::required("caller_acknowledged_no_image", &R::caller_acknowledged_no_image),
+                         json::required("caller_acknowledged_source_unmounted", &R::caller_acknowledged_source_unmounted),
+                         json::required("output_media_created", &R::output_media_created),
+                         json::required("warning", &R::warning));
+}
 
 struct DeviceScanGeometry {
   uint64_t logical_sector_size_bytes = 0;
   uint64_t complete_logical_sectors = 0;
   uint64_t trailing_partial_sector_bytes = 0;
   bool source_size_is_sector_aligned = true;
+
+  friend bool operator==(const DeviceScanGeometry&, const DeviceScanGeometry&) = default;
 };
+
+constexpr auto json_record(json::tag<DeviceScanGeometry>) {
+  using R = DeviceScanGeometry;
+  return json::record<R>("DeviceScanGeometry",
+                         json::required("logical_sector_size_bytes", &R::logical_sector_size_bytes),
+                         json::required("complete_logical_sectors", &R::complete_logical_sectors),
+                         json::required("trailing_partial_sector_bytes", &R::trailing_partial_sector_bytes),
+                         json::required("source_size_is_sector_aligned", &R::source_size_is_sector_aligned));
+}
 
 DeviceScanGeometry device_scan_geometry(uint64_t size_bytes, uint64_t sector_size_bytes);
 
@@ -96,13 +178,35 @@ struct EntropySummary {
   double weighted_mean_bits_per_byte = 0;
   std::optional<combined_scan::EntropyPoint> minimum;
   std::optional<combined_scan::EntropyPoint> maximum;
+
+  friend bool operator==(const EntropySummary&, const EntropySummary&) = default;
 };
+
+constexpr auto json_record(json::tag<EntropySummary>) {
+  using R = EntropySummary;
+  return json::record<R>("EntropySummary",
+                         json::required("block_size", &R::block_size),
+                         json::required("block_count", &R::block_count),
+                         json::required("weighted_mean_bits_per_byte", &R::weighted_mean_bits_per_byte),
+                         json::optional("minimum", &R::minimum),
+                         json::optional("maximum", &R::maximum));
+}
 
 struct StreamAnalysisSummary {
   std::string sha256;
   uint64_t bytes_read = 0;  // what the digest covers: the whole source, also when resumed
   EntropySummary entropy;
+
+  friend bool operator==(const StreamAnalysisSummary&, const StreamAnalysisSummary&) = default;
 };
+
+constexpr auto json_record(json::tag<StreamAnalysisSummary>) {
+  using R = StreamAnalysisSummary;
+  return json::record<R>("StreamAnalysisSummary",
+                         json::required("sha256", &R::sha256),
+                         json::required("bytes_read", &R::bytes_read),
+                         json::required("entropy", &R::entropy));
+}
 
 StreamAnalysisSummary stream_analysis_summary(const analysis::MultiPatternStreamAnalysis& analysis);
 // The "stream_analysis" section (small: its size does not grow with the source).
@@ -124,10 +228,42 @@ struct DeviceScanOutput {
   image_scan::MetadataContinuityReport metadata_continuity;
   image_scan::ContainerBoundaryReport container_boundaries;
   image_scan::ImageGroupingReport grouping;
+
+  friend bool operator==(const DeviceScanOutput&, const DeviceScanOutput&) = default;
 };
+
+// The exFAT section is the allocation analysis's own document, taken as it stands. The frame
+// and picture candidates grow with the media: the report is the record a streamed writer
+// takes over when the candidate lists become streamed lists.
+constexpr auto json_record(json::tag<DeviceScanOutput>) {
+  using R = DeviceScanOutput;
+  return json::record<R>("DeviceScanOutput",
+                         json::required("validation_checks_path", &R::validation_checks_path),
+                         json::required("schema_version", &R::schema_version),
+                         json::required("purpose", &R::purpose), json::required("source_kind", &R::source_kind),
+                         json::required("execution", &R::execution), json::required("source", &R::source),
+                         json::required("safety", &R::safety), json::required("geometry", &R::geometry),
+                         json::required("exfat_allocation", &R::exfat_allocation),
+                         json::required("stream_analysis", &R::stream_analysis),
+                         json::required("frame_scan", &R::frame_scan),
+                         json::required("picture_scan", &R::picture_scan),
+                         json::required("metadata_continuity", &R::metadata_continuity),
+                         json::required("container_boundaries", &R::container_boundaries),
+                         json::required("grouping", &R::grouping));
+}
 
 // The document, members in the order written.
 json::Value to_json(const DeviceScanOutput& report);
 
 // The text summary printed with "--format text", every line ending in a line feed.
 std::string print_device_scan(const DeviceScanOutput& report);
+
+JSON_RECORD_EXTERN(SinglePassTimings)
+JSON_RECORD_EXTERN(DeviceScanTimings)
+JSON_RECORD_EXTERN(DeviceScanExecution)
+JSON_RECORD_EXTERN(DeviceScanSource)
+JSON_RECORD_EXTERN(DeviceScanSafety)
+JSON_RECORD_EXTERN(DeviceScanGeometry)
+JSON_RECORD_EXTERN(EntropySummary)
+JSON_RECORD_EXTERN(StreamAnalysisSummary)
+JSON_RECORD_EXTERN(DeviceScanOutput)

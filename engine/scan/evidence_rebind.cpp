@@ -161,19 +161,7 @@ bool same_sha256(std::string_view a, std::string_view b) {
 }
 
 Result<CatalogBinding> catalog_binding_from_json(const json::Value& value) {
-  auto reader =
-      TRY(json::RecordReader::open(value, "CatalogBinding", {"schema_version", "source_device"}));
-  CatalogBinding out;
-  out.schema_version = TRY(reader.u32("schema_version"));
-  const json::Value* device = TRY(reader.required_value("source_device"));
-  auto source_reader = TRY(json::RecordReader::open(
-      *device, "CatalogSourceInput",
-      {"size_bytes", "recorded_path", "full_source_sha256", "full_hash_bytes_recorded"}));
-  out.source_device.size_bytes = TRY(source_reader.u64("size_bytes"));
-  out.source_device.recorded_path = TRY(source_reader.string("recorded_path"));
-  out.source_device.full_source_sha256 = TRY(source_reader.string("full_source_sha256"));
-  out.source_device.full_hash_bytes_recorded = TRY(source_reader.u64("full_hash_bytes_recorded"));
-  return out;
+  return json::from_json<CatalogBinding>(value);
 }
 
 bool catalog_binds_source(const CatalogBinding& binding, uint64_t source_length_bytes) {
@@ -208,25 +196,7 @@ std::optional<RangeEvidence> range_evidence_from_json(const json::Value& checkpo
   return out;
 }
 
-json::Value to_json(const RebindingReceipt& r) {
-  json::Value o = json::Value::object();
-  o.add("schema_version", r.schema_version);
-  o.add("source_identity_sha256", r.source_identity_sha256);
-  o.add("previous_source_path", r.previous_source_path);
-  o.add("current_source_path", r.current_source_path);
-  o.add("source_size_bytes", r.source_size_bytes);
-  o.add("source_sha256", r.source_sha256);
-  o.add("full_source_hash_verified", r.full_source_hash_verified);
-  o.add("original_checkpoint_sha256", r.original_checkpoint_sha256);
-  o.add("original_catalog_sha256", r.original_catalog_sha256);
-  o.add("checkpoint_path", r.checkpoint_path);
-  o.add("catalog_path", r.catalog_path);
-  o.add("checkpoint_sha256", r.checkpoint_sha256);
-  o.add("catalog_sha256", r.catalog_sha256);
-  o.add("source_writes_performed", r.source_writes_performed);
-  o.add("original_evidence_preserved", r.original_evidence_preserved);
-  return o;
-}
+json::Value to_json(const RebindingReceipt& receipt) { return json::to_json(receipt); }
 
 Status check_request_paths(const RebindRequest& request) {
   TRY(check_evidence_file(request.checkpoint_path, kCheckpointRole));
@@ -451,3 +421,7 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
 }
 
 }  // namespace evidence_rebind
+
+JSON_RECORD_INSTANTIATE(evidence_rebind::CatalogSourceInput)
+JSON_RECORD_INSTANTIATE(evidence_rebind::CatalogBinding)
+JSON_RECORD_INSTANTIATE(evidence_rebind::RebindingReceipt)

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/sources/process_guard.h"
 #include "engine/sources/source.h"
@@ -64,13 +65,33 @@ struct CatalogSourceInput {
   std::string recorded_path;
   std::string full_source_sha256;  // as written: either case
   uint64_t full_hash_bytes_recorded = 0;
+
+  friend bool operator==(const CatalogSourceInput&, const CatalogSourceInput&) = default;
 };
+
+constexpr auto json_record(json::tag<CatalogSourceInput>) {
+  using R = CatalogSourceInput;
+  return json::record<R>("CatalogSourceInput",
+                         json::required("size_bytes", &R::size_bytes),
+                         json::required("recorded_path", &R::recorded_path),
+                         json::required("full_source_sha256", &R::full_source_sha256),
+                         json::required("full_hash_bytes_recorded", &R::full_hash_bytes_recorded));
+}
 
 // What the rebind reads from the recovery catalog.
 struct CatalogBinding {
   uint32_t schema_version = 0;
   CatalogSourceInput source_device;
+
+  friend bool operator==(const CatalogBinding&, const CatalogBinding&) = default;
 };
+
+constexpr auto json_record(json::tag<CatalogBinding>) {
+  using R = CatalogBinding;
+  return json::record<R>("CatalogBinding",
+                         json::required("schema_version", &R::schema_version),
+                         json::required("source_device", &R::source_device));
+}
 
 // The top-level object with "schema_version" and "source_device" (its four keys required);
 // other keys ignored, a key given twice refused. Failures carry the reader's message alone.
@@ -118,7 +139,25 @@ struct RebindingReceipt {
   friend bool operator==(const RebindingReceipt&, const RebindingReceipt&) = default;
 };
 
-// Members in declared order.
+constexpr auto json_record(json::tag<RebindingReceipt>) {
+  using R = RebindingReceipt;
+  return json::record<R>("RebindingReceipt", json::required("schema_version", &R::schema_version),
+                         json::required("source_identity_sha256", &R::source_identity_sha256),
+                         json::required("previous_source_path", &R::previous_source_path),
+                         json::required("current_source_path", &R::current_source_path),
+                         json::required("source_size_bytes", &R::source_size_bytes),
+                         json::required("source_sha256", &R::source_sha256),
+                         json::required("full_source_hash_verified", &R::full_source_hash_verified),
+                         json::required("original_checkpoint_sha256", &R::original_checkpoint_sha256),
+                         json::required("original_catalog_sha256", &R::original_catalog_sha256),
+                         json::required("checkpoint_path", &R::checkpoint_path),
+                         json::required("catalog_path", &R::catalog_path),
+                         json::required("checkpoint_sha256", &R::checkpoint_sha256),
+                         json::required("catalog_sha256", &R::catalog_sha256),
+                         json::required("source_writes_performed", &R::source_writes_performed),
+                         json::required("original_evidence_preserved", &R::original_evidence_preserved));
+}
+
 json::Value to_json(const RebindingReceipt& receipt);
 
 // Repeats the command's comparison of the reconnected disk with what it was given; its failure
@@ -149,3 +188,7 @@ common::Result<RebindingReceipt> rebind_completed_evidence(
     platform::FileSystem& fs = platform::linux_file_system());
 
 }  // namespace evidence_rebind
+
+JSON_RECORD_EXTERN(evidence_rebind::CatalogSourceInput)
+JSON_RECORD_EXTERN(evidence_rebind::CatalogBinding)
+JSON_RECORD_EXTERN(evidence_rebind::RebindingReceipt)

@@ -1,6 +1,5 @@
 #include "engine/scan/recording_groups.h"
 
-#include "engine/scan/section_out.h"
 
 #include <algorithm>
 #include <bit>
@@ -95,28 +94,9 @@ bool structural_fields_differ(const FrameProfile& a, const FrameProfile& b) {
 
 }  // namespace
 
-std::string_view group_start_reason_name(GroupStartReason reason) {
-  switch (reason) {
-    case GroupStartReason::first_validated_candidate: return "first_validated_candidate";
-    case GroupStartReason::structural_profile_changed: return "structural_profile_changed";
-    case GroupStartReason::physical_gap_exceeds_limit: return "physical_gap_exceeds_limit";
-    case GroupStartReason::overlaps_previous_candidate: return "overlaps_previous_candidate";
-    case GroupStartReason::metadata_layout_changed: return "metadata_layout_changed";
-    case GroupStartReason::validated_container_boundary: return "validated_container_boundary";
-  }
-  return "first_validated_candidate";
-}
+std::string_view group_start_reason_name(GroupStartReason reason) { return kGroupStartReasons.name(reason); }
 
-std::string_view physical_layout_name(PhysicalLayout layout) {
-  switch (layout) {
-    case PhysicalLayout::single_validated_frame: return "single_validated_frame";
-    case PhysicalLayout::exactly_adjacent_validated_frames:
-      return "exactly_adjacent_validated_frames";
-    case PhysicalLayout::intervening_bytes_between_validated_frames:
-      return "intervening_bytes_between_validated_frames";
-  }
-  return "single_validated_frame";
-}
+std::string_view physical_layout_name(PhysicalLayout layout) { return kPhysicalLayouts.name(layout); }
 
 std::optional<FrameProfile> grouping_profile(const braw::FrameCandidate& c) {
   if (!c.validated || !c.sample_offset || !c.candidate_end || !c.width || !c.height ||
@@ -221,74 +201,15 @@ common::Result<ImageGroupingReport> group_image_candidates(
   return report;
 }
 
-json::Value frame_profile_json(const FrameProfile& profile) {
-  json::Value out = json::Value::object();
-  out.add("width", unsigned{profile.width});
-  out.add("height", unsigned{profile.height});
-  out.add("slice_columns", unsigned{profile.slice_columns});
-  out.add("slice_rows", unsigned{profile.slice_rows});
-  out.add("slice_height", unsigned{profile.slice_height});
-  out.add("metadata_header_size", profile.metadata_header_size);
-  out.add("metadata_atom_count", profile.metadata_atom_count);
-  out.add("metadata_layout_sha256", profile.metadata_layout_sha256);
-  return out;
-}
+json::Value frame_profile_json(const FrameProfile& profile) { return json::to_json(profile); }
 
-json::Value recording_group_json(const RecordingGroup& g) {
-  json::Value item = json::Value::object();
-  item.add("group_id", g.group_id);
-  item.add("hypothesis_only", g.hypothesis_only);
-  item.add("start_reason", group_start_reason_name(g.start_reason));
-  item.add("profile", frame_profile_json(g.profile));
-  item.add("first_candidate_index", g.first_candidate_index);
-  item.add("last_candidate_index", g.last_candidate_index);
-  item.add("frame_count", g.frame_count);
-  item.add("start_offset", g.start_offset);
-  item.add("end_offset_exclusive", g.end_offset_exclusive);
-  item.add("extent_bytes", g.extent_bytes);
-  item.add("total_validated_frame_bytes", g.total_validated_frame_bytes);
-  item.add("intervening_bytes", g.intervening_bytes);
-  item.add("largest_inter_frame_gap_bytes", g.largest_inter_frame_gap_bytes);
-  item.add("start_sector", g.start_sector);
-  item.add("end_sector_inclusive", g.end_sector_inclusive);
-  item.add("physical_layout", physical_layout_name(g.physical_layout));
-  item.add("sensor_frames_per_second", g.sensor_frames_per_second);
-  return item;
-}
+json::Value grouping_json(const ImageGroupingReport& report) { return json::to_json(report); }
 
-namespace {
-
-json::Value text_json(const std::string& text) { return json::Value(text); }
-
-template <typename Out>
-void grouping_members(Out& out, const ImageGroupingReport& report) {
-  out.member("grouping_version", report.grouping_version);
-  out.member("assessment", report.assessment);
-  out.member("complete_within_candidate_limit", report.complete_within_candidate_limit);
-  out.member("sector_size_bytes", report.sector_size_bytes);
-  out.member("maximum_inter_frame_gap_bytes", report.maximum_inter_frame_gap_bytes);
-  out.member("validated_frames_considered", report.validated_frames_considered);
-  out.member("validated_frames_without_grouping_profile",
-             report.validated_frames_without_grouping_profile);
-  out.list("groups", report.groups, recording_group_json);
-  out.member("group_count", report.group_count);
-  out.member("singleton_group_count", report.singleton_group_count);
-  out.member("profile_change_boundary_count", report.profile_change_boundary_count);
-  out.member("large_gap_boundary_count", report.large_gap_boundary_count);
-  out.member("overlap_boundary_count", report.overlap_boundary_count);
-  out.member("metadata_layout_boundary_count", report.metadata_layout_boundary_count);
-  out.member("validated_container_boundary_count", report.validated_container_boundary_count);
-  out.list("limitations", report.limitations, text_json);
-}
-
-}  // namespace
-
-json::Value grouping_json(const ImageGroupingReport& report) {
-  return section_out::tree(report, [](auto& out, const auto& r) { grouping_members(out, r); });
-}
-
-void write_json(json::DocumentWriter& writer, const ImageGroupingReport& report) {
-  section_out::stream(writer, report, [](auto& out, const auto& r) { grouping_members(out, r); });
-}
+// A failed piece is reported by the writer's finish().
+void write_json(json::DocumentWriter& writer, const ImageGroupingReport& report) { (void)json::write(writer, report); }
 
 }  // namespace image_scan
+
+JSON_RECORD_INSTANTIATE(image_scan::FrameProfile)
+JSON_RECORD_INSTANTIATE(image_scan::RecordingGroup)
+JSON_RECORD_INSTANTIATE(image_scan::ImageGroupingReport)

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "engine/scan/braw.h"
@@ -42,6 +43,17 @@ struct FrameProfile {
   friend bool operator==(const FrameProfile&, const FrameProfile&) = default;
 };
 
+constexpr auto json_record(json::tag<FrameProfile>) {
+  using R = FrameProfile;
+  return json::record<R>("FrameProfile", json::required("width", &R::width), json::required("height", &R::height),
+                         json::required("slice_columns", &R::slice_columns),
+                         json::required("slice_rows", &R::slice_rows),
+                         json::required("slice_height", &R::slice_height),
+                         json::required("metadata_header_size", &R::metadata_header_size),
+                         json::required("metadata_atom_count", &R::metadata_atom_count),
+                         json::required("metadata_layout_sha256", &R::metadata_layout_sha256));
+}
+
 // Why a group was opened; when several hold, the earliest of the grouping's tests wins
 // (overlap, container boundary, layout, structure, gap).
 enum class GroupStartReason {
@@ -52,6 +64,15 @@ enum class GroupStartReason {
   metadata_layout_changed,
   validated_container_boundary,
 };
+inline constexpr auto kGroupStartReasons = json::enum_table<GroupStartReason>({
+    {GroupStartReason::first_validated_candidate, "first_validated_candidate"},
+    {GroupStartReason::structural_profile_changed, "structural_profile_changed"},
+    {GroupStartReason::physical_gap_exceeds_limit, "physical_gap_exceeds_limit"},
+    {GroupStartReason::overlaps_previous_candidate, "overlaps_previous_candidate"},
+    {GroupStartReason::metadata_layout_changed, "metadata_layout_changed"},
+    {GroupStartReason::validated_container_boundary, "validated_container_boundary"},
+});
+constexpr auto json_form(json::tag<GroupStartReason>) { return kGroupStartReasons; }
 std::string_view group_start_reason_name(GroupStartReason reason);
 
 enum class PhysicalLayout {
@@ -59,6 +80,12 @@ enum class PhysicalLayout {
   exactly_adjacent_validated_frames,
   intervening_bytes_between_validated_frames,
 };
+inline constexpr auto kPhysicalLayouts = json::enum_table<PhysicalLayout>({
+    {PhysicalLayout::single_validated_frame, "single_validated_frame"},
+    {PhysicalLayout::exactly_adjacent_validated_frames, "exactly_adjacent_validated_frames"},
+    {PhysicalLayout::intervening_bytes_between_validated_frames, "intervening_bytes_between_validated_frames"},
+});
+constexpr auto json_form(json::tag<PhysicalLayout>) { return kPhysicalLayouts; }
 std::string_view physical_layout_name(PhysicalLayout layout);
 
 struct RecordingGroup {
@@ -81,7 +108,31 @@ struct RecordingGroup {
   // Absent when no frame carried a positive rate, when two frames disagreed, or when the
   // rate is not finite.
   std::optional<double> sensor_frames_per_second;
+
+  friend bool operator==(const RecordingGroup&, const RecordingGroup&) = default;
 };
+
+constexpr auto json_record(json::tag<RecordingGroup>) {
+  using R = RecordingGroup;
+  return json::record<R>("RecordingGroup",
+                         json::required("group_id", &R::group_id),
+                         json::required("hypothesis_only", &R::hypothesis_only),
+                         json::required("start_reason", &R::start_reason),
+                         json::required("profile", &R::profile),
+                         json::required("first_candidate_index", &R::first_candidate_index),
+                         json::required("last_candidate_index", &R::last_candidate_index),
+                         json::required("frame_count", &R::frame_count),
+                         json::required("start_offset", &R::start_offset),
+                         json::required("end_offset_exclusive", &R::end_offset_exclusive),
+                         json::required("extent_bytes", &R::extent_bytes),
+                         json::required("total_validated_frame_bytes", &R::total_validated_frame_bytes),
+                         json::required("intervening_bytes", &R::intervening_bytes),
+                         json::required("largest_inter_frame_gap_bytes", &R::largest_inter_frame_gap_bytes),
+                         json::required("start_sector", &R::start_sector),
+                         json::required("end_sector_inclusive", &R::end_sector_inclusive),
+                         json::required("physical_layout", &R::physical_layout),
+                         json::optional("sensor_frames_per_second", &R::sensor_frames_per_second));
+}
 
 struct ImageGroupingReport {
   uint32_t grouping_version = kGroupingVersion;
@@ -100,7 +151,30 @@ struct ImageGroupingReport {
   uint64_t metadata_layout_boundary_count = 0;
   uint64_t validated_container_boundary_count = 0;
   std::vector<std::string> limitations;
+
+  friend bool operator==(const ImageGroupingReport&, const ImageGroupingReport&) = default;
 };
+
+constexpr auto json_record(json::tag<ImageGroupingReport>) {
+  using R = ImageGroupingReport;
+  return json::record<R>("ImageGroupingReport",
+                         json::required("grouping_version", &R::grouping_version),
+                         json::required("assessment", &R::assessment),
+                         json::required("complete_within_candidate_limit", &R::complete_within_candidate_limit),
+                         json::required("sector_size_bytes", &R::sector_size_bytes),
+                         json::required("maximum_inter_frame_gap_bytes", &R::maximum_inter_frame_gap_bytes),
+                         json::required("validated_frames_considered", &R::validated_frames_considered),
+                         json::required("validated_frames_without_grouping_profile", &R::validated_frames_without_grouping_profile),
+                         json::required("groups", &R::groups),
+                         json::required("group_count", &R::group_count),
+                         json::required("singleton_group_count", &R::singleton_group_count),
+                         json::required("profile_change_boundary_count", &R::profile_change_boundary_count),
+                         json::required("large_gap_boundary_count", &R::large_gap_boundary_count),
+                         json::required("overlap_boundary_count", &R::overlap_boundary_count),
+                         json::required("metadata_layout_boundary_count", &R::metadata_layout_boundary_count),
+                         json::required("validated_container_boundary_count", &R::validated_container_boundary_count),
+                         json::required("limitations", &R::limitations));
+}
 
 // The grouping profile of a candidate: present only for a validated candidate that has its
 // sample offset, its end and all eight profile fields.
@@ -118,7 +192,10 @@ common::Result<ImageGroupingReport> group_image_candidates(
 json::Value grouping_json(const ImageGroupingReport& report);
 // The same text streamed, one group's tree at a time.
 void write_json(json::DocumentWriter& writer, const ImageGroupingReport& report);
-json::Value recording_group_json(const RecordingGroup& group);
 json::Value frame_profile_json(const FrameProfile& profile);
 
 }  // namespace image_scan
+
+JSON_RECORD_EXTERN(image_scan::FrameProfile)
+JSON_RECORD_EXTERN(image_scan::RecordingGroup)
+JSON_RECORD_EXTERN(image_scan::ImageGroupingReport)

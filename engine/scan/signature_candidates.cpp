@@ -165,3 +165,5 @@ common::Result<std::string> write_signature_candidate_report(const std::string& 
 }
 
 }  // namespace combined_scan
+
+JSON_RECORD_INSTANTIATE(combined_scan::SignatureCandidateReport)

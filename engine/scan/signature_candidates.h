@@ -114,3 +114,5 @@ common::Result<std::string> write_signature_candidate_report(
     platform::FileSystem& fs = platform::linux_file_system());
 
 }  // namespace combined_scan
+
+JSON_RECORD_EXTERN(combined_scan::SignatureCandidateReport)

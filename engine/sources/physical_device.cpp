@@ -280,58 +280,14 @@ Result<PhysicalDevicePreflight> preflight_physical_device(std::string_view ident
   return preflight_physical_device(tool, identity_sha256);
 }
 
-json::Value to_json(const PhysicalVolumeDescriptor& v) {
-  json::Value o = json::Value::object();
-  o.add("device_identifier", v.device_identifier);
-  o.add("volume_name", v.volume_name);
-  o.add("volume_uuid", v.volume_uuid);
-  o.add("content", v.content);
-  o.add("size_bytes", v.size_bytes);
-  o.add("mount_point", v.mount_point);
-  o.add("mounted", v.mounted);
-  return o;
-}
-
-json::Value to_json(const PhysicalDeviceDescriptor& d) {
-  json::Value o = json::Value::object();
-  o.add("identity_schema", d.identity_schema);
-  o.add("identity_sha256", d.identity_sha256);
-  o.add("identity_strength", d.identity_strength);
-  o.add("device_identifier", d.device_identifier);
-  o.add("block_device_path", d.block_device_path);
-  o.add("raw_device_path", d.raw_device_path);
-  o.add("media_name", d.media_name);
-  o.add("io_registry_entry_name", d.io_registry_entry_name);
-  o.add("bus_protocol", d.bus_protocol);
-  o.add("device_tree_path", d.device_tree_path);
-  o.add("content", d.content);
-  o.add("size_bytes", d.size_bytes);
-  o.add("logical_sector_size_bytes", d.logical_sector_size_bytes);
-  o.add("solid_state", d.solid_state);
-  o.add("smart_status", d.smart_status);
-  o.add("whole_disk", d.whole_disk);
-  o.add("internal", d.internal);
-  o.add("external_physical", d.external_physical);
-  o.add("mounted_volume_count", d.mounted_volume_count);
-  o.add("all_volumes_unmounted", d.all_volumes_unmounted);
-  o.add("ready_for_privileged_read_only_open", d.ready_for_privileged_read_only_open);
-  json::Value volumes = json::Value::array();
-  for (const auto& v : d.volumes) volumes.push(to_json(v));
-  o.add("volumes", std::move(volumes));
-  json::Value warnings = json::Value::array();
-  for (const auto& w : d.warnings) warnings.push(w);
-  o.add("warnings", std::move(warnings));
-  return o;
-}
-
-json::Value to_json(const PhysicalDeviceSafety& s) {
-  json::Value o = json::Value::object();
-  o.add("discovery_is_read_only", s.discovery_is_read_only);
-  o.add("source_opened", s.source_opened);
-  o.add("volumes_unmounted", s.volumes_unmounted);
-  o.add("scan_started", s.scan_started);
-  o.add("privileged_helper_required_for_scan", s.privileged_helper_required_for_scan);
-  return o;
-}
+json::Value to_json(const PhysicalVolumeDescriptor& volume) { return json::to_json(volume); }
+json::Value to_json(const PhysicalDeviceDescriptor& device) { return json::to_json(device); }
+json::Value to_json(const PhysicalDeviceSafety& safety) { return json::to_json(safety); }
 
 }  // namespace physical_device
+
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalVolumeDescriptor)
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalDeviceDescriptor)
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalDeviceSafety)
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalDeviceInventory)
+JSON_RECORD_INSTANTIATE(physical_device::PhysicalDevicePreflight)

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "platform/disk_tool.h"
 
@@ -34,7 +35,21 @@ struct PhysicalVolumeDescriptor {
   std::optional<uint64_t> size_bytes;
   std::optional<std::string> mount_point;  // absent when blank
   bool mounted = false;                    // exactly when mount_point is present
+
+  friend bool operator==(const PhysicalVolumeDescriptor&, const PhysicalVolumeDescriptor&) = default;
 };
+
+constexpr auto json_record(json::tag<PhysicalVolumeDescriptor>) {
+  using R = PhysicalVolumeDescriptor;
+  return json::record<R>("PhysicalVolumeDescriptor",
+                         json::required("device_identifier", &R::device_identifier),
+                         json::optional("volume_name", &R::volume_name),
+                         json::optional("volume_uuid", &R::volume_uuid),
+                         json::optional("content", &R::content),
+                         json::optional("size_bytes", &R::size_bytes),
+                         json::optional("mount_point", &R::mount_point),
+                         json::required("mounted", &R::mounted));
+}
 
 // One external-physical-disk candidate.
 struct PhysicalDeviceDescriptor {
@@ -61,7 +76,38 @@ struct PhysicalDeviceDescriptor {
   bool ready_for_privileged_read_only_open = false;
   std::vector<PhysicalVolumeDescriptor> volumes;
   std::vector<std::string> warnings;
+
+  friend bool operator==(const PhysicalDeviceDescriptor&, const PhysicalDeviceDescriptor&) = default;
 };
+
+constexpr auto json_record(json::tag<PhysicalDeviceDescriptor>) {
+  using R = PhysicalDeviceDescriptor;
+  return json::record<R>("PhysicalDeviceDescriptor",
+                         json::required("identity_schema", &R::identity_schema),
+                         json::required("identity_sha256", &R::identity_sha256),
+                         json::required("identity_strength", &R::identity_strength),
+                         json::required("device_identifier", &R::device_identifier),
+                         json::required("block_device_path", &R::block_device_path),
+                         json::required("raw_device_path", &R::raw_device_path),
+                         json::required("media_name", &R::media_name),
+                         json::required("io_registry_entry_name", &R::io_registry_entry_name),
+                         json::required("bus_protocol", &R::bus_protocol),
+                         json::required("device_tree_path", &R::device_tree_path),
+                         json::required("content", &R::content),
+                         json::required("size_bytes", &R::size_bytes),
+                         json::required("logical_sector_size_bytes", &R::logical_sector_size_bytes),
+                         json::optional("solid_state", &R::solid_state),
+                         json::optional("smart_status", &R::smart_status),
+                         json::required("whole_disk", &R::whole_disk),
+                         json::required("internal", &R::internal),
+                         json::required("external_physical", &R::external_physical),
+                         json::required("mounted_volume_count", &R::mounted_volume_count),
+                         json::required("all_volumes_unmounted", &R::all_volumes_unmounted),
+                         json::required("ready_for_privileged_read_only_open",
+                                        &R::ready_for_privileged_read_only_open),
+                         json::required("volumes", &R::volumes),
+                         json::required("warnings", &R::warnings));
+}
 
 struct PhysicalDeviceSafety {
   bool discovery_is_read_only = true;
@@ -69,7 +115,20 @@ struct PhysicalDeviceSafety {
   bool volumes_unmounted = false;
   bool scan_started = false;
   bool privileged_helper_required_for_scan = true;
+
+  friend bool operator==(const PhysicalDeviceSafety&, const PhysicalDeviceSafety&) = default;
 };
+
+constexpr auto json_record(json::tag<PhysicalDeviceSafety>) {
+  using R = PhysicalDeviceSafety;
+  return json::record<R>("PhysicalDeviceSafety",
+                         json::required("discovery_is_read_only", &R::discovery_is_read_only),
+                         json::required("source_opened", &R::source_opened),
+                         json::required("volumes_unmounted", &R::volumes_unmounted),
+                         json::required("scan_started", &R::scan_started),
+                         json::required("privileged_helper_required_for_scan",
+                                        &R::privileged_helper_required_for_scan));
+}
 
 struct PhysicalDeviceInventory {
   uint32_t schema_version = 1;
@@ -78,7 +137,17 @@ struct PhysicalDeviceInventory {
   uint64_t device_count = 0;
   std::vector<PhysicalDeviceDescriptor> devices;  // by media name, then identity
   PhysicalDeviceSafety safety;
+
+  friend bool operator==(const PhysicalDeviceInventory&, const PhysicalDeviceInventory&) = default;
 };
+
+constexpr auto json_record(json::tag<PhysicalDeviceInventory>) {
+  using R = PhysicalDeviceInventory;
+  return json::record<R>("PhysicalDeviceInventory", json::required("schema_version", &R::schema_version),
+                         json::required("platform", &R::platform), json::required("supported", &R::supported),
+                         json::required("device_count", &R::device_count),
+                         json::required("devices", &R::devices), json::required("safety", &R::safety));
+}
 
 struct PhysicalDevicePreflight {
   uint32_t schema_version = 1;
@@ -90,7 +159,19 @@ struct PhysicalDevicePreflight {
   bool ready_for_privileged_read_only_open = false;
   std::optional<PhysicalDeviceDescriptor> device;  // the one match, when there is exactly one
   PhysicalDeviceSafety safety;
+
+  friend bool operator==(const PhysicalDevicePreflight&, const PhysicalDevicePreflight&) = default;
 };
+
+constexpr auto json_record(json::tag<PhysicalDevicePreflight>) {
+  using R = PhysicalDevicePreflight;
+  return json::record<R>("PhysicalDevicePreflight", json::required("schema_version", &R::schema_version),
+                         json::required("requested_identity_sha256", &R::requested_identity_sha256),
+                         json::required("match_count", &R::match_count), json::required("status", &R::status),
+                         json::required("ready_for_privileged_read_only_open",
+                                        &R::ready_for_privileged_read_only_open),
+                         json::optional("device", &R::device), json::required("safety", &R::safety));
+}
 
 // Warnings, in the order they are given.
 inline constexpr std::string_view kWarningSizeChanged = "disk size changed during discovery";
@@ -128,3 +209,9 @@ json::Value to_json(const PhysicalDeviceDescriptor& device);
 json::Value to_json(const PhysicalDeviceSafety& safety);
 
 }  // namespace physical_device
+
+JSON_RECORD_EXTERN(physical_device::PhysicalVolumeDescriptor)
+JSON_RECORD_EXTERN(physical_device::PhysicalDeviceDescriptor)
+JSON_RECORD_EXTERN(physical_device::PhysicalDeviceSafety)
+JSON_RECORD_EXTERN(physical_device::PhysicalDeviceInventory)
+JSON_RECORD_EXTERN(physical_device::PhysicalDevicePreflight)

@@ -27,14 +27,7 @@ std::optional<ResourceUsage> process_resource_usage() {
   return u;
 }
 
-json::Value resource_usage_json(const std::optional<ResourceUsage>& usage) {
-  if (!usage) return nullptr;
-  json::Value v = json::Value::object();
-  v.add("user_cpu_seconds", usage->user_cpu_seconds);
-  v.add("system_cpu_seconds", usage->system_cpu_seconds);
-  v.add("peak_resident_bytes", usage->peak_resident_bytes);
-  return v;
-}
+json::Value resource_usage_json(const std::optional<ResourceUsage>& usage) { return json::to_json(usage); }
 
 std::string human_size(uint64_t n) {
   struct Unit {
@@ -54,3 +47,5 @@ std::string human_size(uint64_t n) {
 }
 
 }  // namespace process_guard
+
+JSON_RECORD_INSTANTIATE(process_guard::ResourceUsage)

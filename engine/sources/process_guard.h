@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 
 namespace process_guard {
@@ -27,7 +28,16 @@ struct ResourceUsage {
   double user_cpu_seconds = 0;
   double system_cpu_seconds = 0;
   uint64_t peak_resident_bytes = 0;
+
+  friend bool operator==(const ResourceUsage&, const ResourceUsage&) = default;
 };
+
+constexpr auto json_record(json::tag<ResourceUsage>) {
+  using R = ResourceUsage;
+  return json::record<R>("ResourceUsage", json::required("user_cpu_seconds", &R::user_cpu_seconds),
+                         json::required("system_cpu_seconds", &R::system_cpu_seconds),
+                         json::required("peak_resident_bytes", &R::peak_resident_bytes));
+}
 
 std::optional<ResourceUsage> process_resource_usage();
 // The "process" object, or null when the measurement failed.
@@ -37,3 +47,5 @@ json::Value resource_usage_json(const std::optional<ResourceUsage>& usage);
 std::string human_size(uint64_t bytes);
 
 }  // namespace process_guard
+
+JSON_RECORD_EXTERN(process_guard::ResourceUsage)

@@ -266,3 +266,5 @@ Result<ReadStability> check_source(const source::FileSource& source, uint64_t al
 }
 
 }  // namespace read_stability
+
+JSON_RECORD_INSTANTIATE(read_stability::ReadStability)

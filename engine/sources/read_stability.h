@@ -86,3 +86,5 @@ common::Result<ReadStability> check_source(const source::FileSource& source, uin
                                            const PieceSink& after_piece = nullptr);
 
 }  // namespace read_stability
+
+JSON_RECORD_EXTERN(read_stability::ReadStability)

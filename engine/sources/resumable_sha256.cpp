@@ -110,44 +110,19 @@ Result<ResumableSha256> ResumableSha256::import_state(const Sha256State& state) 
   return h;
 }
 
-json::Value to_json(const Sha256State& state) {
-  json::Array words;
-  for (uint32_t w : state.state_words) words.emplace_back(w);
-  json::Value v = json::Value::object();
-  v.add("state_words", json::Value(std::move(words)));
-  v.add("total_length_bytes", json::Value(state.total_length_bytes));
-  v.add("pending_hex", json::Value(state.pending_hex));
-  return v;
-}
+json::Value to_json(const Sha256State& state) { return json::to_json(state); }
 
 Result<Sha256State> sha256_state_from_json(const json::Value& value) {
-  auto reader = TRY(json::RecordReader::open(value, "Sha256State",
-                                             {"state_words", "total_length_bytes", "pending_hex"}));
-  Sha256State state;
-  const json::Value* words = TRY(reader.required_value("state_words"));
-  const json::Array* list = words->as_array();
-  if (!list)
-    return json::error_at("invalid type: " + json::describe_unexpected(*words) +
-                              ", expected an array of length 8",
-                          words->position);
-  if (list->size() != 8)
-    return json::error_at("invalid length " + std::to_string(list->size()) +
-                              ", expected an array of length 8",
-                          words->position);
-  for (size_t i = 0; i < 8; ++i) state.state_words[i] = TRY(json::to_u32((*list)[i]));
-  state.total_length_bytes = TRY(reader.u64("total_length_bytes"));
-  state.pending_hex = TRY(reader.string("pending_hex"));
-  return state;
+  return json::from_json<Sha256State>(value);
 }
 
 Result<std::optional<CompletedHashLength>> completed_hash_length_from_json(
     const json::Value* value) {
-  if (!value || value->is_null()) return std::optional<CompletedHashLength>();
-  auto reader = TRY(json::RecordReader::open(*value, "CompletedHashLength",
-                                             {"total_length_bytes"}));
-  CompletedHashLength out;
-  out.total_length_bytes = TRY(reader.u64("total_length_bytes"));
-  return std::optional<CompletedHashLength>(out);
+  if (!value) return std::optional<CompletedHashLength>();
+  return json::from_json<std::optional<CompletedHashLength>>(*value);
 }
 
 }  // namespace resumable_sha256
+
+JSON_RECORD_INSTANTIATE(resumable_sha256::Sha256State)
+JSON_RECORD_INSTANTIATE(resumable_sha256::CompletedHashLength)

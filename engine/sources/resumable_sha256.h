@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 
 namespace resumable_sha256 {
@@ -28,6 +29,13 @@ struct Sha256State {
   friend bool operator==(const Sha256State&, const Sha256State&) = default;
 };
 
+constexpr auto json_record(json::tag<Sha256State>) {
+  using R = Sha256State;
+  return json::record<R>("Sha256State", json::required("state_words", &R::state_words),
+                         json::required("total_length_bytes", &R::total_length_bytes),
+                         json::required("pending_hex", &R::pending_hex));
+}
+
 // {"state_words": [...8 numbers], "total_length_bytes": n, "pending_hex": "..."} in that order.
 json::Value to_json(const Sha256State& state);
 // All three keys required, a key given twice refused, other keys ignored; the words must be
@@ -40,7 +48,14 @@ common::Result<Sha256State> sha256_state_from_json(const json::Value& value);
 // "total_length_bytes"; other keys are ignored.
 struct CompletedHashLength {
   uint64_t total_length_bytes = 0;
+
+  friend bool operator==(const CompletedHashLength&, const CompletedHashLength&) = default;
 };
+
+constexpr auto json_record(json::tag<CompletedHashLength>) {
+  using R = CompletedHashLength;
+  return json::record<R>("CompletedHashLength", json::required("total_length_bytes", &R::total_length_bytes));
+}
 common::Result<std::optional<CompletedHashLength>> completed_hash_length_from_json(
     const json::Value* value);
 
@@ -74,3 +89,6 @@ class ResumableSha256 {
 };
 
 }  // namespace resumable_sha256
+
+JSON_RECORD_EXTERN(resumable_sha256::Sha256State)
+JSON_RECORD_EXTERN(resumable_sha256::CompletedHashLength)

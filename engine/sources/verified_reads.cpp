@@ -51,34 +51,9 @@ Status check_consistent(const ScanBlocks& blocks, uint64_t length, uint64_t sect
 
 }  // namespace
 
-Result<ScanBlocks> scan_blocks_from_json(const json::Value& value) {
-  auto reader = TRY(json::RecordReader::open(
-      value, "ScanBlocks",
-      {"source_path", "source_size_bytes", "chunk_size_bytes", "completed", "next_offset",
-       "range_sha256", "hash_state"}));
-  ScanBlocks out;
-  out.source_path = TRY(reader.string("source_path"));
-  out.source_size_bytes = TRY(reader.u64("source_size_bytes"));
-  out.chunk_size_bytes = TRY(reader.u64("chunk_size_bytes"));
-  out.completed = TRY(reader.boolean("completed"));
-  out.next_offset = TRY(reader.u64("next_offset"));
-  const json::Array* ranges = TRY(reader.array("range_sha256"));
-  out.range_sha256.reserve(ranges->size());
-  for (const json::Value& entry : *ranges) out.range_sha256.push_back(TRY(json::to_string(entry)));
-  out.hash_state = TRY(resumable_sha256::sha256_state_from_json(*TRY(reader.required_value("hash_state"))));
-  return out;
-}
+Result<ScanBlocks> scan_blocks_from_json(const json::Value& value) { return json::from_json<ScanBlocks>(value); }
 
-json::Value to_json(const ScanBlockVerification& summary) {
-  json::Value out = json::Value::object();
-  out.add("scope", summary.scope);
-  out.add("checkpoint_sha256", summary.checkpoint_sha256);
-  out.add("verified_blocks", summary.verified_blocks);
-  out.add("verified_bytes", summary.verified_bytes);
-  out.add("every_returned_byte_verified", summary.every_returned_byte_verified);
-  out.add("whole_source_verified", summary.whole_source_verified);
-  return out;
-}
+json::Value to_json(const ScanBlockVerification& summary) { return json::to_json(summary); }
 
 bool same_digest_text(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -183,3 +158,6 @@ Status FileSource::read_verified(uint64_t offset, std::span<uint8_t> buffer) con
 }
 
 }  // namespace source
+
+JSON_RECORD_INSTANTIATE(source::ScanBlocks)
+JSON_RECORD_INSTANTIATE(source::ScanBlockVerification)

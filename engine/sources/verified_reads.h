@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_record.h"
 #include "common/result.h"
 #include "engine/sources/resumable_sha256.h"
 
@@ -38,7 +39,20 @@ struct ScanBlocks {
   uint64_t next_offset = 0;
   std::vector<std::string> range_sha256;  // one digest per block, in block order
   resumable_sha256::Sha256State hash_state;
+
+  friend bool operator==(const ScanBlocks&, const ScanBlocks&) = default;
 };
+
+constexpr auto json_record(json::tag<ScanBlocks>) {
+  using R = ScanBlocks;
+  return json::record<R>("ScanBlocks", json::required("source_path", &R::source_path),
+                         json::required("source_size_bytes", &R::source_size_bytes),
+                         json::required("chunk_size_bytes", &R::chunk_size_bytes),
+                         json::required("completed", &R::completed),
+                         json::required("next_offset", &R::next_offset),
+                         json::required("range_sha256", &R::range_sha256),
+                         json::required("hash_state", &R::hash_state));
+}
 
 common::Result<ScanBlocks> scan_blocks_from_json(const json::Value& value);
 
@@ -50,7 +64,19 @@ struct ScanBlockVerification {
   uint64_t verified_bytes = 0;
   bool every_returned_byte_verified = true;
   bool whole_source_verified = false;
+
+  friend bool operator==(const ScanBlockVerification&, const ScanBlockVerification&) = default;
 };
+
+constexpr auto json_record(json::tag<ScanBlockVerification>) {
+  using R = ScanBlockVerification;
+  return json::record<R>("ScanBlockVerification", json::required("scope", &R::scope),
+                         json::required("checkpoint_sha256", &R::checkpoint_sha256),
+                         json::required("verified_blocks", &R::verified_blocks),
+                         json::required("verified_bytes", &R::verified_bytes),
+                         json::required("every_returned_byte_verified", &R::every_returned_byte_verified),
+                         json::required("whole_source_verified", &R::whole_source_verified));
+}
 
 json::Value to_json(const ScanBlockVerification& summary);
 
@@ -88,3 +114,6 @@ ScanBlockVerification scan_block_verification(VerifiedReads& evidence, uint64_t 
 bool same_digest_text(const std::string& a, const std::string& b);
 
 }  // namespace source
+
+JSON_RECORD_EXTERN(source::ScanBlocks)
+JSON_RECORD_EXTERN(source::ScanBlockVerification)

@@ -186,3 +186,11 @@ std::string to_text(const ReferenceAudioProfileReport& r) {
 }
 
 }  // namespace audio
+
+JSON_RECORD_INSTANTIATE(audio::ReferenceAudioCheck)
+JSON_RECORD_INSTANTIATE(audio::ReferenceAudioSource)
+JSON_RECORD_INSTANTIATE(audio::ReferenceAudioContainer)
+JSON_RECORD_INSTANTIATE(audio::ReferenceAudioTrackCounts)
+JSON_RECORD_INSTANTIATE(audio::ReferenceAudioTrack)
+JSON_RECORD_INSTANTIATE(audio::ReferenceAudioEligibility)
+JSON_RECORD_INSTANTIATE(audio::ReferenceAudioProfileReport)

@@ -233,3 +233,11 @@ std::string printed(const std::vector<std::string>& texts);
 std::string printed(const std::vector<sample_table::TimingRun>& runs);
 
 }  // namespace audio
+
+JSON_RECORD_EXTERN(audio::ReferenceAudioCheck)
+JSON_RECORD_EXTERN(audio::ReferenceAudioSource)
+JSON_RECORD_EXTERN(audio::ReferenceAudioContainer)
+JSON_RECORD_EXTERN(audio::ReferenceAudioTrackCounts)
+JSON_RECORD_EXTERN(audio::ReferenceAudioTrack)
+JSON_RECORD_EXTERN(audio::ReferenceAudioEligibility)
+JSON_RECORD_EXTERN(audio::ReferenceAudioProfileReport)

@@ -241,3 +241,8 @@ std::optional<Plan> lay_out(uint64_t pictures, std::span<const FoundBuffer> buff
 }
 
 }  // namespace braw_sound
+
+JSON_RECORD_INSTANTIATE(braw_sound::Gap)
+JSON_RECORD_INSTANTIATE(braw_sound::StretchCounts)
+JSON_RECORD_INSTANTIATE(braw_sound::Piece)
+JSON_RECORD_INSTANTIATE(braw_sound::Plan)

@@ -163,3 +163,8 @@ std::optional<Plan> lay_out(uint64_t pictures, std::span<const FoundBuffer> buff
                             const synthesize::SoundProfile& profile);
 
 }  // namespace braw_sound
+
+JSON_RECORD_EXTERN(braw_sound::Gap)
+JSON_RECORD_EXTERN(braw_sound::StretchCounts)
+JSON_RECORD_EXTERN(braw_sound::Piece)
+JSON_RECORD_EXTERN(braw_sound::Plan)

@@ -243,3 +243,5 @@ std::string text_line(const ProbeReport& r) {
 }
 
 }  // namespace profile_probe
+
+JSON_RECORD_INSTANTIATE(profile_probe::ProbeReport)

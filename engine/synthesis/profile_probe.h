@@ -98,3 +98,5 @@ json::Value to_json(const ProbeReport& report);
 std::string text_line(const ProbeReport& report);
 
 }  // namespace profile_probe
+
+JSON_RECORD_EXTERN(profile_probe::ProbeReport)

@@ -31,3 +31,5 @@ constexpr auto json_record(json::tag<SoundProfile>) {
 }
 
 }  // namespace synthesize
+
+JSON_RECORD_EXTERN(synthesize::SoundProfile)

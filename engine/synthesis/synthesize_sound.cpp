@@ -350,3 +350,7 @@ Result<FoundSound> look_for_sound(const SoundInput& input, std::span<const Track
 }
 
 }  // namespace synthesize
+
+JSON_RECORD_INSTANTIATE(synthesize::SoundProfile)
+JSON_RECORD_INSTANTIATE(synthesize::FoundSoundReport)
+JSON_RECORD_INSTANTIATE(synthesize::AudioMapEntry)

@@ -181,3 +181,6 @@ common::Result<FoundSound> look_for_sound(const SoundInput& input,
                                           std::span<const sample_table::TrackSampleTable> tracks, uint64_t pictures);
 
 }  // namespace synthesize
+
+JSON_RECORD_EXTERN(synthesize::FoundSoundReport)
+JSON_RECORD_EXTERN(synthesize::AudioMapEntry)
