@@ -18,6 +18,7 @@
 #include "validator/command/command_line.h"
 #include "validator/sdk/raw_sdk.h"
 #include "validator/tests/coded_clip.h"
+#include "validator/tests/scratch_installation.h"
 
 namespace {
 
@@ -118,6 +119,39 @@ TEST_F(Program, RefusalsOfTheOtherVersionAndOfAMissingFramework) {
     EXPECT_TRUE(has(missing.out, "\"sdk_signature_status\": -67062,")) << missing.out;
     EXPECT_TRUE(has(missing.err, "(OSStatus -67062)")) << missing.err;
   }
+}
+
+TEST_F(Program, EachBuildDecodesWithAFrameworkOfItsOwnVersion) {
+  // A 6.0 framework: the built stand-in with its version changed, signed again with the build
+  // tree's vendor key and installed root-owned.
+  char pattern[] = "/run/dovrin-frameverify-6.0-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path root = pattern;
+  ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  const fs::path libraries = root / "lib";
+  const fs::path framework = libraries / "BlackmagicRawAPI.framework";
+  validator_test::make_folder(libraries);
+  validator_test::copy_tree(validator_test::kBuiltFramework, framework);
+  const std::string info_path = (framework / "Resources" / "Info.json").string();
+  std::string info = test_support::read_file(info_path);
+  const size_t version = info.find("\"5.1\"");
+  ASSERT_NE(version, std::string::npos) << info;
+  info.replace(version, 5, "\"6.0\"");
+  ASSERT_TRUE(sdk_preflight::write_file(info_path, info, 0644).ok());
+  const std::string key = test_support::read_file(std::string(DOVRIN_SDK_SIGNING_DIR) + "/vendor-private.pem");
+  ASSERT_TRUE(sdk_preflight::sign_framework(framework.string(), key).ok());
+
+  const ProgramRun six = run(kProgram60, {"--clip", clip_path, "--reference-frame", "3", "--sdk-libraries",
+                                          libraries.string()});
+  const ProgramRun five = run(kProgram51, {"--clip", clip_path, "--sdk-libraries", libraries.string()});
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  EXPECT_EQ(six.status, 0) << six.err;
+  EXPECT_TRUE(has(six.out, "  \"runtime_sdk_version\": \"6.0\",\n")) << six.out;
+  EXPECT_TRUE(has(six.out, "  \"processed\": true,\n")) << six.out;
+  EXPECT_EQ(five.status, 2);
+  EXPECT_TRUE(has(five.out, "\"failure_stage\": \"sdk_abi_preflight\"")) << five.out;
+  EXPECT_EQ(five.err, "refusing ABI-unsafe SDK mix: helper headers are 5.1, runtime is 6.0\n");
 }
 
 TEST_F(Program, MissingAndDamagedInputsEndInTheirReports) {
