@@ -31,6 +31,12 @@ Args with_program(Args args) {
   return args;
 }
 
+std::string shown(const Args& args) {
+  std::string text;
+  for (const std::string& a : args) text += a + " ";
+  return text;
+}
+
 TEST(ParseU64, TheStandardUnsignedConversionOfTheWholeText) {
   struct Case {
     std::string text;
@@ -96,9 +102,7 @@ TEST(FrameOptions, UsageErrorsAndValues) {
       {"--clip", "a.braw", "--candidate-source", "", "--sample-offset", "5"},
   };
   for (const Args& args : refused) {
-    std::string shown;
-    for (const std::string& a : args) shown += a + " ";
-    EXPECT_FALSE(parse_options(with_program(args)).has_value()) << shown;
+    EXPECT_FALSE(parse_options(with_program(args)).has_value()) << shown(args);
   }
   EXPECT_FALSE(parse_options({}).has_value());
 
@@ -174,9 +178,7 @@ TEST(Entry, RefusalsOfTheWalkAndOfBatchMode) {
       {"--batch-frames", "1", "--output-stream", "--sample-offset", "0"},
   };
   for (const Args& args : refused) {
-    std::string shown;
-    for (const std::string& a : args) shown += a + " ";
-    EXPECT_FALSE(plan_entry(with_program(args)).has_value()) << shown;
+    EXPECT_FALSE(plan_entry(with_program(args)).has_value()) << shown(args);
   }
 
   struct Accepted {

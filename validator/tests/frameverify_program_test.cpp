@@ -31,44 +31,31 @@ const std::string kProgram60 = DOVRIN_FRAMEVERIFY_6_0;
 
 class Program : public ::testing::Test {
  protected:
-  // One installation for the whole suite: `cmake --install` of the stand-in component.
+  // One installation for the whole suite.
   static void SetUpTestSuite() {
-    if (::geteuid() != 0 || !tool_available("cmake")) return;
-    char pattern[] = "/run/dovrin-frameverify-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return;
-    destdir_ = new std::string(pattern);
-    ::chmod(destdir_->c_str(), 0755);
-    ::setenv("DESTDIR", destdir_->c_str(), 1);
-    installed_ = run_tool({DOVRIN_CMAKE_COMMAND, "--install", DOVRIN_BUILD_DIR, "--component", "sdk-standin"}, true)
-                     .has_value();
-    ::unsetenv("DESTDIR");
+    if (::geteuid() == 0 && tool_available("cmake")) installation_ = new validator_test::RootInstallation();
   }
   static void TearDownTestSuite() {
-    if (destdir_ == nullptr) return;
-    std::error_code ignored;
-    fs::remove_all(*destdir_, ignored);
-    delete destdir_;
-    destdir_ = nullptr;
+    delete installation_;
+    installation_ = nullptr;
   }
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "installing the stand-in root-owned, as the programs demand, needs root";
     if (!tool_available("cmake")) GTEST_SKIP() << "cmake is not on PATH";
-    ASSERT_TRUE(installed_) << "cmake --install of the sdk-standin component failed";
+    ASSERT_TRUE(installation_->installed) << "cmake --install of the sdk-standin component failed";
   }
-  static std::string libraries() { return *destdir_ + raw_sdk::kDefaultLibraryFolder; }
+  static std::string libraries() { return installation_->libraries; }
 
   ProgramRun run(const std::string& program, std::vector<std::string> args) {
     return test_support::run_program(program, std::move(args));
   }
 
-  static std::string* destdir_;
-  static bool installed_;
+  static validator_test::RootInstallation* installation_;
   ScratchDir dir;
   std::string clip_path = dir.write("clip.braw", validator_test::clip().bytes);
 };
 
-std::string* Program::destdir_ = nullptr;
-bool Program::installed_ = false;
+validator_test::RootInstallation* Program::installation_ = nullptr;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
