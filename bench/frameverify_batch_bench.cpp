@@ -8,7 +8,7 @@
 // the sdk-standin component into a fresh root-owned folder under /run), so the bench needs
 // root. Best of several rounds, the three forms taken in turn.
 //
-//   frameverify_batch_bench [rounds, default 5] [folder, default /dev/shm or the temporary folder]
+//   frameverify_batch_bench [rounds, default 7] [folder, default /dev/shm or the temporary folder]
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <stdlib.h>
@@ -69,7 +69,7 @@ struct Installation {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const std::string folder = argc > 2 ? argv[2] : (fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp");
   if (::geteuid() != 0) {
     std::fprintf(stderr, "error: the validator accepts only a root-owned framework: run the bench as root\n");
@@ -129,10 +129,17 @@ int main(int argc, char** argv) {
     fs::create_directory(round + "/batch");
     std::vector<std::string> batch_args = common;
     batch_args.insert(batch_args.end(), {"--batch-frames", frame_list, "--output-directory", round + "/batch"});
-    const std::optional<TimedRun> batch = bench_support::run_timed(batch_args);
     std::vector<std::string> stream_args = common;
     stream_args.insert(stream_args.end(), {"--batch-frames", frame_list, "--output-stream"});
-    const std::optional<TimedRun> stream = bench_support::run_timed(stream_args);
+    // The two batch forms swap places every round, so that neither always follows the singles.
+    std::optional<TimedRun> batch, stream;
+    if (r % 2 == 0) {
+      batch = bench_support::run_timed(batch_args);
+      stream = bench_support::run_timed(stream_args);
+    } else {
+      stream = bench_support::run_timed(stream_args);
+      batch = bench_support::run_timed(batch_args);
+    }
     fs::remove_all(round);
     if (failed || !batch || !stream || stream->output_bytes == 0) {
       failed = true;

@@ -1,5 +1,7 @@
 #include "validator/command/command_line.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -12,6 +14,9 @@ namespace frameverify {
 namespace {
 
 constexpr uint64_t kMinPreviewDimension = 64;
+// A stream-mode picture is written in one go; a pipe this large takes a 960-pixel preview
+// whole, so the writer does not wait for the reader a dozen times a picture.
+constexpr int kStreamPipeBytes = 1 << 20;
 constexpr uint64_t kMaxPreviewDimension = 1920;
 
 // The options a batch supplies per frame itself, refused among the forwarded arguments.
@@ -166,7 +171,12 @@ int run_entry(const std::vector<std::string>& args, const sdk_preflight::Policy&
   if (!plan) return 2;
   if (!plan->batch) return runSingleFrame(plan->forwarded, policy, loaded, streams);
 
-  if (plan->stream) gPicturesToStandardOutput = true;
+  if (plan->stream) {
+    gPicturesToStandardOutput = true;
+    // Only a pipe takes the size; on anything else, or above the system's cap, this fails and
+    // the stream is written as it is.
+    (void)::fcntl(streams.picture_fd, F_SETPIPE_SZ, kStreamPipeBytes);
+  }
   std::vector<std::string> reports;
   reports.reserve(plan->frames.size());
   for (const uint64_t frame : plan->frames) {
