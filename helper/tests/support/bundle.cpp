@@ -83,6 +83,14 @@ void TestBundle::install(const std::string& helperProgram, const std::string& ap
   writeText(information(), "{\"CFBundleVersion\": \"" + build + "\"}\n");
 }
 
+void TestBundle::installEngineStandIn(const std::string& standIn, const std::string& realEngine,
+                                      const std::string& scenario) {
+  copyProgram(standIn, engine());
+  copyProgram(realEngine, contents + "/Resources/dovrin-real");
+  writeText(engineScenario(), scenario);
+  writeText(engineManifest(), sha256OfFile(engine()) + "  dovrin\n");
+}
+
 std::string sha256OfFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) fail("reading " + path);
