@@ -1,7 +1,8 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
-#include <linux/sched.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #ifndef P_PIDFD
@@ -48,25 +50,43 @@ bool makePipe(UniqueFd& readEnd, UniqueFd& writeEnd) {
   return true;
 }
 
-// In the child, between clone and exec: only async-signal-safe calls, nothing allocated.
-[[noreturn]] void becomeChild(int input, int output, int error, int executable, char* const* argv,
-                              char* const* envp, int report) {
-  sigset_t none;
-  ::sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  ::signal(SIGPIPE, SIG_DFL);
-  int err = 0;
-  if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(error, 2) < 0) err = errno;
+struct ChildSetup {
+  int input, output, error, executable, report;
+  char* const* argv;
+  char* const* envp;
+};
+
+// The kernel's sigaction layout, for the raw call below.
+struct KernelSigaction {
+  void* handler;
+  unsigned long flags;
+  void* restorer;
+  uint64_t mask;
+};
+
+// The child, between clone and exec. It shares the parent's memory (CLONE_VM, the parent waits
+// until the exec), so it allocates nothing and makes raw system calls only: no libc state, no
+// sanitizer interceptor, no errno of the parent's thread is touched.
+int becomeChild(void* argument) {
+  const ChildSetup& setup = *static_cast<const ChildSetup*>(argument);
+  const uint64_t none = 0;
+  ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
+  // An ignored SIGPIPE would survive the exec; a handled one is reset by the exec itself.
+  KernelSigaction standard{reinterpret_cast<void*>(SIG_DFL), 0, nullptr, 0};
+  ::syscall(SYS_rt_sigaction, SIGPIPE, &standard, nullptr, sizeof standard.mask);
+  long rc = ::syscall(SYS_dup2, setup.input, 0);
+  if (rc >= 0) rc = ::syscall(SYS_dup2, setup.output, 1);
+  if (rc >= 0) rc = ::syscall(SYS_dup2, setup.error, 2);
   // Everything the parent had open above 2 (listening socket, callers' connections, exclusive
   // device claims) ends at the exec; the report pipe too, which tells the parent it happened.
-  if (err == 0 && ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) err = errno;
-  if (err == 0) {
-    ::syscall(SYS_execveat, executable, "", argv, envp, AT_EMPTY_PATH);
-    err = errno;
-  }
-  ssize_t ignored = ::write(report, &err, sizeof err);
-  (void)ignored;
-  ::_exit(127);
+  if (rc >= 0) rc = ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+  if (rc >= 0) rc = ::syscall(SYS_execveat, setup.executable, "", setup.argv, setup.envp, AT_EMPTY_PATH);
+  // The raw call's failure is -1 with errno set in this thread's (shared) errno; take it at
+  // once and hand it over through the pipe.
+  const int err = errno;
+  ::syscall(SYS_write, setup.report, &err, sizeof err);
+  ::syscall(SYS_exit_group, 127);
+  return 127;
 }
 
 }  // namespace
@@ -102,15 +122,18 @@ common::Result<Child> launchChild(const ChildLaunch& launch) {
   for (const std::string& v : launch.environment) envp.push_back(const_cast<char*>(v.c_str()));
   envp.push_back(nullptr);
 
+  // Like posix_spawn: the child borrows the parent's memory until it has exec'd (CLONE_VM with
+  // CLONE_VFORK), so nothing of a large parent is copied; CLONE_PIDFD gives the pidfd with it.
+  constexpr size_t stackBytes = 256 * 1024;
+  void* stack = ::mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) return Error::from_errno(errno, "starting a child: its stack");
+  ChildSetup setup{input.get(), output.get(), error.get(), executable.get(), reportWrite.get(), argv.data(), envp.data()};
   int pidfd = -1;
-  struct clone_args args {};
-  args.flags = CLONE_PIDFD;
-  args.pidfd = reinterpret_cast<uint64_t>(&pidfd);
-  args.exit_signal = SIGCHLD;
-  const long pid = ::syscall(SYS_clone3, &args, sizeof args);
-  if (pid < 0) return Error::from_errno(errno, "starting a child: clone3");
-  if (pid == 0)
-    becomeChild(input.get(), output.get(), error.get(), executable.get(), argv.data(), envp.data(), reportWrite.get());
+  const int pid = ::clone(becomeChild, static_cast<char*>(stack) + stackBytes,
+                          CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &setup, &pidfd);
+  const int cloneErrno = errno;
+  ::munmap(stack, stackBytes);
+  if (pid < 0) return Error::from_errno(cloneErrno, "starting a child: clone");
 
   child.pid = static_cast<pid_t>(pid);
   child.pidfd = UniqueFd(pidfd);

@@ -86,14 +86,21 @@ TEST(EngineRun, ChildSeesOnlyTheFixedEnvironmentAndItsLog) {
   ASSERT_TRUE(child);
   EXPECT_TRUE(run.guard.holdsAssertion());
   const std::string proc = "/proc/" + std::to_string(child->pid());
-  // The stand-in has exec'd once its argv shows the subcommand.
+  // The stand-in has exec'd once its argv shows the subcommand; while the loader and the
+  // stand-in start up they hold files of their own for a moment, so the set must settle.
   ASSERT_TRUE(eventually([&] { return read_file(proc + "/cmdline").find("scan-device") != std::string::npos; }));
   EXPECT_EQ(environmentOf(child->pid()),
             (std::vector<std::string>{"PATH=/usr/bin:/bin:/usr/sbin:/sbin", "LANG=C", "LC_ALL=C"}));
   std::set<std::string> descriptors;
-  for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd"))
-    descriptors.insert(entry.path().filename().string());
-  EXPECT_EQ(descriptors, (std::set<std::string>{"0", "1", "2"}));
+  const bool settled = eventually(
+      [&] {
+        descriptors.clear();
+        for (const auto& entry : std::filesystem::directory_iterator(proc + "/fd"))
+          descriptors.insert(entry.path().filename().string());
+        return descriptors == std::set<std::string>{"0", "1", "2"};
+      },
+      5000ms);
+  EXPECT_TRUE(settled) << "open in the child: " << testing::PrintToString(descriptors);
   EXPECT_EQ(readLink(proc + "/fd/0"), "/dev/null");
   EXPECT_EQ(readLink(proc + "/fd/1"), logPath);
   EXPECT_EQ(readLink(proc + "/fd/2"), logPath);
@@ -105,7 +112,17 @@ TEST(EngineRun, ChildSeesOnlyTheFixedEnvironmentAndItsLog) {
 // Output goes straight into the log, appended run after run; a large log is no burden.
 TEST(EngineRun, LogIsAppendedAndTakesLargeOutput) {
   StandInEngine engine("scan-device\tprint-err\tfirst run\\n\n");
-  const std::string logPath = engine.folder().file("engine.log");
+  // 100 MiB in memory where the machine offers it, away from the disk others build on.
+  char folder[] = "/dev/shm/dovrin-engine-log-XXXXXX";
+  const bool inMemory = std::filesystem::exists("/dev/shm") && ::mkdtemp(folder) != nullptr;
+  const std::string logPath = inMemory ? std::string(folder) + "/engine.log" : engine.folder().file("engine.log");
+  struct Removal {
+    std::string folder;
+    ~Removal() {
+      std::error_code ignored;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+  } removal{inMemory ? folder : ""};
   {
     auto log = helper::openEngineLog(logPath, HelperFailure::scanStorageInvalid);
     EngineRunner run;

@@ -70,10 +70,13 @@ int main(int argc, char** argv) {
   const std::string subcommand = argc > 1 ? argv[1] : "";
 
   std::vector<std::vector<std::string>> steps;
-  std::ifstream scenario(folder + "/dovrin-scenario");
-  for (std::string line; std::getline(scenario, line);) {
-    auto fields = split(line);
-    if (fields.size() >= 2 && (fields[0] == "*" || fields[0] == subcommand)) steps.push_back(fields);
+  {
+    // Closed before the steps run: tests look at the descriptors of a running stand-in.
+    std::ifstream scenario(folder + "/dovrin-scenario");
+    for (std::string line; std::getline(scenario, line);) {
+      auto fields = split(line);
+      if (fields.size() >= 2 && (fields[0] == "*" || fields[0] == subcommand)) steps.push_back(fields);
+    }
   }
   if (steps.empty()) {
     const std::string real = folder + "/dovrin-real";
