@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "common/json.h"
+#include "helper-protocol/characters.h"
 #include "helper-protocol/engine_failure.h"
 #include "helper/storage_folders.h"
 
@@ -16,18 +16,6 @@ namespace {
 
 // How much of a classified log's text its journal event keeps, in characters.
 constexpr size_t journaledCharacters = 512;
-
-// The last `count` characters of valid UTF-8 `text`: a character starts at every byte that is
-// not a continuation byte.
-std::string_view lastCharacters(std::string_view text, size_t count) {
-  size_t start = text.size();
-  size_t seen = 0;
-  while (start > 0 && seen < count) {
-    --start;
-    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) ++seen;
-  }
-  return text.substr(start);
-}
 
 }  // namespace
 
@@ -78,11 +66,11 @@ std::string classifyEngineFailure(const std::string& console, helper_protocol::O
   auto tail = failure::readLogTail(console);
   if (!tail || tail->bytes.empty()) return std::string(fallback);
   // A window that starts inside a multi-byte character is not text: the caller's code, unjournaled.
-  if (json::lossy_utf8(tail->bytes) != tail->bytes) return std::string(fallback);
+  if (!helper_protocol::isValidUtf8(tail->bytes)) return std::string(fallback);
   std::string code = failure::classify(tail->bytes, fallback);
   journal.record("engine_failure_classified",
                  {{"error_code", code},
-                  {"text", std::string(lastCharacters(tail->bytes, journaledCharacters))},
+                  {"text", std::string(helper_protocol::lastCharacters(tail->bytes, journaledCharacters))},
                   {"truncated", tail->fileBytes > journaledCharacters ? "true" : "false"}});
   return code;
 }
