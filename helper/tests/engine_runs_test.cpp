@@ -14,6 +14,8 @@
 
 #include "helper/process_cancellation.h"
 #include "platform/power.h"
+#include "helper/trust.h"
+#include "support/bundle.h"
 #include "support/standin.h"
 #include "support/tree.h"
 
@@ -168,6 +170,38 @@ TEST(EngineRun, StandInPassesOtherSubcommandsToTheRealEngine) {
               std::string::npos)
         << args;
   }
+}
+
+// The run executes the very file the trust check hashed: a file put at the engine's path after
+// the check is never started.
+TEST(EngineRun, RunsTheCheckedFileOfTheBundle) {
+  if (!helper_test::isRoot()) GTEST_SKIP() << "the bundle must be root-owned: run as root";
+  ScratchDir scratch;
+  auto bundle = helper_test::TestBundle::underRun();
+  const std::string app = scratch.write("app", "application bytes");
+  bundle->install(app, app, app);
+  bundle->installEngineStandIn(DOVRIN_ENGINE_STANDIN, DOVRIN_ENGINE_PROGRAM, "scan-device\texit\t42\n");
+  helper::Installation installation = helper::Installation::of(bundle->helper());
+  platform::TestPeerProcesses peers;
+  peers.executablePathText = bundle->application();
+  peers.executableFile = bundle->application();
+  helper::DigestCache digests;
+  auto engine = helper::trustedEngine({installation, peers, digests}, helper::Caller{1000, 4242, -1});
+  ASSERT_TRUE(engine.ok()) << engine.error().text();
+  const std::string swapped = bundle->engine() + ".new";
+  helper_test::TestBundle::writeText(swapped, "#!/bin/sh\nexit 7\n");
+  ASSERT_EQ(::rename(swapped.c_str(), bundle->engine().c_str()), 0);
+
+  auto log = helper::openEngineLog(scratch.file("engine.log"), HelperFailure::scanStorageInvalid);
+  EngineRunner run;
+  helper::EngineRun request;
+  request.engine = engine.value().descriptor.get();
+  request.enginePath = engine.value().path.string();
+  request.arguments = {"scan-device"};
+  request.log = log.value().get();
+  request.terminated = [&](helper::ChildProcess&, const platform::ChildExit& exit) { run.ended.set_value(exit); };
+  ASSERT_TRUE(helper::launchEngineRun(request, {run.supervisor, run.guard}).ok());
+  EXPECT_EQ(run.wait().code, 42);
 }
 
 TEST(EngineLog, LinkOrOtherFileInItsPlaceIsTheStorageFailure) {
