@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <future>
 
 #include "helper-protocol/characters.h"
 #include "helper-protocol/engine_failure.h"
@@ -58,6 +59,30 @@ common::Result<std::shared_ptr<ChildProcess>> launchEngineRun(const EngineRun& r
   if (!handle.ok()) return std::move(handle).error().context("launching the engine");
   services.sleepGuard.track(handle.value());
   return handle;
+}
+
+common::Result<CapturedEngineResult> runEngineCaptured(const CapturedEngineRun& run, EngineServices services) {
+  platform::ChildLaunch launch;
+  launch.executable = run.engine;
+  launch.arguments.reserve(run.arguments.size() + 1);
+  launch.arguments.push_back(run.enginePath);
+  launch.arguments.insert(launch.arguments.end(), run.arguments.begin(), run.arguments.end());
+  auto child = platform::launchChild(launch);
+  if (!child.ok()) return std::move(child).error().context("launching the engine");
+  platform::UniqueFd output = std::move(child.value().outputPipe);
+  platform::UniqueFd error = std::move(child.value().errorPipe);
+  auto ended = std::make_shared<std::promise<platform::ChildExit>>();
+  auto handle = services.supervisor.watch(std::move(child).value(), [ended](ChildProcess&, const platform::ChildExit& exit) {
+    ended->set_value(exit);
+  });
+  if (!handle.ok()) return std::move(handle).error().context("launching the engine");
+  services.sleepGuard.track(handle.value());
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (run.timeLimit) deadline = std::chrono::steady_clock::now() + *run.timeLimit;
+  CapturedEngineResult result;
+  result.output = platform::drainChild(output.get(), error.get(), handle.value()->descriptor(), run.capBytes, deadline);
+  result.exit = ended->get_future().get();
+  return result;
 }
 
 std::string classifyEngineFailure(const std::string& console, helper_protocol::OperationJournal& journal,

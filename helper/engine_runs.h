@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,27 @@ struct EngineServices {
 // Starts the run with the fixed environment and /dev/null as standard input, hands it to the
 // supervisor and then to the sleep guard. A failed launch is the error (no child is left).
 common::Result<std::shared_ptr<ChildProcess>> launchEngineRun(const EngineRun& run, EngineServices services = {});
+
+// A short run whose output the helper reads itself (the device preflight, the device re-check):
+// the same environment and standard input, its two output streams captured through pipes.
+struct CapturedEngineRun {
+  int engine = -1;  // borrowed: TrustedEngine::descriptor
+  std::string enginePath;
+  std::vector<std::string> arguments;
+  size_t capBytes = 65'536;  // per stream; the rest is read and dropped
+  // Past this the child is killed (SIGKILL through its pidfd); none: no limit.
+  std::optional<std::chrono::milliseconds> timeLimit;
+};
+
+struct CapturedEngineResult {
+  platform::CapturedOutput output;
+  platform::ChildExit exit;
+};
+
+// Starts the run, watched by the supervisor and tracked by the sleep guard like any other,
+// reads its output as it comes and returns once the supervisor has reaped it. A failed launch
+// is the error. Blocks the calling thread for the run's length.
+common::Result<CapturedEngineResult> runEngineCaptured(const CapturedEngineRun& run, EngineServices services = {});
 
 // The error code of a failed run from the end of its engine log: the last 16,384 bytes, when
 // they are valid UTF-8 and not empty, classified by their first known phrase, else `fallback`.

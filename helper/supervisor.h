@@ -44,6 +44,8 @@ class ChildProcess {
   std::optional<platform::ChildExit> exit() const;
   // Signals the child through its pidfd; fails with ESRCH once the child was reaped.
   common::Status signal(int signal) const;
+  // The pidfd, borrowed for as long as the handle lives (to wait on it, never to reap).
+  int descriptor() const { return pidfd_.get(); }
   // Calls `observer` once with the end: on the supervisor's thread after the reap, or at once on
   // the calling thread when the child was reaped already.
   void onEnd(EndObserver observer);
@@ -79,7 +81,8 @@ class Supervisor {
   // The helper's one instance, made on first use and never destroyed.
   static Supervisor& shared();
 
-  // Takes the child over: its end is reaped on the watching thread, then `terminated` runs there,
+  // Takes the child over (its pid and pidfd; its pipes, if any, are closed: take them out
+  // first): its end is reaped on the watching thread, then `terminated` runs there,
   // then the handle's end observers. A child that has ended already is reaped as soon as the
   // thread looks. Thread-safe. Fails only when the child cannot be watched (epoll refuses it);
   // the child is then killed and reaped here, before the error comes back.

@@ -147,7 +147,7 @@ common::Result<Child> launchChild(const ChildLaunch& launch) {
   while (n < 0 && errno == EINTR);
   if (n == static_cast<ssize_t>(sizeof childErrno)) {
     // The exec failed: the child exits at once; it is reaped here, since no one else knows it.
-    (void)reapChild(child.pidfd.get());
+    (void)reapChild(pidfd);
     return Error::from_errno(childErrno, "starting " + launch.arguments.front());
   }
   return child;
@@ -180,7 +180,7 @@ common::Status signalChild(int pidfd, int signal) {
   return {};
 }
 
-CapturedOutput drainChild(const Child& child, size_t capBytes,
+CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBytes,
                           std::optional<std::chrono::steady_clock::time_point> deadline) {
   CapturedOutput captured;
   struct Stream {
@@ -188,8 +188,8 @@ CapturedOutput drainChild(const Child& child, size_t capBytes,
     std::string* text;
     bool* truncated;
     bool open;
-  } streams[2] = {{child.outputPipe.get(), &captured.output, &captured.outputTruncated, child.outputPipe.valid()},
-                  {child.errorPipe.get(), &captured.error, &captured.errorTruncated, child.errorPipe.valid()}};
+  } streams[2] = {{outputPipe, &captured.output, &captured.outputTruncated, outputPipe >= 0},
+                  {errorPipe, &captured.error, &captured.errorTruncated, errorPipe >= 0}};
   char buffer[16384];
   // `reads` bounds a pass: after the end a grandchild may go on writing for ever.
   auto readSome = [&](Stream& s, int reads) {
@@ -208,7 +208,7 @@ CapturedOutput drainChild(const Child& child, size_t capBytes,
     }
   };
   bool ended = false, killed = false;
-  while (!ended && (streams[0].open || streams[1].open || !childEnded(child.pidfd.get()))) {
+  while (!ended && (streams[0].open || streams[1].open || !childEnded(pidfd))) {
     struct pollfd fds[3];
     nfds_t count = 0;
     int which[2] = {-1, -1};
@@ -218,7 +218,7 @@ CapturedOutput drainChild(const Child& child, size_t capBytes,
         fds[count++] = {streams[i].fd, POLLIN, 0};
       }
     const nfds_t pidIndex = count;
-    fds[count++] = {child.pidfd.get(), POLLIN, 0};
+    fds[count++] = {pidfd, POLLIN, 0};
     int timeout = -1;
     if (deadline && !killed) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
@@ -228,7 +228,7 @@ CapturedOutput drainChild(const Child& child, size_t capBytes,
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) break;
     if (ready == 0) {
-      (void)signalChild(child.pidfd.get(), SIGKILL);
+      (void)signalChild(pidfd, SIGKILL);
       killed = captured.timedOut = true;
       continue;
     }

@@ -77,11 +77,16 @@ struct CapturedOutput {
   bool timedOut = false;  // the deadline passed and the child was killed
 };
 
-// Drains both pipes of a child started without ChildLaunch::output until its pidfd shows it
-// ended (what is still in the pipes then is read; a grandchild holding a pipe open cannot keep
-// this waiting), each stream capped at `capBytes`. When `deadline` passes first the child gets
-// SIGKILL through its pidfd and the drain goes on until it has ended. Does not reap.
-CapturedOutput drainChild(const Child& child, size_t capBytes,
+// Drains both pipes of a child started without ChildLaunch::output (`outputPipe`, `errorPipe`;
+// -1 for none) until its pidfd shows it ended (what is still in the pipes then is read; a
+// grandchild holding a pipe open cannot keep this waiting), each stream capped at `capBytes`.
+// When `deadline` passes first the child gets SIGKILL through its pidfd and the drain goes on
+// until it has ended. Does not reap: whoever owns the child does.
+CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBytes,
                           std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+inline CapturedOutput drainChild(const Child& child, size_t capBytes,
+                                 std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
+  return drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), capBytes, deadline);
+}
 
 }  // namespace platform

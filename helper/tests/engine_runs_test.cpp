@@ -153,11 +153,17 @@ TEST(EngineRun, StandInPassesOtherSubcommandsToTheRealEngine) {
   const std::string logPath = engine.folder().file("engine.log");
   auto log = helper::openEngineLog(logPath, HelperFailure::scanStorageInvalid);
   {
+    // The preflight is a captured run: its report is read from its standard output.
     EngineRunner run;
-    ASSERT_TRUE(run.launch(engine, {"physical-device-preflight", std::string(64, 'a'), "--format", "json"},
-                           log.value().get()));
-    run.wait();
-    EXPECT_NE(read_file(logPath).find("\"requested_identity_sha256\""), std::string::npos) << read_file(logPath);
+    helper::CapturedEngineRun preflight{engine.descriptor(), engine.path(),
+                                        {"physical-device-preflight", std::string(64, 'a'), "--format", "json"}};
+    auto result = helper::runEngineCaptured(preflight, {run.supervisor, run.guard});
+    ASSERT_TRUE(result.ok()) << result.error().text();
+    EXPECT_NE(result.value().output.output.find("\"requested_identity_sha256\": \"" + std::string(64, 'a')),
+              std::string::npos)
+        << result.value().output.output << result.value().output.error;
+    EXPECT_EQ(run.guard.running(), 0u);
+    EXPECT_EQ(run.power.created(), 1u);
   }
   {
     EngineRunner run;
@@ -170,6 +176,24 @@ TEST(EngineRun, StandInPassesOtherSubcommandsToTheRealEngine) {
               std::string::npos)
         << args;
   }
+}
+
+// A captured run is capped per stream and stopped at its time limit.
+TEST(EngineRun, CapturedRunIsCappedAndTimed) {
+  StandInEngine engine("flood\tflood\t4194304\nflood\tprint-err\tdone\nslow\tignore-term\nslow\tsleep\t20000\n");
+  EngineRunner run;
+  auto flooded = helper::runEngineCaptured({engine.descriptor(), engine.path(), {"flood"}, 1000},
+                                           {run.supervisor, run.guard});
+  ASSERT_TRUE(flooded.ok());
+  EXPECT_EQ(flooded.value().output.output, std::string(1000, 'x'));
+  EXPECT_TRUE(flooded.value().output.outputTruncated);
+  EXPECT_EQ(flooded.value().output.error, "done");
+  EXPECT_TRUE(flooded.value().exit.succeeded());
+  auto slow = helper::runEngineCaptured({engine.descriptor(), engine.path(), {"slow"}, 1000, 200ms},
+                                        {run.supervisor, run.guard});
+  ASSERT_TRUE(slow.ok());
+  EXPECT_TRUE(slow.value().output.timedOut);
+  EXPECT_EQ(slow.value().exit.signal, SIGKILL);
 }
 
 // The run executes the very file the trust check hashed: a file put at the engine's path after

@@ -169,7 +169,7 @@ TEST(ProcessCancellation, SharedRunStopsOnlyWithoutActivePeers) {
 }
 
 TEST(SleepGuard, OneAssertionOverOverlappingChildren) {
-  StandInEngine engine("short\tsleep\t100\nlong\tsleep\t600\n");
+  StandInEngine engine("short\tsleep\t100\nlong\tsleep\t1500\n");
   platform::TestPowerAssertions power;
   helper::EngineSleepGuard guard(power);
   Supervisor supervisor;
