@@ -136,11 +136,18 @@ void Supervisor::watchLoop() {
       // it is reported as killed rather than left running in the tables.
       const platform::ChildExit end = exit.ok() ? exit.value() : platform::ChildExit{true, 0, SIGKILL};
       std::vector<ChildProcess::EndObserver> observers = child.ended(end);
+      // Each on its own: a failing termination handler must not keep the sleep guard counting.
       try {
         if (watched.terminated) watched.terminated(child, end);
-        for (auto& observer : observers) observer(end);
       } catch (const std::exception& e) {
         std::fprintf(stderr, "supervisor: termination handler of child %d failed: %s\n", child.pid(), e.what());
+      }
+      for (auto& observer : observers) {
+        try {
+          observer(end);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "supervisor: end observer of child %d failed: %s\n", child.pid(), e.what());
+        }
       }
     }
   }
