@@ -107,4 +107,11 @@ std::string_view firstCharacters(std::string_view text, size_t limit) {
   return text.substr(0, breaker().advance(text, limit).first);
 }
 
+std::string_view lastCharacters(std::string_view text, size_t limit) {
+  if (limit == 0) return text.substr(text.size());
+  const size_t total = characterCount(text);
+  if (total <= limit) return text;
+  return text.substr(breaker().advance(text, total - limit).first);
+}
+
 }  // namespace helper_protocol

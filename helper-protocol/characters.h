@@ -21,4 +21,8 @@ size_t characterCount(std::string_view text);
 // (a character is at least one byte). Thread-safe.
 std::string_view firstCharacters(std::string_view text, size_t limit);
 
+// The trailing part of `text` that holds at most `limit` characters: a view into `text`,
+// starting on a character boundary. Thread-safe.
+std::string_view lastCharacters(std::string_view text, size_t limit);
+
 }  // namespace helper_protocol

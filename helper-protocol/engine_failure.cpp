@@ -62,24 +62,31 @@ std::string classifyLogTail(std::string_view tailBytes, std::string_view fallbac
   return classify(tailBytes, fallback);
 }
 
-std::string classifyLogFile(const std::string& path, std::string_view fallback) {
-  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+std::optional<LogTail> readLogTail(const std::string& path) {
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   struct stat status {};
-  if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::string(fallback);
+  if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   const uint64_t size = static_cast<uint64_t>(status.st_size);
   const uint64_t start = size > logTailBytes ? size - logTailBytes : 0;
-  std::string tail(static_cast<size_t>(size - start), '\0');
+  LogTail tail{std::string(static_cast<size_t>(size - start), '\0'), size};
   size_t got = 0;
   // The log may still grow while it is read; the tail is what was there at the look.
-  while (got < tail.size()) {
-    const ssize_t n = ::pread(fd.get(), tail.data() + got, tail.size() - got, static_cast<off_t>(start + got));
+  while (got < tail.bytes.size()) {
+    const ssize_t n =
+        ::pread(fd.get(), tail.bytes.data() + got, tail.bytes.size() - got, static_cast<off_t>(start + got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::string(fallback);
+    if (n < 0) return std::nullopt;
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  tail.resize(got);
-  return classifyLogTail(tail, fallback);
+  tail.bytes.resize(got);
+  return tail;
+}
+
+std::string classifyLogFile(const std::string& path, std::string_view fallback) {
+  auto tail = readLogTail(path);
+  if (!tail) return std::string(fallback);
+  return classifyLogTail(tail->bytes, fallback);
 }
 
 bool resumeCannotHelp(std::optional<std::string_view> code) {

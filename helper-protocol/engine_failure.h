@@ -4,6 +4,7 @@
 // are strerror's in the C locale, so they read the same on every machine).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ std::string classify(std::string_view log, std::string_view fallback);
 // be opened or read, or whose tail is not valid UTF-8 (a cut inside a multi-byte character
 // included), gives `fallback` unclassified. The log is opened without following a link.
 std::string classifyLogTail(std::string_view tailBytes, std::string_view fallback);
+
+// The end of a console log as the helper reads it: the last `logTailBytes` of the file (the
+// whole file when shorter), and the file's size when it was looked at. Nothing when the path is
+// a link, not a regular file, or cannot be opened or read. Reads at most `logTailBytes`.
+struct LogTail {
+  std::string bytes;
+  uint64_t fileBytes = 0;
+};
+std::optional<LogTail> readLogTail(const std::string& path);
+
 std::string classifyLogFile(const std::string& path, std::string_view fallback);
 
 // True for the five codes after which resuming a physical scan cannot help; false for any

@@ -15,6 +15,8 @@
 
 #include "helper-protocol/frames.h"
 #include "helper-protocol/installation.h"
+#include "helper/sleep_guard.h"
+#include "helper/supervisor.h"
 
 namespace helper {
 
@@ -260,6 +262,9 @@ int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   }
   HelperContext context(Installation::of(std::move(executable).value()), std::move(codeDirectoryHash), ::geteuid(),
                         peers, logger);
+  // The supervisor's threads and the sleep guard exist before the first request can start a child.
+  (void)Supervisor::shared();
+  (void)EngineSleepGuard::shared();
   logger.log(platform::LogLevel::notice, logCategory, "Privileged helper first light");
   Server server(context, listener.value().socket.get());
   server.run();

@@ -57,6 +57,10 @@ TEST(Characters, CountsAndCutsWholeCharacters) {
   EXPECT_EQ(firstCharacters(accented + accented + "x", 1), accented);
   EXPECT_EQ(firstCharacters(family + "ab", 2), family + "a");
   EXPECT_EQ(firstCharacters("abc", 3), "abc");
+  EXPECT_EQ(lastCharacters("x" + accented + accented, 1), accented);
+  EXPECT_EQ(lastCharacters("ab" + family, 2), "b" + family);
+  EXPECT_EQ(lastCharacters("abc", 3), "abc");
+  EXPECT_EQ(lastCharacters("abc", 0), "");
   EXPECT_TRUE(isValidUtf8("plain " + family));
   for (std::string bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE2\x82", "\xFF"})
     EXPECT_FALSE(isValidUtf8(bad)) << bad.size();

@@ -270,7 +270,7 @@ FrameResult decode_frame(IBlackmagicRawFactory* factory, const Options& options,
 }
 
 int run_frame(const Options& options, const sdk_preflight::Policy& policy, sdk_preflight::LoadedFramework& loaded,
-              std::ostream& out, std::ostream& err) {
+              std::ostream& out, std::ostream& err, int picture_fd) {
   auto checked = sdk_preflight::preflight(policy, options.sdk_libraries, loaded);
   if (const auto* refusal = std::get_if<sdk_preflight::Refusal>(&checked)) {
     write_signature_refusal_report(out, options.clip, policy.compiled_header_version, *refusal);
@@ -300,7 +300,7 @@ int run_frame(const Options& options, const sdk_preflight::Policy& policy, sdk_p
   picture.path = options.output_ppm;
   picture.max_dimension = options.preview_max_dimension;
   picture.to_stream = gPicturesToStandardOutput;
-  picture.stream_fd = 1;
+  picture.stream_fd = picture_fd;
   picture.frame = gPictureFrame;
   raw_sdk::IBlackmagicRawFactory* factory = sdk_preflight::create_factory(framework, options.sdk_libraries, loaded);
   const CandidatePicture* given = candidate ? &*candidate : nullptr;

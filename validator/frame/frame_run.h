@@ -89,8 +89,9 @@ FrameResult decode_frame(raw_sdk::IBlackmagicRawFactory* factory, const Options&
 // The whole frame run after the options were parsed: preflight (a refusal report, status 2),
 // candidate ("candidate error: <message>" on `err`, no report, status 2), version check (the
 // ABI refusal report, status 2), then the frame report on `out`: status 0 when processed, else
-// 1. Pictures go to a file, or to file descriptor 1 when `gPicturesToStandardOutput` is set.
+// 1. Pictures go to a file, or to `picture_fd` (standard output in the program) when
+// `gPicturesToStandardOutput` is set.
 int run_frame(const Options& options, const sdk_preflight::Policy& policy, sdk_preflight::LoadedFramework& loaded,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err, int picture_fd = 1);
 
 }  // namespace frameverify

@@ -18,6 +18,7 @@
 #include "support/scratch_dir.h"
 #include "validator/frame/frame_run.h"
 #include "validator/frame/ppm.h"
+#include "validator/tests/coded_clip.h"
 #include "validator/tests/fake_sdk.h"
 #include "validator/tests/scratch_installation.h"
 
@@ -288,41 +289,11 @@ TEST(FrameRun, NonFiniteRatesOfADamagedClip) {
 
 // --- The stand-in framework.
 
-constexpr uint32_t kWidth = 256;
-constexpr uint32_t kHeight = 144;
-
-// A smooth, bright picture (no jump at any seam; a black slice shows) that differs with `seed`.
-braw_builder::PixelFunction smooth(uint32_t seed) {
-  return [seed](uint32_t x, uint32_t y) {
-    return braw_builder::Rgb{uint8_t(128 + x / 4 + seed), uint8_t(128 + y / 2 + seed), uint8_t(160 + (x + y) / 16)};
-  };
-}
-
-braw_builder::FrameSpec coded_frame(braw_builder::PixelFunction pixels, uint16_t width = kWidth,
-                                    uint16_t height = kHeight) {
-  braw_builder::FrameSpec spec;
-  spec.picture.width = width;
-  spec.picture.height = height;
-  spec.picture.slice_columns = 8;
-  spec.picture.slice_rows = 4;
-  spec.picture.slice_height = static_cast<uint16_t>((height + 3) / 4);
-  spec.picture.pixels = std::move(pixels);
-  return spec;
-}
-
-// 24 frames of 256 x 144 in 8 x 4 slices at 24000/1001; frame k pictured by smooth(k). Built
-// once: the reference clips and the second recordings the candidates are cut from.
-const movie_builder::Movie& clip() {
-  static const movie_builder::Movie movie = [] {
-    movie_builder::BrawMovieSpec spec;
-    spec.frames.clear();
-    for (uint32_t k = 0; k < 24; ++k) spec.frames.push_back(coded_frame(smooth(k)));
-    spec.video_timescale = 24000;
-    spec.video_timing = {{24, 1001}};
-    return movie_builder::braw_movie(spec);
-  }();
-  return movie;
-}
+using validator_test::clip;
+using validator_test::kHeight;
+using validator_test::kWidth;
+using validator_test::coded_frame;
+using validator_test::smooth;
 
 // Frame 5 of the clip at `reference_path`, with `candidate` (or none) placed in it.
 FrameResult standin_frame(const std::string& reference_path, const CandidatePicture* candidate,

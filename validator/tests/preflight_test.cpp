@@ -315,20 +315,11 @@ TEST(SdkSigning, OpensslVerifiesTheBuiltSignature) {
 TEST(SdkSigning, TheInstalledFrameworkPassesWithTheRealPolicy) {
   if (::geteuid() != 0) GTEST_SKIP() << "installing a root-owned framework needs root";
   if (!tool_available("cmake")) GTEST_SKIP() << "cmake is not on PATH";
-  // A root-owned, 0755 folder under /run stands in for "/" as the installation's root.
-  char pattern[] = "/run/dovrin-sdk-install-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string destdir = pattern;
-  ASSERT_EQ(::chmod(destdir.c_str(), 0755), 0);
-  ::setenv("DESTDIR", destdir.c_str(), 1);
-  const auto out =
-      run_tool({DOVRIN_CMAKE_COMMAND, "--install", DOVRIN_BUILD_DIR, "--component", "sdk-standin"}, true);
-  ::unsetenv("DESTDIR");
-  const std::string libraries = destdir + raw_sdk::kDefaultLibraryFolder;
+  const RootInstallation installation;
+  const std::string& libraries = installation.libraries;
   Policy policy = vendor_policy("5.1");
   LoadedFramework loaded;
   auto outcome = preflight(policy, libraries, loaded);
-  std::error_code ignored;
   const std::string described = describe(outcome);
   if (std::holds_alternative<Checked>(outcome)) {
     raw_sdk::IBlackmagicRawFactory* factory = create_factory(std::get<Checked>(outcome), libraries, loaded);
@@ -339,8 +330,7 @@ TEST(SdkSigning, TheInstalledFrameworkPassesWithTheRealPolicy) {
   struct stat st {};
   EXPECT_EQ(::stat((libraries + "/BlackmagicRawAPI.framework/BlackmagicRawAPI.so").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
-  fs::remove_all(destdir, ignored);
-  ASSERT_TRUE(out.has_value());
+  ASSERT_TRUE(installation.installed);
   EXPECT_TRUE(std::holds_alternative<Checked>(outcome)) << described;
 }
 

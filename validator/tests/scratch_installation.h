@@ -4,6 +4,7 @@
 // the scratch folder.
 #pragma once
 
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <variant>
 
+#include "support/external_tool.h"
 #include "support/scratch_dir.h"
 #include "validator/preflight/sdk_preflight.h"
 #include "validator/preflight/signing.h"
@@ -78,6 +80,33 @@ struct Installation {
     ASSERT_TRUE(signed_.ok()) << signed_.error().text();
   }
   std::variant<Checked, Refusal> check() { return sdk_preflight::preflight(policy, libraries.string(), loaded); }
+};
+
+// The stand-in as `cmake --install <build> --component sdk-standin` lays it, in a fresh
+// root-owned 0755 folder under /run that stands in for "/", so that the programs' own policy
+// (root as owner, the walk up to "/") accepts it. Needs root; removed with the object.
+struct RootInstallation {
+  std::string destdir;
+  std::string libraries;  // destdir + the default library folder
+  bool installed = false;
+
+  RootInstallation() {
+    char pattern[] = "/run/dovrin-sdk-install-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return;
+    destdir = pattern;
+    libraries = destdir + raw_sdk::kDefaultLibraryFolder;
+    if (::chmod(destdir.c_str(), 0755) != 0) return;
+    ::setenv("DESTDIR", destdir.c_str(), 1);
+    installed =
+        run_tool({DOVRIN_CMAKE_COMMAND, "--install", DOVRIN_BUILD_DIR, "--component", "sdk-standin"}, true).has_value();
+    ::unsetenv("DESTDIR");
+  }
+  ~RootInstallation() {
+    std::error_code ignored;
+    if (!destdir.empty()) fs::remove_all(destdir, ignored);
+  }
+  RootInstallation(const RootInstallation&) = delete;
+  RootInstallation& operator=(const RootInstallation&) = delete;
 };
 
 }  // namespace validator_test

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "support/program_process.h"
+
 namespace test_support {
 
-struct EngineRun {
-  int status = -1;  // exit status, or 128 + signal
-  std::string out, err;
-};
+using EngineRun = ProgramRun;
 
 // stdout_path: when set, standard output goes to that file instead of a pipe.
 EngineRun run_engine(std::vector<std::string> args, const char* stdout_path = nullptr);

@@ -83,6 +83,19 @@ void TestBundle::install(const std::string& helperProgram, const std::string& ap
   writeText(information(), "{\"CFBundleVersion\": \"" + build + "\"}\n");
 }
 
+void TestBundle::installEngineStandIn(const std::string& standIn, const std::string& realEngine,
+                                      const std::string& scenario) {
+  copyProgram(standIn, engine());
+  // Only executed by path, never checked: a link spares copying a large engine into /run.
+  const std::string real = contents + "/Resources/dovrin-real";
+  std::error_code error;
+  fs::remove(real, error);
+  fs::create_symlink(realEngine, real, error);
+  if (error) fail("linking " + real + ": " + error.message());
+  writeText(engineScenario(), scenario);
+  writeText(engineManifest(), sha256OfFile(engine()) + "  dovrin\n");
+}
+
 std::string sha256OfFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) fail("reading " + path);

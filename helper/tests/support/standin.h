@@ -1,0 +1,41 @@
+// The engine stand-in in a scratch folder of its own, for tests that run engine children
+// without a bundle: the stand-in, the real engine beside it and a scenario, opened as the
+// descriptor a launch executes.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/unique_fd.h"
+#include "support/scratch_dir.h"
+
+namespace helper_test {
+
+class StandInEngine {
+ public:
+  // Copies the stand-in into a fresh folder, links the real engine beside it and writes `scenario` beside them.
+  explicit StandInEngine(const std::string& scenario);
+
+  const test_support::ScratchDir& folder() const { return scratch_; }
+  std::string path() const { return scratch_.file("dovrin"); }
+  int descriptor() const { return fd_.get(); }
+  void setScenario(const std::string& scenario) const;
+
+ private:
+  test_support::ScratchDir scratch_;
+  platform::UniqueFd fd_;
+};
+
+// Waits until `done` holds or `limit` passes; whether it held.
+template <typename Done>
+bool eventually(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(10'000)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+}  // namespace helper_test

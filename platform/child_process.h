@@ -1,0 +1,92 @@
+// Child processes started the one safe way: from a descriptor that was opened (and hashed) by
+// the caller, with an explicit argument vector and no shell, a fixed environment, standard input
+// from /dev/null, standard output and error to a given descriptor or to two pipes, and no other
+// descriptor of the parent surviving the exec. The child comes with a pidfd from its creation on
+// (clone3 with CLONE_PIDFD), so every later signal names this one process, never a pid that may
+// have been reused.
+//
+// Reaping is the caller's: exactly one owner waits on the pidfd (`reap`). Nothing here installs a
+// SIGCHLD handler or waits for "any child".
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "platform/unique_fd.h"
+
+namespace platform {
+
+// The environment of every child the helper starts: exactly these three variables, so that the
+// engine's English messages (which failure classification matches) never depend on the caller.
+const std::vector<std::string>& fixedChildEnvironment();
+
+struct ChildLaunch {
+  int executable = -1;                 // borrowed; an open descriptor of the program file
+  std::vector<std::string> arguments;  // argv, argv[0] first
+  std::vector<std::string> environment = fixedChildEnvironment();
+  // Standard output and error both go to this descriptor (borrowed) when it is given; else to
+  // two fresh pipes, handed back in the Child for the caller to drain.
+  std::optional<int> output;
+};
+
+struct Child {
+  pid_t pid = 0;
+  UniqueFd pidfd;       // readable once the child has ended; signals go through it
+  UniqueFd outputPipe;  // read ends, only without ChildLaunch::output
+  UniqueFd errorPipe;
+};
+
+// Starts the child. Fails without a child when the descriptors, the clone or the exec fail (the
+// exec's own errno is passed back from the child through a close-on-exec pipe).
+common::Result<Child> launchChild(const ChildLaunch& launch);
+
+// How a child ended.
+struct ChildExit {
+  bool signalled = false;
+  int code = 0;    // the exit status when not signalled
+  int signal = 0;  // the signal that ended it when signalled
+  // The process machinery's single figure: the exit status, or the number of the signal.
+  int terminationStatus() const { return signalled ? signal : code; }
+  bool succeeded() const { return !signalled && code == 0; }
+};
+
+// Waits for the child behind `pidfd` to end and reaps it (waitid P_PIDFD). Only the owner of
+// the child calls it, once.
+common::Result<ChildExit> reapChild(int pidfd);
+
+// Whether the child behind `pidfd` has ended (the pidfd is readable); does not reap.
+bool childEnded(int pidfd);
+
+// Sends `signal` to the process behind `pidfd`. After the child was reaped this fails with
+// ESRCH and reaches no other process, whatever holds its old pid now.
+common::Status signalChild(int pidfd, int signal);
+
+// What a captured run printed: each stream up to its cap, the rest read and dropped so that
+// the child never blocks on a full pipe.
+struct CapturedOutput {
+  std::string output;
+  std::string error;
+  bool outputTruncated = false;
+  bool errorTruncated = false;
+  bool timedOut = false;  // the deadline passed and the child was killed
+};
+
+// Drains both pipes of a child started without ChildLaunch::output (`outputPipe`, `errorPipe`;
+// -1 for none) until its pidfd shows it ended (what is still in the pipes then is read; a
+// grandchild holding a pipe open cannot keep this waiting), each stream capped at `capBytes`.
+// When `deadline` passes first the child gets SIGKILL through its pidfd and the drain goes on
+// until it has ended. Does not reap: whoever owns the child does.
+CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBytes,
+                          std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+inline CapturedOutput drainChild(const Child& child, size_t capBytes,
+                                 std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
+  return drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), capBytes, deadline);
+}
+
+}  // namespace platform
