@@ -9,12 +9,8 @@
 //   video_diagnosis_bench [size in MiB, default 1024] [folder, default /dev/shm or the temporary folder]
 //
 // Exits with status 1 on a missed target or a failed work, 2 when the bench could not run.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,39 +22,24 @@
 #include "engine/runs/run_output.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
-
-extern char** environ;
+#include "support/device_pass.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+using bench_support::Clock;
+using bench_support::seconds_since;
+using bench_support::warm;
 
 constexpr double kTimeRatioLimit = 1.35;
 constexpr uint64_t kChunkBytes = 8'388'608;
 constexpr uint64_t kMemorySlackBytes = 64ull << 20;
 constexpr int kRounds = 3;
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-void warm(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::vector<char> block(8 << 20);
-  while (::read(fd, block.data(), block.size()) > 0) {
-  }
-  ::close(fd);
-}
-
 bool make_image(const std::string& path, uint64_t mib) {
-  std::vector<std::string> args = {DOVRIN_SAMPLE_IMAGE_BINARY, path, "--size-mib", std::to_string(mib), "--noise"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return bench_support::run_program(
+             {DOVRIN_SAMPLE_IMAGE_BINARY, path, "--size-mib", std::to_string(mib), "--noise"})
+      .has_value();
 }
 
 }  // namespace
