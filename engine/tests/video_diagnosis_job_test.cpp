@@ -135,12 +135,12 @@ TEST(video_diagnosis_job, RecordingsOfEveryKindGetTheirDiagnosis) {
          return m.bytes;
        }, "sample_size_table_corruption"},
       {"two overlapping frames", [] {
-         // The second frame's bytes are cut after its picture header, and the third frame
-         // follows at once: the second frame's declared picture reaches into the third.
+         // The second frame's picture declares 64 bytes more than it holds: it reaches into
+         // the third frame.
          movie_builder::BrawMovieSpec spec;
-         for (int i = 0; i < 4; ++i) spec.frame_bytes.push_back(braw_builder::build_frame({}).bytes);
-         const braw_builder::BuiltFrame second = braw_builder::build_frame({});
-         spec.frame_bytes[1].resize(second.picture_offset + braw::kPicturePrefixBytes);
+         spec.frames.resize(4);
+         spec.frames[1].picture.declared_size =
+             static_cast<uint32_t>(braw_builder::build_picture(spec.frames[1].picture).size() + 64);
          return movie_builder::braw_movie(spec).bytes;
        }, "ambiguous_overlapping_frame_candidates"},
   };
@@ -389,41 +389,45 @@ TEST(video_diagnosis_job, ChangedSourceEndsTheWorkWithoutReport) {
   const Bytes bytes = healthy_movie().bytes;
   struct Case {
     const char* name;
-    LocalJobPhase phase;  // the first call of this phase changes the source
+    LocalJobPhase phase;  // the `nth` call of this phase (from 0) changes the source
+    size_t nth;
     std::function<void(const std::string& path)> change;
     std::string message;
   };
-  const auto flip = [](const std::string& path) {
+  const uint64_t size = bytes.size();
+  const auto flip = [size](const std::string& path) {
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(40);
+    f.seekp(static_cast<std::streamoff>(size - 10));
     f.put('\x5a');
   };
   const auto grow = [](const std::string& path) { std::ofstream(path, std::ios::app | std::ios::binary) << "more"; };
   const auto shrink = [&](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), 100), 0); };
+  const auto length_message = [&](const char* when, uint64_t now) {
+    return std::string("source identity changed ") + when + ": retained handle length " + std::to_string(now) +
+           " does not match the recorded " + std::to_string(size) + " bytes";
+  };
   const std::vector<Case> cases = {
-      {"changed during the scan", LocalJobPhase::combined_scan, flip,
+      {"changed during the scan", LocalJobPhase::combined_scan, 0, flip,
        "source identity changed before or during the scan pass: SHA-256 "},
-      {"changed before the post-parse hash", LocalJobPhase::structure_parsing, flip,
+      {"cut during the scan", LocalJobPhase::combined_scan, 0, shrink, "unexpected EOF while reading"},
+      {"changed before the post-parse hash", LocalJobPhase::structure_parsing, 1, flip,
        "source identity changed during structure parsing: SHA-256 "},
-      {"grown before the post-parse hash", LocalJobPhase::structure_parsing, grow,
-       "source identity changed during structure parsing: retained handle length " +
-           std::to_string(bytes.size() + 4) + " does not match the recorded " + std::to_string(bytes.size()) +
-           " bytes"},
-      {"changed after the post-parse hash", LocalJobPhase::cataloging, flip,
+      {"grown before the post-parse hash", LocalJobPhase::structure_parsing, 1, grow,
+       length_message("during structure parsing", size + 4)},
+      {"cut before the post-parse hash", LocalJobPhase::structure_parsing, 1, shrink,
+       "failed while hashing source: unexpected EOF while reading"},
+      {"changed after the post-parse hash", LocalJobPhase::cataloging, 0, flip,
        "source identity changed during catalog or preview-evidence preparation: SHA-256 "},
-      {"cut during the final hash", LocalJobPhase::final_source_hash, shrink,
-       "source length changed or became unreadable while hashing"},
+      {"cut during the final hash", LocalJobPhase::final_source_hash, 0, shrink,
+       length_message("during catalog or preview-evidence preparation", 100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Job job(bytes);
-    job.inputs.limits.chunk_size_bytes = 4096;
-    bool changed = false;
+    job.inputs.limits.chunk_size_bytes = 512;
+    size_t seen = 0;
     job.on_call = [&](const Call& call, size_t) {
-      if (!changed && call.phase == c.phase) {
-        c.change(job.source);
-        changed = true;
-      }
+      if (call.phase == c.phase && seen++ == c.nth) c.change(job.source);
       return common::ok();
     };
     auto done = job.run();
@@ -486,7 +490,9 @@ TEST(video_diagnosis_job, ReportCeilingIsExact) {
   Job probe(bytes);
   auto full = probe.run();
   ASSERT_TRUE(full.ok());
-  const uint64_t size = std::filesystem::file_size(full->report_path);
+  // The report records its own ceiling: one of as many digits as the report's size.
+  const uint64_t probe_size = std::filesystem::file_size(full->report_path);
+  const uint64_t size = probe_size - std::to_string(64ull << 20).size() + std::to_string(probe_size).size();
   for (uint64_t ceiling : {size - 1, size}) {
     Job job(bytes, "job-a", "op-a", "role-a");
     job.inputs.limits.maximum_job_report_bytes = ceiling;
@@ -498,8 +504,7 @@ TEST(video_diagnosis_job, ReportCeilingIsExact) {
           << done.error().text();
       EXPECT_TRUE(job.outputs_listing().empty());
     } else {
-      // The same bytes as the report written without a ceiling, but for its own limit.
-      EXPECT_EQ(std::filesystem::file_size(done->report_path), size);
+      EXPECT_EQ(std::filesystem::file_size(done->report_path), ceiling);
     }
   }
 }
