@@ -202,6 +202,12 @@ Result<VideoDiagnosisResult> execute_video_diagnosis_job_v2_with_progress(
                                 " does not match the recorded " + std::to_string(in.source_size) + " bytes");
   }
 
+  // The writer refuses a zero ceiling; said before three passes rather than after them.
+  if (limits.maximum_job_report_bytes == 0) {
+    return Error(std::string(kDiagnosisReportLabel) + " maximum size must be greater than zero",
+                 ErrorKind::invalid_input);
+  }
+
   VideoDiagnosisResult result;
   VideoDiagnosisJobV2Report& report = result.report;
   VideoDiagnosisEvidence& ev = report.evidence;

@@ -473,11 +473,9 @@ TEST(video_diagnosis_job, ExistingReportIsNeverReplaced) {
     };
     auto done = job.run();
     ASSERT_FALSE(done.ok());
-    if (!during) {
-      EXPECT_EQ(done.error().text(), "refusing to overwrite existing video diagnosis job report: " +
-                                            std::filesystem::canonical(taken).string());
-      EXPECT_TRUE(job.calls.empty());
-    }
+    EXPECT_EQ(done.error().text(), "refusing to overwrite existing video diagnosis job report: " +
+                                       std::filesystem::canonical(taken).string());
+    EXPECT_EQ(job.calls.empty(), !during) << "a name taken before is refused before any read";
     EXPECT_EQ(test_support::read_file(taken), "theirs");
     EXPECT_EQ(job.outputs_listing(), std::vector<std::string>{job.report_name()});
   }
@@ -493,6 +491,14 @@ TEST(video_diagnosis_job, ReportCeilingIsExact) {
   // The report records its own ceiling: one of as many digits as the report's size.
   const uint64_t probe_size = std::filesystem::file_size(full->report_path);
   const uint64_t size = probe_size - std::to_string(64ull << 20).size() + std::to_string(probe_size).size();
+  Job zero(bytes);
+  zero.inputs.limits.maximum_job_report_bytes = 0;
+  auto refused = zero.run();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().text(), "video diagnosis job report maximum size must be greater than zero");
+  EXPECT_TRUE(zero.calls.empty());
+  EXPECT_TRUE(zero.outputs_listing().empty());
+
   for (uint64_t ceiling : {size - 1, size}) {
     Job job(bytes, "job-a", "op-a", "role-a");
     job.inputs.limits.maximum_job_report_bytes = ceiling;
