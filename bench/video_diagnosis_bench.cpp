@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
 
   double hash_seconds = 1e300, work_seconds = 1e300;
   uint64_t peak_growth = 0, frames = 0, report_bytes = 0, calls = 0;
+  std::string phases;
   int status = 0;
   for (int round = 0; round < kRounds && status == 0; ++round) {
     warm(image);
@@ -100,13 +101,27 @@ int main(int argc, char** argv) {
     const bool peak_reset = bench_support::reset_peak_resident();
     const uint64_t before = bench_support::status_bytes("VmRSS");
     calls = 0;
+    std::vector<std::pair<job_controller::LocalJobPhase, double>> phase_starts;
     start = Clock::now();
     auto done = recovery_job::execute_video_diagnosis_job_v2_with_progress(
-        *root, in, [&](uint64_t, uint64_t, job_controller::LocalJobPhase) {
+        *root, in, [&](uint64_t, uint64_t, job_controller::LocalJobPhase phase) {
           ++calls;
+          if (phase_starts.empty() || phase_starts.back().first != phase)
+            phase_starts.emplace_back(phase, seconds_since(start));
           return common::ok();
         });
-    work_seconds = std::min(work_seconds, seconds_since(start));
+    const double took = seconds_since(start);
+    if (took < work_seconds) {
+      work_seconds = took;
+      // Where the time went: from each phase's first poll point to the next phase's.
+      phases.clear();
+      for (size_t i = 0; i < phase_starts.size(); ++i) {
+        const double end = i + 1 < phase_starts.size() ? phase_starts[i + 1].second : took;
+        const double begin = i == 0 ? 0.0 : phase_starts[i].second;
+        phases += " " + std::string(job_controller::kPhases.name(phase_starts[i].first)) + " " +
+                  std::to_string(end - begin).substr(0, 5);
+      }
+    }
     const uint64_t peak = bench_support::status_bytes("VmHWM");
     if (!done.ok()) {
       std::fprintf(stderr, "the work failed: %s\n", done.error().text().c_str());
@@ -129,6 +144,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(report_bytes), static_cast<unsigned long long>(calls));
   std::printf("three SHA-256 passes          %8.3f s  %8.1f MB/s each\n", hash_seconds, 3 * mb / hash_seconds);
   std::printf("whole video-diagnosis work    %8.3f s\n", work_seconds);
+  std::printf("phases of the best round (s):%s\n", phases.c_str());
   std::printf("ratio work / three hashes     %8.3f  (limit %.2f)\n", ratio, kTimeRatioLimit);
   std::printf("peak resident growth          %8.1f MiB  (limit %.1f MiB)\n", static_cast<double>(peak_growth) / 1048576.0,
               static_cast<double>(memory_limit) / 1048576.0);

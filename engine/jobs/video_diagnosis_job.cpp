@@ -20,6 +20,12 @@ using common::Status;
 using job_controller::LocalJobPhase;
 using State = VideoDiagnosisJobV2State;
 
+namespace {
+// What one piece of the scan's step is hashed, counted and searched in while it stays in the
+// processor's cache.
+constexpr size_t kScanPieceBytes = 262'144;
+}  // namespace
+
 VideoDiagnosisInputs video_diagnosis_inputs(const job_controller::LocalJobRequest& r) {
   VideoDiagnosisInputs in;
   in.source_path = r.source.canonical_path;
@@ -80,27 +86,35 @@ Result<DiagnosisStreamScan> combined_diagnosis_scan(
     const size_t length = static_cast<size_t>(std::min(chunk_size_bytes, source_size - position));
     const std::span<uint8_t> fresh(buffer.data() + carry, length);
     TRY(source.read_exact_at(position, fresh));
-    hash.update(fresh.data(), fresh.size());
-    combined_scan::count_entropy(entropy, fresh, kEntropyBlockBytes);
 
     const std::span<const uint8_t> window(buffer.data(), carry + length);
     // The window begins `carry` bytes before `position`: a marker that straddles two steps is
     // found once, in the later one, since the earlier one held fewer than its four bytes.
-    size_t from = 0;
-    while (active != 0 && window.size() >= 4) {
-      const std::optional<pattern_search::Match> match =
-          pattern_search::find_next(window, from, markers, active);
-      if (!match) break;
-      from = match->position + 1;
-      const uint64_t offset = position - carry + match->position;
-      analysis::PatternHits& list = hits[match->pattern];
-      if (!list.hits.empty() && list.hits.back() == offset) continue;
-      if (list.hits.size() >= maximum_candidates) {
-        list.limit_reached = true;
-        active &= ~(1u << match->pattern);
-        continue;
+    const auto search = [&](std::span<const uint8_t> data, size_t from) {
+      while (active != 0 && data.size() >= 4) {
+        const std::optional<pattern_search::Match> match = pattern_search::find_next(data, from, markers, active);
+        if (!match) return;
+        from = match->position + 1;
+        const uint64_t offset = position - carry + match->position;
+        analysis::PatternHits& list = hits[match->pattern];
+        if (!list.hits.empty() && list.hits.back() == offset) continue;
+        if (list.hits.size() >= maximum_candidates) {
+          list.limit_reached = true;
+          active &= ~(1u << match->pattern);
+          continue;
+        }
+        list.hits.push_back(offset);
       }
-      list.hits.push_back(offset);
+    };
+    // Hash, count and search one cache-sized piece at a time, so that the bytes are read from
+    // memory once for all three. A piece's search sees the 3 bytes after it, so that a marker
+    // starting in it is found there, and the next piece's search starts at its first byte.
+    for (size_t at = 0; at < length; at += kScanPieceBytes) {
+      const std::span<const uint8_t> piece = fresh.subspan(at, std::min(kScanPieceBytes, length - at));
+      hash.update(piece.data(), piece.size());
+      combined_scan::count_entropy(entropy, piece, kEntropyBlockBytes);
+      const size_t piece_end = carry + at + piece.size();
+      search(window.first(std::min(window.size(), piece_end + kMarkerCarryBytes)), at == 0 ? 0 : carry + at);
     }
 
     processed = position + length;

@@ -299,6 +299,8 @@ TEST(video_diagnosis_job, CombinedScanFindsEveryMarkerOnceAndMeasuresBlocks) {
     };
     if (c.chunk >= 64) {
       for (uint64_t k = 1; k <= 10 && k * c.chunk < c.size; ++k) put(k * c.chunk - 4 + k % 5, k);
+      // The same around the quarter-MiB pieces a step is worked through.
+      for (uint64_t k = 1; k <= 9 && k * 262'144 + 8 < c.size; k += 2) put(k * 262'144 - 4 + k % 5, k / 2);
     } else {
       for (uint64_t k = 0; k < 20; ++k) put(100 + 13 * k, k);
     }
