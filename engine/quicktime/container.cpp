@@ -236,6 +236,31 @@ Result<std::vector<Atom>> Parser::parse_region(uint64_t start, uint64_t end, uin
   return atoms;
 }
 
+namespace {
+
+// Whether "moov" begins anywhere at tail offsets 4 to tail_size - 4, the positions the final
+// search below examines. Read through one small buffer: on most sources (a card image, a
+// movie whose index is lost) the answer is no, and the tail is then never held whole.
+Result<bool> tail_mentions_moov(const source::ReadAt& source, uint64_t tail_start, uint64_t tail_size) {
+  constexpr uint64_t kPieceBytes = 1'048'576;
+  std::vector<uint8_t> piece(static_cast<size_t>(std::min(tail_size, kPieceBytes + 3)));
+  for (uint64_t at = 0; at < tail_size; at += kPieceBytes) {
+    // Each piece reads the 3 bytes after it, so that a type starting in it is seen whole.
+    const size_t n = static_cast<size_t>(std::min(kPieceBytes + 3, tail_size - at));
+    TRY(source.read_exact_at(tail_start + at, std::span<uint8_t>(piece.data(), n)));
+    const uint8_t* from = piece.data();
+    const uint8_t* end = piece.data() + n;
+    while (const void* hit = ::memmem(from, static_cast<size_t>(end - from), "moov", 4)) {
+      const uint64_t q = at + static_cast<uint64_t>(static_cast<const uint8_t*>(hit) - piece.data());
+      if (q >= 4 && q + 4 <= tail_size) return true;
+      from = static_cast<const uint8_t*>(hit) + 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<AtomReport> parse_atoms(const source::ReadAt& source, uint64_t max_depth, uint64_t max_atoms) {
   Parser parser(source, max_depth, max_atoms);
   const uint64_t length = source.len();
@@ -246,6 +271,7 @@ Result<AtomReport> parse_atoms(const source::ReadAt& source, uint64_t max_depth,
 
   const uint64_t tail_size = std::min(length, kResyncTailBytes);
   const uint64_t tail_start = length - tail_size;
+  if (!TRY(tail_mentions_moov(source, tail_start, tail_size))) return std::move(parser).into_report(std::move(atoms));
   std::vector<uint8_t> tail(static_cast<size_t>(tail_size));
   TRY(source.read_exact_at(tail_start, tail));
   const std::span<const uint8_t> bytes(tail);

@@ -247,8 +247,9 @@ TEST(AtomTree, TailFullOfFalseMoovCandidatesYieldsNothing) {
   EXPECT_EQ(types(r->atoms), (std::vector<std::string>{"mdat"}));
   EXPECT_EQ(r->issues.size(), 1u);
   EXPECT_EQ(r->atom_count, 1u);
-  // The top level, then the tail in one read, and no other read.
-  EXPECT_EQ(src.reads, 2u);
+  // The top level, the first piece of the tail that shows a "moov" type, then the tail in
+  // one read, and no other read.
+  EXPECT_EQ(src.reads, 3u);
 }
 
 TEST(AtomTree, FailedReadFailsTheWholeParse) {
