@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/json_stream.h"
+#include "engine/runs/run_output.h"
 #include "engine/sources/name_component.h"
 
 namespace job_controller {
@@ -53,14 +54,7 @@ Status check_request_names(const LocalJobRequest& r) {
 
 std::string expected_result_filename(std::string_view plan_id, std::string_view operation_id,
                                      std::string_view output_role) {
-  std::string out = "recovery-run-";
-  out += plan_id;
-  out += '-';
-  out += operation_id;
-  out += '-';
-  out += output_role;
-  out += ".json";
-  return out;
+  return run_output::run_file_name(plan_id, operation_id, output_role, ".json");
 }
 
 common::Result<LocalJobRequest> parse_request(std::string_view text) { return parse_one<LocalJobRequest>(text); }

@@ -212,6 +212,20 @@ Result<std::string> write_new_json_bounded(const std::string& requested,
   });
 }
 
+Result<std::string> write_new_json_stream_bounded(
+    const std::string& requested, std::string_view label, uint64_t maximum_bytes,
+    const std::function<Status(json::PrettyWriter& document)>& produce, platform::FileSystem& fs) {
+  if (maximum_bytes == 0)
+    return Error(std::string(label) + " maximum size must be greater than zero",
+                 ErrorKind::invalid_input);
+  return write_new(requested, label, fs, [&](BufferedFile& file) -> Status {
+    BoundedWriter bounded{&file, maximum_bytes, 0};
+    json::PrettyWriter document([&](std::string_view piece) { return bounded.write(piece); });
+    TRY(produce(document));
+    return document.finish();
+  });
+}
+
 Result<std::string> write_new_json_or_same(const std::string& requested,
                                            const json::Value& document, std::string_view label,
                                            platform::FileSystem& fs) {

@@ -145,6 +145,15 @@ common::Result<std::string> write_new_json_bounded(
     const std::string& requested, const json::Value& document, std::string_view label,
     uint64_t maximum_bytes, platform::FileSystem& fs = platform::linux_file_system());
 
+// write_new_json_stream within a ceiling, for a document that grows with the media: the
+// pieces go through a BoundedWriter, and the first byte over `maximum_bytes` (final line feed
+// included) stops the writing and removes the temporary file. A ceiling of 0 is refused as
+// write_new_json_bounded refuses it, before anything is created.
+common::Result<std::string> write_new_json_stream_bounded(
+    const std::string& requested, std::string_view label, uint64_t maximum_bytes,
+    const std::function<common::Status(json::PrettyWriter& document)>& produce,
+    platform::FileSystem& fs = platform::linux_file_system());
+
 // As write_new_json, except that a regular file holding exactly the new bytes already at the
 // final path counts as success and is left untouched.
 common::Result<std::string> write_new_json_or_same(
