@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const frameverify::SliceMetrics metrics = frameverify::measure_slice_seams(
       file, width, height, {candidate.slice_columns, candidate.slice_rows, candidate.raw_height, candidate.slice_height});
   if (metrics.available != (metrics.count > 0)) fuzz::fail("metrics available without seams");
-  if (metrics.max_abs_diff > 255 || metrics.mean_abs_diff > metrics.max_abs_diff || !std::isfinite(metrics.mean_abs_diff))
+  // A mean of equal values may round one unit in the last place above them.
+  if (metrics.max_abs_diff > 255 || metrics.mean_abs_diff > metrics.max_abs_diff * (1 + 1e-12) ||
+      !std::isfinite(metrics.mean_abs_diff))
     fuzz::fail("a seam value outside 0 to 255");
   if (metrics.count_over_50 > metrics.count_over_25 || metrics.count_over_25 > metrics.count_over_10 ||
       metrics.count_over_10 > metrics.count)
