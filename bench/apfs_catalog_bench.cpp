@@ -136,22 +136,8 @@ int main(int argc, char** argv) {
   if (!ours) {
     std::fprintf(stderr, "a run failed\n");
     status = 1;
-  } else {
-    std::printf("catalog-files: %.3f s, peak %.1f MiB (limit %.1f MiB)\n", ours->seconds,
-                ours->peak_resident_bytes / 1048576.0, memory_limit / 1048576.0);
-    if (ours->peak_resident_bytes > memory_limit) {
-      std::printf("MISS: peak resident size over the limit\n");
-      status = 1;
-    }
-  }
-  if (ours && theirs) {
-    const double ratio = ours->seconds / theirs->seconds;
-    std::printf("fls -P apfs -r -p: %.3f s\nratio catalog-files / fls: %.3f (limit %.2f)\n", theirs->seconds,
-                ratio, kTimeRatioLimit);
-    if (ratio > kTimeRatioLimit) {
-      std::printf("MISS: catalog-files slower than fls\n");
-      status = 1;
-    }
+  } else if (!bench_support::judge_catalog_run(*ours, memory_limit, theirs, "fls -P apfs -r -p", kTimeRatioLimit)) {
+    status = 1;
   }
   if (argc > 3 && std::string(argv[3]) == "--keep")
     std::printf("kept %s\n", image.c_str());

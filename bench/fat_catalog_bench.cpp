@@ -121,20 +121,8 @@ int main(int argc, char** argv) {
     cleanup();
     return 1;
   }
-  const std::optional<bench_support::TimedRun> ours = both->first, theirs = both->second;
-  const double ratio = ours->seconds / theirs->seconds;
-  std::printf("catalog-files: %.3f s, peak %.1f MiB (limit %.1f MiB)\n", ours->seconds,
-              ours->peak_resident_bytes / 1048576.0, memory_limit / 1048576.0);
-  std::printf("fls -r -p: %.3f s\nratio catalog-files / fls: %.3f (limit %.2f)\n", theirs->seconds, ratio,
-              kTimeRatioLimit);
-  if (ours->peak_resident_bytes > memory_limit) {
-    std::printf("MISS: peak resident size over the limit\n");
+  if (!bench_support::judge_catalog_run(both->first, memory_limit, both->second, "fls -r -p", kTimeRatioLimit))
     status = 1;
-  }
-  if (ratio > kTimeRatioLimit) {
-    std::printf("MISS: catalog-files slower than fls\n");
-    status = 1;
-  }
   cleanup();
   return status;
 }

@@ -98,7 +98,7 @@ Recording recording_of(uint64_t count) {
   d.height = 1080;
   d.rate_numerator = 25;
   d.rate_denominator = 1;
-  d.rate_basis = hr::RateBasis::index_mark;
+  d.rate_from_index = true;
   return r;
 }
 

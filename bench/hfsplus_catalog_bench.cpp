@@ -134,21 +134,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "a run failed\n");
     status = 1;
   }
-  if (ours && theirs) {
-    const double ratio = ours->seconds / theirs->seconds;
-    std::printf("catalog-files: %.3f s, peak %.1f MiB (limit %.1f MiB)\n", ours->seconds,
-                ours->peak_resident_bytes / 1048576.0, memory_limit / 1048576.0);
-    std::printf("fls -r -p -f hfs: %.3f s\nratio catalog-files / fls: %.3f (limit %.2f)\n", theirs->seconds, ratio,
-                kTimeRatioLimit);
-    if (ours->peak_resident_bytes > memory_limit) {
-      std::printf("MISS: peak resident size over the limit\n");
-      status = 1;
-    }
-    if (ratio > kTimeRatioLimit) {
-      std::printf("MISS: catalog-files slower than fls\n");
-      status = 1;
-    }
-  }
+  if (ours && theirs &&
+      !bench_support::judge_catalog_run(*ours, memory_limit, theirs, "fls -r -p -f hfs", kTimeRatioLimit))
+    status = 1;
   cleanup();
   return status;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 extern char** environ;
 
@@ -119,6 +120,27 @@ std::optional<std::string> copy_and_digest_with_tools(const std::string& from, c
   auto printed = run_program({"/usr/bin/openssl", "dgst", "-sha256", "-r", target});
   if (!printed || printed->size() < 64) return std::nullopt;
   return printed->substr(0, 64);
+}
+
+bool judge_catalog_run(const TimedRun& ours, uint64_t memory_limit_bytes, const std::optional<TimedRun>& theirs,
+                       const char* tool, double time_ratio_limit) {
+  bool met = true;
+  std::printf("catalog-files: %.3f s, peak %.1f MiB (limit %.1f MiB)\n", ours.seconds,
+              ours.peak_resident_bytes / 1048576.0, memory_limit_bytes / 1048576.0);
+  if (ours.peak_resident_bytes > memory_limit_bytes) {
+    std::printf("MISS: peak resident size over the limit\n");
+    met = false;
+  }
+  if (theirs) {
+    const double ratio = ours.seconds / theirs->seconds;
+    std::printf("%s: %.3f s\nratio catalog-files / fls: %.3f (limit %.2f)\n", tool, theirs->seconds, ratio,
+                time_ratio_limit);
+    if (ratio > time_ratio_limit) {
+      std::printf("MISS: catalog-files slower than fls\n");
+      met = false;
+    }
+  }
+  return met;
 }
 
 }  // namespace bench_support

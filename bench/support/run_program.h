@@ -50,4 +50,9 @@ std::optional<TimedRun> best_of(const ArgumentsPerRun& args, int runs);
 std::optional<std::pair<TimedRun, TimedRun>> best_of_in_turn(const ArgumentsPerRun& first,
                                                              const std::vector<std::string>& second, int runs);
 
+// Prints a catalog-files run against its memory limit and, when given, the listing tool's run
+// (`tool`, as printed) against the time ratio limit: whether both targets were met.
+bool judge_catalog_run(const TimedRun& ours, uint64_t memory_limit_bytes, const std::optional<TimedRun>& theirs,
+                       const char* tool, double time_ratio_limit);
+
 }  // namespace bench_support

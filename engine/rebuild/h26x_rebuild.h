@@ -34,6 +34,7 @@
 #include "engine/output/rebuild_report.h"
 #include "engine/output/writer.h"
 #include "engine/quicktime/prores_rebuild.h"
+#include "engine/quicktime/prores_rebuild_plan.h"
 #include "engine/rebuild/h26x.h"
 #include "engine/rebuild/mpeg2.h"
 #include "engine/rebuild/rebuild_run.h"
@@ -253,28 +254,10 @@ inline constexpr auto kPictureCodecs = json::enum_table<PictureCodec>({
 });
 constexpr auto json_form(json::tag<PictureCodec>) { return kPictureCodecs; }
 
-// Where a sample description comes from.
-enum class DescriptionBasis : uint8_t { own_index, reference, frame_header };
-inline constexpr auto kDescriptionBases = json::enum_table<DescriptionBasis>({
-    {DescriptionBasis::own_index, "own_index", "OwnIndex"},
-    {DescriptionBasis::reference, "reference", "Reference"},
-    {DescriptionBasis::frame_header, "frame_header", "FrameHeader"},
-});
-constexpr auto json_form(json::tag<DescriptionBasis>) { return kDescriptionBases; }
-
-// Where a frame rate comes from. `index_mark` (a rate read from a recording's index) is never
-// reported: it becomes `reference` or `own_index` after the description's basis.
-enum class RateBasis : uint8_t { stated, own_index, frame_header, reference, own_header, sound, assumed, index_mark };
-inline constexpr auto kRateBases = json::enum_table<RateBasis>({
-    {RateBasis::stated, "stated", "Stated"},
-    {RateBasis::own_index, "own_index", "OwnIndex"},
-    {RateBasis::frame_header, "frame_header", "FrameHeader"},
-    {RateBasis::reference, "reference", "Reference"},
-    {RateBasis::own_header, "own_header", "OwnHeader"},
-    {RateBasis::sound, "sound", "Sound"},
-    {RateBasis::assumed, "assumed", "Assumed"},
-});
-constexpr auto json_form(json::tag<RateBasis>) { return kRateBases; }
+// Where a sample description and a frame rate come from: the ProRes rebuild's bases, which
+// both rebuilds report alike.
+using DescriptionBasis = prores_rebuild::DescriptionBasis;
+using RateBasis = prores_rebuild::FrameRateBasis;
 
 // How the pictures are to be written.
 struct PictureDescription {
@@ -290,8 +273,11 @@ struct PictureDescription {
   PictureCodec codec = PictureCodec::h264;
   DescriptionBasis description_basis = DescriptionBasis::own_index;
   RateBasis rate_basis = RateBasis::assumed;
+  // The rate was read from a recording's index: it is reported as `reference` or `own_index`
+  // after the description's basis, whatever `rate_basis` says.
+  bool rate_from_index = false;
 
-  // The basis as reported: the index mark resolved after the description's basis.
+  // The basis as reported.
   RateBasis reported_rate_basis() const;
 };
 

@@ -366,7 +366,7 @@ class Walker {
 }  // namespace
 
 RateBasis PictureDescription::reported_rate_basis() const {
-  if (rate_basis != RateBasis::index_mark) return rate_basis;
+  if (!rate_from_index) return rate_basis;
   return description_basis == DescriptionBasis::reference ? RateBasis::reference : RateBasis::own_index;
 }
 

@@ -362,7 +362,7 @@ PictureDescription description_of_track(const PictureTrack& track, DescriptionBa
   if (track.has_matrix) d.matrix = matrix_of(track.matrix);
   d.rate_numerator = track.timescale;
   d.rate_denominator = track.common_duration;
-  d.rate_basis = RateBasis::index_mark;
+  d.rate_from_index = true;
   d.byte_stream = false;
   d.codec = codec_of(track.configuration);
   d.description_basis = basis;

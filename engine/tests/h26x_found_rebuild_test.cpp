@@ -60,7 +60,7 @@ PictureDescription described(PictureCodec codec = PictureCodec::h264) {
   d.height = 32;
   d.rate_numerator = 25;
   d.rate_denominator = 1;
-  d.rate_basis = h26x_rebuild::RateBasis::index_mark;
+  d.rate_from_index = true;
   return d;
 }
 
@@ -385,7 +385,7 @@ TEST(H26xFoundRebuildPlays, PicturesFoundBesideADamagedStretch) {
     d.display_size = std::pair{t.width, t.height};
     d.rate_numerator = t.timescale;
     d.rate_denominator = t.common_duration;
-    d.rate_basis = h26x_rebuild::RateBasis::index_mark;
+    d.rate_from_index = true;
     FoundArguments args;
     args.known_gaps = h26x_rebuild::known_gaps_of(layout, t.samples);
     const Judged j = write_out(dir, damaged, pictures, d, nullptr, args);

@@ -40,4 +40,32 @@ inline Bytes atom_of(const std::string& type, const std::vector<Bytes>& children
   return braw_builder::qt_atom(type, payload);
 }
 
+// The media atoms every QuickTime track of the builders carries alike: a handler reference
+// ("mhlr" with the handler's four letters), a data reference to the file itself, and a sample
+// description of one entry.
+inline Bytes hdlr(const std::string& handler) {
+  Bytes p;
+  be32(p, 0);
+  text(p, "mhlr");
+  text(p, handler);
+  zeros(p, 13);
+  return braw_builder::qt_atom("hdlr", p);
+}
+inline Bytes dinf() {
+  Bytes url;
+  be32(url, 1);
+  Bytes dref;
+  be32(dref, 0);
+  be32(dref, 1);
+  append(dref, braw_builder::qt_atom("url ", url));
+  return atom_of("dinf", {braw_builder::qt_atom("dref", dref)});
+}
+inline Bytes stsd(const Bytes& entry) {
+  Bytes p;
+  be32(p, 0);
+  be32(p, 1);
+  append(p, entry);
+  return braw_builder::qt_atom("stsd", p);
+}
+
 }  // namespace byte_append

@@ -18,6 +18,9 @@ using byte_append::atom_of;
 using byte_append::be16;
 using byte_append::be32;
 using byte_append::be64;
+using byte_append::dinf;
+using byte_append::hdlr;
+using byte_append::stsd;
 using byte_append::text;
 using byte_append::zeros;
 
@@ -94,26 +97,6 @@ Bytes mdhd(bool v1, uint32_t timescale, uint64_t duration) {
   return qt_atom("mdhd", p);
 }
 
-Bytes hdlr(const std::string& handler) {
-  Bytes p;
-  be32(p, 0);
-  text(p, "mhlr");
-  text(p, handler);
-  zeros(p, 12);
-  p.push_back(0);
-  return qt_atom("hdlr", p);
-}
-
-Bytes dinf() {
-  Bytes url;
-  be32(url, 1);
-  Bytes dref;
-  be32(dref, 0);
-  be32(dref, 1);
-  append(dref, qt_atom("url ", url));
-  return atom_of("dinf", {qt_atom("dref", dref)});
-}
-
 Bytes media_header(const std::string& handler) {
   Bytes p;
   if (handler == "vide") {
@@ -133,14 +116,6 @@ Bytes media_header(const std::string& handler) {
   be16(gmin, 0);
   be16(gmin, 0);
   return atom_of("gmhd", {qt_atom("gmin", gmin)});
-}
-
-Bytes stsd(const Bytes& entry) {
-  Bytes p;
-  be32(p, 0);
-  be32(p, 1);
-  append(p, entry);
-  return qt_atom("stsd", p);
 }
 
 Bytes picture_entry(uint32_t width, uint32_t height) {

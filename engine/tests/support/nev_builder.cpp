@@ -20,6 +20,9 @@ using byte_append::be16;
 using byte_append::be24;
 using byte_append::be32;
 using byte_append::be64;
+using byte_append::dinf;
+using byte_append::hdlr;
+using byte_append::stsd;
 using byte_append::text;
 using byte_append::zeros;
 
@@ -84,33 +87,6 @@ Bytes mdhd(uint32_t timescale, uint32_t duration) {
   be16(p, 0x55C4);
   be16(p, 0);
   return qt_atom("mdhd", p);
-}
-
-Bytes hdlr(const std::string& handler) {
-  Bytes p;
-  be32(p, 0);
-  text(p, "mhlr");
-  text(p, handler);
-  zeros(p, 13);
-  return qt_atom("hdlr", p);
-}
-
-Bytes dinf() {
-  Bytes url;
-  be32(url, 1);
-  Bytes dref;
-  be32(dref, 0);
-  be32(dref, 1);
-  append(dref, qt_atom("url ", url));
-  return atom_of("dinf", {qt_atom("dref", dref)});
-}
-
-Bytes stsd(const Bytes& entry) {
-  Bytes p;
-  be32(p, 0);
-  be32(p, 1);
-  append(p, entry);
-  return qt_atom("stsd", p);
 }
 
 Bytes picture_entry(uint16_t width, uint16_t height) {
