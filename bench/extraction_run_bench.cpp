@@ -14,6 +14,7 @@
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +152,9 @@ int main(int argc, char** argv) {
     fs::create_directories(out);
     a.output_root = out;
     a.output_role = "frames" + std::to_string(round);
+    // The report's tree built above is freed; its pages go back first, so that the run cannot
+    // hide its own growth in them.
+    ::malloc_trim(0);
     bench_support::reset_peak_resident();
     const uint64_t before = bench_support::status_bytes("VmRSS");
     std::string printed;
@@ -159,7 +163,9 @@ int main(int argc, char** argv) {
     const double t = seconds_since(start);
     if (!ran.ok()) return std::fprintf(stderr, "%s\n", ran.error().text().c_str()), 2;
     best_run = std::min(best_run, t);
-    peak_growth = std::max(peak_growth, bench_support::status_bytes("VmHWM") - before);
+    // The kernel's counters may lag by a few pages: a peak below the start counts as no growth.
+    const uint64_t peak = bench_support::status_bytes("VmHWM");
+    peak_growth = std::max(peak_growth, peak > before ? peak - before : 0);
     fs::remove_all(out);
 
     const std::string copy = (folder / "range.bin").string();
