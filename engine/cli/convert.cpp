@@ -319,8 +319,14 @@ void read(FieldReader& r, ExecuteExtractionArgs& a) {
   r.field("diagnosis_report", a.diagnosis_report);
   r.field("output_root", a.output_root);
   r.field("expected_group_id", a.expected_group_id);
+  r.field("job_id", a.job_id);
+  r.field("operation_id", a.operation_id);
+  r.field("output_role", a.output_role);
+  r.field("maximum_output_bytes", a.maximum_output_bytes);
+  r.field("source_sha256", a.source_sha256);
+  r.field("source_size_bytes", a.source_size_bytes);
+  r.field("embedded_catalog_sha256", a.embedded_catalog_sha256);
   r.field("source_kind", a.source_kind);
-  r.field("max_output_bytes", a.max_output_bytes);
   r.field("format", a.format);
 }
 
@@ -330,8 +336,13 @@ void read(FieldReader& r, ExecuteSynthesisArgs& a) {
   r.field("healthy_profile", a.healthy_profile);
   r.field("output_root", a.output_root);
   r.field("expected_group_id", a.expected_group_id);
+  r.field("job_id", a.job_id);
+  r.field("operation_id", a.operation_id);
+  r.field("output_role", a.output_role);
+  r.field("maximum_output_bytes", a.maximum_output_bytes);
+  r.field("extraction_manifest_sha256", a.extraction_manifest_sha256);
+  r.field("healthy_profile_sha256", a.healthy_profile_sha256);
   r.field("acknowledge_video_only_output", a.acknowledge_video_only_output);
-  r.field("max_output_bytes", a.max_output_bytes);
   r.field("format", a.format);
 }
 
@@ -340,9 +351,17 @@ void read(FieldReader& r, ExecuteSdkValidationArgs& a) {
   r.field("synthesis_report", a.synthesis_report);
   r.field("sdk_helper", a.sdk_helper);
   r.field("output_root", a.output_root);
-  r.field("acknowledge_sdk_representative_validation", a.acknowledge_sdk_representative_validation);
+  r.field("job_id", a.job_id);
+  r.field("operation_id", a.operation_id);
+  r.field("output_role", a.output_role);
   r.field("expected_sdk_version", a.expected_sdk_version);
-  r.field("max_frame_checks", a.max_frame_checks);
+  r.field("maximum_frame_checks", a.maximum_frame_checks);
+  r.field("maximum_report_bytes", a.maximum_report_bytes);
+  r.field("source_size_bytes", a.source_size_bytes);
+  r.field("source_sha256", a.source_sha256);
+  r.field("synthesis_report_sha256", a.synthesis_report_sha256);
+  r.field("sdk_helper_sha256", a.sdk_helper_sha256);
+  r.field("acknowledge_sdk_representative_validation", a.acknowledge_sdk_representative_validation);
   r.field("format", a.format);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/cli/carve_files_command.h"
 #include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
+#include "engine/cli/execute_extraction_command.h"
 #include "engine/cli/extract_carved_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/extract_file_command.h"
@@ -45,7 +46,7 @@ const std::vector<Arm>& dispatch_table() {
       {"rebuild-r3d", rebuild_r3d_arm},
       {"rebuild-crm", rebuild_crm_arm},
       {"rebuild-nev", rebuild_nev_arm},
-      {"execute-extraction"},
+      {"execute-extraction", execute_extraction_arm},
       {"execute-synthesis"},
       {"execute-sdk-validation"},
       {"render-watermarked-preview"},

@@ -53,7 +53,6 @@ const char* const kOnlyIfDamagedHelp =
 const char* const kApplicationOutputRootHelp =
     "Existing application-owned directory; output filenames are derived internally";
 const char* const kExpectedGroupHelp = "Recording group chosen in the interface or by the operator";
-const char* const kMaxOutputBytesHelp = "The most bytes the run may write";
 
 const char* const kIndexedRawReferenceHelp =
     "A whole recording of the same camera and settings, for a recording whose index is gone: the index says how "
@@ -379,46 +378,108 @@ std::vector<OptionDef> rebuild_nev_options() {
                                     kIndexedRawOnlyIfDamagedHelp);
 }
 
-std::vector<OptionDef> execute_extraction_options() {
+namespace {
+
+// The ceiling of the extraction and synthesis runs: far above any recording, so that only a
+// caller's own, lower ceiling ever refuses one.
+const char* const kRunOutputCeiling = "16384GiB";
+
+// The three names every recovery run derives its file names from.
+std::vector<OptionDef> run_name_options(const char* role_help) {
   return {
-      positional("source", ValueKind::path, "Regular file or forensic image bound by complete size and SHA-256"),
-      positional("diagnosis_report", ValueKind::path,
-                 "Completed diagnosis report (schema 2) that holds the catalog identity"),
-      positional("output_root", ValueKind::path, kApplicationOutputRootHelp),
-      required(count("expected_group_id", kExpectedGroupHelp)),
-      source_kind_option(),
-      defaulted(size("max_output_bytes", kMaxOutputBytesHelp), "4GiB"),
-      format_option(),
+      required(option("job_id", ValueKind::text, "Job the run belongs to; the first part of its file names")),
+      required(option("operation_id", ValueKind::text, "This operation within the job; the second part of its file names")),
+      required(option("output_role", ValueKind::text, role_help)),
   };
+}
+
+OptionDef digest(std::string id, std::string help) {
+  return required(option(std::move(id), ValueKind::text, std::move(help)));
+}
+
+std::vector<OptionDef> joined(std::vector<std::vector<OptionDef>> parts) {
+  std::vector<OptionDef> out;
+  for (auto& part : parts)
+    for (auto& o : part) out.push_back(std::move(o));
+  return out;
+}
+
+}  // namespace
+
+std::vector<OptionDef> execute_extraction_options() {
+  return joined({
+      {
+          positional("source", ValueKind::path, "Regular file or forensic image bound by complete size and SHA-256"),
+          positional("diagnosis_report", ValueKind::path,
+                     "Completed diagnosis report (schema 2) that holds the catalog identity"),
+          positional("output_root", ValueKind::path, kApplicationOutputRootHelp),
+          required(count("expected_group_id", kExpectedGroupHelp)),
+      },
+      run_name_options("Role of the frame pack; the third part of its file names"),
+      {
+          defaulted(size("maximum_output_bytes", "The most bytes the frame pack may hold"), kRunOutputCeiling),
+          digest("source_sha256", "Expected SHA-256 of the whole source, 64 lower-case hexadecimal digits"),
+          required(size("source_size_bytes", "Expected length of the source in bytes")),
+          digest("embedded_catalog_sha256",
+                 "Expected catalog identity of the diagnosis report, 64 lower-case hexadecimal digits"),
+          source_kind_option(),
+          format_option(),
+      },
+  });
 }
 
 std::vector<OptionDef> execute_synthesis_options() {
-  return {
-      positional("frame_pack", ValueKind::path, "Exact frame pack of the group, written by execute-extraction"),
-      positional("extraction_manifest", ValueKind::path,
-                 "Extraction report (schema 1) written with the frame pack"),
-      positional("healthy_profile", ValueKind::path, "Healthy BRAW recording of compatible geometry (the profile)"),
-      positional("output_root", ValueKind::path, kApplicationOutputRootHelp),
-      required(count("expected_group_id", kExpectedGroupHelp)),
-      flag("acknowledge_video_only_output", "Confirm that the output deliberately contains video only"),
-      defaulted(size("max_output_bytes", kMaxOutputBytesHelp), "4GiB"),
-      format_option(),
-  };
+  return joined({
+      {
+          positional("frame_pack", ValueKind::path, "Exact frame pack of the group, written by execute-extraction"),
+          positional("extraction_manifest", ValueKind::path,
+                     "Extraction report (schema 1) written with the frame pack"),
+          positional("healthy_profile", ValueKind::path, "Healthy BRAW recording of compatible geometry (the profile)"),
+          positional("output_root", ValueKind::path, kApplicationOutputRootHelp),
+          required(count("expected_group_id", kExpectedGroupHelp)),
+      },
+      run_name_options("Role of the synthesized recording; the third part of its file names"),
+      {
+          defaulted(size("maximum_output_bytes", "The most bytes the synthesized recording may hold"),
+                    kRunOutputCeiling),
+          digest("extraction_manifest_sha256",
+                 "Expected SHA-256 of the extraction manifest, 64 lower-case hexadecimal digits"),
+          digest("healthy_profile_sha256",
+                 "Expected SHA-256 of the healthy profile, 64 lower-case hexadecimal digits"),
+          flag("acknowledge_video_only_output", "Confirm that the output deliberately contains video only"),
+          format_option(),
+      },
+  });
 }
 
 std::vector<OptionDef> execute_sdk_validation_options() {
-  return {
-      positional("synthesized_braw", ValueKind::path, "Synthesized BRAW recording written by execute-synthesis"),
-      positional("synthesis_report", ValueKind::path, "Synthesis report (schema 1) written with the synthesized BRAW"),
-      positional("sdk_helper", ValueKind::path, "SDK frame validator executable that decodes the frames"),
-      positional("output_root", ValueKind::path,
-                 "Existing application-owned directory; only a bounded JSON report is created"),
-      flag("acknowledge_sdk_representative_validation",
-           "Confirm a bounded, read-only official-SDK decode of representative frames"),
-      defaulted(option("expected_sdk_version", ValueKind::text, "SDK version the frame validator must report"), "5.1"),
-      defaulted(count("max_frame_checks", "The most frames the run decodes"), "3"),
-      format_option(),
-  };
+  return joined({
+      {
+          positional("synthesized_braw", ValueKind::path, "Synthesized BRAW recording written by execute-synthesis"),
+          positional("synthesis_report", ValueKind::path,
+                     "Synthesis report (schema 1) written with the synthesized BRAW"),
+          positional("sdk_helper", ValueKind::path, "SDK frame validator executable that decodes the frames"),
+          positional("output_root", ValueKind::path,
+                     "Existing application-owned directory; only a bounded JSON report is created"),
+      },
+      run_name_options("Role of the report; the third part of its file name"),
+      {
+          defaulted(option("expected_sdk_version", ValueKind::text,
+                           "SDK version the frame validator must report, such as 5.1"),
+                    "5.1"),
+          defaulted(count("maximum_frame_checks", "The most frames the run decodes (1-3)"), "3"),
+          defaulted(size("maximum_report_bytes", "The most bytes the report may hold (1KiB-16GiB)"), "16MiB"),
+          required(size("source_size_bytes", "Expected length of the synthesized BRAW in bytes")),
+          digest("source_sha256", "Expected SHA-256 of the synthesized BRAW, 64 lower-case hexadecimal digits"),
+          digest("synthesis_report_sha256",
+                 "Expected SHA-256 of the synthesis report, 64 lower-case hexadecimal digits"),
+          digest("sdk_helper_sha256",
+                 "Expected SHA-256 of the SDK frame validator, 64 lower-case hexadecimal digits"),
+          flag("acknowledge_sdk_representative_validation",
+               "Confirm a bounded, read-only official-SDK decode of representative frames"),
+          format_option(),
+      },
+  });
 }
 
 std::vector<OptionDef> render_watermarked_preview_options() {

@@ -34,31 +34,12 @@ std::pair<CatalogTier, std::string_view> tier_of(const image_scan::RecordingGrou
   return {CatalogTier::eligible, "complete_non_overlapping_validated_run"};
 }
 
-// The compact serialization of a declared record straight into SHA-256. The compact writer
-// ends its text with one line feed, which is no part of the serialization: each piece is
-// hashed whole except its last byte, held back until the next piece shows it was not the end.
 template <typename Record>
 common::Result<EmbeddedIdentity> identity_of(const Record& record) {
-  common::Sha256 hash;
-  uint64_t size = 0;
-  std::optional<char> held;
-  json::CompactWriter writer([&](std::string_view piece) -> common::Status {
-    if (piece.empty()) return common::ok();
-    if (held) {
-      hash.update(&*held, 1);
-      ++size;
-    }
-    hash.update(piece.substr(0, piece.size() - 1));
-    size += piece.size() - 1;
-    held = piece.back();
-    return common::ok();
-  });
-  TRY(json::write(writer, record));
-  TRY(writer.finish());
-  if (held != '\n') return common::Error("compact serialization did not end its text as expected");
+  const catalog_identity::CompactIdentity compact = TRY(catalog_identity::compact_identity(record));
   EmbeddedIdentity identity;
-  identity.serialized_size_bytes = size;
-  identity.sha256 = common::to_hex(hash.finish());
+  identity.serialized_size_bytes = compact.serialized_size_bytes;
+  identity.sha256 = compact.sha256;
   return identity;
 }
 

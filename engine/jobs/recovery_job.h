@@ -24,16 +24,16 @@
 #include "common/json_record.h"
 #include "common/result.h"
 #include "engine/jobs/diagnosis.h"
+#include "engine/runs/catalog_identity.h"
 #include "engine/scan/braw.h"
 #include "engine/scan/recording_groups.h"
 #include "engine/sources/read_at.h"
 
 namespace recovery_job {
 
-// The serialization an embedded identity names: compact JSON (json::to_compact_text, no final
-// line feed), members in their record's declared order. Every reader of a diagnosis report
-// checks this same constant before it recomputes an identity.
-inline constexpr std::string_view kIdentitySerialization = "compact_json_declared_key_order_v1";
+// The serialization an embedded identity names (compact JSON in declared key order); every
+// reader of a diagnosis report checks this same constant before it recomputes an identity.
+inline constexpr std::string_view kIdentitySerialization = catalog_identity::kSerialization;
 
 inline constexpr std::string_view kCatalogPurpose =
     "source-bound deterministic catalog of video candidate recordings for later recovery "
@@ -62,17 +62,6 @@ inline constexpr auto kPreviewStatuses = json::enum_table<PreviewStatus>({
      "requires_container_reconstruction_before_sdk_decode_attempt"},
 });
 constexpr auto json_form(json::tag<PreviewStatus>) { return kPreviewStatuses; }
-
-// The grouping's frame profile as the catalog writes it (same members, same order).
-inline constexpr auto kCatalogProfile = json::record<image_scan::FrameProfile>(
-    "FrameProfile", json::required("width", &image_scan::FrameProfile::width),
-    json::required("height", &image_scan::FrameProfile::height),
-    json::required("slice_columns", &image_scan::FrameProfile::slice_columns),
-    json::required("slice_rows", &image_scan::FrameProfile::slice_rows),
-    json::required("slice_height", &image_scan::FrameProfile::slice_height),
-    json::required("metadata_header_size", &image_scan::FrameProfile::metadata_header_size),
-    json::required("metadata_atom_count", &image_scan::FrameProfile::metadata_atom_count),
-    json::required("metadata_layout_sha256", &image_scan::FrameProfile::metadata_layout_sha256));
 
 struct VideoCatalogGroup {
   uint64_t group_id = 0;
@@ -114,7 +103,7 @@ constexpr auto json_record(json::tag<VideoCatalogGroup>) {
       json::required("overlaps_previous_group", &R::overlaps_previous_group),
       json::required("overlaps_next_group", &R::overlaps_next_group),
       json::required("physical_layout", &R::physical_layout),
-      json::required("profile", &R::profile, kCatalogProfile));
+      json::required("profile", &R::profile, catalog_identity::kCatalogProfile));
 }
 
 struct CatalogSelection {

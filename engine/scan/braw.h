@@ -366,6 +366,14 @@ common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64
 std::vector<AdjacentValidatedOverlap> find_adjacent_validated_overlaps(
     std::span<const FrameCandidate> candidates);
 uint64_t maximum_non_overlapping_validated_count(std::span<const FrameCandidate> candidates);
+// [start, end) of a frame in the source.
+struct FrameExtent {
+  uint64_t start = 0;
+  uint64_t end = 0;
+};
+// The most of `extents` that do not overlap one another (extents that only touch do not
+// overlap); the count above over extents a caller keeps in place of whole candidates.
+uint64_t maximum_non_overlapping_count(std::vector<FrameExtent> extents);
 
 // Lower-case hexadecimal SHA-256 of `length` bytes at `offset`; a range outside the source
 // is refused before anything is read.

@@ -226,17 +226,17 @@ std::vector<AdjacentValidatedOverlap> find_adjacent_validated_overlaps(
 }
 
 uint64_t maximum_non_overlapping_validated_count(std::span<const FrameCandidate> candidates) {
-  struct Extent {
-    uint64_t start;
-    uint64_t end;
-  };
-  std::vector<Extent> extents;
+  std::vector<FrameExtent> extents;
   for (const auto& c : candidates) {
     if (c.validated && c.sample_offset && c.candidate_end) {
-      extents.push_back(Extent{*c.sample_offset, *c.candidate_end});
+      extents.push_back(FrameExtent{*c.sample_offset, *c.candidate_end});
     }
   }
-  std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) {
+  return maximum_non_overlapping_count(std::move(extents));
+}
+
+uint64_t maximum_non_overlapping_count(std::vector<FrameExtent> extents) {
+  std::sort(extents.begin(), extents.end(), [](const FrameExtent& a, const FrameExtent& b) {
     return a.end != b.end ? a.end < b.end : a.start < b.start;
   });
   uint64_t taken = 0;

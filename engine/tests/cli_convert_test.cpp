@@ -111,10 +111,46 @@ TEST(CliConvert, DefaultsAndAbsentOptionalFields) {
                                           .maximum_frames = 9, .maximum_output_bytes = 67108864,
                                           .acknowledge_derived_watermarked_preview = true,
                                           .format = OutputFormat::json}));
-  EXPECT_EQ(record_of<ExecuteExtractionArgs>({"execute-extraction", "s", "d", "o", "--expected-group-id", "0",
-                                              "--max-output-bytes", "4294967296"}),
-            (ExecuteExtractionArgs{.source = "s", .diagnosis_report = "d", .output_root = "o",
-                                   .max_output_bytes = 4ull << 30}));
+  const std::vector<std::string> names = {"--job-id", "j", "--operation-id", "o1", "--output-role", "r"};
+  auto line = [&](std::vector<std::string> head, std::vector<std::string> tail) {
+    head.insert(head.end(), names.begin(), names.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  // The run's ceiling: the default, and one byte size in two spellings.
+  const ExecuteExtractionArgs extraction = record_of<ExecuteExtractionArgs>(
+      line({"execute-extraction", "s", "d", "o", "--expected-group-id", "0"},
+           {"--source-sha256", "aa", "--source-size-bytes", "0x10", "--embedded-catalog-sha256", "bb"}));
+  EXPECT_EQ(extraction, (ExecuteExtractionArgs{.source = "s", .diagnosis_report = "d", .output_root = "o",
+                                               .job_id = "j", .operation_id = "o1", .output_role = "r",
+                                               .maximum_output_bytes = 16384ull << 30, .source_sha256 = "aa",
+                                               .source_size_bytes = 16, .embedded_catalog_sha256 = "bb"}));
+  for (const char* ceiling : {"4GiB", "4294967296"}) {
+    EXPECT_EQ(record_of<ExecuteExtractionArgs>(
+                  line({"execute-extraction", "s", "d", "o", "--expected-group-id", "0"},
+                       {"--source-sha256", "aa", "--source-size-bytes", "16", "--embedded-catalog-sha256", "bb",
+                        "--maximum-output-bytes", ceiling}))
+                  .maximum_output_bytes,
+              4ull << 30);
+  }
+  EXPECT_EQ(record_of<ExecuteSynthesisArgs>(line({"execute-synthesis", "p", "m", "h", "o", "--expected-group-id", "3"},
+                                                 {"--extraction-manifest-sha256", "aa", "--healthy-profile-sha256",
+                                                  "bb", "--acknowledge-video-only-output"})),
+            (ExecuteSynthesisArgs{.frame_pack = "p", .extraction_manifest = "m", .healthy_profile = "h",
+                                  .output_root = "o", .expected_group_id = 3, .job_id = "j", .operation_id = "o1",
+                                  .output_role = "r", .maximum_output_bytes = 16384ull << 30,
+                                  .extraction_manifest_sha256 = "aa", .healthy_profile_sha256 = "bb",
+                                  .acknowledge_video_only_output = true}));
+  EXPECT_EQ(record_of<ExecuteSdkValidationArgs>(line({"execute-sdk-validation", "b", "s", "h", "o"},
+                                                     {"--source-size-bytes", "1MiB", "--source-sha256", "aa",
+                                                      "--synthesis-report-sha256", "bb", "--sdk-helper-sha256", "cc",
+                                                      "--format", "json"})),
+            (ExecuteSdkValidationArgs{.synthesized_braw = "b", .synthesis_report = "s", .sdk_helper = "h",
+                                      .output_root = "o", .job_id = "j", .operation_id = "o1", .output_role = "r",
+                                      .expected_sdk_version = "5.1", .maximum_frame_checks = 3,
+                                      .maximum_report_bytes = 16ull << 20, .source_size_bytes = 1ull << 20,
+                                      .source_sha256 = "aa", .synthesis_report_sha256 = "bb",
+                                      .sdk_helper_sha256 = "cc", .format = OutputFormat::json}));
   EXPECT_EQ(record_of<LocalJobCreateArgs>({"local-job-create", "root", "img", "--source-kind", "forensic-image"}),
             (LocalJobCreateArgs{.jobs_root = "root", .source = "img", .source_kind = SourceKind::forensic_image,
                                 .chunk_size = 8388608, .sector_size = 512, .max_candidates = 8000000,
@@ -170,6 +206,14 @@ TEST(CliConvert, RefusalsEndWithStatusTwoAndTheirMessage) {
   const std::vector<std::string> rebind = {"rebind-device-evidence", "/dev/sdb", "--device-size", "1GiB",
                                            "--expected-device-identity", "abc", "--checkpoint", "c", "--catalog",
                                            "k", "--output-directory", "o"};
+  // Every required option of the runs but the positionals and the group id (the extraction also
+  // leaves out its size, given once below by each case that needs it).
+  const std::vector<std::string> extraction = {"execute-extraction", "s", "d", "o", "--job-id", "j", "--operation-id",
+                                               "o", "--output-role", "r", "--source-sha256", "aa",
+                                               "--embedded-catalog-sha256", "bb"};
+  const std::vector<std::string> synthesis = {"execute-synthesis", "--expected-group-id", "1", "--job-id", "j",
+                                              "--operation-id", "o", "--output-role", "r",
+                                              "--extraction-manifest-sha256", "aa", "--healthy-profile-sha256", "bb"};
   auto with = [](std::vector<std::string> line, std::vector<std::string> more) {
     line.insert(line.end(), more.begin(), more.end());
     return line;
@@ -231,10 +275,18 @@ TEST(CliConvert, RefusalsEndWithStatusTwoAndTheirMessage) {
        "the following required arguments were not provided:\n  --file-id <FILE_ID>..."},
       {with(samples, {"--carve-report", "r.json", "--carve-id", "12", "--catalog", "c.json", "--file-id", "1"}),
        "the argument '--catalog <CATALOG>' cannot be used with '--carve-report <CARVE_REPORT>'"},
-      {{"execute-synthesis", "p", "m", "h", "--expected-group-id", "1"},
-       "the following required arguments were not provided:\n  <OUTPUT_ROOT>"},
-      {{"execute-extraction", "s", "d", "o", "--expected-group-id", "-3"},
+      {with(synthesis, {"p", "m", "h"}), "the following required arguments were not provided:\n  <OUTPUT_ROOT>"},
+      {with(extraction, {"--expected-group-id", "-3"}),
        "a value is required for '--expected-group-id <EXPECTED_GROUP_ID>' but none was supplied"},
+      {with(extraction, {"--expected-group-id", "2.0"}),
+       "invalid value '2.0' for '--expected-group-id <EXPECTED_GROUP_ID>': invalid digit found in string"},
+      {with(extraction, {"--expected-group-id", "1", "--max-output-bytes", "4GiB"}),
+       "unexpected argument '--max-output-bytes' found"},
+      {{"execute-extraction", "s", "d", "o", "--expected-group-id", "1", "--source-sha256", "aa",
+        "--source-size-bytes", "1", "--embedded-catalog-sha256", "bb", "--job-id", "j", "--operation-id", "o"},
+       "the following required arguments were not provided:\n  --output-role <OUTPUT_ROLE>"},
+      {with(extraction, {"--expected-group-id", "1", "--source-size-bytes", "1x"}),
+       "invalid value '1x' for '--source-size-bytes <SOURCE_SIZE_BYTES>': invalid size: 1x"},
       {{"execute-sdk-validation", "b", "s", "h", "o", "--acknowledge-sdk-representative-validation",
         "--acknowledge-sdk-representative-validation"},
        "the argument '--acknowledge-sdk-representative-validation' cannot be used multiple times"},

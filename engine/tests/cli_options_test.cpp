@@ -117,15 +117,20 @@ TEST(CliOptions, EveryTableInFieldOrder) {
       {"rebuild-crm", camera_raw},
       {"rebuild-nev", camera_raw},
       {"execute-extraction",
-       "<SOURCE>:path! <DIAGNOSIS_REPORT>:path! <OUTPUT_ROOT>:path! --expected-group-id:count! "
-       "--source-kind:kind=regular-file --max-output-bytes:size=4GiB --format:format=text"},
+       "<SOURCE>:path! <DIAGNOSIS_REPORT>:path! <OUTPUT_ROOT>:path! --expected-group-id:count! --job-id:text! "
+       "--operation-id:text! --output-role:text! --maximum-output-bytes:size=16384GiB --source-sha256:text! "
+       "--source-size-bytes:size! --embedded-catalog-sha256:text! --source-kind:kind=regular-file "
+       "--format:format=text"},
       {"execute-synthesis",
        "<FRAME_PACK>:path! <EXTRACTION_MANIFEST>:path! <HEALTHY_PROFILE>:path! <OUTPUT_ROOT>:path! "
-       "--expected-group-id:count! --acknowledge-video-only-output --max-output-bytes:size=4GiB "
-       "--format:format=text"},
+       "--expected-group-id:count! --job-id:text! --operation-id:text! --output-role:text! "
+       "--maximum-output-bytes:size=16384GiB --extraction-manifest-sha256:text! --healthy-profile-sha256:text! "
+       "--acknowledge-video-only-output --format:format=text"},
       {"execute-sdk-validation",
-       "<SYNTHESIZED_BRAW>:path! <SYNTHESIS_REPORT>:path! <SDK_HELPER>:path! <OUTPUT_ROOT>:path! "
-       "--acknowledge-sdk-representative-validation --expected-sdk-version:text=5.1 --max-frame-checks:count=3 "
+       "<SYNTHESIZED_BRAW>:path! <SYNTHESIS_REPORT>:path! <SDK_HELPER>:path! <OUTPUT_ROOT>:path! --job-id:text! "
+       "--operation-id:text! --output-role:text! --expected-sdk-version:text=5.1 --maximum-frame-checks:count=3 "
+       "--maximum-report-bytes:size=16MiB --source-size-bytes:size! --source-sha256:text! "
+       "--synthesis-report-sha256:text! --sdk-helper-sha256:text! --acknowledge-sdk-representative-validation "
        "--format:format=text"},
       {"render-watermarked-preview",
        "<SYNTHESIZED_BRAW>:path! <SYNTHESIS_REPORT>:path! <SDK_VALIDATION_REPORT>:path! <SDK_HELPER>:path! "
