@@ -321,9 +321,17 @@ struct ExecuteSdkValidationArgs {
   std::string synthesis_report;
   std::string sdk_helper;
   std::string output_root;
+  std::string job_id;
+  std::string operation_id;
+  std::string output_role;
   bool acknowledge_sdk_representative_validation = false;
   std::string expected_sdk_version;
-  uint64_t max_frame_checks = 0;
+  uint64_t maximum_frame_checks = 0;
+  uint64_t maximum_report_bytes = 0;
+  uint64_t source_size_bytes = 0;
+  std::string source_sha256;
+  std::string synthesis_report_sha256;
+  std::string sdk_helper_sha256;
   OutputFormat format = OutputFormat::text;
   friend bool operator==(const ExecuteSdkValidationArgs&, const ExecuteSdkValidationArgs&) = default;
 };

@@ -340,9 +340,17 @@ void read(FieldReader& r, ExecuteSdkValidationArgs& a) {
   r.field("synthesis_report", a.synthesis_report);
   r.field("sdk_helper", a.sdk_helper);
   r.field("output_root", a.output_root);
+  r.field("job_id", a.job_id);
+  r.field("operation_id", a.operation_id);
+  r.field("output_role", a.output_role);
   r.field("acknowledge_sdk_representative_validation", a.acknowledge_sdk_representative_validation);
   r.field("expected_sdk_version", a.expected_sdk_version);
-  r.field("max_frame_checks", a.max_frame_checks);
+  r.field("maximum_frame_checks", a.maximum_frame_checks);
+  r.field("maximum_report_bytes", a.maximum_report_bytes);
+  r.field("source_size_bytes", a.source_size_bytes);
+  r.field("source_sha256", a.source_sha256);
+  r.field("synthesis_report_sha256", a.synthesis_report_sha256);
+  r.field("sdk_helper_sha256", a.sdk_helper_sha256);
   r.field("format", a.format);
 }
 

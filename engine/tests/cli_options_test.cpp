@@ -125,7 +125,9 @@ TEST(CliOptions, EveryTableInFieldOrder) {
        "--format:format=text"},
       {"execute-sdk-validation",
        "<SYNTHESIZED_BRAW>:path! <SYNTHESIS_REPORT>:path! <SDK_HELPER>:path! <OUTPUT_ROOT>:path! "
-       "--acknowledge-sdk-representative-validation --expected-sdk-version:text=5.1 --max-frame-checks:count=3 "
+       "--job-id:text! --operation-id:text! --output-role:text! --acknowledge-sdk-representative-validation "
+       "--expected-sdk-version:text=5.1 --maximum-frame-checks:count=3 --maximum-report-bytes:size=16MiB "
+       "--source-size-bytes:size! --source-sha256:text! --synthesis-report-sha256:text! --sdk-helper-sha256:text! "
        "--format:format=text"},
       {"render-watermarked-preview",
        "<SYNTHESIZED_BRAW>:path! <SYNTHESIS_REPORT>:path! <SDK_VALIDATION_REPORT>:path! <SDK_HELPER>:path! "
