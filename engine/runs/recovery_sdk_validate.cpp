@@ -184,8 +184,10 @@ class HashedSourceBytes final : public json::ByteSource {
   common::Sha256 hash_;
 };
 
+// The file behind the held handle is still the one hashed at the start: the same length (bytes
+// appended would escape a digest over the first length) and the same digest.
 common::Status check_unchanged(const source::FileSource& file, const std::string& sha256) {
-  if (TRY(analysis::sha256(file)) != sha256)
+  if (TRY(file.current_len()) != file.len() || TRY(analysis::sha256(file)) != sha256)
     return Error("an SDK-validation input changed during execution", common::ErrorKind::invalid_data);
   return common::ok();
 }
@@ -398,8 +400,6 @@ Result<SdkValidationRunResult> execute_sdk_validation(const SdkValidationRequest
 
   // 8. The verdict; 9. nothing changed meanwhile.
   const bool passed = frames_passed(results);
-  if (TRY(braw.current_len()) != held.size_bytes)
-    return Error("an SDK-validation input changed during execution", common::ErrorKind::invalid_data);
   TRY(check_unchanged(braw, held.sha256));
   TRY(check_unchanged(report_file, report_sha256));
   TRY(check_unchanged(helper, helper_sha256));

@@ -219,17 +219,17 @@ TEST_F(SdkHelperContract, RefusesAnswersOutsideTheContract) {
     const auto r = run();
     ASSERT_FALSE(r.ok()) << c.name;
     EXPECT_EQ(r.error().messages.front(), c.message) << c.name << ": " << r.error().text();
-    if (!c.cause.empty()) EXPECT_TRUE(has(r.error().text(), c.cause)) << c.name << ": " << r.error().text();
+    if (!c.cause.empty()) {
+      EXPECT_TRUE(has(r.error().text(), c.cause)) << c.name << ": " << r.error().text();
+    }
   }
 }
 
 TEST_F(SdkHelperContract, OutputsAtTheirCapsPassAndLargeReportsAreReadAtOnce) {
   // A report padded with blank space to exactly the cap, written in one go and slowly; standard
   // error exactly at its cap.
-  const std::string report = HelperReport().text();
-  std::string padded = report;
-  // "{frame}" becomes "3": six bytes fewer once printed.
-  padded.resize(rsv::kHelperOutputCapBytes + 6, ' ');
+  std::string padded = HelperReport().set("clip", json::quote(clip)).set("reference_frame", "3").text();
+  padded.resize(rsv::kHelperOutputCapBytes, ' ');
   scenario("print " + report_file(padded) + "\nstderr-bytes 65536\n");
   auto r = run();
   EXPECT_TRUE(r.ok()) << r.error().text();
@@ -552,11 +552,14 @@ TEST_F(SdkValidationRun, RefusalsLeaveTheOutputRootUnchanged) {
       {"report changed while decoding",
        [](SdkValidationRun& t) { t.helper_prints(HelperReport(10), "@9 append " + t.report_path + "\n"); },
        "an SDK-validation input changed during execution"},
+      {"report rewritten in place while decoding",
+       [](SdkValidationRun& t) { t.helper_prints(HelperReport(10), "@0 poke " + t.report_path + "\n"); },
+       "an SDK-validation input changed during execution"},
       {"report name taken",
        [](SdkValidationRun& t) { ScratchDir::write_at(t.out_root + "/recovery-run-j-v-sdk.json", "mine"); },
        "refusing to overwrite existing SDK validation report"},
       {"report over its ceiling", [](SdkValidationRun& t) { t.request.maximum_report_bytes = 1024; },
-       "SDK validation report"},
+       "exceeds authorized maximum of 1024 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -568,7 +571,9 @@ TEST_F(SdkValidationRun, RefusalsLeaveTheOutputRootUnchanged) {
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(has(r.error().text(), c.message)) << r.error().text();
     EXPECT_EQ(outputs(), taken ? std::vector<std::string>{"recovery-run-j-v-sdk.json"} : std::vector<std::string>{});
-    if (taken) EXPECT_EQ(read_file(out_root + "/recovery-run-j-v-sdk.json"), "mine");
+    if (taken) {
+      EXPECT_EQ(read_file(out_root + "/recovery-run-j-v-sdk.json"), "mine");
+    }
   }
 }
 
@@ -624,7 +629,9 @@ TEST_F(SdkValidationRun, StructuralPreflightHoldsTheFileToItsIndex) {
   make(4, &stray);
   r = run();
   EXPECT_TRUE(r.ok()) << r.error().text();
-  if (r.ok()) EXPECT_EQ(r.value().report.structural_preflight.rejected_frame_candidate_count, 0u);
+  if (r.ok()) {
+    EXPECT_EQ(r.value().report.structural_preflight.rejected_frame_candidate_count, 0u);
+  }
 }
 
 // The command layer: the acknowledgement first, then the value forms, before anything opens.
@@ -659,7 +666,7 @@ TEST(SdkValidationCommand, RefusesBeforeAnythingIsOpened) {
       {[](auto& a) { a.expected_sdk_version = "5."; }, version},
       {[](auto& a) { a.expected_sdk_version = "5..1"; }, version},
       {[](auto& a) { a.expected_sdk_version = "5.1a"; }, version},
-      {[](auto& a) { a.expected_sdk_version = "1.2.3.4.5.6.7.89"; }, version},
+      {[](auto& a) { a.expected_sdk_version = "1.2.3.4.5.6.7.890"; }, version},
       {[](auto& a) { a.maximum_frame_checks = 0; }, "--maximum-frame-checks must be between 1 and 3"},
       {[](auto& a) { a.maximum_frame_checks = 4; }, "--maximum-frame-checks must be between 1 and 3"},
       {[](auto& a) { a.maximum_report_bytes = 1023; }, "--maximum-report-bytes must be between"},
@@ -709,7 +716,7 @@ TEST_F(SdkValidationRun, TheEnginePrintsTheReportItWrote) {
   // A failing frame: exit 0, the text form says FAIL.
   helper_prints(HelperReport(10).set("decoded", "false").set("failure_stage", "\"decode\""), "@9 exit 2\n");
   std::vector<std::string> text_run = base;
-  text_run[7] = "v2";
+  text_run[9] = "v2";
   const auto t = test_support::run_engine(text_run);
   ASSERT_EQ(t.status, 0) << t.err;
   EXPECT_TRUE(has(t.out, "Official SDK validation: FAIL\nPreview files created: false\nInput writes: none\n"))
@@ -719,7 +726,7 @@ TEST_F(SdkValidationRun, TheEnginePrintsTheReportItWrote) {
   // Without the acknowledgement: exit 1, nothing printed, nothing written.
   std::vector<std::string> unacknowledged = base;
   unacknowledged.erase(unacknowledged.begin() + 5);
-  unacknowledged[6] = "v3";
+  unacknowledged[8] = "v3";
   const auto u = test_support::run_engine(unacknowledged);
   EXPECT_EQ(u.status, 1);
   EXPECT_EQ(u.err, "error: SDK validation requires --acknowledge-sdk-representative-validation\n");

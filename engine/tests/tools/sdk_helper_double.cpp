@@ -5,7 +5,8 @@
 //   stdout-bytes N      N spaces to standard output      stderr-bytes N   N bytes to standard error
 //   slow-stdout N       N spaces in 4 KiB pieces, 2 ms apart
 //   endless-stdout      spaces without end
-//   sleep MS            append FILE (one byte to FILE)   kill (SIGKILL to itself)
+//   sleep MS            append FILE (one byte to FILE)   poke FILE (its first byte changed)
+//   kill (SIGKILL to itself)
 //   exit N              exec PROGRAM ARG...  (PROGRAM with this command line and ARG... added)
 // Without an exit the program ends with status 0.
 #include <signal.h>
@@ -88,6 +89,13 @@ int main(int argc, char** argv) {
       std::string file;
       words >> file;
       std::ofstream(file, std::ios::binary | std::ios::app) << 'x';
+    } else if (command == "poke") {
+      std::string file;
+      words >> file;
+      std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+      const char first = static_cast<char>(f.get());
+      f.seekp(0);
+      f.put(first == 'X' ? 'Y' : 'X');
     } else if (command == "kill") {
       ::raise(SIGKILL);
     } else if (command == "exit") {
