@@ -263,6 +263,9 @@ Result<FrameCensus> census_frames(const source::ReadAt& source, uint64_t chunk_s
     TRY(source.read_exact_at(position, std::span<uint8_t>(buffer.data() + carried, static_cast<size_t>(n))));
     const uint64_t filled = carried + n;
     for (uint64_t i = 0; i + 4 <= filled; ++i) {
+      const void* b = std::memchr(buffer.data() + i, 'b', static_cast<size_t>(filled - 3 - i));
+      if (b == nullptr) break;
+      i = static_cast<uint64_t>(static_cast<const uint8_t*>(b) - buffer.data());
       if (std::memcmp(buffer.data() + i, kMarker, 4) != 0) continue;
       if (candidates == max_candidates) {
         census.candidate_limit_reached = true;

@@ -36,7 +36,7 @@ TEST(SdkValidationRun, DecodesFirstMiddleAndLastThroughTheValidator) {
       "synthesis.json", json::write_pretty(synthesis_run_report::build(
                             {clip, fs::file_size(clip), common::sha256_hex(read_file(clip)), validator_test::kClipFrames})));
   dir.write("clip.braw.scenario",
-            std::string("exec ") + DOVRIN_FRAMEVERIFY_5_1 + " --sdk-libraries " + installation.libraries + "\n");
+            std::string("exec ") + DOVRIN_FRAMEVERIFY_5_1 + "\t--sdk-libraries\t" + installation.libraries + "\n");
   const std::string helper = DOVRIN_SDK_HELPER_DOUBLE;
   const std::string out = (dir.path() / "out").string();
   fs::create_directory(out);

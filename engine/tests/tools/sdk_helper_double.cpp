@@ -7,7 +7,8 @@
 //   endless-stdout      spaces without end
 //   sleep MS            append FILE (one byte to FILE)   poke FILE (its first byte changed)
 //   kill (SIGKILL to itself)
-//   exit N              exec PROGRAM ARG...  (PROGRAM with this command line and ARG... added)
+//   exit N              exec PROGRAM<tab>ARG...  (PROGRAM with this command line and the ARGs
+//                       added; tab-separated)
 // Without an exit the program ends with status 0.
 #include <signal.h>
 #include <unistd.h>
@@ -103,11 +104,20 @@ int main(int argc, char** argv) {
       words >> status;
       return status;
     } else if (command == "exec") {
-      std::string program, extra;
-      words >> program;
+      // Tab-separated, since library folders hold blanks.
+      std::string rest;
+      std::getline(words, rest);
+      std::vector<std::string> extra;
+      for (size_t at = rest.find_first_not_of(" \t"); at != std::string::npos && at < rest.size();) {
+        const size_t end = std::min(rest.find('\t', at), rest.size());
+        extra.push_back(rest.substr(at, end - at));
+        at = end + 1;
+      }
+      if (extra.empty()) return 4;
       std::vector<std::string> args(argv, argv + argc);
-      args[0] = program;
-      while (words >> extra) args.push_back(extra);
+      args[0] = extra[0];
+      args.insert(args.end(), extra.begin() + 1, extra.end());
+      const std::string program = extra[0];
       std::vector<char*> raw;
       for (std::string& a : args) raw.push_back(a.data());
       raw.push_back(nullptr);
