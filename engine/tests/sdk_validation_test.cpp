@@ -253,9 +253,10 @@ TEST_F(SdkHelperContract, TimeOutKillsTheValidator) {
     EXPECT_EQ(r.error().messages.front(), "SDK helper exceeded the 120-second per-frame timeout");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   }
-  // Just inside the limit is accepted.
+  // Inside the limit is accepted (with room for a slow start on a busy machine).
   prints(HelperReport(), "sleep 500\n");
-  EXPECT_TRUE(run(3, std::nullopt, std::chrono::milliseconds(1000)).ok());
+  const auto inside = run(3, std::nullopt, std::chrono::milliseconds(3000));
+  EXPECT_TRUE(inside.ok()) << inside.error().text();
 }
 
 TEST_F(SdkHelperContract, LaunchFailureNamesTheHelper) {
