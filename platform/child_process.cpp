@@ -241,7 +241,7 @@ CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps 
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) {
       captured.waitErrno = errno;
-      return captured;
+      break;
     }
     if (ready == 0) {
       (void)signalChild(pidfd, SIGKILL);
