@@ -96,6 +96,12 @@ const std::vector<std::string>& fixedChildEnvironment() {
   return environment;
 }
 
+std::vector<std::string> currentEnvironment() {
+  std::vector<std::string> out;
+  for (char** v = environ; v != nullptr && *v != nullptr; ++v) out.emplace_back(*v);
+  return out;
+}
+
 common::Result<Child> launchChild(const ChildLaunch& launch) {
   if (launch.arguments.empty()) return Error("starting a child: no argument vector", common::ErrorKind::invalid_input);
   UniqueFd executable, input, output, error;
@@ -182,14 +188,20 @@ common::Status signalChild(int pidfd, int signal) {
 
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBytes,
                           std::optional<std::chrono::steady_clock::time_point> deadline) {
+  return drainChild(outputPipe, errorPipe, pidfd, CaptureCaps{capBytes, capBytes}, deadline);
+}
+
+CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps caps,
+                          std::optional<std::chrono::steady_clock::time_point> deadline) {
   CapturedOutput captured;
   struct Stream {
     int fd;
     std::string* text;
     bool* truncated;
     bool open;
-  } streams[2] = {{outputPipe, &captured.output, &captured.outputTruncated, outputPipe >= 0},
-                  {errorPipe, &captured.error, &captured.errorTruncated, errorPipe >= 0}};
+    size_t cap;
+  } streams[2] = {{outputPipe, &captured.output, &captured.outputTruncated, outputPipe >= 0, caps.outputBytes},
+                  {errorPipe, &captured.error, &captured.errorTruncated, errorPipe >= 0, caps.errorBytes}};
   char buffer[16384];
   // `reads` bounds a pass: after the end a grandchild may go on writing for ever.
   auto readSome = [&](Stream& s, int reads) {
@@ -198,10 +210,11 @@ CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBy
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         // EAGAIN on the final non-blocking pass: what was written is read.
+        if (n < 0 && errno != EAGAIN && captured.readErrno == 0) captured.readErrno = errno;
         if (n == 0 || errno != EAGAIN) s.open = false;
         return;
       }
-      const size_t room = capBytes - s.text->size();
+      const size_t room = s.cap - s.text->size();
       const size_t kept = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
       s.text->append(buffer, kept);
       if (kept < static_cast<size_t>(n)) *s.truncated = true;
@@ -226,7 +239,10 @@ CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBy
     }
     const int ready = ::poll(fds, count, timeout);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) break;
+    if (ready < 0) {
+      captured.waitErrno = errno;
+      break;
+    }
     if (ready == 0) {
       (void)signalChild(pidfd, SIGKILL);
       killed = captured.timedOut = true;

@@ -25,6 +25,9 @@ namespace platform {
 // The environment of every child the helper starts: exactly these three variables, so that the
 // engine's English messages (which failure classification matches) never depend on the caller.
 const std::vector<std::string>& fixedChildEnvironment();
+// This process's own environment, for a child that must see what its caller sees (the engine's
+// frame validator runs).
+std::vector<std::string> currentEnvironment();
 
 struct ChildLaunch {
   int executable = -1;                 // borrowed; an open descriptor of the program file
@@ -75,6 +78,16 @@ struct CapturedOutput {
   bool outputTruncated = false;
   bool errorTruncated = false;
   bool timedOut = false;  // the deadline passed and the child was killed
+  // A failed wait (poll of the pidfd) or read, as errno; the drain stopped there and the child
+  // may still run.
+  int waitErrno = 0;
+  int readErrno = 0;
+};
+
+// How much of each stream a drain keeps.
+struct CaptureCaps {
+  size_t outputBytes = 0;
+  size_t errorBytes = 0;
 };
 
 // Drains both pipes of a child started without ChildLaunch::output (`outputPipe`, `errorPipe`;
@@ -83,6 +96,9 @@ struct CapturedOutput {
 // When `deadline` passes first the child gets SIGKILL through its pidfd and the drain goes on
 // until it has ended. Does not reap: whoever owns the child does.
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBytes,
+                          std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+// The same with a cap of its own for each stream.
+CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps caps,
                           std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 inline CapturedOutput drainChild(const Child& child, size_t capBytes,
                                  std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {

@@ -4,6 +4,7 @@
 #include "engine/cli/catalog_files_command.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/execute_extraction_command.h"
+#include "engine/cli/execute_sdk_validation_command.h"
 #include "engine/cli/extract_carved_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/extract_file_command.h"
@@ -48,7 +49,7 @@ const std::vector<Arm>& dispatch_table() {
       {"rebuild-nev", rebuild_nev_arm},
       {"execute-extraction", execute_extraction_arm},
       {"execute-synthesis"},
-      {"execute-sdk-validation"},
+      {"execute-sdk-validation", execute_sdk_validation_arm},
       {"render-watermarked-preview"},
       {"local-job-create", local_job_create_arm},
       {"local-job-run"},
