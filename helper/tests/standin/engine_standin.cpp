@@ -7,7 +7,7 @@
 //   print-out TEXT | print-err TEXT       write TEXT (\n, \t and \\ understood) to stdout/stderr
 //   write OPTION TEXT                     write TEXT to the path given after OPTION in argv
 //   args PATH                             write argv, one argument a line, to PATH
-//   flood BYTES                           write BYTES bytes of "x" to standard output
+//   flood BYTES | flood-err BYTES         write BYTES bytes of "x" to stdout/stderr
 //   ignore-term                           ignore SIGTERM from here on
 //   grandchild MILLISECONDS               fork a child that keeps stdout/stderr open this long
 //   sleep MILLISECONDS
@@ -98,11 +98,11 @@ int main(int argc, char** argv) {
     } else if (action == "args") {
       std::ofstream out(arg);
       for (int i = 0; i < argc; ++i) out << argv[i] << '\n';
-    } else if (action == "flood") {
+    } else if (action == "flood" || action == "flood-err") {
       const std::string block(1 << 16, 'x');
       for (unsigned long long left = std::strtoull(arg.c_str(), nullptr, 10); left > 0;) {
         const size_t part = left < block.size() ? static_cast<size_t>(left) : block.size();
-        writeAll(1, block.substr(0, part));
+        writeAll(action == "flood" ? 1 : 2, block.substr(0, part));
         left -= part;
       }
     } else if (action == "ignore-term") {
