@@ -1,6 +1,8 @@
 #include "platform/mounts.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -62,18 +64,29 @@ common::Result<std::vector<Mount>> LinuxMountTable::list() const {
 
 common::Status LinuxMountTable::unmount(const Mount& mount) {
   const std::string& point = mount.mount_point;
-  UniqueFd fd(::open(point.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) return Error::from_errno(errno, "opening the mount point " + point);
+  // The folder above the mount point is held open, never the mount point itself: a descriptor
+  // inside the mount would keep it busy. No link is followed anywhere on the way there.
+  const size_t slash = point.rfind('/');
+  const std::string name = slash == std::string::npos ? "" : point.substr(slash + 1);
+  if (point.empty() || point[0] != '/' || name.empty() || name == "." || name == "..")
+    return Error("cannot unmount " + point + " through its folder", ErrorKind::invalid_input);
+  const std::string parent = slash == 0 ? "/" : point.substr(0, slash);
+  struct open_how how {};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  UniqueFd folder(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, parent.c_str(), &how, sizeof how)));
+  if (!folder.valid()) return Error::from_errno(errno, "opening the folder of the mount point " + point);
   struct statx status {};
-  if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &status) != 0)
+  if (::statx(folder.get(), name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0)
     return Error::from_errno(errno, "looking at the mount point " + point);
   const std::string number = std::to_string(status.stx_dev_major) + ":" + std::to_string(status.stx_dev_minor);
-  // What the path leads to now must be the root of the very mount the table named: a link put
-  // in its place, or another mount stacked on it since, is refused.
+  // What the name leads to now must be the root of the very mount the table named: a link put
+  // in its place, or another mount stacked on it since, is refused. A mount point in use cannot
+  // be renamed or removed, so the name stays this mount's until the unmount below.
   if (!(status.stx_mask & STATX_MNT_ID) || status.stx_mnt_id != mount.mount_id || number != mount.device_number)
     return Error(point + " is no longer the mount " + std::to_string(mount.mount_id), ErrorKind::invalid_data);
-  const std::string magic = "/proc/self/fd/" + std::to_string(fd.get());
-  if (::umount2(magic.c_str(), 0) != 0) return Error::from_errno(errno, "unmounting " + point);
+  const std::string through = "/proc/self/fd/" + std::to_string(folder.get()) + "/" + name;
+  if (::umount2(through.c_str(), UMOUNT_NOFOLLOW) != 0) return Error::from_errno(errno, "unmounting " + point);
   return common::ok();
 }
 

@@ -1,6 +1,7 @@
 // The mount table of the process's namespace, and unmounting one of its entries without ever
 // handing a path to a tool: the mount point is opened without following a link, proved to be
-// that very mount's root (mount id and device number), and unmounted through the descriptor.
+// that very mount's root (mount id and device number) through a descriptor of the folder above
+// it, and unmounted through that descriptor.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +26,8 @@ class MountTable {
   virtual common::Status unmount(const Mount& mount) = 0;
 };
 
-// /proc/self/mountinfo and umount2 through /proc/self/fd/<n> of an O_PATH descriptor.
+// /proc/self/mountinfo, and umount2 of /proc/self/fd/<folder>/<name> where <folder> is an
+// O_PATH descriptor of the mount point's folder opened without following links.
 class LinuxMountTable final : public MountTable {
  public:
   explicit LinuxMountTable(std::filesystem::path mountinfo = "/proc/self/mountinfo")
