@@ -140,8 +140,19 @@ SourceLeasePool::~SourceLeasePool() {
 }
 
 SourceLeasePool& SourceLeasePool::shared() {
-  static SourceLeasePool* pool = new SourceLeasePool();
+  static SourceLeasePool* pool = [] {
+    auto* made = new SourceLeasePool();
+    // Without events a vanished disk is still found by the validity test and the idle checks.
+    static auto* events = new platform::LinuxDiskEvents();
+    if (auto watching = made->watch(*events); !watching.ok())
+      made->report("disk events unavailable: " + watching.error().text());
+    return made;
+  }();
   return *pool;
+}
+
+common::Status SourceLeasePool::watch(platform::DiskEvents& events) {
+  return events.start([this](const std::string& disk) { diskRemoved(disk); });
 }
 
 void SourceLeasePool::report(const std::string& text) const { settings_.report(text); }

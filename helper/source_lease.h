@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/disk_events.h"
 #include "platform/unique_fd.h"
 
 namespace helper {
@@ -106,9 +107,12 @@ class SourceLeasePool {
   SourceLeasePool(const SourceLeasePool&) = delete;
   SourceLeasePool& operator=(const SourceLeasePool&) = delete;
 
-  // The helper's one pool, made on first use and never destroyed. A pool must outlive the
-  // leases it handed out.
+  // The helper's one pool, made on first use and never destroyed, watching the kernel's disk
+  // events. A pool must outlive the leases it handed out.
   static SourceLeasePool& shared();
+
+  // Ends the lease of every disk `events` reports removed. The events must outlive the pool.
+  common::Status watch(platform::DiskEvents& events);
 
   // The lease of `path` ("/dev/<whole disk>") for the owner (its pid and a pidfd, borrowed):
   // the current valid one with the owner added, or a new claim. Nothing when the path is not a

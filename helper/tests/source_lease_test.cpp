@@ -161,9 +161,14 @@ TEST_F(LoopLease, ADetachedOrReattachedDeviceIsNotTheLeasedMedium) {
   EXPECT_NE(again->id(), lease->id());
   EXPECT_FALSE(lease->isValid());
   EXPECT_TRUE(again->isValid());
-  // Gone from under a held lease: a new attachment of the image carries a new diskseq.
-  pool.diskRemoved(loop_->disk());
+  // A removal event ends the held lease at once.
+  platform::TestDiskEvents events;
+  ASSERT_TRUE(pool.watch(events).ok());
+  events.remove("sdz");
+  EXPECT_TRUE(again->isValid());
+  events.remove(loop_->disk());
   EXPECT_FALSE(again->isValid());
+  EXPECT_EQ(pool.liveLeases(), 0u);
 }
 
 TEST_F(LoopLease, LiveLeasesAreCappedAndFreedLeasesMakeRoom) {
