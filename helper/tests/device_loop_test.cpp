@@ -136,3 +136,22 @@ TEST_F(DeviceOnLoop, TheMountPointMustBeThatMountsRoot) {
 
 }  // namespace
 }  // namespace helper
+
+namespace helper {
+namespace {
+
+// The real engine leaves virtual disks out of its discovery: its report for the loop device's
+// identity finds nothing, and the helper refuses.
+TEST_F(DeviceOnLoop, TheRealEnginesReportOfNoDeviceIsRefused) {
+  helper_test::TestBundle::writeText(bundle_->engineScenario(), "other-subcommand\texit\t0\n");
+  EXPECT_EQ(check(), HelperReadOnlyOpenResponse::refusal(kIdentity));
+  ASSERT_FALSE(logger_.messages().empty());
+  EXPECT_NE(logger_.messages().back().find("found 0 devices"), std::string::npos) << logger_.messages().back();
+  auto device =
+      service_->prepareDeviceForScan(HelperPhysicalScanStartRequest::make(kIdentity, kSize, 512, true, true, true));
+  ASSERT_FALSE(device.ok());
+  EXPECT_EQ(scanStartFailureCode(device.error()), "device_check_failed");
+}
+
+}  // namespace
+}  // namespace helper
