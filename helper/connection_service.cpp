@@ -34,10 +34,11 @@ std::mutex& HelperConnectionService::sourceActionLock() {
 }
 
 std::string HelperConnectionService::handle(Operation operation, std::string_view request) {
-  (void)request;
   switch (operation) {
     case Operation::status:
       return helper_protocol::HelperJSON::encodeReply(status());
+    case Operation::verifyReadOnlyOpen:
+      return verifyReadOnlyOpen(request);
     default:
       // Served by the handlers still to come; the application reads the empty reply as a failed
       // exchange.
@@ -68,6 +69,52 @@ TrustOutcome<std::string> HelperConnectionService::trustedEngineDigest() {
 
 common::Result<std::string> HelperConnectionService::helperApplicationBuild() {
   return helper::helperApplicationBuild(context_.installation);
+}
+
+HelperOutcome<EnginePreflight> HelperConnectionService::runTrustedEnginePreflight(const std::string& identity) {
+  auto engine = trustedEngineURL();
+  if (!engine.ok()) return std::move(engine).error();
+  return runEnginePreflight(engine.value().descriptor.get(), engine.value().path.string(), identity,
+                            context_.deviceTimeLimits.preflight);
+}
+
+DeviceSteps HelperConnectionService::deviceSteps() {
+  DeviceSteps steps;
+  steps.effectiveUserId = context_.effectiveUserId;
+  steps.preflight = [this](const std::string& identity) { return runTrustedEnginePreflight(identity); };
+  steps.unmount = [this](const std::string& identifier) {
+    return unmountWholeDisk(identifier, *context_.mounts, context_.deviceTimeLimits.unmount, context_.sysRoot);
+  };
+  steps.sysRoot = context_.sysRoot;
+  return steps;
+}
+
+HelperOutcome<EnginePreflight::EngineDevice> HelperConnectionService::prepareDeviceForScan(
+    const helper_protocol::HelperPhysicalScanStartRequest& request) {
+  return helper::prepareDeviceForScan(request, deviceSteps());
+}
+
+std::string HelperConnectionService::verifyReadOnlyOpen(std::string_view data) {
+  using helper_protocol::HelperReadOnlyOpenRequest;
+  using helper_protocol::HelperReadOnlyOpenResponse;
+  namespace json = helper_protocol::HelperJSON;
+  // Decoded once only to learn the identity a refusal repeats.
+  std::string identity(64, '0');
+  if (auto first = json::decode<HelperReadOnlyOpenRequest>(data); first.ok())
+    identity = first.value().physicalDeviceIdentitySha256;
+  auto answer = [&]() -> HelperOutcome<std::string> {
+    auto request = json::decode<HelperReadOnlyOpenRequest>(data);
+    if (!request.ok()) return common::Error(request.error().error());
+    if (auto valid = request.value().validate(); !valid.ok()) return common::Error(valid.error().error());
+    auto response = TRY(helper::verifyReadOnlyOpen(request.value(), deviceSteps()));
+    auto encoded = json::encode(response);
+    if (!encoded.ok()) return common::Error(encoded.error().error());
+    return std::move(encoded).value();
+  }();
+  if (answer.ok()) return std::move(answer).value();
+  context_.logger.log(platform::LogLevel::error, logCategory,
+                      "Read-only open verification refused: " + answer.error().text());
+  return json::encodeReply(HelperReadOnlyOpenResponse::refusal(std::move(identity)));
 }
 
 }  // namespace helper

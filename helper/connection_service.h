@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "helper-protocol/constants.h"
 #include "helper-protocol/status.h"
+#include "helper/device_preparation.h"
 #include "helper/trust.h"
 #include "platform/logger.h"
 #include "platform/peer_process.h"
@@ -30,6 +32,10 @@ struct HelperContext {
   platform::PeerProcesses& peers;
   platform::Logger& logger;
   DigestCache digests;
+  // Where disks are looked up and unmounted, and how long a preflight and an unmount may take.
+  std::filesystem::path sysRoot = "/sys";
+  std::shared_ptr<platform::MountTable> mounts = std::make_shared<platform::LinuxMountTable>();
+  DeviceTimeLimits deviceTimeLimits;
 
   HelperContext(Installation installation, std::optional<std::string> codeDirectoryHash, uint32_t effectiveUserId,
                 platform::PeerProcesses& peers, platform::Logger& logger)
@@ -71,6 +77,18 @@ class HelperConnectionService {
   TrustOutcome<TrustedEngine> trustedEngineURL();
   TrustOutcome<std::string> trustedEngineDigest();
   common::Result<std::string> helperApplicationBuild();
+
+  // The engine's preflight of `identity`, run from the trusted engine (its checks' errors pass
+  // through).
+  HelperOutcome<EnginePreflight> runTrustedEnginePreflight(const std::string& identity);
+  // The device steps bound to this helper: its effective uid, the trusted preflight, the
+  // unmount over the mount table.
+  DeviceSteps deviceSteps();
+  HelperOutcome<EnginePreflight::EngineDevice> prepareDeviceForScan(
+      const helper_protocol::HelperPhysicalScanStartRequest& request);
+  // Entry 2: the reply's bytes. Takes no lock and no lease; every failure is the one refusal,
+  // logged as "Read-only open verification refused: " and the failure.
+  std::string verifyReadOnlyOpen(std::string_view request);
 
  private:
   Caller caller() const { return Caller{callerUserId_, callerProcessId_, pidfd_.get()}; }

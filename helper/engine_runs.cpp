@@ -80,7 +80,8 @@ common::Result<CapturedEngineResult> runEngineCaptured(const CapturedEngineRun& 
   std::optional<std::chrono::steady_clock::time_point> deadline;
   if (run.timeLimit) deadline = std::chrono::steady_clock::now() + *run.timeLimit;
   CapturedEngineResult result;
-  result.output = platform::drainChild(output.get(), error.get(), handle.value()->descriptor(), run.capBytes, deadline);
+  result.output = platform::drainChild(output.get(), error.get(), handle.value()->descriptor(), run.capBytes, deadline,
+                                      run.stopAtCap);
   result.exit = ended->get_future().get();
   return result;
 }

@@ -81,6 +81,8 @@ struct CapturedEngineRun {
   size_t capBytes = 65'536;  // per stream; the rest is read and dropped
   // Past this the child is killed (SIGKILL through its pidfd); none: no limit.
   std::optional<std::chrono::milliseconds> timeLimit;
+  // The child is killed as soon as a stream passes capBytes (its output is refused anyway).
+  bool stopAtCap = false;
 };
 
 struct CapturedEngineResult {

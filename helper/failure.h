@@ -99,6 +99,7 @@ class [[nodiscard]] Outcome<void> {
 
   bool ok() const { return !failure_.has_value(); }
   explicit operator bool() const { return ok(); }
+  void value() const {}  // for TRY
   const Failure& error() const& { return *failure_; }
   Failure&& error() && { return std::move(*failure_); }
 

@@ -187,13 +187,14 @@ common::Status signalChild(int pidfd, int signal) {
 }
 
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBytes,
-                          std::optional<std::chrono::steady_clock::time_point> deadline) {
-  return drainChild(outputPipe, errorPipe, pidfd, CaptureCaps{capBytes, capBytes}, deadline);
+                          std::optional<std::chrono::steady_clock::time_point> deadline, bool stopAtCap) {
+  return drainChild(outputPipe, errorPipe, pidfd, CaptureCaps{capBytes, capBytes}, deadline, stopAtCap);
 }
 
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps caps,
-                          std::optional<std::chrono::steady_clock::time_point> deadline) {
+                          std::optional<std::chrono::steady_clock::time_point> deadline, bool stopAtCap) {
   CapturedOutput captured;
+  bool ended = false, killed = false;
   struct Stream {
     int fd;
     std::string* text;
@@ -217,10 +218,15 @@ CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps 
       const size_t room = s.cap - s.text->size();
       const size_t kept = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
       s.text->append(buffer, kept);
-      if (kept < static_cast<size_t>(n)) *s.truncated = true;
+      if (kept < static_cast<size_t>(n)) {
+        *s.truncated = true;
+        if (stopAtCap && !killed && !ended) {
+          (void)signalChild(pidfd, SIGKILL);
+          killed = true;
+        }
+      }
     }
   };
-  bool ended = false, killed = false;
   while (!ended && (streams[0].open || streams[1].open || !childEnded(pidfd))) {
     struct pollfd fds[3];
     nfds_t count = 0;

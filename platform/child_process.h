@@ -94,15 +94,21 @@ struct CaptureCaps {
 // -1 for none) until its pidfd shows it ended (what is still in the pipes then is read; a
 // grandchild holding a pipe open cannot keep this waiting), each stream capped at `capBytes`.
 // When `deadline` passes first the child gets SIGKILL through its pidfd and the drain goes on
-// until it has ended. Does not reap: whoever owns the child does.
+// until it has ended. With `stopAtCap` the child gets SIGKILL as soon as either stream passes
+// its cap: a caller that refuses such output anyway need not wait for the rest. Does not reap:
+// whoever owns the child does.
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBytes,
-                          std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+                          std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
+                          bool stopAtCap = false);
 // The same with a cap of its own for each stream.
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps caps,
-                          std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+                          std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
+                          bool stopAtCap = false);
 inline CapturedOutput drainChild(const Child& child, size_t capBytes,
-                                 std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt) {
-  return drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), capBytes, deadline);
+                                 std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
+                                 bool stopAtCap = false) {
+  return drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), capBytes, deadline,
+                    stopAtCap);
 }
 
 }  // namespace platform

@@ -501,8 +501,13 @@ Result<std::vector<Mount>> parse_mountinfo(std::string_view text) {
       return Error("line " + std::to_string(line_number) + " is not a mount table entry",
                    ErrorKind::invalid_data);
     }
+    auto id = parse_decimal(fields[0]);
+    if (!id) {
+      return Error("line " + std::to_string(line_number) + " is not a mount table entry",
+                   ErrorKind::invalid_data);
+    }
     mounts.push_back({std::string(fields[2]), decode_octal_escapes(fields[4]),
-                      decode_octal_escapes(fields[separator + 2])});
+                      decode_octal_escapes(fields[separator + 2]), *id, decode_octal_escapes(fields[3])});
   }
   return mounts;
 }

@@ -120,6 +120,8 @@ struct Mount {
   std::string device_number;  // "major:minor" as the mount table gives it
   std::string mount_point;    // with the table's octal escapes decoded
   std::string source;         // the mount source, such as "/dev/sdb1"
+  uint64_t mount_id = 0;      // the table's first field: the kernel's id of this mount
+  std::string root;           // the folder of the file system mounted there ("/" for all of it)
 };
 
 // Reads /proc/self/mountinfo text; a line that does not have the table's form is refused.

@@ -201,9 +201,11 @@ TEST(LinuxDiskParsing, MountTableLines) {
   EXPECT_EQ((*mounts)[1].source, "/dev/vda");
   EXPECT_EQ((*mounts)[2].mount_point, "/media/a b\\c");
   EXPECT_EQ((*mounts)[3].source, "user@host:/a b");
+  EXPECT_EQ((*mounts)[2].mount_id, 90u);
+  EXPECT_EQ((*mounts)[2].root, "/");
 
   for (std::string_view bad : {"22 28 0:21 / /proc rw,relatime proc proc rw\n", "22 28 021 / /p rw - a b c\n",
-                               "22 28 0:21 / /p rw - ext4\n", "garbage\n"}) {
+                               "22 28 0:21 / /p rw - ext4\n", "x2 28 0:21 / /p rw - a b c\n", "garbage\n"}) {
     EXPECT_FALSE(platform::linux_disk::parse_mountinfo(bad).ok()) << bad;
   }
 }

@@ -7,15 +7,23 @@
 //   print-out TEXT | print-err TEXT       write TEXT (\n, \t and \\ understood) to stdout/stderr
 //   write OPTION TEXT                     write TEXT to the path given after OPTION in argv
 //   args PATH                             write argv, one argument a line, to PATH
-//   flood BYTES                           write BYTES bytes of "x" to standard output
+//   flood BYTES | flood-err BYTES         write BYTES bytes of "x" to stdout/stderr
 //   ignore-term                           ignore SIGTERM from here on
 //   grandchild MILLISECONDS               fork a child that keeps stdout/stderr open this long
 //   sleep MILLISECONDS
 //   signal NUMBER                         end by that signal
 //   exit STATUS                           end with that status (0 when the steps run out)
+//   preflight-of DISK                     print a preflight report of the whole disk DISK for the
+//                                         identity in argv[2]: its size and sector size from
+//                                         /sys, its partitions as volumes, mounted as the mount
+//                                         table says (a loop device is never reported by the
+//                                         real engine, which leaves virtual disks out)
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +66,49 @@ std::vector<std::string> split(const std::string& line) {
   return fields;
 }
 
+std::string firstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+std::string preflightOf(const std::string& disk, const std::string& identity) {
+  const std::string folder = "/sys/block/" + disk;
+  std::vector<std::string> partitions;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      struct stat st {};
+      const std::string name = e->d_name;
+      if (name[0] != '.' && ::stat((folder + "/" + name + "/partition").c_str(), &st) == 0) partitions.push_back(name);
+    }
+    ::closedir(d);
+  }
+  std::ifstream table("/proc/self/mountinfo");
+  std::string mounts((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  auto mounted = [&](const std::string& name, const std::string& number) {
+    return mounts.find(" " + number + " ") != std::string::npos || mounts.find(" /dev/" + name + " ") != std::string::npos;
+  };
+  bool any = mounted(disk, firstLine(folder + "/dev"));
+  std::string volumes;
+  for (const auto& p : partitions) {
+    const bool m = mounted(p, firstLine(folder + "/" + p + "/dev"));
+    any = any || m;
+    volumes += std::string(volumes.empty() ? "" : ",") + "{\"device_identifier\":\"" + p + "\",\"mounted\":" +
+               (m ? "true" : "false") + "}";
+  }
+  const char* ready = any ? "false" : "true";
+  const unsigned long long size = std::strtoull(firstLine(folder + "/size").c_str(), nullptr, 10) * 512;
+  return "{\"schema_version\":1,\"requested_identity_sha256\":\"" + identity + "\",\"match_count\":1,\"status\":\"" +
+         (any ? "volumes_mounted" : "ready") + "\",\"ready_for_privileged_read_only_open\":" + ready +
+         ",\"device\":{\"identity_sha256\":\"" + identity + "\",\"device_identifier\":\"" + disk +
+         "\",\"raw_device_path\":\"/dev/" + disk + "\",\"size_bytes\":" + std::to_string(size) +
+         ",\"logical_sector_size_bytes\":" + firstLine(folder + "/queue/logical_block_size") +
+         ",\"all_volumes_unmounted\":" + ready + ",\"ready_for_privileged_read_only_open\":" + ready +
+         ",\"volumes\":[" + volumes + "]},\"safety\":{\"discovery_is_read_only\":true,\"source_opened\":false," +
+         "\"scan_started\":false}}\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,11 +149,11 @@ int main(int argc, char** argv) {
     } else if (action == "args") {
       std::ofstream out(arg);
       for (int i = 0; i < argc; ++i) out << argv[i] << '\n';
-    } else if (action == "flood") {
+    } else if (action == "flood" || action == "flood-err") {
       const std::string block(1 << 16, 'x');
       for (unsigned long long left = std::strtoull(arg.c_str(), nullptr, 10); left > 0;) {
         const size_t part = left < block.size() ? static_cast<size_t>(left) : block.size();
-        writeAll(1, block.substr(0, part));
+        writeAll(action == "flood" ? 1 : 2, block.substr(0, part));
         left -= part;
       }
     } else if (action == "ignore-term") {
@@ -117,6 +168,8 @@ int main(int argc, char** argv) {
     } else if (action == "signal") {
       ::signal(std::atoi(arg.c_str()), SIG_DFL);
       ::raise(std::atoi(arg.c_str()));
+    } else if (action == "preflight-of") {
+      writeAll(1, preflightOf(arg, argc > 2 ? argv[2] : ""));
     } else if (action == "exit") {
       return std::atoi(arg.c_str());
     }

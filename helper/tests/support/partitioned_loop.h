@@ -1,0 +1,36 @@
+// A small disk image with a partition table and one ext4 partition, attached to a loop device
+// with its partitions for the life of the object (needs root, losetup, partx, mkfs.ext4).
+// The image lies under /var/tmp and goes with the object; so does the device.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace helper_test {
+
+class PartitionedLoop {
+ public:
+  // Nothing, with the reason in `why`, where the machine cannot give one.
+  static std::optional<PartitionedLoop> make(std::string& why);
+  PartitionedLoop(PartitionedLoop&& o) noexcept;
+  PartitionedLoop& operator=(PartitionedLoop&&) = delete;
+  ~PartitionedLoop();
+
+  const std::string& disk() const { return disk_; }  // "loop7"
+  std::string path() const { return "/dev/" + disk_; }
+  std::string partition() const { return "/dev/" + disk_ + "p1"; }
+  const std::string& image() const { return image_; }
+
+  // Detaches the device (deferred by the kernel while it is held open); attach() again.
+  void detach();
+  bool attach(std::string& why);
+  // mount(2) of the partition, read-only, at `folder`: 0 or the errno.
+  int mountPartition(const std::string& folder) const;
+
+ private:
+  PartitionedLoop() = default;
+  std::string image_;
+  std::string disk_;
+};
+
+}  // namespace helper_test

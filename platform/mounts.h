@@ -1,0 +1,65 @@
+// The mount table of the process's namespace, and unmounting one of its entries without ever
+// handing a path to a tool: the mount point is opened without following a link, proved to be
+// that very mount's root (mount id and device number) through a descriptor of the folder above
+// it, and unmounted through that descriptor.
+#pragma once
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+#include "platform/disk_tool.h"
+
+namespace platform {
+
+using linux_disk::Mount;
+
+class MountTable {
+ public:
+  virtual ~MountTable() = default;
+  // Every mount now, in the table's order (a mount stacked on another comes after it).
+  virtual common::Result<std::vector<Mount>> list() const = 0;
+  // Unmounts exactly `mount`; fails when what sits at its mount point now is another mount.
+  virtual common::Status unmount(const Mount& mount) = 0;
+};
+
+// /proc/self/mountinfo, and umount2 of /proc/self/fd/<folder>/<name> where <folder> is an
+// O_PATH descriptor of the mount point's folder opened without following links.
+class LinuxMountTable final : public MountTable {
+ public:
+  explicit LinuxMountTable(std::filesystem::path mountinfo = "/proc/self/mountinfo")
+      : mountinfo_(std::move(mountinfo)) {}
+  common::Result<std::vector<Mount>> list() const override;
+  common::Status unmount(const Mount& mount) override;
+
+ private:
+  std::filesystem::path mountinfo_;
+};
+
+// A table kept in memory: unmount removes the entry unless its mount point is in `busy`.
+class TestMountTable final : public MountTable {
+ public:
+  std::vector<Mount> mounts;
+  std::set<std::string> busy;               // mount points whose unmount fails with EBUSY
+  std::vector<std::string> unmounted;       // mount points, in the order unmounted
+  common::Result<std::vector<Mount>> list() const override { return mounts; }
+  common::Status unmount(const Mount& mount) override;
+};
+
+// What the mounts of a whole disk are recognised by: the kernel names and "major:minor"
+// numbers of the disk, its partitions and every holder built on any of them (device mapper,
+// md), followed through holders of holders (at most 16 deep, each once), from sysfs.
+struct DiskDevices {
+  std::set<std::string> names;
+  std::set<std::string> numbers;
+};
+common::Result<DiskDevices> devicesOfDisk(std::string_view disk, const std::filesystem::path& sysRoot = "/sys");
+
+// The mounts whose device number, or source "/dev/<name>", is one of `devices` (a file system
+// such as btrfs shows an anonymous number, so the source is looked at too).
+std::vector<Mount> mountsOf(const std::vector<Mount>& table, const DiskDevices& devices);
+
+}  // namespace platform
