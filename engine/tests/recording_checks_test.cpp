@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/catalog/assembly.h"
 #include "engine/catalog/recording_checks.h"
+#include "support/exfat_image_builder.h"
 #include "support/crm_builder.h"
 #include "support/data_file.h"
 #include "support/gz_fixture.h"
@@ -269,6 +271,76 @@ TEST(RecordingChecks, HostileContainersCostNoMoreThanTheirBudgets) {
   for (const auto& f : card.files) ASSERT_TRUE(f.recording_check) << f.file_name;
   EXPECT_EQ(card.of("loops.mp4")->state, RecordingState::damaged);
   EXPECT_EQ(card.of("huge.mp4")->reason, std::optional<std::string>("container_truncated"));
+}
+
+// The whole catalog of an exFAT card: the checks run after the walk, on the files where they
+// lie, and the catalog's counts take them up.
+TEST(RecordingChecks, CatalogOfACardChecksItsRecordings) {
+  const Bytes mp4 = load_gz_fixture("lost_index/avc_aac.mp4.gz");
+  const size_t moov = last_atom(mp4);
+  ASSERT_EQ(std::string(mp4.begin() + moov + 4, mp4.begin() + moov + 8), "moov");
+  const Bytes prores = test_support::read_data_file("carve/prores_hq.mov");
+  const Bytes mxf = load_gz_fixture("mxf/h264.mxf.gz");
+  namespace r3d = test_support::r3d;
+  const std::vector<Bytes> chunks = {r3d::redv({}), r3d::redv({.number = 1}), r3d::redv({.number = 2})};
+  const Bytes red = r3d::red1_recording(r3d::red1_first_chunk({}), chunks, true).bytes;
+  const Bytes red_open = r3d::red1_recording(r3d::red1_first_chunk({}), chunks, false).bytes;
+
+  exfat_test::ExfatImageSpec spec;
+  spec.volume_length_sectors = 8192;  // 4 MiB in 4 KiB clusters
+  exfat_test::ExfatImage image = exfat_test::make_exfat_image(spec);
+  exfat_test::ExfatTree tree(image);
+  const int clips = tree.folder(-1, u"CLIPS");
+  // Each file lies contiguously (no FAT chain); its bytes are written once the clusters are laid.
+  std::vector<std::pair<int, Bytes>> contents;
+  const auto put = [&](std::u16string name, const Bytes& bytes) {
+    contents.emplace_back(tree.file(clips, name, bytes.size()), bytes);
+  };
+  put(u"C0001.MP4", mp4);
+  put(u"C0002.MP4", cut(mp4, moov + 100));
+  put(u"C0003.MP4", [&] { Bytes b = mp4; b.resize(b.size() + 4'194'304 / 4, 0); return b; }());
+  put(u"P0001.MOV", cut(prores, last_atom(prores) - 100));
+  put(u"A001.R3D", red);
+  put(u"A002.R3D", cut(red_open, red_open.size() - 100));
+  put(u"M0001.MXF", mxf);
+  put(u"M0002.MXF", cut(mxf, mxf.size() * 3 / 4));
+  tree.layout();
+  for (const auto& [node, bytes] : contents) {
+    const uint64_t at = exfat_test::cluster_offset(image, tree.node(node).clusters.at(0));
+    ASSERT_LE(at + bytes.size(), image.bytes.size());
+    std::copy(bytes.begin(), bytes.end(), image.bytes.begin() + static_cast<ptrdiff_t>(at));
+  }
+
+  const MemorySource source(image.bytes);
+  auto catalog = file_catalog::catalog_files(source, "card.img", 512);
+  ASSERT_TRUE(catalog.ok()) << catalog.error().text();
+  const auto check_of = [&](const std::string& name) -> std::optional<RecordingCheck> {
+    for (const auto& f : catalog->files)
+      if (f.file_name == name) return f.recording_check;
+    ADD_FAILURE() << "no file " << name;
+    return std::nullopt;
+  };
+  const auto whole = check_of("C0001.MP4");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->state, RecordingState::complete);
+  EXPECT_GT(whole->indexed_video_samples.value_or(0), 0u);
+  EXPECT_GT(whole->video_duration_ms.value_or(0), 0u);
+  // Zeros after the last atom are padding, not damage.
+  EXPECT_EQ(check_of("C0003.MP4"), whole);
+
+  const auto index_cut = check_of("C0002.MP4");
+  ASSERT_TRUE(index_cut);
+  EXPECT_EQ(index_cut->state, RecordingState::damaged);
+  EXPECT_EQ(index_cut->reason, std::optional<std::string>("container_truncated"));
+  EXPECT_EQ(index_cut->rebuildable_kind, std::optional<std::string>("h264"));
+
+  EXPECT_EQ(check_of("P0001.MOV")->rebuildable_kind, std::optional<std::string>("prores"));
+  EXPECT_EQ(check_of("A001.R3D"), RecordingCheck{});
+  EXPECT_EQ(check_of("A002.R3D")->reason, std::optional<std::string>("container_not_closed"));
+  EXPECT_EQ(check_of("M0001.MXF"), RecordingCheck{});
+  EXPECT_EQ(check_of("M0002.MXF")->reason, std::optional<std::string>("container_not_closed"));
+  EXPECT_EQ(catalog->summary.recordings_checked, 8u);
+  EXPECT_EQ(catalog->summary.recordings_with_problems, 4u);
 }
 
 }  // namespace
