@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/catalog/assembly.h"
 #include "engine/catalog/recording_checks.h"
 #include "engine/sources/source.h"
 #include "support/resident.h"

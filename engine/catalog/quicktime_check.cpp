@@ -15,6 +15,44 @@ namespace {
 using container::Atom;
 using container::AtomStatus;
 
+// The atom parser and the table readers ask for a few bytes at a time (every header, each
+// table); one read of a block near them serves the next ones, so a check costs a few reads of
+// the file rather than one per atom. Larger reads, and any read the block cannot serve whole,
+// go to the view as asked, so a failing stretch fails exactly the reads that touch it.
+class BlockReads final : public source::ReadAt {
+ public:
+  static constexpr uint64_t kBlockBytes = 16'384;
+
+  explicit BlockReads(const source::ReadAt& view) : view_(view) {}
+
+  common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
+    const uint64_t n = buffer.size();
+    uint64_t end = 0;
+    if (n == 0 || n > kBlockBytes / 2 || __builtin_add_overflow(offset, n, &end) || end > view_.len())
+      return view_.read_exact_at(offset, buffer);
+    if (!(held_ > 0 && offset >= start_ && end <= start_ + held_)) {
+      const uint64_t length = std::min(kBlockBytes, view_.len() - offset);
+      block_.resize(static_cast<size_t>(kBlockBytes));
+      if (!view_.read_exact_at(offset, std::span<uint8_t>(block_.data(), static_cast<size_t>(length))).ok()) {
+        held_ = 0;
+        return view_.read_exact_at(offset, buffer);
+      }
+      start_ = offset;
+      held_ = length;
+    }
+    std::copy_n(block_.begin() + static_cast<ptrdiff_t>(offset - start_), n, buffer.begin());
+    return common::ok();
+  }
+  uint64_t len() const override { return view_.len(); }
+
+ private:
+  const source::ReadAt& view_;
+  // The block is this reader's own bookkeeping; a check runs on one thread.
+  mutable std::vector<uint8_t> block_;
+  mutable uint64_t start_ = 0;
+  mutable uint64_t held_ = 0;
+};
+
 bool all_zero_type(const Atom& atom) {
   return std::all_of(atom.type.begin(), atom.type.end(), [](uint8_t b) { return b == 0; });
 }
@@ -182,7 +220,8 @@ bool quicktime_family_extension(std::string_view extension) {
   return std::find(kFamily.begin(), kFamily.end(), extension) != kFamily.end();
 }
 
-QuickTimeCheck check_quicktime(const source::ReadAt& view) {
+QuickTimeCheck check_quicktime(const source::ReadAt& file) {
+  const BlockReads view(file);
   QuickTimeCheck check;
   auto parsed = container::parse_atoms(view, kQuickTimeMaxDepth, kQuickTimeMaxAtoms);
   if (!parsed.ok()) {
