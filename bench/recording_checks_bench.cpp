@@ -181,6 +181,16 @@ int main(int argc, char** argv) {
                      f.recording_check->state == file_catalog::RecordingState::complete;
   }
   const uint64_t healthy_bytes = movie.size() * count;
+  // The same pass with no reference kept: what the checks themselves cost, without the one-off
+  // reading of the first recording's picture track and the spacing of its pictures.
+  double t_plain = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<file_catalog::CatalogedFile> files = whole;
+    std::vector<std::string> limits;
+    const auto start = Clock::now();
+    file_catalog::check_recordings_within(card, files, limits, {.references = 0});
+    t_plain = std::min(t_plain, seconds_since(start));
+  }
 
   std::vector<std::string> limits;
   CountingSource counted_all(card);
@@ -198,6 +208,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(count), static_cast<unsigned long long>(movie.size()),
               static_cast<unsigned long long>(moov.size), static_cast<unsigned long long>(kDamaged));
   std::printf("moov reads: %.4f s; check pass: %.4f s; ratio %.2f (limit %.2f)\n", t_moov, t_pass, ratio, kRatioLimit);
+  std::printf("check pass without a reference kept: %.4f s; ratio %.2f\n", t_plain, t_plain / t_moov);
   std::printf("check reads: %llu bytes in %llu reads, %.4f %% of %llu (limit %.2f %%)\n",
               static_cast<unsigned long long>(counted.bytes), static_cast<unsigned long long>(counted.reads),
               share * 100, static_cast<unsigned long long>(healthy_bytes), kReadShareLimit * 100);

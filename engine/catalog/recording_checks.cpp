@@ -10,6 +10,7 @@
 #include "engine/catalog/summary.h"
 #include "engine/filetypes/metered_reads.h"
 #include "engine/quicktime/prores.h"
+#include "engine/quicktime/prores_rebuild_plan.h"
 #include "engine/rebuild/crm_rebuild.h"
 #include "engine/rebuild/h26x.h"
 #include "engine/rebuild/h26x_rebuild.h"
@@ -87,23 +88,6 @@ struct MxfReference {
 
 std::string_view codec_text(h26x::Codec codec) { return codec == h26x::Codec::h265 ? "h265" : "h264"; }
 
-// ProRes frame-rate codes 1 to 11 as numerator and denominator; other codes count as 25.
-std::pair<uint64_t, uint64_t> prores_rate(uint8_t code) {
-  static constexpr std::array<std::pair<uint64_t, uint64_t>, 11> kRates = {{{24000, 1001},
-                                                                            {24, 1},
-                                                                            {25, 1},
-                                                                            {30000, 1001},
-                                                                            {30, 1},
-                                                                            {50, 1},
-                                                                            {60000, 1001},
-                                                                            {60, 1},
-                                                                            {100, 1},
-                                                                            {120000, 1001},
-                                                                            {120, 1}}};
-  if (code >= 1 && code <= 11) return kRates[code - 1];
-  return {25, 1};
-}
-
 class Pass {
  public:
   Pass(const source::ReadAt& source, std::vector<CatalogedFile>& files, std::vector<std::string>& limits,
@@ -174,7 +158,9 @@ class Pass {
     }
     f.recording_check = rc;
     if (rc.state == RecordingState::complete) {
-      keep_h26x_reference(view);
+      // Its picture track is read only when a damaged recording waits for a reference: the same
+      // references in the same order, at no cost to a card whose recordings are whole.
+      if (lenders_.size() < kMaxLenders) lenders_.push_back(index);
       return;
     }
     if (f.extension == "braw" || !estimates_left()) return;
@@ -217,10 +203,12 @@ class Pass {
     }
     auto followed = prores::follow_frames(view, start, length);
     if (!followed.ok() || !followed->found || followed->count == 0) return false;
-    const auto [n, d] = prores_rate(followed->frame_rate_code);
+    // Codes 1 to 11 name their rates; any other counts as 25 frames a second.
+    const prores_rebuild::Rate rate = prores_rebuild::rate_of_code(followed->frame_rate_code).value_or(
+        prores_rebuild::Rate{25, 1});
     RecordingCheck& rc = *f.recording_check;
     rc.rebuildable_frames = followed->count;
-    rc.rebuildable_duration_ms = duration_ms(followed->count, d, n, true);
+    rc.rebuildable_duration_ms = duration_ms(followed->count, rate.denominator, rate.numerator, true);
     rc.rebuildable_kind = "prores";
     return true;
   }
@@ -407,6 +395,14 @@ class Pass {
   // --- The passes over files that wait for a reference.
 
   void h26x_pass() {
+    if (waiting_h26x_.empty()) return;
+    for (size_t index : lenders_) {
+      if (h26x_references_.size() >= bounds_.references || time_spent()) break;
+      if (std::optional<MeteredReads> view = view_of(files_[index])) {
+        keep_h26x_reference(*view);
+        add_saturating(check_bytes_, view->bytes_read());
+      }
+    }
     if (h26x_references_.empty()) return;
     for (size_t index : waiting_h26x_) {
       if (!estimates_left()) return;
@@ -543,6 +539,9 @@ class Pass {
   std::vector<H26xReference> h26x_references_;
   std::vector<MxfReference> mxf_references_;
   std::vector<size_t> waiting_h26x_;
+  // Whole QuickTime-family recordings that may lend their picture track, in catalog order.
+  static constexpr size_t kMaxLenders = 50'000;
+  std::vector<size_t> lenders_;
   std::vector<size_t> waiting_mxf_;
 };
 
