@@ -6,9 +6,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/catalog/output_naming.h"
+#include "engine/catalog/quicktime_check.h"
 #include "engine/catalog/validation.h"
 #include "fuzz/support/fuzz_target.h"
 #include "platform/unique_fd.h"
@@ -51,13 +53,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto v = file_catalog::validate_named_output(file_catalog::extension_of(name), expected,
                                                "/proc/self/fd/" + std::to_string(fd.get()), name);
   if (!v) fuzz::fail("a readable copy failed its check: " + v.error().text());
-  if (v->passed != v->conditions.empty()) fuzz::fail("passed disagrees with the conditions");
+  // The container check's notes follow the failed conditions and fail nothing.
+  static constexpr std::string_view kNotes[] = {"trailing_zero_padding", "sample_tables_not_inspected",
+                                                "sample_table_issues", "no_media_tracks",
+                                                "auxiliary_samples_outside_media_data"};
+  const bool only_notes = std::all_of(v->conditions.begin(), v->conditions.end(), [](const std::string& c) {
+    return std::find(std::begin(kNotes), std::end(kNotes), c) != std::end(kNotes);
+  });
+  if (v->passed != only_notes) fuzz::fail("passed disagrees with the conditions");
   if (v->passed != !v->failure_reason.has_value()) fuzz::fail("a failure reason on a passed copy, or none");
   if (v->failure_reason && *v->failure_reason != v->conditions.front()) fuzz::fail("the reason is not the first");
   if (v->size_matches_valid_data_length != (expected == copy.size())) fuzz::fail("the size verdict is wrong");
   if ((expected != copy.size()) != (!v->conditions.empty() && v->conditions.front() == "size_mismatch"))
     fuzz::fail("size_mismatch is not the first condition of a wrong size");
-  if (v->container_issue_count > 1 || v->container_complete != (v->container_parsed && v->container_issue_count == 0))
+  // A measured structure counts one issue at most; an atom tree counts its parser's issues and
+  // is whole only with a moov and an mdat besides.
+  const bool atoms = file_catalog::quicktime_family_extension(file_catalog::extension_of(name));
+  if (atoms ? v->container_complete && (!v->container_parsed || v->container_issue_count != 0)
+            : v->container_issue_count > 1 ||
+                  v->container_complete != (v->container_parsed && v->container_issue_count == 0))
     fuzz::fail("container counts disagree");
   if (v->playback_verified) fuzz::fail("a copy claimed to play");
   return 0;

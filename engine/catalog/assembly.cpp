@@ -32,10 +32,6 @@ bool sound_sector_size(uint64_t size) { return size >= 512 && (size & (size - 1)
 
 std::span<const ForeignCatalogerRow> foreign_catalogers() { return kForeignCatalogers; }
 
-void check_recordings_within(const source::ReadAt&, std::vector<CatalogedFile>&, std::vector<std::string>&) {
-  // The in-place recording checks are not part of this build yet: no file carries a check.
-}
-
 Result<FileCatalogReport> catalog_files(const source::ReadAt& source, std::string_view source_path,
                                         uint64_t sector_size) {
   return catalog_files(source, source_path, sector_size, foreign_catalogers());

@@ -43,6 +43,7 @@ struct ForeignCatalogerRow {
 std::span<const ForeignCatalogerRow> foreign_catalogers();
 
 // Fills each file's recording check where it lies, appending its limit texts. Never fails.
+// (recording_checks.h: the bounds it holds itself to.)
 void check_recordings_within(const source::ReadAt& source, std::vector<CatalogedFile>& files,
                              std::vector<std::string>& limits);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/carve/file_carve.h"
+#include "engine/catalog/quicktime_check.h"
 #include "engine/sources/source.h"
 
 namespace file_catalog {
@@ -50,6 +51,21 @@ common::Result<FileExtractionValidation> validate_named_output(std::string_view 
   if (v.signature_status == SignatureStatus::mismatch || v.signature_status == SignatureStatus::not_checked)
     v.conditions.emplace_back(kSignatureMismatch);
 
+  const bool quicktime = own_category && quicktime_family_extension(extension);
+  std::vector<std::string> notes;
+  if (quicktime) {
+    QuickTimeCheck check = check_quicktime(file);
+    v.container_parsed = check.parsed;
+    v.container_complete = check.complete;
+    v.container_top_level_atoms = std::move(check.top_level_atoms);
+    v.container_issue_count = check.structure_issue_count;
+    v.trailing_zero_bytes = check.trailing_zero_bytes;
+    v.sample_tables_inspected = check.sample_tables_inspected;
+    v.indexed_video_samples = check.indexed_video_samples;
+    v.unindexed_media_bytes = check.unindexed_media_bytes;
+    for (std::string& issue : check.issues) v.conditions.push_back(std::move(issue));
+    notes = std::move(check.notes);
+  }
   const std::optional<file_carve::CarveFormat> measured = own_category ? measured_format(extension) : std::nullopt;
   if (measured) {
     const std::optional<file_carve::Measurement> m = file_carve::measure(file, *measured, 0);
@@ -66,12 +82,14 @@ common::Result<FileExtractionValidation> validate_named_output(std::string_view 
   if (own_category && (extension == "ari" || extension == "arx") && length < kMinArriFrameBytes)
     v.conditions.emplace_back(kFrameTooSmall);
 
-  v.validation_scope = measured ? ValidationScope::size_signature_container_structure
+  v.validation_scope = measured || quicktime ? ValidationScope::size_signature_container_structure
                        : v.signature_status == SignatureStatus::no_known_signature
                            ? ValidationScope::size_only_format_unverified
                            : ValidationScope::size_and_signature;
   v.passed = v.conditions.empty();
   if (!v.passed) v.failure_reason = v.conditions.front();
+  // Notes say what the check saw (zero padding, tables it did not read); they fail nothing.
+  for (std::string& note : notes) v.conditions.push_back(std::move(note));
   return v;
 }
 

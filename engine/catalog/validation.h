@@ -24,7 +24,9 @@ inline constexpr uint64_t kMinArriFrameBytes = 4'096;
 // classification moves to another category than its extension's (an AppleDouble "._"
 // companion) gets no container check and no frame test.
 //
-// QuickTime-family files (mov, mp4, crm, braw, ...) are checked on size and signature only.
+// QuickTime-family files (mov, mp4, m4v, m4a, 3gp, crm, cr3, nev, braw, heic, heif) get the
+// container check (quicktime_check.h): each of its issues is a condition after the signature
+// test, and its notes follow the failed conditions without failing the copy.
 //
 // Fails only when the file cannot be opened or its first bytes read: a damaged copy becomes
 // conditions, never an error.

@@ -86,9 +86,11 @@ TEST(ExtractFileCommand, CardCopiesSummaryFailureLineAndJsonReport) {
   EXPECT_EQ(run.status, 1);
   const std::string mov = dir.file("out/DCIM/100CAMRA/A001C001.MOV");
   const std::string mp4 = dir.file("out/PRIVATE/M4ROOT/CLIP/C0001.MP4");
+  // The card's movies are a file-type atom over pattern bytes: whole copies, but no movie in
+  // them, so their container check fails.
   EXPECT_EQ(run.out, "Reelkeep file extraction\n\n"
-                     "A001C001.MOV -> " + mov + " (98324 bytes, validation passed)\n"
-                     "C0001.MP4 -> " + mp4 + " (20500 bytes, validation passed)\n"
+                     "A001C001.MOV -> " + mov + " (98324 bytes, validation FAILED)\n"
+                     "C0001.MP4 -> " + mp4 + " (20500 bytes, validation FAILED)\n"
                      "failed: file 3: refusing to overwrite existing extracted file: " + mov + "\n"
                      "Report: " + report + "\n");
   EXPECT_EQ(run.err, "error: 1 file(s) could not be extracted\n");
@@ -96,13 +98,15 @@ TEST(ExtractFileCommand, CardCopiesSummaryFailureLineAndJsonReport) {
   const json::Value doc = json::parse(read_file(report)).value();
   EXPECT_EQ(json::write_pretty(member(doc, "requested_file_ids")), "[\n  3,\n  3,\n  8\n]\n");
   EXPECT_EQ(member(doc, "extracted").as_u64(), std::optional<uint64_t>(2));
-  EXPECT_EQ(member(doc, "passed_validation").as_u64(), std::optional<uint64_t>(2));
+  EXPECT_EQ(member(doc, "passed_validation").as_u64(), std::optional<uint64_t>(0));
   const json::Value& first = member(doc, "extractions").as_array()->at(0);
   EXPECT_EQ(str(member(first, "output_path")), mov);
   EXPECT_EQ(str(member(first, "output_sha256")), common::sha256_hex(read_file(mov)));
   EXPECT_EQ(str(member(first, "catalog_path")), catalog);
   EXPECT_EQ(str(member(member(first, "file"), "file_name")), "A001C001.MOV");
   EXPECT_EQ(member(member(first, "validation"), "indexed_video_samples").is_null(), true);
+  EXPECT_EQ(str(member(member(first, "validation"), "validation_scope")), "size_signature_container_structure");
+  EXPECT_EQ(member(member(first, "validation"), "size_matches_valid_data_length").as_bool(), true);
   EXPECT_EQ(member(member(first, "source"), "size_bytes").as_u64(), std::optional<uint64_t>(16777216));
 
   // The JSON form prints exactly the report's bytes, also when every id fails.

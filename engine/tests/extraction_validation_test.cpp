@@ -2,6 +2,7 @@
 // naming rule that keeps every copy inside its output root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,26 +43,22 @@ Bytes cut(Bytes b, size_t keep) {
 }
 
 TEST(ValidateNamedOutput, CommittedSamplesWholeCutAndPadded) {
+  enum class Structure { none, measured, atoms };
   struct Case {
     std::string file;
-    ValidationScope scope;
-    bool measured;  // a structure is measured: cut and padded copies also fail it
+    Structure structure;
   };
   const std::vector<Case> cases = {
-      {"clip.mxf", ValidationScope::size_signature_container_structure, true},
-      {"prores_hq.mov", ValidationScope::size_and_signature, false},
-      {"clip.mp4", ValidationScope::size_and_signature, false},
-      {"photo.jpg", ValidationScope::size_and_signature, false},
-      {"picture.png", ValidationScope::size_and_signature, false},
-      {"document.pdf", ValidationScope::size_and_signature, false},
-      {"tone.wav", ValidationScope::size_and_signature, false},
-      {"clip.avi", ValidationScope::size_and_signature, false},
-      {"clip.mkv", ValidationScope::size_and_signature, false},
-      {"archive.zip", ValidationScope::size_and_signature, false},
+      {"clip.mxf", Structure::measured},   {"prores_hq.mov", Structure::atoms}, {"clip.mp4", Structure::atoms},
+      {"h264.mov", Structure::atoms},      {"photo.jpg", Structure::none},     {"picture.png", Structure::none},
+      {"document.pdf", Structure::none},   {"tone.wav", Structure::none},      {"clip.avi", Structure::none},
+      {"clip.mkv", Structure::none},       {"archive.zip", Structure::none},
   };
   ScratchDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
+    const bool checked = c.structure != Structure::none;
+    const bool atoms = c.structure == Structure::atoms;
     const Bytes whole = test_support::read_data_file("carve/" + c.file);
     ASSERT_GT(whole.size(), 64u);
 
@@ -69,30 +66,58 @@ TEST(ValidateNamedOutput, CommittedSamplesWholeCutAndPadded) {
     EXPECT_TRUE(ok.passed);
     EXPECT_EQ(ok.conditions, Conditions{});
     EXPECT_EQ(ok.failure_reason, std::nullopt);
-    EXPECT_EQ(ok.validation_scope, c.scope);
+    EXPECT_EQ(ok.validation_scope, checked ? ValidationScope::size_signature_container_structure
+                                           : ValidationScope::size_and_signature);
     EXPECT_EQ(ok.signature_status, SignatureStatus::matches);
     EXPECT_TRUE(ok.size_matches_valid_data_length);
-    EXPECT_EQ(ok.container_parsed, c.measured);
-    EXPECT_EQ(ok.container_complete, c.measured);
+    EXPECT_EQ(ok.container_parsed, checked);
+    EXPECT_EQ(ok.container_complete, checked);
     EXPECT_EQ(ok.container_issue_count, 0u);
     EXPECT_FALSE(ok.playback_verified);
-    EXPECT_EQ(ok.indexed_video_samples, std::nullopt);
+    EXPECT_EQ(ok.sample_tables_inspected, atoms);
+    EXPECT_EQ(ok.indexed_video_samples.has_value(), atoms);
+    EXPECT_EQ(ok.unindexed_media_bytes, std::nullopt);  // no BRAW track among them
+    if (atoms) {
+      EXPECT_GT(*ok.indexed_video_samples, 0u);
+      EXPECT_NE(std::find(ok.container_top_level_atoms.begin(), ok.container_top_level_atoms.end(), "moov"),
+                ok.container_top_level_atoms.end());
+    } else {
+      EXPECT_TRUE(ok.container_top_level_atoms.empty());
+    }
 
-    // Cut inside: the size is the first failure; a measured structure is incomplete too.
+    // Cut inside: the size is the first failure; a checked structure fails too.
     const FileExtractionValidation short_copy = check(dir, c.file, cut(whole, whole.size() * 2 / 3), whole.size());
-    Conditions expected = {"size_mismatch"};
-    if (c.measured) expected.push_back("container_incomplete");
-    EXPECT_EQ(short_copy.conditions, expected);
     EXPECT_EQ(short_copy.failure_reason, std::optional<std::string>("size_mismatch"));
     EXPECT_FALSE(short_copy.passed);
-    EXPECT_EQ(short_copy.container_issue_count, c.measured ? 1u : 0u);
+    EXPECT_FALSE(short_copy.container_complete);
+    if (atoms) {
+      ASSERT_GE(short_copy.conditions.size(), 2u);
+      EXPECT_EQ(short_copy.conditions[0], "size_mismatch");
+      EXPECT_TRUE(short_copy.conditions[1] == "container_truncated" || short_copy.conditions[1] == "index_missing")
+          << short_copy.conditions[1];
+    } else {
+      Conditions expected = {"size_mismatch"};
+      if (checked) expected.push_back("container_incomplete");
+      EXPECT_EQ(short_copy.conditions, expected);
+      EXPECT_EQ(short_copy.container_issue_count, checked ? 1u : 0u);
+    }
 
-    // 4 KiB of zeros behind a whole file: the measured structure ends before the file does.
+    // 4 KiB of zeros behind a whole file: a measured structure ends before the file does; an
+    // atom tree is still whole, and the padding is a note after the failed size.
     const FileExtractionValidation padded = check(dir, c.file, with_zeros(whole, 4096), whole.size());
-    EXPECT_EQ(padded.conditions, expected);
     EXPECT_FALSE(padded.size_matches_valid_data_length);
-    if (c.measured) {
-      EXPECT_TRUE(padded.container_parsed);
+    if (atoms) {
+      EXPECT_EQ(padded.conditions, (Conditions{"size_mismatch", "trailing_zero_padding"}));
+      EXPECT_EQ(padded.failure_reason, std::optional<std::string>("size_mismatch"));
+      EXPECT_TRUE(padded.container_complete);
+      EXPECT_EQ(padded.trailing_zero_bytes, 4096u);
+      EXPECT_EQ(padded.container_top_level_atoms, ok.container_top_level_atoms);
+      EXPECT_EQ(padded.container_issue_count, 0u);
+    } else {
+      Conditions expected = {"size_mismatch"};
+      if (checked) expected.push_back("container_incomplete");
+      EXPECT_EQ(padded.conditions, expected);
+      if (checked) EXPECT_TRUE(padded.container_parsed);
     }
   }
 }
@@ -141,6 +166,7 @@ TEST(ValidateNamedOutput, MeasuredRecordingsAndArriFrames) {
       {"F0001.arx", arx_small, {"frame_too_small"}, ValidationScope::size_and_signature, false},
       // A companion file is not the recording it names: no structure, no frame test.
       {"._clip.mxf", apple_double, {}, ValidationScope::size_and_signature, false},
+      {"._clip.mov", apple_double, {}, ValidationScope::size_and_signature, false},
       {"._F0001.ari", apple_double, {}, ValidationScope::size_and_signature, false},
       {"notes.txt", Bytes{'h', 'i', '\n'}, {}, ValidationScope::size_and_signature, false},
       {"empty.jpg", Bytes{}, {"signature_mismatch"}, ValidationScope::size_and_signature, false},
