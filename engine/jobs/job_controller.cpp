@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,6 +159,16 @@ platform::FileSystem& JobServices::file_system() const { return fs ? *fs : platf
 
 Result<uint64_t> JobServices::now_unix_milliseconds() const {
   return clock ? unix_milliseconds(clock()) : unix_milliseconds();
+}
+
+void JobServices::pause_for(std::chrono::milliseconds duration) const {
+  if (sleep) {
+    sleep(duration);
+    return;
+  }
+  timespec left{static_cast<time_t>(duration.count() / 1000), static_cast<long>(duration.count() % 1000) * 1'000'000};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
 }
 
 Result<uint64_t> unix_milliseconds(std::chrono::system_clock::time_point now) {
