@@ -98,7 +98,7 @@ common::Status TestFileSystem::full_flush(int fd) {
   ++full_flushes;
   common::Status flushed;
   if (full_flush_errno) flushed = common::Error::from_errno(full_flush_errno);
-  else if (!flushes_skipped) flushed = linux_file_system().full_flush(fd);
+  else flushed = linux_file_system().full_flush(fd);
   if (after_call) after_call("full_flush", std::string());
   return flushed;
 }
@@ -107,7 +107,7 @@ common::Status TestFileSystem::sync_directory(const std::string& path) {
   ++directory_syncs;
   common::Status synced;
   if (sync_directory_errno) synced = common::Error::from_errno(sync_directory_errno);
-  else if (!flushes_skipped) synced = linux_file_system().sync_directory(path);
+  else synced = linux_file_system().sync_directory(path);
   if (after_call) after_call("sync_directory", path);
   return synced;
 }

@@ -62,10 +62,6 @@ class TestFileSystem : public FileSystem {
   // When non-zero, full_flush and sync_directory fail with this errno.
   int full_flush_errno = 0;
   int sync_directory_errno = 0;
-  // When true, full_flush and sync_directory succeed without flushing: for tests that kill a
-  // process (the kernel keeps what it wrote) rather than the machine, and would otherwise wait
-  // on the disk for every record.
-  bool flushes_skipped = false;
   // Called after every successful exclusive creation, with its path.
   std::function<void(const std::string& path)> after_create_exclusive;
   // Called after every call of this interface, whatever its outcome, with the call's name
