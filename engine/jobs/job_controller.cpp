@@ -237,6 +237,10 @@ NewJobDirectoryGuard::~NewJobDirectoryGuard() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+std::string path_in(const std::string& folder, std::string_view name) { return joined(folder, name); }
+
+bool file_present(const std::string& path) { return present(path); }
+
 std::string event_file_name(uint64_t sequence) {
   char name[32];
   std::snprintf(name, sizeof name, "%020llu.json", static_cast<unsigned long long>(sequence));

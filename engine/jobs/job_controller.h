@@ -87,6 +87,11 @@ class NewJobDirectoryGuard {
   bool armed_ = true;
 };
 
+// `folder` joined with the file name `name`.
+std::string path_in(const std::string& folder, std::string_view name);
+// "Exists" for the control and result files: the metadata of `path` can be read.
+bool file_present(const std::string& path);
+
 // "00000000000000000007.json".
 std::string event_file_name(uint64_t sequence);
 

@@ -34,19 +34,6 @@ constexpr uint32_t kBasisPointsPerEvent = 100;
 
 std::string shown(const std::string& path) { return json::lossy_utf8(path); }
 
-std::string joined(const std::string& folder, std::string_view name) {
-  std::string out = folder;
-  if (out.empty() || out.back() != '/') out += '/';
-  out += name;
-  return out;
-}
-
-// "Exists" for the control and result files: the metadata can be read.
-bool present(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 // Whether `path` names, right now, the file open at `fd`.
 bool names_file(const std::string& path, int fd) {
   struct stat there {}, mine {};
@@ -218,7 +205,7 @@ void RunLockGuard::release() {
 
 Result<RunLockGuard> take_run_lock(const std::string& job_directory, const JobServices& services) {
   platform::FileSystem& fs = services.file_system();
-  const std::string path = joined(job_directory, kRunLockName);
+  const std::string path = path_in(job_directory, kRunLockName);
   const uint32_t pid = static_cast<uint32_t>(::getpid());
   const uint64_t began = TRY(services.now_unix_milliseconds());
   const std::string token = std::to_string(pid) + "-" + std::to_string(began);
@@ -276,25 +263,25 @@ bool is_control_stop(const Error& error) { return error.kind == ErrorKind::contr
 
 Status create_control_request(const std::string& path, std::string_view action, const JobServices& services) {
   // A second press leaves the first request, with its time, in place.
-  if (present(path)) return common::ok();
+  if (file_present(path)) return common::ok();
   const LocalJobControlRequest record = TRY(control_record(action, services));
   TRY(artifact::write_new_json(path, json::to_json(record), kControlRequestLabel, services.file_system()));
   return common::ok();
 }
 
 Status JobStore::handle_controls(LocalJobSnapshot& snapshot) {
-  const std::string pause = joined(controls_directory, kPauseRequestName);
-  const std::string cancel = joined(controls_directory, kCancelRequestName);
-  if (present(cancel)) return control_stop();
-  if (!present(pause)) return common::ok();
+  const std::string pause = path_in(controls_directory, kPauseRequestName);
+  const std::string cancel = path_in(controls_directory, kCancelRequestName);
+  if (file_present(cancel)) return control_stop();
+  if (!file_present(pause)) return common::ok();
   const LocalJobState before = snapshot.state;
   if (snapshot.state != LocalJobState::paused) {
     snapshot.state = LocalJobState::paused;
     snapshot.pause_requested = true;
     TRY(commit(LocalJobEventKind::paused, "job_paused_at_safe_poll_point", snapshot));
   }
-  while (present(pause)) {
-    if (present(cancel)) return control_stop();
+  while (file_present(pause)) {
+    if (file_present(cancel)) return control_stop();
     services.pause_for(kPausePollInterval);
   }
   snapshot.state = before == LocalJobState::paused ? LocalJobState::running : before;
@@ -378,8 +365,8 @@ Result<bool> existing_result_matches(json::ByteSource& bytes, const LocalJobRequ
 }
 
 Result<std::optional<LocalJobResultArtifact>> JobStore::discover_completed_result() const {
-  const std::string path = joined(outputs_directory, request.expected_result_filename);
-  if (!present(path)) return std::optional<LocalJobResultArtifact>{};
+  const std::string path = path_in(outputs_directory, request.expected_result_filename);
+  if (!file_present(path)) return std::optional<LocalJobResultArtifact>{};
   char* resolved = ::realpath(path.c_str(), nullptr);
   if (!resolved) return Error::from_errno(errno, "cannot resolve existing result " + shown(path));
   const std::string canonical(resolved);
@@ -425,7 +412,7 @@ LocalJobErrorCode classify_failure(std::string_view chain) {
 
 Result<LocalJobStatusReport> JobStore::finish_control_or_failure(LocalJobSnapshot& snapshot, const Error& error) {
   snapshot.progress.phase = LocalJobPhase::finished;
-  if (is_control_stop(error) || present(joined(controls_directory, kCancelRequestName))) {
+  if (is_control_stop(error) || file_present(path_in(controls_directory, kCancelRequestName))) {
     snapshot.state = LocalJobState::cancelled;
     snapshot.error = LocalJobError{LocalJobErrorCode::cancelled_by_operator, std::string(kCancelledMessage), true};
     TRY(commit(LocalJobEventKind::cancelled, "job_cancelled", snapshot));
@@ -487,7 +474,7 @@ Result<LocalJobStatusReport> run_local_job_with_host(const std::string& job_dire
   if (is_terminal(snapshot.state) && !retryable_failure) return store.status();
 
   // A report finished before an interruption is taken over, never written again.
-  if (present(joined(store.outputs_directory, store.request.expected_result_filename))) {
+  if (file_present(path_in(store.outputs_directory, store.request.expected_result_filename))) {
     auto found = store.discover_completed_result();
     if (!found.ok()) return store.finish_result_conflict(snapshot, found.error());
     if (*found) {
@@ -540,25 +527,25 @@ Result<LocalJobStatusReport> run_local_job_with_host(const std::string& job_dire
 Result<LocalJobStatusReport> pause_local_job(const std::string& job_directory, const JobServices& services) {
   const JobStore store = TRY(JobStore::open(job_directory, services));
   TRY(refuse_terminal(TRY(store.status()), "pause"));
-  TRY(create_control_request(joined(store.controls_directory, kPauseRequestName), "pause", services));
+  TRY(create_control_request(path_in(store.controls_directory, kPauseRequestName), "pause", services));
   return store.status();
 }
 
 Result<LocalJobStatusReport> cancel_local_job(const std::string& job_directory, const JobServices& services) {
   const JobStore store = TRY(JobStore::open(job_directory, services));
   TRY(refuse_terminal(TRY(store.status()), "cancel"));
-  TRY(create_control_request(joined(store.controls_directory, kCancelRequestName), "cancel", services));
+  TRY(create_control_request(path_in(store.controls_directory, kCancelRequestName), "cancel", services));
   return store.status();
 }
 
 Result<LocalJobStatusReport> resume_local_job(const std::string& job_directory, const JobServices& services) {
   const JobStore store = TRY(JobStore::open(job_directory, services));
   TRY(refuse_terminal(TRY(store.status()), "resume"));
-  const std::string pause = joined(store.controls_directory, kPauseRequestName);
+  const std::string pause = path_in(store.controls_directory, kPauseRequestName);
   if (::unlink(pause.c_str()) != 0 && errno != ENOENT)
     return Error::from_errno(errno, "cannot delete " + shown(pause));
   const LocalJobControlRequest receipt = TRY(control_record("resume", services));
-  TRY(artifact::write_json_atomic_replace(joined(store.controls_directory, kResumeReceiptName), json::to_json(receipt),
+  TRY(artifact::write_json_atomic_replace(path_in(store.controls_directory, kResumeReceiptName), json::to_json(receipt),
                                           kResumeReceiptLabel, services.file_system()));
   return store.status();
 }
