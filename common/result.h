@@ -28,6 +28,7 @@ enum class ErrorKind {
   interrupted,    // stopped on purpose (signal, parent gone)
   overflow,       // checked arithmetic on offsets or sizes overflowed
   limit_exceeded, // a count or size read from the data is above the limit the caller configured
+  control_stop,   // the operator asked a running job to stop; kept through every context added
 };
 
 struct Error {

@@ -9,7 +9,11 @@
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/extract_file_command.h"
 #include "engine/cli/index_command.h"
+#include "engine/cli/local_job_cancel_command.h"
 #include "engine/cli/local_job_create_command.h"
+#include "engine/cli/local_job_pause_command.h"
+#include "engine/cli/local_job_resume_command.h"
+#include "engine/cli/local_job_run_command.h"
 #include "engine/cli/local_job_status_command.h"
 #include "engine/cli/physical_devices_command.h"
 #include "engine/cli/probe_braw_profile_command.h"
@@ -52,11 +56,11 @@ const std::vector<Arm>& dispatch_table() {
       {"execute-sdk-validation", execute_sdk_validation_arm},
       {"render-watermarked-preview"},
       {"local-job-create", local_job_create_arm},
-      {"local-job-run"},
+      {"local-job-run", local_job_run_arm},
       {"local-job-status", local_job_status_arm},
-      {"local-job-pause"},
-      {"local-job-resume"},
-      {"local-job-cancel"},
+      {"local-job-pause", local_job_pause_arm},
+      {"local-job-resume", local_job_resume_arm},
+      {"local-job-cancel", local_job_cancel_arm},
   };
   return table;
 }

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -160,6 +161,16 @@ Result<uint64_t> JobServices::now_unix_milliseconds() const {
   return clock ? unix_milliseconds(clock()) : unix_milliseconds();
 }
 
+void JobServices::pause_for(std::chrono::milliseconds duration) const {
+  if (sleep) {
+    sleep(duration);
+    return;
+  }
+  timespec left{static_cast<time_t>(duration.count() / 1000), static_cast<long>(duration.count() % 1000) * 1'000'000};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
 Result<uint64_t> unix_milliseconds(std::chrono::system_clock::time_point now) {
   using namespace std::chrono;
   const auto since = now.time_since_epoch();
@@ -225,6 +236,10 @@ NewJobDirectoryGuard::~NewJobDirectoryGuard() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
+
+std::string path_in(const std::string& folder, std::string_view name) { return joined(folder, name); }
+
+bool file_present(const std::string& path) { return present(path); }
 
 std::string event_file_name(uint64_t sequence) {
   char name[32];

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,13 @@ namespace job_controller {
 struct JobServices {
   platform::FileSystem* fs = nullptr;                        // nullptr: the real file system
   std::function<std::chrono::system_clock::time_point()> clock;  // empty: the system clock
+  // The wait between two looks at the controls while a job is paused; empty: the real sleep,
+  // resumed after a signal until the whole time has passed.
+  std::function<void(std::chrono::milliseconds)> sleep;
 
   platform::FileSystem& file_system() const;
   common::Result<uint64_t> now_unix_milliseconds() const;
+  void pause_for(std::chrono::milliseconds duration) const;
 };
 
 // Milliseconds since the Unix epoch of `now`: "system clock is before Unix epoch" before it,
@@ -81,6 +86,11 @@ class NewJobDirectoryGuard {
   std::string path_;
   bool armed_ = true;
 };
+
+// `folder` joined with the file name `name`.
+std::string path_in(const std::string& folder, std::string_view name);
+// "Exists" for the control and result files: the metadata of `path` can be read.
+bool file_present(const std::string& path);
 
 // "00000000000000000007.json".
 std::string event_file_name(uint64_t sequence);
@@ -132,6 +142,29 @@ struct JobStore {
 
   // The status report, rebuilt from the log and the control files. Writes nothing.
   common::Result<LocalJobStatusReport> status() const;
+
+  // --- Used by the run that holds the run lock (engine/jobs/job_run.h).
+
+  // The job's expected report in its outputs folder, when one stands there: nothing when
+  // there is none, its artifact when it is this job's finished report, otherwise the error
+  // that says why it is not ("existing result escapes the immutable job output directory",
+  // "existing result is not valid JSON", "existing result conflicts with the immutable local
+  // job request"). A file larger than the request's report ceiling is a conflict, unread.
+  common::Result<std::optional<LocalJobResultArtifact>> discover_completed_result() const;
+
+  // The poll at a safe point: the error of control_stop() when a cancel request stands; with a
+  // pause request, commits "paused", waits (250 ms between looks) until the request is
+  // withdrawn, then commits "resumed" with the state before the pause. `snapshot` is the run's.
+  common::Status handle_controls(LocalJobSnapshot& snapshot);
+
+  // The endings of a run that did not complete: "cancelled" (a stop asked for by the
+  // operator, or a cancel request standing now) or "failed" with the code the error's text
+  // gives; and "failed" for a result that is not this job's, never retried. Each commits its
+  // event and returns the status report.
+  common::Result<LocalJobStatusReport> finish_control_or_failure(LocalJobSnapshot& snapshot,
+                                                                 const common::Error& error);
+  common::Result<LocalJobStatusReport> finish_result_conflict(LocalJobSnapshot& snapshot,
+                                                              const common::Error& error);
 };
 
 // Checks, before any work, that a job `job_id` can be created below `jobs_root`: the root

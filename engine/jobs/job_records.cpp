@@ -60,6 +60,8 @@ std::string expected_result_filename(std::string_view plan_id, std::string_view 
 common::Result<LocalJobRequest> parse_request(std::string_view text) { return parse_one<LocalJobRequest>(text); }
 
 common::Result<LocalJobEvent> parse_event(std::string_view text) { return parse_one<LocalJobEvent>(text); }
+common::Result<RunLock> parse_run_lock(std::string_view text) { return parse_one<RunLock>(text); }
+std::string run_lock_text(const RunLock& lock) { return json::write_compact(json::to_json(lock)); }
 
 std::string request_text(const LocalJobRequest& request) { return json::write_pretty(json::to_json(request)); }
 

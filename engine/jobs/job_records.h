@@ -322,6 +322,41 @@ constexpr auto json_record(json::tag<LocalJobStatusReport>) {
       .objects_only();
 }
 
+// The record in "run.lock": who holds the job's run lock. Written compact on one line with a
+// final line feed; "schema_version" is written 1 and not checked when read.
+struct RunLock {
+  uint32_t schema_version = 1;
+  uint32_t process_id = 0;
+  std::string token;  // "<pid>-<unix ms when the run began to take the lock>"
+  uint64_t acquired_at_unix_milliseconds = 0;
+  friend bool operator==(const RunLock&, const RunLock&) = default;
+};
+constexpr auto json_record(json::tag<RunLock>) {
+  using R = RunLock;
+  return json::record<R>("RunLock", json::required("schema_version", &R::schema_version),
+                         json::required("process_id", &R::process_id), json::required("token", &R::token),
+                         json::required("acquired_at_unix_milliseconds", &R::acquired_at_unix_milliseconds))
+      .strict()
+      .objects_only();
+}
+
+// The content of "pause.request.json", "cancel.request.json" and "resume.receipt.json": a
+// record for people; the engine only asks whether the request files exist.
+struct LocalJobControlRequest {
+  uint32_t schema_version = 1;
+  std::string action;  // "pause", "cancel", "resume"
+  uint64_t requested_at_unix_milliseconds = 0;
+  friend bool operator==(const LocalJobControlRequest&, const LocalJobControlRequest&) = default;
+};
+constexpr auto json_record(json::tag<LocalJobControlRequest>) {
+  using R = LocalJobControlRequest;
+  return json::record<R>("LocalJobControlRequest", json::required("schema_version", &R::schema_version),
+                         json::required("action", &R::action),
+                         json::required("requested_at_unix_milliseconds", &R::requested_at_unix_milliseconds))
+      .strict()
+      .objects_only();
+}
+
 // Each record file the engine reads back is at most this large; a bigger one is refused
 // unread.
 inline constexpr uint64_t kMaxRecordFileBytes = 1'048'576;
@@ -331,10 +366,13 @@ inline constexpr uint64_t kMaxRecordFileBytes = 1'048'576;
 // type: ..., expected struct LocalJobRequest" ...).
 common::Result<LocalJobRequest> parse_request(std::string_view text);
 common::Result<LocalJobEvent> parse_event(std::string_view text);
+common::Result<RunLock> parse_run_lock(std::string_view text);
 
 // The documents as the files hold them: pretty JSON and one final line feed.
 std::string request_text(const LocalJobRequest& request);
 std::string event_text(const LocalJobEvent& event);
+// The run lock as "run.lock" holds it: compact JSON and one line feed.
+std::string run_lock_text(const RunLock& lock);
 json::Value snapshot_json(const LocalJobSnapshot& snapshot);
 std::string status_report_text(const LocalJobStatusReport& report);
 

@@ -28,6 +28,7 @@
 #include "common/result.h"
 #include "engine/jobs/diagnosis.h"
 #include "engine/jobs/job_records.h"
+#include "engine/jobs/job_run.h"
 #include "engine/jobs/recovery_job.h"
 #include "engine/quicktime/container.h"
 #include "engine/quicktime/sample_table.h"
@@ -245,5 +246,23 @@ struct VideoDiagnosisResult {
 common::Result<VideoDiagnosisResult> execute_video_diagnosis_job_v2_with_progress(
     const run_output::RunOutputRoot& outputs, const VideoDiagnosisInputs& inputs,
     const DiagnosisProgressHook& progress);
+
+// The diagnosis as the work of a local job run: its input from the request alone, the
+// report's path as its result.
+class VideoDiagnosisWork final : public job_controller::LocalJobWork {
+ public:
+  common::Status prepare(const job_controller::LocalJobRequest& request) override {
+    inputs_ = video_diagnosis_inputs(request);
+    return common::ok();
+  }
+  common::Result<std::string> run(const run_output::RunOutputRoot& outputs,
+                                  const job_controller::JobProgressHook& progress) override {
+    VideoDiagnosisResult result = TRY(execute_video_diagnosis_job_v2_with_progress(outputs, inputs_, progress));
+    return std::move(result.report_path);
+  }
+
+ private:
+  VideoDiagnosisInputs inputs_;
+};
 
 }  // namespace recovery_job

@@ -93,8 +93,7 @@ TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
       "synthesize-video-only", "synthesize-with-sound",
       "sample-prores-frames",
-      "execute-synthesis", "render-watermarked-preview",
-      "local-job-run", "local-job-pause", "local-job-resume", "local-job-cancel"};
+      "execute-synthesis", "render-watermarked-preview"};
   EXPECT_EQ(cli::unavailable_subcommands(), expected);
   // The dispatch table and the definitions list the same subcommands in the same order.
   auto def = cli::build_definitions();

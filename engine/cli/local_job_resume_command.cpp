@@ -1,0 +1,18 @@
+#include "engine/cli/local_job_resume_command.h"
+
+#include "engine/jobs/job_run.h"
+
+namespace cli {
+
+common::Status run_local_job_resume(const LocalJobPathArgs& args, const job_controller::JobServices& services,
+                                    std::string& out) {
+  const job_controller::LocalJobStatusReport report =
+      TRY(job_controller::resume_local_job(args.job_directory, services));
+  return job_controller::print_local_job_status(report, args.format == OutputFormat::json, out);
+}
+
+common::Status local_job_resume_arm(const Command& command, std::string& out) {
+  return run_local_job_resume(std::get<LocalJobPathArgs>(command.args), {}, out);
+}
+
+}  // namespace cli
