@@ -92,7 +92,6 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
       "synthesize-video-only", "synthesize-with-sound",
-      "sample-prores-frames",
       "execute-extraction", "execute-synthesis", "execute-sdk-validation", "render-watermarked-preview",
       "local-job-run", "local-job-pause", "local-job-resume", "local-job-cancel"};
   EXPECT_EQ(cli::unavailable_subcommands(), expected);

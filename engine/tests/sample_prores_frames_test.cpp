@@ -377,20 +377,50 @@ TEST(SampleFrames, FailuresLeaveNoFileBehind) {
 
 // --- The command.
 
+// The frames of a ProRes movie made by ffmpeg, without their atoms.
+std::vector<Bytes> frames_of_movie(const std::string& data_file) {
+  const Bytes mov = test_support::read_data_file(data_file);
+  MemorySource source(mov);
+  auto description = prores_rebuild::read_video_description(source);
+  EXPECT_TRUE(description.ok() && *description);
+  std::vector<Bytes> frames;
+  for (const uint64_t at : (*description)->frame_offsets) {
+    const uint64_t size = uint64_t{mov[at]} << 24 | uint64_t{mov[at + 1]} << 16 | uint64_t{mov[at + 2]} << 8 | mov[at + 3];
+    frames.emplace_back(mov.begin() + at, mov.begin() + at + size);
+  }
+  return frames;
+}
+
+// The frame with its first slice damaged.
+Bytes damaged(Bytes f) {
+  const auto start = prores::read_frame_start(f);
+  auto states = prores::assess_frame(f, f.size(), start->format);
+  EXPECT_TRUE(states.ok());
+  f[states->at(0).layout.slice_boundaries[0] + 1] = 0;  // quantization index 0
+  EXPECT_FALSE(prores::frame_is_whole(*prores::assess_frame(f, f.size(), start->format), start->format));
+  return f;
+}
+
 // A noise image holding a ProRes run (two damaged frames first) and an H.264 recording, with a
 // catalog that names the recording in one piece and in two, and a carve report of the run.
 struct Image {
   ScratchDir dir;
   Bytes bytes;
   std::string path;
-  uint64_t run_start = 0, run_end = 0, mp4_start = 0, mp4_end = 0;
+  uint64_t run_start = 0, run_end = 0, mp4_start = 0, mp4_end = 0, frame_bytes = 0;
 
   Image() {
     bytes = test_support::pattern_bytes(65'536 + 3);
+    // ffmpeg's frames of one format, the first two damaged, one frame of another format among
+    // them.
+    const std::vector<Bytes> hq = frames_of_movie("quicktime/prores_pcm_tc.mov");
+    const std::vector<Bytes> odd = frames_of_movie("quicktime/prores_odd.mov");
     run_start = bytes.size();
-    append(bytes, damaged_frame());
-    append(bytes, damaged_frame());
-    for (int i = 0; i < 12; ++i) append(bytes, frame());
+    for (size_t k = 0; k < hq.size() + 4; ++k) {
+      if (k == 6) append(bytes, odd.at(0));
+      append(bytes, k < 2 ? damaged(hq[k]) : hq[k % hq.size()]);
+    }
+    frame_bytes = hq.at(0).size();
     run_end = bytes.size();
     Bytes gap = test_support::pattern_bytes(5000, 9);
     append(bytes, gap);
@@ -553,25 +583,30 @@ TEST(SampleFramesCommand, CarvedProresRunThroughTheEngine) {
                                      report});
   EXPECT_EQ(r.status, 1);
   const std::string movie = root + "/carve-" + std::to_string(*id) + ".samples.mov";
-  EXPECT_NE(r.out.find("9 frame(s) -> " + movie + " ("), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("9 frame(s) -> " + movie + " ("), std::string::npos) << r.out << r.err;
   EXPECT_NE(r.out.find("failed: carve-99: not in the carve report\nReport: " + report + "\n"), std::string::npos);
   EXPECT_NE(r.err.find("1 recording(s) could not be sampled"), std::string::npos) << r.err;
   const json::Value written = json::parse(test_support::read_file(report)).value();
   const json::Value& sample = written.find("samples")->as_array()->at(0);
   EXPECT_EQ(sample.find("carve_id")->as_u64(), *id);
-  const Bytes one = frame();
-  const auto format = prores::read_frame_start(one)->format;
-  EXPECT_EQ(*sample.find("profile")->as_string(),
-            prores::profile_json_name(prores::FrameFormat::profile_for(format, one.size()).first));
-  EXPECT_EQ(*sample.find("format")->find("encoder")->as_string(), "test");
-  const json::Value* rate = sample.find("frame_rate");
-  ASSERT_TRUE(rate->is_array());
-  EXPECT_EQ(rate->as_array()->at(0).as_u64(), 25u);
+  EXPECT_EQ(*sample.find("profile")->as_string(), "hq");
+  EXPECT_EQ(sample.find("format")->find("width")->as_u64(), 32u);
+  EXPECT_TRUE(sample.find("frame_rate")->is_null());  // ffmpeg leaves the frame rate code 0
   const json::Array& offsets = *sample.find("frame_offsets")->as_array();
   ASSERT_EQ(offsets.size(), 9u);
   for (size_t k = 1; k < offsets.size(); ++k) EXPECT_LT(*offsets[k - 1].as_u64(), *offsets[k].as_u64());
-  EXPECT_GE(*offsets[0].as_u64(), image.run_start + 2 * damaged_frame().size());
+  EXPECT_GT(*offsets[0].as_u64(), image.run_start);  // past the damaged frames
   EXPECT_TRUE(partial_files(image.dir.path()).empty());
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
+  const Probed p = probe_movie(movie);
+  EXPECT_EQ(p.complaints, "");
+  EXPECT_EQ(p.frames, 9u);
+  // One frame per second.
+  const auto streams = test_support::probe(movie);
+  const json::Value* video = streams.stream("video");
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(test_support::Streams::text(video, "r_frame_rate"), "1/1");
+  EXPECT_EQ(streams.duration(), "9.000000");
 }
 
 }  // namespace
