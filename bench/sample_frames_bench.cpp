@@ -1,6 +1,6 @@
 // Frame sampling of a warm 4 GiB ProRes run whose stretches around the nine targets hold small
 // damaged frames (about 60 KiB each, so three of them move a scan on by far less than its read
-// ahead) before one whole frame. Run in process through a source that counts the bytes read.
+// ahead): 24 MiB of them, one whole frame, a few more. Run in process through a source that counts the bytes read.
 //
 // Targets, measured in the same run:
 //  - bytes read at most 9 x 40 MiB plus the frames copied;
@@ -82,7 +82,12 @@ bool write_image(const std::string& path, uint64_t bytes, uint64_t& whole_bytes)
   while (block.size() + damaged.size() <= kDamagedBytes) block.insert(block.end(), damaged.begin(), damaged.end());
   for (uint64_t i = 0; i < kTargets; ++i) {
     const uint64_t target = i * bytes / kTargets;
-    if (!pwrite_all(fd.get(), block, target) || !pwrite_all(fd.get(), whole, target + block.size())) return false;
+    // Damaged frames after the whole one too: the scan that finds it stops after three frames
+    // instead of searching the rest of its window.
+    const std::vector<uint8_t> after(block.begin(), block.begin() + 4 * damaged.size());
+    if (!pwrite_all(fd.get(), block, target) || !pwrite_all(fd.get(), whole, target + block.size()) ||
+        !pwrite_all(fd.get(), after, target + block.size() + whole.size()))
+      return false;
   }
   return ::fsync(fd.get()) == 0;
 }

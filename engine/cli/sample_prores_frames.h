@@ -30,6 +30,7 @@
 #include "common/result.h"
 #include "engine/carve/carve_report.h"
 #include "engine/catalog/records.h"
+#include "engine/output/rebuild_report.h"
 #include "engine/quicktime/prores.h"
 #include "engine/quicktime/prores_rebuild_plan.h"
 #include "engine/rebuild/h26x_rebuild.h"
@@ -108,19 +109,8 @@ struct PictureStills {
 
 using Stills = std::variant<ProresStills, PictureStills>;
 
-// The written movie.
-struct SampleOutput {
-  uint64_t size_bytes = 0;
-  std::string sha256;
-  uint64_t frame_count = 0;
-  uint64_t duration_ms = 0;
-};
-constexpr auto json_record(json::tag<SampleOutput>) {
-  using R = SampleOutput;
-  return json::record<R>("SampleOutput", json::required("size_bytes", &R::size_bytes),
-                         json::required("sha256", &R::sha256), json::required("frame_count", &R::frame_count),
-                         json::required("duration_ms", &R::duration_ms));
-}
+// The written movie: its size, digest, frame count and duration, as a rebuilt file states them.
+using SampleOutput = rebuild_report::Output;
 
 // One sampled recording as the report lists it: "file_id" or "carve_id", "output_path",
 // "source_writes_performed", the stills' own keys ("format", "profile", "frame_rate",
