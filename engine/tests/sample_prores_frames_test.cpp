@@ -14,6 +14,7 @@
 #include "engine/quicktime/prores_rebuild.h"
 #include "support/data_file.h"
 #include "support/engine_process.h"
+#include "support/exfat_image_builder.h"
 #include "support/external_tool.h"
 #include "support/media_probe.h"
 #include "support/memory_source.h"
@@ -607,6 +608,51 @@ TEST(SampleFramesCommand, CarvedProresRunThroughTheEngine) {
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(test_support::Streams::text(video, "r_frame_rate"), "1/1");
   EXPECT_EQ(streams.duration(), "9.000000");
+}
+
+// An exFAT volume holding the MP4 once in one piece and once fragmented, catalogued by
+// catalog-files: the first is sampled, the second refused, and the run fails after its report.
+TEST(SampleFramesCommand, CatalogedRecordingsOfAnExfatVolume) {
+  ScratchDir dir;
+  const Bytes mp4 = test_support::read_data_file("quicktime/h264_aac.mp4");
+  exfat_test::ExfatImage volume = exfat_test::make_exfat_image();
+  exfat_test::ExfatTree tree(volume);
+  const int whole = tree.file(-1, u"A001.mp4", mp4.size());
+  const int split = tree.file(-1, u"A002.mp4", mp4.size());
+  tree.node(split).no_fat_chain = false;
+  tree.node(split).fragmented = true;
+  tree.layout();
+  for (const int n : {whole, split}) {  // the whole recording, cluster by cluster
+    const auto& clusters = tree.node(n).clusters;
+    for (size_t k = 0; k < clusters.size() && k * volume.cluster_size < mp4.size(); ++k) {
+      const size_t from = k * volume.cluster_size, length = std::min<size_t>(volume.cluster_size, mp4.size() - from);
+      std::copy_n(mp4.begin() + from, length, volume.bytes.begin() + exfat_test::cluster_offset(volume, clusters[k]));
+    }
+  }
+  const std::string image = dir.write("card.img", volume.bytes);
+  const std::string catalog = dir.file("catalog.json");
+  ASSERT_EQ(test_support::run_engine({"catalog-files", image, "--report", catalog}).status, 0);
+  const auto loaded = file_catalog::load_catalog(catalog);
+  ASSERT_TRUE(loaded.ok());
+  std::vector<std::string> ids(2);
+  for (const auto& f : loaded->files) {
+    if (f.file_name == "A001.mp4") ids[0] = std::to_string(f.file_id);
+    if (f.file_name == "A002.mp4") ids[1] = std::to_string(f.file_id);
+  }
+  ASSERT_FALSE(ids[0].empty() || ids[1].empty());
+
+  const std::string root = dir.file("s"), report = dir.file("r.json");
+  auto r = test_support::run_engine({"sample-prores-frames", image, "--catalog", catalog, "--file-id", ids[0], ids[1],
+                                     "--output-root", root, "--report", report});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "error: 1 recording(s) could not be sampled\n");
+  EXPECT_NE(r.out.find("failed: file-" + ids[1] + ": not stored in one piece\n"), std::string::npos) << r.out;
+  const json::Value written = json::parse(test_support::read_file(report)).value();
+  const json::Array& samples = *written.find("samples")->as_array();
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_EQ(*samples[0].find("kind")->as_string(), "h264");
+  EXPECT_EQ(samples[0].find("picture_offsets")->as_array()->size(), 2u);
+  EXPECT_EQ(test_support::list_dir(root), (std::vector<std::string>{"file-" + ids[0] + ".samples.mov"}));
 }
 
 }  // namespace
