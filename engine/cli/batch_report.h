@@ -17,15 +17,17 @@ namespace cli {
 // Publishes `report` at `path` (labelled `label` in refusals), then prints it as JSON or as
 // `text_of(report, published path)`, and fails with "{n} {failed}" (e.g. "2 file(s) could not be
 // extracted") when the report lists failures: only after the report and the output, so that
-// what was done is never lost to the failure.
+// what was done is never lost to the failure. The report file is pretty whatever `printed`
+// says; `printed` is the layout of the JSON on standard output.
 template <typename Report, typename TextOf>
 common::Status publish_batch_report(const Report& report, const std::string& path, std::string_view label,
                                     OutputFormat format, const Printer& print, platform::FileSystem& fs,
-                                    TextOf text_of, std::string_view failed) {
+                                    TextOf text_of, std::string_view failed,
+                                    json::DocumentWriter::Layout printed = json::DocumentWriter::Layout::pretty) {
   const std::string published = TRY(artifact::write_new_json_stream(
       path, label, [&](json::DocumentWriter& out) { return json::write(out, report); }, fs));
   if (format == OutputFormat::json) {
-    json::PrettyWriter out(print);
+    json::DocumentWriter out(print, printed);
     (void)json::write(out, report);  // a failed piece is reported by finish()
     TRY(out.finish());
   } else {

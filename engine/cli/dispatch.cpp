@@ -24,6 +24,7 @@
 #include "engine/cli/rebuild_h26x_command.h"
 #include "engine/cli/rebuild_nev_command.h"
 #include "engine/cli/rebuild_prores_command.h"
+#include "engine/cli/sample_prores_frames_command.h"
 #include "engine/cli/scan_device_command.h"
 
 namespace cli {
@@ -46,7 +47,7 @@ const std::vector<Arm>& dispatch_table() {
       {"synthesize-video-only"},
       {"synthesize-with-sound"},
       {"rebuild-prores", rebuild_prores_arm},
-      {"sample-prores-frames"},
+      {"sample-prores-frames", nullptr, sample_prores_frames_arm},
       {"rebuild-h26x", rebuild_h26x_arm},
       {"rebuild-r3d", rebuild_r3d_arm},
       {"rebuild-crm", rebuild_crm_arm},

@@ -363,12 +363,20 @@ Result<std::span<const uint8_t>> Window::at(uint64_t offset, uint64_t want) {
     return std::span<const uint8_t>(buffer).subspan(offset - buffer_offset);
   }
   const uint64_t size = std::min(std::max(want, kWindowRefillBytes), limit - offset);
+  // Bytes already buffered from `offset` on move to the front and are not read again, so a
+  // reader walking forward reads every byte of its stretch once.
+  uint64_t kept = 0;
+  if (offset >= buffer_offset && offset - buffer_offset < buffer.size()) {
+    kept = std::min<uint64_t>(buffer.size() - (offset - buffer_offset), size);
+    std::memmove(buffer.data(), buffer.data() + (offset - buffer_offset), kept);
+  }
   buffer.resize(size);
   buffer_offset = offset;
-  auto status = source->read_exact_at(offset, buffer);
+  auto status = source->read_exact_at(offset + kept, std::span<uint8_t>(buffer).subspan(kept));
   if (!status.ok()) {
     buffer.clear();
-    return std::move(status).error().context("reading " + std::to_string(size) + " bytes at 0x" + hex(offset));
+    return std::move(status).error().context("reading " + std::to_string(size - kept) + " bytes at 0x" +
+                                             hex(offset + kept));
   }
   return std::span<const uint8_t>(buffer);
 }

@@ -218,6 +218,9 @@ uint64_t trusted_length(const FrameState& state, const FrameFormat& format, uint
 // window's read failure.
 common::Result<FrameScan> scan_frames(const source::ReadAt& source, uint64_t start, uint64_t end,
                                       uint64_t limit);
+// The same scan taking its bytes from the caller's window, whose limit is at least `end`:
+// several scans of one stretch share the window and so read each byte once between them.
+common::Result<FrameScan> scan_frames(Window& window, uint64_t start, uint64_t end, uint64_t limit);
 
 // Names of the profile and the format's enumerations in the documents.
 std::string_view profile_json_name(Profile profile);

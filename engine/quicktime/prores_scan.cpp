@@ -1,6 +1,7 @@
 // The frame scan: every ProRes frame of a stretch, found by its marker and judged by its slices.
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -56,15 +57,24 @@ uint64_t trusted_length(const FrameState& state, const FrameFormat& format, uint
 
 common::Result<FrameScan> scan_frames(const source::ReadAt& source, uint64_t start, uint64_t end,
                                       uint64_t limit) {
-  if (end > source.len() || start > end)
+  Window window{&source, std::min(end, source.len()), 0, {}};
+  return scan_frames(window, start, end, limit);
+}
+
+common::Result<FrameScan> scan_frames(Window& window, uint64_t start, uint64_t end, uint64_t limit) {
+  if (end > window.source->len() || end > window.limit || start > end)
     return common::Error("the range to scan lies outside the source", common::ErrorKind::invalid_input);
   FrameScan scan;
   if (end - start < kShortestFrameStart) return scan;
-  Window window{&source, end, 0, {}};
+  // The window may reach past `end` (it serves several scans); nothing past `end` is looked at.
+  const auto at = [&](uint64_t offset, uint64_t want) -> common::Result<std::span<const uint8_t>> {
+    const auto bytes = TRY(window.at(offset, want));
+    return bytes.first(std::min<uint64_t>(bytes.size(), end > offset ? end - offset : 0));
+  };
   std::unordered_map<std::string, uint32_t> known;
   uint64_t position = start;
   while (end - position >= kShortestFrameStart) {
-    const auto bytes = TRY(window.at(position, kFullHeaderBytes));
+    const auto bytes = TRY(at(position, kFullHeaderBytes));
     // The marker lies four bytes into a frame, so it is searched from the fifth byte on.
     const void* hit = bytes.size() > 8 ? memmem(bytes.data() + 4, bytes.size() - 4, "icpf", 4) : nullptr;
     if (!hit) {
@@ -74,7 +84,7 @@ common::Result<FrameScan> scan_frames(const source::ReadAt& source, uint64_t sta
       continue;
     }
     const uint64_t candidate = position + (static_cast<const uint8_t*>(hit) - bytes.data()) - 4;
-    const auto head = TRY(window.at(candidate, kFullHeaderBytes));
+    const auto head = TRY(at(candidate, kFullHeaderBytes));
     auto frame_start = read_frame_start(head.first(std::min<size_t>(head.size(), kFullHeaderBytes)));
     if (!frame_start.ok()) {
       scan.rejected_markers += 1;
@@ -83,7 +93,7 @@ common::Result<FrameScan> scan_frames(const source::ReadAt& source, uint64_t sta
     }
     const uint8_t code = head.size() > 21 ? (head[21] & 0x0F) : 0;
     const uint64_t size = frame_start->frame_size_bytes;  // at most kMaxFrameBytes: bounded by the header check
-    const auto frame = TRY(window.at(candidate, size));
+    const auto frame = TRY(at(candidate, size));
     auto state = assess_frame(frame.first(std::min<uint64_t>(frame.size(), size)), size, frame_start->format);
     if (!state.ok()) {
       scan.rejected_markers += 1;

@@ -254,6 +254,11 @@ inline constexpr auto kPictureCodecs = json::enum_table<PictureCodec>({
 });
 constexpr auto json_form(json::tag<PictureCodec>) { return kPictureCodecs; }
 
+// The codec a configuration reads slices of.
+PictureCodec codec_of(const h26x::Configuration& configuration);
+// The picture size in pixels of the configuration's first sequence set; 0 by 0 without one.
+std::pair<uint32_t, uint32_t> picture_size(const h26x::Configuration& configuration);
+
 // Where a sample description and a frame rate come from: the ProRes rebuild's bases, which
 // both rebuilds report alike.
 using DescriptionBasis = prores_rebuild::DescriptionBasis;

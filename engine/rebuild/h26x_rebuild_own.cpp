@@ -13,14 +13,6 @@
 #include "engine/sources/source.h"
 
 namespace h26x_rebuild {
-namespace {
-
-using common::Error;
-using common::ErrorKind;
-using Kind = SampleSummary::Kind;
-using u128 = unsigned __int128;
-
-Error too_long() { return Error("a gap is longer than an index can state", ErrorKind::invalid_input); }
 
 PictureCodec codec_of(const h26x::Configuration& configuration) {
   return configuration.codec == h26x::Codec::h265 ? PictureCodec::h265 : PictureCodec::h264;
@@ -34,6 +26,15 @@ std::pair<uint32_t, uint32_t> picture_size(const h26x::Configuration& configurat
   if (configuration.sequence_sets.empty()) return {0, 0};
   return {configuration.sequence_sets.front().width, configuration.sequence_sets.front().height};
 }
+
+namespace {
+
+using common::Error;
+using common::ErrorKind;
+using Kind = SampleSummary::Kind;
+using u128 = unsigned __int128;
+
+Error too_long() { return Error("a gap is longer than an index can state", ErrorKind::invalid_input); }
 
 std::array<uint32_t, 9> matrix_of(const std::array<uint8_t, 36>& bytes) {
   std::array<uint32_t, 9> m{};

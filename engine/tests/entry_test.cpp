@@ -92,7 +92,6 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
       "synthesize-video-only", "synthesize-with-sound",
-      "sample-prores-frames",
       "execute-synthesis", "render-watermarked-preview"};
   EXPECT_EQ(cli::unavailable_subcommands(), expected);
   // The dispatch table and the definitions list the same subcommands in the same order.

@@ -23,6 +23,7 @@ class MemorySource : public source::ReadAt {
 
   common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
     ++reads;
+    bytes_read += buffer.size();
     uint64_t end = 0;
     if (__builtin_add_overflow(offset, buffer.size(), &end)) end = UINT64_MAX;
     if (end > furthest_end) furthest_end = end;
@@ -45,8 +46,10 @@ class MemorySource : public source::ReadAt {
 
   // Any read whose range holds this offset fails.
   std::optional<uint64_t> failing_offset;
-  // Reads made so far, and the largest exclusive end any read asked for.
+  // Reads made so far, the bytes they asked for, and the largest exclusive end any read asked
+  // for.
   mutable uint64_t reads = 0;
+  mutable uint64_t bytes_read = 0;
   mutable uint64_t furthest_end = 0;
 
  private:
