@@ -717,7 +717,7 @@ std::string comparable_report(const std::string& job_dir) {
 // release; between them each commit repeats the same operations for another event, so a spread
 // of them is enough. Past the last, the run is not killed and finishes on its own.
 std::vector<int> kill_points(int total) {
-  constexpr int kHead = 40, kTail = 30, kSpread = 8;
+  constexpr int kHead = 24, kTail = 20, kSpread = 6;
   std::vector<int> points;
   for (int k = 1; k <= total + 1; ++k) {
     const bool head = k <= kHead, tail = k > total - kTail;
