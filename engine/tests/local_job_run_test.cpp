@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -709,22 +712,41 @@ std::string comparable_report(const std::string& job_dir) {
   return json::write_pretty(report);
 }
 
+// The file operations at which a run of `total` of them is killed: every one through the lock,
+// the start and the first progress events, and every one through the completion and the
+// release; between them each commit repeats the same operations for another event, so a spread
+// of them is enough. Past the last, the run is not killed and finishes on its own.
+std::vector<int> kill_points(int total) {
+  constexpr int kHead = 24, kTail = 20, kSpread = 6;
+  std::vector<int> points;
+  for (int k = 1; k <= total + 1; ++k) {
+    const bool head = k <= kHead, tail = k > total - kTail;
+    const int middle = total - kTail - kHead;
+    if (head || tail || (middle > 0 && (k - kHead) % std::max(1, middle / kSpread) == 0)) points.push_back(k);
+  }
+  return points;
+}
+
 // A run killed at its k-th file operation: the next run finishes the job with the report an
-// uninterrupted run gives. Every k through the lock, the start and the first events; past them
-// the operations repeat the same commit, and every third is enough to keep the test short.
+// uninterrupted run gives.
 TEST_F(LocalJobRun, RunKilledAtAnyFileOperationIsFinishedByTheNext) {
   source = dir.write("movie.mov", small_movie().bytes);
   const std::string clean_root = dir.file("clean");
   fs::create_directory(clean_root);
   const std::string clean = create("crash", clean_root);
+  UnflushedFileSystem counting;
+  int total = 0;
+  counting.after_call = [&](std::string_view, const std::string&) { ++total; };
+  JobServices counted = services;
+  counted.fs = &counting;
   recovery_job::VideoDiagnosisWork clean_work;
-  auto clean_report = run_local_job_with_host(clean, clean_work, services);
+  auto clean_report = run_local_job_with_host(clean, clean_work, counted);
   ASSERT_TRUE(clean_report.ok()) << clean_report.error().text();
   ASSERT_EQ(clean_report->snapshot.state, LocalJobState::completed);
   const std::string expected = comparable_report(clean);
 
   bool finished_unkilled = false;
-  for (int k = 1; !finished_unkilled && k < 400; k += k < 48 ? 1 : 3) {
+  for (const int k : kill_points(total)) {
     SCOPED_TRACE(k);
     const std::string run_root = dir.file("run-" + std::to_string(k));
     fs::create_directory(run_root);
@@ -745,6 +767,7 @@ TEST_F(LocalJobRun, RunKilledAtAnyFileOperationIsFinishedByTheNext) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     if (WIFEXITED(status)) {
       ASSERT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(k, total + 1);
       finished_unkilled = true;
     } else {
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -873,6 +896,69 @@ TEST_F(Commands, PausedRunWaitsAndResumes) {
   const json::Value report = parsed(status);
   EXPECT_EQ(state_of(report), "completed");
   EXPECT_EQ(*report.find("snapshot")->find("restart_count")->as_u64(), 0u);
+}
+
+// kill -9 of the engine's runs at random moments, each next run picking the job up where the
+// killed one left it; the last runs to its end with the report of a run never killed. The
+// source is 256 MiB, a movie then a hole (read as zeros, no disk spent), so that the run spends
+// long enough in each of its phases for a random moment to land in any of them.
+TEST(KilledEngineRuns, RandomKillsEndInTheReportOfARunNeverKilled) {
+  ScratchDir dir;
+  const std::string source = dir.write("card.img", small_movie().bytes);
+  fs::resize_file(source, 256ull << 20);
+  std::vector<std::string> jobs;
+  for (const char* name : {"clean", "killed"}) {
+    const std::string root = dir.file(name);
+    fs::create_directory(root);
+    auto created = run_engine({"local-job-create", root, source, "--job-id", "job-k", "--chunk-size", "8388608",
+                               "--max-candidates", "10000", "--sector-size", "512", "--max-frame-gap", "1048576",
+                               "--min-selected-group-frames", "1", "--max-selected-groups", "4",
+                               "--max-preview-entries", "16", "--max-report-bytes", "4194304"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    jobs.push_back(root + "/jobs/job-k");
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const auto clean = run_engine({"local-job-run", jobs[0]});
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  const auto clean_time = std::chrono::steady_clock::now() - started;
+
+  // Each kill at a random moment of the time a whole run takes; the seed is printed to replay.
+  const uint64_t seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937_64 random(seed);
+  platform::UniqueFd binary(::open(DOVRIN_BINARY, O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(binary.valid());
+  platform::UniqueFd sink(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  int killed = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    platform::ChildLaunch launch;
+    launch.executable = binary.get();
+    launch.arguments = {DOVRIN_BINARY, "local-job-run", jobs[1]};
+    launch.output = sink.get();
+    auto child = platform::launchChild(launch);
+    ASSERT_TRUE(child.ok()) << child.error().text();
+    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(clean_time) *
+                                std::uniform_real_distribution<double>(0.05, 0.95)(random));
+    const bool ran_out = platform::childEnded(child->pidfd.get());
+    if (!ran_out) {
+      EXPECT_TRUE(platform::signalChild(child->pidfd.get(), SIGKILL).ok());
+    }
+    auto ended = platform::reapChild(child->pidfd.get());
+    ASSERT_TRUE(ended.ok());
+    if (ran_out) {
+      EXPECT_TRUE(ended->succeeded());
+      break;
+    }
+    EXPECT_TRUE(ended->signalled && ended->signal == SIGKILL);
+    ++killed;
+  }
+  const auto last = run_engine({"local-job-run", jobs[1], "--format", "json"});
+  ASSERT_EQ(last.status, 0) << last.err;
+  const json::Value report = Commands::parsed(last);
+  EXPECT_EQ(Commands::state_of(report), "completed");
+  EXPECT_LE(*report.find("snapshot")->find("restart_count")->as_u64(), static_cast<uint64_t>(killed));
+  EXPECT_EQ(comparable_report(jobs[1]), comparable_report(jobs[0]));
+  EXPECT_FALSE(fs::exists(jobs[1] + "/run.lock"));
 }
 
 }  // namespace engine_commands

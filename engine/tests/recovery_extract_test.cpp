@@ -635,6 +635,62 @@ TEST(recovery_extract, ExtractsAGroupOfTheDiagnosisJobsOwnReport) {
   EXPECT_EQ(test_support::read_file(outputs + "/recovery-run-job-extract-frames.frames.bin"), frames);
 }
 
+// The application's road through the built engine: a local job diagnoses the card, and the
+// extraction copies a group of that job's own report. The pack is the group's frames as dd
+// cuts them from the card, found from how the card was built, not from the report.
+TEST(recovery_extract, ExtractsAGroupOfALocalJobsReportThroughTheEngine) {
+  test_support::ScratchDir dir;
+  Card card;
+  const std::string source = dir.write("card.img", card.image.bytes);
+  const std::string root = dir.file("ws");
+  const std::string outputs = dir.file("out");
+  fs::create_directory(root);
+  fs::create_directory(outputs);
+  const auto created = test_support::run_engine(
+      {"local-job-create", root, source, "--job-id", "job", "--chunk-size", "65536", "--max-candidates", "10000",
+       "--sector-size", "512", "--max-frame-gap", "1048576", "--min-selected-group-frames", "1",
+       "--max-selected-groups", "4", "--max-preview-entries", "16", "--max-report-bytes", "67108864"});
+  ASSERT_EQ(created.status, 0) << created.err;
+  const auto ran = test_support::run_engine({"local-job-run", root + "/jobs/job", "--format", "json"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const json::Value status = json::parse(ran.out).value();
+  const json::Value* result = status.find("snapshot")->find("result");
+  ASSERT_NE(result, nullptr) << ran.out;
+  const std::string diagnosis = *result->find("canonical_path")->as_string();
+  const json::Value report = json::parse(test_support::read_file(diagnosis)).value();
+  const json::Array& groups = *report.find("catalog")->find("groups")->as_array();
+  ASSERT_FALSE(groups.empty()) << ran.out;
+  const json::Value& group = groups.back();
+  const uint64_t start = *group.find("start_offset")->as_u64();
+  const uint64_t end = *group.find("end_offset_exclusive")->as_u64();
+
+  const std::string source_sha = sha_of(text_of(card.image.bytes));
+  const auto extracted = test_support::run_engine(
+      {"execute-extraction", source, diagnosis, outputs, "--expected-group-id",
+       std::to_string(*group.find("group_id")->as_u64()), "--job-id", "job", "--operation-id", "extract",
+       "--output-role", "frames", "--source-sha256", source_sha, "--source-size-bytes",
+       std::to_string(card.image.bytes.size()), "--embedded-catalog-sha256",
+       *report.find("catalog_identity")->find("sha256")->as_string(), "--format", "json"});
+  ASSERT_EQ(extracted.status, 0) << extracted.err;
+  EXPECT_EQ(extracted.out, test_support::read_file(outputs + "/recovery-run-job-extract-frames.json"));
+
+  const std::string cut = dir.file("cut.bin");
+  std::string frames;
+  size_t cut_frames = 0;
+  for (const auto& [first, past] : card.frames)
+    if (first >= start && past <= end) {
+      const auto dd = test_support::run_program(
+          "/bin/dd", {"if=" + source, "of=" + cut, "bs=1", "skip=" + std::to_string(first),
+                      "count=" + std::to_string(past - first), "status=none"});
+      ASSERT_EQ(dd.status, 0) << dd.err;
+      frames += test_support::read_file(cut);
+      ++cut_frames;
+    }
+  EXPECT_GT(cut_frames, 0u);
+  EXPECT_EQ(cut_frames, *group.find("frame_count")->as_u64());
+  EXPECT_EQ(test_support::read_file(outputs + "/recovery-run-job-extract-frames.frames.bin"), frames);
+}
+
 // Through the built engine: a name that leaves the folder ends the run with status 1 before
 // anything is read, and the printed document is the report file.
 TEST(recovery_extract, EngineExitsOneOnABadNameAndPrintsTheReportItWrote) {
