@@ -71,6 +71,15 @@ struct Card {
   }
 };
 
+// The recording check of the catalogued file `name`.
+template <typename Catalog>
+std::optional<RecordingCheck> check_in(const Catalog& catalog, const std::string& name) {
+  for (const auto& f : catalog.files)
+    if (f.file_name == name) return f.recording_check;
+  ADD_FAILURE() << "no file " << name;
+  return std::nullopt;
+}
+
 // Where the movie's last top-level atom begins.
 size_t last_atom(const Bytes& movie) {
   size_t at = 0, last = 0;
@@ -317,12 +326,7 @@ TEST(RecordingChecks, CatalogOfACardChecksItsRecordings) {
   const MemorySource source(image.bytes);
   auto catalog = file_catalog::catalog_files(source, "card.img", 512);
   ASSERT_TRUE(catalog.ok()) << catalog.error().text();
-  const auto check_of = [&](const std::string& name) -> std::optional<RecordingCheck> {
-    for (const auto& f : catalog->files)
-      if (f.file_name == name) return f.recording_check;
-    ADD_FAILURE() << "no file " << name;
-    return std::nullopt;
-  };
+  const auto check_of = [&](const std::string& name) { return check_in(*catalog, name); };
   const auto whole = check_of("C0001.MP4");
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->state, RecordingState::complete);
@@ -395,12 +399,7 @@ TEST(RecordingChecks, FfmpegCardAgreesWithFfprobe) {
   const MemorySource source(image.bytes);
   auto catalog = file_catalog::catalog_files(source, "card.img", 512);
   ASSERT_TRUE(catalog.ok()) << catalog.error().text();
-  const auto check_of = [&](const std::string& name) -> std::optional<RecordingCheck> {
-    for (const auto& f : catalog->files)
-      if (f.file_name == name) return f.recording_check;
-    ADD_FAILURE() << "no file " << name;
-    return std::nullopt;
-  };
+  const auto check_of = [&](const std::string& name) { return check_in(*catalog, name); };
 
   using S = RecordingState;
   struct Expected {
