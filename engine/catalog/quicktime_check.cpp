@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <span>
 
 #include "engine/quicktime/container.h"
@@ -17,30 +18,39 @@ using container::AtomStatus;
 
 // The atom parser and the table readers ask for a few bytes at a time (every header, each
 // table); one read of a block near them serves the next ones, so a check costs a few reads of
-// the file rather than one per atom. Larger reads, and any read the block cannot serve whole,
-// go to the view as asked, so a failing stretch fails exactly the reads that touch it.
+// the file rather than one per atom. A read costs mostly its system call, so the blocks are
+// shaped for the usual layouts: the tail of a file (where cameras write the index) is read to
+// its end in one piece; elsewhere a block starts small, since the first headers of a recording
+// are followed by megabytes of media, and doubles while the parser keeps reading on from it
+// (an index written first). Larger reads, and any read the block cannot serve whole, go to the
+// view as asked, so a failing stretch fails exactly the reads that touch it.
 class BlockReads final : public source::ReadAt {
  public:
-  static constexpr uint64_t kBlockBytes = 16'384;
+  static constexpr uint64_t kFirstBlockBytes = 512;
+  static constexpr uint64_t kBlockBytes = 65'536;
 
   explicit BlockReads(const source::ReadAt& view) : view_(view) {}
 
   common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
     const uint64_t n = buffer.size();
     uint64_t end = 0;
-    if (n == 0 || n > kBlockBytes / 2 || __builtin_add_overflow(offset, n, &end) || end > view_.len())
+    if (n == 0 || n > kBlockBytes / 8 || __builtin_add_overflow(offset, n, &end) || end > view_.len())
       return view_.read_exact_at(offset, buffer);
     if (!(held_ > 0 && offset >= start_ && end <= start_ + held_)) {
-      const uint64_t length = std::min(kBlockBytes, view_.len() - offset);
-      block_.resize(static_cast<size_t>(kBlockBytes));
-      if (!view_.read_exact_at(offset, std::span<uint8_t>(block_.data(), static_cast<size_t>(length))).ok()) {
+      const uint64_t left = view_.len() - offset;
+      const bool reading_on = held_ > 0 && offset >= start_ && offset - start_ <= held_ + kBlockBytes;
+      next_ = reading_on ? std::min(next_ * 2, kBlockBytes) : kFirstBlockBytes;
+      const uint64_t length = left <= kBlockBytes ? left : std::max(next_, n);
+      // Left uninitialised: every byte served was read first.
+      if (!block_) block_ = std::make_unique_for_overwrite<uint8_t[]>(kBlockBytes);
+      if (!view_.read_exact_at(offset, std::span<uint8_t>(block_.get(), static_cast<size_t>(length))).ok()) {
         held_ = 0;
         return view_.read_exact_at(offset, buffer);
       }
       start_ = offset;
       held_ = length;
     }
-    std::copy_n(block_.begin() + static_cast<ptrdiff_t>(offset - start_), n, buffer.begin());
+    std::copy_n(block_.get() + (offset - start_), n, buffer.begin());
     return common::ok();
   }
   uint64_t len() const override { return view_.len(); }
@@ -48,9 +58,10 @@ class BlockReads final : public source::ReadAt {
  private:
   const source::ReadAt& view_;
   // The block is this reader's own bookkeeping; a check runs on one thread.
-  mutable std::vector<uint8_t> block_;
+  mutable std::unique_ptr<uint8_t[]> block_;
   mutable uint64_t start_ = 0;
   mutable uint64_t held_ = 0;
+  mutable uint64_t next_ = kFirstBlockBytes;
 };
 
 bool all_zero_type(const Atom& atom) {

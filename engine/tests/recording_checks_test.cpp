@@ -3,6 +3,7 @@
 // H.26x and MXF passes, and the count and budget limits with their texts.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "support/crm_builder.h"
 #include "support/data_file.h"
 #include "support/gz_fixture.h"
+#include "support/media_probe.h"
 #include "support/memory_source.h"
 #include "support/movie_builder.h"
 #include "support/nev_builder.h"
 #include "support/r3d_builder.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -67,6 +70,15 @@ struct Card {
     throw std::runtime_error("no file " + name);
   }
 };
+
+// The recording check of the catalogued file `name`.
+template <typename Catalog>
+std::optional<RecordingCheck> check_in(const Catalog& catalog, const std::string& name) {
+  for (const auto& f : catalog.files)
+    if (f.file_name == name) return f.recording_check;
+  ADD_FAILURE() << "no file " << name;
+  return std::nullopt;
+}
 
 // Where the movie's last top-level atom begins.
 size_t last_atom(const Bytes& movie) {
@@ -314,12 +326,7 @@ TEST(RecordingChecks, CatalogOfACardChecksItsRecordings) {
   const MemorySource source(image.bytes);
   auto catalog = file_catalog::catalog_files(source, "card.img", 512);
   ASSERT_TRUE(catalog.ok()) << catalog.error().text();
-  const auto check_of = [&](const std::string& name) -> std::optional<RecordingCheck> {
-    for (const auto& f : catalog->files)
-      if (f.file_name == name) return f.recording_check;
-    ADD_FAILURE() << "no file " << name;
-    return std::nullopt;
-  };
+  const auto check_of = [&](const std::string& name) { return check_in(*catalog, name); };
   const auto whole = check_of("C0001.MP4");
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->state, RecordingState::complete);
@@ -341,6 +348,128 @@ TEST(RecordingChecks, CatalogOfACardChecksItsRecordings) {
   EXPECT_EQ(check_of("M0002.MXF")->reason, std::optional<std::string>("container_not_closed"));
   EXPECT_EQ(catalog->summary.recordings_checked, 8u);
   EXPECT_EQ(catalog->summary.recordings_with_problems, 4u);
+}
+
+// A card of ffmpeg-made recordings and of damaged copies of them, laid contiguously into an
+// exFAT volume and catalogued. ffprobe judges from outside: a copy is whole when it decodes as
+// many pictures as the recording it was made from, and an estimate finds the pictures a cut
+// copy still holds.
+TEST(RecordingChecks, FfmpegCardAgreesWithFfprobe) {
+  const Bytes h264 = load_gz_fixture("carve/card_h264.mp4.gz");
+  const Bytes h265 = load_gz_fixture("carve/card_h265.mp4.gz");
+  const Bytes fragmented = load_gz_fixture("carve/card_fragmented.mp4.gz");
+  const Bytes prores = test_support::read_data_file("carve/prores_hq.mov");
+  const size_t moov264 = last_atom(h264), moov265 = last_atom(h265), prores_moov = last_atom(prores);
+  constexpr size_t kMiB = 1'048'576;
+  // A copy is `bytes` followed by `zeros` zero bytes, which the fresh volume already holds.
+  struct Copy {
+    std::string name;
+    Bytes bytes;
+    const Bytes* made_from;
+    size_t zeros = 0;
+  };
+  const std::vector<Copy> copies = {
+      {"C0001.MP4", h264, &h264},
+      {"C0002.MP4", cut(h264, moov264 + 100), &h264},  // cut inside the moov
+      {"C0003.MP4", cut(h264, moov264 / 2), &h264},    // cut inside the mdat
+      {"C0004.MP4", cut(h264, moov264), &h264},        // the moov dropped
+      {"C0005.MP4", h264, &h264, 4 * kMiB},
+      {"C0006.MP4", h264, &h264, 100 * kMiB},
+      {"H0001.MP4", h265, &h265},
+      {"H0002.MP4", cut(h265, moov265 + 100), &h265},
+      {"F0001.MP4", fragmented, &fragmented},
+      {"P0001.MOV", prores, &prores},
+      {"P0002.MOV", cut(prores, prores_moov / 2), &prores},  // cut inside the mdat
+  };
+
+  exfat_test::ExfatImageSpec spec;
+  spec.volume_length_sectors = 112 * kMiB / 512;
+  exfat_test::ExfatImage image = exfat_test::make_exfat_image(spec);
+  exfat_test::ExfatTree tree(image);
+  const int clips = tree.folder(-1, u"CLIPS");
+  std::vector<int> nodes;
+  for (const Copy& c : copies)
+    nodes.push_back(tree.file(clips, std::u16string(c.name.begin(), c.name.end()), c.bytes.size() + c.zeros));
+  tree.layout();
+  for (size_t k = 0; k < copies.size(); ++k) {
+    const uint64_t at = exfat_test::cluster_offset(image, tree.node(nodes[k]).clusters.at(0));
+    ASSERT_LE(at + copies[k].bytes.size() + copies[k].zeros, image.bytes.size());
+    std::copy(copies[k].bytes.begin(), copies[k].bytes.end(), image.bytes.begin() + static_cast<ptrdiff_t>(at));
+  }
+  const MemorySource source(image.bytes);
+  auto catalog = file_catalog::catalog_files(source, "card.img", 512);
+  ASSERT_TRUE(catalog.ok()) << catalog.error().text();
+  const auto check_of = [&](const std::string& name) { return check_in(*catalog, name); };
+
+  using S = RecordingState;
+  struct Expected {
+    std::string name;
+    S state;
+    std::optional<std::string> reason, kind;
+  };
+  const std::vector<Expected> table = {
+      {"C0001.MP4", S::complete, {}, {}},
+      {"C0002.MP4", S::damaged, "container_truncated", "h264"},
+      {"C0003.MP4", S::damaged, "container_truncated", "h264"},
+      {"C0004.MP4", S::damaged, "index_missing", "h264"},
+      {"C0005.MP4", S::complete, {}, {}},
+      // Far more zeros than a camera or a copy leaves after its last atom: not padding, but an
+      // atom of zeros to the end; its pictures are all still there.
+      {"C0006.MP4", S::damaged, "container_incomplete", "h264"},
+      {"H0001.MP4", S::complete, {}, {}},
+      {"H0002.MP4", S::damaged, "container_truncated", "h265"},
+      {"F0001.MP4", S::complete, {}, {}},
+      {"P0001.MOV", S::complete, {}, {}},
+      {"P0002.MOV", S::damaged, "container_truncated", "prores"},
+  };
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.name);
+    const auto rc = check_of(e.name);
+    ASSERT_TRUE(rc);
+    EXPECT_EQ(rc->state, e.state);
+    EXPECT_EQ(rc->reason, e.reason);
+    EXPECT_EQ(rc->rebuildable_kind, e.kind);
+  }
+  const auto whole = check_of("C0001.MP4");
+  EXPECT_EQ(whole->indexed_video_samples, std::optional<uint64_t>(25));
+  EXPECT_EQ(whole->video_duration_ms, std::optional<uint64_t>(1000));
+  EXPECT_EQ(check_of("C0005.MP4"), whole);
+  EXPECT_EQ(check_of("H0001.MP4")->indexed_video_samples, std::optional<uint64_t>(25));
+  EXPECT_EQ(check_of("P0001.MOV")->indexed_video_samples, std::optional<uint64_t>(3));
+  const uint64_t mdat_cut = check_of("C0003.MP4")->rebuildable_frames.value_or(0);
+  EXPECT_GT(mdat_cut, 0u);
+  EXPECT_LT(mdat_cut, 25u);
+  const uint64_t prores_cut = check_of("P0002.MOV")->rebuildable_frames.value_or(0);
+  EXPECT_GT(prores_cut, 0u);
+  EXPECT_LT(prores_cut, 3u);
+
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffprobe is not installed (scripts/setup installs it)";
+  test_support::ScratchDir dir;
+  // ffprobe's start-up is most of its time: each recording and each changed copy is probed once.
+  std::map<const Bytes*, uint64_t> originals;
+  for (const Copy& c : copies)
+    if (!originals.contains(c.made_from))
+      originals[c.made_from] = test_support::frames_read(dir.write(c.name + ".original", *c.made_from), "v:0");
+  for (const Copy& c : copies) {
+    if (c.zeros > 8 * kMiB) continue;  // the 100 MiB copy: its zeros say nothing to ffprobe
+    SCOPED_TRACE(c.name);
+    const uint64_t original = originals.at(c.made_from);
+    ASSERT_GT(original, 0u);
+    Bytes bytes = c.bytes;
+    bytes.resize(bytes.size() + c.zeros, 0);
+    const uint64_t copy =
+        bytes == *c.made_from ? original : test_support::frames_read(dir.write(c.name, bytes), "v:0");
+    const auto rc = check_of(c.name);
+    EXPECT_EQ(rc->state == S::complete, copy == original);
+    // A whole recording indexes every picture; fragments index theirs outside the moov.
+    if (rc->state == S::complete && c.made_from != &fragmented) {
+      EXPECT_EQ(rc->indexed_video_samples, copy);
+    }
+    // A copy whose index is lost or cut still holds every picture of its media.
+    if (c.name == "C0002.MP4" || c.name == "C0004.MP4" || c.name == "H0002.MP4") {
+      EXPECT_EQ(rc->rebuildable_frames, std::optional<uint64_t>(original));
+    }
+  }
 }
 
 }  // namespace

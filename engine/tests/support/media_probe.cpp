@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <sstream>
 
 #include "support/external_tool.h"
@@ -57,7 +58,10 @@ std::vector<std::pair<int64_t, std::string>> packet_hashes(const std::string& pa
 uint64_t frames_read(const std::string& path, const std::string& stream) {
   auto out = run_tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", stream, "-show_entries",
                        "stream=nb_read_frames", "-of", "csv=p=0", path});
-  return out ? std::stoull(*out) : 0;
+  // A file ffprobe opens without finding the stream prints nothing (or "N/A"): no pictures.
+  uint64_t frames = 0;
+  if (!out || std::from_chars(out->data(), out->data() + out->size(), frames).ec != std::errc()) return 0;
+  return frames;
 }
 
 const json::Value* Streams::stream(std::string_view type, size_t n) const {

@@ -109,3 +109,13 @@ def binary_pdf():
     return bytes(out)
 open("binary.pdf", "wb").write(binary_pdf())
 PY
+
+# For the recording checks: a card's ffmpeg-made recordings, kept gzipped (the tests cut, drop
+# and pad copies of them themselves). Whole H.264 and H.265 MP4s with the index after the media,
+# as cameras write them, and a fragmented MP4 whose samples are indexed in its fragments.
+"${ff[@]}" "${video[@]}" -frames:v 25 -c:v libx264 -preset ultrafast -x264-params keyint=5 -f mp4 card_h264.mp4
+"${ff[@]}" "${video[@]}" -frames:v 25 -c:v libx265 -preset ultrafast -x265-params keyint=5:log-level=error \
+  -tag:v hvc1 -f mp4 card_h265.mp4
+"${ff[@]}" "${video[@]}" -frames:v 25 -c:v libx264 -preset ultrafast -x264-params keyint=5 \
+  -movflags frag_keyframe+empty_moov -f mp4 card_fragmented.mp4
+for f in card_h264 card_h265 card_fragmented; do gzip -n -9 -f "$f.mp4"; done
