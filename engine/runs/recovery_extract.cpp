@@ -14,6 +14,7 @@
 #include "engine/scan/braw.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/artifact.h"
+#include "engine/sources/hashed_bytes.h"
 
 namespace recovery_extract {
 
@@ -35,29 +36,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
-
-// The report's bytes as the stream reader takes them: positional reads of the retained handle,
-// each also fed to a hash, so that the digest is of exactly the bytes parsed.
-class HashingReportBytes final : public json::ByteSource {
- public:
-  explicit HashingReportBytes(const source::ReadAt& report) : report_(report) {}
-  Result<size_t> read(std::span<uint8_t> buffer) override {
-    const uint64_t left = report_.len() - at_;
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(buffer.size(), left));
-    if (n == 0) return size_t{0};
-    TRY(report_.read_exact_at(at_, buffer.first(n)));
-    hash_.update(buffer.data(), n);
-    at_ += n;
-    return n;
-  }
-  uint64_t consumed() const { return at_; }
-  std::string digest() { return common::to_hex(hash_.finish()); }
-
- private:
-  const source::ReadAt& report_;
-  uint64_t at_ = 0;
-  common::Sha256 hash_;
-};
 
 // A published or temporary file that goes again unless the run gets to keep it.
 class RemoveUnlessKept {
@@ -123,7 +101,7 @@ Result<DiagnosisFile> read_diagnosis_file(const std::string& path, const StageHo
   file.sha256 = TRY_CTX(analysis::sha256(report), kIncompatible);
 
   if (hook) TRY(hook(ExtractionStage::diagnosis_hashed));
-  HashingReportBytes bytes(report);
+  source::HashedReadAtBytes bytes(report);
   json::StreamReader in(bytes, kReportReadBufferBytes);
   file.parsed = TRY_CTX(read_diagnosis(in), kIncompatible);
   if (bytes.consumed() != report.len() || bytes.digest() != file.sha256)
