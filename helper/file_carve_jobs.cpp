@@ -67,18 +67,10 @@ void FileCarveCoordinator::finish(const std::shared_ptr<FileCarveJob>& job, cons
 }
 
 Checked FileCarveCoordinator::acceptAndHandOver(FileCarveJob& job, EngineCarveSummary& summary) {
-  {
-    // One entry per hit follows the summary; only the summary, the schema and the size are read.
-    auto fd = files().open(job.report(), noSizeLimit);
-    if (!fd.ok()) return Failure{HelperFailure::catalogReportInvalid, std::move(fd).error()};
-    DescriptorByteSource bytes(fd.value().get());
-    auto report = readCarveSummaryReport(bytes);
-    if (!report.ok()) return Failure{HelperFailure::catalogReportInvalid, std::move(report).error()};
-    if (!acceptedReport(report.value(), job.request.expectedSizeBytes))
-      return Failure{HelperFailure::catalogReportInvalid,
-                     common::Error("carve report of another schema or disk size", common::ErrorKind::invalid_data)};
-    summary = report.value().summary;
-  }
+  // One entry per hit follows the summary; only the summary, the schema and the size are read.
+  auto accepted = acceptedSummary(job.report(), job.request.expectedSizeBytes, readCarveSummaryReport);
+  if (!accepted.ok()) return std::move(accepted).error();
+  summary = accepted.value();
   std::vector<std::string> handed{job.report(), job.console};
   // Anything at the progress file's name goes along, so that a link or a device left there
   // fails the hand-over rather than staying behind in the user's folder.

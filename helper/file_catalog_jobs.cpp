@@ -52,19 +52,11 @@ void FileCatalogCoordinator::finish(const std::shared_ptr<FileCatalogJob>& job, 
 }
 
 Checked FileCatalogCoordinator::acceptAndHandOver(FileCatalogJob& job, EngineFileCatalogSummary& summary) {
-  {
-    // Only the summary, the schema and the source are taken; the list of files, which can be
-    // gigabytes, streams past.
-    auto fd = files().open(job.catalog(), noSizeLimit);
-    if (!fd.ok()) return Failure{HelperFailure::catalogReportInvalid, std::move(fd).error()};
-    DescriptorByteSource bytes(fd.value().get());
-    auto report = readCatalogSummaryReport(bytes);
-    if (!report.ok()) return Failure{HelperFailure::catalogReportInvalid, std::move(report).error()};
-    if (!acceptedReport(report.value(), job.request.expectedSizeBytes))
-      return Failure{HelperFailure::catalogReportInvalid,
-                     common::Error("catalog of another schema or disk size", common::ErrorKind::invalid_data)};
-    summary = report.value().summary;
-  }
+  // Only the summary, the schema and the source are taken; the list of files, which can be
+  // gigabytes, streams past.
+  auto accepted = acceptedSummary(job.catalog(), job.request.expectedSizeBytes, readCatalogSummaryReport);
+  if (!accepted.ok()) return std::move(accepted).error();
+  summary = accepted.value();
   return handOver().releaseFiles({job.catalog(), job.console}, job.directory, job.ownerUserId,
                                  HelperFailure::catalogStorageInvalid);
 }

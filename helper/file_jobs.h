@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "helper/device_preparation.h"
+#include "helper/engine_file_reports.h"
 #include "helper/engine_runs.h"
 #include "helper/failure.h"
 #include "helper/folder_descriptors.h"
@@ -191,6 +192,23 @@ class FileJobCoordinator : public std::enable_shared_from_this<FileJobCoordinato
     if (job.ownerUserId != ownerUserId || job.state != JobState::completed || !job.artifactReady) return nullptr;
     if (!lookAt(AT_FDCWD, job.file(file))) return nullptr;
     return at->second;
+  }
+
+  // The summary of the engine's report at `path`, read as a stream through a protected
+  // descriptor by `read`, when its schema is 1 and its source the disk asked for; else
+  // catalogReportInvalid.
+  template <typename Summary>
+  Outcome<Summary> acceptedSummary(const std::string& path, uint64_t expectedSizeBytes,
+                                   common::Result<EngineSummaryReport<Summary>> (*read)(json::ByteSource&)) const {
+    auto fd = files_.open(path, noSizeLimit);
+    if (!fd.ok()) return Failure{HelperFailure::catalogReportInvalid, std::move(fd).error()};
+    DescriptorByteSource bytes(fd.value().get());
+    auto report = read(bytes);
+    if (!report.ok()) return Failure{HelperFailure::catalogReportInvalid, std::move(report).error()};
+    if (!acceptedReport(report.value(), expectedSizeBytes))
+      return Failure{HelperFailure::catalogReportInvalid,
+                     common::Error(path + ": another schema or disk size", common::ErrorKind::invalid_data)};
+    return report.value().summary;
   }
 
   const HandOver& handOver() const { return handOver_; }

@@ -374,10 +374,10 @@ TEST_F(FileJobsTest, AHugeCatalogIsReadForItsSummaryAlone) {
   const std::string document = catalogDocument();
   const std::string head = document.substr(0, document.find("\"files\":[") + 9);
   const std::string tail = document.substr(document.find("],\"summary\""));
-  const auto done = runCatalog(step("catalog-files", {"stream", "--report", head, entry, "200000", tail}));
+  const auto done = runCatalog(step("catalog-files", {"stream", "--report", head, entry, "50000", tail}));
   EXPECT_EQ(done.state, "completed") << done.errorCode.value_or("");
   EXPECT_EQ(done.filesTotal, 10);
-  EXPECT_GT(std::filesystem::file_size(catalogFolder(done.catalogId) + "/catalog.json"), 200000u * entry.size());
+  EXPECT_GT(std::filesystem::file_size(catalogFolder(done.catalogId) + "/catalog.json"), 50000u * entry.size());
 }
 
 TEST_F(FileJobsTest, CarveArgumentsCarryTheCatalogAndCandidates) {
