@@ -39,6 +39,18 @@ std::string HelperConnectionService::handle(Operation operation, std::string_vie
       return helper_protocol::HelperJSON::encodeReply(status());
     case Operation::verifyReadOnlyOpen:
       return verifyReadOnlyOpen(request);
+    case Operation::startFileCatalog:
+      return startFileCatalog(request);
+    case Operation::fileCatalogStatus:
+      return fileCatalogStatus(request);
+    case Operation::listFileCatalogs:
+      return listFileCatalogs();
+    case Operation::startFileCarve:
+      return startFileCarve(request);
+    case Operation::fileCarveStatus:
+      return fileCarveStatus(request);
+    case Operation::listFileCarves:
+      return listFileCarves();
     default:
       // Served by the handlers still to come; the application reads the empty reply as a failed
       // exchange.

@@ -12,6 +12,8 @@
 #include "helper-protocol/constants.h"
 #include "helper-protocol/status.h"
 #include "helper/device_preparation.h"
+#include "helper/file_carve_jobs.h"
+#include "helper/file_catalog_jobs.h"
 #include "helper/trust.h"
 #include "platform/logger.h"
 #include "platform/peer_process.h"
@@ -36,6 +38,10 @@ struct HelperContext {
   std::filesystem::path sysRoot = "/sys";
   std::shared_ptr<platform::MountTable> mounts = std::make_shared<platform::LinuxMountTable>();
   DeviceTimeLimits deviceTimeLimits;
+  // The coordinators of file catalogs and carves (the process-wide ones unless a test brings
+  // its own).
+  std::shared_ptr<FileCatalogCoordinator> catalogs = FileCatalogCoordinator::shared();
+  std::shared_ptr<FileCarveCoordinator> carves = FileCarveCoordinator::shared();
 
   HelperContext(Installation installation, std::optional<std::string> codeDirectoryHash, uint32_t effectiveUserId,
                 platform::PeerProcesses& peers, platform::Logger& logger)
@@ -89,6 +95,16 @@ class HelperConnectionService {
   // Entry 2: the reply's bytes. Takes no lock and no lease; every failure is the one refusal,
   // logged as "Read-only open verification refused: " and the failure.
   std::string verifyReadOnlyOpen(std::string_view request);
+
+  // Entries 13 to 15 and 18 to 20: the reply's bytes. A start is refused with the start-failure
+  // code and logged ("File catalog refused: ", "File carve refused: " and the failure); a status
+  // request that does not decode or breaks its rules is refused silently; a list never refuses.
+  std::string startFileCatalog(std::string_view request);
+  std::string fileCatalogStatus(std::string_view request);
+  std::string listFileCatalogs();
+  std::string startFileCarve(std::string_view request);
+  std::string fileCarveStatus(std::string_view request);
+  std::string listFileCarves();
 
  private:
   Caller caller() const { return Caller{callerUserId_, callerProcessId_, pidfd_.get()}; }

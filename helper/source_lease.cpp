@@ -1,15 +1,16 @@
 #include "helper/source_lease.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 
 #include "common/result.h"
+#include "helper/job_ids.h"
 #include "platform/child_process.h"
 #include "platform/disk_name.h"
 
@@ -35,20 +36,9 @@ MediaStamp stampOf(const LeaseSettings& settings, const std::string& disk, dev_t
 
 // A version 4 UUID in the canonical upper-case form.
 std::string newLeaseId() {
-  unsigned char bytes[16] = {};
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n > 0) got += static_cast<size_t>(n);
-    else if (errno != EINTR) break;
-  }
-  bytes[6] = (bytes[6] & 0x0F) | 0x40;
-  bytes[8] = (bytes[8] & 0x3F) | 0x80;
-  char text[37];
-  std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
-                bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-  return text;
+  std::string id = newJobId();
+  for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return id;
 }
 
 bool alive(int pidfd) { return pidfd >= 0 && !platform::childEnded(pidfd); }

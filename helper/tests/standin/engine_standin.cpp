@@ -6,6 +6,11 @@
 // step belongs to ("*" for any). Steps, in file order:
 //   print-out TEXT | print-err TEXT       write TEXT (\n, \t and \\ understood) to stdout/stderr
 //   write OPTION TEXT                     write TEXT to the path given after OPTION in argv
+//   stream OPTION HEAD ITEM COUNT TAIL     write HEAD, COUNT copies of ITEM joined by ",", then
+//                                         TAIL to the path after OPTION, as it goes (a document
+//                                         of any size in little memory)
+//   link OPTION TARGET                    make the path after OPTION a symbolic link to TARGET
+//   wait-for PATH                         wait until PATH exists (at most 30 s)
 //   args PATH                             write argv, one argument a line, to PATH
 //   flood BYTES | flood-err BYTES         write BYTES bytes of "x" to stdout/stderr
 //   ignore-term                           ignore SIGTERM from here on
@@ -146,6 +151,23 @@ int main(int argc, char** argv) {
     } else if (action == "write" && step.size() > 3) {
       for (int i = 1; i + 1 < argc; ++i)
         if (arg == argv[i]) std::ofstream(argv[i + 1], std::ios::binary) << unescape(step[3]);
+    } else if (action == "stream" && step.size() > 6) {
+      for (int i = 1; i + 1 < argc; ++i) {
+        if (arg != argv[i]) continue;
+        std::ofstream out(argv[i + 1], std::ios::binary);
+        const std::string item = unescape(step[4]);
+        out << unescape(step[3]);
+        for (unsigned long long k = 0, count = std::strtoull(step[5].c_str(), nullptr, 10); k < count; ++k)
+          out << (k == 0 ? "" : ",") << item;
+        out << unescape(step[6]);
+      }
+    } else if (action == "link" && step.size() > 3) {
+      for (int i = 1; i + 1 < argc; ++i)
+        if (arg == argv[i]) (void)::symlink(step[3].c_str(), argv[i + 1]);
+    } else if (action == "wait-for") {
+      struct stat st {};
+      for (int waited = 0; waited < 30'000 && ::lstat(arg.c_str(), &st) != 0; waited += 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } else if (action == "args") {
       std::ofstream out(arg);
       for (int i = 0; i < argc; ++i) out << argv[i] << '\n';
