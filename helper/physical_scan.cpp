@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/value_rules.h"
 #include "helper/process_cancellation.h"
+#include "helper/random_id.h"
 #include "helper/storage_folders.h"
 
 namespace helper {
@@ -101,21 +101,12 @@ HelperPhysicalScanStatusResponse notFound(const std::string& jobId) {
 
 }  // namespace
 
-std::string newJobId() {
-  unsigned char bytes[16] = {};
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n > 0) got += static_cast<size_t>(n);
-    else if (errno != EINTR) std::abort();  // a predictable id would let one job take another's folder
-  }
-  bytes[6] = (bytes[6] & 0x0F) | 0x40;
-  bytes[8] = (bytes[8] & 0x3F) | 0x80;
-  char text[37];
-  std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
-                bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-  return text;
+std::string newJobId() { return randomUuid(); }
+
+void markLaunchFailedLocked(PhysicalScanJob& job) {
+  job.state = JobState::failed;
+  job.phase = "launch_failed";
+  job.errorCode = "engine_launch_failed";
 }
 
 bool PhysicalScanJob::hasCheckpoint() const {
@@ -230,9 +221,7 @@ HelperOutcome<HelperPhysicalScanStatusResponse> PhysicalScanCoordinator::start(
   }
   if (auto launched = launch(job, device, engine, enginePath); !launched.ok()) {
     std::lock_guard lock(lock_);
-    job->state = JobState::failed;
-    job->phase = "launch_failed";
-    job->errorCode = "engine_launch_failed";
+    markLaunchFailedLocked(*job);
     return std::move(launched).error();
   }
   return status(id, ownerUserId);
@@ -302,9 +291,7 @@ HelperOutcome<void> PhysicalScanCoordinator::launch(const std::shared_ptr<Physic
   if (!child.ok()) {
     std::lock_guard lock(lock_);
     job->process.reset();
-    job->state = JobState::failed;
-    job->phase = "launch_failed";
-    job->errorCode = "engine_launch_failed";
+    markLaunchFailedLocked(*job);
     return std::move(child).error();
   }
   {
@@ -598,9 +585,7 @@ HelperOutcome<HelperPhysicalScanStatusResponse> PhysicalScanCoordinator::resume(
   job->journal->record("scan_resumed", {{"lease_id", job->sourceLease ? job->sourceLease->id() : ""}});
   if (auto launched = launch(job, device, engine, enginePath); !launched.ok()) {
     std::lock_guard lock(lock_);
-    job->state = JobState::failed;
-    job->phase = "launch_failed";
-    job->errorCode = "engine_launch_failed";
+    markLaunchFailedLocked(*job);
     return std::move(launched).error();
   }
   return status(jobId, ownerUserId);

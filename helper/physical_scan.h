@@ -168,5 +168,8 @@ class PhysicalScanCoordinator : public std::enable_shared_from_this<PhysicalScan
 
 // A new random job id: a version 4 UUID in lower case.
 std::string newJobId();
+// A failed launch, whatever failed: "failed" / "launch_failed" / "engine_launch_failed". The
+// coordinator's lock is held.
+void markLaunchFailedLocked(PhysicalScanJob& job);
 
 }  // namespace helper

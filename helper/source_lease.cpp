@@ -1,7 +1,8 @@
 #include "helper/source_lease.h"
 
+#include "helper/random_id.h"
+
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,24 +34,6 @@ MediaStamp stampOf(const LeaseSettings& settings, const std::string& disk, dev_t
   return MediaStamp{device, attribute(folder / "diskseq"), attribute(folder / "loop" / "autoclear")};
 }
 
-// A version 4 UUID in the canonical upper-case form.
-std::string newLeaseId() {
-  unsigned char bytes[16] = {};
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n > 0) got += static_cast<size_t>(n);
-    else if (errno != EINTR) break;
-  }
-  bytes[6] = (bytes[6] & 0x0F) | 0x40;
-  bytes[8] = (bytes[8] & 0x3F) | 0x80;
-  char text[37];
-  std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
-                bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-  return text;
-}
-
 bool alive(int pidfd) { return pidfd >= 0 && !platform::childEnded(pidfd); }
 
 }  // namespace
@@ -58,7 +41,7 @@ bool alive(int pidfd) { return pidfd >= 0 && !platform::childEnded(pidfd); }
 SourceAttachmentLease::SourceAttachmentLease(std::string path, std::string disk, platform::UniqueFd descriptor,
                                              MediaStamp stamp, const LeaseSettings& settings)
     : settings_(settings),
-      id_(newLeaseId()),
+      id_(randomUuid(true)),
       path_(std::move(path)),
       disk_(std::move(disk)),
       descriptor_(std::move(descriptor)),
