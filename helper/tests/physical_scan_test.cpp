@@ -118,8 +118,8 @@ class PhysicalScans : public ::testing::Test {
     return top_.path().string() + "/dovrin/Physical Scans/" + std::to_string(user);
   }
   std::string jobFolder(const std::string& id, uint32_t user = kUser) const { return userFolder(user) + "/" + id; }
-  bool ended(const std::string& id) {
-    return eventually([&] { return !JobState::isActive(scans_->status(id, kUser).state); });
+  bool ended(const std::string& id, uint32_t user = kUser) {
+    return eventually([&] { return !JobState::isActive(scans_->status(id, user).state); });
   }
   // A job folder written by hand as an earlier helper left it.
   std::string makeStoredJob(const std::string& id, uint32_t user = kUser) {
@@ -264,18 +264,29 @@ TEST_F(PhysicalScans, RunEndsTakeTheirStateFromProgressAndLog) {
 }
 
 TEST_F(PhysicalScans, SecondStartOfTheSameDiskWaitsForTheFirstCancelThenResume) {
-  StandInEngine engine(
-      "scan-device\twrite\t--checkpoint\t{}\nscan-device\tignore-term\nscan-device\tsleep\t20000\n");
+  Progress invalid;
+  invalid.completed = false;
+  invalid.phase = "reading";
+  invalid.basisPoints = 10'001;
+  StandInEngine engine("scan-device\twrite\t--progress\t" + invalid.json() +
+                       "\nscan-device\twrite\t--checkpoint\t{}\nscan-device\tignore-term\nscan-device\tsleep\t20000\n");
+  EXPECT_FALSE(scans_->hasActiveWork());
   auto first = start(engine);
   ASSERT_TRUE(first.ok());
   const std::string id = first.value().jobId;
   EXPECT_EQ(first.value().state, "running");
+  EXPECT_TRUE(scans_->hasActiveWork());
   auto second = start(engine);
   ASSERT_FALSE(second.ok());
   EXPECT_TRUE(second.error().is(HelperFailure::scanAlreadyRunning));
   auto other = start(engine, kUser + 1);  // another user's scan of the same disk
   ASSERT_TRUE(other.ok());
   ASSERT_TRUE(eventually([&] { return helper_test::exists(jobFolder(id) + "/marker-checkpoint.json"); }));
+  // The engine's document breaks a rule: the job shows as if it had none.
+  const auto running = scans_->status(id, kUser);
+  EXPECT_EQ(running.phase, "starting_engine");
+  EXPECT_EQ(running.overallBasisPoints, 0);
+  EXPECT_EQ(running.phaseTotalBytes, kSize);
 
   auto cancelling = scans_->cancel(id, kUser);
   ASSERT_TRUE(cancelling.ok());
@@ -297,7 +308,8 @@ TEST_F(PhysicalScans, SecondStartOfTheSameDiskWaitsForTheFirstCancelThenResume) 
   auto again = scans_->resume(id, kUser, device_, engine.descriptor(), engine.path(), lease());
   ASSERT_FALSE(again.ok());
   EXPECT_TRUE(again.error().is(HelperFailure::scanNotResumable));
-  ASSERT_TRUE(ended(other.value().jobId));
+  ASSERT_TRUE(ended(other.value().jobId, kUser + 1));
+  EXPECT_FALSE(scans_->hasActiveWork());
 }
 
 TEST_F(PhysicalScans, LostLeaseStopsTheEngine) {
