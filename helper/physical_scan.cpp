@@ -405,15 +405,7 @@ HelperPhysicalScanStatusResponse PhysicalScanCoordinator::makeStatusLocked(Physi
     values.sourceSha256 = progress->sourceSha256;
     if (progress->groups) values.groups.emplace(progress->groups->begin(), progress->groups->end());
     values.groupsTruncated = progress->groupsTruncated;
-    if (const auto& r = progress->readStability) {
-      HelperReadStability stability;
-      stability.schemaVersion = r->schemaVersion;
-      stability.stretches = r->stretches;
-      stability.bytesReadTwice = r->bytesReadTwice;
-      stability.blocksCompared = r->blocksCompared;
-      stability.blocksDiffering = r->blocksDiffering;
-      values.readStability = stability;
-    }
+    if (progress->readStability) values.readStability = static_cast<const HelperReadStability&>(*progress->readStability);
   } else {
     values.phase = job.phase;
     values.phaseTotalBytes = job.request.expectedSizeBytes;

@@ -72,15 +72,11 @@ struct EngineGroupSummary : HelperPhysicalScanGroupSummary {
   }
 };
 
-struct EngineReadStability {
-  int64_t schemaVersion = 0;
-  uint64_t stretches = 0;
-  uint64_t bytesReadTwice = 0;
-  uint64_t blocksCompared = 0;
-  uint64_t blocksDiffering = 0;
+// The read check's record as the engine writes it: the same values under snake_case keys.
+struct EngineReadStability : helper_protocol::HelperReadStability {
   static constexpr std::string_view messageName = "EngineReadStability";
   static constexpr auto wireFields() {
-    using M = EngineReadStability;
+    using M = helper_protocol::HelperReadStability;
     using helper_protocol::field;
     return std::tuple{field("schema_version", &M::schemaVersion), field("stretches", &M::stretches),
                       field("bytes_read_twice", &M::bytesReadTwice), field("blocks_compared", &M::blocksCompared),

@@ -180,6 +180,8 @@ TEST_F(PhysicalScans, ScanRunsToCompletionWithTheExactArguments) {
   Progress done;
   done.groupCount = 1;
   done.groups = "[" + groupJson(7) + "]";
+  done.extra = ",\"read_stability\":{\"schema_version\":1,\"stretches\":2,\"bytes_read_twice\":4096,"
+               "\"blocks_compared\":8,\"blocks_differing\":1}";
   const std::string args = sys_.file("args");
   StandInEngine engine("scan-device\targs\t" + args + "\nscan-device\twrite\t--progress\t" + done.json() +
                        "\nscan-device\twrite\t--report\t{}\nscan-device\twrite\t--signature-candidates\t[]\n"
@@ -193,6 +195,7 @@ TEST_F(PhysicalScans, ScanRunsToCompletionWithTheExactArguments) {
   EXPECT_EQ(status.phase, "completed");
   ASSERT_TRUE(status.groups);
   EXPECT_EQ(status.groups->at(0).groupId, 7);
+  EXPECT_EQ(status.readStability, helper_protocol::HelperReadStability::make(2, 4096, 8, 1));
   EXPECT_EQ(scanStatusBrokenRule(status, kIdentity), std::nullopt);
 
   const std::string folder = jobFolder(id);
