@@ -621,7 +621,11 @@ Outcome<std::vector<HelperPhysicalScanGroupSummary>> PhysicalScanCoordinator::gr
 Outcome<std::vector<HelperPhysicalScanGroupSummary>> PhysicalScanCoordinator::readGroupPage(PhysicalScanJob& job,
                                                                                             int64_t page) {
   const std::string path = job.file(scan_files::groupPage(page));
-  if (!exists(path)) TRY(projectLegacyGroups(job));
+  if (!exists(path)) {
+    // A second request for a missing page waits for the first's projection and uses its pages.
+    std::lock_guard projection(job.projection);
+    if (!exists(path)) TRY(projectLegacyGroups(job));
+  }
   auto bytes = readKeptFile(path, scan_document_limits::pageBytes, settings_.storageOwner);
   if (!bytes) return fail(HelperFailure::extractionSourceInvalid, "the group page cannot be read safely");
   auto groups = decodeGroupPage(*bytes);
@@ -630,7 +634,6 @@ Outcome<std::vector<HelperPhysicalScanGroupSummary>> PhysicalScanCoordinator::re
 }
 
 Checked PhysicalScanCoordinator::projectLegacyGroups(PhysicalScanJob& job) {
-  std::lock_guard projection(job.projection);
   auto refuse = [](std::string what) { return fail(HelperFailure::extractionSourceInvalid, std::move(what)); };
   platform::UniqueFd fd(::open(job.report().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) return refuse("the scan report cannot be opened");

@@ -150,6 +150,7 @@ class PhysicalScanCoordinator : public std::enable_shared_from_this<PhysicalScan
   void monitorLease(std::weak_ptr<PhysicalScanJob> job);
   void writeOutcomeLocked(PhysicalScanJob& job);
   Outcome<std::vector<HelperPhysicalScanGroupSummary>> readGroupPage(PhysicalScanJob& job, int64_t page);
+  // Pages 1 onward from the older report; the job's projection mutex is held.
   Checked projectLegacyGroups(PhysicalScanJob& job);
   Outcome<std::string> createSecureJobDirectory(uint32_t ownerUserId, const std::string& jobId);
   Checked persist(const PhysicalScanJob& job);

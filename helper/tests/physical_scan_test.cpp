@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/value_rules.h"
@@ -528,7 +529,17 @@ TEST_F(CompletedScan, LegacyReportOf300GroupsIsProjected) {
 
   const std::string id = completedJob(300, "[]");
   writeFile(jobFolder(id) + "/device-scan-report.json", report);
+  // Two requests for missing pages at once: one projection, both answered from its pages.
+  std::optional<HelperOutcome<int>> firstOfTwo;
+  std::thread requester([&] {
+    auto page = scans_->groupPage(id, 1, kUser);
+    firstOfTwo.emplace(page.ok() ? HelperOutcome<int>(static_cast<int>(page.value().size()))
+                                 : HelperOutcome<int>(HelperError(std::move(page).error())));
+  });
   auto page2 = scans_->groupPage(id, 2, kUser);
+  requester.join();
+  ASSERT_TRUE(firstOfTwo && firstOfTwo->ok());
+  EXPECT_EQ(firstOfTwo->value(), 128);
   ASSERT_TRUE(page2.ok()) << page2.error().text();
   ASSERT_EQ(page2.value().size(), 44u);
   auto page1 = scans_->groupPage(id, 1, kUser);
