@@ -51,6 +51,18 @@ std::string HelperConnectionService::handle(Operation operation, std::string_vie
       return fileCarveStatus(request);
     case Operation::listFileCarves:
       return listFileCarves();
+    case Operation::startPhysicalScan:
+      return startPhysicalScan(request);
+    case Operation::physicalScanStatus:
+      return physicalScanStatus(request);
+    case Operation::physicalScanGroups:
+      return physicalScanGroups(request);
+    case Operation::listPhysicalScans:
+      return listPhysicalScans();
+    case Operation::cancelPhysicalScan:
+      return cancelPhysicalScan(request);
+    case Operation::resumePhysicalScan:
+      return resumePhysicalScan(request);
     default:
       // Served by the handlers still to come; the application reads the empty reply as a failed
       // exchange.
@@ -127,6 +139,115 @@ std::string HelperConnectionService::verifyReadOnlyOpen(std::string_view data) {
   context_.logger.log(platform::LogLevel::error, logCategory,
                       "Read-only open verification refused: " + answer.error().text());
   return json::encodeReply(HelperReadOnlyOpenResponse::refusal(std::move(identity)));
+}
+
+HelperOutcome<HelperConnectionService::PreparedDisk> HelperConnectionService::prepareAndClaim(
+    const helper_protocol::HelperPhysicalScanStartRequest& request) {
+  auto device = TRY(prepareDeviceForScan(request));
+  auto lease = context_.leasePool().acquireOnce(device.rawDevicePath, callerProcessId_, pidfd_.get());
+  if (!lease)
+    return HelperError(HelperFailure::preflightMismatch, common::Error("the disk cannot be claimed: " + device.rawDevicePath));
+  // The disk is looked at again now that it is claimed: it must still be the same path.
+  auto claimed = TRY(prepareDeviceForScan(request));
+  if (!lease->isValid() || claimed.rawDevicePath != device.rawDevicePath)
+    return HelperError(HelperFailure::preflightMismatch,
+                       common::Error("the disk changed while it was claimed: " + claimed.rawDevicePath));
+  return PreparedDisk{std::move(claimed), std::move(lease)};
+}
+
+std::string HelperConnectionService::startPhysicalScan(std::string_view data) {
+  using helper_protocol::HelperPhysicalScanStartRequest;
+  namespace json = helper_protocol::HelperJSON;
+  // Decoded once only to learn the identity a refusal repeats.
+  std::optional<std::string> identity;
+  if (auto first = json::decode<HelperPhysicalScanStartRequest>(data); first.ok())
+    identity = first.value().physicalDeviceIdentitySha256;
+  auto answer = [&]() -> HelperOutcome<std::string> {
+    auto request = json::decode<HelperPhysicalScanStartRequest>(data);
+    if (!request.ok()) return common::Error(request.error().error());
+    if (auto valid = request.value().validate(); !valid.ok()) return common::Error(valid.error().error());
+    auto disk = TRY(prepareAndClaim(request.value()));
+    auto engine = trustedEngineURL();
+    if (!engine.ok()) return HelperError(std::move(engine).error());
+    auto status = TRY(context_.scanJobs().start(request.value(), callerUserId_, disk.device,
+                                                engine.value().descriptor.get(), engine.value().path.string(),
+                                                std::move(disk.lease)));
+    auto encoded = json::encode(status);
+    if (!encoded.ok()) return common::Error(encoded.error().error());
+    return std::move(encoded).value();
+  }();
+  if (answer.ok()) return std::move(answer).value();
+  context_.logger.log(platform::LogLevel::error, logCategory,
+                      "Physical scan start refused: " + answer.error().text());
+  return json::encodeReply(helper_protocol::HelperPhysicalScanStatusResponse::refusedStart(
+      std::move(identity), std::string(scanStartFailureCode(answer.error()))));
+}
+
+std::string HelperConnectionService::replyJobOperation(
+    std::string_view data,
+    const std::function<HelperOutcome<HelperPhysicalScanStatusResponse>(const std::string& jobId)>& operation) {
+  using helper_protocol::HelperPhysicalScanJobRequest;
+  namespace json = helper_protocol::HelperJSON;
+  std::optional<std::string> jobId;
+  if (auto first = json::decode<HelperPhysicalScanJobRequest>(data); first.ok()) jobId = first.value().jobId;
+  auto answer = [&]() -> HelperOutcome<std::string> {
+    auto request = json::decode<HelperPhysicalScanJobRequest>(data);
+    if (!request.ok()) return common::Error(request.error().error());
+    if (auto valid = request.value().validate(); !valid.ok()) return common::Error(valid.error().error());
+    auto status = TRY(operation(request.value().jobId));
+    auto encoded = json::encode(status);
+    if (!encoded.ok()) return common::Error(encoded.error().error());
+    return std::move(encoded).value();
+  }();
+  if (answer.ok()) return std::move(answer).value();
+  return json::encodeReply(helper_protocol::HelperPhysicalScanStatusResponse::refusedJobOperation(std::move(jobId)));
+}
+
+std::string HelperConnectionService::physicalScanStatus(std::string_view data) {
+  return replyJobOperation(data, [&](const std::string& jobId) -> HelperOutcome<HelperPhysicalScanStatusResponse> {
+    return context_.scanJobs().status(jobId, callerUserId_);
+  });
+}
+
+std::string HelperConnectionService::cancelPhysicalScan(std::string_view data) {
+  return replyJobOperation(data, [&](const std::string& jobId) -> HelperOutcome<HelperPhysicalScanStatusResponse> {
+    auto status = context_.scanJobs().cancel(jobId, callerUserId_);
+    if (!status.ok()) return HelperError(std::move(status).error());
+    return std::move(status).value();
+  });
+}
+
+std::string HelperConnectionService::resumePhysicalScan(std::string_view data) {
+  return replyJobOperation(data, [&](const std::string& jobId) -> HelperOutcome<HelperPhysicalScanStatusResponse> {
+    auto& scans = context_.scanJobs();
+    auto stored = scans.request(jobId, callerUserId_);
+    if (!stored.ok()) return HelperError(std::move(stored).error());
+    auto disk = TRY(prepareAndClaim(stored.value()));
+    auto engine = trustedEngineURL();
+    if (!engine.ok()) return HelperError(std::move(engine).error());
+    return scans.resume(jobId, callerUserId_, disk.device, engine.value().descriptor.get(),
+                        engine.value().path.string(), std::move(disk.lease));
+  });
+}
+
+std::string HelperConnectionService::physicalScanGroups(std::string_view data) {
+  using helper_protocol::HelperPhysicalGroupsRequest;
+  using helper_protocol::HelperPhysicalGroupsResponse;
+  namespace json = helper_protocol::HelperJSON;
+  auto request = json::decode<HelperPhysicalGroupsRequest>(data);
+  if (!request.ok() || !request.value().validate().ok()) return {};
+  auto groups = context_.scanJobs().groupPage(request.value().jobId, request.value().page, callerUserId_);
+  if (!groups.ok()) return {};
+  HelperPhysicalGroupsResponse response;
+  response.jobId = request.value().jobId;
+  response.page = request.value().page;
+  response.groups = std::move(groups).value();
+  return json::encodeReply(response);
+}
+
+std::string HelperConnectionService::listPhysicalScans() {
+  return helper_protocol::HelperJSON::encodeReply(
+      helper_protocol::HelperPhysicalScanListResponse::make(context_.scanJobs().list(callerUserId_)));
 }
 
 }  // namespace helper

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "helper/device_preparation.h"
 #include "helper/file_carve_jobs.h"
 #include "helper/file_catalog_jobs.h"
+#include "helper/physical_scan.h"
+#include "helper/source_lease.h"
 #include "helper/trust.h"
 #include "platform/logger.h"
 #include "platform/peer_process.h"
@@ -42,6 +45,9 @@ struct HelperContext {
   // its own).
   std::shared_ptr<FileCatalogCoordinator> catalogs = FileCatalogCoordinator::shared();
   std::shared_ptr<FileCarveCoordinator> carves = FileCarveCoordinator::shared();
+  // The scan jobs and the disk claims; the helper's shared ones unless a test hands in its own.
+  std::shared_ptr<PhysicalScanCoordinator> scans;
+  SourceLeasePool* leases = nullptr;
 
   HelperContext(Installation installation, std::optional<std::string> codeDirectoryHash, uint32_t effectiveUserId,
                 platform::PeerProcesses& peers, platform::Logger& logger)
@@ -52,6 +58,11 @@ struct HelperContext {
         logger(logger) {}
 
   TrustServices trust() { return TrustServices{installation, peers, digests}; }
+  PhysicalScanCoordinator& scanJobs() {
+    if (!scans) scans = PhysicalScanCoordinator::shared();
+    return *scans;
+  }
+  SourceLeasePool& leasePool() { return leases ? *leases : SourceLeasePool::shared(); }
 };
 
 // Whether an operation holds the process-wide sourceActionLock from before its request is
@@ -105,9 +116,28 @@ class HelperConnectionService {
   std::string startFileCarve(std::string_view request);
   std::string fileCarveStatus(std::string_view request);
   std::string listFileCarves();
+  // Entries 3 to 8: the reply's bytes of each scan operation.
+  std::string startPhysicalScan(std::string_view request);
+  std::string physicalScanStatus(std::string_view request);
+  std::string cancelPhysicalScan(std::string_view request);
+  std::string resumePhysicalScan(std::string_view request);
+  std::string physicalScanGroups(std::string_view request);
+  std::string listPhysicalScans();
 
  private:
   Caller caller() const { return Caller{callerUserId_, callerProcessId_, pidfd_.get()}; }
+  // The shared path of status, cancel and resume: the job id decoded once for a refusal, then
+  // the request validated and `operation` run; any failure is the job-operation refusal.
+  std::string replyJobOperation(
+      std::string_view request,
+      const std::function<HelperOutcome<HelperPhysicalScanStatusResponse>(const std::string& jobId)>& operation);
+  // Prepares the disk, claims it for the caller and prepares it again now that it is claimed:
+  // the second device, or preflightMismatch when the claim failed, ended or names another path.
+  struct PreparedDisk {
+    EnginePreflight::EngineDevice device;
+    std::shared_ptr<SourceAttachmentLease> lease;
+  };
+  HelperOutcome<PreparedDisk> prepareAndClaim(const helper_protocol::HelperPhysicalScanStartRequest& request);
 
   HelperContext& context_;
   const uint32_t callerUserId_;

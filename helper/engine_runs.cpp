@@ -72,11 +72,12 @@ common::Result<CapturedEngineResult> runEngineCaptured(const CapturedEngineRun& 
   platform::UniqueFd output = std::move(child.value().outputPipe);
   platform::UniqueFd error = std::move(child.value().errorPipe);
   auto ended = std::make_shared<std::promise<platform::ChildExit>>();
-  auto handle = services.supervisor.watch(std::move(child).value(), [ended](ChildProcess&, const platform::ChildExit& exit) {
-    ended->set_value(exit);
-  });
+  auto handle = services.supervisor.watch(std::move(child).value());
   if (!handle.ok()) return std::move(handle).error().context("launching the engine");
   services.sleepGuard.track(handle.value());
+  // Observers run in the order they were added: the sleep guard has let the run go by the time
+  // the caller learns of its end.
+  handle.value()->onEnd([ended](const platform::ChildExit& exit) { ended->set_value(exit); });
   std::optional<std::chrono::steady_clock::time_point> deadline;
   if (run.timeLimit) deadline = std::chrono::steady_clock::now() + *run.timeLimit;
   CapturedEngineResult result;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "helper/physical_scan.h"
+
 namespace helper {
 
 using helper_protocol::HelperFileCarveStartRequest;
@@ -20,6 +22,12 @@ FileJobSettings FileCarveCoordinator::defaultSettings() { return FileJobSettings
 
 const std::shared_ptr<FileCarveCoordinator>& FileCarveCoordinator::shared(
     CompletedSignatureCandidates signatureCandidates) {
+  // In the helper the physical scans answer: a carve of a disk the user has scanned takes the
+  // signature candidates that scan found.
+  if (!signatureCandidates)
+    signatureCandidates = [](const std::string& identity, uint64_t sizeBytes, uint32_t owner) {
+      return PhysicalScanCoordinator::shared()->completedSignatureCandidates(identity, sizeBytes, owner);
+    };
   static const auto* coordinator = new std::shared_ptr<FileCarveCoordinator>(
       std::make_shared<FileCarveCoordinator>(defaultSettings(), std::move(signatureCandidates)));
   return *coordinator;

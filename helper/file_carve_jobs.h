@@ -48,7 +48,8 @@ class FileCarveCoordinator final : public FileJobCoordinator<FileCarveJob> {
       : FileJobCoordinator(std::move(settings)), signatureCandidates_(std::move(signatureCandidates)) {}
 
   // The helper's one coordinator, made on first use and never destroyed. Its signature
-  // candidates come from `signatureCandidates` given on the first call (none when not given).
+  // candidates come from `signatureCandidates` given on the first call, else from the helper's
+  // physical scans.
   static const std::shared_ptr<FileCarveCoordinator>& shared(CompletedSignatureCandidates signatureCandidates = {});
 
   // The completed scan's candidates for a carve of this disk; never a failure.

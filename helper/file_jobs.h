@@ -25,7 +25,7 @@
 #include "helper/failure.h"
 #include "helper/folder_descriptors.h"
 #include "helper/hand_over.h"
-#include "helper/job_ids.h"
+#include "helper/random_id.h"
 #include "helper/protected_files.h"
 #include "helper/storage_folders.h"
 #include "helper/trust.h"

@@ -1,5 +1,7 @@
 #include "helper/source_lease.h"
 
+#include "helper/random_id.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <fstream>
 
 #include "common/result.h"
-#include "helper/job_ids.h"
 #include "platform/child_process.h"
 #include "platform/disk_name.h"
 
@@ -34,13 +35,6 @@ MediaStamp stampOf(const LeaseSettings& settings, const std::string& disk, dev_t
   return MediaStamp{device, attribute(folder / "diskseq"), attribute(folder / "loop" / "autoclear")};
 }
 
-// A version 4 UUID in the canonical upper-case form.
-std::string newLeaseId() {
-  std::string id = newJobId();
-  for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return id;
-}
-
 bool alive(int pidfd) { return pidfd >= 0 && !platform::childEnded(pidfd); }
 
 }  // namespace
@@ -48,7 +42,7 @@ bool alive(int pidfd) { return pidfd >= 0 && !platform::childEnded(pidfd); }
 SourceAttachmentLease::SourceAttachmentLease(std::string path, std::string disk, platform::UniqueFd descriptor,
                                              MediaStamp stamp, const LeaseSettings& settings)
     : settings_(settings),
-      id_(newLeaseId()),
+      id_(randomUuid(true)),
       path_(std::move(path)),
       disk_(std::move(disk)),
       descriptor_(std::move(descriptor)),

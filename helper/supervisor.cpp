@@ -161,8 +161,11 @@ void Supervisor::timerLoop() {
       timerChanged_.wait(lock);
       continue;
     }
-    if (Clock::now() < timers_.top().when) {
-      timerChanged_.wait_until(lock, timers_.top().when);
+    // A copy: wait_until keeps reading its deadline while the lock is released, and a push in
+    // the meantime may move the queue's elements.
+    const Clock::time_point when = timers_.top().when;
+    if (Clock::now() < when) {
+      timerChanged_.wait_until(lock, when);
       continue;
     }
     std::function<void()> action = std::move(const_cast<Timed&>(timers_.top()).action);

@@ -120,9 +120,13 @@ TEST_F(ServerTest, AnswersExchangesOneAfterAnother) {
   EXPECT_EQ(status.value().callerProcessId, 4321);
   EXPECT_EQ(status.value().helperCodeDirectoryHash, std::string(40, 'c'));
   // Operations whose handlers are still to come answer the empty reply.
-  auto started = connection.call(Operation::startPhysicalScan, "{}");
+  auto started = connection.call(Operation::startPhysicalExtraction, "{}");
   ASSERT_TRUE(started.ok());
   EXPECT_EQ(started.value(), "");
+  // A served operation answers a request it cannot read with its refusal.
+  auto refused = connection.call(Operation::startPhysicalScan, "{}");
+  ASSERT_TRUE(refused.ok());
+  EXPECT_NE(refused.value().find("\"scan_start_refused\""), std::string::npos);
   EXPECT_TRUE(connection.status().ok());
 }
 
@@ -216,7 +220,7 @@ TEST_F(ServerTest, BadFramesCloseTheConnection) {
       {0, 0, 0, 99, 0, 0, 0, 0},          // no such operation
       {0, 0, 0, 3, 0, 1, 0, 1},           // 65,537 bytes announced
       {0, 0, 0, 0, 0, 0, 0, 5, '{', '}'}, // status takes no request
-      {0, 0, 0, 3, 0, 0, 0, 2, 0xFF, 0xFE},  // whole, but not JSON: the (empty) reply still comes
+      {0, 0, 0, 3, 0, 0, 0, 2, 0xFF, 0xFE},  // whole, but not JSON: the start's refusal still comes
   };
   for (size_t i = 0; i < frames.size(); ++i) {
     platform::UniqueFd fd = connectTo(socketPath_);
@@ -227,7 +231,7 @@ TEST_F(ServerTest, BadFramesCloseTheConnection) {
     } else {
       auto reply = helper_protocol::readReplyFrame(fd.get(), Clock::now() + 3s);
       ASSERT_TRUE(reply.ok());
-      EXPECT_EQ(reply.value(), "");
+      EXPECT_NE(reply.value().find("\"scan_start_refused\""), std::string::npos);
     }
   }
 }

@@ -7,12 +7,16 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "helper-protocol/helper_json.h"
 #include "helper/connection_service.h"
+#include "helper/physical_scan.h"
 #include "helper/source_lease.h"
 #include "support/bundle.h"
 #include "support/partitioned_loop.h"
 #include "support/scratch_dir.h"
+#include "support/standin.h"
 #include "support/tree.h"
 
 namespace helper {
@@ -151,6 +155,62 @@ TEST_F(DeviceOnLoop, TheRealEnginesReportOfNoDeviceIsRefused) {
       service_->prepareDeviceForScan(HelperPhysicalScanStartRequest::make(kIdentity, kSize, 512, true, true, true));
   ASSERT_FALSE(device.ok());
   EXPECT_EQ(scanStartFailureCode(device.error()), "device_check_failed");
+}
+
+// A scan started through the service: both preparations, the claim between them, the trusted
+// engine given the claimed disk's path and the helper as its parent; a second start of the same
+// disk is refused while the first runs, and the finished scan is completed.
+TEST_F(DeviceOnLoop, ScanStartClaimsTheDiskAndRunsTheEngineOnIt) {
+  test_support::ScratchDir storage;
+  PhysicalScanSettings settings;
+  settings.folders = PhysicalScanFolders(storage.path().string(), 0);
+  context_->scans = std::make_shared<PhysicalScanCoordinator>(settings);
+  SourceLeasePool pool(LeaseSettings{.report = [](const std::string&) {}});
+  context_->leases = &pool;
+  platform::UniqueFd self(static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0)));
+  HelperConnectionService service(*context_, 1000, ::getpid(), std::move(self));
+  const std::string args = scratch_.file("scan-args");
+  const std::string progress =
+      "{\"schema_version\":1,\"phase\":\"completed\",\"phase_completed_bytes\":1,\"phase_total_bytes\":1,"
+      "\"overall_basis_points\":10000,\"completed\":true,\"source_writes_performed\":false,"
+      "\"output_media_created\":false,\"candidate_count\":0,\"validated_count\":0,\"rejected_count\":0,"
+      "\"group_count\":0,\"source_sha256\":\"" + std::string(64, 'a') + "\"}";
+  helper_test::TestBundle::writeText(bundle_->engineScenario(),
+                                     "physical-device-preflight\tpreflight-of\t" + loop_->disk() +
+                                         "\nscan-device\targs\t" + args + "\nscan-device\tsleep\t500\n"
+                                         "scan-device\twrite\t--progress\t" + progress +
+                                         "\nscan-device\twrite\t--report\t{}\n");
+  const auto request = json::encode(HelperPhysicalScanStartRequest::make(kIdentity, kSize, 512, true, true, true));
+  auto started = json::decode<helper_protocol::HelperPhysicalScanStatusResponse>(
+      service.handle(helper_protocol::Operation::startPhysicalScan, request.value()));
+  ASSERT_TRUE(started.ok());
+  ASSERT_EQ(started.value().state, "running") << started.value().errorCode.value_or("");
+  EXPECT_TRUE(pool.isLeased(loop_->disk()));
+  auto second = json::decode<helper_protocol::HelperPhysicalScanStatusResponse>(
+      service.handle(helper_protocol::Operation::startPhysicalScan, request.value()));
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second.value().errorCode, "scan_already_running");
+  EXPECT_EQ(second.value().physicalDeviceIdentitySha256, kIdentity);
+
+  const std::string job = "{\"schemaVersion\":1,\"jobId\":\"" + started.value().jobId + "\"}";
+  ASSERT_TRUE(helper_test::eventually([&] {
+    auto status = json::decode<helper_protocol::HelperPhysicalScanStatusResponse>(
+        service.handle(helper_protocol::Operation::physicalScanStatus, job));
+    return status.ok() && status.value().state == "completed";
+  }));
+  std::ifstream in(args);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GT(lines.size(), 15u);
+  EXPECT_EQ(lines[1], "scan-device");
+  EXPECT_EQ(lines[2], loop_->path());
+  EXPECT_EQ(lines[13], "--expected-parent-pid");
+  EXPECT_EQ(lines[14], std::to_string(::getpid()));
+  auto list = json::decode<helper_protocol::HelperPhysicalScanListResponse>(
+      service.handle(helper_protocol::Operation::listPhysicalScans, ""));
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list.value().jobs.size(), 1u);
+  EXPECT_EQ(list.value().jobs[0].state, "completed");
 }
 
 }  // namespace

@@ -111,6 +111,28 @@ TEST(Supervisor, TimersRunInOrderOfTheirTimes) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// Timers added while the timer thread waits for an earlier deadline grow (and move) the queue
+// under that wait; the wait must not read its deadline from the moved element.
+TEST(Supervisor, TimersAddedDuringAWaitKeepTheirOrder) {
+  Supervisor supervisor;
+  std::mutex mutex;
+  std::vector<int> order;
+  std::promise<void> last;
+  supervisor.after(80ms, [&] { std::lock_guard lock(mutex); order.push_back(0); });
+  constexpr int kLater = 200;
+  for (int i = 1; i <= kLater; ++i) {
+    supervisor.after(150ms + std::chrono::microseconds(i), [&, i] {
+      std::lock_guard lock(mutex);
+      order.push_back(i);
+      if (i == kLater) last.set_value();
+    });
+  }
+  ASSERT_EQ(last.get_future().wait_for(5s), std::future_status::ready);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(order.size(), size_t{kLater + 1});
+  for (int i = 0; i <= kLater; ++i) EXPECT_EQ(order[i], i);
+}
+
 // One thread watches many children at once.
 TEST(Supervisor, WatchesManyChildrenAtOnce) {
   StandInEngine engine("wait\tsleep\t300\n");
