@@ -31,10 +31,10 @@ Status run_synthesis_command(const SynthesisCommand& c, const Printer& print) {
       synthesize::synthesize_profile_assisted_core(c.frame_pack, c.profile_template, c.sound, *c.output, options));
   TRY(synthesize::write_synthesis_report(result, c.report));
   if (c.format == OutputFormat::text) return synthesize::print_synthesis(result, print);
+  // The compact writer ends its document with the line feed.
   json::CompactWriter line(print);
   TRY(synthesize::write_report(line, result));
-  TRY(line.finish());
-  return print("\n");
+  return line.finish();
 }
 
 }  // namespace cli
