@@ -26,6 +26,8 @@
 #include "engine/cli/rebuild_prores_command.h"
 #include "engine/cli/sample_prores_frames_command.h"
 #include "engine/cli/scan_device_command.h"
+#include "engine/cli/synthesize_video_only_command.h"
+#include "engine/cli/synthesize_with_sound_command.h"
 
 namespace cli {
 
@@ -44,8 +46,8 @@ const std::vector<Arm>& dispatch_table() {
       {"extract-device-group", extract_device_group_arm},
       {"index", nullptr, index_arm},
       {"profile-reference-audio", profile_reference_audio_arm},
-      {"synthesize-video-only"},
-      {"synthesize-with-sound"},
+      {"synthesize-video-only", nullptr, synthesize_video_only_arm},
+      {"synthesize-with-sound", nullptr, synthesize_with_sound_arm},
       {"rebuild-prores", rebuild_prores_arm},
       {"sample-prores-frames", nullptr, sample_prores_frames_arm},
       {"rebuild-h26x", rebuild_h26x_arm},

@@ -209,9 +209,15 @@ Result<FoundSoundManifest> load_found_sound_manifest(const std::string& path) {
 Status validate_audio_map(std::span<const AudioMapEntry> entries, std::span<const braw::FrameCandidate> validated_frames,
                           uint64_t /*damaged_source_size: no map of found sound may point into it*/,
                           uint32_t moment_size, uint64_t sound_pack_size) {
-  if (entries.empty()) return Error("audio map is empty", ErrorKind::invalid_data);
   const uint64_t frames = static_cast<uint64_t>(
       std::count_if(validated_frames.begin(), validated_frames.end(), [](const auto& f) { return f.validated; }));
+  return validate_audio_map(entries, frames, 0, moment_size, sound_pack_size);
+}
+
+Status validate_audio_map(std::span<const AudioMapEntry> entries, uint64_t frames,
+                          uint64_t /*damaged_source_size: no map of found sound may point into it*/,
+                          uint32_t moment_size, uint64_t sound_pack_size) {
+  if (entries.empty()) return Error("audio map is empty", ErrorKind::invalid_data);
   for (size_t k = 0; k < entries.size(); ++k) {
     const AudioMapEntry& e = entries[k];
     if (!e.validated() || e.audio_chunk_index != k)

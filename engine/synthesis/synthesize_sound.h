@@ -134,6 +134,9 @@ constexpr auto json_record(json::tag<AudioMapEntry>) {
 common::Status validate_audio_map(std::span<const AudioMapEntry> entries,
                                   std::span<const braw::FrameCandidate> validated_frames,
                                   uint64_t damaged_source_size, uint32_t moment_size, uint64_t sound_pack_size);
+// The same against a count of validated frames, for a caller that keeps no candidates.
+common::Status validate_audio_map(std::span<const AudioMapEntry> entries, uint64_t validated_frame_count,
+                                  uint64_t damaged_source_size, uint32_t moment_size, uint64_t sound_pack_size);
 
 // One entry per piece of `plan`, in order: validated without the reference, recorded pieces
 // at their pack offsets, silence without one. Fails with "a piece of sound overflows" when a
