@@ -30,7 +30,7 @@ uint32_t be32_at(const uint8_t* p) {
 
 }  // namespace
 
-const uint8_t* BlockReads::held(uint64_t offset, uint64_t n) const {
+const uint8_t* BlockReads::load(uint64_t offset, uint64_t n) const {
   uint64_t end = 0;
   if (n == 0 || n > kBlockBytes / 8 || __builtin_add_overflow(offset, n, &end) || end > length_) return nullptr;
   if (!(held_ > 0 && offset >= start_ && end <= start_ + held_)) {

@@ -73,9 +73,16 @@ class BlockReads final : public source::ReadAt {
   // The `n` bytes at `offset` in the block, read into it first when needed, exactly as
   // `read_exact_at` would serve them; nullptr when the block does not serve such a read.
   // Valid until the next read.
-  const uint8_t* held(uint64_t offset, uint64_t n) const;
+  const uint8_t* held(uint64_t offset, uint64_t n) const {
+    // Bytes the block already holds: asked of nearly every atom header, so kept inline.
+    if (n != 0 && n <= kBlockBytes / 8 && held_ > 0 && offset >= start_ && n <= held_ && offset - start_ <= held_ - n)
+      return block_.get() + (offset - start_);
+    return load(offset, n);
+  }
 
  private:
+  const uint8_t* load(uint64_t offset, uint64_t n) const;
+
   const source::ReadAt& view_;
   // The block is this reader's own bookkeeping; a check runs on one thread.
   std::unique_ptr<uint8_t[]>& block_;
