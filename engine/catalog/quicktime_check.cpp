@@ -55,7 +55,7 @@ std::optional<uint64_t> zero_padding_start(const source::ReadAt& view, const Top
   return end;
 }
 
-// Steps 6 to 8 on what the tables say of the video and of where the samples lie.
+// What the tables say of the video and of where the samples lie.
 void judge_tables(const TableFacts& facts, std::span<const TopAtom> taken, QuickTimeCheck& check) {
   bool any_video = false, every_count = true, every_zero = true;
   uint64_t samples = 0;
@@ -81,7 +81,7 @@ void judge_tables(const TableFacts& facts, std::span<const TopAtom> taken, Quick
     if (!fragmented && every_zero) check.issues.emplace_back(kNoIndexedVideoSamples);
   }
 
-  // Step 7: sound and picture samples outside the file or the media matter; those of other
+  // Sound and picture samples outside the file or the media matter; those of other
   // tracks (timecode, notes) only get a note.
   uint64_t outside_file = 0, outside_media = 0, auxiliary = 0;
   for (const TrackFacts& track : facts.tracks) {
@@ -96,7 +96,7 @@ void judge_tables(const TableFacts& facts, std::span<const TopAtom> taken, Quick
     check.issues.emplace_back(kSamplesOutsideMediaData);
   if (auxiliary > 0) check.notes.emplace_back(kAuxiliarySamplesOutsideMediaData);
 
-  // Step 8: media after the last indexed chunk of a BRAW recording is frames the index lost.
+  // Media after the last indexed chunk of a BRAW recording is frames the index lost.
   if (std::none_of(facts.tracks.begin(), facts.tracks.end(), [](const TrackFacts& t) { return t.braw; })) return;
   struct Range {
     uint64_t start = 0, end = 0;
@@ -196,7 +196,7 @@ void QuickTimeChecker::check(const source::ReadAt& file, QuickTimeCheck& check) 
   reset(check);
   const BlockReads view(file, s.block);
 
-  // Step 1: the lean walk speaks for a sound tree; anything else is the parser's.
+  // The lean walk speaks for a sound tree; anything else is the parser's.
   std::optional<container::AtomReport> report;
   const bool lean = s.lean && s.flat.walk(view, kQuickTimeMaxDepth, kQuickTimeMaxAtoms);
   if (lean) {
@@ -213,7 +213,7 @@ void QuickTimeChecker::check(const source::ReadAt& file, QuickTimeCheck& check) 
   }
   check.parsed = true;
 
-  // Steps 2 and 3: the atoms taken into account end where zero padding begins.
+  // The atoms taken into account end where zero padding begins.
   size_t taken_count = s.top.size();
   check.structure_issue_count = s.issue_offsets.size();
   if (!s.top.empty()) {
@@ -229,7 +229,7 @@ void QuickTimeChecker::check(const source::ReadAt& file, QuickTimeCheck& check) 
   const std::span<const TopAtom> taken = std::span<const TopAtom>(s.top).first(taken_count);
   for (const TopAtom& atom : taken) check.top_level_atoms.push_back(prores::printable_fourcc(atom.type));
 
-  // Step 4: the structure verdict.
+  // The structure verdict.
   const auto any = [&](auto&& pred) { return std::any_of(taken.begin(), taken.end(), pred); };
   const bool truncated = any([](const TopAtom& a) { return a.status == AtomStatus::truncated; });
   const bool has_mdat = any([](const TopAtom& a) { return is(a, "mdat"); });
@@ -246,7 +246,7 @@ void QuickTimeChecker::check(const source::ReadAt& file, QuickTimeCheck& check) 
     if (check.issues.size() == before) check.issues.emplace_back(kContainerIncompleteIssue);
   }
 
-  // Step 5: the sample tables, when the index is whole; read lean when the tree was, and by
+  // The sample tables, when the index is whole; read lean when the tree was, and by
   // the parser whenever the lean reading gives up.
   if (!any([](const TopAtom& a) { return is(a, "moov") && a.status == AtomStatus::complete; })) return;
   if (!(lean && s.flat.tables(view, taken_count, kQuickTimeMaxSamples, s.tables))) {
