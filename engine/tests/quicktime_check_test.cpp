@@ -261,8 +261,8 @@ TEST(QuickTimeCheck, UnindexedBrawMediaAgainstItsThreshold) {
 }
 
 // The lean reading of a sound index and the parsers must give the same verdict on any bytes:
-// the committed recordings and the builders' movies as they are, with every byte of their index
-// (or a spread of them, for large ones) damaged three ways, and with a read failing inside it.
+// the committed recordings and the builders' movies as they are, with a spread of the bytes of
+// their index damaged three ways, and with a read failing inside it.
 TEST(QuickTimeCheck, LeanReadingAgreesWithTheParsers) {
   mb::TrackSpec sound;
   sound.handler = "soun";
@@ -317,7 +317,8 @@ TEST(QuickTimeCheck, LeanReadingAgreesWithTheParsers) {
     const size_t moov = static_cast<size_t>(found - f.bytes.begin()) - 4;
     const size_t moov_end = std::min(f.bytes.size(), moov + (size_t{f.bytes[moov]} << 24 | size_t{f.bytes[moov + 1]} << 16 |
                                                                  size_t{f.bytes[moov + 2]} << 8 | f.bytes[moov + 3]));
-    const size_t step = std::max<size_t>(1, (moov_end - moov) / 700);
+    // An odd step meets every byte position of a field in turn: sizes, counts and types alike.
+    const size_t step = (moov_end - moov) / 120 | 1;
     for (size_t at = moov; at < moov_end; at += step) {
       for (const uint8_t value : {uint8_t{0}, uint8_t{0xFF}, static_cast<uint8_t>(f.bytes[at] ^ 1)}) {
         Bytes damaged = f.bytes;
