@@ -155,24 +155,34 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Best of three of each, so that one stall of the shared machine does not decide.
-  double t_moov = 1e9, t_pass = 1e9;
-  Bytes index(moov.size);
-  for (int round = 0; round < 3; ++round) {
-    const auto start = Clock::now();
-    for (const auto& f : whole)
-      if (!card.read_exact_at(f.extents[0].start_offset + moov.offset, index).ok()) return 2;
-    t_moov = std::min(t_moov, seconds_since(start));
-  }
+  // Best of many short rounds of each, taken in turn, so that the stalls of a shared machine
+  // fall on all of them alike and none decides. Beside the moov reads, the least any check of
+  // these files can read: the first 512 bytes (where the top-level atoms start) and the moov,
+  // two reads per file, printed as the floor the system calls set.
+  constexpr int kRounds = 15;
+  double t_moov = 1e9, t_floor = 1e9, t_pass = 1e9;
+  Bytes index(moov.size), head(512);
   CountingSource counted(card);
   uint64_t peak = 0;
   bool all_complete = true;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = Clock::now();
+    for (const auto& f : whole)
+      if (!card.read_exact_at(f.extents[0].start_offset + moov.offset, index).ok()) return 2;
+    t_moov = std::min(t_moov, seconds_since(start));
+
+    start = Clock::now();
+    for (const auto& f : whole)
+      if (!card.read_exact_at(f.extents[0].start_offset, head).ok() ||
+          !card.read_exact_at(f.extents[0].start_offset + moov.offset, index).ok())
+        return 2;
+    t_floor = std::min(t_floor, seconds_since(start));
+
     std::vector<file_catalog::CatalogedFile> files = whole;
     std::vector<std::string> limits;
     counted.bytes = counted.reads = 0;
     bench_support::reset_peak_resident();
-    const auto start = Clock::now();
+    start = Clock::now();
     file_catalog::check_recordings_within(counted, files, limits);
     t_pass = std::min(t_pass, seconds_since(start));
     peak = std::max(peak, bench_support::status_bytes("VmHWM"));
@@ -184,7 +194,7 @@ int main(int argc, char** argv) {
   // The same pass with no reference kept: what the checks themselves cost, without the one-off
   // reading of the first recording's picture track and the spacing of its pictures.
   double t_plain = 1e9;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     std::vector<file_catalog::CatalogedFile> files = whole;
     std::vector<std::string> limits;
     const auto start = Clock::now();
@@ -209,6 +219,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(moov.size), static_cast<unsigned long long>(kDamaged));
   std::printf("moov reads: %.4f s; check pass: %.4f s; ratio %.2f (limit %.2f)\n", t_moov, t_pass, ratio, kRatioLimit);
   std::printf("check pass without a reference kept: %.4f s; ratio %.2f\n", t_plain, t_plain / t_moov);
+  std::printf("head and moov reads (two per file): %.4f s; ratio %.2f\n", t_floor, t_floor / t_moov);
   std::printf("check reads: %llu bytes in %llu reads, %.4f %% of %llu (limit %.2f %%)\n",
               static_cast<unsigned long long>(counted.bytes), static_cast<unsigned long long>(counted.reads),
               share * 100, static_cast<unsigned long long>(healthy_bytes), kReadShareLimit * 100);

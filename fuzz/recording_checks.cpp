@@ -1,7 +1,8 @@
 // The container check of a QuickTime-family file and the recording checks of a catalog, over
 // bytes from the media. The first input byte picks the file's extension, the rest is the file,
 // catalogued twice on one card (so a whole copy may lend itself as a reference to the other).
-// Checks: the container verdict agrees with its issues and counts; every recording check names
+// Checks: the lean reading of a sound index gives the parsers' verdict; the container verdict
+// agrees with its issues and counts; every recording check names
 // a state and reason of its sets; each limitation is listed once; nothing is read outside the
 // card.
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/catalog/quicktime_check.h"
 #include "engine/catalog/recording_checks.h"
 #include "fuzz/support/fuzz_target.h"
+#include "support/movie_builder.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ bool among(const List& list, std::string_view text) {
 void check_container(std::span<const uint8_t> bytes) {
   const source::SpanSource view(bytes);
   const file_catalog::QuickTimeCheck c = file_catalog::check_quicktime(view);
+  if (!(c == file_catalog::check_quicktime_with_parsers(view)))
+    fuzz::fail("the lean reading of the index and the parsers disagree");
   for (const auto& issue : c.issues)
     if (!among(kIssues, issue)) fuzz::fail("an issue outside its set: " + issue);
   if (c.complete && (!c.parsed || c.structure_issue_count != 0 || c.top_level_atoms.empty()))
@@ -83,6 +87,26 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
     seeds.add(name, std::string(1, static_cast<char>(extension)) + bytes);
   };
   with("empty-mov.bin", 0, "");
+  // Whole indexes, so that damage reaches the tables the lean reading and the parsers read.
+  namespace mb = movie_builder;
+  const auto text = [](const mb::Bytes& b) { return std::string(b.begin(), b.end()); };
+  mb::BrawMovieSpec braw;
+  braw.samples_per_chunk = 2;
+  braw.extra_tracks = [](uint64_t) {
+    mb::TrackSpec sound;
+    sound.handler = "soun";
+    sound.sample_entries = {mb::sound_entry({})};
+    sound.tables = mb::chunk_tables({.chunk_offsets = {40}, .samples_per_chunk = {2}, .constant_size = 4});
+    return std::vector<mb::TrackSpec>{sound};
+  };
+  with("braw-sound.bin", 2, text(mb::braw_movie(braw).bytes));
+  mb::TrackSpec video;
+  video.sample_entries = {mb::visual_entry("avc1")};
+  video.media_header = mb::mdhd(25, 4);
+  video.tables = mb::chunk_tables({.chunk_offsets = {28, 10'000}, .samples_per_chunk = {3, 1}, .sample_sizes = {1, 2, 3, 4}});
+  with("avc-two-chunks.bin", 1,
+       text(mb::join({mb::atom("ftyp", mb::Bytes(12, 'i')), mb::atom("mdat", mb::Bytes(16, 0)),
+                      mb::movie_atom({mb::track(video)})})));
   with("ftyp-mdat.bin", 1, std::string("\0\0\0\x10" "ftypisom\0\0\0\0" "\0\0\0\x10mdat", 24) + std::string(8, '\x11'));
   with("zero-tail.bin", 0, std::string("\0\0\0\x08wide", 8) + std::string(64, '\0'));
   with("red1.bin", 5, std::string("\0\0\0\x08RED1", 8));

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <span>
 
+#include "engine/catalog/quicktime_facts.h"
 #include "engine/quicktime/container.h"
+#include "engine/quicktime/prores.h"
 #include "engine/quicktime/sample_table.h"
 
 namespace file_catalog {
@@ -15,63 +18,22 @@ namespace {
 
 using container::Atom;
 using container::AtomStatus;
+using quicktime_facts::BlockReads;
+using quicktime_facts::FlatIndex;
+using quicktime_facts::TableFacts;
+using quicktime_facts::TopAtom;
+using quicktime_facts::TrackFacts;
 
-// The atom parser and the table readers ask for a few bytes at a time (every header, each
-// table); one read of a block near them serves the next ones, so a check costs a few reads of
-// the file rather than one per atom. A read costs mostly its system call, so the blocks are
-// shaped for the usual layouts: the tail of a file (where cameras write the index) is read to
-// its end in one piece; elsewhere a block starts small, since the first headers of a recording
-// are followed by megabytes of media, and doubles while the parser keeps reading on from it
-// (an index written first). Larger reads, and any read the block cannot serve whole, go to the
-// view as asked, so a failing stretch fails exactly the reads that touch it.
-class BlockReads final : public source::ReadAt {
- public:
-  static constexpr uint64_t kFirstBlockBytes = 512;
-  static constexpr uint64_t kBlockBytes = 65'536;
-
-  explicit BlockReads(const source::ReadAt& view) : view_(view) {}
-
-  common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
-    const uint64_t n = buffer.size();
-    uint64_t end = 0;
-    if (n == 0 || n > kBlockBytes / 8 || __builtin_add_overflow(offset, n, &end) || end > view_.len())
-      return view_.read_exact_at(offset, buffer);
-    if (!(held_ > 0 && offset >= start_ && end <= start_ + held_)) {
-      const uint64_t left = view_.len() - offset;
-      const bool reading_on = held_ > 0 && offset >= start_ && offset - start_ <= held_ + kBlockBytes;
-      next_ = reading_on ? std::min(next_ * 2, kBlockBytes) : kFirstBlockBytes;
-      const uint64_t length = left <= kBlockBytes ? left : std::max(next_, n);
-      // Left uninitialised: every byte served was read first.
-      if (!block_) block_ = std::make_unique_for_overwrite<uint8_t[]>(kBlockBytes);
-      if (!view_.read_exact_at(offset, std::span<uint8_t>(block_.get(), static_cast<size_t>(length))).ok()) {
-        held_ = 0;
-        return view_.read_exact_at(offset, buffer);
-      }
-      start_ = offset;
-      held_ = length;
-    }
-    std::copy_n(block_.get() + (offset - start_), n, buffer.begin());
-    return common::ok();
-  }
-  uint64_t len() const override { return view_.len(); }
-
- private:
-  const source::ReadAt& view_;
-  // The block is this reader's own bookkeeping; a check runs on one thread.
-  mutable std::unique_ptr<uint8_t[]> block_;
-  mutable uint64_t start_ = 0;
-  mutable uint64_t held_ = 0;
-  mutable uint64_t next_ = kFirstBlockBytes;
-};
-
-bool all_zero_type(const Atom& atom) {
+bool all_zero_type(const TopAtom& atom) {
   return std::all_of(atom.type.begin(), atom.type.end(), [](uint8_t b) { return b == 0; });
 }
+
+bool is(const TopAtom& atom, const char (&type)[5]) { return std::memcmp(atom.type.data(), type, 4) == 0; }
 
 // Where the atoms end when everything after them is zero bytes, or nothing. Only the last
 // 64 MiB are looked at: a longer run of zeros is not padding a camera or a copy leaves, and the
 // parser's own issues then say what the tail is.
-std::optional<uint64_t> zero_padding_start(const source::ReadAt& view, const Atom& last) {
+std::optional<uint64_t> zero_padding_start(const source::ReadAt& view, const TopAtom& last) {
   uint64_t end = 0;
   if (last.status == AtomStatus::complete) {
     if (__builtin_add_overflow(last.offset, last.observed_size, &end)) return std::nullopt;
@@ -93,60 +55,40 @@ std::optional<uint64_t> zero_padding_start(const source::ReadAt& view, const Ato
   return end;
 }
 
-// Steps 5 to 8: what the sample tables say of the video and of where the samples lie.
-void inspect_tables(const source::ReadAt& view, std::span<const Atom> atoms, QuickTimeCheck& check) {
-  auto parsed = sample_table::parse_sample_tables(view, atoms, kQuickTimeMaxSamples);
-  if (!parsed.ok() || parsed->sample_limit_reached) {
-    check.notes.emplace_back(kSampleTablesNotInspected);
-    return;
-  }
-  const sample_table::SampleTableReport& report = *parsed;
-  check.sample_tables_inspected = true;
-  if (!report.issues.empty()) check.notes.emplace_back(kSampleTableIssues);
-  if (report.tracks.empty()) {
-    check.notes.emplace_back(kNoMediaTracks);
-    return;
-  }
-
-  const auto is_video = [](const sample_table::TrackSampleTable& t) { return t.handler_type == "vide"; };
+// What the tables say of the video and of where the samples lie.
+void judge_tables(const TableFacts& facts, std::span<const TopAtom> taken, QuickTimeCheck& check) {
   bool any_video = false, every_count = true, every_zero = true;
   uint64_t samples = 0;
-  for (const auto& track : report.tracks) {
-    if (!is_video(track)) continue;
+  for (const TrackFacts& track : facts.tracks) {
+    if (!track.video) continue;
     any_video = true;
-    if (!track.declared_sample_count) {
+    if (!track.declared_samples) {
       every_count = false;
       every_zero = false;
       continue;
     }
-    if (*track.declared_sample_count != 0) every_zero = false;
-    if (__builtin_add_overflow(samples, *track.declared_sample_count, &samples)) samples = UINT64_MAX;
-    if (track.media_duration_seconds) {
-      if (auto ms = duration_ms_of_seconds(*track.media_duration_seconds))
+    if (*track.declared_samples != 0) every_zero = false;
+    if (__builtin_add_overflow(samples, *track.declared_samples, &samples)) samples = UINT64_MAX;
+    if (track.duration_seconds) {
+      if (auto ms = duration_ms_of_seconds(*track.duration_seconds))
         check.video_duration_ms = std::max(check.video_duration_ms.value_or(0), *ms);
     }
   }
   if (any_video) {
     if (every_count) check.indexed_video_samples = samples;
     // A fragmented movie indexes its samples in its fragments, so an empty track is expected.
-    const bool fragmented =
-        container::contains_atom_type(atoms, "mvex") || container::contains_atom_type(atoms, "moof");
+    const bool fragmented = std::any_of(taken.begin(), taken.end(), [](const TopAtom& a) { return a.holds_fragments; });
     if (!fragmented && every_zero) check.issues.emplace_back(kNoIndexedVideoSamples);
   }
 
-  // Step 7: sound and picture samples outside the file or the media matter; those of other
+  // Sound and picture samples outside the file or the media matter; those of other
   // tracks (timecode, notes) only get a note.
-  const uint64_t length = view.len();
   uint64_t outside_file = 0, outside_media = 0, auxiliary = 0;
-  for (const auto& track : report.tracks) {
-    uint64_t file = track.samples_outside_file;
-    for (const auto& chunk : track.compact_chunks)
-      if (!chunk.total_size && chunk.offset >= length) ++file;
-    const bool main = track.handler_type == "vide" || track.handler_type == "soun";
-    uint64_t& into_file = main ? outside_file : auxiliary;
-    uint64_t& into_media = main ? outside_media : auxiliary;
-    if (__builtin_add_overflow(into_file, file, &into_file)) into_file = UINT64_MAX;
-    if (__builtin_add_overflow(into_media, track.samples_outside_mdat, &into_media)) into_media = UINT64_MAX;
+  for (const TrackFacts& track : facts.tracks) {
+    uint64_t& into_file = track.main ? outside_file : auxiliary;
+    uint64_t& into_media = track.main ? outside_media : auxiliary;
+    if (__builtin_add_overflow(into_file, track.outside_file, &into_file)) into_file = UINT64_MAX;
+    if (__builtin_add_overflow(into_media, track.outside_media, &into_media)) into_media = UINT64_MAX;
   }
   if (outside_file > 0)
     check.issues.emplace_back(kSamplesOutsideFile);
@@ -154,53 +96,58 @@ void inspect_tables(const source::ReadAt& view, std::span<const Atom> atoms, Qui
     check.issues.emplace_back(kSamplesOutsideMediaData);
   if (auxiliary > 0) check.notes.emplace_back(kAuxiliarySamplesOutsideMediaData);
 
-  // Step 8: media after the last indexed chunk of a BRAW recording is frames the index lost.
-  if (std::none_of(report.tracks.begin(), report.tracks.end(), [](const auto& t) { return t.is_braw_video; }))
-    return;
+  // Media after the last indexed chunk of a BRAW recording is frames the index lost.
+  if (std::none_of(facts.tracks.begin(), facts.tracks.end(), [](const TrackFacts& t) { return t.braw; })) return;
   struct Range {
     uint64_t start = 0, end = 0;
   };
-  std::vector<Range> media;
-  for (const Atom& atom : atoms) {
-    if (!container::has_type(atom, "mdat")) continue;
+  // The media ranges in file order; the top level holds few atoms, so no list is kept.
+  const auto range_of = [](const TopAtom& atom) -> std::optional<Range> {
     Range r;
-    if (__builtin_add_overflow(atom.offset, uint64_t{atom.header_size}, &r.start) ||
+    if (!is(atom, "mdat") || __builtin_add_overflow(atom.offset, uint64_t{atom.header_size}, &r.start) ||
         __builtin_add_overflow(atom.offset, atom.observed_size, &r.end) || r.end < r.start)
-      continue;
-    media.push_back(r);
-  }
-  if (media.empty()) return;
+      return std::nullopt;
+    return r;
+  };
+  if (std::none_of(taken.begin(), taken.end(), [&](const TopAtom& a) { return range_of(a).has_value(); })) return;
   std::optional<uint64_t> indexed_end;
-  for (const auto& track : report.tracks) {
-    for (const auto& chunk : track.compact_chunks) {
-      uint64_t end = 0;
-      if (!chunk.total_size || __builtin_add_overflow(chunk.offset, *chunk.total_size, &end)) continue;
-      indexed_end = std::max(indexed_end.value_or(0), end);
-    }
-  }
+  for (const TrackFacts& track : facts.tracks)
+    if (track.indexed_end) indexed_end = std::max(indexed_end.value_or(0), *track.indexed_end);
   uint64_t unindexed = 0;
   const auto add = [&](uint64_t n) {
     if (__builtin_add_overflow(unindexed, n, &unindexed)) unindexed = UINT64_MAX;
   };
-  if (!indexed_end) {
-    for (const Range& r : media) add(r.end - r.start);
-  } else {
-    size_t k = 0;
-    while (k < media.size() && !(media[k].start < *indexed_end && media[k].end >= *indexed_end)) ++k;
-    if (k == media.size()) return;
-    add(media[k].end - *indexed_end);
-    for (size_t later = k + 1; later < media.size(); ++later) add(media[later].end - media[later].start);
+  bool found = !indexed_end;
+  for (const TopAtom& atom : taken) {
+    const std::optional<Range> r = range_of(atom);
+    if (!r) continue;
+    if (found) {
+      add(r->end - r->start);
+    } else if (r->start < *indexed_end && r->end >= *indexed_end) {
+      found = true;
+      add(r->end - *indexed_end);
+    }
   }
+  if (!found) return;
   check.unindexed_media_bytes = unindexed;
 
   std::optional<uint64_t> smallest;
-  for (const auto& track : report.tracks) {
-    if (!track.is_braw_video) continue;
-    for (const auto& sample : track.samples)
-      if (sample.size != 0) smallest = std::min<uint64_t>(smallest.value_or(UINT64_MAX), sample.size);
-  }
+  for (const TrackFacts& track : facts.tracks)
+    if (track.braw && track.smallest_sample) smallest = std::min<uint64_t>(smallest.value_or(UINT64_MAX), *track.smallest_sample);
   if (smallest && unindexed >= std::max(*smallest, kUnindexedMediaThreshold))
     check.issues.emplace_back(kMediaPartiallyIndexed);
+}
+
+void reset(QuickTimeCheck& check) {
+  check.indexed_video_samples.reset();
+  check.unindexed_media_bytes.reset();
+  check.video_duration_ms.reset();
+  check.top_level_atoms.clear();
+  check.issues.clear();
+  check.notes.clear();
+  check.structure_issue_count = 0;
+  check.trailing_zero_bytes = 0;
+  check.parsed = check.complete = check.sample_tables_inspected = false;
 }
 
 }  // namespace
@@ -231,38 +178,64 @@ bool quicktime_family_extension(std::string_view extension) {
   return std::find(kFamily.begin(), kFamily.end(), extension) != kFamily.end();
 }
 
-QuickTimeCheck check_quicktime(const source::ReadAt& file) {
-  const BlockReads view(file);
-  QuickTimeCheck check;
-  auto parsed = container::parse_atoms(view, kQuickTimeMaxDepth, kQuickTimeMaxAtoms);
-  if (!parsed.ok()) {
-    check.issues.emplace_back(kContainerUnparsed);
-    return check;
+struct QuickTimeChecker::State {
+  std::unique_ptr<uint8_t[]> block;
+  FlatIndex flat;
+  std::vector<TopAtom> top;
+  std::vector<uint64_t> issue_offsets;
+  TableFacts tables;
+  // Off in the check made with the parsers, so that it never takes the lean reading.
+  bool lean = true;
+};
+
+QuickTimeChecker::QuickTimeChecker() : state_(std::make_unique<State>()) {}
+QuickTimeChecker::~QuickTimeChecker() = default;
+
+void QuickTimeChecker::check(const source::ReadAt& file, QuickTimeCheck& check) {
+  State& s = *state_;
+  reset(check);
+  const BlockReads view(file, s.block);
+
+  // The lean walk speaks for a sound tree; anything else is the parser's.
+  std::optional<container::AtomReport> report;
+  const bool lean = s.lean && s.flat.walk(view, kQuickTimeMaxDepth, kQuickTimeMaxAtoms);
+  if (lean) {
+    s.flat.top_atoms(s.top);
+    s.issue_offsets.clear();
+  } else {
+    auto parsed = container::parse_atoms(view, kQuickTimeMaxDepth, kQuickTimeMaxAtoms);
+    if (!parsed.ok()) {
+      check.issues.emplace_back(kContainerUnparsed);
+      return;
+    }
+    report = std::move(*parsed);
+    top_atoms_of(*report, s.top, s.issue_offsets);
   }
   check.parsed = true;
-  const container::AtomReport& report = *parsed;
 
-  std::span<const Atom> taken(report.atoms);
-  check.structure_issue_count = report.issues.size();
-  if (!report.atoms.empty()) {
-    if (auto end = zero_padding_start(view, report.atoms.back())) {
+  // The atoms taken into account end where zero padding begins.
+  size_t taken_count = s.top.size();
+  check.structure_issue_count = s.issue_offsets.size();
+  if (!s.top.empty()) {
+    if (auto end = zero_padding_start(view, s.top.back())) {
       check.notes.emplace_back(kTrailingZeroPadding);
       check.trailing_zero_bytes = view.len() - *end;
-      size_t before = 0;
-      while (before < report.atoms.size() && report.atoms[before].offset < *end) ++before;
-      taken = taken.first(before);
-      check.structure_issue_count = static_cast<uint64_t>(std::count_if(
-          report.issues.begin(), report.issues.end(), [&](const auto& i) { return i.offset < *end; }));
+      taken_count = 0;
+      while (taken_count < s.top.size() && s.top[taken_count].offset < *end) ++taken_count;
+      check.structure_issue_count = static_cast<uint64_t>(
+          std::count_if(s.issue_offsets.begin(), s.issue_offsets.end(), [&](uint64_t at) { return at < *end; }));
     }
   }
-  for (const Atom& atom : taken) check.top_level_atoms.push_back(container::atom_type(atom));
+  const std::span<const TopAtom> taken = std::span<const TopAtom>(s.top).first(taken_count);
+  for (const TopAtom& atom : taken) check.top_level_atoms.push_back(prores::printable_fourcc(atom.type));
 
+  // The structure verdict.
   const auto any = [&](auto&& pred) { return std::any_of(taken.begin(), taken.end(), pred); };
-  const bool truncated = any([](const Atom& a) { return a.status == AtomStatus::truncated; });
-  const bool has_mdat = any([](const Atom& a) { return container::has_type(a, "mdat"); });
-  const bool has_moov = any([](const Atom& a) { return container::has_type(a, "moov"); });
+  const bool truncated = any([](const TopAtom& a) { return a.status == AtomStatus::truncated; });
+  const bool has_mdat = any([](const TopAtom& a) { return is(a, "mdat"); });
+  const bool has_moov = any([](const TopAtom& a) { return is(a, "moov"); });
   const bool all_complete =
-      std::all_of(taken.begin(), taken.end(), [](const Atom& a) { return a.status == AtomStatus::complete; });
+      std::all_of(taken.begin(), taken.end(), [](const TopAtom& a) { return a.status == AtomStatus::complete; });
   check.complete = !taken.empty() && all_complete && has_moov && has_mdat && check.structure_issue_count == 0;
   if (!check.complete) {
     const size_t before = check.issues.size();
@@ -273,9 +246,43 @@ QuickTimeCheck check_quicktime(const source::ReadAt& file) {
     if (check.issues.size() == before) check.issues.emplace_back(kContainerIncompleteIssue);
   }
 
-  const bool whole_index = any(
-      [](const Atom& a) { return container::has_type(a, "moov") && a.status == AtomStatus::complete; });
-  if (whole_index) inspect_tables(view, taken, check);
+  // The sample tables, when the index is whole; read lean when the tree was, and by
+  // the parser whenever the lean reading gives up.
+  if (!any([](const TopAtom& a) { return is(a, "moov") && a.status == AtomStatus::complete; })) return;
+  if (!(lean && s.flat.tables(view, taken_count, kQuickTimeMaxSamples, s.tables))) {
+    std::vector<Atom> tree;
+    if (lean) tree = s.flat.tree(taken_count);
+    const std::span<const Atom> atoms = lean ? std::span<const Atom>(tree) : std::span<const Atom>(report->atoms).first(taken_count);
+    auto parsed = sample_table::parse_sample_tables(view, atoms, kQuickTimeMaxSamples);
+    if (!parsed.ok() || parsed->sample_limit_reached) {
+      check.notes.emplace_back(kSampleTablesNotInspected);
+      s.flat.trim();
+      return;
+    }
+    table_facts_of(*parsed, view.len(), s.tables);
+  }
+  s.flat.trim();
+  check.sample_tables_inspected = true;
+  if (s.tables.issues) check.notes.emplace_back(kSampleTableIssues);
+  if (s.tables.tracks.empty()) {
+    check.notes.emplace_back(kNoMediaTracks);
+    return;
+  }
+  judge_tables(s.tables, taken, check);
+}
+
+QuickTimeCheck check_quicktime(const source::ReadAt& file) {
+  QuickTimeChecker checker;
+  QuickTimeCheck check;
+  checker.check(file, check);
+  return check;
+}
+
+QuickTimeCheck check_quicktime_with_parsers(const source::ReadAt& file) {
+  QuickTimeChecker checker;
+  checker.state_->lean = false;
+  QuickTimeCheck check;
+  checker.check(file, check);
   return check;
 }
 

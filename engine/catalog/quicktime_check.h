@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,10 +65,35 @@ struct QuickTimeCheck {
   bool parsed = false;
   bool complete = false;
   bool sample_tables_inspected = false;
+
+  friend bool operator==(const QuickTimeCheck&, const QuickTimeCheck&) = default;
 };
 
 // Judges the file `view` holds from its offset 0 to its length.
 QuickTimeCheck check_quicktime(const source::ReadAt& view);
+
+// The same check for a pass over many files: it keeps its buffers from one file to the next
+// and reads a sound index without building the parsers' trees, so a whole recording costs
+// little more than reading its index. Not for use by two threads at once.
+class QuickTimeChecker {
+ public:
+  QuickTimeChecker();
+  ~QuickTimeChecker();
+  QuickTimeChecker(const QuickTimeChecker&) = delete;
+  QuickTimeChecker& operator=(const QuickTimeChecker&) = delete;
+
+  // Fills `check` (whatever it held before) with the verdict on `view`.
+  void check(const source::ReadAt& view, QuickTimeCheck& check);
+
+ private:
+  friend QuickTimeCheck check_quicktime_with_parsers(const source::ReadAt& view);
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The check made on the atom parser's tree and the sample-table parser's report for every
+// file, sound or not: what the lean reading of a sound index must agree with.
+QuickTimeCheck check_quicktime_with_parsers(const source::ReadAt& view);
 
 // Whether `extension` (lower case) names a QuickTime-family file whose copies get this check.
 bool quicktime_family_extension(std::string_view extension);

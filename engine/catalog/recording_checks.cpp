@@ -141,7 +141,8 @@ class Pass {
 
   void check_quicktime_family(size_t index, const MeteredReads& view) {
     CatalogedFile& f = files_[index];
-    const QuickTimeCheck qc = check_quicktime(view);
+    checker_.check(view, container_);
+    const QuickTimeCheck& qc = container_;
     if (!qc.parsed) return;
     RecordingCheck rc;
     rc.indexed_video_samples = qc.indexed_video_samples;
@@ -543,6 +544,9 @@ class Pass {
   static constexpr size_t kMaxLenders = 50'000;
   std::vector<size_t> lenders_;
   std::vector<size_t> waiting_mxf_;
+  // One checker and one result for every recording, so that their buffers serve the next one.
+  QuickTimeChecker checker_;
+  QuickTimeCheck container_;
 };
 
 }  // namespace

@@ -24,7 +24,9 @@ constexpr uint32_t code(const char (&name)[5]) {
          static_cast<uint32_t>(static_cast<uint8_t>(name[1])) << 16 |
          static_cast<uint32_t>(static_cast<uint8_t>(name[2])) << 8 | static_cast<uint8_t>(name[3]);
 }
-uint32_t code(const FourCC& type) { return bounded::be32(type, 0); }
+uint32_t code(const FourCC& type) {
+  return uint32_t{type[0]} << 24 | uint32_t{type[1]} << 16 | uint32_t{type[2]} << 8 | uint32_t{type[3]};
+}
 
 // Bytes between a container's header and its first child, by type. `meta` is decided from
 // its payload; every type not listed has no children.
@@ -48,12 +50,7 @@ constexpr PrefixRule kChildPrefixes[] = {
 
 bool type_is(const FourCC& type, const char (&name)[5]) { return code(type) == code(name); }
 
-uint64_t table_prefix(const FourCC& type) {
-  const uint32_t wanted = code(type);
-  for (const auto& rule : kChildPrefixes)
-    if (rule.type == wanted) return rule.prefix;
-  return kNoChildren;
-}
+uint64_t table_prefix(const FourCC& type) { return child_prefix(type).value_or(kNoChildren); }
 
 bool printable(uint8_t c) { return c >= 0x20 && c <= 0x7E; }
 
@@ -62,14 +59,6 @@ bool plain_type_byte(uint8_t c) {
   return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// A QuickTime `meta` holds its children directly; an ISO one puts version and flags first.
-// The first 8 payload bytes are taken as a child header when they look like one.
-bool meta_payload_starts_with_child(std::span<const uint8_t, 8> head, uint64_t payload_bytes) {
-  for (size_t k = 4; k < 8; ++k)
-    if (!printable(head[k])) return false;
-  const uint32_t size = bounded::be32(head, 0);
-  return size == 0 || size == 1 || (size >= 8 && size <= payload_bytes);
-}
 
 // The file's last bytes, read a window at a time from the end, so the search for a final
 // `moov` holds one window however long the tail it searches. Small reads that fall inside the
@@ -137,6 +126,30 @@ void member(json::PrettyWriter& out, std::string_view key, const json::Value& va
 }  // namespace
 
 std::string_view status_name(AtomStatus status) { return kAtomStatuses.name(status); }
+
+std::optional<uint64_t> child_prefix(const FourCC& type) {
+  // Asked of every atom a parse meets, so the table is searched by halves.
+  static constexpr auto kByType = [] {
+    std::array<PrefixRule, std::size(kChildPrefixes)> rules{};
+    std::copy(std::begin(kChildPrefixes), std::end(kChildPrefixes), rules.begin());
+    std::sort(rules.begin(), rules.end(), [](const PrefixRule& a, const PrefixRule& b) { return a.type < b.type; });
+    return rules;
+  }();
+  const uint32_t wanted = code(type);
+  const auto found = std::lower_bound(kByType.begin(), kByType.end(), wanted,
+                                      [](const PrefixRule& rule, uint32_t t) { return rule.type < t; });
+  if (found == kByType.end() || found->type != wanted) return std::nullopt;
+  return found->prefix;
+}
+
+// A QuickTime `meta` holds its children directly; an ISO one puts version and flags first.
+// The first 8 payload bytes are taken as a child header when they look like one.
+bool meta_payload_starts_with_child(std::span<const uint8_t, 8> head, uint64_t payload_bytes) {
+  for (size_t k = 4; k < 8; ++k)
+    if (!printable(head[k])) return false;
+  const uint32_t size = bounded::be32(head, 0);
+  return size == 0 || size == 1 || (size >= 8 && size <= payload_bytes);
+}
 
 std::string atom_type(const Atom& atom) { return prores::printable_fourcc(atom.type); }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -114,6 +115,15 @@ common::Result<AtomReport> parse_atoms(const source::ReadAt& source, uint64_t ma
 common::Result<AtomReport> parse_single_region(const source::ReadAt& source, uint64_t start,
                                                uint64_t end, uint64_t max_depth,
                                                uint64_t max_atoms);
+
+// The bytes between a container's header and its first child, by type (version, flags and an
+// entry count for `dref` and `stsd`, the visual fields of a picture sample entry), or
+// nothing for a type without children. `meta` is not in the table: its prefix is decided from
+// its first 8 payload bytes by `meta_payload_starts_with_child`.
+std::optional<uint64_t> child_prefix(const FourCC& type);
+// Whether a `meta` payload of `payload_bytes` starts with a child header (QuickTime) rather
+// than with version and flags (ISO), judged from its first 8 bytes.
+bool meta_payload_starts_with_child(std::span<const uint8_t, 8> head, uint64_t payload_bytes);
 
 // Whether any atom of the trees, searched depth-first, has the printable type `type`.
 bool contains_atom_type(std::span<const Atom> atoms, std::string_view type);

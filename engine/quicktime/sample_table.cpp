@@ -18,8 +18,6 @@ using common::Result;
 using common::Status;
 using container::Atom;
 
-constexpr const char* kBrawEntries[] = {"brhq", "brxq", "brst", "brlt", "brvl", "brvm"};
-
 std::string where(const Atom& atom) {
   return container::atom_type(atom) + " atom @ 0x" + source::hex_offset(atom.offset);
 }
@@ -337,7 +335,7 @@ Status parse_track(const TrackInput& in, const Atom& trak, TrackSampleTable& tra
     for (const auto& entry : stsd->children) track.sample_entries.push_back(container::atom_type(entry));
   if (track.handler_type == "vide")
     for (const auto& entry : track.sample_entries)
-      for (const char* braw : kBrawEntries)
+      for (std::string_view braw : kBrawSampleEntries)
         if (entry == braw) track.is_braw_video = true;
 
   const Atom* stbl = find_descendant(trak.children, "stbl");

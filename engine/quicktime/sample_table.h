@@ -13,6 +13,7 @@
 // The records point to nothing: a report outlives the atom tree and the source it came from.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -30,6 +31,8 @@
 namespace sample_table {
 
 inline constexpr std::string_view kNormalizationScope = "all_tracks_compact_braw_video_samples_expanded";
+// The sample entry types of BRAW video; a video track with one of them has its samples expanded.
+inline constexpr std::array<std::string_view, 6> kBrawSampleEntries = {"brhq", "brxq", "brst", "brlt", "brvl", "brvm"};
 // The most indexed samples a subcommand lets the tables hold.
 inline constexpr uint64_t kMaxSupportedIndexedSamples = 1'000'000;
 

@@ -3,12 +3,15 @@
 // the checked duration arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/catalog/quicktime_check.h"
+#include "support/data_file.h"
+#include "support/gz_fixture.h"
 #include "support/memory_source.h"
 #include "support/movie_builder.h"
 
@@ -254,6 +257,80 @@ TEST(QuickTimeCheck, UnindexedBrawMediaAgainstItsThreshold) {
     EXPECT_TRUE(r.complete);
     EXPECT_EQ(r.unindexed_media_bytes, c.unindexed);
     EXPECT_EQ(r.issues, c.issues);
+  }
+}
+
+// The lean reading of a sound index and the parsers must give the same verdict on any bytes:
+// the committed recordings and the builders' movies as they are, with a spread of the bytes of
+// their index damaged three ways, and with a read failing inside it.
+TEST(QuickTimeCheck, LeanReadingAgreesWithTheParsers) {
+  mb::TrackSpec sound;
+  sound.handler = "soun";
+  sound.sample_entries = {mb::sound_entry({.type = "in24", .version = 1, .channels = 2, .sample_size_bits = 16,
+                                           .bytes_per_frame = 6})};
+  sound.tables = mb::chunk_tables({.chunk_offsets = {36, 10'000'000}, .samples_per_chunk = {4, 2},
+                                   .sample_sizes = {1, 1, 1, 1, 1, 1}, .wide_offsets = true});
+  mb::TrackSpec timecode;
+  timecode.handler = "tmcd";
+  timecode.sample_entries = {mb::timecode_entry()};
+  timecode.tables = mb::chunk_tables({.chunk_offsets = {20}, .samples_per_chunk = {1}, .sample_sizes = {4}});
+  mb::BrawMovieSpec braw;
+  braw.frame_bytes = {Bytes(3000, 1), Bytes(2000, 2), Bytes(4000, 3), Bytes(1000, 4)};
+  braw.samples_per_chunk = 2;
+  braw.large_mdat = true;
+  braw.extra_tracks = [&](uint64_t) { return std::vector<mb::TrackSpec>{sound, timecode}; };
+  mb::BrawMovieSpec cut_index = braw;
+  cut_index.wide_offsets = true;
+  cut_index.extra_tracks = nullptr;
+  cut_index.edit_video_track = [](mb::TrackSpec& video, const mb::Movie& layout) {
+    video.tables = mb::chunk_tables({.chunk_offsets = {layout.sample_offsets[0]}, .samples_per_chunk = {2},
+                                     .sample_sizes = {layout.sample_sizes[0], layout.sample_sizes[1]}});
+  };
+  const Bytes mvex = mb::container("mvex", {mb::full_atom("trex", 0, Bytes(20, 0))});
+  const Bytes meta = mb::container("meta", {mb::hdlr("mdta"), mb::atom("keys", Bytes(8, 0))});
+
+  struct File {
+    std::string name;
+    Bytes bytes;
+  };
+  const std::vector<File> files = {
+      {"whole movie", movie({.samples = 12, .sample_size = 10})},
+      {"index first", movie({.samples = 12, .sample_size = 10, .moov_first = true})},
+      {"fragmented", movie({.samples = 3, .declared_count = 0, .moov_children = {mvex, meta}})},
+      {"sound and timecode", movie({.samples = 3, .more_tracks = {sound, timecode}})},
+      {"braw", mb::braw_movie(braw).bytes},
+      {"braw with an index cut short", mb::braw_movie(cut_index).bytes},
+      {"h264 mov", load_gz_fixture("video/avc_main.mov.gz")},
+      {"h264 and aac mp4", load_gz_fixture("lost_index/avc_aac.mp4.gz")},
+      {"fragmented mp4", load_gz_fixture("carve/card_fragmented.mp4.gz")},
+      {"h265 mp4", load_gz_fixture("carve/card_h265.mp4.gz")},
+      {"prores mov", test_support::read_data_file("carve/prores_hq.mov")},
+  };
+  const auto same = [](const MemorySource& source) {
+    return file_catalog::check_quicktime(source) == file_catalog::check_quicktime_with_parsers(source);
+  };
+  for (const File& f : files) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(same(MemorySource(f.bytes)));
+    const auto found = std::search(f.bytes.begin(), f.bytes.end(), std::begin("moov"), std::end("moov") - 1);
+    ASSERT_NE(found, f.bytes.end());
+    const size_t moov = static_cast<size_t>(found - f.bytes.begin()) - 4;
+    const size_t moov_end = std::min(f.bytes.size(), moov + (size_t{f.bytes[moov]} << 24 | size_t{f.bytes[moov + 1]} << 16 |
+                                                                 size_t{f.bytes[moov + 2]} << 8 | f.bytes[moov + 3]));
+    // An odd step meets every byte position of a field in turn: sizes, counts and types alike.
+    const size_t step = (moov_end - moov) / 120 | 1;
+    for (size_t at = moov; at < moov_end; at += step) {
+      for (const uint8_t value : {uint8_t{0}, uint8_t{0xFF}, static_cast<uint8_t>(f.bytes[at] ^ 1)}) {
+        Bytes damaged = f.bytes;
+        damaged[at] = value;
+        if (!same(MemorySource(std::move(damaged)))) ADD_FAILURE() << "byte " << at << " set to " << int{value};
+      }
+      if ((at - moov) % (step * 16) == 0) {
+        MemorySource failing(f.bytes);
+        failing.failing_offset = at;
+        if (!same(failing)) ADD_FAILURE() << "a read failing at " << at;
+      }
+    }
   }
 }
 
