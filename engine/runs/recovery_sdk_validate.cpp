@@ -161,29 +161,6 @@ Result<struct stat> status_of(const std::string& path) {
   return st;
 }
 
-// The report as the JSON reader takes it: read from its start to the length it had when opened,
-// every byte hashed on the way, so the digest compared after the parse is of the bytes parsed.
-class HashedSourceBytes final : public json::ByteSource {
- public:
-  explicit HashedSourceBytes(const source::ReadAt& file) : file_(file) {}
-  Result<size_t> read(std::span<uint8_t> buffer) override {
-    const uint64_t left = file_.len() - at_;
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
-    if (n == 0) return size_t{0};
-    TRY(file_.read_exact_at(at_, buffer.first(n)));
-    hash_.update(buffer.data(), n);
-    at_ += n;
-    return n;
-  }
-  uint64_t consumed() const { return at_; }
-  std::string digest() { return common::to_hex(hash_.finish()); }
-
- private:
-  const source::ReadAt& file_;
-  uint64_t at_ = 0;
-  common::Sha256 hash_;
-};
-
 // The file behind the held handle is still the one hashed at the start: the same length (bytes
 // appended would escape a digest over the first length) and the same digest.
 common::Status check_unchanged(const source::FileSource& file, const std::string& sha256) {
@@ -193,6 +170,16 @@ common::Status check_unchanged(const source::FileSource& file, const std::string
 }
 
 }  // namespace
+
+Result<size_t> HashedSourceBytes::read(std::span<uint8_t> buffer) {
+  const uint64_t left = file_.len() - at_;
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
+  if (n == 0) return size_t{0};
+  TRY(file_.read_exact_at(at_, buffer.first(n)));
+  hash_.update(buffer.data(), n);
+  at_ += n;
+  return n;
+}
 
 Result<ReadSynthesisReport> read_synthesis_report(const source::ReadAt& report) {
   HashedSourceBytes bytes(report);

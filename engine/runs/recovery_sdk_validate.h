@@ -16,6 +16,8 @@
 #include "common/json.h"
 #include "common/json_record.h"
 #include "common/result.h"
+#include "common/sha256.h"
+#include "common/json_stream.h"
 #include "engine/runs/run_output.h"
 #include "engine/sources/source.h"
 
@@ -199,6 +201,21 @@ constexpr auto json_record(json::tag<SynthesisReportInput>) {
                          json::required("post_validation", &R::post_validation))
       .objects_only();
 }
+
+// A file read as the JSON reader takes it: from its start to the length it had when opened,
+// every byte hashed on the way, so the digest compared after the parse is of the bytes parsed.
+class HashedSourceBytes final : public json::ByteSource {
+ public:
+  explicit HashedSourceBytes(const source::ReadAt& file) : file_(file) {}
+  common::Result<size_t> read(std::span<uint8_t> buffer) override;
+  uint64_t consumed() const { return at_; }
+  std::string digest() { return common::to_hex(hash_.finish()); }
+
+ private:
+  const source::ReadAt& file_;
+  uint64_t at_ = 0;
+  common::Sha256 hash_;
+};
 
 // The report read as a stream through `report` (its whole length; the per-frame lists passed
 // over unbuilt), with the SHA-256 of the very bytes parsed. A reader fault fails with "synthesis

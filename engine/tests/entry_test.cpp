@@ -92,7 +92,7 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
   std::vector<std::string_view> expected = {
       "synthesize-video-only", "synthesize-with-sound",
-      "execute-synthesis", "render-watermarked-preview"};
+      "execute-synthesis"};
   EXPECT_EQ(cli::unavailable_subcommands(), expected);
   // The dispatch table and the definitions list the same subcommands in the same order.
   auto def = cli::build_definitions();
