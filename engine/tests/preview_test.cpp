@@ -565,23 +565,22 @@ TEST_F(PreviewCommand, RefusalsLeaveNoPreviewFolder) {
     std::function<void(PreviewCommand&)> damage;
     std::string message;
   };
-  auto synthesis_set = [](std::initializer_list<std::string_view> path, json::Value value) {
-    return [path = std::vector<std::string_view>(path), value](PreviewCommand& t) {
-      json::Value doc = json::parse(read_file(t.synthesis_path)).value();
+  // One member of a report file rewritten, at a member path such as {"safety", "passed"}.
+  auto member_set = [](std::string PreviewCommand::*file, std::initializer_list<std::string_view> path,
+                       json::Value value) {
+    return [file, path = std::vector<std::string_view>(path), value](PreviewCommand& t) {
+      json::Value doc = json::parse(read_file(t.*file)).value();
       json::Value* at = &doc;
       for (size_t i = 0; i + 1 < path.size(); ++i) at = at->find(path[i]);
       at->set(std::string(path.back()), value);
-      ScratchDir::write_at(t.synthesis_path, json::write_pretty(doc));
+      ScratchDir::write_at(t.*file, json::write_pretty(doc));
     };
   };
-  auto sdk_set = [](std::initializer_list<std::string_view> path, json::Value value) {
-    return [path = std::vector<std::string_view>(path), value](PreviewCommand& t) {
-      json::Value doc = json::parse(read_file(t.sdk_path)).value();
-      json::Value* at = &doc;
-      for (size_t i = 0; i + 1 < path.size(); ++i) at = at->find(path[i]);
-      at->set(std::string(path.back()), value);
-      ScratchDir::write_at(t.sdk_path, json::write_pretty(doc));
-    };
+  auto synthesis_set = [&](std::initializer_list<std::string_view> path, json::Value value) {
+    return member_set(&PreviewCommand::synthesis_path, path, std::move(value));
+  };
+  auto sdk_set = [&](std::initializer_list<std::string_view> path, json::Value value) {
+    return member_set(&PreviewCommand::sdk_path, path, std::move(value));
   };
   auto frame_set = [](std::string key, json::Value value) {
     return [key, value](PreviewCommand& t) {
@@ -593,7 +592,6 @@ TEST_F(PreviewCommand, RefusalsLeaveNoPreviewFolder) {
   auto picture = [](std::string bytes, std::string extra = "") {
     return [bytes, extra](PreviewCommand& t) { t.pictures(t.dir.write("bad.ppm", bytes), extra); };
   };
-  const std::string frame_ppm = solid_ppm(1920, 1080, 200, 100, 50);
   const std::vector<Case> cases = {
       {"no acknowledgement, all else wrong too",
        [](PreviewCommand& t) {
