@@ -613,6 +613,12 @@ TEST_F(PreviewCommand, RefusalsLeaveNoPreviewFolder) {
        "preview source is not a regular file"},
       {"synthesis report empty", [](PreviewCommand& t) { ScratchDir::write_at(t.synthesis_path, ""); },
        "preview input is not a bounded regular file"},
+      // Over their bounds, refused on their size alone (the files are sparse).
+      {"synthesis report over its bound",
+       [](PreviewCommand& t) { fs::resize_file(t.synthesis_path, rp::kSynthesisReportMaxBytes + 1); },
+       "preview input is not a bounded regular file"},
+      {"SDK report over its bound", [](PreviewCommand& t) { fs::resize_file(t.sdk_path, 33'554'433); },
+       "preview input is not a bounded regular file"},
       {"synthesis report missing", [](PreviewCommand& t) { t.args.synthesis_report = t.dir.file("none"); },
        "cannot resolve preview input"},
       {"synthesis report not JSON", [](PreviewCommand& t) { ScratchDir::write_at(t.synthesis_path, "{\"a\": "); },
