@@ -522,6 +522,9 @@ Result<WatermarkedPreviewReport> render_into_directory(const RenderInputs& in) {
   WatermarkedPreviewReport report;
   const rsv::HelperProgram helper{in.sdk_helper.file->descriptor(), in.sdk_helper.canonical_path};
   uint64_t png_total = 0;
+  // What the PNGs may take: the ceiling less what is held back for the report.
+  const uint64_t budget =
+      in.maximum_output_bytes > kReportReserveBytes ? in.maximum_output_bytes - kReportReserveBytes : 0;
   for (size_t n = 0; n < in.indices.size(); ++n) {
     const uint64_t i = in.indices[n];
     const std::string ppm_path = in.output_directory + "/.frame-" + three_digits(n) + ".ppm.partial";
@@ -550,7 +553,7 @@ Result<WatermarkedPreviewReport> render_into_directory(const RenderInputs& in) {
     const source::FileSource png = TRY(source::FileSource::open(png_path));
     if (__builtin_add_overflow(png_total, png.len(), &png_total))
       return refused("preview output byte count overflow", ErrorKind::overflow);
-    if (png_total > in.maximum_output_bytes - kReportReserveBytes)
+    if (png_total > budget)
       return refused("watermarked previews exceed the configured output ceiling", ErrorKind::limit_exceeded);
     report.frames.push_back(PreviewFrame{n, i, json::lossy_utf8(png_path), png.len(), TRY(analysis::sha256(png)),
                                          answer.decoded, answer.processed, true});
