@@ -680,6 +680,8 @@ TEST_F(PreviewCommand, RefusalsLeaveNoPreviewFolder) {
       {"empty PPM", picture(""), bad_ppm_size},
       {"no picture", [](PreviewCommand& t) { t.dir.write("clip.braw.scenario", "print " + t.answer + "\n"); },
        "No such file or directory"},
+      {"picture a folder",
+       [](PreviewCommand& t) { t.dir.write("clip.braw.scenario", "mkdir-ppm\nprint " + t.answer + "\n"); }, bad_ppm_size},
       {"P3 picture", picture("P3\n1 1\n255\n0 0 0\n"), "SDK preview is not an 8-bit RGB (P6, maxval 255) PPM"},
       {"CR LF after the maximum", picture("P6\n1 1\n255\r\nabc"),
        "SDK preview PPM pixel size does not match its dimensions"},

@@ -3,6 +3,7 @@
 // ("<clip>.scenario"), one command a line, in order; a line "@N command" applies only to frame N.
 //   print FILE          the file to standard output, "{clip}", "{frame}" and "{ppm}" replaced
 //   copy FILE           the file to the "--output-ppm" path (picture mode)
+//   mkdir-ppm           a folder at the "--output-ppm" path
 //   stdout-bytes N      N spaces to standard output      stderr-bytes N   N bytes to standard error
 //   slow-stdout N       N spaces in 4 KiB pieces, 2 ms apart
 //   endless-stdout      spaces without end
@@ -12,6 +13,7 @@
 //                       added; tab-separated)
 // Without an exit the program ends with status 0.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
       words >> file;
       std::ifstream in(file, std::ios::binary);
       std::ofstream(ppm, std::ios::binary) << in.rdbuf();
+    } else if (command == "mkdir-ppm") {
+      ::mkdir(ppm.c_str(), 0755);
     } else if (command == "stdout-bytes" || command == "stderr-bytes") {
       size_t n = 0;
       words >> n;
