@@ -20,6 +20,7 @@
 #include "engine/cli/profile_reference_audio_command.h"
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/cli/rebuild_r3d_command.h"
+#include "engine/cli/render_watermarked_preview_command.h"
 #include "engine/cli/rebuild_crm_command.h"
 #include "engine/cli/rebuild_h26x_command.h"
 #include "engine/cli/rebuild_nev_command.h"
@@ -57,7 +58,7 @@ const std::vector<Arm>& dispatch_table() {
       {"execute-extraction", execute_extraction_arm},
       {"execute-synthesis"},
       {"execute-sdk-validation", execute_sdk_validation_arm},
-      {"render-watermarked-preview"},
+      {"render-watermarked-preview", render_watermarked_preview_arm},
       {"local-job-create", local_job_create_arm},
       {"local-job-run", local_job_run_arm},
       {"local-job-status", local_job_status_arm},

@@ -1,7 +1,9 @@
 // A stand-in for the SDK frame validator in the engine's tests: it takes the validator's
 // command line and follows a scenario file that the test writes beside the clip
 // ("<clip>.scenario"), one command a line, in order; a line "@N command" applies only to frame N.
-//   print FILE          the file to standard output, "{clip}" and "{frame}" replaced
+//   print FILE          the file to standard output, "{clip}", "{frame}" and "{ppm}" replaced
+//   copy FILE           the file to the "--output-ppm" path (picture mode)
+//   mkdir-ppm           a folder at the "--output-ppm" path
 //   stdout-bytes N      N spaces to standard output      stderr-bytes N   N bytes to standard error
 //   slow-stdout N       N spaces in 4 KiB pieces, 2 ms apart
 //   endless-stdout      spaces without end
@@ -11,6 +13,7 @@
 //                       added; tab-separated)
 // Without an exit the program ends with status 0.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,11 +44,12 @@ std::string replaced(std::string text, const std::string& key, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string clip, frame;
+  std::string clip, frame, ppm;
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--clip") clip = argv[i + 1];
     if (a == "--reference-frame") frame = argv[i + 1];
+    if (a == "--output-ppm") ppm = argv[i + 1];
   }
   std::ifstream scenario(clip + ".scenario");
   if (!scenario) {
@@ -67,7 +71,14 @@ int main(int argc, char** argv) {
       std::ifstream in(file, std::ios::binary);
       std::stringstream text;
       text << in.rdbuf();
-      write_all(1, replaced(replaced(text.str(), "{clip}", clip), "{frame}", frame));
+      write_all(1, replaced(replaced(replaced(text.str(), "{clip}", clip), "{frame}", frame), "{ppm}", ppm));
+    } else if (command == "copy") {
+      std::string file;
+      words >> file;
+      std::ifstream in(file, std::ios::binary);
+      std::ofstream(ppm, std::ios::binary) << in.rdbuf();
+    } else if (command == "mkdir-ppm") {
+      ::mkdir(ppm.c_str(), 0755);
     } else if (command == "stdout-bytes" || command == "stderr-bytes") {
       size_t n = 0;
       words >> n;
