@@ -12,6 +12,7 @@
 #include "helper-protocol/constants.h"
 #include "helper-protocol/status.h"
 #include "helper/device_preparation.h"
+#include "helper/source_protection_service.h"
 #include "helper/trust.h"
 #include "platform/logger.h"
 #include "platform/peer_process.h"
@@ -36,6 +37,8 @@ struct HelperContext {
   std::filesystem::path sysRoot = "/sys";
   std::shared_ptr<platform::MountTable> mounts = std::make_shared<platform::LinuxMountTable>();
   DeviceTimeLimits deviceTimeLimits;
+  // The source protection the handlers call; the process's shared one when not set.
+  SourceProtectionService* protection = nullptr;
 
   HelperContext(Installation installation, std::optional<std::string> codeDirectoryHash, uint32_t effectiveUserId,
                 platform::PeerProcesses& peers, platform::Logger& logger)
@@ -89,8 +92,17 @@ class HelperConnectionService {
   // Entry 2: the reply's bytes. Takes no lock and no lease; every failure is the one refusal,
   // logged as "Read-only open verification refused: " and the failure.
   std::string verifyReadOnlyOpen(std::string_view request);
+  // Entry 23: the reply's bytes. Takes no process-wide lock; every reply lists only the
+  // caller's protected sources.
+  std::string sourceProtection(std::string_view request);
 
  private:
+  SourceProtectionService& protection();
+  // The protect action: the trusted preflight of the identity, its checks, the qualifying
+  // volumes and the service's protection.
+  HelperOutcome<helper_protocol::HelperSourceProtectionResponse> protectSource(
+      const helper_protocol::HelperSourceProtectionRequest& request);
+
   Caller caller() const { return Caller{callerUserId_, callerProcessId_, pidfd_.get()}; }
 
   HelperContext& context_;
