@@ -12,8 +12,12 @@
 
 #include <fstream>
 
+#include "helper-protocol/helper_json.h"
+#include "helper/connection_service.h"
 #include "helper/source_protection_service.h"
+#include "support/bundle.h"
 #include "support/partitioned_loop.h"
+#include "support/preflight_report.h"
 #include "support/scratch_dir.h"
 
 namespace helper {
@@ -181,6 +185,72 @@ TEST_F(ProtectionOnLoop, TheRuleProgramMakesAListedIdentitysDiskReadOnly) {
   EXPECT_EQ(runRuleProgram("0000-1111\n1A2B-3C4D\n", partition(), "1a2b-3c4d"), 0);
   EXPECT_TRUE(diskReadOnly());
   EXPECT_NE(loop_->mountPartition(mountPoint_.path(), true), 0);
+}
+
+// The operation through a connection whose trusted engine answers the preflight of the loop
+// disk with a report the test writes.
+class ProtectionHandlerOnLoop : public ProtectionOnLoop {
+ protected:
+  void SetUp() override {
+    ProtectionOnLoop::SetUp();
+    if (!loop_) return;
+    bundle_ = helper_test::TestBundle::underRun();
+    const std::string app = scratch_.write("app", "application bytes");
+    bundle_->install(app, app, app);
+    bundle_->installEngineStandIn(DOVRIN_ENGINE_STANDIN, DOVRIN_ENGINE_PROGRAM, "");
+    peers_.executablePathText = bundle_->application();
+    peers_.executableFile = bundle_->application();
+    context_ = std::make_unique<HelperContext>(Installation::of(bundle_->helper()), std::string(40, 'b'), 0, peers_,
+                                               logger_);
+    context_->protection = service_.get();
+    service_->start(&events_);
+  }
+  // The preflight the engine gives from now on: the loop disk with its partition.
+  void answerPreflight(const std::string& volumeIdentity) {
+    helper_test::PreflightReport report;
+    report.identity = report.requested = kIdentity;
+    report.disk = loop_->disk();
+    report.rawPath = loop_->path();
+    report.sizeBytes = 16 << 20;
+    report.volumes = {{partition(), mounted().has_value(), volumeIdentity}};
+    std::ofstream(bundle_->engineScenario()) << "physical-device-preflight\tprint-out\t" << report.json() << "\n";
+  }
+  helper_protocol::HelperSourceProtectionResponse protectThroughConnection(uint64_t size) {
+    namespace json = helper_protocol::HelperJSON;
+    using helper_protocol::HelperSourceProtectionRequest;
+    HelperConnectionService connection(*context_, 1000, 4242, platform::UniqueFd(::open("/dev/null", O_RDONLY)));
+    const auto request = HelperSourceProtectionRequest::make(HelperSourceProtectionRequest::Action::protect,
+                                                             kIdentity, size, std::nullopt, std::nullopt);
+    auto reply = json::decode<helper_protocol::HelperSourceProtectionResponse>(
+        connection.handle(helper_protocol::Operation::sourceProtection, json::encode(request).value()));
+    EXPECT_TRUE(reply.ok());
+    return reply.ok() ? reply.value() : helper_protocol::HelperSourceProtectionResponse{};
+  }
+
+  std::unique_ptr<helper_test::TestBundle> bundle_;
+  platform::TestPeerProcesses peers_;
+  std::unique_ptr<HelperContext> context_;
+};
+
+TEST_F(ProtectionHandlerOnLoop, ProtectChecksThePreflightAndItsVolumeIdentities) {
+  ASSERT_EQ(loop_->mountPartition(mountPoint_.path(), true), 0);
+  answerPreflight("");
+  const auto withoutIdentity = protectThroughConnection(16 << 20);
+  EXPECT_EQ(withoutIdentity.errorCode, "no_volume_identity");
+  EXPECT_TRUE(withoutIdentity.protectedSources.empty());
+
+  answerPreflight("1a2b-3c4d");
+  const auto otherSize = protectThroughConnection(32 << 20);
+  EXPECT_EQ(otherSize.errorCode, "protection_refused");
+  EXPECT_FALSE(diskReadOnly());
+  EXPECT_FALSE(mounted()->read_only);
+
+  const auto protectedReply = protectThroughConnection(16 << 20);
+  EXPECT_FALSE(protectedReply.errorCode);
+  ASSERT_EQ(protectedReply.protectedSources.size(), 1u);
+  EXPECT_EQ(protectedReply.protectedSources[0].volumeUUIDs, std::vector<std::string>{kVolumeIdentity});
+  EXPECT_TRUE(mounted()->read_only);
+  EXPECT_TRUE(diskReadOnly());
 }
 
 }  // namespace
