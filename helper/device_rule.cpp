@@ -33,18 +33,7 @@ std::optional<std::string> readState(const DeviceRulePaths& paths) {
   if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || !trusted(status, paths.owner) ||
       status.st_size < 0 || static_cast<uint64_t>(status.st_size) > kStateLimitBytes)
     return std::nullopt;
-  std::string text(kStateLimitBytes + 1, '\0');
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::read(fd.get(), text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (done > kStateLimitBytes) return std::nullopt;
-  text.resize(done);
-  return text;
+  return readWholeFile(fd.get(), kStateLimitBytes);
 }
 
 }  // namespace

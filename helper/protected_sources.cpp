@@ -49,6 +49,21 @@ common::Status replaceFile(const std::filesystem::path& target, std::string_view
 
 }  // namespace
 
+std::optional<std::string> readWholeFile(int fd, size_t limit) {
+  std::string text(limit + 1, '\0');
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (done > limit) return std::nullopt;
+  text.resize(done);
+  return text;
+}
+
 bool validVolumeIdentity(std::string_view identity) {
   if (identity.empty() || identity.size() > 64) return false;
   for (char c : identity) {
@@ -86,19 +101,9 @@ std::vector<HelperProtectedSource> loadProtectedSources(const ProtectedSourcePat
       (status.st_mode & 077) != 0 || status.st_size < 0 ||
       static_cast<uint64_t>(status.st_size) > maximumProtectedListBytes)
     return {};
-  // One byte more than the limit is asked for, so that a file that grew since is refused too.
-  std::string text(maximumProtectedListBytes + 1, '\0');
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::read(fd.get(), text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {};
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  if (done > maximumProtectedListBytes) return {};
-  text.resize(done);
-  auto sources = decodeProtectedSources(text);
+  const auto text = readWholeFile(fd.get(), maximumProtectedListBytes);
+  if (!text) return {};
+  auto sources = decodeProtectedSources(*text);
   return sources.ok() ? std::move(sources).value() : std::vector<HelperProtectedSource>{};
 }
 

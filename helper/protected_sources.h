@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ using helper_protocol::HelperProtectedSource;
 // A volume identity the helper protects by: 1 to 64 bytes of ASCII hexadecimal digits and "-"
 // (a UUID, or a FAT/exFAT serial such as "1A2B-3C4D").
 bool validVolumeIdentity(std::string_view identity);
+
+// The whole content of the open file `fd`, or nothing when reading fails or it holds more
+// than `limit` bytes (one byte more is asked for, so that a file that grew is refused too).
+std::optional<std::string> readWholeFile(int fd, size_t limit);
 
 // The largest list file read.
 inline constexpr uint64_t maximumProtectedListBytes = 999'999;

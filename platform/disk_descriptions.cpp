@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/block_device.h"
 #include "platform/disk_name.h"
 #include "platform/unique_fd.h"
 
@@ -84,17 +85,7 @@ common::Result<DiskDescription> LinuxDiskDescriptions::describe(std::string_view
 }
 
 common::Result<std::vector<std::string>> LinuxDiskDescriptions::volumes(std::string_view wholeDisk) const {
-  TRY(check_whole_disk_name(wholeDisk, paths_.sys_root));
-  const std::filesystem::path folder = paths_.sys_root / "block" / std::string(wholeDisk);
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    struct stat st {};
-    if (is_disk_name(name) && ::lstat((it->path() / "partition").c_str(), &st) == 0) names.push_back(name);
-  }
-  if (ec) return Error::from_errno(ec.value(), "listing " + folder.string());
-  std::sort(names.begin(), names.end());
+  auto names = TRY(LinuxBlockDevices(paths_.sys_root).partitions(wholeDisk));
   if (names.empty()) names.emplace_back(wholeDisk);
   return names;
 }
