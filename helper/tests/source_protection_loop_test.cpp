@@ -134,6 +134,8 @@ TEST_F(ProtectionOnLoop, AVolumeWithAFileOpenForWritingStaysWritable) {
 TEST_F(ProtectionOnLoop, AConnectWindowHoldsANewDiskUntilItsVolumeIsFreed) {
   service_->start(&events_);
   ASSERT_TRUE(service_->setConnectWindow(60));
+  // Attached again: it appears inside the window.
+  events_.remove(loop_->disk());
   events_.add(loop_->disk());
   EXPECT_TRUE(diskReadOnly());
   EXPECT_EQ(service_->windowVolumeList(), std::vector<std::string>{partition()});

@@ -166,6 +166,7 @@ TEST_F(Protection, ConnectWindowHoldsNewDisksUntilFreedOrClosed) {
   attach("sdb", {"1a2b-3c4d"});  // attached before the window
   service_->start(&events_);
   mount("sdb1");
+  clock_ += 1;
   const auto until = service_->setConnectWindow(900);
   ASSERT_TRUE(until);
   EXPECT_EQ(*until, clock_ + 900);
