@@ -54,11 +54,14 @@ common::Status addDevice(const std::filesystem::path& folder, const std::string&
 common::Result<std::vector<Mount>> LinuxMountTable::list() const {
   std::ifstream in(mountinfo_, std::ios::binary);
   if (!in) return Error::from_errno(errno ? errno : ENOENT, "reading " + mountinfo_.string());
-  std::string text(static_cast<size_t>(kMountinfoLimitBytes) + 1, '\0');
-  in.read(text.data(), kMountinfoLimitBytes + 1);
-  if (in.gcount() > kMountinfoLimitBytes)
-    return Error("reading " + mountinfo_.string() + ": longer than 64 MiB", ErrorKind::limit_exceeded);
-  text.resize(static_cast<size_t>(in.gcount()));
+  // Read as it comes: the table is a few KiB, and the watcher reads it on every change.
+  std::string text;
+  char buffer[16384];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    if (static_cast<std::streamsize>(text.size()) + in.gcount() > kMountinfoLimitBytes)
+      return Error("reading " + mountinfo_.string() + ": longer than 64 MiB", ErrorKind::limit_exceeded);
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+  }
   return TRY_CTX(linux_disk::parse_mountinfo(text), "reading " + mountinfo_.string());
 }
 
