@@ -22,9 +22,8 @@
 #include <vector>
 
 #include "helper/source_protection_service.h"
-#include "support/run_program.h"
-
-using bench_support::run_program;
+#include "support/partitioned_loop.h"
+#include "support/protection_layers.h"
 
 namespace {
 
@@ -54,28 +53,16 @@ std::string identity(uint64_t n) {
 // Milliseconds per change of `changes` new writable mounts, each of a disk that appeared
 // before any window, judged with `protectedCount` protected identities.
 double judgementMs(size_t protectedCount, size_t changes, const std::filesystem::path& state) {
-  auto blocks = std::make_shared<platform::TestBlockDevices>();
-  auto mounts = std::make_shared<platform::TestMountTable>();
-  auto disks = std::make_shared<platform::TestDiskDescriptions>();
-  platform::RecordingLogger logger;
-  SourceProtectionPlatform platform;
-  platform.blockDevices = blocks;
-  platform.mounts = mounts;
-  platform.disks = disks;
-  platform.logger = &logger;
-  platform.paths.folder = state;
-  platform.paths.identities.clear();
-  platform.paths.owner = ::geteuid();
-  platform.mountinfo.clear();
-  SourceProtectionService service(std::move(platform));
+  helper_test::ProtectionLayers layers;
+  SourceProtectionService service(layers.platform(state));
   platform::TestDiskEvents events;
   service.start(&events);
   for (size_t k = 0; k < protectedCount; ++k)
     service.protect(identity(k), 1 << 20, {{"sdp" + std::to_string(k), serial(k), false}}, 1000);
   for (size_t k = 0; k < changes; ++k) {
     const std::string disk = "sdx" + std::to_string(k);
-    disks->addDisk(disk, {serial(1'000'000 + k)});
-    blocks->flags[disk] = false;
+    layers.disks->addDisk(disk, {serial(1'000'000 + k)});
+    layers.blocks->flags[disk] = false;
   }
   double total = 0;
   for (size_t k = 0; k < changes; ++k) {
@@ -84,7 +71,7 @@ double judgementMs(size_t protectedCount, size_t changes, const std::filesystem:
     m.device_number = "8:" + std::to_string(k);
     m.mount_point = "/media/v" + std::to_string(k);
     m.source = "/dev/sdx" + std::to_string(k) + "1";
-    mounts->mounts.push_back(m);
+    layers.mounts->mounts.push_back(m);
     const auto start = BenchClock::now();
     service.mountTableChanged();
     total += std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
@@ -92,36 +79,6 @@ double judgementMs(size_t protectedCount, size_t changes, const std::filesystem:
   std::filesystem::remove_all(state);
   return total / static_cast<double>(changes);
 }
-
-// A 16 MiB image with one ext4 file system on the whole of it, attached writable.
-struct Loop {
-  std::string image, disk;
-  ~Loop() {
-    if (!disk.empty()) run_program({"/usr/sbin/losetup", "--detach", "/dev/" + disk});
-    if (!image.empty()) ::unlink(image.c_str());
-  }
-};
-
-// Sysfs as it is, with the loop disk counted as external and carrying `volume` as its identity.
-class Tagged final : public platform::DiskDescriptions {
- public:
-  Tagged(std::string disk, std::string volume) : disk_(std::move(disk)), volume_(std::move(volume)) {}
-  common::Result<platform::DiskDescription> describe(std::string_view name) const override {
-    auto d = TRY(real_.describe(name));
-    if (d.wholeDisk == disk_) {
-      d.external = true;
-      d.volumeIdentity = volume_;
-    }
-    return d;
-  }
-  common::Result<std::vector<std::string>> volumes(std::string_view d) const override { return real_.volumes(d); }
-  common::Result<std::vector<std::string>> wholeDisks() const override { return real_.wholeDisks(); }
-  common::Result<std::string> medium(std::string_view d) const override { return real_.medium(d); }
-
- private:
-  std::string disk_, volume_;
-  platform::LinuxDiskDescriptions real_;
-};
 
 bool isReadOnlyMount(const std::string& source) {
   platform::LinuxMountTable table;
@@ -145,29 +102,18 @@ int main() {
     ok &= check("  against ten protected identities (ratio)", many / few, 4.0, "x");
   }
 
-  Loop loop;
   std::string why;
-  if (::geteuid() != 0) why = "not root";
-  if (why.empty()) {
-    loop.image = (scratch / "disk.img").string();
-    if (!run_program({"/usr/bin/truncate", "-s", "16M", loop.image}) ||
-        !run_program({"/usr/sbin/mkfs.ext4", "-q", "-F", loop.image}))
-      why = "the image could not be made";
-  }
-  if (why.empty()) {
-    auto attached = run_program({"/usr/sbin/losetup", "--find", "--show", loop.image});
-    if (!attached || attached->size() < 6) why = "no loop device";
-    else loop.disk = attached->substr(5, attached->find('\n') - 5);
-  }
-  const std::string point = (scratch / "mount").string();
-  if (!why.empty()) {
+  auto loop = helper_test::PartitionedLoop::make(why, true);
+  if (!loop) {
     std::printf("parts 2 and 3 not run: %s\n", why.c_str());
   } else {
+    const std::string point = (scratch / "mount").string();
     std::filesystem::create_directories(point);
-    const std::string device = "/dev/" + loop.disk;
-    auto makePlatform = [&] {
+    const std::string partition = loop->disk() + "p1";
+    auto makePlatform = [&](platform::Logger& logger) {
       SourceProtectionPlatform platform;
-      platform.disks = std::make_shared<Tagged>(loop.disk, "ABCD-0123");
+      platform.disks = std::make_shared<helper_test::TaggedDisk>(loop->disk(), "ABCD-0123");
+      platform.logger = &logger;
       platform.paths.folder = scratch / "state";
       platform.paths.identities.clear();
       return platform;
@@ -176,45 +122,42 @@ int main() {
     platform::TestDiskEvents events;
     platform::LinuxBlockDevices blocks;
     {
-      auto platform = makePlatform();
-      platform.logger = &logger;
+      auto platform = makePlatform(logger);
       platform.mountinfo.clear();
       SourceProtectionService service(std::move(platform));
       service.start(&events);
-      if (::mount(device.c_str(), point.c_str(), "ext4", 0, nullptr) != 0) {
-        std::printf("part 3 not run: the image could not be mounted\n");
+      if (loop->mountPartition(point, true) != 0) {
+        std::printf("part 3 not run: the partition could not be mounted\n");
       } else {
         const auto start = BenchClock::now();
-        const auto writable = service.protect(identity(1), 16 << 20, {{loop.disk, "ABCD-0123", true}}, 1000);
+        const auto writable = service.protect(identity(1), 16 << 20, {{partition, "ABCD-0123", true}}, 1000);
         const double ms = std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
-        ok &= writable.empty() && isReadOnlyMount(device);
+        ok &= writable.empty() && isReadOnlyMount(loop->partition());
         ok &= check("protection of a mounted source beyond its preflight (ms)", ms, 50.0, "ms");
         ::umount2(point.c_str(), 0);
       }
       service.release(identity(1), 1000);
     }
     {
-      auto platform = makePlatform();
-      platform.logger = &logger;
-      SourceProtectionService service(std::move(platform));
+      SourceProtectionService service(makePlatform(logger));
       service.start(&events);
-      service.protect(identity(1), 16 << 20, {{loop.disk, "ABCD-0123", false}}, 1000);
+      service.protect(identity(1), 16 << 20, {{partition, "ABCD-0123", false}}, 1000);
       // A mount that got in while the flag was off, as an automounter's might.
-      (void)platform::setWholeDiskReadOnly(blocks, loop.disk, false);
-      if (::mount(device.c_str(), point.c_str(), "ext4", 0, nullptr) != 0) {
-        std::printf("part 2 not run: the image could not be mounted writable\n");
+      (void)platform::setWholeDiskReadOnly(blocks, loop->disk(), false);
+      if (loop->mountPartition(point, true) != 0) {
+        std::printf("part 2 not run: the partition could not be mounted writable\n");
       } else {
         const auto start = BenchClock::now();
         double ms = 0;
         while ((ms = std::chrono::duration<double, std::milli>(BenchClock::now() - start).count()) < 2000 &&
-               !isReadOnlyMount(device))
+               !isReadOnlyMount(loop->partition()))
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ok &= check("writable mount of a protected volume until read-only (ms)", ms, 200.0, "ms");
         ::umount2(point.c_str(), MNT_DETACH);
       }
       service.release(identity(1), 1000);
     }
-    (void)platform::setWholeDiskReadOnly(blocks, loop.disk, false);
+    (void)platform::setWholeDiskReadOnly(blocks, loop->disk(), false);
   }
   std::filesystem::remove_all(scratch);
   return ok ? 0 : 1;

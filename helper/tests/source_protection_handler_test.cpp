@@ -7,6 +7,7 @@
 
 #include "helper-protocol/helper_json.h"
 #include "helper/connection_service.h"
+#include "support/protection_layers.h"
 #include "support/scratch_dir.h"
 
 namespace helper {
@@ -22,17 +23,7 @@ const std::string kIdentity(64, 'a');
 class ProtectionHandler : public ::testing::Test {
  protected:
   void SetUp() override {
-    SourceProtectionPlatform platform;
-    platform.blockDevices = blocks_;
-    platform.mounts = mounts_;
-    platform.disks = disks_;
-    platform.logger = &logger_;
-    platform.now = [] { return 1'700'000'000.0; };
-    platform.paths.folder = scratch_.path() / "state";
-    platform.paths.identities.clear();
-    platform.paths.owner = ::geteuid();
-    platform.mountinfo.clear();
-    protection_ = std::make_unique<SourceProtectionService>(std::move(platform));
+    protection_ = std::make_unique<SourceProtectionService>(layers_.platform(scratch_.path() / "state"));
     protection_->start(&events_);
     context_ = std::make_unique<HelperContext>(Installation::of(scratch_.path() / "helper"), std::nullopt, 0, peers_,
                                                logger_);
@@ -53,10 +44,10 @@ class ProtectionHandler : public ::testing::Test {
   }
 
   test_support::ScratchDir scratch_;
-  std::shared_ptr<platform::TestBlockDevices> blocks_ = std::make_shared<platform::TestBlockDevices>();
-  std::shared_ptr<platform::TestMountTable> mounts_ = std::make_shared<platform::TestMountTable>();
-  std::shared_ptr<platform::TestDiskDescriptions> disks_ = std::make_shared<platform::TestDiskDescriptions>();
-  platform::RecordingLogger logger_;
+  helper_test::ProtectionLayers layers_;
+  std::shared_ptr<platform::TestBlockDevices>& blocks_ = layers_.blocks;
+  std::shared_ptr<platform::TestDiskDescriptions>& disks_ = layers_.disks;
+  platform::RecordingLogger& logger_ = layers_.logger;
   platform::TestDiskEvents events_;
   platform::TestPeerProcesses peers_;
   std::unique_ptr<SourceProtectionService> protection_;

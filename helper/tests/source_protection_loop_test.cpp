@@ -18,6 +18,7 @@
 #include "support/bundle.h"
 #include "support/partitioned_loop.h"
 #include "support/preflight_report.h"
+#include "support/protection_layers.h"
 #include "support/scratch_dir.h"
 
 namespace helper {
@@ -25,30 +26,6 @@ namespace {
 
 const std::string kIdentity(64, 'c');
 const std::string kVolumeIdentity = "1A2B-3C4D";
-
-// sysfs and the mount table as they are, with the loop disk counted as external and its
-// partition carrying kVolumeIdentity.
-class TaggedDisks final : public platform::DiskDescriptions {
- public:
-  explicit TaggedDisks(std::string disk) : disk_(std::move(disk)) {}
-  common::Result<platform::DiskDescription> describe(std::string_view name) const override {
-    auto d = TRY(real_.describe(name));
-    if (d.wholeDisk == disk_) {
-      d.external = true;
-      if (!d.whole) d.volumeIdentity = kVolumeIdentity;
-    }
-    return d;
-  }
-  common::Result<std::vector<std::string>> volumes(std::string_view disk) const override {
-    return real_.volumes(disk);
-  }
-  common::Result<std::vector<std::string>> wholeDisks() const override { return real_.wholeDisks(); }
-  common::Result<std::string> medium(std::string_view disk) const override { return real_.medium(disk); }
-
- private:
-  std::string disk_;
-  platform::LinuxDiskDescriptions real_;
-};
 
 class ProtectionOnLoop : public ::testing::Test {
  protected:
@@ -69,7 +46,7 @@ class ProtectionOnLoop : public ::testing::Test {
   void make() {
     service_.reset();
     SourceProtectionPlatform platform;
-    platform.disks = std::make_shared<TaggedDisks>(loop_->disk());
+    platform.disks = std::make_shared<helper_test::TaggedDisk>(loop_->disk(), kVolumeIdentity);
     platform.logger = &logger_;
     platform.paths.folder = scratch_.path() / "state";
     platform.paths.identities.clear();

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "helper/protected_sources.h"
+#include "support/protection_layers.h"
 #include "support/scratch_dir.h"
 
 namespace helper {
@@ -32,17 +33,10 @@ class Protection : public ::testing::Test {
 
   void make() {
     service_.reset();
-    SourceProtectionPlatform platform;
-    platform.blockDevices = blocks_;
-    platform.mounts = mounts_;
-    platform.disks = disks_;
-    platform.logger = &logger_;
+    SourceProtectionPlatform platform = layers_.platform(scratch_.path() / "state");
     platform.now = [this] { return clock_; };
     platform.isLeased = [this](std::string_view disk) { return leased_.count(std::string(disk)) > 0; };
-    platform.paths.folder = scratch_.path() / "state";
     platform.paths.identities = scratch_.path() / "identities";
-    platform.paths.owner = ::geteuid();
-    platform.mountinfo.clear();
     service_ = std::make_unique<SourceProtectionService>(std::move(platform));
   }
 
@@ -80,10 +74,11 @@ class Protection : public ::testing::Test {
   }
 
   test_support::ScratchDir scratch_;
-  std::shared_ptr<platform::TestBlockDevices> blocks_ = std::make_shared<platform::TestBlockDevices>();
-  std::shared_ptr<platform::TestMountTable> mounts_ = std::make_shared<platform::TestMountTable>();
-  std::shared_ptr<platform::TestDiskDescriptions> disks_ = std::make_shared<platform::TestDiskDescriptions>();
-  platform::RecordingLogger logger_;
+  helper_test::ProtectionLayers layers_;
+  std::shared_ptr<platform::TestBlockDevices>& blocks_ = layers_.blocks;
+  std::shared_ptr<platform::TestMountTable>& mounts_ = layers_.mounts;
+  std::shared_ptr<platform::TestDiskDescriptions>& disks_ = layers_.disks;
+  platform::RecordingLogger& logger_ = layers_.logger;
   platform::TestDiskEvents events_;
   std::set<std::string> leased_;
   double clock_ = 1'700'000'000;
