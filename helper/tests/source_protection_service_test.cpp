@@ -316,5 +316,18 @@ TEST_F(Protection, StartReappliesProtectionToAttachedDisks) {
   EXPECT_TRUE(contains(messages(), "Source protection active for 1 disk(s)"));
 }
 
+TEST_F(Protection, AListNotReadIsReplacedAtTheNextSave) {
+  std::filesystem::create_directories(scratch_.path() / "state");
+  const std::string target = scratch_.write("elsewhere.json", "[]");
+  std::filesystem::create_symlink(target, scratch_.path() / "state" / "protected-sources.json");
+  service_->start(&events_);
+  EXPECT_TRUE(service_->list(1000).empty());
+  service_->protect(kIdentity, kSize, {}, 1000);
+  EXPECT_FALSE(std::filesystem::is_symlink(scratch_.path() / "state" / "protected-sources.json"));
+  EXPECT_NE(savedList().find(kIdentity), std::string::npos);
+  std::ifstream untouched(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(untouched), {}), "[]") << "the link's target is not written";
+}
+
 }  // namespace
 }  // namespace helper
