@@ -1,6 +1,7 @@
 #include "helper/connection_service.h"
 
 #include "helper-protocol/helper_json.h"
+#include "platform/disk_name.h"
 
 namespace helper {
 
@@ -63,6 +64,8 @@ std::string HelperConnectionService::handle(Operation operation, std::string_vie
       return cancelPhysicalScan(request);
     case Operation::resumePhysicalScan:
       return resumePhysicalScan(request);
+    case Operation::sourceProtection:
+      return sourceProtection(request);
     default:
       // Served by the handlers still to come; the application reads the empty reply as a failed
       // exchange.
@@ -248,6 +251,104 @@ std::string HelperConnectionService::physicalScanGroups(std::string_view data) {
 std::string HelperConnectionService::listPhysicalScans() {
   return helper_protocol::HelperJSON::encodeReply(
       helper_protocol::HelperPhysicalScanListResponse::make(context_.scanJobs().list(callerUserId_)));
+}
+
+}  // namespace helper
+
+namespace helper {
+
+using helper_protocol::HelperSourceProtectionRequest;
+using helper_protocol::HelperSourceProtectionResponse;
+
+SourceProtectionService& HelperConnectionService::protection() {
+  return context_.protection ? *context_.protection : SourceProtectionService::shared();
+}
+
+HelperOutcome<HelperSourceProtectionResponse> HelperConnectionService::protectSource(
+    const HelperSourceProtectionRequest& request) {
+  const std::string& identity = *request.identity;
+  const EnginePreflight report = TRY(runTrustedEnginePreflight(identity));
+  const bool matches = report.schemaVersion == 1 && report.matchCount == 1 &&
+                       report.requestedIdentitySha256 == identity && report.safety.discoveryIsReadOnly &&
+                       report.device && report.device->identitySha256 == identity &&
+                       report.device->sizeBytes == *request.expectedSizeBytes &&
+                       validRawWholeDiskPath(report.device->rawDevicePath, report.device->deviceIdentifier,
+                                             context_.sysRoot);
+  if (!matches)
+    return HelperError(HelperFailure::preflightMismatch,
+                       common::Error("the preflight does not describe the disk " + identity + " of " +
+                                         std::to_string(*request.expectedSizeBytes) + " bytes",
+                                     common::ErrorKind::invalid_data));
+  const auto& device = *report.device;
+  // A volume counts when the kernel places it on this disk (a partition of it, or the disk
+  // itself) and it carries a file-system identity to recognise it by when it comes back.
+  std::vector<ProtectedVolume> volumes;
+  for (const auto& volume : device.volumes.value_or(std::vector<EnginePreflight::EngineVolume>{})) {
+    if (!volume.volumeUuid || !validVolumeIdentity(*volume.volumeUuid)) continue;
+    auto whole = platform::whole_disk_of(volume.deviceIdentifier, context_.sysRoot);
+    if (!whole.ok() || whole.value() != device.deviceIdentifier) continue;
+    volumes.push_back(ProtectedVolume{volume.deviceIdentifier, *volume.volumeUuid, volume.mounted});
+  }
+  const uint32_t owner = callerUserId_;
+  if (volumes.empty())
+    return HelperSourceProtectionResponse::make(protection().list(owner), {}, std::nullopt, std::nullopt,
+                                                std::string(helper_protocol::noVolumeIdentityCode), std::nullopt);
+  auto writable = protection().protect(identity, device.sizeBytes, volumes, owner);
+  std::optional<std::string> code;
+  if (!writable.empty()) code = std::string(helper_protocol::volumeBusyCode);
+  return HelperSourceProtectionResponse::make(protection().list(owner), std::move(writable), std::nullopt,
+                                              std::nullopt, std::move(code), std::nullopt);
+}
+
+std::string HelperConnectionService::sourceProtection(std::string_view data) {
+  namespace json = helper_protocol::HelperJSON;
+  using Action = HelperSourceProtectionRequest::Action;
+  const uint32_t owner = callerUserId_;
+  auto answer = [&]() -> HelperOutcome<HelperSourceProtectionResponse> {
+    auto decoded = json::decode<HelperSourceProtectionRequest>(data);
+    if (!decoded.ok()) return common::Error(decoded.error().error());
+    const auto& request = decoded.value();
+    if (auto valid = request.validate(); !valid.ok()) return common::Error(valid.error().error());
+    SourceProtectionService& service = protection();
+    switch (request.action) {
+      case Action::protect:
+        return protectSource(request);
+      case Action::release:
+        service.release(*request.identity, owner);
+        return HelperSourceProtectionResponse::make(service.list(owner), {}, std::nullopt, std::nullopt,
+                                                    std::nullopt, std::nullopt);
+      case Action::list: {
+        auto sources = service.list(owner);
+        return HelperSourceProtectionResponse::make(std::move(sources), {}, std::nullopt, std::nullopt,
+                                                    std::nullopt, service.windowVolumeList());
+      }
+      case Action::connectWindow: {
+        const auto until = service.setConnectWindow(request.connectWindowSeconds.value_or(0));
+        auto sources = service.list(owner);
+        return HelperSourceProtectionResponse::make(std::move(sources), {}, until, std::nullopt, std::nullopt,
+                                                    service.windowVolumeList());
+      }
+      case Action::suspendForEject: {
+        const auto until = service.suspendForEject(*request.identity, *request.expectedSizeBytes, owner);
+        std::optional<std::string> code;
+        if (!until) code = std::string(helper_protocol::notProtectedCode);
+        return HelperSourceProtectionResponse::make(service.list(owner), {}, std::nullopt, until, std::move(code),
+                                                    std::nullopt);
+      }
+      case Action::freeWindowVolume: {
+        const bool held = service.freeWindowVolume(*request.volume);
+        auto sources = service.list(owner);
+        std::optional<std::string> code;
+        if (!held) code = std::string(helper_protocol::notHeldCode);
+        return HelperSourceProtectionResponse::make(std::move(sources), {}, std::nullopt, std::nullopt,
+                                                    std::move(code), service.windowVolumeList());
+      }
+    }
+    return common::Error("unknown source protection action", common::ErrorKind::invalid_input);
+  }();
+  if (answer.ok()) return json::encodeReply(answer.value());
+  context_.logger.log(platform::LogLevel::error, logCategory, "Source protection refused: " + answer.error().text());
+  return json::encodeReply(HelperSourceProtectionResponse::refusal(protection().list(owner)));
 }
 
 }  // namespace helper

@@ -17,6 +17,7 @@
 #include "helper/file_catalog_jobs.h"
 #include "helper/physical_scan.h"
 #include "helper/source_lease.h"
+#include "helper/source_protection_service.h"
 #include "helper/trust.h"
 #include "platform/logger.h"
 #include "platform/peer_process.h"
@@ -48,6 +49,8 @@ struct HelperContext {
   // The scan jobs and the disk claims; the helper's shared ones unless a test hands in its own.
   std::shared_ptr<PhysicalScanCoordinator> scans;
   SourceLeasePool* leases = nullptr;
+  // The source protection the handlers call; the process's shared one when not set.
+  SourceProtectionService* protection = nullptr;
 
   HelperContext(Installation installation, std::optional<std::string> codeDirectoryHash, uint32_t effectiveUserId,
                 platform::PeerProcesses& peers, platform::Logger& logger)
@@ -106,6 +109,9 @@ class HelperConnectionService {
   // Entry 2: the reply's bytes. Takes no lock and no lease; every failure is the one refusal,
   // logged as "Read-only open verification refused: " and the failure.
   std::string verifyReadOnlyOpen(std::string_view request);
+  // Entry 23: the reply's bytes. Takes no process-wide lock; every reply lists only the
+  // caller's protected sources.
+  std::string sourceProtection(std::string_view request);
 
   // Entries 13 to 15 and 18 to 20: the reply's bytes. A start is refused with the start-failure
   // code and logged ("File catalog refused: ", "File carve refused: " and the failure); a status
@@ -125,6 +131,12 @@ class HelperConnectionService {
   std::string listPhysicalScans();
 
  private:
+  SourceProtectionService& protection();
+  // The protect action: the trusted preflight of the identity, its checks, the qualifying
+  // volumes and the service's protection.
+  HelperOutcome<helper_protocol::HelperSourceProtectionResponse> protectSource(
+      const helper_protocol::HelperSourceProtectionRequest& request);
+
   Caller caller() const { return Caller{callerUserId_, callerProcessId_, pidfd_.get()}; }
   // The shared path of status, cancel and resume: the job id decoded once for a refusal, then
   // the request validated and `operation` run; any failure is the job-operation refusal.

@@ -15,7 +15,11 @@
 
 #include "helper-protocol/frames.h"
 #include "helper-protocol/installation.h"
+#include "helper-protocol/storage_paths.h"
+#include "helper/extraction_storage.h"
 #include "helper/sleep_guard.h"
+#include "helper/source_protection_service.h"
+#include "helper/staged_storage.h"
 #include "helper/supervisor.h"
 
 namespace helper {
@@ -236,6 +240,24 @@ void Server::exchanges(int fd, HelperConnectionService& service) {
   }
 }
 
+void startupSweep(platform::Logger& logger, const std::string& extractions, const std::string& fileExtractions) {
+  {
+    // No extraction runs yet in this process: every folder that still counts as active
+    // belonged to the process before.
+    ExtractionStorage storage(ExtractionStorage::Settings{extractions, 0, [] { return Date::clock::now(); }, &logger});
+    storage.sweepStorageLocked(
+        std::nullopt, [] { return std::set<std::string, std::less<>>{}; }, [](const std::string&) {});
+  }
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  const auto swept = StagedStorage::sweep(fileExtractions, 86'400, 60, now, 0);
+  if (swept.removed > 0)
+    logger.log(platform::LogLevel::notice, logCategory,
+               "Removed " + std::to_string(swept.removed) + " stale file extraction folders, " +
+                   std::to_string(swept.freedBytes) + " bytes");
+}
+
 int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   ::umask(077);
   std::optional<std::string> codeDirectoryHash;
@@ -266,6 +288,14 @@ int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   (void)Supervisor::shared();
   (void)EngineSleepGuard::shared();
   logger.log(platform::LogLevel::notice, logCategory, "Privileged helper first light");
+  // Disks are watched before the first request can arrive.
+  static platform::LinuxDiskEvents protectionEvents;
+  context.protection = &SourceProtectionService::shared();
+  context.protection->start(&protectionEvents);
+  Supervisor::shared().after(std::chrono::seconds(5), [&logger] {
+    startupSweep(logger, std::string(helper_protocol::HelperStoredData::temporaryBases[1]),
+                 std::string(helper_protocol::HelperStoredData::temporaryBases[3]));
+  });
   Server server(context, listener.value().socket.get());
   server.run();
   return 1;

@@ -97,8 +97,15 @@ class Server {
   std::map<uint32_t, size_t> perUser_;      // user id → open connections
 };
 
+// The one-time sweep of result storage an earlier helper process left behind: every owner's
+// stale physical extraction folders, then file-extraction folders older than 86,400 s or empty
+// and older than 60 s (logged when any went). `extractions` and `fileExtractions` are the roots.
+void startupSweep(platform::Logger& logger, const std::string& extractions, const std::string& fileExtractions);
+
 // The program: umask 077, the own digest, the root check (exit 77), the listener (exit 1 when
-// another helper runs or it cannot be had), "Privileged helper first light", serving.
+// another helper runs or it cannot be had), "Privileged helper first light", the source
+// protection started before the first connection is accepted, the start-up sweep 5 s later on
+// the supervisor's timer thread, serving.
 int helperMain(platform::Logger& logger, platform::PeerProcesses& peers);
 
 }  // namespace helper

@@ -32,7 +32,7 @@ struct LinuxDiskEvents::State {
     if (context) udev_unref(context);
   }
 
-  void run(const Removed& removed) {
+  void run(const Removed& removed, const Added& added) {
     const int source = udev_monitor_get_fd(monitor);
     for (;;) {
       struct pollfd fds[2] = {{source, POLLIN, 0}, {wake.get(), POLLIN, 0}};
@@ -45,7 +45,10 @@ struct LinuxDiskEvents::State {
       const char* action = udev_device_get_action(device);
       const char* name = udev_device_get_sysname(device);
       // Names are checked like any other from outside: only a kernel disk name is passed on.
-      if (action && name && std::strcmp(action, "remove") == 0 && is_disk_name(name)) removed(name);
+      if (action && name && is_disk_name(name)) {
+        if (std::strcmp(action, "remove") == 0) removed(name);
+        else if (added && (std::strcmp(action, "add") == 0 || std::strcmp(action, "change") == 0)) added(name);
+      }
       udev_device_unref(device);
     }
   }
@@ -55,7 +58,7 @@ LinuxDiskEvents::LinuxDiskEvents() : state_(std::make_unique<State>()) {}
 
 LinuxDiskEvents::~LinuxDiskEvents() = default;
 
-common::Status LinuxDiskEvents::start(Removed removed) {
+common::Status LinuxDiskEvents::start(Removed removed, Added added) {
   if (state_->started) return common::Error("disk events started twice", common::ErrorKind::invalid_input);
   state_->context = udev_new();
   if (!state_->context) return common::Error::from_errno(errno ? errno : ENOMEM, "starting udev");
@@ -70,14 +73,26 @@ common::Status LinuxDiskEvents::start(Removed removed) {
   state_->wake = UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!state_->wake.valid()) return common::Error::from_errno(errno, "making the disk events' wake-up");
   state_->started = true;
-  state_->thread = std::thread([state = state_.get(), removed = std::move(removed)] { state->run(removed); });
+  state_->thread = std::thread([state = state_.get(), removed = std::move(removed), added = std::move(added)] {
+    state->run(removed, added);
+  });
   return common::ok();
 }
 
-common::Status TestDiskEvents::start(Removed removed) {
+common::Status TestDiskEvents::start(Removed removed, Added added) {
   std::lock_guard lock(mutex_);
   removed_ = std::move(removed);
+  added_ = std::move(added);
   return common::ok();
+}
+
+void TestDiskEvents::add(const std::string& wholeDisk) {
+  Added added;
+  {
+    std::lock_guard lock(mutex_);
+    added = added_;
+  }
+  if (added) added(wholeDisk);
 }
 
 void TestDiskEvents::remove(const std::string& wholeDisk) {

@@ -1,5 +1,5 @@
-// Disks that go away, as the kernel announces them: a removed whole disk is reported by its
-// kernel name. Events only hasten what callers find anyway by looking at the disk again; none
+// Disks that come and go, as the kernel announces them: an added or changed whole disk (a card
+// put into a reader changes its disk) and a removed one are reported by kernel name. Events only hasten what callers find anyway by looking at the disk again; none
 // may depend on them (an event can be lost when the socket's buffer overflows).
 #pragma once
 
@@ -17,10 +17,13 @@ namespace platform {
 class DiskEvents {
  public:
   using Removed = std::function<void(const std::string& wholeDisk)>;
+  using Added = std::function<void(const std::string& wholeDisk)>;
   virtual ~DiskEvents() = default;
   // Starts delivering: `removed` runs on the layer's own thread for every whole disk removed
-  // from now on, until the object is destroyed. Once only.
-  virtual common::Status start(Removed removed) = 0;
+  // from now on, and `added` (when given) for every whole disk added or changed, until the
+  // object is destroyed. Once only.
+  virtual common::Status start(Removed removed, Added added) = 0;
+  common::Status start(Removed removed) { return start(std::move(removed), nullptr); }
 };
 
 // libudev's monitor of block devices of type "disk": the udev daemon's events where one runs
@@ -30,7 +33,8 @@ class LinuxDiskEvents final : public DiskEvents {
  public:
   LinuxDiskEvents();
   ~LinuxDiskEvents() override;
-  common::Status start(Removed removed) override;
+  using DiskEvents::start;
+  common::Status start(Removed removed, Added added) override;
 
  private:
   struct State;
@@ -40,12 +44,15 @@ class LinuxDiskEvents final : public DiskEvents {
 // Events a test sends itself, delivered on the caller's thread.
 class TestDiskEvents final : public DiskEvents {
  public:
-  common::Status start(Removed removed) override;
+  using DiskEvents::start;
+  common::Status start(Removed removed, Added added) override;
   void remove(const std::string& wholeDisk);
+  void add(const std::string& wholeDisk);
 
  private:
   std::mutex mutex_;
   Removed removed_;
+  Added added_;
 };
 
 }  // namespace platform

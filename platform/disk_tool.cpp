@@ -466,6 +466,17 @@ std::vector<std::string_view> split_spaces(std::string_view line) {
   return fields;
 }
 
+// Whether the comma-separated option list holds `option` as one whole entry.
+bool has_option(std::string_view options, std::string_view option) {
+  while (!options.empty()) {
+    const size_t comma = options.find(',');
+    if (options.substr(0, comma) == option) return true;
+    if (comma == std::string_view::npos) break;
+    options.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -506,8 +517,10 @@ Result<std::vector<Mount>> parse_mountinfo(std::string_view text) {
       return Error("line " + std::to_string(line_number) + " is not a mount table entry",
                    ErrorKind::invalid_data);
     }
+    const bool read_only =
+        has_option(fields[5], "ro") || (separator + 3 < fields.size() && has_option(fields[separator + 3], "ro"));
     mounts.push_back({std::string(fields[2]), decode_octal_escapes(fields[4]),
-                      decode_octal_escapes(fields[separator + 2]), *id, decode_octal_escapes(fields[3])});
+                      decode_octal_escapes(fields[separator + 2]), *id, decode_octal_escapes(fields[3]), read_only});
   }
   return mounts;
 }

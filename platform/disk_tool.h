@@ -122,6 +122,8 @@ struct Mount {
   std::string source;         // the mount source, such as "/dev/sdb1"
   uint64_t mount_id = 0;      // the table's first field: the kernel's id of this mount
   std::string root;           // the folder of the file system mounted there ("/" for all of it)
+  // Writes are refused: the mount's own options or its file system's say "ro".
+  bool read_only = false;
 };
 
 // Reads /proc/self/mountinfo text; a line that does not have the table's form is refused.

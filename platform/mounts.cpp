@@ -54,11 +54,14 @@ common::Status addDevice(const std::filesystem::path& folder, const std::string&
 common::Result<std::vector<Mount>> LinuxMountTable::list() const {
   std::ifstream in(mountinfo_, std::ios::binary);
   if (!in) return Error::from_errno(errno ? errno : ENOENT, "reading " + mountinfo_.string());
-  std::string text(static_cast<size_t>(kMountinfoLimitBytes) + 1, '\0');
-  in.read(text.data(), kMountinfoLimitBytes + 1);
-  if (in.gcount() > kMountinfoLimitBytes)
-    return Error("reading " + mountinfo_.string() + ": longer than 64 MiB", ErrorKind::limit_exceeded);
-  text.resize(static_cast<size_t>(in.gcount()));
+  // Read as it comes: the table is a few KiB, and the watcher reads it on every change.
+  std::string text;
+  char buffer[16384];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    if (static_cast<std::streamsize>(text.size()) + in.gcount() > kMountinfoLimitBytes)
+      return Error("reading " + mountinfo_.string() + ": longer than 64 MiB", ErrorKind::limit_exceeded);
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+  }
   return TRY_CTX(linux_disk::parse_mountinfo(text), "reading " + mountinfo_.string());
 }
 
@@ -88,6 +91,60 @@ common::Status LinuxMountTable::unmount(const Mount& mount) {
   const std::string through = "/proc/self/fd/" + std::to_string(folder.get()) + "/" + name;
   if (::umount2(through.c_str(), UMOUNT_NOFOLLOW) != 0) return Error::from_errno(errno, "unmounting " + point);
   return common::ok();
+}
+
+common::Status LinuxMountTable::remount(const Mount& mount, bool readOnly) {
+  const std::string& point = mount.mount_point;
+  if (point.empty() || point[0] != '/') return Error("cannot remount " + point, ErrorKind::invalid_input);
+  // Held open is the mount point itself, as a path only: it keeps nothing busy, and every call
+  // below acts on what the descriptor names, whatever the path names by then.
+  struct open_how how {};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  UniqueFd root(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, point.c_str(), &how, sizeof how)));
+  if (!root.valid()) return Error::from_errno(errno, "opening the mount point " + point);
+  struct statx status {};
+  if (::statx(root.get(), "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_INO, &status) != 0)
+    return Error::from_errno(errno, "looking at the mount point " + point);
+  const std::string number = std::to_string(status.stx_dev_major) + ":" + std::to_string(status.stx_dev_minor);
+  if (!(status.stx_mask & STATX_MNT_ID) || status.stx_mnt_id != mount.mount_id || number != mount.device_number ||
+      !(status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) || !(status.stx_attributes & STATX_ATTR_MOUNT_ROOT))
+    return Error(point + " is no longer the root of the mount " + std::to_string(mount.mount_id),
+                 ErrorKind::invalid_data);
+  const auto reconfigure = [&](const char* flag) -> common::Status {
+    UniqueFd context(::fspick(root.get(), "", FSPICK_EMPTY_PATH | FSPICK_NO_AUTOMOUNT | FSPICK_CLOEXEC));
+    if (!context.valid()) return Error::from_errno(errno, "opening the file system at " + point);
+    if (::fsconfig(context.get(), FSCONFIG_SET_FLAG, flag, nullptr, 0) != 0 ||
+        ::fsconfig(context.get(), FSCONFIG_CMD_RECONFIGURE, nullptr, nullptr, 0) != 0)
+      return Error::from_errno(errno, std::string("remounting ") + point + (readOnly ? " read-only" : " writable"));
+    return common::ok();
+  };
+  struct mount_attr attributes {};
+  if (readOnly) {
+    // The file system first: it is what writes to the device.
+    TRY(reconfigure("ro"));
+    attributes.attr_set = MOUNT_ATTR_RDONLY;
+  } else {
+    TRY(reconfigure("rw"));
+    attributes.attr_clr = MOUNT_ATTR_RDONLY;
+  }
+  if (::mount_setattr(root.get(), "", AT_EMPTY_PATH, &attributes, sizeof attributes) != 0)
+    return Error::from_errno(errno, "setting the read-only flag of the mount at " + point);
+  return common::ok();
+}
+
+common::Status TestMountTable::remount(const Mount& mount, bool readOnly) {
+  for (auto& m : mounts) {
+    if (m.mount_id != mount.mount_id) continue;
+    if (readOnly && writersOpen.count(m.mount_point))
+      return Error::from_errno(EBUSY, "remounting " + m.mount_point + " read-only");
+    if (!readOnly && deviceReadOnly.count(m.mount_point))
+      return Error::from_errno(EACCES, "remounting " + m.mount_point + " writable");
+    remounts.push_back(m.mount_point + (readOnly ? "=ro" : "=rw"));
+    m.read_only = readOnly;
+    return common::ok();
+  }
+  return Error::from_errno(EINVAL, "remounting " + mount.mount_point);
 }
 
 common::Status TestMountTable::unmount(const Mount& mount) {

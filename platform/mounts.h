@@ -24,16 +24,23 @@ class MountTable {
   virtual common::Result<std::vector<Mount>> list() const = 0;
   // Unmounts exactly `mount`; fails when what sits at its mount point now is another mount.
   virtual common::Status unmount(const Mount& mount) = 0;
+  // Makes exactly `mount` read-only, or writable again, in place: its file system and the mount
+  // itself. A file system with files open for writing refuses read-only (EBUSY); one on a
+  // device the kernel holds read-only refuses writable.
+  virtual common::Status remount(const Mount& mount, bool readOnly) = 0;
 };
 
 // /proc/self/mountinfo, and umount2 of /proc/self/fd/<folder>/<name> where <folder> is an
-// O_PATH descriptor of the mount point's folder opened without following links.
+// O_PATH descriptor of the mount point's folder opened without following links. A remount
+// opens the mount point itself O_PATH without following links, proves it is the root of that
+// mount, and reconfigures through that descriptor (fspick/fsconfig, mount_setattr).
 class LinuxMountTable final : public MountTable {
  public:
   explicit LinuxMountTable(std::filesystem::path mountinfo = "/proc/self/mountinfo")
       : mountinfo_(std::move(mountinfo)) {}
   common::Result<std::vector<Mount>> list() const override;
   common::Status unmount(const Mount& mount) override;
+  common::Status remount(const Mount& mount, bool readOnly) override;
 
  private:
   std::filesystem::path mountinfo_;
@@ -45,8 +52,14 @@ class TestMountTable final : public MountTable {
   std::vector<Mount> mounts;
   std::set<std::string> busy;               // mount points whose unmount fails with EBUSY
   std::vector<std::string> unmounted;       // mount points, in the order unmounted
+  // Mount points whose read-only remount fails with EBUSY (files open for writing), and
+  // whose writable remount fails with EACCES (a read-only device).
+  std::set<std::string> writersOpen;
+  std::set<std::string> deviceReadOnly;
+  std::vector<std::string> remounts;        // "point=ro" / "point=rw", in order
   common::Result<std::vector<Mount>> list() const override { return mounts; }
   common::Status unmount(const Mount& mount) override;
+  common::Status remount(const Mount& mount, bool readOnly) override;
 };
 
 // What the mounts of a whole disk are recognised by: the kernel names and "major:minor"

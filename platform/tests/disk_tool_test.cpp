@@ -210,6 +210,19 @@ TEST(LinuxDiskParsing, MountTableLines) {
   }
 }
 
+TEST(LinuxDiskParsing, ReadOnlyFromTheMountsOrTheFileSystemsOptions) {
+  auto mounts = platform::linux_disk::parse_mountinfo(
+      "90 28 8:17 / /a rw,relatime - exfat /dev/sdb1 rw\n"
+      "91 28 8:18 / /b ro,relatime - ext4 /dev/sdb2 rw\n"
+      "92 28 8:19 / /c rw - ext4 /dev/sdb3 ro,errors=continue\n"
+      "93 28 8:20 / /d rw,nosuid - vfat /dev/sdb4 rw,errors=remount-ro\n");
+  ASSERT_TRUE(mounts.ok()) << mounts.error().text();
+  std::vector<bool> readOnly;
+  for (const auto& m : *mounts) readOnly.push_back(m.read_only);
+  // "errors=remount-ro" is an option's value, not the read-only flag.
+  EXPECT_EQ(readOnly, (std::vector<bool>{false, true, true, false}));
+}
+
 TEST(LinuxDiskParsing, UdevRecordsAndEscapes) {
   auto props = platform::linux_disk::parse_udev_properties(
       "S:disk/by-id/usb-x\nE:ID_FS_UUID=AB-CD\nE:ID_FS_LABEL_ENC=a\\x20b\nE:=x\nE:NOEQUALS\nE:EMPTY=\n");

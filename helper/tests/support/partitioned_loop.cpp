@@ -38,7 +38,7 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-std::optional<PartitionedLoop> PartitionedLoop::make(std::string& why) {
+std::optional<PartitionedLoop> PartitionedLoop::make(std::string& why, bool writable) {
   if (::geteuid() != 0) {
     why = "a loop device needs root";
     return std::nullopt;
@@ -49,6 +49,7 @@ std::optional<PartitionedLoop> PartitionedLoop::make(std::string& why) {
       return std::nullopt;
     }
   PartitionedLoop loop;
+  loop.writable_ = writable;
   char pattern[] = "/var/tmp/dovrin-loop-XXXXXX";
   const int fd = ::mkstemp(pattern);
   if (fd < 0) {
@@ -68,7 +69,8 @@ std::optional<PartitionedLoop> PartitionedLoop::make(std::string& why) {
 }
 
 bool PartitionedLoop::attach(std::string& why) {
-  auto out = run_tool({"losetup", "--find", "--show", "--partscan", "--read-only", image_});
+  auto out = writable_ ? run_tool({"losetup", "--find", "--show", "--partscan", image_})
+                      : run_tool({"losetup", "--find", "--show", "--partscan", "--read-only", image_});
   if (!out || out->size() < 6) {
     why = "losetup could not attach a loop device on this machine";
     return false;
@@ -90,12 +92,14 @@ void PartitionedLoop::detach() {
   if (!disk_.empty()) run_tool({"losetup", "--detach", path()});
 }
 
-int PartitionedLoop::mountPartition(const std::string& folder) const {
-  if (::mount(partition().c_str(), folder.c_str(), "ext4", MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0) return errno;
+int PartitionedLoop::mountPartition(const std::string& folder, bool writable) const {
+  const unsigned long flags = (writable ? 0 : MS_RDONLY) | MS_NOSUID | MS_NODEV;
+  if (::mount(partition().c_str(), folder.c_str(), "ext4", flags, nullptr) != 0) return errno;
   return 0;
 }
 
-PartitionedLoop::PartitionedLoop(PartitionedLoop&& o) noexcept : image_(std::move(o.image_)), disk_(std::move(o.disk_)) {
+PartitionedLoop::PartitionedLoop(PartitionedLoop&& o) noexcept
+    : image_(std::move(o.image_)), disk_(std::move(o.disk_)), writable_(o.writable_) {
   o.image_.clear();
   o.disk_.clear();
 }

@@ -10,8 +10,9 @@ namespace helper_test {
 
 class PartitionedLoop {
  public:
-  // Nothing, with the reason in `why`, where the machine cannot give one.
-  static std::optional<PartitionedLoop> make(std::string& why);
+  // Nothing, with the reason in `why`, where the machine cannot give one. The device is
+  // attached read-only unless `writable`.
+  static std::optional<PartitionedLoop> make(std::string& why, bool writable = false);
   PartitionedLoop(PartitionedLoop&& o) noexcept;
   PartitionedLoop& operator=(PartitionedLoop&&) = delete;
   ~PartitionedLoop();
@@ -24,13 +25,14 @@ class PartitionedLoop {
   // Detaches the device (deferred by the kernel while it is held open); attach() again.
   void detach();
   bool attach(std::string& why);
-  // mount(2) of the partition, read-only, at `folder`: 0 or the errno.
-  int mountPartition(const std::string& folder) const;
+  // mount(2) of the partition, read-only unless `writable`, at `folder`: 0 or the errno.
+  int mountPartition(const std::string& folder, bool writable = false) const;
 
  private:
   PartitionedLoop() = default;
   std::string image_;
   std::string disk_;
+  bool writable_ = false;
 };
 
 }  // namespace helper_test

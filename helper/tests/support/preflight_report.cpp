@@ -15,6 +15,7 @@ std::string PreflightReport::json() const {
            ",\"ready_for_privileged_read_only_open\":" + flag(deviceReady) + ",\"model\":\"ignored\",\"volumes\":[";
     for (size_t i = 0; i < volumes.size(); ++i)
       out += std::string(i ? "," : "") + "{\"device_identifier\":\"" + volumes[i].name +
+             (volumes[i].uuid.empty() ? "" : "\",\"volume_uuid\":\"" + volumes[i].uuid) +
              "\",\"mounted\":" + flag(volumes[i].mounted) + "}";
     out += "]}";
   }

@@ -11,6 +11,7 @@ namespace helper_test {
 struct ReportVolume {
   std::string name;
   bool mounted = false;
+  std::string uuid;  // "volume_uuid", left out when empty
 };
 
 struct PreflightReport {
