@@ -1,5 +1,6 @@
 // "scan-device" at the scale of a full card: generated cards of 10,000, 100,000 and 1,000,000
-// small frames (dovrin-sample-image, deterministic from its seed) scanned by the engine program
+// small frames (dovrin-sample-image, 16 pixels wide, about 2 KiB each, deterministic from its
+// seed) scanned by the engine program
 // through a read-only loop device, or, where none can be attached (no root), by the command
 // run in this process with the image standing in for a device.
 //
@@ -30,6 +31,7 @@
 #include "engine/cli/scan_device_command.h"
 #include "support/device_pass.h"
 #include "support/resident.h"
+#include "support/scan_device_run.h"
 
 namespace {
 
@@ -39,14 +41,6 @@ constexpr uint64_t kBaseBytes = 64ull << 20;
 constexpr uint64_t kBytesPerCandidate = 1024;
 constexpr double kLinearLimit = 1.5;
 constexpr double kReportRateLimit = 0.5;
-
-std::vector<uint64_t> counts_from(const char* text) {
-  std::vector<uint64_t> counts;
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) counts.push_back(std::strtoull(item.c_str(), nullptr, 10));
-  return counts;
-}
 
 uint64_t file_size(const std::string& path) {
   struct stat st {};
@@ -67,11 +61,6 @@ double before_report_seconds(const std::string& report) {
   return total ? total->as_double().value_or(0) : 0;
 }
 
-class ImageAsDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
-
 struct Scan {
   double seconds = 0;
   uint64_t peak_bytes = 0;
@@ -79,26 +68,15 @@ struct Scan {
 
 std::vector<std::string> scan_arguments(const std::string& device, uint64_t size, const std::string& out) {
   return {"scan-device", device, "--device-size", std::to_string(size), "--report", out + "/report.json",
-          "--checkpoint", out + "/checkpoint.json", "--progress", out + "/progress.json", "--acknowledge-no-image",
-          "--acknowledge-source-unmounted"};
+          "--checkpoint", out + "/checkpoint.json", "--progress", out + "/progress.json", "--signature-candidates",
+          out + "/signature-candidates.json", "--acknowledge-no-image", "--acknowledge-source-unmounted"};
 }
 
 // The command in this process on the image itself, its peak measured from a reset.
 std::optional<Scan> scan_in_process(const std::string& image, uint64_t size, const std::string& out) {
-  cli::ScanDeviceArgs a;
-  a.device = image;
-  a.device_size = size;
-  a.report = out + "/report.json";
-  a.checkpoint = out + "/checkpoint.json";
-  a.progress = out + "/progress.json";
-  a.max_candidates = 8'000'000;
-  a.chunk_size = 8'388'608;
-  a.entropy_block_size = 1'048'576;
-  a.sector_size = 512;
-  a.max_frame_gap = 67'108'864;
-  a.acknowledge_no_image = a.acknowledge_source_unmounted = true;
+  const cli::ScanDeviceArgs a = bench_support::scan_device_args(image, size, out, out + "/checkpoint.json");
   cli::ScanDeviceServices services;
-  services.source_system = std::make_shared<ImageAsDevice>();
+  services.source_system = std::make_shared<bench_support::ImageAsDevice>();
   bench_support::reset_peak_resident();
   const auto start = bench_support::Clock::now();
   uint64_t printed = 0;
@@ -126,7 +104,7 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<uint64_t> counts = counts_from(argc > 1 ? argv[1] : "10000,100000,1000000");
+  const std::vector<uint64_t> counts = bench_support::numbers_from(argc > 1 ? argv[1] : "10000,100000,1000000");
   const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
   const std::string work = folder + "/dovrin-scale-bench-" + std::to_string(::getpid());
   std::error_code ec;
@@ -147,8 +125,8 @@ int main(int argc, char** argv) {
     }
     const std::string image = work + "/card-" + std::to_string(frames) + ".img";
     if (!bench_support::run_program({DOVRIN_SAMPLE_IMAGE_BINARY, image, "--recordings", std::to_string(recordings),
-                                     "--frames-per-recording", std::to_string(frames / recordings), "--seed",
-                                     "1"})) {
+                                     "--frames-per-recording", std::to_string(frames / recordings),
+                                     "--frame-width", "16", "--seed", "1"})) {
       std::fprintf(stderr, "dovrin-sample-image failed\n");
       fs::remove_all(work, ec);
       return 2;

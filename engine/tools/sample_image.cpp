@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
   constexpr uint64_t kClusterBytes = 32 * 1024;
   uint64_t needed = 64 * kClusterBytes;
   for (const Recording& r : recordings) needed += (r.content.bytes.size() / kClusterBytes + 2) * kClusterBytes;
-  const uint64_t limit = recordings_asked ? std::max(kMaxVolumeBytes, needed + needed / 8) : kMaxVolumeBytes;
+  const uint64_t limit = recordings_asked ? needed + needed / 8 : kMaxVolumeBytes;
   uint64_t image_bytes = size_mib * kMiB;
   if (recordings_asked && image_bytes < limit + kPartitionStartSectors * kSector)
     image_bytes = (limit + kPartitionStartSectors * kSector + kMiB - 1) / kMiB * kMiB;
