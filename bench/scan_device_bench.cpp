@@ -28,6 +28,7 @@
 #include "engine/cli/scan_device_command.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
+#include "support/scan_device_run.h"
 
 extern char** environ;
 
@@ -39,11 +40,6 @@ namespace fs = std::filesystem;
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-class ImageAsDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
 
 void warm(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -63,24 +59,6 @@ bool make_image(const std::string& path, uint64_t mib) {
   if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
   int status = 0;
   return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-cli::ScanDeviceArgs scan_args(const std::string& image, uint64_t size, const std::string& out,
-                              const std::string& checkpoint) {
-  cli::ScanDeviceArgs a;
-  a.device = image;
-  a.device_size = size;
-  a.report = out + "/report.json";
-  a.checkpoint = checkpoint;
-  a.progress = out + "/progress.json";
-  a.signature_candidates = out + "/signature-candidates.json";
-  a.max_candidates = 8'000'000;
-  a.chunk_size = 8'388'608;
-  a.entropy_block_size = 1'048'576;
-  a.sector_size = 512;
-  a.max_frame_gap = 67'108'864;
-  a.acknowledge_no_image = a.acknowledge_source_unmounted = true;
-  return a;
 }
 
 }  // namespace
@@ -103,7 +81,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const uint64_t size = mib << 20;
-  auto opened = source::FileSource::open_device(image, size, 512, std::make_shared<ImageAsDevice>());
+  auto opened = source::FileSource::open_device(image, size, 512, std::make_shared<bench_support::ImageAsDevice>());
   if (!opened.ok()) {
     std::fprintf(stderr, "%s\n", opened.error().text().c_str());
     fs::remove_all(work, ec);
@@ -111,7 +89,7 @@ int main(int argc, char** argv) {
   }
 
   cli::ScanDeviceServices services;
-  services.source_system = std::make_shared<ImageAsDevice>();
+  services.source_system = std::make_shared<bench_support::ImageAsDevice>();
   constexpr int kRounds = 3;
   double hash_seconds = 1e300, scan_seconds = 1e300, rerun_seconds = 0;
   double last_pass_seconds = 0, last_before_report_seconds = 0;
@@ -129,7 +107,8 @@ int main(int argc, char** argv) {
     warm(image);
     std::string printed;
     start = Clock::now();
-    auto r = cli::run_scan_device(scan_args(image, size, out, out + "/checkpoint.json"), services, printed);
+    auto r = cli::run_scan_device(bench_support::scan_device_args(image, size, out, out + "/checkpoint.json"),
+                                  services, printed);
     scan_seconds = std::min(scan_seconds, seconds_since(start));
     if (!r.ok()) {
       std::fprintf(stderr, "scan-device failed: %s\n", r.error().text().c_str());
@@ -159,7 +138,8 @@ int main(int argc, char** argv) {
       const std::string again = out + "/rerun";
       fs::create_directory(again, ec);
       start = Clock::now();
-      auto rerun = cli::run_scan_device(scan_args(image, size, again, out + "/checkpoint.json"), services, printed);
+      auto rerun = cli::run_scan_device(
+          bench_support::scan_device_args(image, size, again, out + "/checkpoint.json"), services, printed);
       rerun_seconds = seconds_since(start);
       if (!rerun.ok()) status = 1;
     }

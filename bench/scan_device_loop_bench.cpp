@@ -12,7 +12,6 @@
 // Run it under taskset to choose the cores. Needs root (loop devices). Exits with status 1 when
 // a target is missed, 2 when the bench could not run.
 #include <filesystem>
-#include <sstream>
 
 #include "support/device_pass.h"
 #include "support/pattern_file.h"
@@ -24,18 +23,10 @@ namespace fs = std::filesystem;
 constexpr int kRounds = 3;
 constexpr uint64_t kPeakLimitBytes = 64ull << 20;
 
-std::vector<uint64_t> sizes_from(const char* text) {
-  std::vector<uint64_t> sizes;
-  std::stringstream in(text);
-  std::string item;
-  while (std::getline(in, item, ',')) sizes.push_back(std::strtoull(item.c_str(), nullptr, 10));
-  return sizes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<uint64_t> sizes = sizes_from(argc > 1 ? argv[1] : "1024,4096");
+  const std::vector<uint64_t> sizes = bench_support::numbers_from(argc > 1 ? argv[1] : "1024,4096");
   const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
   const int cores = bench_support::available_cores();
   const double target = cores >= 4 ? 0.90 : cores >= 2 ? 0.75 : 0.0;

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,15 @@ inline void warm(const std::string& path) {
 // `openssl dgst -sha256` of the file: the one-shot hash every device pass is measured against.
 inline std::optional<TimedRun> openssl_sha256(const std::string& path) {
   return run_timed({"/usr/bin/openssl", "dgst", "-sha256", path});
+}
+
+// Whole numbers from a comma-separated argument ("1024,4096").
+inline std::vector<uint64_t> numbers_from(const char* text) {
+  std::vector<uint64_t> numbers;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) numbers.push_back(std::strtoull(item.c_str(), nullptr, 10));
+  return numbers;
 }
 
 // A read-only loop device over the file, detached when this goes away. Needs root.

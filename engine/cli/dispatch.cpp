@@ -35,7 +35,7 @@ namespace cli {
 const std::vector<Arm>& dispatch_table() {
   static const std::vector<Arm> table = {
       {"probe-braw-profile", probe_braw_profile_arm},
-      {"scan-device", scan_device_arm},
+      {"scan-device", nullptr, scan_device_arm},
       {"catalog-files", nullptr, catalog_files_arm},
       {"extract-file", nullptr, extract_file_arm},
       {"carve-files", nullptr, carve_files_arm},

@@ -273,7 +273,7 @@ Status check_scan_device_options(const ScanDeviceArgs& args, process_guard::Pare
   return check_distinct_outputs(args);
 }
 
-Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& services, std::string& out) {
+Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& services, const Printer& print) {
   TRY(check_scan_device_options(args, services.parent_pid));
   const std::string report_path = TRY(check_scan_paths(args));
   // The file that every stage looks up, reads and replaces: "c.json/" names the file c.json,
@@ -425,12 +425,23 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   report.validation_checks_path = json::lossy_utf8(report.validation_checks_path);
   report.execution.checkpoint_path = json::lossy_utf8(args.checkpoint);
 
-  const json::Value document = to_json(report);
-  TRY(artifact::write_new_json(report_path, document, kDeviceScanReportLabel));
+  // The report grows with the candidates: it goes from the records straight into the file, and
+  // for "--format json" once more from the same records to standard output, the same bytes.
+  const auto write_report = [&](json::DocumentWriter& document) { return json::write(document, report); };
+  TRY(artifact::write_new_json_stream(report_path, kDeviceScanReportLabel, write_report));
   TRY(writer.complete(report));
 
-  out += args.format == OutputFormat::json ? json::write_pretty(document) : print_device_scan(report);
-  return common::ok();
+  if (args.format != OutputFormat::json) return print(print_device_scan(report));
+  json::PrettyWriter printed(print);
+  TRY(write_report(printed));
+  return printed.finish();
+}
+
+Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& services, std::string& out) {
+  return run_scan_device(args, services, [&out](std::string_view piece) {
+    out.append(piece);
+    return common::ok();
+  });
 }
 
 namespace {
@@ -441,7 +452,7 @@ extern "C" void request_stop(int) { g_stop_requested.store(true); }
 
 }  // namespace
 
-Status scan_device_arm(const Command& command, std::string& out) {
+Status scan_device_arm(const Command& command, const Printer& print) {
   // The supervising helper stops a scan with SIGTERM and kills it a few seconds later: the
   // request lets the pass save its checkpoint first. A second request ends the process at once.
   struct sigaction action {}, previous {};
@@ -451,7 +462,7 @@ Status scan_device_arm(const Command& command, std::string& out) {
   const bool installed = ::sigaction(SIGTERM, &action, &previous) == 0;
   ScanDeviceServices services;
   if (installed) services.pass.stop_requested = &g_stop_requested;
-  Status status = run_scan_device(std::get<ScanDeviceArgs>(command.args), services, out);
+  Status status = run_scan_device(std::get<ScanDeviceArgs>(command.args), services, print);
   if (installed) ::sigaction(SIGTERM, &previous, nullptr);
   return status;
 }

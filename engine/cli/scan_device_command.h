@@ -3,7 +3,7 @@
 // once (hashing it, recording the BRAW markers, measuring entropy, checkpointing as it goes),
 // validates frames and pictures, groups the frames into recordings, relates them to the exFAT
 // allocation state and publishes the report, then the group pages and the final progress
-// record, and writes the text summary or the report document into `out`.
+// record, and prints the text summary or the report document.
 //
 // It never writes to the device and never writes media. A run that stops (its supervising
 // parent gone, a failed read, a signal) keeps the checkpoint as last saved and leaves no
@@ -20,6 +20,7 @@
 
 #include "common/result.h"
 #include "engine/cli/args.h"
+#include "engine/cli/dispatch.h"
 #include "engine/scan/allocation_correlation.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/sources/process_guard.h"
@@ -41,6 +42,11 @@ struct ScanDeviceServices {
   combined_scan::PassSettings pass;
 };
 
+// Prints the summary or the report through `print` after every step that can fail but the
+// printing itself; the report document is printed as it is written, never held whole.
+common::Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& services,
+                               const Printer& print);
+// The same, collecting what is printed in `out`.
 common::Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& services,
                                std::string& out);
 
@@ -58,6 +64,6 @@ bool same_path_as_written(const std::string& a, const std::string& b);
 std::optional<std::string> resolved_output_path(const std::string& path);
 
 // The dispatch arm.
-common::Status scan_device_arm(const Command& command, std::string& out);
+common::Status scan_device_arm(const Command& command, const Printer& print);
 
 }  // namespace cli

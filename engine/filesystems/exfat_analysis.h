@@ -128,6 +128,8 @@ struct CandidateCorrelation {
   uint64_t sample_offset = 0;
   uint64_t end_offset_exclusive = 0;
   RangeClassification range;
+
+  friend bool operator==(const CandidateCorrelation&, const CandidateCorrelation&) = default;
 };
 
 struct GroupCorrelation {
@@ -136,7 +138,51 @@ struct GroupCorrelation {
   uint64_t end_offset_exclusive = 0;
   bool includes_inter_frame_bytes = false;
   RangeClassification range;
+
+  friend bool operator==(const GroupCorrelation&, const GroupCorrelation&) = default;
 };
+
+// One member of a correlation's `range`, written among the correlation's own members: the
+// seven members of the range classification sit flat in each correlation object.
+template <auto Member>
+struct RangeMemberForm {
+  json::Value to_value(const RangeClassification& r) const { return json::to_json(r.*Member); }
+  // Scalars only: nothing but the writer's sink can fail, and the writer keeps that failure.
+  void write(json::DocumentWriter& w, const RangeClassification& r) const {
+    static_cast<void>(json::write(w, r.*Member));
+  }
+  common::Status from_value(const json::Value& v, RangeClassification& r) const { return json::read(v, r.*Member); }
+};
+
+// A correlation record: its own members, then the range classification's seven. The three that
+// may be absent are written as null; read back, a missing one stays absent.
+template <typename R, typename... Own>
+constexpr auto correlation_record(std::string_view name, Own... own) {
+  using C = RangeClassification;
+  return json::record<R>(name, own...,
+                         json::defaulted("volume_index", &R::range, RangeMemberForm<&C::volume_index>{}),
+                         json::defaulted("first_cluster", &R::range, RangeMemberForm<&C::first_cluster>{}),
+                         json::defaulted("last_cluster", &R::range, RangeMemberForm<&C::last_cluster>{}),
+                         json::required("clusters_intersected", &R::range, RangeMemberForm<&C::clusters_intersected>{}),
+                         json::required("allocated_clusters", &R::range, RangeMemberForm<&C::allocated_clusters>{}),
+                         json::required("available_clusters", &R::range, RangeMemberForm<&C::available_clusters>{}),
+                         json::required("classification", &R::range, RangeMemberForm<&C::classification>{}));
+}
+
+constexpr auto json_record(json::tag<CandidateCorrelation>) {
+  using R = CandidateCorrelation;
+  return correlation_record<R>("CandidateCorrelation", json::required("candidate_index", &R::candidate_index),
+                               json::required("sample_offset", &R::sample_offset),
+                               json::required("end_offset_exclusive", &R::end_offset_exclusive));
+}
+
+constexpr auto json_record(json::tag<GroupCorrelation>) {
+  using R = GroupCorrelation;
+  return correlation_record<R>("GroupCorrelation", json::required("group_id", &R::group_id),
+                               json::required("start_offset", &R::start_offset),
+                               json::required("end_offset_exclusive", &R::end_offset_exclusive),
+                               json::required("includes_inter_frame_bytes", &R::includes_inter_frame_bytes));
+}
 
 struct RootDirectoryFileEntryReport {
   uint64_t volume_index = 0;
@@ -247,7 +293,28 @@ struct ExfatAnalysisReport {
   RootDirectoryFileSummary root_directory_file_summary;
   CorrelationSummary summary;
   std::vector<std::string> limitations;
+
+  friend bool operator==(const ExfatAnalysisReport&, const ExfatAnalysisReport&) = default;
 };
+
+// The scan report's "exfat_allocation" section. Its correlations grow with the candidates of
+// the scan, so the report writes it from this record piece by piece, never as a tree.
+constexpr auto json_record(json::tag<ExfatAnalysisReport>) {
+  using R = ExfatAnalysisReport;
+  return json::record<R>("ExfatAnalysisReport",
+                         json::required("analyzer_version", &R::analyzer_version),
+                         json::required("assessment", &R::assessment),
+                         json::required("partition_discovery", &R::partition_discovery),
+                         json::required("volumes", &R::volumes),
+                         json::required("volume_count", &R::volume_count),
+                         json::required("allocation_bitmap_available_count", &R::allocation_bitmap_available_count),
+                         json::required("candidate_correlations", &R::candidate_correlations),
+                         json::required("group_correlations", &R::group_correlations),
+                         json::required("root_directory_files", &R::root_directory_files),
+                         json::required("root_directory_file_summary", &R::root_directory_file_summary),
+                         json::required("summary", &R::summary),
+                         json::required("limitations", &R::limitations));
+}
 
 // Discovers the volumes, classifies the candidates and groups and lists the root files. Fails
 // only for a sector size that is not a power of two of at least 512 and for a discovery that
@@ -263,8 +330,8 @@ bool has_braw_extension(std::string_view name);
 ExfatVolumeReport volume_report(const ParsedVolume& volume);
 
 json::Value to_json(const ExfatVolumeReport& volume);
-// Written by hand: a correlation carries the seven members of its range classification among
-// its own, a form the declarations do not give.
+// The section as a tree, built by hand member by member as the scan report has always written
+// it: the reference the declared record's writers are held to, for small reports only.
 json::Value to_json(const ExfatAnalysisReport& report);
 
 }  // namespace exfat
@@ -274,3 +341,6 @@ JSON_RECORD_EXTERN(exfat::ExfatVolumeReport)
 JSON_RECORD_EXTERN(exfat::RootDirectoryFileEntryReport)
 JSON_RECORD_EXTERN(exfat::RootDirectoryFileSummary)
 JSON_RECORD_EXTERN(exfat::CorrelationSummary)
+JSON_RECORD_EXTERN(exfat::CandidateCorrelation)
+JSON_RECORD_EXTERN(exfat::GroupCorrelation)
+JSON_RECORD_EXTERN(exfat::ExfatAnalysisReport)

@@ -8,7 +8,7 @@
 namespace image_scan {
 
 AllocationAnalysis exfat_allocation_analysis() {
-  return [](const AllocationAnalysisInput& input) -> common::Result<json::Value> {
+  return [](const AllocationAnalysisInput& input) -> common::Result<exfat::ExfatAnalysisReport> {
     // Every candidate is handed over, rejected ones included, so that the analysis numbers
     // them by their position in the scan's list.
     const std::vector<exfat::CandidateSpan> candidates = exfat::candidate_spans(input.candidates);
@@ -18,9 +18,7 @@ AllocationAnalysis exfat_allocation_analysis() {
       groups.push_back(exfat::GroupSpan{g.group_id, g.start_offset, g.end_offset_exclusive,
                                         g.intervening_bytes});
     }
-    const exfat::ExfatAnalysisReport report = TRY(exfat::analyze_exfat_allocation(
-        input.source, candidates, groups, input.sector_size_bytes));
-    return exfat::to_json(report);
+    return exfat::analyze_exfat_allocation(input.source, candidates, groups, input.sector_size_bytes);
   };
 }
 
@@ -31,7 +29,7 @@ common::Result<AllocationCorrelation> correlate_allocation(
   const AllocationAnalysisInput input{source, frame_scan.candidates, grouping.groups,
                                       sector_size_bytes};
   const auto started = std::chrono::steady_clock::now();
-  json::Value section = TRY(analysis(input));
+  exfat::ExfatAnalysisReport section = TRY(analysis(input));
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
   return AllocationCorrelation{std::move(section), elapsed.count()};
 }

@@ -1,7 +1,7 @@
 // The device scan's last analysis step: relating the validated frames and the recording groups
 // to the exFAT allocation of the source. The work is the file-system readers' allocation
 // analysis; this module fixes what the scan hands it, calls it once, times the call and keeps
-// its "exfat_allocation" section unchanged for the report. The allocation state never changes
+// its "exfat_allocation" section, the analysis's record, unchanged for the report. The allocation state never changes
 // the grouping, which is finished before this runs.
 //
 // The analysis is reached through `AllocationAnalysis`, a function the caller supplies:
@@ -15,6 +15,7 @@
 #include <span>
 
 #include "common/json.h"
+#include "engine/filesystems/exfat_analysis.h"
 #include "common/result.h"
 #include "engine/scan/braw.h"
 #include "engine/scan/recording_groups.h"
@@ -32,18 +33,18 @@ struct AllocationAnalysisInput {
   uint64_t sector_size_bytes = 0;          // the scan's "sector-size" option
 };
 
-// The analysis: the "exfat_allocation" section as written, or the error that ends the scan
+// The analysis: the "exfat_allocation" section, or the error that ends the scan
 // (a sector size below 512 or not a power of two; a source whose partition tables cannot be
 // read).
 using AllocationAnalysis =
-    std::function<common::Result<json::Value>(const AllocationAnalysisInput& input)>;
+    std::function<common::Result<exfat::ExfatAnalysisReport>(const AllocationAnalysisInput& input)>;
 
 // The file-system readers' exFAT allocation analysis: the candidates and groups handed over as
-// the offset spans it reads, its report written as the "exfat_allocation" section.
+// the offset spans it reads, its report the "exfat_allocation" section.
 AllocationAnalysis exfat_allocation_analysis();
 
 struct AllocationCorrelation {
-  json::Value exfat_allocation;            // the analysis's section, unchanged
+  exfat::ExfatAnalysisReport exfat_allocation;  // the analysis's section, unchanged
   double allocation_analysis_seconds = 0;  // wall time of the one call
 };
 

@@ -8,7 +8,9 @@
 #include <array>
 
 #include "common/sha256.h"
+#include "engine/scan/combined_checkpoint.h"
 #include "engine/sources/file_bytes.h"
+#include "engine/sources/streamed_document.h"
 #include "engine/sources/verified_reads.h"
 
 namespace checkpoint {
@@ -51,26 +53,33 @@ bool markers_inside(const std::vector<uint64_t>& markers, uint64_t length) {
 // Opens and parses the checkpoint. Failures of the open are the system error alone; failures
 // of reading and parsing are the parser's (or reader's) message alone, for callers to wrap.
 struct ReadCheckpoint {
-  std::string bytes;
+  std::string sha256;  // of the bytes that were parsed
   CompletedCheckpointInput input;
 };
 
 // The checkpoint is reached through links, as its path names it, and must be a regular file
 // within the ceiling of every checkpoint reader.
-Result<platform::UniqueFd> open_checkpoint(const std::string& path) {
-  source::OpenDocument file = TRY(source::open_document(
-      path, {.role = "checkpoint", .maximum_bytes = source::kMaxScanEvidenceBytes, .follow_final_link = true}));
-  return std::move(file.fd);
+Result<source::OpenDocument> open_checkpoint(const std::string& path) {
+  return source::open_document(
+      path, {.role = "checkpoint", .maximum_bytes = source::kMaxScanEvidenceBytes, .follow_final_link = true});
 }
 
-Result<ReadCheckpoint> parse_checkpoint(int fd) {
+// Read as a stream through a small buffer: a completed checkpoint holds every hit of the scan.
+Result<ReadCheckpoint> parse_checkpoint(const source::OpenDocument& file) {
   ReadCheckpoint out;
-  out.bytes = TRY(source::read_to_end(fd, source::kMaxScanEvidenceBytes,
-                                      "checkpoint is larger than " +
-                                          std::to_string(source::kMaxScanEvidenceBytes) + " bytes",
-                                      8192));
-  json::Value document = TRY(json::parse(out.bytes));
-  out.input = TRY(completed_checkpoint_input_from_json(document));
+  TRY(source::read_streamed_document(
+      file.fd.get(), static_cast<uint64_t>(file.status.st_size), combined_scan::kCheckpointReadBufferBytes,
+      [&](json::StreamReader& in) -> Status {
+        // The array form is measured before its values are read (see below), so it is taken
+        // whole; only the object form is what scans write.
+        if (TRY(in.peek_type()) == json::Type::array) {
+          const json::Value whole = TRY(in.read_value());
+          out.input = TRY(completed_checkpoint_input_from_json(whole));
+          return common::ok();
+        }
+        return json::read(in, out.input);
+      },
+      &out.sha256));
   return out;
 }
 
@@ -192,11 +201,11 @@ Result<CompletedMarkerCheckpoint> load_completed_marker_checkpoint_with_policy(
     return Error("partial checkpoint extraction requires verified scan blocks",
                  ErrorKind::invalid_input);
 
-  platform::UniqueFd fd = TRY(open_checkpoint(checkpoint_path));
-  Result<ReadCheckpoint> read = parse_checkpoint(fd.get());
-  fd.reset();
+  source::OpenDocument file = TRY(open_checkpoint(checkpoint_path));
+  Result<ReadCheckpoint> read = parse_checkpoint(file);
+  file.fd.reset();
   if (!read.ok()) return std::move(read).error().context(kNotCompletedJson);
-  const std::string checkpoint_bytes = std::move(read->bytes);
+  const std::string checkpoint_sha256 = std::move(read->sha256);
   MarkerCheckpoint view = TRY(std::move(read->input).into_marker(kBmdfPatternHex));
 
   std::string current_path;
@@ -209,7 +218,7 @@ Result<CompletedMarkerCheckpoint> load_completed_marker_checkpoint_with_policy(
     // exactly the evidence the verified reads came from, even if the file is replaced
     // meanwhile. The source is not read: every later read is compared with the block
     // evidence anyway.
-    if (common::sha256_hex(checkpoint_bytes) != evidence->checkpoint_sha256 ||
+    if (checkpoint_sha256 != evidence->checkpoint_sha256 ||
         view.source_path != evidence->blocks.source_path)
       return Error("verified-read checkpoint binding changed", ErrorKind::invalid_input);
     current_path = evidence->blocks.source_path;
@@ -245,9 +254,9 @@ Result<CompletedMarkerCheckpoint> load_completed_marker_checkpoint_with_policy(
 Status validate_completed_rebinding(const source::ReadAt& source,
                                     const std::string& checkpoint_path,
                                     std::string_view expected_source_path) {
-  platform::UniqueFd fd = TRY(open_checkpoint(checkpoint_path));
-  ReadCheckpoint read = TRY(parse_checkpoint(fd.get()));
-  fd.reset();
+  source::OpenDocument file = TRY(open_checkpoint(checkpoint_path));
+  ReadCheckpoint read = TRY(parse_checkpoint(file));
+  file.fd.reset();
   MarkerCheckpoint view = TRY(std::move(read.input).into_marker(kBmdfPatternHex));
   const std::string anchor = TRY(source_anchor_sha256(source));
   TRY(validate_checkpoint(view, expected_source_path, source.len(), anchor, kBmdfPatternHex,

@@ -14,6 +14,7 @@
 #include "engine/scan/checkpoint.h"
 #include "engine/scan/pattern_search.h"
 #include "engine/sources/file_bytes.h"
+#include "engine/sources/streamed_document.h"
 
 namespace combined_scan {
 
@@ -183,20 +184,11 @@ Result<CombinedCheckpoint> read_parent(const std::string& path, std::string& par
                                        struct stat& status) {
   source::OpenDocument parent = TRY(source::open_document(path, kParentCheckpointDocument));
   status = parent.status;
-  const int fd = parent.fd.get();
-  std::string text;
-  Result<CombinedCheckpoint> parsed = [&]() -> Result<CombinedCheckpoint> {
-    text = TRY(source::read_to_end(fd, kMaxCheckpointBytes,
-                                   "checkpoint is larger than " + std::to_string(kMaxCheckpointBytes) + " bytes",
-                                   kCheckpointReadBufferBytes));
-    json::Value document = TRY(json::parse(text));
-    return combined_checkpoint_from_json(document);
-  }();
-  if (!parsed.ok())
-    return std::move(parsed).error().context("checkpoint is not valid combined-scan JSON");
   // The digest is taken over the very bytes that were checked, so that a progress file can
   // only ever be matched with the parent content this run works from.
-  parent_sha256 = common::sha256_hex(text);
+  Result<CombinedCheckpoint> parsed = read_combined_checkpoint(parent, &parent_sha256);
+  if (!parsed.ok())
+    return std::move(parsed).error().context("checkpoint is not valid combined-scan JSON");
   return parsed;
 }
 
@@ -396,19 +388,28 @@ Result<ResumedFrom> resume(Work& work, const ExtensionPaths& paths, bool hits_lo
     if (err == ENOENT) return ResumedFrom::nothing;
     return Error::from_errno(err, "cannot look up extension progress " + json::lossy_utf8(paths.progress));
   }
-  // The older form holds a whole working checkpoint: the checkpoint's ceiling bounds it.
-  const std::string text = TRY(source::read_document(
-      paths.progress, {.role = "extension progress", .maximum_bytes = kMaxCheckpointBytes}));
-  Result<json::Value> document = json::parse(text);
-  if (document.ok()) {
-    Result<ExtensionHeader> header = extension_header_from_json(*document);
-    if (header.ok()) {
-      TRY(resume_from_header(work, *header, paths, hits_log_was_missing));
-      return ResumedFrom::header;
-    }
+  // The older form holds a whole working checkpoint: the checkpoint's ceiling bounds it. Both
+  // forms are read as streams; a file that is not the small header is read again from its
+  // start as the older form, whose faults are then the ones reported.
+  constexpr source::DocumentRules kRules{.role = "extension progress", .maximum_bytes = kMaxCheckpointBytes};
+  const source::OpenDocument file = TRY(source::open_document(paths.progress, kRules));
+  const uint64_t length = static_cast<uint64_t>(file.status.st_size);
+  const auto read_as = [&](auto& record) -> Status {
+    if (::lseek(file.fd.get(), 0, SEEK_SET) != 0)
+      return Error::from_errno(errno, "cannot read extension progress " + json::lossy_utf8(paths.progress));
+    Status read = source::read_streamed_document(file.fd.get(), length, kCheckpointReadBufferBytes,
+                                                 [&](json::StreamReader& in) { return json::read(in, record); });
+    if (!read.ok() && read.error().os_error != 0)
+      return std::move(read).error().context("cannot read extension progress " + json::lossy_utf8(paths.progress));
+    return read;
+  };
+  ExtensionHeader header;
+  if (read_as(header).ok()) {
+    TRY(resume_from_header(work, header, paths, hits_log_was_missing));
+    return ResumedFrom::header;
   }
-  ExtensionState state = TRY(document.ok() ? extension_state_from_json(*document)
-                                            : Result<ExtensionState>(document.error()));
+  ExtensionState state;
+  TRY(read_as(state));
   TRY(resume_from_state(work, std::move(state)));
   return ResumedFrom::state;
 }

@@ -15,6 +15,7 @@
 #include "engine/scan/signature_candidates.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/file_bytes.h"
+#include "engine/sources/streamed_document.h"
 #include "engine/sources/process_guard.h"
 
 namespace combined_scan {
@@ -121,6 +122,16 @@ json::Value to_json(const CombinedCheckpoint& checkpoint) { return json::to_json
 
 Result<CombinedCheckpoint> combined_checkpoint_from_json(const json::Value& value) {
   return json::from_json<CombinedCheckpoint>(value);
+}
+
+Result<CombinedCheckpoint> read_combined_checkpoint(const source::OpenDocument& file, std::string* sha256_hex) {
+  // Streamed through the small buffer: a checkpoint of millions of hits is never held as text
+  // or as a tree, only as the record it becomes.
+  CombinedCheckpoint checkpoint;
+  TRY(source::read_streamed_document(
+      file.fd.get(), static_cast<uint64_t>(file.status.st_size), kCheckpointReadBufferBytes,
+      [&](json::StreamReader& in) { return json::read(in, checkpoint); }, sha256_hex));
+  return checkpoint;
 }
 
 std::string checkpoint_text(const CombinedCheckpoint& checkpoint) {
@@ -286,13 +297,7 @@ Result<ScanState> load_checkpoint(const source::ReadAt& source, const SourceIden
   }
 
   source::OpenDocument file = TRY(source::open_document(path, kCheckpointDocument));
-  Result<CombinedCheckpoint> parsed = [&]() -> Result<CombinedCheckpoint> {
-    const std::string text = TRY(source::read_to_end(
-        file.fd.get(), kMaxCheckpointBytes, "checkpoint is larger than " + std::to_string(kMaxCheckpointBytes) + " bytes",
-        kCheckpointReadBufferBytes));
-    json::Value document = TRY(json::parse(text));
-    return combined_checkpoint_from_json(document);
-  }();
+  Result<CombinedCheckpoint> parsed = read_combined_checkpoint(file);
   file.fd.reset();
   if (!parsed.ok())
     return std::move(parsed).error().context("checkpoint is not valid combined-scan JSON");
@@ -362,7 +367,11 @@ Result<uint64_t> save_checkpoint(const std::string& path, CombinedCheckpoint& ch
   platform::UniqueFd fd = TRY_CTX(artifact::create_locked_temporary(temporary, fs), "cannot create " + where);
   Status written = [&]() -> Status {
     artifact::BufferedFile file(fd.get(), kCheckpointWriteBufferBytes);
-    TRY(file.write(checkpoint_text(checkpoint)));
+    // Written as it is produced: a checkpoint of millions of hits is never held as a tree or
+    // as one text, only in the file's buffer.
+    json::CompactWriter text([&](std::string_view piece) { return file.write(piece); });
+    TRY(json::write(text, checkpoint));
+    TRY(text.finish());
     TRY(file.flush());
     TRY(fs.full_flush(fd.get()));
     if (fd.close() != 0) return Error::from_errno(errno);

@@ -181,6 +181,10 @@ json::Value to_json(const CombinedCheckpoint& checkpoint);
 // Every member required except "range_sha256" and the extremes of "entropy" (missing or null:
 // absent); a key given twice refused; unknown keys ignored.
 common::Result<CombinedCheckpoint> combined_checkpoint_from_json(const json::Value& value);
+// The same read from an open checkpoint file as a stream, through kCheckpointReadBufferBytes,
+// with the same messages; with `sha256_hex`, the digest of the bytes read.
+common::Result<CombinedCheckpoint> read_combined_checkpoint(const source::OpenDocument& file,
+                                                            std::string* sha256_hex = nullptr);
 // The file's text: compact, with one final line feed.
 std::string checkpoint_text(const CombinedCheckpoint& checkpoint);
 

@@ -2,25 +2,6 @@
 
 #include <string>
 
-namespace {
-
-// A count of the exFAT section; the section is the analysis's own document, so a member it
-// lacks reads as 0 rather than failing a summary printed after the report is already out.
-uint64_t count_at(const json::Value& section, std::string_view object, std::string_view key) {
-  const json::Value* parent = object.empty() ? &section : section.find(object);
-  if (!parent) return 0;
-  const json::Value* v = parent->find(key);
-  return v ? v->as_u64().value_or(0) : 0;
-}
-
-std::string text_at(const json::Value& section, std::string_view key) {
-  const json::Value* v = section.find(key);
-  const std::string* s = v ? v->as_string() : nullptr;
-  return s ? *s : std::string();
-}
-
-}  // namespace
-
 json::Value stream_analysis_json(const StreamAnalysisSummary& s) { return json::to_json(s); }
 
 SinglePassTimings single_pass_timings(const analysis::MultiPatternStreamAnalysis& a) {
@@ -88,20 +69,18 @@ std::string print_device_scan(const DeviceScanOutput& r) {
   line("Metadata continuity: " + to_string(m.unique_layout_fingerprint_count) + " layout(s), " +
        to_string(m.adjacent_layout_change_count) + " layout boundary/boundaries, " +
        to_string(m.adjacent_exact_metadata_same_count) + " exact adjacent match(es)");
-  const json::Value& x = r.exfat_allocation;
-  line("Filesystem: " + text_at(x, "assessment"));
-  if (count_at(x, "", "volume_count") > 0) {
-    line("exFAT candidate allocation: " + to_string(count_at(x, "summary", "allocated_candidates")) +
-         " allocated, " + to_string(count_at(x, "summary", "available_candidates")) + " available, " +
-         to_string(count_at(x, "summary", "mixed_candidates")) + " mixed, " +
-         to_string(count_at(x, "summary", "outside_cluster_heap_candidates") +
-                   count_at(x, "summary", "bitmap_unavailable_candidates")) +
-         " unknown/outside");
-    const std::string_view fs = "root_directory_file_summary";
-    line("exFAT root files: " + to_string(count_at(x, fs, "active_entry_sets")) + " active, " +
-         to_string(count_at(x, fs, "deleted_entry_set_hypotheses")) + " deleted hypothesis/hypotheses, " +
-         to_string(count_at(x, fs, "braw_file_name_extensions")) + " .braw name(s), " +
-         to_string(count_at(x, fs, "entries_overlapping_validated_candidates")) + " candidate-overlap(s)");
+  const exfat::ExfatAnalysisReport& x = r.exfat_allocation;
+  line("Filesystem: " + x.assessment);
+  if (x.volume_count > 0) {
+    const exfat::CorrelationSummary& c = x.summary;
+    line("exFAT candidate allocation: " + to_string(c.allocated_candidates) + " allocated, " +
+         to_string(c.available_candidates) + " available, " + to_string(c.mixed_candidates) + " mixed, " +
+         to_string(c.outside_cluster_heap_candidates + c.bitmap_unavailable_candidates) + " unknown/outside");
+    const exfat::RootDirectoryFileSummary& fs = x.root_directory_file_summary;
+    line("exFAT root files: " + to_string(fs.active_entry_sets) + " active, " +
+         to_string(fs.deleted_entry_set_hypotheses) + " deleted hypothesis/hypotheses, " +
+         to_string(fs.braw_file_name_extensions) + " .braw name(s), " +
+         to_string(fs.entries_overlapping_validated_candidates) + " candidate-overlap(s)");
   }
   line("");
   line("No recovered media was written; groups remain hypotheses.");

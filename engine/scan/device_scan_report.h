@@ -14,6 +14,7 @@
 
 #include "common/json.h"
 #include "common/json_record.h"
+#include "engine/filesystems/exfat_analysis.h"
 #include "engine/scan/braw.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/scan/continuity.h"
@@ -221,7 +222,7 @@ struct DeviceScanOutput {
   DeviceScanSource source;
   DeviceScanSafety safety;
   DeviceScanGeometry geometry;
-  json::Value exfat_allocation = json::Value::object();
+  exfat::ExfatAnalysisReport exfat_allocation;
   StreamAnalysisSummary stream_analysis;
   braw::FrameScanReport frame_scan;
   braw::PictureScanReport picture_scan;
@@ -232,9 +233,8 @@ struct DeviceScanOutput {
   friend bool operator==(const DeviceScanOutput&, const DeviceScanOutput&) = default;
 };
 
-// The exFAT section is the allocation analysis's own document, taken as it stands. The frame
-// and picture candidates grow with the media: the report is the record a streamed writer
-// takes over when the candidate lists become streamed lists.
+// The exFAT section is the allocation analysis's own record, written from it piece by piece.
+// The report grows with the media: it is written into a stream writer, never as a tree.
 constexpr auto json_record(json::tag<DeviceScanOutput>) {
   using R = DeviceScanOutput;
   return json::record<R>("DeviceScanOutput",

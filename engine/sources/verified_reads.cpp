@@ -7,6 +7,7 @@
 
 #include "common/sha256.h"
 #include "engine/sources/file_bytes.h"
+#include "engine/sources/streamed_document.h"
 #include "engine/sources/source.h"
 
 namespace source {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kNotBounded = "scan block evidence is not a bounded regular checkpoint";
 constexpr const char* kUnavailable = "scan block evidence unavailable; a new scan is required";
+constexpr size_t kEvidenceReadBufferBytes = 8'192;
 constexpr const char* kInconsistent = "scan block evidence is incomplete or inconsistent";
 
 bool is_power_of_two(uint64_t v) { return v != 0 && (v & (v - 1)) == 0; }
@@ -67,16 +69,22 @@ bool same_digest_text(const std::string& a, const std::string& b) {
 Result<std::unique_ptr<VerifiedReads>> load_verified_reads(const std::string& checkpoint_path,
                                                             uint64_t source_length_bytes,
                                                             uint64_t device_sector_size_bytes) {
-  const std::string bytes = TRY(read_document(
+  const OpenDocument file = TRY(open_document(
       checkpoint_path, {.role = "scan checkpoint", .maximum_bytes = kMaxScanEvidenceBytes,
                         .follow_final_link = true, .refusal = kNotBounded}));
 
-  Result<ScanBlocks> parsed = [&]() -> Result<ScanBlocks> {
-    json::Value document = TRY(json::parse(bytes));
-    return scan_blocks_from_json(document);
-  }();
-  if (!parsed.ok()) return std::move(parsed).error().context(kUnavailable);
-  ScanBlocks blocks = std::move(parsed).value();
+  // Streamed through a small buffer: the hit lists the checkpoint also holds are passed over
+  // without being kept, and the digest is taken over the very bytes that were checked.
+  ScanBlocks blocks;
+  std::string checkpoint_sha256;
+  Status read = read_streamed_document(
+      file.fd.get(), static_cast<uint64_t>(file.status.st_size), kEvidenceReadBufferBytes,
+      [&](json::StreamReader& in) { return json::read(in, blocks); }, &checkpoint_sha256);
+  if (!read.ok()) {
+    if (read.error().os_error != 0)
+      return std::move(read).error().context("cannot read scan checkpoint " + json::lossy_utf8(checkpoint_path));
+    return std::move(read).error().context(kUnavailable);
+  }
 
   TRY(check_consistent(blocks, source_length_bytes, device_sector_size_bytes));
 
@@ -84,7 +92,7 @@ Result<std::unique_ptr<VerifiedReads>> load_verified_reads(const std::string& ch
 
   auto evidence = std::make_unique<VerifiedReads>();
   evidence->scan_source_sha256 = hash.finish_hex();
-  evidence->checkpoint_sha256 = common::sha256_hex(bytes);
+  evidence->checkpoint_sha256 = std::move(checkpoint_sha256);
   evidence->blocks = std::move(blocks);
   return evidence;
 }

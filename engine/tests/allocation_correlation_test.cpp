@@ -14,6 +14,7 @@
 #include "engine/filesystems/exfat.h"
 #include "engine/tests/support/braw_builder.h"
 #include "engine/tests/support/gz_fixture.h"
+#include "engine/tests/support/json_round_trip.h"
 #include "engine/tests/support/memory_source.h"
 
 namespace {
@@ -56,12 +57,11 @@ TEST(AllocationCorrelation, TheAnalysisGetsTheWholeCandidateListAndTheGroups) {
   MemorySource source(s.image.bytes);
 
   int calls = 0;
-  json::Value section = json::Value::object();
-  section.add("analyzer_version", 2u);
-  section.add("assessment", "no validated exFAT volume detected at raw, MBR, or GPT volume starts");
+  exfat::ExfatAnalysisReport section;
+  section.assessment = "no validated exFAT volume detected at raw, MBR, or GPT volume starts";
   auto result = image_scan::correlate_allocation(
       source, s.scan, s.grouping, 4096,
-      [&](const image_scan::AllocationAnalysisInput& input) -> common::Result<json::Value> {
+      [&](const image_scan::AllocationAnalysisInput& input) -> common::Result<exfat::ExfatAnalysisReport> {
         ++calls;
         EXPECT_EQ(&input.source, &source);
         EXPECT_EQ(input.sector_size_bytes, 4096u);
@@ -124,7 +124,7 @@ TEST(AllocationCorrelation, FramesOfAnImageWithoutExfatLieOutsideEveryHeap) {
   auto result = image_scan::correlate_allocation(source, s.scan, s.grouping, 512,
                                                  image_scan::exfat_allocation_analysis());
   ASSERT_TRUE(result.ok()) << result.error().text();
-  const json::Value& section = result->exfat_allocation;
+  const json::Value section = exfat::to_json(result->exfat_allocation);
   EXPECT_EQ(*section.find("assessment")->as_string(),
             "no validated exFAT volume detected at raw, MBR, or GPT volume starts");
   EXPECT_EQ(section.find("volume_count")->as_u64(), 0u);
@@ -158,7 +158,8 @@ TEST(AllocationCorrelation, FramesOfAnImageWithoutExfatLieOutsideEveryHeap) {
   auto adjacent = image_scan::correlate_allocation(touching_source, *scan, *grouping, 512,
                                                    image_scan::exfat_allocation_analysis());
   ASSERT_TRUE(adjacent.ok());
-  const json::Value& only = adjacent->exfat_allocation.find("group_correlations")->as_array()->at(0);
+  const json::Value whole = exfat::to_json(adjacent->exfat_allocation);
+  const json::Value& only = whole.find("group_correlations")->as_array()->at(0);
   EXPECT_FALSE(only.find("includes_inter_frame_bytes")->as_bool().value());
 }
 
@@ -230,9 +231,13 @@ TEST(AllocationCorrelation, RecordingsLaidIntoTheFilesOfARealExfatVolume) {
   auto result = image_scan::correlate_allocation(source, *scan, *grouping, 512,
                                                  image_scan::exfat_allocation_analysis());
   ASSERT_TRUE(result.ok()) << result.error().text();
-  const json::Value& section = result->exfat_allocation;
+  const json::Value section = exfat::to_json(result->exfat_allocation);
   EXPECT_EQ(*section.find("assessment")->as_string(),
             "validated exFAT allocation bitmap available for every detected volume");
+  // The report writes the section from the record piece by piece: on a real card, the text of
+  // the tree built by hand, in both layouts, and it reads back to the same record.
+  test_support::expect_json_round_trip(result->exfat_allocation);
+  EXPECT_EQ(test_support::streamed_json(result->exfat_allocation, true), json::write_pretty(section));
 
   const json::Value& candidates = *section.find("candidate_correlations");
   EXPECT_EQ(numbers_of(candidates, "candidate_index"), (std::vector<uint64_t>{0, 1, 2, 4, 5}));

@@ -341,6 +341,29 @@ TEST(CombinedCheckpoint, LoadRefusals) {
   }
 }
 
+// The checkpoint is read as a stream: a cut text, a number too long and nesting too deep get the
+// message the whole-text parser gives them.
+TEST(CombinedCheckpoint, HostileTextGetsTheParsersMessage) {
+  const auto cut = [](const std::string& t) { return t.substr(0, t.size() / 2); };
+  const auto long_number = [](const std::string& t) {
+    return replaced(t, "\"next_offset\":131072", "\"next_offset\":1" + std::string(4096, '0'));
+  };
+  const auto deep = [](const std::string& t) {
+    return "{\"x\":" + std::string(1000, '[') + std::string(1000, ']') + "," + t.substr(1);
+  };
+  for (const auto& damage : std::vector<std::function<std::string(const std::string&)>>{cut, long_number, deep}) {
+    Fixture f;
+    f.scanned_to(2 * kChunk);
+    const std::string damaged = damage(read_file(f.options.checkpoint_path));
+    ScratchDir::write_at(f.options.checkpoint_path, damaged);
+    const auto parsed = json::parse(damaged);
+    ASSERT_FALSE(parsed.ok());
+    auto state = f.load();
+    ASSERT_FALSE(state.ok());
+    EXPECT_EQ(state.error().text(), "checkpoint is not valid combined-scan JSON: " + parsed.error().text());
+  }
+}
+
 TEST(CombinedCheckpoint, ResumeRechecksTheRecordedBlocks) {
   // A source that changed inside the second recorded block.
   {

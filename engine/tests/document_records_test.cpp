@@ -291,6 +291,37 @@ struct Samples<exfat::RootDirectoryFileEntryReport> {
   }
 };
 
+// The section the scan report writes piece by piece, with every kind of member filled in.
+exfat::ExfatAnalysisReport exfat_analysis() {
+  exfat::ExfatAnalysisReport r;
+  r.assessment = "validated exFAT allocation bitmap available for every detected volume";
+  r.partition_discovery.volume_probe_offsets = {0, 1 << 20};
+  r.volumes = {exfat_volume()};
+  r.volume_count = 1;
+  r.allocation_bitmap_available_count = 1;
+  r.candidate_correlations = {{0, 4096, 8192, range()}, {3, 9000, 9100, {}}};
+  r.group_correlations = {{1, 4096, 9100, true, range()}, {2, 0, 1, false, {}}};
+  r.root_directory_files = Samples<exfat::RootDirectoryFileEntryReport>::make();
+  r.summary.allocated_candidates = 1;
+  r.limitations = {"root directory only"};
+  return r;
+}
+
+template <>
+struct Samples<exfat::CandidateCorrelation> {
+  static std::vector<exfat::CandidateCorrelation> make() { return {{7, 1, 2, range()}, {}}; }
+};
+
+template <>
+struct Samples<exfat::GroupCorrelation> {
+  static std::vector<exfat::GroupCorrelation> make() { return {{7, 1, 2, true, range()}, {}}; }
+};
+
+template <>
+struct Samples<exfat::ExfatAnalysisReport> {
+  static std::vector<exfat::ExfatAnalysisReport> make() { return {exfat_analysis(), {}}; }
+};
+
 template <>
 struct Samples<DeviceScanExecution> {
   static std::vector<DeviceScanExecution> make() {
@@ -515,10 +546,7 @@ struct Samples<DeviceScanOutput> {
     r.validation_checks_path = "/out/checks.jsonl";
     r.source = {"/dev/disk4", 16 << 20, "read-only", false};
     r.geometry = device_scan_geometry(16 << 20, 512);
-    json::Value exfat = json::Value::object();
-    exfat.add("assessment", "no exFAT volume");
-    exfat.add("volume_count", 0);
-    r.exfat_allocation = exfat;
+    r.exfat_allocation = exfat_analysis();
     r.frame_scan = frame_scan();
     r.picture_scan = picture_scan();
     r.grouping.assessment = "one group";
@@ -600,7 +628,8 @@ using Records = testing::Types<
     combined_scan::ExtensionHeader, combined_scan::ExtensionState, checkpoint::CompletedCheckpointInput,
     exfat::PartitionDiscoveryReport, exfat::RangeClassification, exfat::AllocationBitmapReport,
     exfat::ExfatVolumeReport, exfat::RootDirectoryFileEntryReport, exfat::RootDirectoryFileSummary,
-    exfat::CorrelationSummary, DeviceScanExecution, DeviceScanSource, DeviceScanSafety, DeviceScanGeometry,
+    exfat::CorrelationSummary, exfat::CandidateCorrelation, exfat::GroupCorrelation, exfat::ExfatAnalysisReport,
+    DeviceScanExecution, DeviceScanSource, DeviceScanSafety, DeviceScanGeometry,
     StreamAnalysisSummary, image_scan::MetadataContinuityReport, image_scan::ContainerBoundaryReport,
     image_scan::ImageGroupingReport, evidence_rebind::CatalogBinding, evidence_rebind::RebindingReceipt,
     extract::ReportCatalog, extract::ExtractedFrame, extract::ExtractedSound,

@@ -9,6 +9,7 @@
 #include "engine/filesystems/exfat_analysis.h"
 #include "support/exfat_image_builder.h"
 #include "support/gz_fixture.h"
+#include "support/json_round_trip.h"
 #include "support/memory_source.h"
 
 namespace {
@@ -33,6 +34,15 @@ const exfat::RootDirectoryFileEntryReport* file_named(const exfat::ExfatAnalysis
 }
 
 CandidateSpan span(uint64_t start, uint64_t end) { return CandidateSpan{start, end, true}; }
+
+// The report's text written from its record piece by piece against the tree built by hand, in
+// both layouts: the scan report writes the section this way and must give the bytes it always
+// gave.
+void expect_streamed_as_tree(const exfat::ExfatAnalysisReport& r) {
+  const json::Value tree = exfat::to_json(r);
+  EXPECT_EQ(test_support::streamed_json(r, true), json::write_pretty(tree));
+  EXPECT_EQ(test_support::streamed_json(r, false), json::write_compact(tree));
+}
 
 TEST(ExfatAnalysis, CandidatesLaidIntoARealImage) {
   MemorySource src(load_gz_fixture("exfat/exfat-volume.img.gz"));
@@ -122,6 +132,7 @@ TEST(ExfatAnalysis, CandidatesLaidIntoARealImage) {
   EXPECT_EQ(fs.contiguous_physical_extents, 4u);  // both clips, the deleted clip, after.txt
   EXPECT_EQ(fs.entries_overlapping_validated_candidates, 3u);  // A001, the long clip, the deleted clip
   EXPECT_EQ(fs.entries_overlapping_recording_groups, 1u);
+  expect_streamed_as_tree(r);
 }
 
 TEST(ExfatAnalysis, SourceWithoutExfat) {
@@ -189,6 +200,42 @@ TEST(ExfatAnalysis, BrokenRootChainAndUnreadableProbe) {
   ASSERT_EQ(r.partition_discovery.warnings.size(), 1u);
   EXPECT_EQ(r.partition_discovery.warnings[0].rfind("exFAT probe at byte " + std::to_string(second) + " ignored: ", 0), 0u)
       << r.partition_discovery.warnings[0];
+  expect_streamed_as_tree(r);
+}
+
+// Extremes a damaged card can put in the report: names that are not UTF-8 or hold quotes and
+// control characters, the largest numbers, every optional member present or absent, empty lists.
+TEST(ExfatAnalysis, StreamedTextOfExtremeReportsIsTheTreeText) {
+  constexpr uint64_t kMax = UINT64_MAX;
+  exfat::ExfatAnalysisReport full;
+  full.analyzer_version = kMax;
+  full.assessment = "a \"quoted\" \\ text\n\x01";
+  full.partition_discovery.warnings = {std::string("bad \xff\xfe name"), ""};
+  full.partition_discovery.volume_probe_offsets = {0, kMax};
+  exfat::ExfatVolumeReport volume;
+  volume.discovery_method = "mbr_partition";
+  volume.partition_offset_matches_source_position = false;
+  volume.percent_in_use = 255;
+  volume.allocation_bitmap = exfat::AllocationBitmapReport{2, UINT32_MAX, kMax, kMax, 0, kMax};
+  volume.allocation_bitmap_error = "\x80";
+  full.volumes = {volume, exfat::ExfatVolumeReport{}};
+  full.volume_count = kMax;
+  exfat::RangeClassification range;
+  range.volume_index = kMax;
+  range.first_cluster = UINT32_MAX;
+  range.last_cluster = 0;
+  range.classification = AllocationClassification::mixed;
+  full.candidate_correlations = {{kMax, kMax, 0, range}, {0, 0, 0, exfat::RangeClassification{}}};
+  full.group_correlations = {{kMax, 1, 2, true, range}, {0, 0, 0, false, exfat::RangeClassification{}}};
+  exfat::RootDirectoryFileEntryReport file;
+  file.file_name = std::string("clip\x00\xc3(.braw", 12);
+  file.entry_state = "deleted_candidate";
+  file.physical_extent_start_offset = kMax;
+  file.allocation_classification = AllocationClassification::available_for_allocation;
+  file.overlapping_candidate_indices = {0, kMax};
+  full.root_directory_files = {file, exfat::RootDirectoryFileEntryReport{}};
+  full.limitations = {"\t"};
+  for (const exfat::ExfatAnalysisReport& r : {full, exfat::ExfatAnalysisReport{}}) expect_streamed_as_tree(r);
 }
 
 TEST(ExfatAnalysis, ExtentRulesOfRootFiles) {

@@ -90,6 +90,17 @@ std::string gunzip(const std::string& path) {
   return out;
 }
 
+// The report is written from its records piece by piece: byte for byte the text the tree writer
+// gives for the same record, read back from the file.
+void expect_tree_writer_text(const std::string& path) {
+  const std::string text = read_file(path);
+  auto tree = json::parse(text);
+  ASSERT_TRUE(tree.ok()) << tree.error().text();
+  auto record = json::from_json<DeviceScanOutput>(*tree);
+  ASSERT_TRUE(record.ok()) << record.error().text();
+  EXPECT_EQ(text, json::write_pretty(to_json(*record)));
+}
+
 size_t count_lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 // A small card: three frames of one recording, a movie start with two frames, a damaged
@@ -360,6 +371,7 @@ TEST(ScanDevice, WholeScanWritesEveryOutput) {
   ASSERT_TRUE(r.ok()) << r.error().text();
 
   const json::Value report = parse_file(s.dir.file("report.json"));
+  expect_tree_writer_text(s.dir.file("report.json"));
   EXPECT_EQ(u64_at(report, {"schema_version"}), 5u);
   EXPECT_EQ(text_at(report, {"source_kind"}), "unmounted_physical_device");
   EXPECT_EQ(text_at(report, {"execution", "checkpoint_path"}), s.dir.file("checkpoint.json"));
@@ -704,13 +716,18 @@ TEST(DeviceScanReport, TextSummaryWithAnExfatVolumeAndACandidateLimit) {
   report.frame_scan.candidate_limit_reached = true;
   report.grouping.group_count = 2;
   report.grouping.assessment = "a";
-  auto parsed = json::parse(R"({"assessment": "x", "volume_count": 1,
-      "summary": {"allocated_candidates": 1, "available_candidates": 2, "mixed_candidates": 3,
-                  "outside_cluster_heap_candidates": 4, "bitmap_unavailable_candidates": 5},
-      "root_directory_file_summary": {"active_entry_sets": 6, "deleted_entry_set_hypotheses": 7,
-                  "braw_file_name_extensions": 8, "entries_overlapping_validated_candidates": 9}})");
-  ASSERT_TRUE(parsed.ok());
-  report.exfat_allocation = *parsed;
+  exfat::ExfatAnalysisReport& x = report.exfat_allocation;
+  x.assessment = "x";
+  x.volume_count = 1;
+  x.summary.allocated_candidates = 1;
+  x.summary.available_candidates = 2;
+  x.summary.mixed_candidates = 3;
+  x.summary.outside_cluster_heap_candidates = 4;
+  x.summary.bitmap_unavailable_candidates = 5;
+  x.root_directory_file_summary.active_entry_sets = 6;
+  x.root_directory_file_summary.deleted_entry_set_hypotheses = 7;
+  x.root_directory_file_summary.braw_file_name_extensions = 8;
+  x.root_directory_file_summary.entries_overlapping_validated_candidates = 9;
   EXPECT_EQ(print_device_scan(report),
             "Reelkeep emergency direct-device scan\n"
             "\n"
@@ -777,6 +794,7 @@ TEST(ScanDevice, LoopDeviceThroughTheProgram) {
   auto run = test_support::run_engine(scan_command(loop->path(), size, out, "report.json"));
   ASSERT_EQ(run.status, 0) << run.err;
   const json::Value report = parse_file(out.file("report.json"));
+  expect_tree_writer_text(out.file("report.json"));
   EXPECT_EQ(at(report, {"source", "is_regular_file"}), json::Value(false));
   EXPECT_EQ(text_at(report, {"source", "path"}), loop->path());
   EXPECT_EQ(text_at(report, {"stream_analysis", "sha256"}), before);

@@ -9,7 +9,14 @@
 // 23 and 47, the first laid with zero padding to 4 KiB boundaries as a camera lays it, the
 // third without padding (and without its movie header).
 //
+// For benchmarks and people who need a large card: --recordings N with --frames-per-recording M
+// lays N recordings of M frames each (every other one deleted, every fourth beginning with a
+// movie header) with pictures --frame-width pixels wide, and --seed S picks each recording's
+// first frame number and the noise, so that one seed always gives the same bytes. The volume
+// grows to hold them (and the image with it, when --size-mib leaves too little room).
+//
 // Usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]
+//            [--recordings N --frames-per-recording M [--frame-width W] [--seed S]]
 // The output is created new; an existing file is never replaced.
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +40,12 @@ constexpr uint64_t kMiB = 1'048'576;
 constexpr uint64_t kSector = 512;
 constexpr uint64_t kPartitionStartSectors = 2048;
 constexpr uint64_t kMaxVolumeBytes = 256 * kMiB;
+// The root directory is one cluster: room for about 300 short file entries.
+constexpr uint64_t kMaxRecordings = 256;
+constexpr uint64_t kMaxGeneratedFrames = 8'000'000;
+constexpr const char* kUsage =
+    "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound] [--recordings N "
+    "--frames-per-recording M [--frame-width W] [--seed S]]\n";
 
 struct Recording {
   std::u16string name;
@@ -43,19 +57,19 @@ struct Recording {
 enum class Sound { none, padded, unpadded };
 
 Recording recording(std::u16string name, bool deleted, uint64_t frames, uint16_t width, bool movie_start,
-                    Sound sound = Sound::none) {
+                    Sound sound = Sound::none, uint64_t first_number = 0) {
   Recording r;
   r.name = std::move(name);
   r.deleted = deleted;
   r.frames = frames;
   braw_builder::FrameSpec spec;
   spec.picture.width = width;
-  uint64_t first = 0;
+  uint64_t first = first_number;
   if (movie_start) {
-    spec.picture.pixels = braw_builder::sample_gradient(0);
+    spec.picture.pixels = braw_builder::sample_gradient(first);
     braw_builder::append_movie_start(r.content, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec);
     --frames;
-    first = 1;
+    ++first;
   }
   if (sound == Sound::none) {
     for (uint64_t k = 0; k < frames; ++k) {
@@ -92,6 +106,30 @@ int fail(const std::string& what) {
   return 1;
 }
 
+// A whole number from `text` within [low, high]; nothing otherwise.
+std::optional<uint64_t> number(const char* text, uint64_t low, uint64_t high) {
+  char* end = nullptr;
+  errno = 0;
+  const uint64_t n = std::strtoull(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || n < low || n > high) return std::nullopt;
+  return n;
+}
+
+// The next value of a fixed sequence for `state` (xorshift64).
+uint64_t next_random(uint64_t& state) {
+  state ^= state << 13;
+  state ^= state >> 7;
+  state ^= state << 17;
+  return state;
+}
+
+std::u16string recording_name(uint64_t k) {
+  char text[32];
+  std::snprintf(text, sizeof text, "A%03llu_C%03llu.braw", static_cast<unsigned long long>(k / 999 + 1),
+                static_cast<unsigned long long>(k % 999 + 1));
+  return std::u16string(text, text + std::strlen(text));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,54 +137,89 @@ int main(int argc, char** argv) {
   uint64_t size_mib = 64;
   bool noise = false;
   bool sound = false;
+  std::optional<uint64_t> recordings_asked, frames_asked;
+  uint64_t frame_width = 64;
+  uint64_t seed = 1;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
+    const bool has_value = k + 1 < argc;
+    std::optional<uint64_t> value;
     if (arg == "--noise") {
       noise = true;
     } else if (arg == "--sound") {
       sound = true;
-    } else if (arg == "--size-mib" && k + 1 < argc) {
-      char* end = nullptr;
-      errno = 0;
-      size_mib = std::strtoull(argv[++k], &end, 10);
-      if (errno != 0 || *end != '\0' || size_mib < 8 || size_mib > 1'048'576)
-        return fail("--size-mib must be a whole number from 8 to 1048576");
+    } else if (arg == "--size-mib" && has_value) {
+      value = number(argv[++k], 8, 1'048'576);
+      if (!value) return fail("--size-mib must be a whole number from 8 to 1048576");
+      size_mib = *value;
+    } else if (arg == "--recordings" && has_value) {
+      recordings_asked = number(argv[++k], 1, kMaxRecordings);
+      if (!recordings_asked) return fail("--recordings must be a whole number from 1 to 256");
+    } else if (arg == "--frames-per-recording" && has_value) {
+      frames_asked = number(argv[++k], 2, kMaxGeneratedFrames);
+      if (!frames_asked) return fail("--frames-per-recording must be a whole number from 2 to 8000000");
+    } else if (arg == "--frame-width" && has_value) {
+      value = number(argv[++k], 16, 4096);
+      if (!value) return fail("--frame-width must be a whole number from 16 to 4096");
+      frame_width = *value;
+    } else if (arg == "--seed" && has_value) {
+      value = number(argv[++k], 0, UINT64_MAX);
+      if (!value) return fail("--seed must be a whole number");
+      seed = *value;
     } else if (output.empty() && !arg.empty() && arg[0] != '-') {
       output = arg;
     } else {
-      std::fprintf(stderr, "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]\n");
+      std::fprintf(stderr, "%s", kUsage);
       return 2;
     }
   }
-  if (output.empty()) {
-    std::fprintf(stderr, "usage: dovrin-sample-image OUTPUT [--size-mib N] [--noise] [--sound]\n");
+  if (output.empty() || recordings_asked.has_value() != frames_asked.has_value()) {
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
+  if (recordings_asked && sound) return fail("--sound makes the three sample recordings; leave out --recordings");
+  if (recordings_asked && *recordings_asked * *frames_asked > kMaxGeneratedFrames)
+    return fail("a generated card holds at most 8000000 frames");
 
-  const uint64_t image_bytes = size_mib * kMiB;
-  const uint64_t volume_bytes = std::min(image_bytes - kPartitionStartSectors * kSector, kMaxVolumeBytes);
+  std::vector<Recording> recordings;
+  uint64_t random = seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull;
+  if (recordings_asked) {
+    for (uint64_t k = 0; k < *recordings_asked; ++k)
+      recordings.push_back(recording(recording_name(k), k % 2 == 1, *frames_asked, static_cast<uint16_t>(frame_width),
+                                     k % 4 == 3, Sound::none, next_random(random) % 1000));
+  } else {
+    recordings.push_back(sound ? recording(u"A001_C001.braw", false, 49, 64, false, Sound::padded)
+                               : recording(u"A001_C001.braw", false, 30, 64, false));
+    recordings.push_back(recording(u"A001_C002.braw", true, 20, 128, false));
+    recordings.push_back(sound ? recording(u"A001_C003.braw", true, 49, 64, false, Sound::unpadded)
+                               : recording(u"A001_C003.braw", true, 12, 64, true));
+  }
+
+  // 32 KiB clusters; the volume holds the recordings, one free cluster between two, and room to spare.
+  constexpr uint64_t kClusterBytes = 32 * 1024;
+  uint64_t needed = 64 * kClusterBytes;
+  for (const Recording& r : recordings) needed += (r.content.bytes.size() / kClusterBytes + 2) * kClusterBytes;
+  const uint64_t limit = recordings_asked ? needed + needed / 8 : kMaxVolumeBytes;
+  uint64_t image_bytes = size_mib * kMiB;
+  if (recordings_asked && image_bytes < limit + kPartitionStartSectors * kSector)
+    image_bytes = (limit + kPartitionStartSectors * kSector + kMiB - 1) / kMiB * kMiB;
+  const uint64_t volume_bytes = std::min(image_bytes - kPartitionStartSectors * kSector, limit);
   exfat_test::ExfatImageSpec spec;
   spec.sectors_per_cluster_shift = 6;  // 32 KiB clusters
   spec.volume_length_sectors = volume_bytes / kSector;
   spec.partition_offset_sectors = kPartitionStartSectors;
   exfat_test::ExfatImage volume = exfat_test::make_exfat_image(spec);
 
-  std::vector<Recording> recordings;
-  recordings.push_back(sound ? recording(u"A001_C001.braw", false, 49, 64, false, Sound::padded)
-                             : recording(u"A001_C001.braw", false, 30, 64, false));
-  recordings.push_back(recording(u"A001_C002.braw", true, 20, 128, false));
-  recordings.push_back(sound ? recording(u"A001_C003.braw", true, 49, 64, false, Sound::unpadded)
-                             : recording(u"A001_C003.braw", true, 12, 64, true));
-
   uint32_t cluster = 16;
   std::vector<uint64_t> starts;
-  for (const Recording& r : recordings) {
+  for (Recording& r : recordings) {
     const uint64_t size = r.content.bytes.size();
     const uint32_t clusters = static_cast<uint32_t>((size + volume.cluster_size - 1) / volume.cluster_size);
     if (uint64_t{cluster} + clusters + 2 > uint64_t{volume.cluster_count} + 2)
       return fail("the image is too small for the sample recordings");
     const uint64_t at = exfat_test::cluster_offset(volume, cluster);
     std::memcpy(volume.bytes.data() + at, r.content.bytes.data(), size);
+    std::vector<uint8_t>().swap(r.content.bytes);  // a large card is held once, in the volume
     for (uint32_t c = cluster; c < cluster + clusters; ++c) exfat_test::set_allocated(volume, c, !r.deleted);
     exfat_test::FileSetSpec file;
     file.name = r.name;
@@ -170,12 +243,10 @@ int main(int argc, char** argv) {
   const uint64_t after_volume = kPartitionStartSectors * kSector + volume.bytes.size();
   if (ok && noise) {
     std::vector<uint8_t> block(kMiB);
-    uint64_t state = 0x9E3779B97F4A7C15ull;
+    uint64_t state = recordings_asked ? random : 0x9E3779B97F4A7C15ull;
     for (uint64_t at = after_volume; ok && at < image_bytes; at += block.size()) {
       for (size_t k = 0; k < block.size(); k += 8) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
+        next_random(state);
         std::memcpy(block.data() + k, &state, 8);
       }
       ok = write_at(fd, block.data(), std::min<uint64_t>(block.size(), image_bytes - at), at);

@@ -1,0 +1,206 @@
+// "scan-device" at the scale of a full card: generated cards of 10,000, 100,000 and 1,000,000
+// small frames (dovrin-sample-image, 16 pixels wide, about 2 KiB each, deterministic from its
+// seed) scanned by the engine program
+// through a read-only loop device, or, where none can be attached (no root), by the command
+// run in this process with the image standing in for a device.
+//
+// Targets, each against a limit taken in the same run:
+//  - peak resident size at most 64 MiB + 1 KiB per frame candidate of the card;
+//  - growth linear: the largest card's time per frame within 1.5 times the smallest card's;
+//  - the report written at no less than half the rate of `dd` writing as many bytes (with a
+//    final flush, as the report gets) into the same folder. The report's time is the run's
+//    wall time less what the report itself records as spent before it (the program's start,
+//    the group pages and the final progress record count against the report).
+//
+//   scan_scale_bench [frame counts, comma-separated, default 10000,100000,1000000]
+//                    [folder, default /dev/shm]
+//
+// Exits with status 1 when a target is missed, 2 when the bench could not run.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/json.h"
+#include "engine/cli/scan_device_command.h"
+#include "support/device_pass.h"
+#include "support/resident.h"
+#include "support/scan_device_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kBaseBytes = 64ull << 20;
+constexpr uint64_t kBytesPerCandidate = 1024;
+constexpr double kLinearLimit = 1.5;
+constexpr double kReportRateLimit = 0.5;
+
+uint64_t file_size(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+// The report's own reading of the time spent before it was written.
+double before_report_seconds(const std::string& report) {
+  // Only the small execution section is wanted, but the report is one document: read it with
+  // the tree reader here, outside every measurement.
+  std::ifstream in(report, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = json::parse(text.str());
+  const json::Value* t = doc.ok() ? doc->find("execution") : nullptr;
+  t = t ? t->find("timings") : nullptr;
+  const json::Value* total = t ? t->find("total_before_report_seconds") : nullptr;
+  return total ? total->as_double().value_or(0) : 0;
+}
+
+struct Scan {
+  double seconds = 0;
+  uint64_t peak_bytes = 0;
+};
+
+std::vector<std::string> scan_arguments(const std::string& device, uint64_t size, const std::string& out) {
+  return {"scan-device", device, "--device-size", std::to_string(size), "--report", out + "/report.json",
+          "--checkpoint", out + "/checkpoint.json", "--progress", out + "/progress.json", "--signature-candidates",
+          out + "/signature-candidates.json", "--acknowledge-no-image", "--acknowledge-source-unmounted"};
+}
+
+// The command in this process on the image itself, its peak measured from a reset.
+std::optional<Scan> scan_in_process(const std::string& image, uint64_t size, const std::string& out) {
+  const cli::ScanDeviceArgs a = bench_support::scan_device_args(image, size, out, out + "/checkpoint.json");
+  cli::ScanDeviceServices services;
+  services.source_system = std::make_shared<bench_support::ImageAsDevice>();
+  bench_support::reset_peak_resident();
+  const auto start = bench_support::Clock::now();
+  uint64_t printed = 0;
+  const auto status = cli::run_scan_device(a, services, [&](std::string_view piece) {
+    printed += piece.size();
+    return common::ok();
+  });
+  Scan scan{bench_support::seconds_since(start), bench_support::status_bytes("VmHWM")};
+  if (!status.ok()) {
+    std::fprintf(stderr, "scan-device failed: %s\n", status.error().text().c_str());
+    return std::nullopt;
+  }
+  return scan;
+}
+
+struct Row {
+  uint64_t frames = 0;
+  uint64_t image_bytes = 0;
+  Scan scan;
+  uint64_t report_bytes = 0;
+  double report_seconds = 0;
+  double dd_seconds = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<uint64_t> counts = bench_support::numbers_from(argc > 1 ? argv[1] : "10000,100000,1000000");
+  const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
+  const std::string work = folder + "/dovrin-scale-bench-" + std::to_string(::getpid());
+  std::error_code ec;
+  if (counts.empty() || !fs::create_directory(work, ec)) {
+    std::fprintf(stderr, "cannot create %s\n", work.c_str());
+    return 2;
+  }
+  std::vector<Row> rows;
+  bool through_loop = true;
+  for (const uint64_t frames : counts) {
+    // 100 recordings where the card is large enough, each of a whole number of frames.
+    const uint64_t recordings = frames >= 100'000 ? 100 : 10;
+    if (frames < 2 * recordings || frames % recordings != 0) {
+      std::fprintf(stderr, "frame count %llu is not a multiple of %llu\n", static_cast<unsigned long long>(frames),
+                   static_cast<unsigned long long>(recordings));
+      fs::remove_all(work, ec);
+      return 2;
+    }
+    const std::string image = work + "/card-" + std::to_string(frames) + ".img";
+    if (!bench_support::run_program({DOVRIN_SAMPLE_IMAGE_BINARY, image, "--recordings", std::to_string(recordings),
+                                     "--frames-per-recording", std::to_string(frames / recordings),
+                                     "--frame-width", "16", "--seed", "1"})) {
+      std::fprintf(stderr, "dovrin-sample-image failed\n");
+      fs::remove_all(work, ec);
+      return 2;
+    }
+    Row row;
+    row.frames = frames;
+    row.image_bytes = file_size(image);
+    const std::string out = work + "/scan-" + std::to_string(frames);
+    fs::create_directory(out, ec);
+    std::optional<Scan> scan;
+    {
+      bench_support::LoopDevice loop(image);
+      through_loop = through_loop && !loop.path().empty();
+      if (!loop.path().empty()) {
+        bench_support::warm(loop.path());
+        std::vector<std::string> args = scan_arguments(loop.path(), row.image_bytes, out);
+        args.insert(args.begin(), DOVRIN_BINARY);
+        if (auto run = bench_support::run_timed(args)) scan = Scan{run->seconds, run->peak_resident_bytes};
+      } else {
+        bench_support::warm(image);
+        scan = scan_in_process(image, row.image_bytes, out);
+      }
+    }
+    if (!scan) {
+      std::fprintf(stderr, "scan-device failed on %llu frames\n", static_cast<unsigned long long>(frames));
+      fs::remove_all(work, ec);
+      return 1;
+    }
+    row.scan = *scan;
+    const std::string report = out + "/report.json";
+    row.report_bytes = file_size(report);
+    row.report_seconds = std::max(1e-9, row.scan.seconds - before_report_seconds(report));
+    fs::remove_all(out, ec);
+    fs::remove(image, ec);
+
+    // dd writing as many bytes into the same folder, flushed at the end as the report is.
+    const uint64_t blocks = std::max<uint64_t>(1, (row.report_bytes + 1'048'575) / 1'048'576);
+    const auto dd = bench_support::run_timed({"dd", "if=/dev/zero", "of=" + work + "/dd.out", "bs=1M",
+                                              "count=" + std::to_string(blocks), "conv=fsync"});
+    fs::remove(work + "/dd.out", ec);
+    if (!dd) {
+      std::fprintf(stderr, "dd failed\n");
+      fs::remove_all(work, ec);
+      return 2;
+    }
+    row.dd_seconds = dd->seconds * static_cast<double>(row.report_bytes) / static_cast<double>(blocks << 20);
+    rows.push_back(row);
+  }
+  fs::remove_all(work, ec);
+
+  std::printf("scan-device through %s, cards in %s\n", through_loop ? "a read-only loop device" : "the stand-in source",
+              folder.c_str());
+  std::printf("%10s %10s %9s %12s %12s %12s %11s %11s %8s\n", "frames", "card MiB", "scan s", "us/frame", "peak MiB",
+              "limit MiB", "report MiB", "report MB/s", "vs dd");
+  bool met = true;
+  for (const Row& r : rows) {
+    const double per_frame = r.scan.seconds / static_cast<double>(r.frames) * 1e6;
+    const uint64_t limit = kBaseBytes + kBytesPerCandidate * r.frames;
+    const double report_rate = static_cast<double>(r.report_bytes) / r.report_seconds / 1e6;
+    const double dd_rate = static_cast<double>(r.report_bytes) / r.dd_seconds / 1e6;
+    const double ratio = report_rate / dd_rate;
+    std::printf("%10llu %10.1f %9.2f %12.2f %12.1f %12.1f %11.1f %11.1f %8.2f\n",
+                static_cast<unsigned long long>(r.frames), static_cast<double>(r.image_bytes) / 1048576.0,
+                r.scan.seconds, per_frame, static_cast<double>(r.scan.peak_bytes) / 1048576.0,
+                static_cast<double>(limit) / 1048576.0, static_cast<double>(r.report_bytes) / 1048576.0, report_rate,
+                ratio);
+    met = met && r.scan.peak_bytes <= limit && ratio >= kReportRateLimit;
+  }
+  if (rows.size() >= 2) {
+    const double first = rows.front().scan.seconds / static_cast<double>(rows.front().frames);
+    const double last = rows.back().scan.seconds / static_cast<double>(rows.back().frames);
+    std::printf("time per frame, largest card over smallest: %.2f (limit %.1f)\n", last / first, kLinearLimit);
+    met = met && last / first <= kLinearLimit;
+  }
+  std::printf("%s\n", met ? "targets met" : "TARGET MISSED");
+  return met ? 0 : 1;
+}
