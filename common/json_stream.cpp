@@ -193,8 +193,14 @@ Result<bool> StreamReader::next_key(std::string& key) {
   }
   if (c < 0) return fail("EOF while parsing an object");
   if (c != '"') return fail("key must be a string", true);
-  key.clear();
-  TRY(parse_string(&key));
+  // Keys are nearly always plain and whole in the buffer: copied in one piece.
+  if (const size_t n = plain_string_length(); n != SIZE_MAX) {
+    key.assign(reinterpret_cast<const char*>(buffer_.data() + begin_ + 1), n);
+    take_in_line(n + 2);
+  } else {
+    key.clear();
+    TRY(parse_string(&key));
+  }
   TRY(skip_ws());
   c = TRY(peek());
   if (c < 0) return fail("EOF while parsing an object");
