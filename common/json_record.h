@@ -476,6 +476,12 @@ concept DeclaredRecord = requires { json_record(tag<M>{}); };
 template <typename M>
 concept DeclaredForm = requires { json_form(tag<M>{}); };
 
+// A form that names the values of an enumeration (an EnumTable).
+template <typename F, typename M>
+concept NameTableFor = requires(const F& f, std::string_view name) {
+  { f.from_name(name) } -> std::same_as<std::optional<M>>;
+};
+
 template <typename M>
 concept Integer = std::is_integral_v<M> && !std::is_same_v<M, bool> && !std::is_same_v<M, char> &&
                   !std::is_same_v<M, char8_t> && !std::is_same_v<M, char16_t> &&
@@ -886,6 +892,16 @@ template <typename M, typename F>
 Status read_value(StreamReader& in, M& out, const F& form) {
   using L = list_traits<M>;
   if constexpr (ValueFormFor<F, M>) {
+    if constexpr (NameTableFor<F, M>) {
+      // A name looked up where it lies in the reader's buffer, without a value built for it.
+      if (const auto name = in.peek_plain_string()) {
+        if (const auto e = form.from_name(*name)) {
+          in.take_peeked_string(*name);
+          out = *e;
+          return common::ok();
+        }
+      }
+    }
     const Value v = TRY(read_kind(in));
     return form.from_value(v, out);
   } else if constexpr (RecordFormFor<F, M>) {
@@ -911,6 +927,13 @@ Status read_value(StreamReader& in, M& out, const F& form) {
       if constexpr (L::is_array) {
         if (count < L::length) TRY(read_value(in, out[count], form));
         else TRY(in.skip_value());
+      } else if constexpr (L::is_vector && !std::same_as<typename L::Element, bool>) {
+        // Read where it is kept: a large record is then neither built twice nor moved.
+        out.emplace_back();
+        if (Status st = read_value(in, out.back(), form); !st.ok()) {
+          out.pop_back();
+          return st;
+        }
       } else {
         typename L::Element element{};
         TRY(read_value(in, element, form));
@@ -929,6 +952,7 @@ Status read_value(StreamReader& in, M& out, const F& form) {
       out = TRY(in.read_value());
       return common::ok();
     } else if constexpr (std::same_as<M, std::string>) {
+      if (in.take_plain_string(out)) return common::ok();
       // The text read is moved into the member, not copied: names and paths are most of what
       // a large document holds.
       Value v = TRY(read_kind(in));
@@ -940,7 +964,21 @@ Status read_value(StreamReader& in, M& out, const F& form) {
     } else if constexpr (DeclaredRecord<M>) {
       static constexpr auto decl = json_record(tag<M>{});
       return read_record(in, out, decl);
+    } else if constexpr (DeclaredForm<M>) {
+      static constexpr auto own = json_form(tag<M>{});
+      return read_value(in, out, own);
     } else {
+      // Most scalars of a large document are plain counts, offsets and flags, taken without a
+      // value built for them; anything else is read whole and judged as the tree reader does.
+      if constexpr (std::same_as<M, bool>) {
+        if (in.take_boolean(out)) return common::ok();
+      } else if constexpr (Integer<M> && std::is_unsigned_v<M>) {
+        uint64_t n = 0;
+        if (in.take_unsigned(n, std::numeric_limits<M>::max())) {
+          out = static_cast<M>(n);
+          return common::ok();
+        }
+      }
       const Value v = TRY(read_kind(in));
       return read_value(v, out, form);
     }

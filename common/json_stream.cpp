@@ -19,6 +19,48 @@ constexpr size_t kMaxDepth = 128;
 bool is_ws(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
+// Bytes that stand inside quotes as they are: printable ASCII but the quote and the backslash.
+constexpr auto kPlainAscii = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at `p`, or 0. The same
+// rule as json::lossy_utf8 and the reader's check of a string, so a text accepted here is one
+// that repair would leave unchanged and that the reader takes.
+size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
+  const unsigned char lead = *p;
+  size_t len;
+  uint32_t cp;
+  if (lead >= 0xC2 && lead <= 0xDF) len = 2, cp = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF) len = 3, cp = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4) len = 4, cp = lead & 0x07;
+  else return 0;
+  if (static_cast<size_t>(end - p) < len) return 0;
+  for (size_t n = 1; n < len; ++n) {
+    if ((p[n] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[n] & 0x3F);
+  }
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  return len;
+}
+
+// Whether any of the eight bytes of `w` is not plain ASCII: below 0x20, from 0x80, a quote or
+// a backslash. A borrow between bytes starts only at a byte that is flagged anyway, so the
+// answer is exact.
+bool word_needs_a_look(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  const uint64_t quote = w ^ (kOnes * '"');
+  const uint64_t backslash = w ^ (kOnes * '\\');
+  const uint64_t below_space = (w - kOnes * 0x20) & ~w;
+  const uint64_t is_quote = (quote - kOnes) & ~quote;
+  const uint64_t is_backslash = (backslash - kOnes) & ~backslash;
+  return ((w | below_space | is_quote | is_backslash) & kHighs) != 0;
+}
+
 }  // namespace
 
 Result<size_t> TextByteSource::read(std::span<uint8_t> buffer) {
@@ -151,8 +193,14 @@ Result<bool> StreamReader::next_key(std::string& key) {
   }
   if (c < 0) return fail("EOF while parsing an object");
   if (c != '"') return fail("key must be a string", true);
-  key.clear();
-  TRY(parse_string(&key));
+  // Keys are nearly always plain and whole in the buffer: copied in one piece.
+  if (const size_t n = plain_string_length(); n != SIZE_MAX) {
+    key.assign(reinterpret_cast<const char*>(buffer_.data() + begin_ + 1), n);
+    take_in_line(n + 2);
+  } else {
+    key.clear();
+    TRY(parse_string(&key));
+  }
   TRY(skip_ws());
   c = TRY(peek());
   if (c < 0) return fail("EOF while parsing an object");
@@ -213,6 +261,87 @@ Status StreamReader::finish() {
   int c = TRY(peek());
   if (c >= 0) return fail("trailing characters", true);
   return common::ok();
+}
+
+size_t StreamReader::plain_string_length() const {
+  if (begin_ >= end_ || buffer_[begin_] != '"') return SIZE_MAX;
+  const uint8_t* const text = buffer_.data() + begin_ + 1;
+  const uint8_t* const end = buffer_.data() + end_;
+  const uint8_t* p = text;
+  while (true) {
+    uint64_t w;
+    while (end - p >= 8 && (std::memcpy(&w, p, 8), !word_needs_a_look(w))) p += 8;
+    if (p == end) return SIZE_MAX;
+    const uint8_t b = *p;
+    if (b == '"') return static_cast<size_t>(p - text);
+    if (kPlainAscii[b]) {
+      ++p;
+      continue;
+    }
+    if (b < 0x80) return SIZE_MAX;  // an escape or a control character
+    // A sequence that is broken, or cut by the buffer's end, is left to the general path.
+    const size_t len = utf8_sequence(p, end);
+    if (len == 0) return SIZE_MAX;
+    p += len;
+  }
+}
+
+bool StreamReader::take_plain_string(std::string& out) {
+  const size_t n = plain_string_length();
+  if (n == SIZE_MAX) return false;
+  const char* text = reinterpret_cast<const char*>(buffer_.data() + begin_ + 1);
+  // A string made for the text holds exactly its length: millions of names and paths are held
+  // at once, and assigning would round the room up.
+  if (n > out.capacity()) out = std::string(text, n);
+  else out.assign(text, n);
+  take_in_line(n + 2);
+  return true;
+}
+
+std::optional<std::string_view> StreamReader::peek_plain_string() {
+  const size_t n = plain_string_length();
+  if (n == SIZE_MAX) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(buffer_.data() + begin_ + 1), n);
+}
+
+void StreamReader::take_peeked_string(std::string_view text) { take_in_line(text.size() + 2); }
+
+bool StreamReader::take_unsigned(uint64_t& out, uint64_t maximum) {
+  const uint8_t* const start = buffer_.data() + begin_;
+  const uint8_t* const end = buffer_.data() + end_;
+  // Up to 19 digits cannot pass 2^64; longer numbers go the general way.
+  constexpr ptrdiff_t kMaxDigits = 19;
+  const uint8_t* p = start;
+  uint64_t v = 0;
+  while (p < end && is_digit(*p)) {
+    if (p - start == kMaxDigits) return false;
+    v = v * 10 + static_cast<uint64_t>(*p - '0');
+    ++p;
+  }
+  const auto n = static_cast<size_t>(p - start);
+  // The byte after the digits must be there to show the number ended, and must not go on as
+  // a fraction or an exponent; a leading zero before more digits is a fault.
+  if (n == 0 || p == end || *p == '.' || *p == 'e' || *p == 'E' || (*start == '0' && n > 1)) return false;
+  if (v > maximum) return false;
+  out = v;
+  take_in_line(n);
+  return true;
+}
+
+bool StreamReader::take_boolean(bool& out) {
+  const size_t available = end_ - begin_;
+  const uint8_t* const p = buffer_.data() + begin_;
+  if (available >= 4 && std::memcmp(p, "true", 4) == 0) {
+    out = true;
+    take_in_line(4);
+    return true;
+  }
+  if (available >= 5 && std::memcmp(p, "false", 5) == 0) {
+    out = false;
+    take_in_line(5);
+    return true;
+  }
+  return false;
 }
 
 Status StreamReader::parse_literal(std::string_view word) {
@@ -590,47 +719,6 @@ Status read_into(StreamReader& in, std::optional<std::string>& out) {
 // Writing
 
 namespace {
-
-// Bytes written inside quotes as they stand: printable ASCII but the quote and the backslash.
-constexpr auto kPlainAscii = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
-  return plain;
-}();
-
-// The length of the well-formed UTF-8 sequence of two to four bytes at `p`, or 0. The same
-// rule as json::lossy_utf8, so a text accepted here is one that repair would leave unchanged.
-size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
-  const unsigned char lead = *p;
-  size_t len;
-  uint32_t cp;
-  if (lead >= 0xC2 && lead <= 0xDF) len = 2, cp = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF) len = 3, cp = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4) len = 4, cp = lead & 0x07;
-  else return 0;
-  if (static_cast<size_t>(end - p) < len) return 0;
-  for (size_t n = 1; n < len; ++n) {
-    if ((p[n] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[n] & 0x3F);
-  }
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return len;
-}
-
-// Whether any of the eight bytes of `w` is not plain ASCII: below 0x20, from 0x80, a quote or
-// a backslash. A borrow between bytes starts only at a byte that is flagged anyway, so the
-// answer is exact.
-bool word_needs_a_look(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
-  const uint64_t quote = w ^ (kOnes * '"');
-  const uint64_t backslash = w ^ (kOnes * '\\');
-  const uint64_t below_space = (w - kOnes * 0x20) & ~w;
-  const uint64_t is_quote = (quote - kOnes) & ~quote;
-  const uint64_t is_backslash = (backslash - kOnes) & ~backslash;
-  return ((w | below_space | is_quote | is_backslash) & kHighs) != 0;
-}
 
 // Whether all of `text` is plain ASCII, looked at eight bytes at a time: a text shorter than
 // a word gathered into one (its bytes in overlapping halves, or a byte more than once, which

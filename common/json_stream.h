@@ -81,6 +81,23 @@ class StreamReader {
   // After the document's value: only white space may follow up to the end of the stream.
   Status finish();
 
+  // Short cuts for the bulk of a large document: the next value, taken straight from the
+  // buffer when it lies there whole, in its plainest form, and is what the caller wants. Each
+  // returns false having consumed nothing otherwise (a value cut by the buffer's end, an escape,
+  // a fault, a value out of range, white space before it), and the caller then takes the
+  // general path, which gives every message and position. A value taken here leaves the reader
+  // exactly where the general path would.
+  //
+  // A text without escapes, well-formed.
+  bool take_plain_string(std::string& out);
+  // An integer of digits only, at most `maximum`.
+  bool take_unsigned(uint64_t& out, uint64_t maximum);
+  bool take_boolean(bool& out);
+  // The text take_plain_string would take, without consuming it; the view is valid until the
+  // next call of the reader. take_peeked_string(view) then consumes it.
+  std::optional<std::string_view> peek_plain_string();
+  void take_peeked_string(std::string_view text);
+
   // The line and column of the last character consumed.
   Position position() const { return pos_; }
   // Where the next value starts (its first character), after white space.
@@ -104,6 +121,15 @@ class StreamReader {
   Status parse_literal(std::string_view word);
   Status parse_number(Value* out);
   Status parse_value(Value* out, size_t depth);
+  // The length of the plain text whose opening quote is the next byte, up to its closing
+  // quote, when both lie in the buffer; SIZE_MAX otherwise.
+  size_t plain_string_length() const;
+  // Consumes `n` bytes of the buffer that hold no line feed.
+  void take_in_line(size_t n) {
+    begin_ += n;
+    consumed_ += n;
+    pos_.column += static_cast<uint32_t>(n);
+  }
 
   ByteSource& source_;
   std::vector<uint8_t> buffer_;

@@ -1,9 +1,10 @@
 // Declared records (common/json_record.h) read from any text, leniently, strictly and as objects
-// only: the tree reader and the streaming reader accept and refuse every valid JSON text alike,
-// with the same message and position, and never accept what does not parse. What they accept is
-// written by the tree writer and both stream writers to the same text, which reads back to a
-// record that writes that text again.
+// only: the tree reader and the streaming reader (in pieces and whole) accept and refuse every
+// valid JSON text alike, with the same message and position, and never accept what does not
+// parse. What they accept is written by the tree writer and both stream writers to the same
+// text, which reads back to a record that writes that text again.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,6 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto check = [&](const auto& form, const char* policy) {
     Sample by_stream;
     const std::string streamed_outcome = read_by_stream(text, piece, buffer, form, by_stream);
+    // Read again with the whole text in the buffer, where the reader takes values straight from
+    // it: the same outcome, and the same record.
+    Sample whole;
+    const std::string whole_outcome = read_by_stream(text, SIZE_MAX, 65'536, form, whole);
+    if (whole_outcome != streamed_outcome)
+      fuzz::fail(std::string(policy) + ": the stream reader says [" + streamed_outcome + "] in pieces and [" +
+                 whole_outcome + "] read whole");
+    if (whole_outcome == "ok" &&
+        json::write_compact(json::to_json(whole)) != json::write_compact(json::to_json(by_stream)))
+      fuzz::fail(std::string(policy) + ": the stream reader reads another record whole than in pieces");
     if (!tree.ok()) {
       // A later syntax error may come after a fault of the record; the stream reader then names
       // the record's fault, but it never accepts the text.

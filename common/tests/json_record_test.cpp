@@ -174,13 +174,23 @@ std::string tree_read(std::string_view doc, T& out, const F& form = {}) {
   return text_of(json::read(*v, out, form));
 }
 
-// Reads `doc` into `out` through the stream, a byte at a time through a tiny buffer.
+// Reads `doc` into `out` through the stream, a byte at a time through a tiny buffer, and into
+// a copy of `out` with the whole text in the buffer, where the reader takes its short cuts:
+// both ways must give the same outcome.
 template <typename T, typename F = json::Auto>
 std::string stream_read(std::string_view doc, T& out, const F& form = {}) {
+  T whole_out = out;
+  json::TextByteSource whole_source(doc);
+  json::StreamReader whole(whole_source);
+  common::Status whole_st = json::read(whole, whole_out, form);
+  if (whole_st.ok()) whole_st = whole.finish();
+
   json::TextByteSource source(doc, 1);
   json::StreamReader in(source, 2);
   common::Status st = json::read(in, out, form);
   if (st.ok()) st = in.finish();
+  if (text_of(st) != text_of(whole_st))
+    return "read in pieces: " + text_of(st) + "; read whole: " + text_of(whole_st);
   return text_of(st);
 }
 
@@ -456,7 +466,10 @@ TEST(JsonRecord, StreamedListsAreWrittenAndReadElementByElement) {
     return common::ok();
   };
   ASSERT_EQ(stream_read(expected, reading), "ok");
-  EXPECT_EQ(received, held.points);
+  // stream_read reads the text twice (whole, then in pieces): every element once each time.
+  std::vector<Point> twice = held.points;
+  twice.insert(twice.end(), held.points.begin(), held.points.end());
+  EXPECT_EQ(received, twice);
   EXPECT_EQ(reading.source_size_bytes, 1'000'000u);
   EXPECT_TRUE(reading.complete);
   received.clear();

@@ -250,6 +250,106 @@ TEST(JsonStreamRead, NarrowIntegersAndListsOfTheWrongKind) {
   EXPECT_EQ(st.error().text(), "invalid type: null, expected a sequence at line 1 column 4");
 }
 
+// The short cuts for large documents take a value only where the general path reads the same
+// value and leaves the reader in the same place; otherwise they consume nothing, and the
+// general path then gives its usual value or message.
+TEST(JsonStreamRead, ShortCutsTakeWhatTheGeneralPathReadsOrNothing) {
+  enum class Way { text, peeked_text, u64, u8, boolean };
+  struct Case {
+    std::string doc;
+    Way way;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"\"A001C0100000_240312_R1AB.braw\",", Way::text, true},
+      {"\"\",", Way::text, true},
+      {"\"/Projects/Client \xc3\x9cn\xc3\xaf" "code/\xe6\x8b\x8d\xe6\x91\x84 \xf0\x9f\x98\x80\"}", Way::text, true},
+      {"\"active\",", Way::peeked_text, true},
+      {"\"tab\\tline\",", Way::text, false},       // an escape
+      {"\"a\x01\",", Way::text, false},            // a control character
+      {"\"\xc3\",", Way::text, false},             // a cut sequence
+      {"\"\xe0\x80\x80\",", Way::text, false},     // an overlong one
+      {"\"\xed\xa0\x80\",", Way::peeked_text, false},  // a surrogate
+      {"\"no end", Way::text, false},
+      {"5,", Way::text, false},
+      {"0,", Way::u64, true},
+      {"42}", Way::u64, true},
+      {"9999999999999999999]", Way::u64, true},
+      {"18446744073709551615,", Way::u64, false},  // too long for the short cut, read generally
+      {"18446744073709551616,", Way::u64, false},
+      {"01,", Way::u64, false},
+      {"1.5,", Way::u64, false},
+      {"1e3,", Way::u64, false},
+      {"2E3,", Way::u64, false},
+      {"-1,", Way::u64, false},
+      {"42", Way::u64, false},  // no byte after it yet: the number may go on
+      {"255,", Way::u8, true},
+      {"256,", Way::u8, false},
+      {"true,", Way::boolean, true},
+      {"false]", Way::boolean, true},
+      {"true", Way::boolean, true},
+      {"tru", Way::boolean, false},
+      {"fals,", Way::boolean, false},
+      {"null,", Way::boolean, false},
+      {"1,", Way::boolean, false},
+  };
+  for (const Case& c : cases) {
+    json::TextByteSource general_bytes(c.doc);
+    json::StreamReader general(general_bytes);
+    const auto expected = general.read_value();
+    const std::string expected_end = expected.ok() ? text_of(general.finish()) : "";
+
+    json::TextByteSource bytes(c.doc);
+    json::StreamReader in(bytes);
+    ASSERT_TRUE(in.next_value_position().ok()) << c.doc;  // fills the buffer
+    bool taken = false;
+    Value got;
+    switch (c.way) {
+      case Way::text: {
+        std::string s = "held before";
+        taken = in.take_plain_string(s);
+        got = Value(s);
+        break;
+      }
+      case Way::peeked_text:
+        if (const auto name = in.peek_plain_string()) {
+          got = Value(*name);
+          in.take_peeked_string(*name);
+          taken = true;
+        }
+        break;
+      case Way::u64:
+      case Way::u8: {
+        uint64_t n = 7;
+        taken = in.take_unsigned(n, c.way == Way::u8 ? 255 : UINT64_MAX);
+        got = Value(static_cast<unsigned long long>(n));
+        break;
+      }
+      case Way::boolean: {
+        bool b = false;
+        taken = in.take_boolean(b);
+        got = Value(b);
+        break;
+      }
+    }
+    EXPECT_EQ(taken, c.taken) << c.doc;
+    if (taken) {
+      ASSERT_TRUE(expected.ok()) << c.doc;
+      EXPECT_EQ(got, *expected) << c.doc;
+      EXPECT_EQ(in.consumed_bytes(), general.consumed_bytes()) << c.doc;
+      EXPECT_EQ(in.position().line, general.position().line) << c.doc;
+      EXPECT_EQ(in.position().column, general.position().column) << c.doc;
+      EXPECT_EQ(text_of(in.finish()), expected_end) << c.doc;
+    } else {
+      EXPECT_EQ(in.consumed_bytes(), 0u) << c.doc;
+      const auto again = in.read_value();
+      ASSERT_EQ(again.ok(), expected.ok()) << c.doc;
+      if (expected.ok()) expect_same_tree(*again, *expected, c.doc);
+      else EXPECT_EQ(again.error().text(), expected.error().text()) << c.doc;
+    }
+  }
+}
+
 TEST(JsonStreamWrite, SameBytesAsTheWholeDocumentWriter) {
   Value nested = Value::object();
   nested.add("empty_object", Value::object());
