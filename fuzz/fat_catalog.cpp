@@ -19,7 +19,8 @@ class ZeroExtended final : public source::ReadAt {
   common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
     if (offset > kLength || buffer.size() > kLength - offset) return common::Error("past the end", common::ErrorKind::io);
     std::fill(buffer.begin(), buffer.end(), uint8_t{0});
-    if (offset < bytes_.size()) {
+    // An empty read may come with no buffer at all, which memcpy must never be given.
+    if (offset < bytes_.size() && !buffer.empty()) {
       const size_t n = std::min<size_t>(buffer.size(), bytes_.size() - offset);
       std::memcpy(buffer.data(), bytes_.data() + offset, n);
     }
