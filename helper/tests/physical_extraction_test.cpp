@@ -445,6 +445,17 @@ TEST_F(PhysicalExtractions, EndsOfARunTakeTheirCode) {
       {"no claim of the disk", [&](Script&) { grantLease_ = false; }, "device_check_failed"},
       {"the disk is now another", [](Script& s) { s.preflight = preflightJson("sdy"); }, "device_check_failed"},
       {"the disk's size changed", [](Script& s) { s.preflight = preflightJson("sdz", kSize * 2); }, "device_check_failed"},
+      {"a re-check that says a scan started",
+       [](Script& s) {
+         s.preflight = preflightJson();
+         s.preflight.replace(s.preflight.find("\"scan_started\":false"), 20, "\"scan_started\":true");
+       },
+       "device_check_failed"},
+      {"a re-check that finds two disks",
+       [](Script& s) { s.preflight.replace(s.preflight.find("\"match_count\":1"), 15, "\"match_count\":2"); },
+       "device_check_failed"},
+      {"a re-check that prints more than 65,536 bytes", [](Script& s) { s.preflight = std::string(65'537, ' ') + "{}"; },
+       "device_check_failed"},
       {"the engine failed", [](Script& s) { s.extractSteps = "extract-device-group\texit\t1\n"; }, "extraction_failed"},
       {"a report that does not decode", [](Script& s) { s.report = "{\"selected_group\":1}"; },
        "extraction_report_decode_failed"},
