@@ -574,10 +574,14 @@ TEST_F(PhysicalExtractions, DiscardListAndStatusAnswerOnlyTheOwnersJobsOfTheScan
   const std::string unknown = "00000000-0000-4000-8000-0000000000cc";
   helper_test::makeFolder(extractionFolder(unknown), 0700);
   writeFile(extractionFolder(unknown) + "/left", "12345");
+  const std::string others = top_.file("extractions") + "/" + std::to_string(kUser + 1);
+  helper_test::makeFolder(others, 0711);
+  helper_test::makeFolder(others + "/" + unknown, 0700);
   auto forgotten = coordinator_->discard(job(unknown), kUser);
   ASSERT_TRUE(forgotten.ok());
   EXPECT_EQ(forgotten.value().freedBytes, 5u);
   EXPECT_FALSE(helper_test::exists(extractionFolder(unknown)));
+  EXPECT_TRUE(helper_test::exists(others + "/" + unknown));
 }
 
 TEST_F(PhysicalExtractions, SharedCatalogFoldersMustBeSafe) {
