@@ -66,6 +66,16 @@ std::string HelperConnectionService::handle(Operation operation, std::string_vie
       return resumePhysicalScan(request);
     case Operation::sourceProtection:
       return sourceProtection(request);
+    case Operation::startPhysicalExtraction:
+      return startPhysicalExtraction(request);
+    case Operation::physicalExtractionStatus:
+      return physicalExtractionStatus(request);
+    case Operation::cancelPhysicalExtraction:
+      return cancelPhysicalExtraction(request);
+    case Operation::listPhysicalExtractions:
+      return listPhysicalExtractions(request);
+    case Operation::discardPhysicalExtraction:
+      return discardPhysicalExtraction(request);
     default:
       // Served by the handlers still to come; the application reads the empty reply as a failed
       // exchange.

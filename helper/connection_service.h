@@ -15,6 +15,7 @@
 #include "helper/device_preparation.h"
 #include "helper/file_carve_jobs.h"
 #include "helper/file_catalog_jobs.h"
+#include "helper/physical_extraction.h"
 #include "helper/physical_scan.h"
 #include "helper/source_lease.h"
 #include "helper/source_protection_service.h"
@@ -66,6 +67,12 @@ struct HelperContext {
     return *scans;
   }
   SourceLeasePool& leasePool() { return leases ? *leases : SourceLeasePool::shared(); }
+  // The group extractions; the helper's shared coordinator unless a test hands in its own.
+  std::shared_ptr<PhysicalExtractionCoordinator> extractions;
+  PhysicalExtractionCoordinator& extractionJobs() {
+    if (!extractions) extractions = PhysicalExtractionCoordinator::shared();
+    return *extractions;
+  }
 };
 
 // Whether an operation holds the process-wide sourceActionLock from before its request is
@@ -129,6 +136,16 @@ class HelperConnectionService {
   std::string resumePhysicalScan(std::string_view request);
   std::string physicalScanGroups(std::string_view request);
   std::string listPhysicalScans();
+  // Entries 9 to 12 and 25: the reply's bytes of each group extraction operation. A start is
+  // refused with the start-failure code ("automatic_preview_session_lost" before any disk work
+  // when the scan's session is gone) and logged; status and cancel refusals are silent; a list
+  // of a scan that is not the caller's is empty; a discard of a running extraction answers
+  // "extraction_running" without a log line.
+  std::string startPhysicalExtraction(std::string_view request);
+  std::string physicalExtractionStatus(std::string_view request);
+  std::string cancelPhysicalExtraction(std::string_view request);
+  std::string listPhysicalExtractions(std::string_view request);
+  std::string discardPhysicalExtraction(std::string_view request);
 
  private:
   SourceProtectionService& protection();

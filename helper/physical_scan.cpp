@@ -52,29 +52,6 @@ Failure fail(HelperFailure kind, std::string what) {
   return Failure{kind, common::Error(std::move(what), common::ErrorKind::invalid_data)};
 }
 
-// Writes `bytes` to `path` through a temporary name beside it, mode 0600, flushed, then renamed
-// over what is there: a reader sees the old file or the new one, never a part.
-common::Status replaceFile(const std::string& path, std::string_view bytes) {
-  const std::string temporary = path + ".tmp-" + newJobId();
-  platform::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!fd.valid()) return common::Error::from_errno(errno, "creating " + temporary);
-  auto fail = [&](int err, const std::string& what) {
-    ::unlink(temporary.c_str());
-    return common::Error::from_errno(err, what + " " + temporary);
-  };
-  if (::fchmod(fd.get(), 0600) != 0) return fail(errno, "protecting");
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(n < 0 ? errno : EIO, "writing");
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd.get()) != 0) return fail(errno, "flushing");
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno, "renaming");
-  return common::ok();
-}
-
 // The last 256 bytes of the engine's log as text, invalid sequences replaced, and whether more
 // came before them. Nothing when the log cannot be read or is empty.
 std::optional<std::pair<std::string, bool>> errorTail(const std::string& console) {

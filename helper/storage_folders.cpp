@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "helper/folder_descriptors.h"
+#include "helper/random_id.h"
+#include "platform/unique_fd.h"
 #include "helper/storage_policy.h"
 
 namespace helper {
@@ -72,6 +74,27 @@ Outcome<std::string> StorageFolders::createJobDirectory(std::string_view base, u
   if (auto checked = ensureRootDirectory(jobPath, false, jobFolderMode, failure); !checked)
     return std::move(checked).error();
   return jobPath;
+}
+
+common::Status replaceFile(const std::string& path, std::string_view bytes) {
+  const std::string temporary = path + ".tmp-" + newJobId();
+  platform::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd.valid()) return common::Error::from_errno(errno, "creating " + temporary);
+  auto fail = [&](int err, const std::string& what) {
+    ::unlink(temporary.c_str());
+    return common::Error::from_errno(err, what + " " + temporary);
+  };
+  if (::fchmod(fd.get(), 0600) != 0) return fail(errno, "protecting");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : EIO, "writing");
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd.get()) != 0) return fail(errno, "flushing");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(errno, "renaming");
+  return common::ok();
 }
 
 }  // namespace helper

@@ -27,6 +27,11 @@ inline constexpr mode_t jobFolderMode = 0700;
 // nor others may write.
 bool isKeptFolder(const struct stat& st, uint32_t owner);
 
+// Writes `bytes` to `path` through a temporary name beside it, mode 0600, flushed, then renamed
+// over what is there: a reader sees the old file or the new one, never a part. The helper's own
+// small documents (manifests, outcomes, saved states) are all written this way.
+common::Status replaceFile(const std::string& path, std::string_view bytes);
+
 class StorageFolders {
  public:
   explicit StorageFolders(uint32_t storageOwner) : storageOwner_(storageOwner) {}

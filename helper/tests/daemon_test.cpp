@@ -120,13 +120,15 @@ TEST_F(ServerTest, AnswersExchangesOneAfterAnother) {
   EXPECT_EQ(status.value().callerProcessId, 4321);
   EXPECT_EQ(status.value().helperCodeDirectoryHash, std::string(40, 'c'));
   // Operations whose handlers are still to come answer the empty reply.
-  auto started = connection.call(Operation::startPhysicalExtraction, "{}");
-  ASSERT_TRUE(started.ok());
-  EXPECT_EQ(started.value(), "");
+  auto deleted = connection.call(Operation::deletePhysicalScan, "{}");
+  ASSERT_TRUE(deleted.ok());
+  EXPECT_EQ(deleted.value(), "");
   // A served operation answers a request it cannot read with its refusal.
-  auto refused = connection.call(Operation::startPhysicalScan, "{}");
-  ASSERT_TRUE(refused.ok());
-  EXPECT_NE(refused.value().find("\"scan_start_refused\""), std::string::npos);
+  for (const Operation served : {Operation::startPhysicalScan, Operation::startPhysicalExtraction}) {
+    auto refused = connection.call(served, "{}");
+    ASSERT_TRUE(refused.ok());
+    EXPECT_NE(refused.value().find("\"scan_start_refused\""), std::string::npos);
+  }
   EXPECT_TRUE(connection.status().ok());
 }
 

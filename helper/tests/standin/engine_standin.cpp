@@ -5,7 +5,8 @@
 // Scenario: one step per line, fields separated by tabs; the first field is the subcommand the
 // step belongs to ("*" for any). Steps, in file order:
 //   print-out TEXT | print-err TEXT       write TEXT (\n, \t and \\ understood) to stdout/stderr
-//   write OPTION TEXT                     write TEXT to the path given after OPTION in argv
+//   write OPTION TEXT                     write TEXT to the path given after OPTION in argv;
+//                                         "{--name}" in TEXT stands for the value after --name
 //   stream OPTION HEAD ITEM COUNT TAIL     write HEAD, COUNT copies of ITEM joined by ",", then
 //                                         TAIL to the path after OPTION, as it goes (a document
 //                                         of any size in little memory)
@@ -69,6 +70,18 @@ std::vector<std::string> split(const std::string& line) {
   std::string field;
   while (std::getline(in, field, '\t')) fields.push_back(field);
   return fields;
+}
+
+// TEXT with every "{--name}" replaced by the argument that follows --name in argv.
+std::string expand(std::string text, int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string option = argv[i];
+    if (option.rfind("--", 0) != 0) continue;
+    const std::string mark = "{" + option + "}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + std::strlen(argv[i + 1])))
+      text.replace(at, mark.size(), argv[i + 1]);
+  }
+  return text;
 }
 
 std::string firstLine(const std::string& path) {
@@ -150,7 +163,7 @@ int main(int argc, char** argv) {
       writeAll(2, unescape(arg));
     } else if (action == "write" && step.size() > 3) {
       for (int i = 1; i + 1 < argc; ++i)
-        if (arg == argv[i]) std::ofstream(argv[i + 1], std::ios::binary) << unescape(step[3]);
+        if (arg == argv[i]) std::ofstream(argv[i + 1], std::ios::binary) << expand(unescape(step[3]), argc, argv);
     } else if (action == "stream" && step.size() > 6) {
       for (int i = 1; i + 1 < argc; ++i) {
         if (arg != argv[i]) continue;

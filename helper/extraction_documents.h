@@ -1,0 +1,229 @@
+// The engine's documents around a group extraction as the helper reads them: the scan
+// checkpoint's per-block evidence, the recovery catalog's identity, the catalog build's progress
+// and the extraction report, with the report's acceptance tests.
+//
+// The checkpoint (up to 512 MiB) and the catalog (up to 128 MiB) are read as streams: of the
+// checkpoint only its scalars and the number of its block hashes are kept, of the catalog its
+// four identity members. Every reader takes its bytes from a json::ByteSource, so a protected
+// descriptor and a fuzzer's bytes go through the same code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/json_stream.h"
+#include "common/result.h"
+#include "helper-protocol/extraction_messages.h"
+#include "helper-protocol/message.h"
+
+namespace helper {
+
+namespace extraction_files {
+inline constexpr std::string_view catalog = "recovery-catalog.json";
+inline constexpr std::string_view catalogProgress = "catalog-progress.json";
+inline constexpr std::string_view report = "extraction.json";
+inline constexpr std::string_view states = "extraction-states";
+}  // namespace extraction_files
+
+namespace extraction_sizes {
+inline constexpr uint64_t maximumCheckpointBytes = 536'870'912;
+inline constexpr uint64_t maximumCatalogBytes = 134'217'728;
+inline constexpr uint64_t maximumProgressBytes = 65'536;
+inline constexpr uint64_t maximumReportBytes = 16'777'216;
+inline constexpr uint64_t maximumSavedStateBytes = 65'536;
+inline constexpr uint64_t maximumChunkBytes = 8'388'608;
+inline constexpr uint64_t maximumSoundBytes = 1'073'741'824;
+}  // namespace extraction_sizes
+
+// What the scan checkpoint says of its per-block hashes: the scalars, and how many entries
+// "range_sha256" holds (each must be a text; none are kept).
+struct BlockEvidence {
+  std::optional<uint64_t> rangeSha256Count;
+  uint64_t chunkSizeBytes = 0;
+  uint64_t sourceSizeBytes = 0;
+  uint64_t nextOffset = 0;
+  bool completed = false;
+};
+common::Result<BlockEvidence> readBlockEvidence(json::ByteSource& source);
+
+// Whether the evidence is a complete per-block hash record of a disk of `deviceSizeBytes`.
+bool completeBlockEvidence(const BlockEvidence& evidence, uint64_t deviceSizeBytes);
+
+// The recovery catalog's members the helper judges it by; every other member streams past.
+struct CatalogIdentity {
+  struct SourceReport {
+    std::string path;
+    static constexpr std::string_view messageName = "SourceReport";
+    static constexpr auto wireFields() { return std::tuple{helper_protocol::field("path", &SourceReport::path)}; }
+  };
+  struct Device {
+    std::string recordedPath;
+    uint64_t sizeBytes = 0;
+    std::string fullSourceSha256;
+    uint64_t fullHashBytesRecorded = 0;
+    static constexpr std::string_view messageName = "Device";
+    static constexpr auto wireFields() {
+      using M = Device;
+      using helper_protocol::field;
+      return std::tuple{field("recorded_path", &M::recordedPath), field("size_bytes", &M::sizeBytes),
+                        field("full_source_sha256", &M::fullSourceSha256),
+                        field("full_hash_bytes_recorded", &M::fullHashBytesRecorded)};
+    }
+  };
+  int64_t schemaVersion = 0;
+  int64_t previewSamplingIndexVersion = 0;
+  SourceReport sourceScanReport;
+  Device sourceDevice;
+};
+common::Result<CatalogIdentity> readCatalogIdentity(json::ByteSource& source);
+
+// What a catalog must show to serve extractions of a scan.
+struct CatalogExpectation {
+  std::string scanReport;  // the scan report's path
+  uint64_t sizeBytes = 0;  // the scanned disk's size
+  std::string sourceSha256;
+};
+bool usableCatalog(const CatalogIdentity& catalog, const CatalogExpectation& expected);
+
+// The catalog build's progress document; also the form in which status replies carry the
+// re-validation progress of a restored extraction.
+struct CatalogProgress {
+  int64_t schemaVersion = 0;
+  std::string phase;
+  uint64_t phaseCompletedUnits = 0;
+  uint64_t phaseTotalUnits = 0;
+  std::string phaseUnit;
+  static constexpr std::string_view messageName = "CatalogProgress";
+  static constexpr auto wireFields() {
+    using M = CatalogProgress;
+    using helper_protocol::field;
+    return std::tuple{field("schema_version", &M::schemaVersion), field("phase", &M::phase),
+                      field("phase_completed_units", &M::phaseCompletedUnits),
+                      field("phase_total_units", &M::phaseTotalUnits), field("phase_unit", &M::phaseUnit)};
+  }
+};
+// The document when it decodes and keeps its rules (schema 1, a known phase and unit, completed
+// not above total); else nothing.
+std::optional<CatalogProgress> decodeCatalogProgress(std::string_view bytes);
+
+struct EngineExtractionReport {
+  struct BlockVerification {
+    std::string scope;
+    std::string checkpointSha256;
+    int64_t verifiedBlocks = 0;
+    uint64_t verifiedBytes = 0;
+    bool everyReturnedByteVerified = false;
+    bool wholeSourceVerified = false;
+    static constexpr std::string_view messageName = "BlockVerification";
+    static constexpr auto wireFields() {
+      using M = BlockVerification;
+      using helper_protocol::field;
+      return std::tuple{field("scope", &M::scope), field("checkpoint_sha256", &M::checkpointSha256),
+                        field("verified_blocks", &M::verifiedBlocks), field("verified_bytes", &M::verifiedBytes),
+                        field("every_returned_byte_verified", &M::everyReturnedByteVerified),
+                        field("whole_source_verified", &M::wholeSourceVerified)};
+    }
+  };
+  struct Source {
+    std::optional<BlockVerification> scanBlockVerification;
+    static constexpr std::string_view messageName = "Source";
+    static constexpr auto wireFields() {
+      return std::tuple{helper_protocol::field("scan_block_verification", &Source::scanBlockVerification)};
+    }
+  };
+  struct SelectedGroup {
+    int64_t groupId = 0;
+    int64_t expectedFrameCount = 0;
+    uint64_t expectedTotalValidatedFrameBytes = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+    static constexpr std::string_view messageName = "SelectedGroup";
+    static constexpr auto wireFields() {
+      using M = SelectedGroup;
+      using helper_protocol::field;
+      return std::tuple{field("group_id", &M::groupId), field("expected_frame_count", &M::expectedFrameCount),
+                        field("expected_total_validated_frame_bytes", &M::expectedTotalValidatedFrameBytes),
+                        field("width", &M::width), field("height", &M::height)};
+    }
+  };
+  struct Validation {
+    int64_t validFramesRevalidated = 0;
+    bool exactGroupFrameCountMatch = false;
+    bool exactGroupByteCountMatch = false;
+    bool profileMatchForEveryFrame = false;
+    static constexpr std::string_view messageName = "Validation";
+    static constexpr auto wireFields() {
+      using M = Validation;
+      using helper_protocol::field;
+      return std::tuple{field("valid_frames_revalidated", &M::validFramesRevalidated),
+                        field("exact_group_frame_count_match", &M::exactGroupFrameCountMatch),
+                        field("exact_group_byte_count_match", &M::exactGroupByteCountMatch),
+                        field("profile_match_for_every_frame", &M::profileMatchForEveryFrame)};
+    }
+  };
+  // The frame pack and the sound file alike.
+  struct File {
+    std::string path;
+    uint64_t sizeBytes = 0;
+    std::string sha256;
+    bool sourceWritesPerformed = false;
+    static constexpr std::string_view messageName = "File";
+    static constexpr auto wireFields() {
+      using M = File;
+      using helper_protocol::field;
+      return std::tuple{field("path", &M::path), field("size_bytes", &M::sizeBytes), field("sha256", &M::sha256),
+                        field("source_writes_performed", &M::sourceWritesPerformed)};
+    }
+  };
+
+  std::optional<Source> source;
+  std::optional<std::vector<int64_t>> previewSampleCandidateIndices;
+  std::optional<std::vector<int64_t>> frameRange;
+  SelectedGroup selectedGroup;
+  Validation validation;
+  File output;
+  std::optional<File> sound;
+
+  static constexpr std::string_view messageName = "EngineExtractionReport";
+  static constexpr auto wireFields() {
+    using M = EngineExtractionReport;
+    using helper_protocol::field;
+    return std::tuple{field("source", &M::source),
+                      field("preview_sample_candidate_indices", &M::previewSampleCandidateIndices),
+                      field("frame_range", &M::frameRange),
+                      field("selected_group", &M::selectedGroup),
+                      field("validation", &M::validation),
+                      field("output", &M::output),
+                      field("sound", &M::sound)};
+  }
+};
+// The report streamed from `source`; members the helper does not read are passed over.
+common::Result<EngineExtractionReport> readExtractionReport(json::ByteSource& source);
+
+// What the acceptance tests compare the report with, all from the job.
+struct ExtractionExpectation {
+  helper_protocol::HelperPhysicalExtractionStartRequest request;
+  helper_protocol::HelperPhysicalScanGroupSummary group;
+  std::string output;  // the frame pack's path
+  std::string sound;   // the sound file's path
+  bool verifiesScanBlocks = false;
+  uint64_t deviceSizeBytes = 0;
+  // The checkpoint's SHA-256 now, when its protected read succeeds; asked only once the
+  // report's block verification has passed its other tests.
+  std::function<std::optional<std::string>()> checkpointSha256;
+  // Told the block verification once it has passed (the journal's record of it).
+  std::function<void(const EngineExtractionReport::BlockVerification&)> blocksVerified;
+};
+
+// The first acceptance test (1–19) the report fails, or 0 when it is accepted; the tests run in
+// their order and the first failure stops the rest.
+int firstFailedAcceptanceTest(const EngineExtractionReport& report, const ExtractionExpectation& expected);
+
+// 64 characters, each "0"-"9" or "a"-"f".
+bool lowerHexSha256(std::string_view text);
+
+}  // namespace helper

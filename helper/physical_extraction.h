@@ -1,0 +1,236 @@
+// Group extractions from a completed physical scan: the engine's "extract-device-group" run
+// against the whole disk, proved against the scan's per-block hashes, its report checked and its
+// files handed to the calling user; the recovery catalog every extraction of a scan shares, built
+// once by the first of them while the others wait; the device re-check around each run; the
+// saved state of each job beside the scan's shared catalog.
+//
+// Locks: `storageLock` (the extraction storage: a start's storage steps, discard, sweeps) before
+// `lock` (the job table, every job's changing fields, the catalog builds and their waiters);
+// never the reverse. `lock` is held only for short sections: never while the engine runs to
+// completion, a catalog is read or a process is stopped. Engine runs are launched under `lock`,
+// so a cancellation is either seen before the launch or finds the process to stop.
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "helper-protocol/extraction_messages.h"
+#include "helper-protocol/journal.h"
+#include "helper/device_preparation.h"
+#include "helper/engine_runs.h"
+#include "helper/extraction_documents.h"
+#include "helper/extraction_storage.h"
+#include "helper/physical_scan.h"
+#include "helper/protected_files.h"
+#include "helper/source_lease.h"
+#include "helper/storage_folders.h"
+#include "helper/trust.h"
+#include "platform/logger.h"
+
+namespace helper {
+
+using helper_protocol::HelperExtractionDiscardResponse;
+using helper_protocol::HelperPhysicalExtractionJobRequest;
+using helper_protocol::HelperPhysicalExtractionStartRequest;
+using helper_protocol::HelperPhysicalExtractionStatusResponse;
+
+inline constexpr std::string_view extractionsBase = "/var/tmp/com.dovrin.extractions";
+inline constexpr std::string_view recoveryCatalogsBase = "/var/tmp/com.dovrin.recovery-catalogs";
+
+// The saved state of one extraction, beside the scan's shared catalog.
+struct PersistedPhysicalExtraction {
+  int64_t schemaVersion = 1;
+  uint32_t ownerUserId = 0;
+  HelperPhysicalExtractionStartRequest request;
+  HelperPhysicalExtractionStatusResponse status;
+  static constexpr std::string_view messageName = "PersistedPhysicalExtraction";
+  static constexpr auto wireFields() {
+    using M = PersistedPhysicalExtraction;
+    using helper_protocol::field;
+    return std::tuple{field("schemaVersion", &M::schemaVersion), field("ownerUserId", &M::ownerUserId),
+                      field("request", &M::request), field("status", &M::status)};
+  }
+};
+
+// The engine an extraction was started with: the descriptor that was hashed stays open for the
+// job's later runs (the launch after a catalog build, the device re-checks).
+using SharedEngine = std::shared_ptr<const TrustedEngine>;
+
+struct PhysicalExtractionJob {
+  std::unique_ptr<helper_protocol::OperationJournal> journal;
+  std::string id;
+  uint32_t ownerUserId = 0;
+  HelperPhysicalExtractionStartRequest request;
+  CompletedPhysicalScanArtifacts scan;
+  std::string directory;
+  std::string catalog;
+  pid_t ownerProcessId = 0;
+  platform::UniqueFd ownerPidfd;  // pins the caller for the lease taken at launch
+  std::shared_ptr<SourceAttachmentLease> sourceLease;
+  bool sessionVerified = false;
+  bool verifiesScanBlocks = false;
+  bool cancellationRequested = false;
+  bool catalogIsShared = false;
+  std::string checkpoint;
+  std::string catalogProgress;
+  std::optional<helper_protocol::SourceVerificationDiagnostic> verificationSnapshot;
+  bool legacyVerificationLookupAttempted = false;
+  std::string output;
+  std::string sound;
+  std::string report;
+  std::string console;
+  std::shared_ptr<ChildProcess> process;
+  std::string state{JobState::preparing};
+  std::string phase{JobState::preparing};
+  std::optional<std::string> errorCode;
+  uint64_t outputBytes = 0;
+  std::optional<std::string> outputSha256;
+  bool artifactReady = false;
+
+  std::string file(std::string_view name) const { return directory + "/" + std::string(name); }
+  bool processRunning() const { return process && process->running(); }
+  // Preparing, running or cancelling, or its engine still runs.
+  bool active() const { return JobState::isActive(state) || processRunning(); }
+};
+
+struct PhysicalExtractionSettings {
+  std::string extractionsBase{helper::extractionsBase};
+  std::string catalogsBase{recoveryCatalogsBase};
+  uint32_t storageOwner = 0;  // owner of every folder and engine file (root in production)
+  EngineServices services{};
+  // The claim of the whole disk for the caller; the helper's shared pool unless a test brings
+  // its own.
+  std::function<std::shared_ptr<SourceAttachmentLease>(const std::string& path, pid_t owner, int ownerPidfd)>
+      acquireLease;
+  // Free bytes of the volume holding `path`; nothing when it cannot be asked (statfs unless a
+  // test brings its own).
+  std::function<std::optional<uint64_t>(const std::string& path)> freeBytes;
+  std::chrono::milliseconds recheckLimit{30'000};
+  std::function<Date()> clock;
+  platform::Logger* logger = nullptr;
+  helper_protocol::OperationJournal::Options journal;
+  pid_t helperPid = ::getpid();
+  // Runs a launch off the request's thread (a detached thread unless a test brings its own).
+  std::function<void(std::function<void()>)> submit;
+};
+
+class PhysicalExtractionCoordinator : public std::enable_shared_from_this<PhysicalExtractionCoordinator> {
+ public:
+  static constexpr uint64_t maximumSoundBytes = extraction_sizes::maximumSoundBytes;
+
+  explicit PhysicalExtractionCoordinator(PhysicalExtractionSettings settings = {});
+
+  // The helper's one coordinator, made on first use and never destroyed.
+  static const std::shared_ptr<PhysicalExtractionCoordinator>& shared();
+
+  bool hasActiveWork() const;
+
+  // The duplicate test, the owner's sweep, the free space, the job folder, the journal, the
+  // saved state, the job registered and its catalog step; the new job's first status.
+  HelperOutcome<HelperPhysicalExtractionStatusResponse> start(const HelperPhysicalExtractionStartRequest& request,
+                                                              uint32_t ownerUserId, pid_t ownerProcessId,
+                                                              int ownerPidfd, const CompletedPhysicalScanArtifacts& scan,
+                                                              const EnginePreflight::EngineDevice& device,
+                                                              SharedEngine engine);
+
+  // Never fail: an unknown job, or one of another owner or scan, is the not-found refusal.
+  HelperPhysicalExtractionStatusResponse status(const HelperPhysicalExtractionJobRequest& request, uint32_t ownerUserId);
+  HelperPhysicalExtractionStatusResponse cancel(const HelperPhysicalExtractionJobRequest& request, uint32_t ownerUserId);
+  // The owner's extractions of the scan, greatest id first, at most 64, as summaries.
+  std::vector<HelperPhysicalExtractionStatusResponse> list(const std::string& scanJobId, uint32_t ownerUserId);
+  // extractionNotFound (another owner's or scan's job), extractionAlreadyRunning (an active job).
+  HelperOutcome<HelperExtractionDiscardResponse> discard(const HelperPhysicalExtractionJobRequest& request,
+                                                         uint32_t ownerUserId);
+  void forgetExtraction(const std::string& id);
+
+  // Takes the storage lock and sweeps the owner's extraction folders (every owner's when absent).
+  void sweepStorage(std::optional<uint32_t> ownerUserId);
+
+  // The scan's shared catalog path, its three folders made safe; extractionStorageInvalid.
+  Outcome<std::string> sharedCatalogURL(uint32_t ownerUserId, const std::string& scanJobId) const;
+  bool isUsableSharedCatalog(const std::string& catalog, const CompletedPhysicalScanArtifacts& scan) const;
+  std::optional<CatalogProgress> readCatalogProgress(const std::string& path) const;
+  // The SHA-256 of a protected file, computed while it is read; nothing when the read is refused.
+  std::optional<std::string> protectedHash(const std::string& path, uint64_t maximum) const;
+  // The re-check of the disk through the engine's preflight; preflightMismatch, whatever failed.
+  HelperOutcome<void> validateCurrentExtractionDevice(PhysicalExtractionJob& job,
+                                                      const EnginePreflight::EngineDevice& device,
+                                                      const TrustedEngine& engine);
+
+  // The scan's per-block evidence as the launch judges it, read as a stream.
+  std::optional<BlockEvidence> readBlockEvidenceOf(const std::string& checkpoint) const;
+
+ private:
+  using Job = PhysicalExtractionJob;
+  struct Waiter {
+    std::shared_ptr<Job> job;
+    EnginePreflight::EngineDevice device;
+    SharedEngine engine;
+  };
+
+  std::shared_ptr<Job> makeJob(std::string id, uint32_t ownerUserId, const HelperPhysicalExtractionStartRequest& request,
+                               const CompletedPhysicalScanArtifacts& scan, std::string directory) const;
+  std::shared_ptr<Job> findLocked(const HelperPhysicalExtractionJobRequest& request, uint32_t ownerUserId) const;
+  HelperPhysicalExtractionStatusResponse makeStatusLocked(Job& job, bool summary) const;
+  HelperPhysicalExtractionStatusResponse makeStatus(Job& job, bool summary) const;
+  Checked persistExtraction(Job& job);
+  void removeSavedState(uint32_t ownerUserId, const std::string& scanJobId, const std::string& id) const;
+
+  // Throws (returns the error of) the steps the caller maps to a code; ends the job itself
+  // for every other refusal.
+  HelperOutcome<void> launchExtraction(const std::shared_ptr<Job>& job, const EnginePreflight::EngineDevice& device,
+                                       const SharedEngine& engine);
+  // launchExtraction whose error fails the job ("device_check_failed" or
+  // "extraction_launch_failed").
+  void launchOrFail(const std::shared_ptr<Job>& job, const EnginePreflight::EngineDevice& device,
+                    const SharedEngine& engine);
+  // The engine log opened and the run described; extractionStorageInvalid.
+  Outcome<platform::UniqueFd> configuredProcess(Job& job, const std::vector<std::string>& arguments);
+  // Launches `run` for the job in `phase` under the lock, or ends the job cancelled.
+  HelperOutcome<void> launchLocked(const std::shared_ptr<Job>& job, EngineRun run, std::string_view phase);
+  std::vector<std::string> extractionArguments(const Job& job, const EnginePreflight::EngineDevice& device) const;
+  void finishExtraction(const std::shared_ptr<Job>& job, const EnginePreflight::EngineDevice& device,
+                        const SharedEngine& engine, const platform::ChildExit& exit);
+  // The report read, decoded and accepted; the failure code otherwise.
+  std::optional<std::string> acceptReport(Job& job, const EnginePreflight::EngineDevice& device,
+                                          EngineExtractionReport& report);
+  void fail(const std::shared_ptr<Job>& job, std::string_view code);
+
+  HelperOutcome<void> launchCatalog(const std::shared_ptr<Job>& job, const EnginePreflight::EngineDevice& device,
+                                    const SharedEngine& engine, const std::string& shared);
+  void finishCatalog(const std::shared_ptr<Job>& job, const EnginePreflight::EngineDevice& device,
+                     const SharedEngine& engine, const std::string& shared, const std::string& temporary,
+                     const platform::ChildExit& exit);
+  void finishCatalogBuild(const std::string& scanJobId, const std::optional<std::string>& shared);
+
+  // Any of sourceVerification's answers; none until saved verification records are kept.
+  std::optional<helper_protocol::SourceVerificationDiagnostic> sourceVerification(Job&) const { return std::nullopt; }
+  void recordVerification(Job&) const {}
+
+  std::set<std::string, std::less<>> activeIds() const;
+  platform::Logger& logger() const;
+
+  PhysicalExtractionSettings settings_;
+  StorageFolders folders_;
+  ProtectedFiles files_;
+  ExtractionStorage storage_;
+  mutable std::mutex storageLock_;
+  mutable std::mutex lock_;
+  std::map<std::string, std::shared_ptr<Job>, std::less<>> jobs_;
+  std::set<std::string, std::less<>> catalogBuilds_;
+  std::map<std::string, std::vector<Waiter>, std::less<>> catalogWaiters_;
+  std::set<std::string, std::less<>> changedScans_;
+};
+
+}  // namespace helper

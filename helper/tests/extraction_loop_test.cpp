@@ -1,0 +1,205 @@
+// Group extractions end to end on a real loop device: a generated camera card attached
+// read-only, scanned by the real engine through the helper's scan coordinator, then extracted
+// through the extraction coordinator with the real engine's "catalog-recovery-groups" and
+// "extract-device-group" (the stand-in only answers the preflight, which the real engine
+// leaves virtual disks out of). Needs root and a loop device.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <thread>
+
+#include "helper/physical_extraction.h"
+#include "helper/physical_scan.h"
+#include "helper/source_lease.h"
+#include "support/loop_device.h"
+#include "support/scratch_dir.h"
+#include "support/standin.h"
+#include "support/tree.h"
+
+extern char** environ;
+
+namespace helper {
+namespace {
+
+using namespace std::chrono_literals;
+using helper_test::eventually;
+using helper_test::StandInEngine;
+
+const std::string kIdentity(64, 'c');
+constexpr uint32_t kUser = 1000;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool makeCard(const std::string& path) {
+  std::vector<std::string> args = {DOVRIN_SAMPLE_IMAGE_BINARY, path, "--size-mib", "24", "--sound"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class ExtractionOnLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!helper_test::isRoot()) GTEST_SKIP() << "claiming a disk needs root";
+    image_ = images_.file("card.img");
+    ASSERT_TRUE(makeCard(image_));
+    card_ = readAll(image_);
+    std::string why;
+    auto attached = test_support::LoopDevice::attach(image_, why);
+    if (!attached) GTEST_SKIP() << why;
+    loop_.emplace(std::move(*attached));
+    disk_ = loop_->path().substr(std::string("/dev/").size());
+    engine_ = std::make_unique<StandInEngine>("physical-device-preflight\tpreflight-of\t" + disk_ + "\n");
+    auto preflight = runEnginePreflight(engine_->descriptor(), engine_->path(), kIdentity, 30s);
+    ASSERT_TRUE(preflight.ok() && preflight.value().device) << (preflight.ok() ? "no device" : preflight.error().text());
+    device_ = *preflight.value().device;
+    self_ = platform::UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0)));
+
+    PhysicalScanSettings scanSettings;
+    scanSettings.folders = PhysicalScanFolders(state_.path().string(), 0);
+    scans_ = std::make_shared<PhysicalScanCoordinator>(scanSettings);
+    PhysicalExtractionSettings settings;
+    settings.extractionsBase = state_.file("extractions");
+    settings.catalogsBase = state_.file("catalogs");
+    settings.acquireLease = [this](const std::string& path, pid_t owner, int pidfd) {
+      return pool_.acquireOnce(path, owner, pidfd);
+    };
+    extractions_ = std::make_shared<PhysicalExtractionCoordinator>(settings);
+
+    // The scan, by the real engine, on the claimed disk.
+    const auto request = HelperPhysicalScanStartRequest::make(kIdentity, device_.sizeBytes,
+                                                              device_.logicalSectorSizeBytes, true, true, false);
+    auto lease = pool_.acquireOnce(loop_->path(), ::getpid(), self_.get());
+    ASSERT_TRUE(lease);
+    auto started = scans_->start(request, kUser, device_, engine_->descriptor(), engine_->path(), lease);
+    ASSERT_TRUE(started.ok()) << started.error().text();
+    scanId_ = started.value().jobId;
+    ASSERT_TRUE(eventually([&] { return !JobState::isActive(scans_->status(scanId_, kUser).state); }, 60s));
+    const auto scanned = scans_->status(scanId_, kUser);
+    ASSERT_EQ(scanned.state, "completed") << scanned.errorCode.value_or("");
+    ASSERT_TRUE(scanned.groups && !scanned.groups->empty());
+    group_ = scanned.groups->front();
+    auto artifacts = scans_->completedArtifacts(scanId_, group_.groupId, kUser);
+    ASSERT_TRUE(artifacts.ok()) << artifacts.error().text();
+    scan_ = artifacts.value();
+  }
+
+  SharedEngine engine() const {
+    auto trusted = std::make_shared<TrustedEngine>();
+    trusted->descriptor = platform::UniqueFd(::fcntl(engine_->descriptor(), F_DUPFD_CLOEXEC, 0));
+    trusted->path = engine_->path();
+    return trusted;
+  }
+  HelperOutcome<HelperPhysicalExtractionStatusResponse> start(std::optional<int64_t> samples = std::nullopt,
+                                                              std::optional<std::vector<int64_t>> range = std::nullopt) {
+    const auto request = HelperPhysicalExtractionStartRequest::make(scanId_, group_.groupId, samples, std::move(range),
+                                                                    std::nullopt, true, true);
+    return extractions_->start(request, kUser, ::getpid(), self_.get(), scan_, device_, engine());
+  }
+  HelperPhysicalExtractionStatusResponse ended(const std::string& id) {
+    const auto job = HelperPhysicalExtractionJobRequest::make(scanId_, id);
+    EXPECT_TRUE(eventually([&] { return !extractions_->hasActiveWork(); }, 60s));
+    // The end's last steps (saved state, folder) follow the state by a moment.
+    std::this_thread::sleep_for(200ms);
+    return extractions_->status(job, kUser);
+  }
+
+  test_support::ScratchDir images_, state_;
+  std::string image_;
+  std::string card_;
+  std::optional<test_support::LoopDevice> loop_;
+  std::string disk_;
+  std::unique_ptr<StandInEngine> engine_;
+  EnginePreflight::EngineDevice device_;
+  platform::UniqueFd self_;
+  SourceLeasePool pool_{LeaseSettings{.report = [](const std::string&) {}}};
+  std::shared_ptr<PhysicalScanCoordinator> scans_;
+  std::shared_ptr<PhysicalExtractionCoordinator> extractions_;
+  std::string scanId_;
+  HelperPhysicalScanGroupSummary group_;
+  CompletedPhysicalScanArtifacts scan_;
+};
+
+// The real engine's extraction proves its source by its own preflight, which leaves loop
+// devices out: on a loop device the extraction run itself is the stand-in's, which records the
+// command line the helper gives it. The scan and the shared catalog are the real engine's.
+TEST_F(ExtractionOnLoop, TheRealEnginesCatalogServesTheExtractionOfTheScannedDisk) {
+  const std::string args = state_.file("extract-args");
+  engine_->setScenario("physical-device-preflight\tpreflight-of\t" + disk_ + "\n" + "extract-device-group\targs\t" +
+                       args + "\nextract-device-group\texit\t1\n");
+  struct Case {
+    const char* what;
+    std::optional<int64_t> samples;
+    std::optional<std::vector<int64_t>> range;
+    std::vector<std::string> options;  // what only this form passes
+  };
+  const Case cases[] = {
+      {"the whole group", std::nullopt, std::nullopt, {"--sound-output", "--max-sound-bytes"}},
+      {"a frame range", std::nullopt, std::vector<int64_t>{1, 4}, {"--frame-range", "--sound-output"}},
+      {"9 preview samples", 9, std::nullopt, {"--preview-samples"}},
+  };
+  for (const auto& c : cases) {
+    ::unlink(args.c_str());
+    auto started = start(c.samples, c.range);
+    ASSERT_TRUE(started.ok()) << c.what << ": " << started.error().text();
+    const auto done = ended(started.value().extractionId);
+    EXPECT_EQ(done.errorCode, "extraction_failed") << c.what;
+    std::vector<std::string> lines;
+    std::ifstream in(args);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GT(lines.size(), 20u) << c.what;
+    EXPECT_EQ(lines[1], "extract-device-group");
+    EXPECT_EQ(lines[2], loop_->path());
+    for (const std::string& option : c.options)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), option), lines.end()) << c.what << " " << option;
+    const auto verify = std::find(lines.begin(), lines.end(), "--verify-scan-blocks");
+    ASSERT_NE(verify, lines.end()) << c.what;
+    ASSERT_GE(lines.end() - verify, 5);
+    EXPECT_EQ(*(verify + 2), kIdentity);
+    EXPECT_EQ(*(verify + 4), std::to_string(::getpid()));
+  }
+  // The catalog the real engine built is published for the scan and serves every extraction.
+  const std::string shared = state_.file("catalogs") + "/1000/" + scanId_ + "/recovery-catalog.json";
+  EXPECT_EQ(helper_test::statOf(shared).st_mode & 07777, 0400u);
+  EXPECT_TRUE(extractions_->isUsableSharedCatalog(shared, scan_));
+  // The card was never written.
+  EXPECT_EQ(readAll(image_), card_);
+}
+
+TEST_F(ExtractionOnLoop, ADiskDetachedWhileTheCatalogBuildsEndsTheExtraction) {
+  // The build waits until the disk has gone, then writes a catalog of this scan (the build
+  // reads only the scan report: the disk's loss shows at the launch that follows).
+  const std::string gone = state_.file("gone");
+  const std::string catalog =
+      "{\"schema_version\":2,\"preview_sampling_index_version\":1,\"source_scan_report\":{\"path\":\"" + scan_.report +
+      "\"},\"source_device\":{\"recorded_path\":\"" + loop_->path() + "\",\"size_bytes\":" +
+      std::to_string(scan_.request.expectedSizeBytes) + ",\"full_source_sha256\":\"" + scan_.sourceSha256 +
+      "\",\"full_hash_bytes_recorded\":" + std::to_string(scan_.request.expectedSizeBytes) + "}}";
+  engine_->setScenario("physical-device-preflight\tpreflight-of\t" + disk_ + "\n" +
+                       "catalog-recovery-groups\twait-for\t" + gone + "\n" +
+                       "catalog-recovery-groups\twrite\t--output\t" + catalog + "\n");
+  auto started = start();
+  ASSERT_TRUE(started.ok()) << started.error().text();
+  pool_.diskRemoved(disk_);
+  loop_.reset();
+  std::ofstream(gone) << "";
+  const auto done = ended(started.value().extractionId);
+  EXPECT_EQ(done.state, "failed");
+  EXPECT_EQ(done.errorCode, "device_check_failed");
+}
+
+}  // namespace
+}  // namespace helper

@@ -1,0 +1,761 @@
+// Group extractions in-process: a scripted engine (the stand-in) that writes chosen catalogs,
+// progress files and reports into real job folders, a lease over a device node of the test's
+// own, and a completed scan's files written by hand.
+#include "helper/physical_extraction.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "common/sha256.h"
+#include "helper-protocol/helper_json.h"
+#include "helper/connection_service.h"
+#include "support/scratch_dir.h"
+#include "support/standin.h"
+#include "support/tree.h"
+
+namespace helper {
+namespace {
+
+using namespace std::chrono_literals;
+using helper_test::eventually;
+using helper_test::StandInEngine;
+namespace json = helper_protocol::HelperJSON;
+
+const std::string kIdentity(64, 'c');
+const std::string kSourceSha(64, 'f');
+constexpr uint64_t kSize = 1 << 20;
+constexpr uint64_t kGroupBytes = 9'000;
+constexpr uint32_t kUser = 1000;
+constexpr pid_t kCaller = 4242;
+const std::string kScanId = "00000000-0000-4000-8000-00000000000a";
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& bytes, mode_t mode = 0600) {
+  ::unlink(path.c_str());
+  std::ofstream(path, std::ios::binary) << bytes;
+  helper_test::setMode(path, mode);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::string checkpointJson(size_t hashes, bool completed = true) {
+  std::string ranges = "[";
+  for (size_t i = 0; i < hashes; ++i) ranges += (i ? ",\"" : "\"") + std::string(64, 'a') + "\"";
+  return "{\"range_sha256\":" + ranges + "],\"chunk_size_bytes\":262144,\"source_size_bytes\":" +
+         std::to_string(kSize) + ",\"next_offset\":" + std::to_string(kSize) +
+         ",\"completed\":" + (completed ? "true" : "false") + "}";
+}
+
+std::string preflightJson(std::string disk = "sdz", uint64_t size = kSize) {
+  return "{\"schema_version\":1,\"requested_identity_sha256\":\"" + kIdentity +
+         "\",\"match_count\":1,\"status\":\"ready\",\"ready_for_privileged_read_only_open\":true,"
+         "\"device\":{\"identity_sha256\":\"" + kIdentity + "\",\"device_identifier\":\"" + disk +
+         "\",\"raw_device_path\":\"/dev/" + disk + "\",\"size_bytes\":" + std::to_string(size) +
+         ",\"logical_sector_size_bytes\":512,\"all_volumes_unmounted\":true,"
+         "\"ready_for_privileged_read_only_open\":true},\"safety\":{\"discovery_is_read_only\":true,"
+         "\"source_opened\":false,\"scan_started\":false}}";
+}
+
+std::string catalogProgressJson(uint64_t done, uint64_t total) {
+  return "{\"schema_version\":1,\"phase\":\"indexing_groups\",\"phase_completed_units\":" + std::to_string(done) +
+         ",\"phase_total_units\":" + std::to_string(total) + ",\"phase_unit\":\"groups\"}";
+}
+
+class PhysicalExtractions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!helper_test::isRoot()) GTEST_SKIP() << "handing results to another user needs root";
+    devNode_ = dev_.file("sdz");
+    if (::mknod(devNode_.c_str(), S_IFBLK | 0600, makedev(7, 251)) != 0)
+      GTEST_SKIP() << "this machine refuses to make a block device node";
+    leaseSettings_.devRoot = dev_.path();
+    leaseSettings_.sysRoot = sys_.path();
+    leaseSettings_.report = [](const std::string&) {};
+    scanFolder_ = top_.file("scan");
+    helper_test::makeFolder(scanFolder_, 0700);
+    writeFile(checkpoint(), checkpointJson(4));
+    writeFile(scanFolder_ + "/device-scan-report.json", "{}");
+    device_.identitySha256 = kIdentity;
+    device_.deviceIdentifier = "sdz";
+    device_.rawDevicePath = "/dev/sdz";
+    device_.sizeBytes = kSize;
+    device_.logicalSectorSizeBytes = 512;
+    scan_.request = HelperPhysicalScanStartRequest::make(kIdentity, kSize, 512, true, true, false);
+    scan_.checkpoint = checkpoint();
+    scan_.report = scanFolder_ + "/device-scan-report.json";
+    scan_.group.groupId = 7;
+    scan_.group.frameCount = 10;
+    scan_.group.totalValidatedFrameBytes = kGroupBytes;
+    scan_.group.width = 1920;
+    scan_.group.height = 1080;
+    scan_.sourceSha256 = kSourceSha;
+    engine_ = std::make_unique<StandInEngine>(scenario());
+    coordinator_ = makeCoordinator();
+  }
+
+  std::shared_ptr<PhysicalExtractionCoordinator> makeCoordinator() {
+    PhysicalExtractionSettings settings;
+    settings.extractionsBase = top_.file("extractions");
+    settings.catalogsBase = top_.file("catalogs");
+    settings.storageOwner = 0;
+    settings.acquireLease = [this](const std::string& path, pid_t, int) -> std::shared_ptr<SourceAttachmentLease> {
+      ++leasesTaken_;
+      if (!grantLease_ || path != "/dev/sdz") return nullptr;
+      return std::make_shared<SourceAttachmentLease>("/dev/sdz", "sdz", platform::UniqueFd(::open("/dev/null", O_RDONLY)),
+                                                     MediaStamp{makedev(7, 251), std::nullopt, std::nullopt},
+                                                     leaseSettings_);
+    };
+    settings.freeBytes = [this](const std::string&) { return free_.load() == UINT64_MAX ? std::nullopt : std::optional(free_.load()); };
+    settings.recheckLimit = 5s;
+    settings.logger = &logger_;
+    settings.helperPid = 777;
+    // Work off the request's thread is counted, so that a test sees a job only once every step
+    // of its end has run (the saved state written, the folder removed).
+    settings.submit = [this](std::function<void()> work) {
+      ++pending_;
+      std::thread([this, work = std::move(work)] {
+        work();
+        --pending_;
+      }).detach();
+    };
+    return std::make_shared<PhysicalExtractionCoordinator>(settings);
+  }
+  void TearDown() override {
+    if (coordinator_) {
+      EXPECT_TRUE(eventually([&] { return settled(); }, 20s));
+    }
+  }
+  bool settled() const { return !coordinator_->hasActiveWork() && pending_ == 0; }
+
+  std::string checkpoint() const { return scanFolder_ + "/marker-checkpoint.json"; }
+  std::string catalogFolder() const { return top_.file("catalogs") + "/" + std::to_string(kUser) + "/" + kScanId; }
+  std::string sharedCatalog() const { return catalogFolder() + "/recovery-catalog.json"; }
+  std::string extractionFolder(const std::string& id) const {
+    return top_.file("extractions") + "/" + std::to_string(kUser) + "/" + id;
+  }
+
+  std::string catalogJson() const {
+    return "{\"schema_version\":2,\"preview_sampling_index_version\":1,\"source_scan_report\":{\"path\":\"" +
+           scan_.report + "\"},\"source_device\":{\"recorded_path\":\"/dev/sdz\",\"size_bytes\":" +
+           std::to_string(kSize) + ",\"full_source_sha256\":\"" + kSourceSha +
+           "\",\"full_hash_bytes_recorded\":" + std::to_string(kSize) + "},\"groups\":[]}";
+  }
+
+  // The report of a whole-group run, as the engine writes it, the paths filled in by the stand-in.
+  std::string reportJson(uint64_t outputBytes = kGroupBytes, std::string scope = "only_blocks_read_for_selected_group") const {
+    return "{\"source\":{\"scan_block_verification\":{\"scope\":\"" + scope + "\",\"checkpoint_sha256\":\"" +
+           common::sha256_hex(readAll(checkpoint())) +
+           "\",\"verified_blocks\":1,\"verified_bytes\":262144,\"every_returned_byte_verified\":true,"
+           "\"whole_source_verified\":false}},\"selected_group\":{\"group_id\":7,\"expected_frame_count\":10,"
+           "\"expected_total_validated_frame_bytes\":" + std::to_string(kGroupBytes) +
+           ",\"width\":1920,\"height\":1080},\"validation\":{\"valid_frames_revalidated\":10,"
+           "\"exact_group_frame_count_match\":true,\"exact_group_byte_count_match\":true,"
+           "\"profile_match_for_every_frame\":true},\"output\":{\"path\":\"{--output}\",\"size_bytes\":" +
+           std::to_string(outputBytes) + ",\"sha256\":\"" + std::string(64, 'b') +
+           "\",\"source_writes_performed\":false},\"sound\":{\"path\":\"{--sound-output}\",\"size_bytes\":5,"
+           "\"sha256\":\"" + std::string(64, 'd') + "\",\"source_writes_performed\":false}}";
+  }
+
+  struct Script {
+    std::string preflight;
+    std::string catalogSteps;  // extra steps of the catalog build, before it writes its output
+    std::string catalog;
+    std::string extractSteps;  // extra steps of the extraction, before it writes its report
+    std::string report;
+    std::string lastSteps;  // steps after the report is written
+  };
+  Script script() const { return Script{preflightJson(), "", catalogJson(), "", reportJson(), ""}; }
+
+  std::string scenario(std::optional<Script> s = std::nullopt) const {
+    const Script x = s ? *s : script();
+    return "physical-device-preflight\tprint-out\t" + x.preflight + "\n" +
+           "catalog-recovery-groups\targs\t" + top_.file("catalog-args") + "\n" +
+           "catalog-recovery-groups\twrite\t--progress\t" + catalogProgressJson(3, 9) + "\n" + x.catalogSteps +
+           "catalog-recovery-groups\twrite\t--output\t" + x.catalog + "\n" +
+           "extract-device-group\targs\t" + top_.file("extract-args") + "\n" + x.extractSteps +
+           "extract-device-group\twrite\t--output\tFRAMES\n" +
+           "extract-device-group\twrite\t--sound-output\tSOUND\n" +
+           "extract-device-group\twrite\t--report\t" + x.report + "\n" + x.lastSteps;
+  }
+
+  // Catalog builds wait until releaseCatalogBuild.
+  void holdCatalogBuild() const {
+    Script held = script();
+    held.catalogSteps = "catalog-recovery-groups\twait-for\t" + top_.file("go") + "\n";
+    engine_->setScenario(scenario(held));
+  }
+  void releaseCatalogBuild() const { writeFile(top_.file("go"), ""); }
+
+  HelperPhysicalExtractionStartRequest request(std::optional<int64_t> samples = std::nullopt,
+                                               std::optional<std::vector<int64_t>> range = std::nullopt) const {
+    return HelperPhysicalExtractionStartRequest::make(kScanId, 7, samples, std::move(range), std::nullopt, true, true);
+  }
+  SharedEngine engine() const {
+    auto trusted = std::make_shared<TrustedEngine>();
+    trusted->descriptor = platform::UniqueFd(::fcntl(engine_->descriptor(), F_DUPFD_CLOEXEC, 0));
+    trusted->path = engine_->path();
+    return trusted;
+  }
+  HelperOutcome<HelperPhysicalExtractionStatusResponse> start(
+      std::optional<int64_t> samples = std::nullopt, std::optional<std::vector<int64_t>> range = std::nullopt,
+      uint32_t user = kUser) {
+    return coordinator_->start(request(samples, std::move(range)), user, kCaller, -1, scan_, device_, engine());
+  }
+  HelperPhysicalExtractionJobRequest job(const std::string& id, std::string scanId = kScanId) const {
+    return HelperPhysicalExtractionJobRequest::make(std::move(scanId), id);
+  }
+  HelperPhysicalExtractionStatusResponse status(const std::string& id) { return coordinator_->status(job(id), kUser); }
+  // The job's status once it has ended.
+  HelperPhysicalExtractionStatusResponse ended(const std::string& id) {
+    EXPECT_TRUE(eventually([&] { return settled() && !JobState::isActive(status(id).state); }, 20s)) << status(id).phase;
+    return status(id);
+  }
+
+  test_support::ScratchDir top_, dev_, sys_;
+  std::string devNode_;
+  std::string scanFolder_;
+  LeaseSettings leaseSettings_;
+  EnginePreflight::EngineDevice device_;
+  CompletedPhysicalScanArtifacts scan_;
+  std::unique_ptr<StandInEngine> engine_;
+  platform::RecordingLogger logger_;
+  std::atomic<int> leasesTaken_{0};
+  std::atomic<bool> grantLease_{true};
+  std::atomic<uint64_t> free_{UINT64_MAX - 1};
+  std::atomic<int> pending_{0};
+  std::shared_ptr<PhysicalExtractionCoordinator> coordinator_;
+};
+
+TEST_F(PhysicalExtractions, WholeGroupBuildsTheSharedCatalogAndHandsTheFilesToTheUser) {
+  auto started = start();
+  ASSERT_TRUE(started.ok()) << started.error().text();
+  const std::string id = started.value().extractionId;
+  // Building the catalog: the phase is the build's own once its progress file is there.
+  EXPECT_EQ(started.value().state, "running");
+  EXPECT_TRUE(started.value().phase == "building_catalog" || started.value().phase == "indexing_groups");
+  const auto done = ended(id);
+  ASSERT_EQ(done.state, "completed") << done.errorCode.value_or("");
+  EXPECT_EQ(done.phase, "completed");
+  EXPECT_EQ(done.outputBytes, kGroupBytes);
+  EXPECT_EQ(done.outputSha256, std::string(64, 'b'));
+  EXPECT_EQ(done.artifactDirectory, extractionFolder(id));
+  EXPECT_TRUE(done.diagnosticEvents && !done.diagnosticEvents->empty());
+
+  const std::string temporary = catalogFolder() + "/recovery-catalog." + id + ".json";
+  const std::vector<std::string> catalogArgs{engine_->path(), "catalog-recovery-groups", scan_.report, "--allow-partial",
+                                             "--output", temporary, "--progress",
+                                             extractionFolder(id) + "/catalog-progress.json", "--format", "text"};
+  EXPECT_EQ(lines(readAll(top_.file("catalog-args"))), catalogArgs);
+  const std::string folder = extractionFolder(id);
+  const std::vector<std::string> extractArgs{
+      engine_->path(), "extract-device-group", "/dev/sdz", "--device-size", std::to_string(kSize), "--checkpoint",
+      checkpoint(), "--catalog", sharedCatalog(), "--group-id", "7", "--output", folder + "/group-7.frames.bin",
+      "--report", folder + "/extraction.json", "--max-output-bytes", std::to_string(kGroupBytes), "--sector-size",
+      "512", "--acknowledge-source-unmounted", "--format", "text", "--sound-output", folder + "/group-7.sound.bin",
+      "--max-sound-bytes", "1073741824", "--verify-scan-blocks", "--expected-device-identity", kIdentity,
+      "--expected-parent-pid", "777"};
+  EXPECT_EQ(lines(readAll(top_.file("extract-args"))), extractArgs);
+
+  // The shared catalog is published read-only; the results are the user's.
+  EXPECT_EQ(helper_test::statOf(sharedCatalog()).st_mode & 07777, 0400u);
+  EXPECT_FALSE(helper_test::exists(temporary));
+  const auto dir = helper_test::statOf(folder);
+  EXPECT_EQ(dir.st_uid, kUser);
+  EXPECT_EQ(dir.st_mode & 07777, 0500u);
+  for (const char* name : {"group-7.frames.bin", "group-7.sound.bin", "extraction.json", "engine.log"}) {
+    const auto st = helper_test::statOf(folder + "/" + name);
+    EXPECT_EQ(st.st_uid, kUser) << name;
+    EXPECT_EQ(st.st_mode & 07777, 0400u) << name;
+  }
+  // The saved state, beside the shared catalog.
+  const std::string saved = catalogFolder() + "/extraction-states/" + id + ".json";
+  EXPECT_EQ(helper_test::statOf(saved).st_mode & 07777, 0600u);
+  auto persisted = json::decode<PersistedPhysicalExtraction>(readAll(saved));
+  ASSERT_TRUE(persisted.ok());
+  EXPECT_EQ(persisted.value().status.state, "completed");
+  // The journal beside the scan.
+  EXPECT_NE(readAll(scanFolder_ + "/extraction-" + id + "-events.jsonl").find("selected_group_blocks_verified"),
+            std::string::npos);
+
+  // A later extraction of the scan reuses the published catalog without an engine run.
+  ::unlink(top_.file("catalog-args").c_str());
+  auto preview = start(9);
+  ASSERT_TRUE(preview.ok());
+  EXPECT_EQ(preview.value().phase, "protecting_source");
+  ended(preview.value().extractionId);
+  EXPECT_FALSE(helper_test::exists(top_.file("catalog-args")));
+  const auto previewArgs = lines(readAll(top_.file("extract-args")));
+  EXPECT_NE(std::find(previewArgs.begin(), previewArgs.end(), "--preview-samples"), previewArgs.end());
+  EXPECT_EQ(std::find(previewArgs.begin(), previewArgs.end(), "--sound-output"), previewArgs.end());
+}
+
+TEST_F(PhysicalExtractions, FormsPassTheirOwnLimitsAndOptions) {
+  scan_.group.totalValidatedFrameBytes = 600ull << 20;
+  // Accepted or not, the command line is what is looked at here.
+  auto preview = start(9);
+  ASSERT_TRUE(preview.ok());
+  ended(preview.value().extractionId);
+  auto args = lines(readAll(top_.file("extract-args")));
+  auto after = [&](const std::string& option) {
+    auto at = std::find(args.begin(), args.end(), option);
+    return at == args.end() || at + 1 == args.end() ? std::string("(none)") : *(at + 1);
+  };
+  EXPECT_EQ(after("--max-output-bytes"), "268435456");
+  EXPECT_EQ(after("--preview-samples"), "9");
+  EXPECT_EQ(after("--sound-output"), "(none)");
+  auto range = start(std::nullopt, std::vector<int64_t>{2, 5});
+  ASSERT_TRUE(range.ok());
+  ended(range.value().extractionId);
+  args = lines(readAll(top_.file("extract-args")));
+  EXPECT_EQ(after("--max-output-bytes"), std::to_string(600ull << 20));
+  EXPECT_EQ(after("--frame-range"), "2:5");
+  EXPECT_EQ(after("--max-sound-bytes"), "1073741824");
+}
+
+TEST_F(PhysicalExtractions, StartRefusesADuplicateAndTooLittleSpace) {
+  holdCatalogBuild();
+  auto first = start();
+  ASSERT_TRUE(first.ok());
+  auto again = start();
+  ASSERT_FALSE(again.ok());
+  EXPECT_TRUE(again.error().is(HelperFailure::extractionAlreadyRunning));
+  // Another form of the same group is another extraction.
+  EXPECT_TRUE(start(3).ok());
+
+  const uint64_t needed = ExtractionStoragePolicy::requiredFreeBytes(kGroupBytes);
+  struct Case {
+    std::optional<uint64_t> free;
+    bool starts;
+  };
+  for (const Case c : {Case{needed - 1, false}, Case{std::nullopt, false}, Case{needed, true}}) {
+    free_ = c.free ? *c.free : UINT64_MAX;
+    auto range = start(std::nullopt, std::vector<int64_t>{0, 10});
+    EXPECT_EQ(range.ok(), c.starts) << (c.free ? std::to_string(*c.free) : "unknown");
+    if (!range.ok()) {
+      EXPECT_TRUE(range.error().is(HelperFailure::insufficientSpace));
+    }
+  }
+  releaseCatalogBuild();
+  ended(first.value().extractionId);
+}
+
+TEST_F(PhysicalExtractions, WaitersShowTheBuildersProgressAndFollowItsOutcome) {
+  holdCatalogBuild();
+  auto builder = start();
+  auto waiter = start(9);
+  ASSERT_TRUE(builder.ok() && waiter.ok());
+  // The builder's engine writes its progress as it starts.
+  EXPECT_TRUE(eventually([&] { return status(waiter.value().extractionId).phaseUnit.has_value(); }));
+  const auto waiting = status(waiter.value().extractionId);
+  EXPECT_EQ(waiting.state, "running");
+  EXPECT_EQ(waiting.phase, "indexing_groups");
+  EXPECT_EQ(waiting.phaseCompletedUnits, 3u);
+  EXPECT_EQ(waiting.phaseTotalUnits, 9u);
+  EXPECT_EQ(waiting.phaseUnit, "groups");
+  releaseCatalogBuild();
+  EXPECT_EQ(ended(builder.value().extractionId).state, "completed");
+  // The waiter's run was launched on the published catalog: the stand-in's whole-group report
+  // is what refuses its preview.
+  EXPECT_EQ(ended(waiter.value().extractionId).errorCode, "extraction_validation_failed");
+}
+
+TEST_F(PhysicalExtractions, AFailedBuildFailsEveryWaiterWithTheCatalogCode) {
+  Script failing = script();
+  failing.catalogSteps = "catalog-recovery-groups\twait-for\t" + top_.file("go") +
+                         "\ncatalog-recovery-groups\texit\t3\n";
+  engine_->setScenario(scenario(failing));
+  auto builder = start();
+  auto waiter = start(9);
+  ASSERT_TRUE(builder.ok() && waiter.ok());
+  releaseCatalogBuild();
+  const auto built = ended(builder.value().extractionId);
+  EXPECT_EQ(built.state, "failed");
+  EXPECT_EQ(built.errorCode, "catalog_failed");
+  EXPECT_EQ(ended(waiter.value().extractionId).errorCode, "catalog_failed");
+  EXPECT_FALSE(helper_test::exists(extractionFolder(builder.value().extractionId)));
+
+  // A build whose output is not a catalog of this scan publishes nothing.
+  Script foreign = script();
+  foreign.catalog = "{\"schema_version\":3}";
+  engine_->setScenario(scenario(foreign));
+  auto other = start();
+  ASSERT_TRUE(other.ok());
+  EXPECT_EQ(ended(other.value().extractionId).errorCode, "catalog_failed");
+  EXPECT_FALSE(helper_test::exists(sharedCatalog()));
+}
+
+TEST_F(PhysicalExtractions, AnEngineThatCannotStartFailsTheBuildAndEndsTheJob) {
+  auto broken = std::make_shared<TrustedEngine>();
+  broken->descriptor = platform::UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  broken->path = "/dev/null";
+  auto started = coordinator_->start(request(), kUser, kCaller, -1, scan_, device_, broken);
+  ASSERT_FALSE(started.ok());
+  // No job is left preparing: the helper's work is not held active for ever.
+  EXPECT_FALSE(coordinator_->hasActiveWork());
+  const auto listed = coordinator_->list(kScanId, kUser);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].state, "failed");
+  EXPECT_EQ(listed[0].errorCode, "catalog_launch_failed");
+}
+
+TEST_F(PhysicalExtractions, WithoutCompleteBlockEvidenceNoDiskIsClaimed) {
+  for (const std::string& document : {checkpointJson(3), checkpointJson(4, false), std::string("{}")}) {
+    writeFile(checkpoint(), document);
+    leasesTaken_ = 0;
+    auto started = start();
+    ASSERT_TRUE(started.ok());
+    const auto done = ended(started.value().extractionId);
+    EXPECT_EQ(done.errorCode, "scan_block_evidence_invalid") << document;
+    EXPECT_EQ(leasesTaken_, 0) << document;
+  }
+  // A link in the checkpoint's place is no evidence either.
+  const std::string real = scanFolder_ + "/real-checkpoint.json";
+  writeFile(real, checkpointJson(4));
+  ::unlink(checkpoint().c_str());
+  helper_test::makeLink(real, checkpoint());
+  auto linked = start();
+  ASSERT_TRUE(linked.ok());
+  EXPECT_EQ(ended(linked.value().extractionId).errorCode, "scan_block_evidence_invalid");
+}
+
+TEST_F(PhysicalExtractions, EndsOfARunTakeTheirCode) {
+  struct Case {
+    const char* what;
+    std::function<void(Script&)> change;
+    std::string code;
+  };
+  const Case cases[] = {
+      {"no claim of the disk", [&](Script&) { grantLease_ = false; }, "device_check_failed"},
+      {"the disk is now another", [](Script& s) { s.preflight = preflightJson("sdy"); }, "device_check_failed"},
+      {"the disk's size changed", [](Script& s) { s.preflight = preflightJson("sdz", kSize * 2); }, "device_check_failed"},
+      {"a re-check that says a scan started",
+       [](Script& s) {
+         s.preflight = preflightJson();
+         s.preflight.replace(s.preflight.find("\"scan_started\":false"), 20, "\"scan_started\":true");
+       },
+       "device_check_failed"},
+      {"a re-check that finds two disks",
+       [](Script& s) { s.preflight.replace(s.preflight.find("\"match_count\":1"), 15, "\"match_count\":2"); },
+       "device_check_failed"},
+      {"a re-check that prints more than 65,536 bytes", [](Script& s) { s.preflight = std::string(65'537, ' ') + "{}"; },
+       "device_check_failed"},
+      {"the engine failed", [](Script& s) { s.extractSteps = "extract-device-group\texit\t1\n"; }, "extraction_failed"},
+      {"a report that does not decode", [](Script& s) { s.report = "{\"selected_group\":1}"; },
+       "extraction_report_decode_failed"},
+      {"a report of another scope", [&](Script& s) { s.report = reportJson(kGroupBytes, "whole_source"); },
+       "extraction_validation_failed"},
+      {"a frame pack one byte short", [&](Script& s) { s.report = reportJson(kGroupBytes - 1); },
+       "extraction_validation_failed"},
+      // 1 + 883,011 items of 18 bytes with 883,010 commas between them + 8 = 16,777,217 bytes.
+      {"a report of 16,777,217 bytes",
+       [](Script& s) {
+         s.lastSteps = "extract-device-group\tstream\t--report\t[\t\"0123456789abcdef\"\t883011\t,\"xxxx\"]\n";
+       },
+       "extraction_report_unreadable"},
+  };
+  for (const auto& c : cases) {
+    grantLease_ = true;
+    Script s = script();
+    c.change(s);
+    engine_->setScenario(scenario(s));
+    auto started = start();
+    ASSERT_TRUE(started.ok()) << c.what;
+    const std::string id = started.value().extractionId;
+    const auto done = ended(id);
+    EXPECT_EQ(done.state, "failed") << c.what;
+    EXPECT_EQ(done.errorCode, c.code) << c.what;
+    EXPECT_FALSE(done.artifactReady) << c.what;
+    EXPECT_FALSE(helper_test::exists(extractionFolder(id))) << c.what;
+    // The outcome stays known through the saved state.
+    auto saved = json::decode<PersistedPhysicalExtraction>(
+        readAll(catalogFolder() + "/extraction-states/" + id + ".json"));
+    ASSERT_TRUE(saved.ok()) << c.what;
+    EXPECT_EQ(saved.value().status.errorCode, c.code) << c.what;
+  }
+}
+
+TEST_F(PhysicalExtractions, CancellingAWaiterLeavesTheBuildToTheOthers) {
+  holdCatalogBuild();
+  auto builder = start();
+  auto waiter = start(9);
+  ASSERT_TRUE(builder.ok() && waiter.ok());
+  const auto cancelled = coordinator_->cancel(job(waiter.value().extractionId), kUser);
+  EXPECT_EQ(cancelled.state, "cancelled");
+  EXPECT_EQ(status(builder.value().extractionId).state, "running");
+  // Cancelling a finished job changes nothing.
+  EXPECT_EQ(coordinator_->cancel(job(waiter.value().extractionId), kUser).state, "cancelled");
+  releaseCatalogBuild();
+  EXPECT_EQ(ended(builder.value().extractionId).state, "completed");
+  const auto waited = ended(waiter.value().extractionId);
+  EXPECT_EQ(waited.state, "cancelled");
+  EXPECT_EQ(waited.errorCode, std::nullopt);
+}
+
+TEST_F(PhysicalExtractions, CancellingTheLastUserOfABuildStopsIt) {
+  Script blocked = script();
+  blocked.catalogSteps = "catalog-recovery-groups\tsleep\t60000\n";
+  engine_->setScenario(scenario(blocked));
+  auto builder = start();
+  auto waiter = start(9);
+  ASSERT_TRUE(builder.ok() && waiter.ok());
+  // The builder's cancel leaves the build to the waiter: it ends at once.
+  EXPECT_EQ(coordinator_->cancel(job(builder.value().extractionId), kUser).state, "cancelled");
+  EXPECT_TRUE(coordinator_->hasActiveWork());
+  // The last one stops it (the build would sleep for a minute), and is cancelling until the
+  // build's end has been handled.
+  const auto last = coordinator_->cancel(job(waiter.value().extractionId), kUser);
+  EXPECT_TRUE(last.state == "cancelling" || last.state == "cancelled") << last.state;
+  const auto stopping = std::chrono::steady_clock::now();
+  EXPECT_EQ(ended(waiter.value().extractionId).state, "cancelled");
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, 30s);
+  EXPECT_EQ(ended(builder.value().extractionId).state, "cancelled");
+  EXPECT_EQ(coordinator_->cancel(job("00000000-0000-4000-8000-0000000000ff"), kUser).errorCode, "extraction_not_found");
+}
+
+TEST_F(PhysicalExtractions, DiscardListAndStatusAnswerOnlyTheOwnersJobsOfTheScan) {
+  holdCatalogBuild();
+  auto running = start();
+  ASSERT_TRUE(running.ok());
+  const std::string id = running.value().extractionId;
+  struct Case {
+    HelperPhysicalExtractionJobRequest request;
+    uint32_t user;
+    HelperFailure failure;
+  };
+  for (const Case& c : {Case{job(id), kUser, HelperFailure::extractionAlreadyRunning},
+                        Case{job(id), kUser + 1, HelperFailure::extractionNotFound},
+                        Case{job(id, "00000000-0000-4000-8000-0000000000bb"), kUser, HelperFailure::extractionNotFound}}) {
+    auto refused = coordinator_->discard(c.request, c.user);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().is(c.failure));
+  }
+  EXPECT_EQ(coordinator_->status(job(id), kUser + 1).errorCode, "extraction_not_found");
+  EXPECT_EQ(coordinator_->status(job(id, "00000000-0000-4000-8000-0000000000bb"), kUser).state, "refused");
+  EXPECT_TRUE(coordinator_->list(kScanId, kUser + 1).empty());
+  EXPECT_TRUE(coordinator_->list("00000000-0000-4000-8000-0000000000bb", kUser).empty());
+  releaseCatalogBuild();
+  ASSERT_EQ(ended(id).state, "completed");
+
+  auto second = start(4);
+  ASSERT_TRUE(second.ok());
+  ended(second.value().extractionId);
+  const auto listed = coordinator_->list(kScanId, kUser);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_GT(listed[0].extractionId, listed[1].extractionId);
+  EXPECT_EQ(listed[0].diagnosticEvents, std::nullopt);
+
+  const uint64_t size = ExtractionStorage::directoryBytes(extractionFolder(id));
+  auto discarded = coordinator_->discard(job(id), kUser);
+  ASSERT_TRUE(discarded.ok());
+  EXPECT_TRUE(discarded.value().discarded);
+  EXPECT_EQ(discarded.value().freedBytes, size);
+  EXPECT_FALSE(helper_test::exists(extractionFolder(id)));
+  EXPECT_FALSE(helper_test::exists(catalogFolder() + "/extraction-states/" + id + ".json"));
+  EXPECT_EQ(status(id).errorCode, "extraction_not_found");
+
+  // An id the helper does not know: its folder under the caller's own user still goes.
+  const std::string unknown = "00000000-0000-4000-8000-0000000000cc";
+  helper_test::makeFolder(extractionFolder(unknown), 0700);
+  writeFile(extractionFolder(unknown) + "/left", "12345");
+  const std::string others = top_.file("extractions") + "/" + std::to_string(kUser + 1);
+  helper_test::makeFolder(others, 0711);
+  helper_test::makeFolder(others + "/" + unknown, 0700);
+  auto forgotten = coordinator_->discard(job(unknown), kUser);
+  ASSERT_TRUE(forgotten.ok());
+  EXPECT_EQ(forgotten.value().freedBytes, 5u);
+  EXPECT_FALSE(helper_test::exists(extractionFolder(unknown)));
+  EXPECT_TRUE(helper_test::exists(others + "/" + unknown));
+}
+
+TEST_F(PhysicalExtractions, SharedCatalogFoldersMustBeSafe) {
+  EXPECT_FALSE(coordinator_->sharedCatalogURL(kUser, "00000000-0000-4000-8000-00000000000A").ok());
+  EXPECT_FALSE(coordinator_->sharedCatalogURL(kUser, "").ok());
+  EXPECT_FALSE(coordinator_->sharedCatalogURL(kUser, "../x").ok());
+  auto url = coordinator_->sharedCatalogURL(kUser, kScanId);
+  ASSERT_TRUE(url.ok());
+  EXPECT_EQ(url.value(), sharedCatalog());
+  EXPECT_EQ(helper_test::statOf(catalogFolder()).st_mode & 07777, 0700u);
+  helper_test::setMode(catalogFolder(), 0777);
+  EXPECT_FALSE(coordinator_->sharedCatalogURL(kUser, kScanId).ok());
+
+  // Catalog and progress files are read only when they are root's, single-linked regular files.
+  helper_test::setMode(catalogFolder(), 0700);
+  writeFile(sharedCatalog(), catalogJson(), 0400);
+  EXPECT_TRUE(coordinator_->isUsableSharedCatalog(sharedCatalog(), scan_));
+  ASSERT_EQ(::link(sharedCatalog().c_str(), (catalogFolder() + "/second").c_str()), 0);
+  EXPECT_FALSE(coordinator_->isUsableSharedCatalog(sharedCatalog(), scan_));
+  const std::string progress = top_.file("progress.json");
+  writeFile(progress, catalogProgressJson(1, 2));
+  EXPECT_TRUE(coordinator_->readCatalogProgress(progress));
+  helper_test::makeLink(progress, top_.file("progress-link.json"));
+  EXPECT_FALSE(coordinator_->readCatalogProgress(top_.file("progress-link.json")));
+  helper_test::setMode(progress, 0622);
+  EXPECT_FALSE(coordinator_->readCatalogProgress(progress));
+}
+
+// The handlers, over a scan coordinator that finds the scan's stored folder as a restarted
+// helper does.
+class ExtractionHandlers : public PhysicalExtractions {
+ protected:
+  void SetUp() override {
+    PhysicalExtractions::SetUp();
+    if (IsSkipped()) return;
+    const std::string top = top_.file("state");
+    const std::string users = top + "/dovrin/Physical Scans/" + std::to_string(kUser);
+    for (const auto& [path, mode] : {std::pair{top, 0755}, {top + "/dovrin", 0755}, {top + "/dovrin/Physical Scans", 0755},
+                                     {users, 0711}, {users + "/" + kScanId, 0700}})
+      helper_test::makeFolder(path, static_cast<mode_t>(mode));
+    const std::string folder = users + "/" + kScanId;
+    PersistedPhysicalScanJob manifest;
+    manifest.jobId = kScanId;
+    manifest.ownerUserId = kUser;
+    manifest.request = scan_.request;
+    writeFile(folder + "/job.json", json::encode(manifest).value());
+    const std::string group =
+        "{\"group_id\":7,\"hypothesis_only\":true,\"width\":1920,\"height\":1080,\"slice_columns\":4,"
+        "\"slice_rows\":2,\"frame_count\":10,\"start_offset\":0,\"end_offset_exclusive\":10000,"
+        "\"total_validated_frame_bytes\":9000,\"intervening_bytes\":0,\"largest_inter_frame_gap_bytes\":0,"
+        "\"physical_layout\":\"exactly_adjacent_validated_frames\"}";
+    writeFile(folder + "/progress.json",
+              "{\"schema_version\":1,\"phase\":\"completed\",\"phase_completed_bytes\":10,\"phase_total_bytes\":10,"
+              "\"overall_basis_points\":10000,\"completed\":true,\"source_writes_performed\":false,"
+              "\"output_media_created\":false,\"group_count\":1,\"source_sha256\":\"" + kSourceSha +
+                  "\",\"groups\":[" + group + "],\"groups_truncated\":false}");
+    writeFile(folder + "/device-scan-report.json", "{}");
+    writeFile(folder + "/marker-checkpoint.json", checkpointJson(4));
+    PhysicalScanSettings settings;
+    settings.folders = PhysicalScanFolders(top, 0);
+    context_ = std::make_unique<HelperContext>(installation_, std::string(40, 'b'), 0, peers_, logger_);
+    context_->scans = std::make_shared<PhysicalScanCoordinator>(settings);
+    context_->extractions = coordinator_;
+    service_ = std::make_unique<HelperConnectionService>(*context_, kUser, kCaller,
+                                                         platform::UniqueFd(::open("/dev/null", O_RDONLY)));
+  }
+  std::string call(helper_protocol::Operation operation, std::string_view body) {
+    return service_->handle(operation, body);
+  }
+  template <typename Reply>
+  Reply reply(helper_protocol::Operation operation, std::string_view body) {
+    auto decoded = json::decode<Reply>(call(operation, body));
+    EXPECT_TRUE(decoded.ok());
+    return decoded.ok() ? decoded.value() : Reply{};
+  }
+
+  Installation installation_;
+  platform::TestPeerProcesses peers_;
+  std::unique_ptr<HelperContext> context_;
+  std::unique_ptr<HelperConnectionService> service_;
+};
+
+TEST_F(ExtractionHandlers, RefusalsCarryWhatTheRequestAllowed) {
+  using Op = helper_protocol::Operation;
+  const std::string zero = "00000000-0000-0000-0000-000000000000";
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string scanJobId;
+    std::string code;
+    bool logged;
+  };
+  const std::string start = json::encode(request(9)).value();
+  auto withSession = request(9);
+  withSession.sameSessionOnly = true;
+  auto badGroup = request();
+  badGroup.groupId = 0;
+  const Case cases[] = {
+      {"not JSON", "{", zero, "scan_start_refused", true},
+      {"a group id of 0", json::encode(badGroup).value(), kScanId, "scan_start_refused", true},
+      {"an unknown scan", json::encode(HelperPhysicalExtractionStartRequest::make(
+                              "00000000-0000-4000-8000-0000000000ee", 7, 9, std::nullopt, std::nullopt, true, true))
+                              .value(),
+       "00000000-0000-4000-8000-0000000000ee", "scan_start_refused", true},
+      // The scan's session is gone: refused before the disk is touched, with no log line.
+      {"the same session only", json::encode(withSession).value(), kScanId, "automatic_preview_session_lost", false},
+  };
+  for (const auto& c : cases) {
+    const size_t before = logger_.lines().size();
+    const auto refused = reply<HelperPhysicalExtractionStatusResponse>(Op::startPhysicalExtraction, c.body);
+    EXPECT_EQ(refused.state, "refused") << c.what;
+    EXPECT_EQ(refused.scanJobId, c.scanJobId) << c.what;
+    EXPECT_EQ(refused.extractionId, zero) << c.what;
+    EXPECT_EQ(refused.physicalDeviceIdentitySha256, std::string(64, '0')) << c.what;
+    EXPECT_EQ(refused.errorCode, c.code) << c.what;
+    EXPECT_EQ(logger_.lines().size() > before, c.logged) << c.what;
+  }
+  EXPECT_EQ(leasesTaken_, 0);
+
+  const std::string known = "00000000-0000-4000-8000-0000000000dd";
+  for (const Op op : {Op::physicalExtractionStatus, Op::cancelPhysicalExtraction}) {
+    auto upper = HelperPhysicalExtractionJobRequest::make(kScanId, "00000000-0000-4000-8000-0000000000DD");
+    auto schema = HelperPhysicalExtractionJobRequest::make(kScanId, known);
+    schema.schemaVersion = 2;
+    for (const auto& body : {json::encode(upper).value(), json::encode(schema).value()}) {
+      const auto refused = reply<HelperPhysicalExtractionStatusResponse>(op, body);
+      EXPECT_EQ(refused.errorCode, "extraction_status_refused");
+      EXPECT_EQ(refused.scanJobId, kScanId);
+    }
+    const auto unknown = reply<HelperPhysicalExtractionStatusResponse>(
+        op, json::encode(HelperPhysicalExtractionJobRequest::make(kScanId, known)).value());
+    EXPECT_EQ(unknown.errorCode, "extraction_not_found");
+    EXPECT_EQ(unknown.extractionId, known);
+    EXPECT_EQ(reply<HelperPhysicalExtractionStatusResponse>(op, "[").extractionId, zero);
+  }
+}
+
+TEST_F(ExtractionHandlers, ListAndDiscardAnswerTheCaller) {
+  using Op = helper_protocol::Operation;
+  holdCatalogBuild();
+  auto running = start();
+  ASSERT_TRUE(running.ok());
+  const std::string id = running.value().extractionId;
+  const auto own = reply<helper_protocol::HelperPhysicalExtractionListResponse>(
+      Op::listPhysicalExtractions, json::encode(helper_protocol::HelperPhysicalScanJobRequest::make(kScanId)).value());
+  ASSERT_EQ(own.extractions.size(), 1u);
+  EXPECT_EQ(own.extractions[0].extractionId, id);
+  // Another user's scan, or one that does not exist: an empty list.
+  for (const std::string& scan : {std::string("00000000-0000-4000-8000-0000000000ee"), std::string("x")})
+    EXPECT_TRUE(reply<helper_protocol::HelperPhysicalExtractionListResponse>(
+                    Op::listPhysicalExtractions, json::encode(helper_protocol::HelperPhysicalScanJobRequest::make(scan)).value())
+                    .extractions.empty());
+
+  const size_t before = logger_.lines().size();
+  const auto busy = reply<HelperExtractionDiscardResponse>(
+      Op::discardPhysicalExtraction, json::encode(HelperPhysicalExtractionJobRequest::make(kScanId, id)).value());
+  EXPECT_FALSE(busy.discarded);
+  EXPECT_EQ(busy.errorCode, "extraction_running");
+  EXPECT_EQ(logger_.lines().size(), before);
+  const auto foreign = reply<HelperExtractionDiscardResponse>(
+      Op::discardPhysicalExtraction,
+      json::encode(HelperPhysicalExtractionJobRequest::make("00000000-0000-4000-8000-0000000000ee", id)).value());
+  EXPECT_EQ(foreign.errorCode, "discard_refused");
+  EXPECT_EQ(foreign.extractionId, id);
+  const auto garbled = reply<HelperExtractionDiscardResponse>(Op::discardPhysicalExtraction, "{");
+  EXPECT_EQ(garbled.errorCode, "discard_refused");
+  EXPECT_EQ(garbled.extractionId, "");
+  releaseCatalogBuild();
+  ended(id);
+  const auto discarded = reply<HelperExtractionDiscardResponse>(
+      Op::discardPhysicalExtraction, json::encode(HelperPhysicalExtractionJobRequest::make(kScanId, id)).value());
+  EXPECT_TRUE(discarded.discarded);
+  EXPECT_GT(discarded.freedBytes.value_or(0), 0u);
+}
+
+}  // namespace
+}  // namespace helper
