@@ -401,6 +401,9 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   report.grouping = TRY(image_scan::group_image_candidates(
       report.frame_scan, report.container_boundaries.boundaries, args.sector_size, args.max_frame_gap));
   timings.boundaries_and_grouping_seconds = seconds_between(started, Clock::now());
+  // The report keeps every group; the progress file and the pages carry what the helper can relay.
+  if (const uint64_t unrelayable = group_pages::unrelayable_group_count(report.grouping.groups); unrelayable > 0)
+    report.grouping.limitations.push_back(group_pages::unrelayable_groups_limitation(unrelayable));
 
   TRY(writer.analysis(9700));
   TRY(check_parent());

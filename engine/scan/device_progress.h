@@ -93,6 +93,9 @@ struct DeviceScanProgress {
   std::optional<std::string> source_sha256;
   std::optional<std::vector<ScanGroupSummary>> groups;
   std::optional<bool> groups_truncated;
+  // Groups of the report the helper could not relay (outside its picture and slice ranges),
+  // left out of "groups", "group_count" and the pages. No key unless some were left out.
+  std::optional<uint64_t> unlisted_group_count;
   // Left out of the document (no key at all) while absent.
   std::optional<read_stability::ReadStability> read_stability;
 
@@ -117,6 +120,7 @@ constexpr auto json_record(json::tag<DeviceScanProgress>) {
                          json::optional("source_sha256", &R::source_sha256),
                          json::optional("groups", &R::groups),
                          json::optional("groups_truncated", &R::groups_truncated),
+                         json::omittable("unlisted_group_count", &R::unlisted_group_count),
                          json::omittable("read_stability", &R::read_stability));
 }
 
@@ -179,7 +183,8 @@ struct DeviceProgressWriter {
   // beside the progress file in pages of 128 ("groups-page-{n}.json", replaced atomically
   // under the label "recovery group page"), then the final record ("completed", or
   // "completed_partial" when the frame scan stopped at its candidate limit) with the counts,
-  // the digest and the first 128 groups. Without a progress path nothing is written. The first
+  // the digest and the first 128 groups. Only the groups the helper can relay are paged and
+  // counted in "group_count"; the others are counted in "unlisted_group_count". Without a progress path nothing is written. The first
   // failure is returned; pages written before it remain. Defined in group_pages.cpp.
   common::Status complete(const DeviceScanOutput& report);
 

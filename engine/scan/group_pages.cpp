@@ -28,6 +28,27 @@ ScanGroupSummary scan_group_summary(const image_scan::RecordingGroup& g) {
   return s;
 }
 
+bool helper_can_relay(const ScanGroupSummary& g) {
+  constexpr uint16_t kLargestPictureSide = 16'384;
+  constexpr uint8_t kLargestSliceGrid = 64;
+  const auto within = [](uint64_t v, uint64_t most) { return v >= 1 && v <= most; };
+  return within(g.width, kLargestPictureSide) && within(g.height, kLargestPictureSide) &&
+         within(g.slice_columns, kLargestSliceGrid) && within(g.slice_rows, kLargestSliceGrid);
+}
+
+uint64_t unrelayable_group_count(std::span<const image_scan::RecordingGroup> groups) {
+  return static_cast<uint64_t>(std::count_if(groups.begin(), groups.end(), [](const image_scan::RecordingGroup& g) {
+    return !helper_can_relay(scan_group_summary(g));
+  }));
+}
+
+std::string unrelayable_groups_limitation(uint64_t count) {
+  return std::to_string(count) +
+         " recording group(s) lie outside the picture sides (1 to 16384) or slice grid (1 to 64) the "
+         "supervising helper relays: they are kept in this report but left out of the progress file's "
+         "groups, its group_count and the group pages";
+}
+
 std::vector<ScanGroupSummary> in_page_order(std::span<const image_scan::RecordingGroup> groups) {
   std::vector<ScanGroupSummary> out;
   out.reserve(groups.size());
@@ -73,7 +94,10 @@ bool is_page_file_name(std::string_view name) {
 
 common::Status DeviceProgressWriter::complete(const DeviceScanOutput& report) {
   using group_pages::kGroupsPerPage;
-  const std::vector<ScanGroupSummary> ordered = group_pages::in_page_order(report.grouping.groups);
+  std::vector<ScanGroupSummary> ordered = group_pages::in_page_order(report.grouping.groups);
+  const auto unrelayable = std::stable_partition(ordered.begin(), ordered.end(), group_pages::helper_can_relay);
+  const uint64_t unlisted = static_cast<uint64_t>(ordered.end() - unrelayable);
+  ordered.erase(unrelayable, ordered.end());
 
   if (progress_path) {
     for (uint64_t page = 0; page * kGroupsPerPage < ordered.size(); ++page) {
@@ -94,10 +118,11 @@ common::Status DeviceProgressWriter::complete(const DeviceScanOutput& report) {
   last.candidate_count = frames.candidate_count;
   last.validated_count = frames.validated_count;
   last.rejected_count = frames.rejected_count;
-  last.group_count = report.grouping.group_count;
+  last.group_count = report.grouping.group_count - std::min(unlisted, report.grouping.group_count);
+  if (unlisted > 0) last.unlisted_group_count = unlisted;
   last.source_sha256 = report.stream_analysis.sha256;
   const size_t listed = std::min(ordered.size(), static_cast<size_t>(kGroupsPerPage));
   last.groups = std::vector<ScanGroupSummary>(ordered.begin(), ordered.begin() + static_cast<ptrdiff_t>(listed));
-  last.groups_truncated = report.grouping.group_count > listed;
+  last.groups_truncated = *last.group_count > listed;
   return publish(std::move(last), artifact::Durability::flushed);
 }

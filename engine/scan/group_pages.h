@@ -22,6 +22,15 @@ inline constexpr std::string_view kGroupPageLabel = "recovery group page";
 // not finite.
 ScanGroupSummary scan_group_summary(const image_scan::RecordingGroup& group);
 
+// Whether the supervising helper can relay the group: picture sides 1 to 16,384 and a slice
+// grid of 1 to 64 each way. The helper refuses a whole progress file or page for one group
+// outside these ranges, so such a group stays in the report only.
+bool helper_can_relay(const ScanGroupSummary& group);
+// How many of `groups` the helper cannot relay.
+uint64_t unrelayable_group_count(std::span<const image_scan::RecordingGroup> groups);
+// The report's note on such groups, when there are any.
+std::string unrelayable_groups_limitation(uint64_t count);
+
 // The summaries of `groups` in page order.
 std::vector<ScanGroupSummary> in_page_order(std::span<const image_scan::RecordingGroup> groups);
 

@@ -439,6 +439,39 @@ TEST(ScanDevice, WholeScanWritesEveryOutput) {
 
 // A rerun against a completed checkpoint redoes every later stage without a new pass; its JSON
 // output is the report file byte for byte.
+// A recording whose pictures are wider than the helper relays: the scan completes, its report
+// keeps the group and says why it is missing from the progress file and the pages.
+TEST(ScanDevice, GroupsBeyondTheHelpersRangesAreLeftOutOfTheProgressOnly) {
+  Scan s;
+  braw_builder::Image image;
+  braw_builder::append_filler(image, 4096);
+  for (int k = 0; k < 2; ++k) braw_builder::append_frame(image, {});
+  braw_builder::append_filler(image, 100'000, 0x11);
+  braw_builder::FrameSpec wide;
+  wide.picture.width = 20'000;
+  for (int k = 0; k < 2; ++k) braw_builder::append_frame(image, wide);
+  braw_builder::append_filler(image, 50'000);
+  s.image = test_support::write_image(s.dir, image, 512, "wide.img");
+  s.size = fs::file_size(s.image);
+  std::string out;
+  auto ran = s.run(s.args(), out);
+  ASSERT_TRUE(ran.ok()) << ran.error().text();
+
+  const json::Value report = parse_file(s.dir.file("report.json"));
+  ASSERT_EQ(u64_at(report, {"grouping", "group_count"}), 2u);
+  EXPECT_EQ(u64_at(at(report, {"grouping", "groups"}).as_array()->at(1), {"profile", "width"}), 20'000u);
+  const auto& limitations = *at(report, {"grouping", "limitations"}).as_array();
+  EXPECT_EQ(limitations.back(), json::Value(group_pages::unrelayable_groups_limitation(1)));
+  const json::Value progress = parse_file(s.dir.file("progress.json"));
+  EXPECT_EQ(text_at(progress, {"phase"}), "completed");
+  EXPECT_EQ(u64_at(progress, {"group_count"}), 1u);
+  EXPECT_EQ(u64_at(progress, {"unlisted_group_count"}), 1u);
+  EXPECT_EQ(at(progress, {"groups_truncated"}), json::Value(false));
+  ASSERT_EQ(at(progress, {"groups"}).as_array()->size(), 1u);
+  EXPECT_EQ(u64_at(at(progress, {"groups"}).as_array()->front(), {"width"}), 64u);
+  EXPECT_EQ(json::write_compact(at(progress, {"groups"})), json::write_compact(parse_file(s.dir.file("groups-page-0.json"))));
+}
+
 TEST(ScanDevice, CompletedCheckpointIsReusedWithANewReport) {
   Scan s;
   std::string out;
@@ -625,6 +658,10 @@ image_scan::RecordingGroup group(uint64_t id, uint64_t frames, uint64_t bytes) {
   g.group_id = id;
   g.frame_count = frames;
   g.total_validated_frame_bytes = bytes;
+  g.profile.width = 64;
+  g.profile.height = 40;
+  g.profile.slice_columns = 2;
+  g.profile.slice_rows = 3;
   return g;
 }
 
@@ -663,6 +700,61 @@ TEST(GroupPages, PagesOf128AndTheFinalRecord) {
                 json::write_compact(parse_file(dir.file("groups-page-0.json"))));
     }
   }
+}
+
+TEST(GroupPages, GroupsTheHelperCannotRelayStayInTheReportOnly) {
+  // Each case: one group's profile changed; whether the helper can relay it.
+  struct Case {
+    const char* what;
+    void (*change)(image_scan::FrameProfile&);
+    bool relayed;
+  };
+  const Case cases[] = {
+      {"as built", [](image_scan::FrameProfile&) {}, true},
+      {"widest", [](image_scan::FrameProfile& p) { p.width = 16'384; }, true},
+      {"too wide", [](image_scan::FrameProfile& p) { p.width = 16'385; }, false},
+      {"too tall", [](image_scan::FrameProfile& p) { p.height = 65'535; }, false},
+      {"no width", [](image_scan::FrameProfile& p) { p.width = 0; }, false},
+      {"64 slice columns", [](image_scan::FrameProfile& p) { p.slice_columns = 64; }, true},
+      {"65 slice columns", [](image_scan::FrameProfile& p) { p.slice_columns = 65; }, false},
+      {"no slice rows", [](image_scan::FrameProfile& p) { p.slice_rows = 0; }, false},
+      {"255 slice rows", [](image_scan::FrameProfile& p) { p.slice_rows = 255; }, false},
+  };
+  for (const Case& c : cases) {
+    // 130 groups, the odd one the largest, so that it would head page 0 (else the one of most bytes).
+    ScratchDir dir;
+    DeviceProgressWriter writer;
+    writer.progress_path = dir.file("progress.json");
+    DeviceScanOutput report;
+    report.stream_analysis.sha256 = std::string(64, 'a');
+    for (uint64_t k = 1; k <= 130; ++k) report.grouping.groups.push_back(group(k, 2, k));
+    report.grouping.groups[64].frame_count = 1000;
+    c.change(report.grouping.groups[64].profile);
+    report.grouping.group_count = 130;
+    EXPECT_EQ(group_pages::unrelayable_group_count(report.grouping.groups), c.relayed ? 0u : 1u) << c.what;
+    ASSERT_TRUE(writer.complete(report).ok()) << c.what;
+
+    const json::Value record = parse_file(dir.file("progress.json"));
+    const uint64_t listed = c.relayed ? 130 : 129;
+    EXPECT_EQ(u64_at(record, {"group_count"}), listed) << c.what;
+    EXPECT_EQ(at(record, {"groups_truncated"}), json::Value(true)) << c.what;
+    EXPECT_EQ(record.find("unlisted_group_count") != nullptr, !c.relayed) << c.what;
+    if (!c.relayed) {
+      EXPECT_EQ(u64_at(record, {"unlisted_group_count"}), 1u) << c.what;
+    }
+    std::vector<uint64_t> paged;
+    for (uint64_t n = 0; fs::exists(dir.file("groups-page-" + std::to_string(n) + ".json")); ++n) {
+      const json::Value page = parse_file(dir.file("groups-page-" + std::to_string(n) + ".json"));
+      for (const json::Value& g : *page.as_array()) paged.push_back(u64_at(g, {"group_id"}));
+    }
+    EXPECT_EQ(paged.size(), listed) << c.what;
+    EXPECT_EQ(std::find(paged.begin(), paged.end(), 65u) != paged.end(), c.relayed) << c.what;
+    EXPECT_EQ(u64_at(at(record, {"groups"}).as_array()->front(), {"group_id"}), c.relayed ? 65u : 130u) << c.what;
+  }
+  EXPECT_EQ(group_pages::unrelayable_groups_limitation(2),
+            "2 recording group(s) lie outside the picture sides (1 to 16384) or slice grid (1 to 64) the supervising "
+            "helper relays: they are kept in this report but left out of the progress file's groups, its "
+            "group_count and the group pages");
 }
 
 TEST(GroupPages, PageOrderAndPartialCompletion) {

@@ -26,17 +26,23 @@
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/status.h"
 #include "support/bundle.h"
+#include "support/helper_process.h"
 #include "support/external_tool.h"
 #include "support/scratch_dir.h"
 #include "support/tree.h"
 
 namespace {
 
+using helper_test::spawn;
+using helper_test::Started;
 using helper_test::TestBundle;
+using helper_test::waitFor;
+using helper_test::waitForSocket;
+using test_support::read_file;
 using namespace std::chrono_literals;
 
 constexpr uid_t kProbeUid = 65534;
-const char* const kSocket = "/run/dovrin/privileged-helper.sock";
+const char* const kSocket = helper_test::helperSocket;
 
 struct Run {
   pid_t pid = -1;
@@ -44,84 +50,14 @@ struct Run {
   std::string output;
 };
 
-// Starts `argv` with standard input from /dev/null, output into `outputFile` (if any), standard
-// error into `errorFile`, an environment of PATH only, as `uid` unless it is 0, with
-// `passedSocket` at descriptor 3 and LISTEN_FDS/LISTEN_PID set for it when given.
-pid_t spawn(const std::vector<std::string>& argv, uid_t uid, const std::string& outputFile,
-            const std::string& errorFile, int passedSocket = -1) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  const int in = ::open("/dev/null", O_RDONLY);
-  const int out = ::open(outputFile.empty() ? "/dev/null" : outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (in < 0 || out < 0 || err < 0) ::_exit(126);
-  ::dup2(in, 0);
-  ::dup2(out, 1);
-  ::dup2(err, 2);
-  std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
-  if (passedSocket >= 0) {
-    if (::dup2(passedSocket, 3) < 0) ::_exit(126);
-    environment.push_back("LISTEN_FDS=1");
-    environment.push_back("LISTEN_PID=" + std::to_string(::getpid()));
-  }
-  if (uid != 0) {
-    const gid_t gid = uid;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
-      ::_exit(126);
-  }
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> env;
-  for (const auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
-  env.push_back(nullptr);
-  ::execve(args[0], args.data(), env.data());
-  ::_exit(127);
-}
-
-int waitFor(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// A helper stopped and waited for on every way out of the scenario.
-struct Started {
-  pid_t pid = -1;
-  ~Started() { stop(); }
-  void stop() {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    waitFor(pid);
-    pid = -1;
-  }
-};
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 Run runProbe(const std::string& program, uid_t uid, const std::string& scratch, const std::string& name) {
   Run run;
   const std::string output = scratch + "/" + name + ".out";
-  run.pid = spawn({program, "status"}, uid, output, scratch + "/probe.err");
+  run.pid = spawn({program, "status"}, uid, {-1, output, scratch + "/probe.err"});
   run.exitStatus = waitFor(run.pid);
-  run.output = readAll(output);
+  run.output = read_file(output);
   while (!run.output.empty() && run.output.back() == '\n') run.output.pop_back();
   return run;
-}
-
-bool waitForSocket() {
-  for (int i = 0; i < 500; ++i) {
-    struct stat status {};
-    if (::lstat(kSocket, &status) == 0 && S_ISSOCK(status.st_mode)) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
 }
 
 // The scenario, in the child's own namespace; every finding is a line "key\tvalue".
@@ -137,7 +73,7 @@ int scenario(const std::string& scratch) {
   const std::string log = scratch + "/helper.log";
 
   // Started by hand.
-  Started helper{spawn({bundle.helper()}, 0, "", log)};
+  Started helper{spawn({bundle.helper()}, 0, {-1, "", log})};
   if (!waitForSocket()) return 93;
   const Run installed = runProbe(bundle.application(), kProbeUid, scratch, "installed");
   note("probe_pid", std::to_string(installed.pid));
@@ -156,12 +92,12 @@ int scenario(const std::string& scratch) {
   // A second helper leaves the live socket alone.
   struct stat before {};
   ::lstat(kSocket, &before);
-  note("second_exit", std::to_string(waitFor(spawn({bundle.helper()}, 0, "", log))));
+  note("second_exit", std::to_string(waitFor(spawn({bundle.helper()}, 0, {-1, "", log}))));
   struct stat after {};
   ::lstat(kSocket, &after);
   note("socket_kept", before.st_ino == after.st_ino ? "yes" : "no");
   note("still_served", std::to_string(runProbe(bundle.application(), kProbeUid, scratch, "again").exitStatus));
-  note("nonroot_exit", std::to_string(waitFor(spawn({bundle.helper()}, kProbeUid, "", log))));
+  note("nonroot_exit", std::to_string(waitFor(spawn({bundle.helper()}, kProbeUid, {-1, "", log}))));
   helper.stop();
 
   // The socket passed the systemd way.
@@ -173,7 +109,7 @@ int scenario(const std::string& scratch) {
   if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 94;
   ::chmod(kSocket, 0666);
   if (::listen(listener, 16) != 0) return 95;
-  Started passed{spawn({bundle.helper()}, 0, "", log, listener)};
+  Started passed{spawn({bundle.helper()}, 0, {-1, "", log, listener})};
   ::close(listener);
   note("passed", runProbe(bundle.application(), kProbeUid, scratch, "passed").output);
   return 0;
@@ -205,7 +141,7 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
   if (child == 0) ::_exit(scenario(scratch.path().string()));
   const int code = waitFor(child);
   if (code == 90) GTEST_SKIP() << "this machine gives no mount namespace of its own";
-  ASSERT_EQ(code, 0) << "scenario step failed; helper log:\n" << readAll(scratch.file("helper.log"));
+  ASSERT_EQ(code, 0) << "scenario step failed; helper log:\n" << read_file(scratch.file("helper.log"));
   const auto results = readResults(scratch.file("results"));
   auto value = [&](const std::string& key) {
     auto found = results.find(key);
@@ -234,7 +170,7 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
   EXPECT_EQ(value("nonroot_exit"), "77");
   EXPECT_EQ(decodeStatus(value("passed")).engineSha256, engineDigest);
 
-  const std::string log = readAll(scratch.file("helper.log"));
+  const std::string log = read_file(scratch.file("helper.log"));
   EXPECT_NE(log.find("<5>privileged-helper: Privileged helper first light"), std::string::npos) << log;
   EXPECT_NE(log.find("<2>privileged-helper: Privileged helper refused to run without root effective UID"),
             std::string::npos) << log;
@@ -248,11 +184,11 @@ TEST(HelperUnits, PassSystemdVerification) {
                                  true);
   ASSERT_TRUE(verified.has_value()) << "systemd-analyze verify failed";
   EXPECT_EQ(*verified, "");
-  const std::string service = readAll(units + "/com.dovrin.privileged-helper.service");
+  const std::string service = read_file(units + "/com.dovrin.privileged-helper.service");
   for (const char* absent : {"Restart=", "PrivateTmp", "PrivateMounts", "ProtectSystem", "ProtectHome", "PrivateDevices"})
     EXPECT_EQ(service.find(absent), std::string::npos) << absent;
   EXPECT_NE(service.find("KillMode=control-group"), std::string::npos);
-  const std::string socket = readAll(units + "/com.dovrin.privileged-helper.socket");
+  const std::string socket = read_file(units + "/com.dovrin.privileged-helper.socket");
   for (const char* present : {"ListenStream=/run/dovrin/privileged-helper.sock", "SocketMode=0666", "DirectoryMode=0755"})
     EXPECT_NE(socket.find(present), std::string::npos) << present;
 }
