@@ -142,7 +142,10 @@ int main(int argc, char** argv) {
     const common::Status s = cli::render_watermarked_preview_command(args, out);
     ours = std::min(ours, since(start));
     if (!s.ok()) die(s.error().text());
-    growth = std::max(growth, bench_support::status_bytes("VmHWM") - before);
+    // A later round may find the memory of the first still resident: its peak can then lie a
+    // little under the size read before it, which is no growth at all.
+    const uint64_t peak = bench_support::status_bytes("VmHWM");
+    growth = std::max(growth, peak > before ? peak - before : 0);
   }
   const double ratio = ours / tool;
   const uint64_t memory_limit = ppm_bytes + (16ull << 20);

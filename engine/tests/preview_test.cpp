@@ -25,6 +25,7 @@
 #include "support/gz_fixture.h"
 #include "support/helper_report.h"
 #include "support/movie_builder.h"
+#include "support/png_file.h"
 #include "support/scratch_dir.h"
 #include "support/synthesis_run_report.h"
 
@@ -34,6 +35,8 @@ namespace fs = std::filesystem;
 namespace rp = recovery_preview;
 namespace rsv = recovery_sdk_validate;
 using test_support::HelperReport;
+using test_support::Png;
+using test_support::read_png;
 using test_support::read_file;
 using test_support::ScratchDir;
 
@@ -79,41 +82,6 @@ std::string solid_ppm(uint64_t width, uint64_t height, uint8_t r, uint8_t g, uin
 std::string fixture(const std::string& name) {
   const std::vector<uint8_t> bytes = load_gz_fixture("preview/" + name);
   return std::string(bytes.begin(), bytes.end());
-}
-
-struct Png {
-  uint32_t width = 0, height = 0;
-  int bit_depth = 0, colour_type = 0, interlace = 0;
-  std::vector<uint8_t> pixels;
-  const uint8_t* at(uint32_t x, uint32_t y) const { return pixels.data() + (size_t{y} * width + x) * 3; }
-};
-
-// Read back with libpng, as any viewer would.
-Png read_png(const std::string& path) {
-  Png out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return Png{};
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  out.width = png_get_image_width(png, info);
-  out.height = png_get_image_height(png, info);
-  out.bit_depth = png_get_bit_depth(png, info);
-  out.colour_type = png_get_color_type(png, info);
-  out.interlace = png_get_interlace_type(png, info);
-  if (out.bit_depth == 8 && out.colour_type == PNG_COLOR_TYPE_RGB && out.interlace == PNG_INTERLACE_NONE) {
-    out.pixels.resize(size_t{out.width} * out.height * 3);
-    for (uint32_t y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + size_t{y} * out.width * 3, nullptr);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return out;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "common/json.h"
 #include "engine/cli/synthesis_command.h"
@@ -18,10 +21,13 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 #include "support/braw_builder.h"
+#include "support/engine_process.h"
 #include "support/external_tool.h"
+#include "support/loop_device.h"
 #include "support/media_probe.h"
 #include "support/movie_builder.h"
 #include "support/scratch_dir.h"
+#include "support/sound_recording.h"
 #include "support/sound_stretches.h"
 
 namespace {
@@ -493,6 +499,37 @@ TEST(SynthesisCore, NoSoundFoundStaysVideoOnlyUnlessSilenceIsAsked) {
   }
 }
 
+// The template's sound is judged whatever the input: with sound found between the frames, a
+// template with two sound tracks or with sound other than in24 is refused as it is for video
+// only, before anything is created.
+TEST(SynthesisCore, TemplateSoundRefusalsHoldWithSoundToo) {
+  struct Case {
+    std::string name;
+    std::function<void(mb::ReferenceClipSpec&)> edit;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"two sound tracks", [](mb::ReferenceClipSpec& s) { s.sound.push_back(s.sound.front()); },
+       "profile requires exactly one BRAW video track; audio-assisted synthesis also requires one audio track"},
+      {"sowt sound", [](mb::ReferenceClipSpec& s) { s.sound.front().entry = mb::SoundEntrySpec{}; },
+       "profile requires one BRAW sample entry and, when present, supported in24 audio"},
+  };
+  test_support::SoundPack pack;
+  pack.add(23, test_support::sine_second(0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Inputs in(pack_of(48), template_bytes(c.edit));
+    synthesize::SoundInput input;
+    input.sound_pack = in.dir.write("sound.pack", pack.bytes);
+    input.sound_manifest = in.dir.write("sound.json", pack.manifest());
+    auto r = synthesize::synthesize_profile_assisted_core(in.pack, in.templ, input, in.out(), options());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().text(), c.error);
+    EXPECT_EQ(test_support::list_dir(in.dir.path()),
+              (std::vector<std::string>{"pack.braw", "sound.json", "sound.pack", "template.braw"}));
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // The report and the commands.
 
@@ -632,5 +669,300 @@ TEST(SynthesisCommands, WithSoundReportsTheSoundObjectLast) {
   EXPECT_NE(pieces.front().find("source")->find("recorded")->find("pack_offset"), nullptr);
   EXPECT_EQ(*pieces.back().find("source")->as_string(), "silence");
 }
+
+
+// ---------------------------------------------------------------------------------------
+// The real road: the generated card with sound, attached read-only to a loop device, scanned,
+// catalogued and a group extracted by the built program, then wrapped by the built program;
+// FFmpeg judges the result from outside.
+
+namespace road {
+
+using test_support::LoopDevice;
+using test_support::run_engine;
+
+struct Group {
+  uint64_t id = 0, frames = 0, start = 0, width = 0;
+};
+
+// The card, scanned and catalogued once for every test of this group.
+struct Card {
+  ScratchDir dir;
+  std::optional<LoopDevice> loop;
+  std::string why;  // set when the machine has no loop device for it
+  std::string device, size, checkpoint, catalog;
+  std::vector<Group> groups;  // in card order
+
+  Card() {
+    const std::string image = dir.file("card.img");
+    if (!run_tool({DOVRIN_SAMPLE_IMAGE_BINARY, image, "--size-mib", "8", "--sound"})) {
+      ADD_FAILURE() << "dovrin-sample-image failed";
+      return;
+    }
+    auto attached = LoopDevice::attach(image, why);
+    if (!attached) return;
+    loop.emplace(std::move(*attached));
+    device = loop->path();
+    size = std::to_string(std::filesystem::file_size(image));
+    checkpoint = dir.file("checkpoint.json");
+    catalog = dir.file("catalog.json");
+    const auto scan = run_engine({"scan-device", device, "--device-size", size, "--report", dir.file("scan.json"),
+                                  "--checkpoint", checkpoint, "--acknowledge-no-image",
+                                  "--acknowledge-source-unmounted"});
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    const auto catalogued = run_engine({"catalog-recovery-groups", dir.file("scan.json"), "--output", catalog});
+    EXPECT_EQ(catalogued.status, 0) << catalogued.err;
+    const auto doc = json::parse(test_support::read_file(catalog));
+    if (!doc.ok()) return;
+    for (const json::Value& g : *doc->find("groups")->as_array())
+      groups.push_back({*g.find("group_id")->as_u64(), *g.find("frame_count")->as_u64(),
+                        *g.find("start_offset")->as_u64(), *g.find("profile")->find("width")->as_u64()});
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.start < b.start; });
+  }
+  bool ready() const { return loop.has_value() && groups.size() == 3; }
+};
+
+const Card& card() {
+  static const Card made;
+  return made;
+}
+
+#define CARD_OR_SKIP(c)                                             \
+  const Card& c = card();                                           \
+  if (!c.why.empty()) GTEST_SKIP() << "no loop device: " << c.why; \
+  ASSERT_TRUE(c.ready()) << "the card was not scanned and catalogued as made"
+
+struct Extracted {
+  std::string pack, manifest, sound;
+};
+
+// extract-device-group of one group into `out`, with what lies between its frames.
+Extracted extract(const Card& c, const ScratchDir& out, uint64_t group, const std::string& range = "") {
+  Extracted e{out.file("group.pack"), out.file("group.json"), out.file("group.sound")};
+  std::vector<std::string> args = {"extract-device-group", c.device, "--device-size", c.size, "--checkpoint",
+                                   c.checkpoint, "--catalog", c.catalog, "--group-id", std::to_string(group),
+                                   "--output", e.pack, "--report", e.manifest, "--sound-output", e.sound,
+                                   "--acknowledge-source-unmounted"};
+  if (!range.empty()) args.insert(args.end(), {"--frame-range", range});
+  const auto run = run_engine(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  return e;
+}
+
+std::vector<std::string> with_sound(const Extracted& e, const std::string& templ, const std::string& output,
+                                    const std::string& report) {
+  return {"synthesize-with-sound", e.pack, "--profile-template", templ, "--sound-pack", e.sound,
+          "--sound-manifest", e.manifest, "--output", output, "--report", report, "--format", "json"};
+}
+
+// The one line printed, parsed, after checking that it is one line equal to the report file.
+json::Value printed_report(const test_support::EngineRun& run, const std::string& report) {
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);
+  auto line = json::parse(run.out);
+  auto file = json::parse(test_support::read_file(report));
+  EXPECT_TRUE(line.ok() && file.ok());
+  if (!line.ok() || !file.ok()) return json::Value();
+  EXPECT_EQ(*line, *file);
+  return *line;
+}
+
+// What ffprobe counts of each stream: its type, tag and packets read.
+struct Probed {
+  std::string type, tag;
+  uint64_t packets = 0;
+};
+std::vector<Probed> counted_streams(const std::string& path) {
+  std::vector<Probed> out;
+  const auto text = run_tool({"ffprobe", "-v", "error", "-count_packets", "-show_entries",
+                              "stream=codec_type,codec_tag_string,nb_read_packets", "-of", "json", path});
+  EXPECT_TRUE(text.has_value());
+  if (!text) return out;
+  const auto doc = json::parse(*text);
+  EXPECT_TRUE(doc.ok());
+  if (!doc.ok()) return out;
+  for (const json::Value& s : *doc->find("streams")->as_array())
+    out.push_back({*s.find("codec_type")->as_string(), *s.find("codec_tag_string")->as_string(),
+                   std::stoull(*s.find("nb_read_packets")->as_string())});
+  return out;
+}
+
+std::optional<std::string> stream_bytes(const std::string& path, const std::string& map) {
+  return run_tool({"ffmpeg", "-v", "error", "-i", path, "-map", map, "-c", "copy", "-f", "data", "-"});
+}
+
+void expect_segments_cover_the_file(const json::Value& doc) {
+  uint64_t at = 0;
+  for (const json::Value& s : *doc.find("segments")->as_array()) {
+    EXPECT_EQ(*s.find("output_offset")->as_u64(), at);
+    at += *s.find("length")->as_u64();
+  }
+  EXPECT_EQ(at, *doc.find("output_bytes")->as_u64());
+}
+
+// Whether FFmpeg is there to judge the files; says so when it is not.
+bool ffmpeg_judges() {
+  if (test_support::ffmpeg_present()) return true;
+  std::printf("ffmpeg is not installed (scripts/setup installs it): the outside judge is left out\n");
+  return false;
+}
+
+std::string as_text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Both recordings with sound: one laid as a camera lays it (padded to 4 KiB boundaries), one
+// without padding. Each second of the card's tone comes back after its frame, in order; FFmpeg
+// reads one brxq stream of the pack's frames, byte for byte, and an in24 stream of exactly the
+// laid sound and silence.
+TEST(SynthesisRoad, SoundFromTheCardIsLaidBehindItsFrames) {
+  CARD_OR_SKIP(c);
+  for (const size_t recording : {size_t{0}, size_t{2}}) {
+    SCOPED_TRACE(recording);
+    const Group& group = c.groups[recording];
+    ASSERT_EQ(group.frames, 49u);
+    ScratchDir out;
+    const Extracted e = extract(c, out, group.id);
+    const std::string templ = out.write("template.braw", template_bytes());
+    const std::string output = out.file("out.braw"), report = out.file("report.json");
+    const json::Value doc = printed_report(run_engine(with_sound(e, templ, output, report)), report);
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(*doc.find("strategy")->as_string(), "standalone_neutral_identity_profile_container_synthesis");
+    EXPECT_EQ(*doc.find("sound")->find("status")->as_string(), "rebuilt");
+    EXPECT_EQ(*doc.find("video_frames")->as_u64(), 49u);
+    EXPECT_EQ(doc.find("slice_damage"), nullptr);
+    EXPECT_EQ(*doc.find("output_sha256")->as_string(), sha256_of(output));
+    const std::string bytes = test_support::read_file(output);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\0\0\0\x08wide", 8));
+    expect_segments_cover_the_file(doc);
+
+    // The laid sound, piece by piece from the report: the card's seconds in order, then zeros.
+    const std::string sound_pack = test_support::read_file(e.sound);
+    std::string laid;
+    std::vector<std::string> recorded;
+    for (const json::Value& s : *doc.find("segments")->as_array()) {
+      const std::string role = *s.find("source_role")->as_string();
+      const uint64_t length = *s.find("length")->as_u64();
+      if (role == "sound_found_between_frames") {
+        recorded.push_back(sound_pack.substr(*s.find("source_offset")->as_u64(), length));
+        laid += recorded.back();
+      } else if (role == "silence_where_no_sound_was_found") {
+        laid += std::string(length, '\0');
+      }
+    }
+    EXPECT_EQ(recorded, (std::vector<std::string>{as_text(braw_builder::tone_second(0)),
+                                                  as_text(braw_builder::tone_second(1))}));
+    EXPECT_EQ(laid.size(), *doc.find("audio_samples")->as_u64() * 6);
+    EXPECT_EQ(laid.size(), *doc.find("damaged_audio_bytes")->as_u64());
+
+    if (!ffmpeg_judges()) continue;
+    const auto streams = counted_streams(output);
+    ASSERT_EQ(streams.size(), 2u);
+    EXPECT_EQ(streams[0].type, "video");
+    EXPECT_EQ(streams[0].tag, "brxq");
+    EXPECT_EQ(streams[0].packets, 49u);
+    EXPECT_EQ(streams[1].type, "audio");
+    EXPECT_EQ(streams[1].tag, "in24");
+    const auto video = stream_bytes(output, "0:v");
+    ASSERT_TRUE(video);
+    EXPECT_TRUE(*video == test_support::read_file(e.pack));
+    // The samples FFmpeg reads: its sound stream's bytes, two channels of three bytes each.
+    const auto sound = stream_bytes(output, "0:a");
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->size(), *doc.find("audio_samples")->as_u64() * 6);
+    EXPECT_TRUE(*sound == laid);
+  }
+}
+
+// A pack of the first twenty frames holds no sound between them: with the switch the sound
+// track is laid as silence, without it the file is video only; both report the search.
+TEST(SynthesisRoad, PackWithoutSoundIsSilentOnlyWhenAsked) {
+  CARD_OR_SKIP(c);
+  struct Case {
+    bool silence;
+    std::string strategy, status;
+    size_t streams;
+  };
+  const std::vector<Case> cases = {
+      {true, "standalone_neutral_identity_profile_container_synthesis", "silent", 2},
+      {false, "profile_assisted_video_only_container_synthesis", "none_found", 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.status);
+    ScratchDir out;
+    const Extracted e = extract(c, out, c.groups[0].id, "0:20");
+    const std::string templ = out.write("template.braw", template_bytes());
+    const std::string output = out.file("out.braw"), report = out.file("report.json");
+    auto args = with_sound(e, templ, output, report);
+    if (k.silence) args.push_back("--silence-when-none-found");
+    const json::Value doc = printed_report(run_engine(args), report);
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(*doc.find("strategy")->as_string(), k.strategy);
+    EXPECT_EQ(*doc.find("sound")->find("status")->as_string(), k.status);
+    EXPECT_EQ(*doc.find("video_frames")->as_u64(), 20u);
+    EXPECT_EQ(*doc.find("damaged_video_bytes")->as_u64(), std::filesystem::file_size(e.pack));
+    if (!ffmpeg_judges()) continue;
+    EXPECT_EQ(counted_streams(output).size(), k.streams);
+    const auto video = stream_bytes(output, "0:v");
+    ASSERT_TRUE(video);
+    EXPECT_TRUE(*video == test_support::read_file(e.pack));
+    if (k.silence) {
+      const auto sound = stream_bytes(output, "0:a");
+      ASSERT_TRUE(sound);
+      EXPECT_EQ(sound->size(), *doc.find("audio_samples")->as_u64() * 6);
+      EXPECT_EQ(sound->find_first_not_of('\0'), std::string::npos);
+    }
+  }
+}
+
+// The first recording's pack wrapped video only: FFmpeg reads exactly the pack;
+// a second run into the same output is refused with nothing touched, a run into new paths
+// gives the same bytes; the recording of another width is refused for the template.
+TEST(SynthesisRoad, VideoOnlyFromTheCard) {
+  CARD_OR_SKIP(c);
+  ScratchDir out;
+  const Extracted e = extract(c, out, c.groups[0].id);
+  const std::string templ = out.write("template.braw", template_bytes());
+  auto video_only = [&](const std::string& pack, const std::string& output, const std::string& report) {
+    return run_engine({"synthesize-video-only", pack, "--profile-template", templ, "--output", output, "--report",
+                       report, "--format", "json"});
+  };
+  const std::string output = out.file("out.braw"), report = out.file("report.json");
+  const json::Value doc = printed_report(video_only(e.pack, output, report), report);
+  ASSERT_TRUE(doc.is_object());
+  EXPECT_EQ(*doc.find("strategy")->as_string(), "profile_assisted_video_only_container_synthesis");
+  EXPECT_EQ(doc.find("sound"), nullptr);
+  EXPECT_EQ(*doc.find("output_sha256")->as_string(), sha256_of(output));
+  expect_segments_cover_the_file(doc);
+  const std::string bytes = test_support::read_file(output);
+
+  const auto again = video_only(e.pack, output, out.file("again.json"));
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "error: refusing to overwrite existing output: " + std::filesystem::canonical(output).string() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(out.file("again.json")));
+  EXPECT_EQ(test_support::read_file(output), bytes);
+  const std::string second = out.file("second.braw");
+  EXPECT_EQ(video_only(e.pack, second, out.file("second.json")).status, 0);
+  EXPECT_EQ(test_support::read_file(second), bytes);
+
+  ScratchDir wide;
+  const Group& other = c.groups[1];
+  ASSERT_EQ(other.width, 128u);
+  const Extracted w = extract(c, wide, other.id);
+  const auto refused = video_only(w.pack, wide.file("out.braw"), wide.file("report.json"));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "error: profile template frame geometry does not match the damaged source\n");
+  EXPECT_EQ(test_support::list_dir(wide.path()), (std::vector<std::string>{"group.json", "group.pack", "group.sound"}));
+
+  if (!ffmpeg_judges()) return;
+  const auto streams = counted_streams(output);
+  ASSERT_EQ(streams.size(), 1u);
+  EXPECT_EQ(streams[0].tag, "brxq");
+  EXPECT_EQ(streams[0].packets, c.groups[0].frames);
+  const auto video = stream_bytes(output, "0:v");
+  ASSERT_TRUE(video);
+  EXPECT_TRUE(*video == test_support::read_file(e.pack));
+}
+
+}  // namespace road
 
 }  // namespace
