@@ -26,79 +26,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/support/braw_builder.h"
-#include "engine/tests/support/movie_builder.h"
 #include "support/device_pass.h"
 #include "support/run_program.h"
+#include "support/synthesis_inputs.h"
 
 namespace {
-
-namespace bb = braw_builder;
-namespace mb = movie_builder;
 
 constexpr double kTimeRatioLimit = 4.0;
 constexpr uint64_t kMemoryBaseBytes = 96ull << 20;
 constexpr uint64_t kMemoryBytesPerFrame = 256;
 constexpr uint64_t kQuarterSlackBytes = 8ull << 20;
 constexpr int kRuns = 2;
-constexpr uint8_t kColumns = 8;
-constexpr uint8_t kRows = 16;
-constexpr uint64_t kSlices = uint64_t{kColumns} * kRows;
-
-bb::PictureSpec picture_spec(uint32_t slice_bytes) {
-  bb::PictureSpec p;
-  p.slice_columns = kColumns;
-  p.slice_rows = kRows;
-  p.width = 4096;
-  p.height = 2160;
-  p.slice_height = 136;
-  p.slice_bytes = slice_bytes;
-  return p;
-}
-
-uint64_t next_random(uint64_t& state) {
-  state ^= state << 13;
-  state ^= state >> 7;
-  state ^= state << 17;
-  return state;
-}
-
-// `frames` frames of about `bytes` bytes in all; each frame's slices pseudo-random, each slice
-// starting with a byte from 0x80 as coded data does.
-bool write_pack(const std::string& path, uint64_t bytes, uint64_t frames) {
-  const uint64_t slice_bytes = bytes / frames / kSlices;
-  bb::FrameSpec spec;
-  spec.picture = picture_spec(static_cast<uint32_t>(slice_bytes));
-  bb::BuiltFrame frame = bb::build_frame(spec);
-  const uint64_t slices_start = frame.picture_offset + 128 + 4 * kSlices;
-  std::FILE* f = std::fopen(path.c_str(), "wbx");
-  if (!f) return false;
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  bool ok = true;
-  for (uint64_t i = 0; i < frames && ok; ++i) {
-    for (uint64_t at = slices_start; at + 8 <= frame.bytes.size(); at += 8) {
-      const uint64_t r = next_random(state);
-      std::memcpy(frame.bytes.data() + at, &r, 8);
-    }
-    for (uint64_t s = 0; s < kSlices; ++s) frame.bytes[slices_start + s * slice_bytes] |= 0x80;
-    ok = std::fwrite(frame.bytes.data(), 1, frame.bytes.size(), f) == frame.bytes.size();
-  }
-  return std::fclose(f) == 0 && ok;
-}
-
-// 25 small frames of the pack's geometry with one second of in24 sound after the first 24.
-bool write_template(const std::string& path) {
-  mb::ReferenceClipSpec clip;
-  clip.frames.resize(25);
-  for (auto& f : clip.frames) f.picture = picture_spec(16);
-  clip.sound.front().pictures_per_chunk = 24;
-  clip.sound.front().chunk_samples = {48'000};
-  const auto bytes = mb::braw_movie(mb::reference_clip(clip)).bytes;
-  std::FILE* f = std::fopen(path.c_str(), "wbx");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
+using synthesis_inputs::kSlices;
+using synthesis_inputs::next_random;
+using synthesis_inputs::write_pack;
+using synthesis_inputs::write_template;
 
 // A sound pack of one stretch of noise after every 24th frame, with its manifest.
 bool write_sound(const std::string& pack, const std::string& manifest, uint64_t frames) {

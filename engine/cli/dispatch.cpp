@@ -5,6 +5,7 @@
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/execute_extraction_command.h"
 #include "engine/cli/execute_sdk_validation_command.h"
+#include "engine/cli/execute_synthesis_command.h"
 #include "engine/cli/extract_carved_command.h"
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/cli/extract_file_command.h"
@@ -56,7 +57,7 @@ const std::vector<Arm>& dispatch_table() {
       {"rebuild-crm", rebuild_crm_arm},
       {"rebuild-nev", rebuild_nev_arm},
       {"execute-extraction", execute_extraction_arm},
-      {"execute-synthesis"},
+      {"execute-synthesis", nullptr, execute_synthesis_arm},
       {"execute-sdk-validation", execute_sdk_validation_arm},
       {"render-watermarked-preview", render_watermarked_preview_arm},
       {"local-job-create", local_job_create_arm},

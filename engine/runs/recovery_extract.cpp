@@ -37,21 +37,6 @@ int hex_value(char c) {
   return -1;
 }
 
-// A published or temporary file that goes again unless the run gets to keep it.
-class RemoveUnlessKept {
- public:
-  explicit RemoveUnlessKept(std::string path) : path_(std::move(path)) {}
-  RemoveUnlessKept(const RemoveUnlessKept&) = delete;
-  RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
-  ~RemoveUnlessKept() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  void keep() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
 template <typename T>
 bool same(const std::optional<T>& diagnosis, const std::optional<T>& now) {
   return diagnosis == now;
@@ -277,7 +262,7 @@ Result<WrittenFramePack> write_exact_frames_temporary(const source::ReadAt& sour
   WrittenFramePack pack;
   pack.temporary_path = artifact::temporary_path_for(final_path);
   platform::UniqueFd fd = TRY(artifact::create_locked_temporary(pack.temporary_path));
-  RemoveUnlessKept temporary(pack.temporary_path);
+  run_output::RemoveUnlessKept temporary(pack.temporary_path);
   output::FileSink sink(fd.get());
   output::Options options;
   options.planned_bytes = total;
@@ -340,7 +325,7 @@ Result<ExtractionResult> execute_extraction(const source::FileSource& source, co
   const WrittenFramePack pack =
       TRY(write_exact_frames_temporary(source, revalidation.frames, pack_path, request.maximum_output_bytes));
   {
-    RemoveUnlessKept temporary(pack.temporary_path);
+    run_output::RemoveUnlessKept temporary(pack.temporary_path);
     TRY(at_stage(ExtractionStage::frame_pack_written));
     const std::string final_sha256 = TRY(analysis::sha256(source));
     const uint64_t final_size = TRY(source.current_len());
@@ -349,7 +334,7 @@ Result<ExtractionResult> execute_extraction(const source::FileSource& source, co
     temporary.keep();
   }
   TRY(artifact::publish_create_new(pack.temporary_path, pack_path, kFramePackLabel));
-  RemoveUnlessKept published(pack_path);
+  run_output::RemoveUnlessKept published(pack_path);
   TRY(at_stage(ExtractionStage::frame_pack_published));
 
   ExtractionResult result;

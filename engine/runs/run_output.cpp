@@ -1,6 +1,7 @@
 #include "engine/runs/run_output.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,10 @@ namespace run_output {
 
 using common::Error;
 using common::Result;
+
+RemoveUnlessKept::~RemoveUnlessKept() {
+  if (!path_.empty()) ::unlink(path_.c_str());
+}
 
 Result<RunOutputRoot> RunOutputRoot::open_existing(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);

@@ -36,6 +36,21 @@ class RunOutputRoot {
   std::string path_;
 };
 
+// A file a run has published (or is writing) that goes again, when the guard ends, unless the
+// run gets to keep it: a run that fails after publishing leaves nothing behind. A failed
+// removal is ignored.
+class RemoveUnlessKept {
+ public:
+  explicit RemoveUnlessKept(std::string path) : path_(std::move(path)) {}
+  RemoveUnlessKept(const RemoveUnlessKept&) = delete;
+  RemoveUnlessKept& operator=(const RemoveUnlessKept&) = delete;
+  ~RemoveUnlessKept();
+  void keep() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
 // "recovery-run-<a>-<b>-<c>" followed by `suffix`, the parts inserted unchanged.
 std::string run_file_name(std::string_view a, std::string_view b, std::string_view c,
                           std::string_view suffix);

@@ -358,6 +358,16 @@ common::Result<FrameScanReport> validate_frame_markers_observed(
     bool candidate_limit_reached, const ValidationObserver& observer,
     PrevalidatedFrames* prevalidated = nullptr);
 
+// The offsets of the "bmdf" markers of the whole source, read once in chunks of `chunk_size`
+// bytes (0 refused), at most `max_candidates` of them, in increasing order; the limit flag is
+// set when that many were found. Eight bytes per marker, whatever the frames hold.
+struct FrameMarkers {
+  std::vector<uint64_t> offsets;
+  bool limit_reached = false;
+};
+common::Result<FrameMarkers> find_frame_markers(const source::ReadAt& source, uint64_t chunk_size,
+                                                uint64_t max_candidates);
+
 // Searches the whole source for "bmdf" markers, reading it once in chunks of `chunk_size`
 // bytes, keeps at most `max_candidates` of them and validates them.
 common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64_t chunk_size,

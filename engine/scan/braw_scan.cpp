@@ -204,14 +204,15 @@ common::Result<PictureScanReport> validate_picture_markers_observed(
                            &observer, prevalidated);
 }
 
-common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64_t chunk_size,
-                                            uint64_t max_candidates) {
+common::Result<FrameMarkers> find_frame_markers(const source::ReadAt& source, uint64_t chunk_size,
+                                                uint64_t max_candidates) {
   if (chunk_size == 0) {
     return common::Error("chunk size must be greater than zero", common::ErrorKind::invalid_input);
   }
-  std::vector<uint64_t> offsets;
+  FrameMarkers markers;
+  std::vector<uint64_t>& offsets = markers.offsets;
   // With no candidate allowed no buffer is needed, so its size is not checked either.
-  if (max_candidates == 0) return validate_frame_markers(source, offsets, false);
+  if (max_candidates == 0) return markers;
   constexpr uint64_t kCarry = 3;  // a marker may start in the last three bytes of a chunk
   if (!detail::checked_add(chunk_size, kCarry)) {
     return common::Error("buffer size overflow", common::ErrorKind::overflow);
@@ -243,8 +244,14 @@ common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64
     carried = keep;
     position += length;
   }
-  const bool limit_reached = offsets.size() == max_candidates;
-  return validate_frame_markers(source, offsets, limit_reached);
+  markers.limit_reached = offsets.size() == max_candidates;
+  return markers;
+}
+
+common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64_t chunk_size,
+                                            uint64_t max_candidates) {
+  const FrameMarkers markers = TRY(find_frame_markers(source, chunk_size, max_candidates));
+  return validate_frame_markers(source, markers.offsets, markers.limit_reached);
 }
 
 std::string frame_check_line(const FrameCandidate& candidate, uint64_t index) {

@@ -365,18 +365,31 @@ namespace {
 constexpr std::string_view kVideoOnlyStrategy = "profile_assisted_video_only_container_synthesis";
 constexpr std::string_view kSoundStrategy = "standalone_neutral_identity_profile_container_synthesis";
 
-// The frames of the damaged source: the scan's validated candidates, each reduced to its small
-// record as soon as the scan ends, so that the candidates' checks never outlive the scan.
+// The frames of the damaged source: its markers found first, then validated one at a time,
+// each validated candidate reduced to its small record at once, so that no candidate's checks
+// outlive its own validation (a long recording has up to a million of them). Candidates that do
+// not validate (a "bmdf" that compressed slice data holds by chance) are passed over.
 Result<std::vector<Frame>> scan_for_frames(const source::ReadAt& damaged, const SynthesisOptions& options) {
-  braw::FrameScanReport scan = TRY(braw::scan_frames(damaged, options.scan_chunk_size, options.max_candidates));
-  if (scan.candidate_limit_reached) return Error("damaged-source candidate limit reached", ErrorKind::limit_exceeded);
-  if (scan.adjacent_validated_overlap_count > 0 ||
-      scan.validated_count != scan.maximum_non_overlapping_validated_count)
-    return invalid("damaged source contains overlapping validated frame candidates");
+  const braw::FrameMarkers markers =
+      TRY(braw::find_frame_markers(damaged, options.scan_chunk_size, options.max_candidates));
+  if (markers.limit_reached) return Error("damaged-source candidate limit reached", ErrorKind::limit_exceeded);
   std::vector<Frame> frames;
-  frames.reserve(scan.validated_count);
-  for (const auto& candidate : scan.candidates)
-    if (candidate.validated) frames.push_back(Frame::of(candidate));
+  std::vector<braw::FrameExtent> extents;
+  bool adjacent_overlap = false;
+  for (const uint64_t marker : markers.offsets) {
+    const braw::FrameCandidate candidate = TRY(braw::validate_candidate(damaged, marker));
+    if (!candidate.validated) continue;
+    const Frame frame = Frame::of(candidate);
+    if (frame.source_offset && frame.end_offset) {
+      if (!frames.empty() && frames.back().end_offset && *frame.source_offset < *frames.back().end_offset)
+        adjacent_overlap = true;
+      extents.push_back({*frame.source_offset, *frame.end_offset});
+    }
+    frames.push_back(frame);
+  }
+  const uint64_t validated = frames.size();
+  if (adjacent_overlap || braw::maximum_non_overlapping_count(std::move(extents)) != validated)
+    return invalid("damaged source contains overlapping validated frame candidates");
   if (frames.empty()) return invalid("damaged source contains no validated BRAW frame candidates");
   return frames;
 }
@@ -407,6 +420,30 @@ Result<RestoredTables> restored_tables(const source::ReadAt& damaged, std::span<
 
 }  // namespace
 
+namespace {
+
+// Steps 1 to 2 of the core: the output's name, settled before anything is opened or hashed.
+// Returns the temporary path.
+Result<std::string> settle_output(SynthesisReport& report, std::optional<SoundInput>& found_input,
+                                  const std::string& output) {
+  if (found_input) {
+    found_input->sound_manifest = TRY(canonical(found_input->sound_manifest));
+    found_input->sound_pack = TRY(canonical(found_input->sound_pack));
+  }
+  report.output = TRY(resolve_new_output(output));
+  if (report.output == report.damaged_source || report.output == report.profile_template)
+    return Error("output path must differ from both read-only BRAW inputs", ErrorKind::invalid_input);
+  // Worked out now so that a name the temporary cannot take is refused before hours of work.
+  return temporary_output_path(report.output);
+}
+
+Result<SynthesisReport> synthesize_opened(SynthesisReport report, const source::FileSource& damaged,
+                                          const source::FileSource& templ,
+                                          const std::optional<SoundInput>& found_input,
+                                          const std::string& temporary, const SynthesisOptions& options);
+
+}  // namespace
+
 Result<SynthesisReport> synthesize_profile_assisted_core(const std::string& damaged_source,
                                                          const std::string& profile_template,
                                                          const std::optional<SoundInput>& sound,
@@ -417,15 +454,7 @@ Result<SynthesisReport> synthesize_profile_assisted_core(const std::string& dama
   report.damaged_source = TRY(canonical(damaged_source));
   report.profile_template = TRY(canonical(profile_template));
   std::optional<SoundInput> found_input = sound;
-  if (found_input) {
-    found_input->sound_manifest = TRY(canonical(found_input->sound_manifest));
-    found_input->sound_pack = TRY(canonical(found_input->sound_pack));
-  }
-  report.output = TRY(resolve_new_output(output));
-  if (report.output == report.damaged_source || report.output == report.profile_template)
-    return Error("output path must differ from both read-only BRAW inputs", ErrorKind::invalid_input);
-  // Worked out now so that a name the temporary cannot take is refused before hours of work.
-  const std::string temporary = TRY(temporary_output_path(report.output));
+  const std::string temporary = TRY(settle_output(report, found_input, output));
 
   // 3: inputs opened read-only and hashed.
   const source::FileSource damaged = TRY(source::FileSource::open(report.damaged_source));
@@ -434,6 +463,33 @@ Result<SynthesisReport> synthesize_profile_assisted_core(const std::string& dama
   report.damaged_source_sha256 = TRY(analysis::sha256(damaged));
   report.profile_template_size_bytes = templ.len();
   report.profile_template_sha256 = TRY(analysis::sha256(templ));
+  return synthesize_opened(std::move(report), damaged, templ, found_input, temporary, options);
+}
+
+Result<SynthesisReport> synthesize_held_inputs(const HeldInput& damaged_source, const HeldInput& profile_template,
+                                               const std::optional<SoundInput>& sound, const std::string& output,
+                                               const SynthesisOptions& options) {
+  if (!damaged_source.source || !profile_template.source)
+    return Error("synthesis inputs must be held open", ErrorKind::invalid_input);
+  SynthesisReport report;
+  report.damaged_source = damaged_source.canonical_path;
+  report.profile_template = profile_template.canonical_path;
+  std::optional<SoundInput> found_input = sound;
+  const std::string temporary = TRY(settle_output(report, found_input, output));
+  report.damaged_source_size_bytes = damaged_source.source->len();
+  report.damaged_source_sha256 = damaged_source.sha256;
+  report.profile_template_size_bytes = profile_template.source->len();
+  report.profile_template_sha256 = profile_template.sha256;
+  return synthesize_opened(std::move(report), *damaged_source.source, *profile_template.source, found_input,
+                           temporary, options);
+}
+
+namespace {
+
+Result<SynthesisReport> synthesize_opened(SynthesisReport report, const source::FileSource& damaged,
+                                          const source::FileSource& templ,
+                                          const std::optional<SoundInput>& found_input,
+                                          const std::string& temporary, const SynthesisOptions& options) {
   report.audio_map = "not_applicable_video_only";
   if (found_input) {
     const source::FileSource manifest = TRY(source::FileSource::open(found_input->sound_manifest));
@@ -578,6 +634,8 @@ Result<SynthesisReport> synthesize_profile_assisted_core(const std::string& dama
   report.segments = std::move(written->segments);
   return report;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // The report.

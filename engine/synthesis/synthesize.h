@@ -33,6 +33,7 @@
 #include "engine/quicktime/sample_table.h"
 #include "engine/scan/braw.h"
 #include "engine/sources/read_at.h"
+#include "engine/sources/source.h"
 #include "engine/synthesis/slice_damage.h"
 #include "engine/synthesis/synthesize_sound.h"
 
@@ -177,6 +178,23 @@ common::Result<SynthesisReport> synthesize_profile_assisted_core(const std::stri
                                                                  const std::optional<SoundInput>& sound,
                                                                  const std::string& output,
                                                                  const SynthesisOptions& options);
+
+// An input the caller already holds open read-only and has hashed: the core reads it through
+// that handle and takes its digest as given, so a run that hashes its inputs before and after
+// the synthesis does not read them a third time in between. `source` must outlive the call.
+struct HeldInput {
+  const source::FileSource* source = nullptr;
+  std::string canonical_path;
+  std::string sha256;
+};
+
+// The core over held inputs: as above, without opening or hashing the frame pack and the
+// template again.
+common::Result<SynthesisReport> synthesize_held_inputs(const HeldInput& damaged_source,
+                                                       const HeldInput& profile_template,
+                                                       const std::optional<SoundInput>& sound,
+                                                       const std::string& output,
+                                                       const SynthesisOptions& options);
 
 // ---------------------------------------------------------------------------------------
 // Its steps.

@@ -90,8 +90,7 @@ TEST(Entry, FailedWriteToStandardOutputIsAnInternalFailure) {
 
 // Each later subsystem takes its name off this list when its arm lands.
 TEST(Dispatch, UnavailableSubcommandsAreTheOnesNotYetBuilt) {
-  std::vector<std::string_view> expected = {
-      "execute-synthesis"};
+  std::vector<std::string_view> expected = {};
   EXPECT_EQ(cli::unavailable_subcommands(), expected);
   // The dispatch table and the definitions list the same subcommands in the same order.
   auto def = cli::build_definitions();

@@ -126,17 +126,10 @@ std::vector<uint8_t> template_bytes(const std::function<void(mb::ReferenceClipSp
   return mb::braw_movie(movie).bytes;
 }
 
-// `count` frames, each with its own slice bytes, with a little filler between some of them.
-bb::Image pack_of(size_t count, const std::function<void(size_t, bb::FrameSpec&)>& edit = {}) {
-  bb::Image image;
-  for (size_t i = 0; i < count; ++i) {
-    bb::FrameSpec spec;
-    spec.picture.slice_fill = static_cast<uint8_t>(0x80 + i % 64);
-    if (edit) edit(i, spec);
-    bb::append_frame(image, spec);
-  }
-  return image;
-}
+// `count` frames, each with its own slice bytes.
+constexpr auto pack_of = [](size_t count, const std::function<void(size_t, bb::FrameSpec&)>& edit = {}) {
+  return bb::frame_pack(count, edit);
+};
 
 struct Inputs {
   ScratchDir dir;

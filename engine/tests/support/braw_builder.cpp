@@ -202,6 +202,17 @@ BuiltFrame build_frame(const FrameSpec& spec) {
   return frame;
 }
 
+Image frame_pack(size_t count, const std::function<void(size_t, FrameSpec&)>& edit) {
+  Image image;
+  for (size_t i = 0; i < count; ++i) {
+    FrameSpec spec;
+    spec.picture.slice_fill = static_cast<uint8_t>(0x80 + i % 64);
+    if (edit) edit(i, spec);
+    append_frame(image, spec);
+  }
+  return image;
+}
+
 uint64_t append_frame(Image& image, const FrameSpec& spec) {
   const uint64_t base = image.bytes.size();
   const BuiltFrame frame = build_frame(spec);

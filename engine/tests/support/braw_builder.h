@@ -113,6 +113,10 @@ void append_filler(Image& image, uint64_t count, uint8_t value = 0);
 
 void append_bytes(Image& image, const std::vector<uint8_t>& bytes);
 
+// A frame pack: `count` frames of the default geometry one after another, frame k with slice
+// fill 0x80 + k % 64; `edit` may change each frame's spec first.
+Image frame_pack(size_t count, const std::function<void(size_t, FrameSpec&)>& edit = {});
+
 // QuickTime atoms placed between frames, where a movie's first sample begins.
 // An atom: u32 size (default 8 + payload size) | 4 type bytes | payload.
 std::vector<uint8_t> qt_atom(const std::string& type, std::vector<uint8_t> payload = {},
