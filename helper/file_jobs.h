@@ -109,7 +109,8 @@ class FileJobCoordinator : public std::enable_shared_from_this<FileJobCoordinato
       for (const auto& [id, other] : jobs_)
         if (other->ownerUserId == job->ownerUserId && other->identity == job->identity &&
             (other->state == JobState::preparing || other->state == JobState::running))
-          return Failure{alreadyRunning, common::Error("a job of this disk is still running: " + id)};
+          return Failure{alreadyRunning,
+                         common::Error("a job of the same disk, catalog or carve is still running: " + id)};
     }
     job->id = newJobId();
     auto directory =

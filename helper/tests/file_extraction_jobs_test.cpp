@@ -343,7 +343,9 @@ TEST_F(FileExtractionJobsTest, AFolderThatCannotBeRemovedWhollyIsLogged) {
       GTEST_SKIP() << "mounting a tmpfs needs root";
     }
     ScratchDir::write_at(gate, "");
-    ASSERT_TRUE(eventually([&] { return !extractions_->hasActiveWork(); }));
+    // The job is marked failed first and its folder removed after: the mount stays until the
+    // removal has said how it went.
+    ASSERT_TRUE(eventually([&] { return !logger_.lines().empty(); }));
   }
   const auto done =
       extractions_->status(HelperFileExtractionJobRequest::make(catalogId, started.value().extractionId), me_);
