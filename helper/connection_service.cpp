@@ -76,6 +76,13 @@ std::string HelperConnectionService::handle(Operation operation, std::string_vie
       return listPhysicalExtractions(request);
     case Operation::discardPhysicalExtraction:
       return discardPhysicalExtraction(request);
+    case Operation::startFileExtraction:
+      return startFileExtraction(request);
+    case Operation::fileExtractionStatus:
+    case Operation::carveExtractionStatus:
+      return fileExtractionStatus(request);
+    case Operation::startCarveExtraction:
+      return startCarveExtraction(request);
     default:
       // Served by the handlers still to come; the application reads the empty reply as a failed
       // exchange.

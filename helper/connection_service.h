@@ -16,6 +16,7 @@
 #include "helper/file_carve_jobs.h"
 #include "helper/file_catalog_jobs.h"
 #include "helper/physical_extraction.h"
+#include "helper/file_extraction_jobs.h"
 #include "helper/physical_scan.h"
 #include "helper/source_lease.h"
 #include "helper/source_protection_service.h"
@@ -47,6 +48,7 @@ struct HelperContext {
   // its own).
   std::shared_ptr<FileCatalogCoordinator> catalogs = FileCatalogCoordinator::shared();
   std::shared_ptr<FileCarveCoordinator> carves = FileCarveCoordinator::shared();
+  std::shared_ptr<FileExtractionCoordinator> fileExtractions = FileExtractionCoordinator::shared();
   // The scan jobs and the disk claims; the helper's shared ones unless a test hands in its own.
   std::shared_ptr<PhysicalScanCoordinator> scans;
   SourceLeasePool* leases = nullptr;
@@ -129,6 +131,13 @@ class HelperConnectionService {
   std::string startFileCarve(std::string_view request);
   std::string fileCarveStatus(std::string_view request);
   std::string listFileCarves();
+  // Entries 16, 17, 21 and 22 (22 served by 17's handler): the reply's bytes. A start is
+  // refused with "file_extraction_refused" or "carve_extraction_refused" whatever the cause,
+  // and logged ("File extraction refused: ", "Carve extraction refused: " and the failure); a
+  // status request that does not decode or breaks its rules is refused silently.
+  std::string startFileExtraction(std::string_view request);
+  std::string fileExtractionStatus(std::string_view request);
+  std::string startCarveExtraction(std::string_view request);
   // Entries 3 to 8: the reply's bytes of each scan operation.
   std::string startPhysicalScan(std::string_view request);
   std::string physicalScanStatus(std::string_view request);

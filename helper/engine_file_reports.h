@@ -1,6 +1,6 @@
 // What the helper reads of the engine's file catalog and carve documents: the summary, the
-// schema and the source size of catalog.json and carve.json, the carve's progress file and the
-// read-twice check. The engine wrote them from a damaged disk; the helper judges them as
+// schema and the source size of catalog.json and carve.json, the carve's progress file, the
+// read-twice check and the batch report of a file extraction. The engine wrote them from a damaged disk; the helper judges them as
 // hostile bytes.
 //
 // catalog.json lists every file of a disk and can be gigabytes long, carve.json every hit:
@@ -96,6 +96,28 @@ template <typename Summary>
 bool acceptedReport(const EngineSummaryReport<Summary>& report, uint64_t expectedSizeBytes) {
   return report.schemaVersion == 1 && report.sourceSizeBytes == expectedSizeBytes;
 }
+
+// extraction.json, the batch report of "extract-file", "extract-carved" and
+// "sample-prores-frames": "schema_version", "extracted", "passed_validation" and "failures" (a
+// list of texts), all required, other members passed over. A report lists one failure per
+// file and can be hundreds of megabytes long, so the failures are counted as they stream past
+// and never kept.
+struct EngineFileExtractionBatchReport {
+  int64_t schemaVersion = 0;
+  int64_t extracted = 0;
+  int64_t passedValidation = 0;
+  int64_t failureCount = 0;
+};
+
+// The largest batch report the helper reads; a larger one is refused unread.
+inline constexpr uint64_t maximumBatchReportBytes = 268'435'456;
+
+common::Result<EngineFileExtractionBatchReport> readFileExtractionBatchReport(json::ByteSource& source);
+
+// Accepted only on schema 1, with extracted files within the `requested` ids and passed ones
+// within those extracted. Negative counts are refused too: no run extracts fewer than nothing,
+// and a status carrying one would be refused by the application.
+bool acceptedBatchReport(const EngineFileExtractionBatchReport& report, int64_t requested);
 
 // The carve's progress.json; every key required, others ignored.
 struct EngineCarveProgress {

@@ -47,7 +47,9 @@ struct FileJobSettings {
 struct FileJob {
   std::string id;
   uint32_t ownerUserId = 0;
-  std::string identity;   // the request's disk identity, for the duplicate test
+  // What the duplicate test compares: the disk identity of a catalog or carve, the catalog's
+  // (or carve's) id of an extraction.
+  std::string identity;
   std::string directory;  // base / owner / id
   std::string console;    // directory / "engine.log"
   std::shared_ptr<ChildProcess> process;
@@ -82,8 +84,9 @@ class FileJobCoordinator : public std::enable_shared_from_this<FileJobCoordinato
     return false;
   }
 
-  // Marks the job failed with `code`; its folder and files stay.
-  void fail(Job& job, std::string_view code) {
+  // Marks the job failed with `code`; its folder and files stay (a coordinator whose failed
+  // folders go removes them in its own form of this).
+  virtual void fail(Job& job, std::string_view code) {
     std::lock_guard lock(lock_);
     job.process.reset();
     job.state = JobState::failed;
@@ -96,14 +99,18 @@ class FileJobCoordinator : public std::enable_shared_from_this<FileJobCoordinato
   virtual void finish(const std::shared_ptr<Job>& job, const platform::ChildExit& exit) = 0;
 
   // The duplicate test, the job folder and the job registered as "preparing". `job` carries
-  // owner, identity and the request; the rest is filled here.
-  Outcome<std::shared_ptr<Job>> registerJob(std::shared_ptr<Job> job, HelperFailure alreadyRunning) {
+  // owner, identity and the request; the rest is filled here. `prepare`, when given, makes
+  // what else the run needs in the new folder before the job is registered: its failure leaves
+  // the job unregistered (its folder stays for the start-up sweep).
+  Outcome<std::shared_ptr<Job>> registerJob(std::shared_ptr<Job> job, HelperFailure alreadyRunning,
+                                            const std::function<Checked(const Job&)>& prepare = {}) {
     {
       std::lock_guard lock(lock_);
       for (const auto& [id, other] : jobs_)
         if (other->ownerUserId == job->ownerUserId && other->identity == job->identity &&
             (other->state == JobState::preparing || other->state == JobState::running))
-          return Failure{alreadyRunning, common::Error("a job of this disk is still running: " + id)};
+          return Failure{alreadyRunning,
+                         common::Error("a job of the same disk, catalog or carve is still running: " + id)};
     }
     job->id = newJobId();
     auto directory =
@@ -111,6 +118,8 @@ class FileJobCoordinator : public std::enable_shared_from_this<FileJobCoordinato
     if (!directory.ok()) return std::move(directory).error();
     job->directory = std::move(directory).value();
     job->console = job->file(engineLogName);
+    if (prepare)
+      if (auto prepared = prepare(*job); !prepared) return std::move(prepared).error();
     std::lock_guard lock(lock_);
     jobs_.emplace(job->id, job);
     return job;
@@ -119,10 +128,12 @@ class FileJobCoordinator : public std::enable_shared_from_this<FileJobCoordinato
   // Opens the engine log, sets the job running in `phase` and launches the engine with
   // `arguments`. A log that cannot be opened or a failed launch leaves the job failed with
   // "engine_launch_failed": a job left preparing would block every later job of its disk and
-  // keep the helper's work active until it restarts.
+  // keep the helper's work active until it restarts. A log that cannot be opened is
+  // `logFailure`.
   HelperOutcome<void> launch(const std::shared_ptr<Job>& job, std::vector<std::string> arguments,
-                             std::string_view phase, const TrustedEngine& engine) {
-    auto log = openEngineLog(job->console, HelperFailure::catalogStorageInvalid);
+                             std::string_view phase, const TrustedEngine& engine,
+                             HelperFailure logFailure = HelperFailure::catalogStorageInvalid) {
+    auto log = openEngineLog(job->console, logFailure);
     if (!log.ok()) {
       fail(*job, engineLaunchFailedCode);
       return std::move(log).error();
@@ -211,6 +222,7 @@ class FileJobCoordinator : public std::enable_shared_from_this<FileJobCoordinato
     return report.value().summary;
   }
 
+  const StorageFolders& folders() const { return folders_; }
   const HandOver& handOver() const { return handOver_; }
   const ProtectedFiles& files() const { return files_; }
 
@@ -224,7 +236,9 @@ class FileJobCoordinator : public std::enable_shared_from_this<FileJobCoordinato
 };
 
 // The arguments every file job's engine run starts with: the subcommand, the device and its
-// geometry, the acknowledgement and the report.
+// geometry and the acknowledgement; fileJobArguments adds the report.
+std::vector<std::string> fileJobDeviceArguments(std::string_view subcommand,
+                                                const EnginePreflight::EngineDevice& device);
 std::vector<std::string> fileJobArguments(std::string_view subcommand, const EnginePreflight::EngineDevice& device,
                                           const std::string& report);
 

@@ -376,22 +376,6 @@ std::optional<uint64_t> id_of(const std::string& catalog, const std::string& pat
   return std::nullopt;
 }
 
-// The bytes The Sleuth Kit gives `path` on a FAT image, found through fls.
-std::optional<std::string> icat_fat(const std::string& image, const std::string& path) {
-  auto listing = run_tool({"fls", "-r", "-p", image});
-  if (!listing) return std::nullopt;
-  std::istringstream lines(*listing);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t tab = line.find('\t');
-    const size_t colon = line.rfind(':', tab);
-    if (tab == std::string::npos || colon == std::string::npos || "/" + line.substr(tab + 1) != path) continue;
-    const size_t number = line.find_last_of(' ', colon);
-    return run_tool({"icat", image, line.substr(number + 1, colon - number - 1)});
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 // Other file systems through the whole command: a small NTFS file lives inside its $MFT record
@@ -424,7 +408,7 @@ TEST(ExtractFileCommand, NtfsResidentAndFragmentedFatFilesCopyAsTheSleuthKitRead
         std::cout << "The Sleuth Kit (fls, icat) is not installed; scripts/setup installs it\n";
         continue;
       }
-      const auto theirs = icat_fat(image, c.path);
+      const auto theirs = icat_by_path(image, c.path);
       ASSERT_TRUE(theirs);
       expected = *theirs;
     }

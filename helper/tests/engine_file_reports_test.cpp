@@ -1,8 +1,11 @@
-// The summary reads of catalog.json and carve.json: members in any order, everything the helper
-// does not use passed over whatever it holds, and the three it needs required.
+// The summary reads of catalog.json and carve.json, and the read of a file extraction's batch
+// report: members in any order, everything the helper does not use passed over whatever it
+// holds, and those it needs required.
 #include "helper/engine_file_reports.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -70,6 +73,61 @@ TEST(EngineFileReports, CarveSummaryAndProgress) {
   EXPECT_TRUE(helper::decodeCarveProgress(progress + std::string(65'536 - progress.size(), ' ')));
   EXPECT_FALSE(helper::decodeCarveProgress(progress + std::string(65'537 - progress.size(), ' ')));
   EXPECT_FALSE(helper::decodeCarveProgress("{\"schema_version\":1}"));
+}
+
+TEST(EngineFileReports, BatchReportCountsItsFailures) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::optional<int64_t> failures;  // nothing: refused
+  };
+  const std::vector<Case> cases = {
+      {"three failures, other members around",
+       "{\"files\":[{\"path\":\"a\"}],\"failures\":[\"a: short read\",\"b\\\"quoted\\\"\",\"\"],\"schema_version\":1,"
+       "\"extracted\":4,\"passed_validation\":2}",
+       3},
+      {"none", "{\"schema_version\":1,\"extracted\":4,\"passed_validation\":2,\"failures\":[]}\n", 0},
+      {"a failure that is a number", "{\"schema_version\":1,\"extracted\":4,\"passed_validation\":2,\"failures\":[1]}",
+       std::nullopt},
+      {"a failure that is an object",
+       "{\"schema_version\":1,\"extracted\":4,\"passed_validation\":2,\"failures\":[{\"a\":1}]}", std::nullopt},
+      {"failures as a text", "{\"schema_version\":1,\"extracted\":4,\"passed_validation\":2,\"failures\":\"none\"}",
+       std::nullopt},
+      {"no passed_validation", "{\"schema_version\":1,\"extracted\":4,\"failures\":[]}", std::nullopt},
+      {"a count that is a text", "{\"schema_version\":1,\"extracted\":\"4\",\"passed_validation\":2,\"failures\":[]}",
+       std::nullopt},
+      {"broken off in the failures", "{\"schema_version\":1,\"extracted\":4,\"passed_validation\":2,\"failures\":[\"a\",",
+       std::nullopt},
+      {"text after the document", "{\"schema_version\":1,\"extracted\":4,\"passed_validation\":2,\"failures\":[]}[]",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json::TextByteSource bytes(c.text, 3);
+    const auto report = helper::readFileExtractionBatchReport(bytes);
+    ASSERT_EQ(report.ok(), c.failures.has_value()) << (report.ok() ? "" : report.error().text());
+    if (!report.ok()) continue;
+    EXPECT_EQ(report.value().failureCount, *c.failures);
+    EXPECT_EQ(report.value().extracted, 4);
+    EXPECT_EQ(report.value().passedValidation, 2);
+  }
+}
+
+TEST(EngineFileReports, BatchReportAcceptance) {
+  struct Case {
+    int64_t schema, extracted, passed, requested;
+    bool accepted;
+  };
+  for (const auto& c : std::vector<Case>{{1, 4, 4, 4, true},
+                                         {1, 0, 0, 1, true},
+                                         {1, 5, 0, 4, false},
+                                         {1, 2, 3, 4, false},
+                                         {2, 1, 1, 4, false},
+                                         {1, -1, -1, 4, false},
+                                         {1, 1, -1, 4, false}}) {
+    SCOPED_TRACE(std::to_string(c.extracted) + " " + std::to_string(c.passed) + " of " + std::to_string(c.requested));
+    EXPECT_EQ(helper::acceptedBatchReport({c.schema, c.extracted, c.passed, 0}, c.requested), c.accepted);
+  }
 }
 
 }  // namespace

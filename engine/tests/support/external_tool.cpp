@@ -89,3 +89,18 @@ std::set<std::string> fls_entries(const std::string& text) {
   }
   return out;
 }
+
+std::optional<std::string> icat_by_path(const std::string& image, const std::string& path) {
+  auto listing = run_tool({"fls", "-r", "-p", image});
+  if (!listing) return std::nullopt;
+  std::istringstream lines(*listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t tab = line.find('\t');
+    const size_t colon = line.rfind(':', tab);
+    if (tab == std::string::npos || colon == std::string::npos || "/" + line.substr(tab + 1) != path) continue;
+    const size_t number = line.find_last_of(' ', colon);
+    return run_tool({"icat", image, line.substr(number + 1, colon - number - 1)});
+  }
+  return std::nullopt;
+}

@@ -18,3 +18,7 @@ std::optional<std::string> run_tool(const std::vector<std::string>& argv, bool w
 // The entries of `fls -r -p` output as "d /path" and "f /path", without the file system's own
 // "$" files and volume label entries.
 std::set<std::string> fls_entries(const std::string& text);
+
+// The bytes The Sleuth Kit's icat gives the file at `path` ("/DCIM/A001.MOV") of the image,
+// found by its address in `fls -r -p`; nothing when either tool fails or the path is not listed.
+std::optional<std::string> icat_by_path(const std::string& image, const std::string& path);

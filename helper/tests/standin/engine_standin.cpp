@@ -11,6 +11,11 @@
 //                                         TAIL to the path after OPTION, as it goes (a document
 //                                         of any size in little memory)
 //   link OPTION TARGET                    make the path after OPTION a symbolic link to TARGET
+//   put OPTION KIND RELATIVE [ARG]        below the folder after OPTION, with the folders on the
+//                                         way made: KIND "file" writes ARG at RELATIVE, "files"
+//                                         makes ARG files "file-N.bin" in the folder RELATIVE
+//                                         (each holding its name), "fifo" a FIFO at RELATIVE,
+//                                         "link" a symbolic link to ARG at RELATIVE
 //   wait-for PATH                         wait until PATH exists (at most 30 s)
 //   args PATH                             write argv, one argument a line, to PATH
 //   flood BYTES | flood-err BYTES         write BYTES bytes of "x" to stdout/stderr
@@ -82,6 +87,28 @@ std::string expand(std::string text, int argc, char** argv) {
       text.replace(at, mark.size(), argv[i + 1]);
   }
   return text;
+}
+
+// Makes the folders of `path` up to its last component.
+void makeFoldersOf(const std::string& path) {
+  for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+    ::mkdir(path.substr(0, at).c_str(), 0755);
+}
+
+void put(const std::string& root, const std::string& kind, const std::string& relative, const std::string& arg) {
+  const std::string path = root + "/" + relative;
+  makeFoldersOf(path + "/");
+  if (kind == "files") {
+    for (unsigned long k = 0, count = std::strtoul(arg.c_str(), nullptr, 10); k < count; ++k) {
+      const std::string name = "file-" + std::to_string(k) + ".bin";
+      std::ofstream(path + "/" + name, std::ios::binary) << name;
+    }
+    return;
+  }
+  ::rmdir(path.c_str());  // made on the way above: the entry takes its place
+  if (kind == "file") std::ofstream(path, std::ios::binary) << unescape(arg);
+  else if (kind == "fifo") (void)::mkfifo(path.c_str(), 0600);
+  else if (kind == "link") (void)::symlink(arg.c_str(), path.c_str());
 }
 
 std::string firstLine(const std::string& path) {
@@ -177,6 +204,9 @@ int main(int argc, char** argv) {
     } else if (action == "link" && step.size() > 3) {
       for (int i = 1; i + 1 < argc; ++i)
         if (arg == argv[i]) (void)::symlink(step[3].c_str(), argv[i + 1]);
+    } else if (action == "put" && step.size() > 4) {
+      for (int i = 1; i + 1 < argc; ++i)
+        if (arg == argv[i]) put(argv[i + 1], step[3], step[4], step.size() > 5 ? step[5] : "");
     } else if (action == "wait-for") {
       struct stat st {};
       for (int waited = 0; waited < 30'000 && ::lstat(arg.c_str(), &st) != 0; waited += 5)
