@@ -94,8 +94,10 @@ TEST_F(FileJobsOnLoop, CatalogThenCarveWithItAreHandedToTheCaller) {
   const auto catalogRequest =
       json::encode(HelperFileCatalogStartRequest::make(kIdentity, kSize, 512, true, false)).value();
   const auto started = exchange<HelperFileCatalogStatusResponse>(Operation::startFileCatalog, catalogRequest);
-  ASSERT_EQ(started.state, "running") << started.errorCode.value_or("") << " "
-                                      << (logger_.messages().empty() ? "" : logger_.messages().back());
+  // The stand-in may end before the start's reply is made: the reply then says so.
+  ASSERT_TRUE(started.state == "running" || started.state == "completed")
+      << started.state << " " << started.errorCode.value_or("") << " "
+      << (logger_.messages().empty() ? "" : logger_.messages().back());
   const std::string catalogId = started.catalogId;
   const std::string status = json::encode(helper_protocol::HelperFileCatalogJobRequest::make(catalogId)).value();
   ASSERT_TRUE(helper_test::eventually([&] {
