@@ -45,6 +45,7 @@ std::string HelperConnectionService::startFileCatalog(std::string_view data) {
   if (auto first = json::decode<HelperFileCatalogStartRequest>(data); first.ok())
     identity = first.value().physicalDeviceIdentitySha256;
   auto answer = [&]() -> HelperOutcome<HelperFileCatalogStatusResponse> {
+    TRY(acceptsNewWork());
     const auto request = TRY(validRequest<HelperFileCatalogStartRequest>(data));
     const auto device = TRY(prepareDeviceForScan(request.deviceRequest()));
     const auto engine = TRY(trustedEngineURL());
@@ -72,6 +73,7 @@ std::string HelperConnectionService::startFileCarve(std::string_view data) {
   if (auto first = json::decode<HelperFileCarveStartRequest>(data); first.ok())
     identity = first.value().physicalDeviceIdentitySha256;
   auto answer = [&]() -> HelperOutcome<HelperFileCarveStatusResponse> {
+    TRY(acceptsNewWork());
     const auto request = TRY(validRequest<HelperFileCarveStartRequest>(data));
     std::optional<CompletedFileCatalog> catalog;
     if (request.catalogId) catalog = TRY(context_.catalogs->completedCatalog(*request.catalogId, callerUserId_));
