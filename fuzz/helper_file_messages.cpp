@@ -54,6 +54,12 @@ void judge(const HelperSourceReleaseResponse& r) {
   // A fixture-free root: every disk name is looked up and found missing.
   (void)sourceReleaseReplyBrokenRule(HelperSourceReleaseRequest::make(kDisk, 1), r, "/nonexistent-sys");
 }
+void judge(const HelperStoredDataRemovalResponse& r) {
+  // Rebuilt from what it says, a removal is complete exactly when nothing is left behind.
+  const auto built = HelperStoredDataRemovalResponse::done(r.freedBytes, r.releasedSources,
+                                                           r.leftBehind.value_or(std::vector<std::string>{}));
+  if (built.removed == built.leftBehind.has_value()) fuzz::fail("a removal both complete and refused");
+}
 template <typename M>
   requires requires(const M& m) { m.validate(); }
 void judge(const M& m) {
