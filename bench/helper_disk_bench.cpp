@@ -8,7 +8,6 @@
 // Needs root (a loop device and a root-owned bundle under /run).
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,10 +25,9 @@
 #include "helper/connection_service.h"
 #include "helper/source_lease.h"
 #include "support/bundle.h"
+#include "support/direct_preflight.h"
 #include "support/partitioned_loop.h"
 #include "support/scratch_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -50,32 +48,6 @@ bool check(const char* what, double value, double limit, const char* unit) {
   const bool ok = value <= limit;
   std::printf("%-70s %10.3f %s (limit %.3f) %s\n", what, value, unit, limit, ok ? "ok" : "MISSED");
   return ok;
-}
-
-// The preflight as anyone would run it: spawn, read both pipes to their end, wait.
-double directPreflight(const std::string& engine) {
-  const auto start = Clock::now();
-  int out[2], err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  const char* argv[] = {engine.c_str(), "physical-device-preflight", kIdentity.c_str(), "--format", "json", nullptr};
-  pid_t pid = 0;
-  posix_spawn(&pid, engine.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err[1]);
-  char buffer[65536];
-  for (int fd : {out[0], err[0]}) {
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
-    ::close(fd);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return milliseconds(Clock::now() - start);
 }
 
 }  // namespace
@@ -114,7 +86,7 @@ int main() {
   {
     std::vector<double> direct, checked;
     for (int i = 0; i < kRounds; ++i) {
-      direct.push_back(directPreflight(bundle->engine()));
+      direct.push_back(bench_support::direct_preflight_ms(bundle->engine(), kIdentity));
       const auto start = Clock::now();
       const std::string reply = service.handle(helper_protocol::Operation::verifyReadOnlyOpen, request);
       checked.push_back(milliseconds(Clock::now() - start));

@@ -1,9 +1,9 @@
 // The helper protocol's decoder on the messages of file catalogs, carves and file extractions,
-// source protection (with its action names) and source release: the requests the helper
-// decodes and validates, and the replies the application decodes and checks. Whatever decodes
-// encodes again and reads back as the same message; refusals of the content are the reader's
-// own errors, never the protocol's. A protection reply built from a decoded one carries only
-// valid window volumes.
+// source protection (with its action names), source release and stored-data removal: the
+// requests the helper decodes and validates, and the replies the application decodes and
+// checks. Whatever decodes encodes again and reads back as the same message; refusals of the
+// content are the reader's own errors, never the protocol's. A protection reply built from a
+// decoded one carries only valid window volumes.
 #include <string>
 
 #include "fuzz/support/fuzz_target.h"
@@ -16,6 +16,7 @@
 #include "helper-protocol/source_protection.h"
 #include "helper-protocol/source_release.h"
 #include "helper-protocol/storage_paths.h"
+#include "helper-protocol/stored_data_removal.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ void judge(const HelperSourceReleaseResponse& r) {
   // A fixture-free root: every disk name is looked up and found missing.
   (void)sourceReleaseReplyBrokenRule(HelperSourceReleaseRequest::make(kDisk, 1), r, "/nonexistent-sys");
 }
+void judge(const HelperStoredDataRemovalResponse& r) {
+  // Rebuilt from what it says, a removal is complete exactly when nothing is left behind.
+  const auto built = HelperStoredDataRemovalResponse::done(r.freedBytes, r.releasedSources,
+                                                           r.leftBehind.value_or(std::vector<std::string>{}));
+  if (built.removed == built.leftBehind.has_value()) fuzz::fail("a removal both complete and refused");
+}
 template <typename M>
   requires requires(const M& m) { m.validate(); }
 void judge(const M& m) {
@@ -84,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check<HelperSourceProtectionResponse>(text);
   check<HelperSourceReleaseRequest>(text);
   check<HelperSourceReleaseResponse>(text);
+  check<HelperStoredDataRemovalResponse>(text);
   return 0;
 }
 
@@ -146,4 +154,6 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
                                                               "volume_busy", std::vector<std::string>{"sdb1", "sdd"}));
   add("release.json", HelperSourceReleaseRequest::make(kDisk, 1 << 30));
   add("released.json", HelperSourceReleaseResponse::make(kDisk, "sdb", true, std::nullopt));
+  add("stored_data_removed.json",
+      HelperStoredDataRemovalResponse::done(1 << 20, 1, {"/var/tmp/com.dovrin.carves/501"}));
 }

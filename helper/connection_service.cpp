@@ -83,6 +83,10 @@ std::string HelperConnectionService::handle(Operation operation, std::string_vie
       return fileExtractionStatus(request);
     case Operation::startCarveExtraction:
       return startCarveExtraction(request);
+    case Operation::releaseSource:
+      return releaseSource(request);
+    case Operation::removeStoredData:
+      return removeStoredData();
     default:
       // Served by the handlers still to come; the application reads the empty reply as a failed
       // exchange.
@@ -183,6 +187,7 @@ std::string HelperConnectionService::startPhysicalScan(std::string_view data) {
   if (auto first = json::decode<HelperPhysicalScanStartRequest>(data); first.ok())
     identity = first.value().physicalDeviceIdentitySha256;
   auto answer = [&]() -> HelperOutcome<std::string> {
+    TRY(acceptsNewWork());
     auto request = json::decode<HelperPhysicalScanStartRequest>(data);
     if (!request.ok()) return common::Error(request.error().error());
     if (auto valid = request.value().validate(); !valid.ok()) return common::Error(valid.error().error());
@@ -239,6 +244,7 @@ std::string HelperConnectionService::cancelPhysicalScan(std::string_view data) {
 
 std::string HelperConnectionService::resumePhysicalScan(std::string_view data) {
   return replyJobOperation(data, [&](const std::string& jobId) -> HelperOutcome<HelperPhysicalScanStatusResponse> {
+    TRY(acceptsNewWork());
     auto& scans = context_.scanJobs();
     auto stored = scans.request(jobId, callerUserId_);
     if (!stored.ok()) return HelperError(std::move(stored).error());

@@ -2,6 +2,7 @@
 // operation table answered one at a time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "helper-protocol/constants.h"
 #include "helper-protocol/status.h"
+#include "helper-protocol/storage_paths.h"
 #include "helper/device_preparation.h"
 #include "helper/file_carve_jobs.h"
 #include "helper/file_catalog_jobs.h"
@@ -29,6 +31,9 @@ namespace helper {
 
 // The logger's category for the helper's own lines.
 inline constexpr std::string_view logCategory = "privileged-helper";
+
+// Ends the process with status 0 one second from now, whatever other connections are doing.
+void exitSoonAfterRemoval();
 
 // What every connection shares, fixed at start and never replaced.
 struct HelperContext {
@@ -54,6 +59,15 @@ struct HelperContext {
   SourceLeasePool* leases = nullptr;
   // The source protection the handlers call; the process's shared one when not set.
   SourceProtectionService* protection = nullptr;
+  // The stored-data removal: the roots holding one folder per user, their owner, and the end
+  // of the process it schedules (tests record it instead).
+  std::vector<std::string> storedDataBases{helper_protocol::HelperStoredData::bases.begin(),
+                                           helper_protocol::HelperStoredData::bases.end()};
+  uint32_t storageOwner = 0;
+  std::function<void()> endAfterRemoval = exitSoonAfterRemoval;
+  // Set when a stored-data removal has been answered: the process is about to end, and a start
+  // or resume taken now would have its engine killed with it, or leave no job to tell of it.
+  std::atomic<bool> removalAnswered{false};
 
   HelperContext(Installation installation, std::optional<std::string> codeDirectoryHash, uint32_t effectiveUserId,
                 platform::PeerProcesses& peers, platform::Logger& logger)
@@ -75,6 +89,9 @@ struct HelperContext {
     if (!extractions) extractions = PhysicalExtractionCoordinator::shared();
     return *extractions;
   }
+  // Whether a job of any user is under way, each coordinator asked in turn: physical scans,
+  // group extractions, file catalogs, carves, file extractions.
+  bool hasActiveWork();
 };
 
 // Whether an operation holds the process-wide sourceActionLock from before its request is
@@ -155,6 +172,11 @@ class HelperConnectionService {
   std::string cancelPhysicalExtraction(std::string_view request);
   std::string listPhysicalExtractions(std::string_view request);
   std::string discardPhysicalExtraction(std::string_view request);
+  // Entry 1: lets go of the caller's lease of a disk ("source_busy" while any job of any user
+  // runs, before any preflight). Entry 26: removes the caller's stored data and protections
+  // ("work_in_progress" while any job runs, nothing removed) and schedules the process's end.
+  std::string releaseSource(std::string_view request);
+  std::string removeStoredData();
 
  private:
   SourceProtectionService& protection();
@@ -164,6 +186,9 @@ class HelperConnectionService {
       const helper_protocol::HelperSourceProtectionRequest& request);
 
   Caller caller() const { return Caller{callerUserId_, callerProcessId_, pidfd_.get()}; }
+  // The first step of every start and resume: refused once a stored-data removal has been
+  // answered (each handler gives its own refusal).
+  HelperOutcome<void> acceptsNewWork() const;
   // The shared path of status, cancel and resume: the job id decoded once for a refusal, then
   // the request validated and `operation` run; any failure is the job-operation refusal.
   std::string replyJobOperation(

@@ -44,14 +44,15 @@ Checked checkReportHead(const EnginePreflight& report, const std::string& identi
   return {};
 }
 
-Checked checkDevice(const Device& device, const std::string& identity, uint64_t sizeBytes, uint64_t sectorBytes,
-                    const std::filesystem::path& sysRoot) {
+// `sectorBytes` absent: the sector size is not judged.
+Checked checkDevice(const Device& device, const std::string& identity, uint64_t sizeBytes,
+                    std::optional<uint64_t> sectorBytes, const std::filesystem::path& sysRoot) {
   if (device.identitySha256 != identity) return mismatch("preflight device has another identity");
   if (device.sizeBytes != sizeBytes)
     return mismatch("device size " + std::to_string(device.sizeBytes) + ", expected " + std::to_string(sizeBytes));
-  if (device.logicalSectorSizeBytes != sectorBytes)
+  if (sectorBytes && device.logicalSectorSizeBytes != *sectorBytes)
     return mismatch("device sector size " + std::to_string(device.logicalSectorSizeBytes) + ", expected " +
-                    std::to_string(sectorBytes));
+                    std::to_string(*sectorBytes));
   if (!validRawWholeDiskPath(device.rawDevicePath, device.deviceIdentifier, sysRoot))
     return mismatch("device path \"" + device.rawDevicePath + "\" is not the whole disk \"" +
                     device.deviceIdentifier + "\"");
@@ -110,6 +111,13 @@ HelperOutcome<Device> validatePreflightIdentity(const EnginePreflight& report,
   TRY(checkReportHead(report, request.physicalDeviceIdentitySha256));
   TRY(checkDevice(*report.device, request.physicalDeviceIdentitySha256, request.expectedSizeBytes,
                   request.expectedLogicalSectorSizeBytes, sysRoot));
+  return *report.device;
+}
+
+HelperOutcome<Device> validatePreflightDevice(const EnginePreflight& report, const std::string& identity,
+                                              uint64_t sizeBytes, const std::filesystem::path& sysRoot) {
+  TRY(checkReportHead(report, identity));
+  TRY(checkDevice(*report.device, identity, sizeBytes, std::nullopt, sysRoot));
   return *report.device;
 }
 

@@ -135,6 +135,12 @@ HelperOutcome<EnginePreflight::EngineDevice> validatePreflightIdentity(
     const EnginePreflight& report, const helper_protocol::HelperPhysicalScanStartRequest& request,
     const std::filesystem::path& sysRoot = "/sys");
 
+// The same checks of an identity and a size alone, the sector size not judged: what letting go
+// of a disk needs to know it is the disk asked about.
+HelperOutcome<EnginePreflight::EngineDevice> validatePreflightDevice(const EnginePreflight& report,
+                                                                     const std::string& identity, uint64_t sizeBytes,
+                                                                     const std::filesystem::path& sysRoot = "/sys");
+
 // Opens `path` O_RDONLY|O_NOFOLLOW|O_CLOEXEC (readOnlyOpenFailed with the errno), checks it is a
 // block or character device (notADevice), closes it. Reads nothing.
 Checked verifyDeviceOpensReadOnly(const std::string& path);

@@ -32,6 +32,7 @@ std::string HelperConnectionService::startPhysicalExtraction(std::string_view da
     scanJobId = first.value().scanJobId;
   bool sessionLost = false;
   auto answer = [&]() -> HelperOutcome<HelperPhysicalExtractionStatusResponse> {
+    TRY(acceptsNewWork());
     auto request = json::decode<HelperPhysicalExtractionStartRequest>(data);
     if (!request.ok()) return common::Error(request.error().error());
     if (auto valid = request.value().validate(); !valid.ok()) return common::Error(valid.error().error());

@@ -74,6 +74,7 @@ std::string replyExtractionStart(std::string_view data, std::string Request::*id
 
 std::string HelperConnectionService::startFileExtraction(std::string_view data) {
   auto start = [&](const HelperFileExtractionStartRequest& request) -> HelperOutcome<HelperFileExtractionStatusResponse> {
+    TRY(acceptsNewWork());
     const auto catalog = TRY(context_.catalogs->completedCatalog(request.catalogId, callerUserId_));
     const auto device = TRY(prepareDeviceForScan(extractionDeviceRequest(catalog.request)));
     const auto engine = TRY(trustedEngineURL());
@@ -87,6 +88,7 @@ std::string HelperConnectionService::startFileExtraction(std::string_view data) 
 
 std::string HelperConnectionService::startCarveExtraction(std::string_view data) {
   auto start = [&](const HelperCarveExtractionStartRequest& request) -> HelperOutcome<HelperFileExtractionStatusResponse> {
+    TRY(acceptsNewWork());
     const auto carve = TRY(context_.carves->completedCarve(request.carveJobId, callerUserId_));
     const auto device = TRY(prepareDeviceForScan(extractionDeviceRequest(carve.request)));
     const auto engine = TRY(trustedEngineURL());
@@ -116,6 +118,7 @@ std::string HelperConnectionService::startFileCatalog(std::string_view data) {
   if (auto first = json::decode<HelperFileCatalogStartRequest>(data); first.ok())
     identity = first.value().physicalDeviceIdentitySha256;
   auto answer = [&]() -> HelperOutcome<HelperFileCatalogStatusResponse> {
+    TRY(acceptsNewWork());
     const auto request = TRY(validRequest<HelperFileCatalogStartRequest>(data));
     const auto device = TRY(prepareDeviceForScan(request.deviceRequest()));
     const auto engine = TRY(trustedEngineURL());
@@ -143,6 +146,7 @@ std::string HelperConnectionService::startFileCarve(std::string_view data) {
   if (auto first = json::decode<HelperFileCarveStartRequest>(data); first.ok())
     identity = first.value().physicalDeviceIdentitySha256;
   auto answer = [&]() -> HelperOutcome<HelperFileCarveStatusResponse> {
+    TRY(acceptsNewWork());
     const auto request = TRY(validRequest<HelperFileCarveStartRequest>(data));
     std::optional<CompletedFileCatalog> catalog;
     if (request.catalogId) catalog = TRY(context_.catalogs->completedCatalog(*request.catalogId, callerUserId_));

@@ -66,7 +66,7 @@ TEST(EnginePreflightReport, DecodesTheKeysItReadsAndIgnoresOthers) {
   EXPECT_TRUE((*p.device->volumes)[0].mounted);
   EXPECT_FALSE((*p.device->volumes)[0].volumeUuid);
   // A device missing a required member, a report without safety, and not JSON at all.
-  for (const std::string bad : {std::string("{\"schema_version\":1}"), std::string("not json"),
+  for (const std::string& bad : {std::string("{\"schema_version\":1}"), std::string("not json"),
                                 [] {
                                   std::string j = PreflightReport{}.json();
                                   j.replace(j.find("\"size_bytes\""), 12, "\"other_size\"");

@@ -18,15 +18,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <thread>
 
 #include "common/sha256.h"
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/catalog_messages.h"
+#include "helper-protocol/source_release.h"
 #include "helper-protocol/status.h"
+#include "helper-protocol/storage_paths.h"
+#include "helper-protocol/stored_data_removal.h"
 #include "support/bundle.h"
 #include "support/helper_process.h"
+#include "support/partitioned_loop.h"
 #include "support/external_tool.h"
 #include "support/scratch_dir.h"
 #include "support/tree.h"
@@ -50,10 +57,13 @@ struct Run {
   std::string output;
 };
 
-Run runProbe(const std::string& program, uid_t uid, const std::string& scratch, const std::string& name) {
+Run runProbe(const std::string& program, uid_t uid, const std::string& scratch, const std::string& name,
+             const std::vector<std::string>& arguments = {"status"}) {
   Run run;
   const std::string output = scratch + "/" + name + ".out";
-  run.pid = spawn({program, "status"}, uid, {-1, output, scratch + "/probe.err"});
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  run.pid = spawn(argv, uid, {-1, output, scratch + "/probe.err"});
   run.exitStatus = waitFor(run.pid);
   run.output = read_file(output);
   while (!run.output.empty() && run.output.back() == '\n') run.output.pop_back();
@@ -115,15 +125,35 @@ int scenario(const std::string& scratch) {
   return 0;
 }
 
-std::multimap<std::string, std::string> readResults(const std::string& path) {
+// A scenario's findings: its exit code and its lines "key\tvalue".
+struct Findings {
+  int code = -1;
   std::multimap<std::string, std::string> results;
-  std::ifstream in(path);
+
+  std::string value(const std::string& key) const {
+    auto found = results.find(key);
+    return found == results.end() ? std::string("(missing)") : found->second;
+  }
+  std::vector<std::string> values(const std::string& key) const {
+    std::vector<std::string> all;
+    for (auto [at, end] = results.equal_range(key); at != end; ++at) all.push_back(at->second);
+    return all;
+  }
+};
+
+// Runs `scenario` in a child of its own (it writes its findings to scratch/results) and reads them.
+Findings runScenario(const test_support::ScratchDir& scratch, const std::function<int(const std::string&)>& scenario) {
+  Findings findings;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(scenario(scratch.path().string()));
+  findings.code = waitFor(child);
+  std::ifstream in(scratch.file("results"));
   std::string line;
   while (std::getline(in, line)) {
     const size_t tab = line.find('\t');
-    if (tab != std::string::npos) results.emplace(line.substr(0, tab), line.substr(tab + 1));
+    if (tab != std::string::npos) findings.results.emplace(line.substr(0, tab), line.substr(tab + 1));
   }
-  return results;
+  return findings;
 }
 
 helper_protocol::HelperStatusResponse decodeStatus(const std::string& text) {
@@ -137,16 +167,10 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
   test_support::ScratchDir scratch;
   ::chmod(scratch.path().c_str(), 0755);  // the probes, run as nobody, write their output here
   helper_test::setOwner(scratch.path().string(), kProbeUid);
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(scenario(scratch.path().string()));
-  const int code = waitFor(child);
-  if (code == 90) GTEST_SKIP() << "this machine gives no mount namespace of its own";
-  ASSERT_EQ(code, 0) << "scenario step failed; helper log:\n" << read_file(scratch.file("helper.log"));
-  const auto results = readResults(scratch.file("results"));
-  auto value = [&](const std::string& key) {
-    auto found = results.find(key);
-    return found == results.end() ? std::string("(missing)") : found->second;
-  };
+  const auto findings = runScenario(scratch, scenario);
+  if (findings.code == 90) GTEST_SKIP() << "this machine gives no mount namespace of its own";
+  ASSERT_EQ(findings.code, 0) << "scenario step failed; helper log:\n" << read_file(scratch.file("helper.log"));
+  auto value = [&](const std::string& key) { return findings.value(key); };
 
   const std::string helperDigest = helper_test::sha256OfFile(DOVRIN_HELPER_PROGRAM);
   const std::string engineDigest = helper_test::sha256OfFile("/bin/true");
@@ -174,6 +198,186 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
   EXPECT_NE(log.find("<5>privileged-helper: Privileged helper first light"), std::string::npos) << log;
   EXPECT_NE(log.find("<2>privileged-helper: Privileged helper refused to run without root effective UID"),
             std::string::npos) << log;
+}
+
+// Letting go, in a helper started the systemd way with the stand-in engine on a real loop disk:
+// a release held back by another user's catalog (no preflight run) and then answered with the
+// disk's name; a removal held back by the same catalog; then the removal of the probe user's
+// folders under all six roots (a folder replaced by a link is left and listed, the second user's
+// stay), a start sent in the same connection right after it refused, the helper's end with
+// status 0 a moment later, and a new helper on the same socket answering.
+constexpr uid_t kSecondUid = 1001;
+const std::string kLoopIdentity(64, 'c');
+const char* const kJob = "0b6a5c2e-59a4-4a2b-9d6e-1f2a3b4c5d6e";
+
+std::string lastLine(const std::string& text) {
+  const size_t end = text.find_last_not_of('\n');
+  if (end == std::string::npos) return "";
+  const size_t start = text.rfind('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// One job folder with one file in a user's folder under `base` (made when missing), as the
+// helper makes them.
+void storeFor(const std::string& base, uid_t user) {
+  const std::string folder = base + "/" + std::to_string(user);
+  if (!helper_test::exists(folder)) helper_test::makeFolder(folder, 0711);
+  helper_test::makeFolder(folder + "/" + kJob, 0700);
+  TestBundle::writeText(folder + "/" + kJob + "/engine.log", "kept for the user");
+  ::chmod((folder + "/" + kJob + "/engine.log").c_str(), 0600);
+}
+
+int removalScenario(const std::string& scratch, const std::string& disk) {
+  std::ofstream results(scratch + "/results");
+  auto note = [&](const std::string& key, const std::string& value) { results << key << '\t' << value << '\n' << std::flush; };
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 90;
+  if (::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=256m") != 0) return 91;
+  if (::mount("tmpfs", "/var/tmp", "tmpfs", 0, "mode=1777,size=16m") != 0) return 92;
+  if (::mount("tmpfs", "/var/lib", "tmpfs", 0, "mode=0755,size=16m") != 0) return 92;
+
+  TestBundle bundle("/run/reelkeep");
+  bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_HELPER_PROBE, "/bin/true");
+  const std::string preflights = "/run/preflight-args";
+  const std::string gate = "/run/catalog-gate";
+  bundle.installEngineStandIn(DOVRIN_ENGINE_STANDIN, DOVRIN_ENGINE_PROGRAM,
+                              "physical-device-preflight\targs\t" + preflights +
+                                  "\nphysical-device-preflight\tpreflight-of\t" + disk + "\ncatalog-files\twait-for\t" +
+                                  gate + "\ncatalog-files\texit\t1\n");
+  const std::string log = scratch + "/helper.log";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, kSocket);
+  helper_test::makeFolder("/run/dovrin", 0755);
+  if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 94;
+  ::chmod(kSocket, 0666);
+  if (::listen(listener, 16) != 0) return 95;
+  Started helper{spawn({bundle.helper()}, 0, {-1, "", log, listener})};
+  const std::string app = bundle.application();
+  auto probe = [&](uid_t uid, const std::string& name, const std::vector<std::string>& arguments) {
+    return lastLine(runProbe(app, uid, scratch, name, arguments).output);
+  };
+  const std::string release = "{\"identity\":\"" + kLoopIdentity + "\",\"expectedSizeBytes\":" +
+                              std::to_string(16ull << 20) + "}";
+  const std::string catalogStart =
+      helper_protocol::HelperJSON::encode(
+          helper_protocol::HelperFileCatalogStartRequest::make(kLoopIdentity, 16ull << 20, 512, true, false))
+          .value();
+
+  // Another user's catalog runs until the gate opens.
+  const std::string started = probe(kSecondUid, "catalog", {"start_file_catalog", catalogStart});
+  note("catalog", started);
+  auto catalog = helper_protocol::HelperJSON::decode<helper_protocol::HelperFileCatalogStatusResponse>(started);
+  if (!catalog.ok()) return 96;
+  ::unlink(preflights.c_str());
+  note("busy_release", probe(kProbeUid, "busy-release", {"release_source", release}));
+  note("busy_preflight", helper_test::exists(preflights) ? "ran" : "none");
+  note("busy_removal", probe(kProbeUid, "busy-removal", {"remove_stored_data"}));
+  std::this_thread::sleep_for(1500ms);
+  note("alive_after_busy_removal", ::kill(helper.pid, 0) == 0 ? "yes" : "no");
+  TestBundle::writeText(gate, "");
+  const std::string status = "{\"schemaVersion\":1,\"catalogId\":\"" + catalog.value().catalogId + "\"}";
+  for (int i = 0; i < 500; ++i) {
+    if (probe(kSecondUid, "catalog-status", {"file_catalog_status", status}).find("\"running\"") == std::string::npos)
+      break;
+    std::this_thread::sleep_for(20ms);
+  }
+  note("release", probe(kProbeUid, "release", {"release_source", release}));
+
+  // Both users' data under every root; the probe user's carve folder is a link to the other's.
+  const auto& bases = helper_protocol::HelperStoredData::bases;
+  for (const auto base : bases) {
+    const std::string root(base);
+    if (!helper_test::exists(root)) {
+      std::filesystem::create_directories(root);
+      ::chmod(root.c_str(), 0755);
+    }
+    storeFor(root, kSecondUid);
+    if (base != bases.back()) storeFor(root, kProbeUid);
+  }
+  helper_test::makeLink(std::string(bases.back()) + "/" + std::to_string(kSecondUid),
+                        std::string(bases.back()) + "/" + std::to_string(kProbeUid));
+
+  // The removal and, on the same connection, a start right after its reply.
+  const Run removal = runProbe(app, kProbeUid, scratch, "removal", {"remove_stored_data", "start_file_catalog", catalogStart});
+  const bool aliveAfterReply = ::kill(helper.pid, 0) == 0;
+  note("removal", removal.output.substr(0, removal.output.find('\n')));
+  note("start_after_removal", lastLine(removal.output));
+  note("alive_after_reply", aliveAfterReply ? "yes" : "no");
+  const auto replied = std::chrono::steady_clock::now();
+  note("helper_exit", std::to_string(waitFor(helper.pid)));
+  note("ended_after_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - replied)
+                                            .count()));
+  helper.pid = -1;
+  for (const auto base : bases) {
+    const std::string root(base);
+    note("left", root + "/" + std::to_string(kProbeUid) + " " +
+                     (helper_test::exists(root + "/" + std::to_string(kProbeUid)) ? "present" : "gone"));
+    note("kept", root + " " +
+                     (helper_test::exists(root + "/" + std::to_string(kSecondUid) + "/" + kJob + "/engine.log") ? "yes"
+                                                                                                              : "no"));
+  }
+
+  // What systemd does on the next connection: a fresh helper on the same socket.
+  Started fresh{spawn({bundle.helper()}, 0, {-1, "", log, listener})};
+  ::close(listener);
+  note("fresh_pid", std::to_string(fresh.pid));
+  note("fresh_status", probe(kProbeUid, "fresh", {"status"}));
+  return 0;
+}
+
+TEST(HelperProgram, LetsGoOfADiskAndOfAUsersStoredDataThenEnds) {
+  if (!helper_test::isRoot()) GTEST_SKIP() << "the helper runs as root in a mount namespace: run as root";
+  std::string why;
+  auto loop = helper_test::PartitionedLoop::make(why);
+  if (!loop) GTEST_SKIP() << why;
+  test_support::ScratchDir scratch;
+  ::chmod(scratch.path().c_str(), 0755);
+  const std::string disk = loop->disk();
+  const auto findings = runScenario(scratch, [&](const std::string& folder) { return removalScenario(folder, disk); });
+  if (findings.code == 90) GTEST_SKIP() << "this machine gives no mount namespace of its own";
+  ASSERT_EQ(findings.code, 0) << "scenario step failed; helper log:\n" << read_file(scratch.file("helper.log"));
+  auto value = [&](const std::string& key) { return findings.value(key); };
+  namespace json = helper_protocol::HelperJSON;
+  using helper_protocol::HelperSourceReleaseResponse;
+  using helper_protocol::HelperStoredDataRemovalResponse;
+  EXPECT_EQ(json::decode<helper_protocol::HelperFileCatalogStatusResponse>(value("catalog")).value().state, "running");
+  EXPECT_EQ(json::decode<HelperSourceReleaseResponse>(value("busy_release")).value(),
+            HelperSourceReleaseResponse::make(kLoopIdentity, std::nullopt, false, "source_busy"));
+  EXPECT_EQ(value("busy_preflight"), "none");
+  EXPECT_EQ(json::decode<HelperStoredDataRemovalResponse>(value("busy_removal")).value(),
+            HelperStoredDataRemovalResponse::workInProgress());
+  EXPECT_EQ(value("alive_after_busy_removal"), "yes");
+  EXPECT_EQ(json::decode<HelperSourceReleaseResponse>(value("release")).value(),
+            HelperSourceReleaseResponse::make(kLoopIdentity, loop->disk(), true, std::nullopt));
+
+  const std::string linked = std::string(helper_protocol::HelperStoredData::bases.back()) + "/" + std::to_string(kProbeUid);
+  const auto removal = json::decode<HelperStoredDataRemovalResponse>(value("removal"));
+  ASSERT_TRUE(removal.ok()) << value("removal");
+  EXPECT_EQ(removal.value().errorCode, "storage_refused");
+  EXPECT_FALSE(removal.value().removed);
+  EXPECT_EQ(removal.value().leftBehind, std::vector<std::string>{linked});
+  EXPECT_EQ(removal.value().freedBytes, 5u * std::string("kept for the user").size());
+  EXPECT_EQ(removal.value().releasedSources, 0);
+  const auto refused = json::decode<helper_protocol::HelperFileCatalogStatusResponse>(value("start_after_removal"));
+  ASSERT_TRUE(refused.ok()) << value("start_after_removal");
+  EXPECT_EQ(refused.value(), helper_protocol::HelperFileCatalogStatusResponse::refusedStart(kLoopIdentity, "scan_start_refused"));
+  EXPECT_EQ(value("alive_after_reply"), "yes");
+  EXPECT_EQ(value("helper_exit"), "0");
+  std::cout << "the helper ended " << value("ended_after_ms") << " ms after the probe had its replies\n";
+  for (const auto& left : findings.values("left"))
+    EXPECT_EQ(left.substr(left.rfind(' ') + 1), left.rfind(linked, 0) == 0 ? "present" : "gone") << left;
+  for (const auto& kept : findings.values("kept")) EXPECT_EQ(kept.substr(kept.rfind(' ') + 1), "yes") << kept;
+
+  const auto fresh = decodeStatus(value("fresh_status"));
+  EXPECT_EQ(std::to_string(fresh.effectiveUserId), "0");
+  EXPECT_EQ(fresh.callerUserId, kProbeUid);
+  const std::string log = read_file(scratch.file("helper.log"));
+  EXPECT_NE(log.find("<5>privileged-helper: Removed stored data: 5 locations, 1 refused"), std::string::npos) << log;
+  EXPECT_NE(log.find("<6>privileged-helper: Source release requested identity=" + kLoopIdentity + " released=true"),
+            std::string::npos)
+      << log;
 }
 
 TEST(HelperUnits, PassSystemdVerification) {

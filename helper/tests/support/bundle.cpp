@@ -53,6 +53,21 @@ std::unique_ptr<TestBundle> TestBundle::underRun() {
   return std::unique_ptr<TestBundle>(new TestBundle(name, true));
 }
 
+std::unique_ptr<TestBundle> TestBundle::withStandInEngine(const std::string& standIn, const std::string& realEngine,
+                                                          const std::string& scenario) {
+  auto bundle = underRun();
+  const std::string application = bundle->parent_ + "/application-bytes";
+  writeText(application, "application bytes");
+  bundle->install(application, application, application);
+  bundle->installEngineStandIn(standIn, realEngine, scenario);
+  return bundle;
+}
+
+void TestBundle::admitApplication(platform::TestPeerProcesses& peers) const {
+  peers.executablePathText = application();
+  peers.executableFile = application();
+}
+
 void TestBundle::copyProgram(const std::string& from, const std::string& to) {
   std::error_code error;
   fs::remove(to, error);

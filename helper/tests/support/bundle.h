@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/peer_process.h"
+
 namespace helper_test {
 
 class TestBundle {
@@ -18,6 +20,12 @@ class TestBundle {
 
   // A bundle in a fresh folder /run/dovrin-test-XXXXXX, removed with the object.
   static std::unique_ptr<TestBundle> underRun();
+  // The same, filled: an application of a few bytes of its own (also standing as the helper),
+  // and the engine stand-in `standIn` playing `scenario` with `realEngine` beside it.
+  static std::unique_ptr<TestBundle> withStandInEngine(const std::string& standIn, const std::string& realEngine,
+                                                       const std::string& scenario);
+  // Makes `peers` show the bundle's application as every caller's executable.
+  void admitApplication(platform::TestPeerProcesses& peers) const;
 
   std::string contents;
   std::string helper() const { return contents + "/Library/LaunchServices/DovrinPrivilegedHelper"; }
