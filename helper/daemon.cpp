@@ -16,7 +16,7 @@
 #include "helper-protocol/frames.h"
 #include "helper-protocol/installation.h"
 #include "helper-protocol/storage_paths.h"
-#include "helper/extraction_storage.h"
+#include "helper/physical_extraction.h"
 #include "helper/sleep_guard.h"
 #include "helper/source_protection_service.h"
 #include "helper/staged_storage.h"
@@ -240,14 +240,11 @@ void Server::exchanges(int fd, HelperConnectionService& service) {
   }
 }
 
-void startupSweep(platform::Logger& logger, const std::string& extractions, const std::string& fileExtractions) {
-  {
-    // No extraction runs yet in this process: every folder that still counts as active
-    // belonged to the process before.
-    ExtractionStorage storage(ExtractionStorage::Settings{extractions, 0, [] { return Date::clock::now(); }, &logger});
-    storage.sweepStorageLocked(
-        std::nullopt, [] { return std::set<std::string, std::less<>>{}; }, [](const std::string&) {});
-  }
+void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extractions,
+                  const std::string& fileExtractions) {
+  // Through the coordinator, under its storage lock and with its active jobs kept: connections
+  // are served from the first moment, so an extraction may already have started.
+  extractions.sweepStorage(std::nullopt);
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
@@ -293,7 +290,7 @@ int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   context.protection = &SourceProtectionService::shared();
   context.protection->start(&protectionEvents);
   Supervisor::shared().after(std::chrono::seconds(5), [&logger] {
-    startupSweep(logger, std::string(helper_protocol::HelperStoredData::temporaryBases[1]),
+    startupSweep(logger, *PhysicalExtractionCoordinator::shared(),
                  std::string(helper_protocol::HelperStoredData::temporaryBases[3]));
   });
   Server server(context, listener.value().socket.get());

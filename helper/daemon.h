@@ -98,9 +98,11 @@ class Server {
 };
 
 // The one-time sweep of result storage an earlier helper process left behind: every owner's
-// stale physical extraction folders, then file-extraction folders older than 86,400 s or empty
-// and older than 60 s (logged when any went). `extractions` and `fileExtractions` are the roots.
-void startupSweep(platform::Logger& logger, const std::string& extractions, const std::string& fileExtractions);
+// stale physical extraction folders (through `extractions`, whose running jobs keep theirs),
+// then file-extraction folders older than 86,400 s or empty and older than 60 s (logged when
+// any went). `fileExtractions` is their root.
+void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extractions,
+                  const std::string& fileExtractions);
 
 // The program: umask 077, the own digest, the root check (exit 77), the listener (exit 1 when
 // another helper runs or it cannot be had), "Privileged helper first light", the source

@@ -36,7 +36,11 @@ TEST(StartupSweep, RemovesStaleExtractionAndFileExtractionFolders) {
   std::ofstream(fresh + "/clip.mov") << "x";
 
   platform::RecordingLogger logger;
-  startupSweep(logger, extractions, files);
+  PhysicalExtractionSettings settings;
+  settings.extractionsBase = extractions;
+  settings.logger = &logger;
+  PhysicalExtractionCoordinator coordinator(settings);
+  startupSweep(logger, coordinator, files);
   EXPECT_FALSE(helper_test::exists(unreleased));
   EXPECT_FALSE(helper_test::exists(old));
   EXPECT_TRUE(helper_test::exists(fresh));
@@ -44,7 +48,7 @@ TEST(StartupSweep, RemovesStaleExtractionAndFileExtractionFolders) {
 
   // With nothing left to remove, nothing is said.
   platform::RecordingLogger quiet;
-  startupSweep(quiet, extractions, files);
+  startupSweep(quiet, coordinator, files);
   EXPECT_TRUE(quiet.messages().empty());
 }
 
