@@ -156,14 +156,14 @@ int main(int argc, char** argv) {
   }
 
   // Best of many short rounds of each, taken in turn, so that the stalls of a shared machine
-  // fall on all of them alike and none decides. Beside the moov reads, the least any check of
-  // these files can read: the first 512 bytes (where the top-level atoms start) and the moov,
-  // two reads per file, printed as the floor the system calls set.
-  constexpr int kRounds = 15;
-  double t_moov = 1e9, t_floor = 1e9, t_pass = 1e9;
+  // fall on all of them alike and none decides; a round of each lasts about a millisecond. The
+  // timed passes read the card itself, as the moov reads do; the reads are counted, and the
+  // peak taken, in a pass of their own. Beside the moov reads, the least any check of these
+  // files can read: the first 512 bytes (where the top-level atoms start) and the moov, two
+  // reads per file, printed as the floor the system calls set.
+  constexpr int kRounds = 60;
+  double t_moov = 1e9, t_floor = 1e9, t_pass = 1e9, t_plain = 1e9;
   Bytes index(moov.size), head(512);
-  CountingSource counted(card);
-  uint64_t peak = 0;
   bool all_complete = true;
   for (int round = 0; round < kRounds; ++round) {
     auto start = Clock::now();
@@ -180,27 +180,31 @@ int main(int argc, char** argv) {
 
     std::vector<file_catalog::CatalogedFile> files = whole;
     std::vector<std::string> limits;
-    counted.bytes = counted.reads = 0;
-    bench_support::reset_peak_resident();
     start = Clock::now();
-    file_catalog::check_recordings_within(counted, files, limits);
+    file_catalog::check_recordings_within(card, files, limits);
     t_pass = std::min(t_pass, seconds_since(start));
-    peak = std::max(peak, bench_support::status_bytes("VmHWM"));
     for (const auto& f : files)
       all_complete = all_complete && f.recording_check &&
                      f.recording_check->state == file_catalog::RecordingState::complete;
-  }
-  const uint64_t healthy_bytes = movie.size() * count;
-  // The same pass with no reference kept: what the checks themselves cost, without the one-off
-  // reading of the first recording's picture track and the spacing of its pictures.
-  double t_plain = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
-    std::vector<file_catalog::CatalogedFile> files = whole;
-    std::vector<std::string> limits;
-    const auto start = Clock::now();
+
+    // The same pass with no reference kept: what the checks themselves cost, without the
+    // reading of a picture track that a damaged recording would wait for.
+    files = whole;
+    limits.clear();
+    start = Clock::now();
     file_catalog::check_recordings_within(card, files, limits, {.references = 0});
     t_plain = std::min(t_plain, seconds_since(start));
   }
+  CountingSource counted(card);
+  uint64_t peak = 0;
+  {
+    std::vector<file_catalog::CatalogedFile> files = whole;
+    std::vector<std::string> limits;
+    bench_support::reset_peak_resident();
+    file_catalog::check_recordings_within(counted, files, limits);
+    peak = bench_support::status_bytes("VmHWM");
+  }
+  const uint64_t healthy_bytes = movie.size() * count;
 
   std::vector<std::string> limits;
   CountingSource counted_all(card);
@@ -217,9 +221,14 @@ int main(int argc, char** argv) {
   std::printf("recordings: %llu whole of %llu bytes (moov %llu bytes), %llu cut\n",
               static_cast<unsigned long long>(count), static_cast<unsigned long long>(movie.size()),
               static_cast<unsigned long long>(moov.size), static_cast<unsigned long long>(kDamaged));
+  const double per_file = 1e6 / static_cast<double>(count);
   std::printf("moov reads: %.4f s; check pass: %.4f s; ratio %.2f (limit %.2f)\n", t_moov, t_pass, ratio, kRatioLimit);
   std::printf("check pass without a reference kept: %.4f s; ratio %.2f\n", t_plain, t_plain / t_moov);
   std::printf("head and moov reads (two per file): %.4f s; ratio %.2f\n", t_floor, t_floor / t_moov);
+  std::printf("per file: moov read %.2f us, head and moov reads %.2f us, check pass %.2f us, of which beyond "
+              "the two reads %.2f us (the target leaves %.2f us)\n",
+              t_moov * per_file, t_floor * per_file, t_pass * per_file, (t_pass - t_floor) * per_file,
+              (kRatioLimit * t_moov - t_floor) * per_file);
   std::printf("check reads: %llu bytes in %llu reads, %.4f %% of %llu (limit %.2f %%)\n",
               static_cast<unsigned long long>(counted.bytes), static_cast<unsigned long long>(counted.reads),
               share * 100, static_cast<unsigned long long>(healthy_bytes), kReadShareLimit * 100);

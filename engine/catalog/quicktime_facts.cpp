@@ -97,6 +97,8 @@ void table_facts_of(const sample_table::SampleTableReport& report, uint64_t file
 
 bool FlatIndex::walk(const BlockReads& view, uint64_t max_depth, uint64_t max_atoms) {
   atoms_.clear();
+  mdats_.clear();
+  traks_.clear();
   max_depth_ = std::min(max_depth, container::kMaxSupportedDepth);
   // The flat list numbers its atoms in 32 bits; no parse may hold more anyway.
   max_atoms_ = std::min<uint64_t>(max_atoms, UINT32_MAX);
@@ -120,51 +122,62 @@ bool FlatIndex::region(const BlockReads& view, uint64_t start, uint64_t end, uin
       if (!view.read_exact_at(p, std::span<uint8_t>(header, 8)).ok()) return false;
       h = header;
     }
-    Flat atom;
-    atom.offset = p;
-    atom.depth = depth;
-    std::memcpy(atom.type.data(), h + 4, 4);
+    FourCC type;
+    std::memcpy(type.data(), h + 4, 4);
     const uint32_t s = be32_at(h);
+    uint64_t size = s;
+    uint8_t header_size = 8;
+    AtomStatus status = AtomStatus::complete;
     if (s == 0) {
-      atom.declared_size = r;
-      atom.status = AtomStatus::extends_to_region_end;
+      size = r;
+      status = AtomStatus::extends_to_region_end;
     } else if (s == 1) {
       if (r < 16 || !view.read_exact_at(p + 8, std::span<uint8_t>(header + 8, 8)).ok()) return false;
-      atom.declared_size = bounded::be64(std::span<const uint8_t>(header, 16), 8);
-      if (atom.declared_size < 16) return false;
-      atom.header_size = 16;
+      size = bounded::be64(std::span<const uint8_t>(header, 16), 8);
+      if (size < 16) return false;
+      header_size = 16;
     } else if (s < 8) {
       return false;
-    } else {
-      atom.declared_size = s;
     }
     // An end past the region is a truncation, which the parser reports.
-    if (atom.declared_size > r) return false;
-    atom.observed_size = atom.declared_size;
+    if (size > r) return false;
 
+    // Written in place: the list is the walk's one store of atoms.
     const size_t index = atoms_.size();
-    atoms_.push_back(atom);
+    Flat& atom = atoms_.emplace_back();
+    atom.offset = p;
+    atom.declared_size = size;
+    atom.observed_size = size;
+    atom.header_size = header_size;
+    atom.depth = depth;
+    atom.status = status;
+    atom.type = type;
+    if (depth == 0) top_ = index;
+    if (is(type, "mvex") || is(type, "moof")) atoms_[top_].holds_fragments = true;
+    if (is(type, "mdat")) mdats_.push_back(index);
+    if (is(type, "trak")) traks_.push_back(index);
     if (depth < max_depth_) {
-      std::optional<uint64_t> prefix = container::child_prefix(atom.type);
-      const uint64_t payload = atom.observed_size - atom.header_size;
-      if (is(atom.type, "meta")) {
+      std::optional<uint64_t> prefix;
+      const uint64_t payload = size - header_size;
+      if (is(type, "meta")) {
         prefix = 4;
         if (payload >= 8) {
           uint8_t head[8];
-          if (!view.read_exact_at(p + atom.header_size, std::span<uint8_t>(head, 8)).ok()) return false;
+          if (!view.read_exact_at(p + header_size, std::span<uint8_t>(head, 8)).ok()) return false;
           if (container::meta_payload_starts_with_child(std::span<const uint8_t, 8>(head, 8), payload)) prefix = 0;
         }
+      } else {
+        prefix = container::child_prefix(type);
       }
       if (prefix) {
         if (*prefix > payload) return false;
-        if (!region(view, p + atom.header_size + *prefix, p + atom.observed_size, depth + 1)) return false;
+        if (!region(view, p + header_size + *prefix, p + size, depth + 1)) return false;
       }
     }
     atoms_[index].end = static_cast<uint32_t>(atoms_.size());
 
-    const uint64_t advance = atom.observed_size;
-    if (advance >= r) break;
-    p += advance;
+    if (size >= r) break;
+    p += size;
   }
   return true;
 }
@@ -173,9 +186,7 @@ void FlatIndex::top_atoms(std::vector<TopAtom>& atoms) const {
   atoms.clear();
   for (size_t k = 0; k < atoms_.size(); k = atoms_[k].end) {
     const Flat& a = atoms_[k];
-    const bool fragments = std::any_of(atoms_.begin() + static_cast<ptrdiff_t>(k), atoms_.begin() + a.end,
-                                       [](const Flat& f) { return is(f.type, "mvex") || is(f.type, "moof"); });
-    atoms.push_back({a.offset, a.observed_size, a.header_size, a.status, a.type, fragments});
+    atoms.push_back({a.offset, a.observed_size, a.header_size, a.status, a.type, a.holds_fragments});
   }
 }
 
@@ -206,95 +217,127 @@ void FlatIndex::trim() {
 
 // --- The tables: the sample-table parser's reading of one track, for sums and bounds.
 
-std::optional<size_t> FlatIndex::find(size_t within, const char (&type)[5]) const {
-  for (size_t k = within + 1; k < atoms_[within].end; ++k)
-    if (is(atoms_[k].type, type)) return k;
-  return std::nullopt;
-}
-
-std::optional<size_t> FlatIndex::child(size_t parent, const char (&type)[5]) const {
-  for (size_t k = parent + 1; k < atoms_[parent].end; k = atoms_[k].end)
-    if (is(atoms_[k].type, type)) return k;
-  return std::nullopt;
-}
-
 bool FlatIndex::in_media(uint64_t begin, uint64_t end) const {
   auto after = std::upper_bound(media_starts_.begin(), media_starts_.end(), begin);
   if (after == media_starts_.begin()) return false;
   return media_ends_[static_cast<size_t>(after - media_starts_.begin()) - 1] >= end;
 }
 
+// The bytes of one track. When the block already holds the whole track, as it does for an
+// index read in one piece, every field and table is used where it lies and nothing more is
+// read, so no pointer handed out can go stale; otherwise each read goes to the view as asked.
+struct FlatIndex::TrackBytes {
+  const BlockReads& view;
+  bool in_block = false;
+
+  // `n` bytes at `offset` (inside the track), through `scratch` of at least `n` bytes.
+  const uint8_t* fields(uint64_t offset, size_t n, uint8_t* scratch) const {
+    if (in_block) return view.holding(offset, n);
+    return view.read_exact_at(offset, std::span<uint8_t>(scratch, n)).ok() ? scratch : nullptr;
+  }
+  // `n` bytes at `offset` (inside the track), read whole into `into` when not held.
+  const uint8_t* entries(uint64_t offset, size_t n, std::vector<uint8_t>& into) const {
+    if (in_block) return view.holding(offset, n);
+    into.resize(n);
+    return view.read_exact_at(offset, into).ok() ? into.data() : nullptr;
+  }
+};
+
 // A full-box table: version 0, a 32-bit entry count at most `max_samples`, and `skip` more
-// header bytes, then `count` entries of `width` bytes inside the payload, read whole into `bytes`.
-bool FlatIndex::table(const source::ReadAt& view, size_t atom, size_t width, size_t skip, uint64_t max_samples,
-                      std::vector<uint8_t>& bytes, uint64_t& count) {
+// header bytes, then `count` entries of `width` bytes inside the payload, read whole. Returns
+// the entries (anything but nullptr when there are none), or nullptr when refused or unread.
+const uint8_t* FlatIndex::table(const TrackBytes& bytes, size_t atom, size_t width, size_t skip,
+                                uint64_t max_samples, std::vector<uint8_t>& into, uint64_t& count) {
+  static constexpr uint8_t kNone = 0;
   const Flat& a = atoms_[atom];
   const uint64_t start = a.offset + a.header_size;
   const uint64_t payload = a.observed_size - a.header_size;
   const uint64_t head_bytes = 8 + skip;
-  if (payload < head_bytes) return false;
-  uint8_t head[12];
-  if (!view.read_exact_at(start, std::span<uint8_t>(head, head_bytes)).ok() || head[0] != 0) return false;
-  count = bounded::be32(std::span<const uint8_t>(head, head_bytes), head_bytes - 4);
-  if (count > max_samples || width * count > payload - head_bytes) return false;
-  bytes.resize(static_cast<size_t>(width * count));
-  return count == 0 || view.read_exact_at(start + head_bytes, bytes).ok();
+  if (payload < head_bytes) return nullptr;
+  uint8_t scratch[12];
+  const uint8_t* head = bytes.fields(start, static_cast<size_t>(head_bytes), scratch);
+  if (!head || head[0] != 0) return nullptr;
+  count = be32_at(head + head_bytes - 4);
+  if (count > max_samples || width * count > payload - head_bytes) return nullptr;
+  if (count == 0) return &kNone;
+  return bytes.entries(start + head_bytes, static_cast<size_t>(width * count), into);
 }
 
-bool FlatIndex::track(const source::ReadAt& view, size_t trak, uint64_t max_samples, TrackFacts& facts) {
+bool FlatIndex::track(const TrackBytes& bytes, size_t trak, uint64_t max_samples, TrackFacts& facts) {
   const auto payload_of = [&](size_t k) { return atoms_[k].offset + atoms_[k].header_size; };
   const auto payload_size = [&](size_t k) { return atoms_[k].observed_size - atoms_[k].header_size; };
 
+  // The first of each wanted type below the trak, in the parser's depth-first order, and the
+  // tables among the direct children of its stbl.
+  std::optional<size_t> hdlr, stsd, stbl, mdhd;
+  for (size_t k = trak + 1; k < atoms_[trak].end; ++k) {
+    const FourCC& type = atoms_[k].type;
+    if (!hdlr && is(type, "hdlr")) hdlr = k;
+    else if (!stsd && is(type, "stsd")) stsd = k;
+    else if (!stbl && is(type, "stbl")) stbl = k;
+    else if (!mdhd && is(type, "mdhd")) mdhd = k;
+  }
   FourCC handler{};
   bool has_handler = false;
-  if (auto hdlr = find(trak, "hdlr"); hdlr && payload_size(*hdlr) >= 12) {
-    if (!view.read_exact_at(payload_of(*hdlr) + 8, handler).ok()) return false;
+  if (hdlr && payload_size(*hdlr) >= 12) {
+    uint8_t scratch[4];
+    const uint8_t* b = bytes.fields(payload_of(*hdlr) + 8, 4, scratch);
+    if (!b) return false;
+    std::memcpy(handler.data(), b, 4);
     has_handler = true;
   }
   facts.video = has_handler && is(handler, "vide");
   const bool sound = has_handler && is(handler, "soun");
   facts.main = facts.video || sound;
-  const auto stsd = find(trak, "stsd");
   if (facts.video && stsd)
     for (size_t k = *stsd + 1; k < atoms_[*stsd].end; k = atoms_[k].end)
       for (std::string_view braw : sample_table::kBrawSampleEntries)
         if (std::memcmp(atoms_[k].type.data(), braw.data(), 4) == 0) facts.braw = true;
 
-  const auto stbl = find(trak, "stbl");
   if (!stbl) return false;
-  const auto stts = child(*stbl, "stts"), stsz = child(*stbl, "stsz"), stsc = child(*stbl, "stsc");
-  const auto stco = child(*stbl, "stco"), co64 = child(*stbl, "co64");
+  std::optional<size_t> stts, stsz, stsc, stco, co64;
+  for (size_t k = *stbl + 1; k < atoms_[*stbl].end; k = atoms_[k].end) {
+    const FourCC& type = atoms_[k].type;
+    if (!stts && is(type, "stts")) stts = k;
+    else if (!stsz && is(type, "stsz")) stsz = k;
+    else if (!stsc && is(type, "stsc")) stsc = k;
+    else if (!stco && is(type, "stco")) stco = k;
+    else if (!co64 && is(type, "co64")) co64 = k;
+  }
 
-  if (auto mdhd = find(trak, "mdhd")) {
-    uint8_t bytes[32];
+  if (mdhd) {
+    uint8_t scratch[32];
     const uint64_t size = payload_size(*mdhd);
-    if (size < 4 || !view.read_exact_at(payload_of(*mdhd), std::span<uint8_t>(bytes, 4)).ok()) return false;
-    const size_t need = bytes[0] == 0 ? 20 : bytes[0] == 1 ? 32 : 0;
-    if (need == 0 || size < need || !view.read_exact_at(payload_of(*mdhd), std::span<uint8_t>(bytes, need)).ok())
-      return false;
-    const std::span<const uint8_t> b(bytes, need);
-    const uint32_t timescale = bounded::be32(b, need == 20 ? 12 : 20);
-    const uint64_t duration = need == 20 ? bounded::be32(b, 16) : bounded::be64(b, 24);
+    if (size < 4) return false;
+    const uint8_t* version = bytes.fields(payload_of(*mdhd), 4, scratch);
+    if (!version) return false;
+    const size_t need = version[0] == 0 ? 20 : version[0] == 1 ? 32 : 0;
+    if (need == 0 || size < need) return false;
+    const uint8_t* b = bytes.fields(payload_of(*mdhd), need, scratch);
+    if (!b) return false;
+    const uint32_t timescale = be32_at(b + (need == 20 ? 12 : 20));
+    const uint64_t duration = need == 20 ? be32_at(b + 16) : uint64_t{be32_at(b + 24)} << 32 | be32_at(b + 28);
     if (timescale != 0) facts.duration_seconds = static_cast<double>(duration) / timescale;
   }
   if (stts) {
     // Not used by the verdict, but a table the parser refuses fails its track.
     uint64_t runs = 0;
-    if (!table(view, *stts, 8, 0, max_samples, sizes_, runs)) return false;
+    const uint8_t* entries = table(bytes, *stts, 8, 0, max_samples, sizes_, runs);
+    if (!entries) return false;
     uint64_t duration = 0;
     for (uint64_t k = 0; k < runs; ++k) {
-      const uint32_t count = bounded::be32(sizes_, static_cast<size_t>(8 * k));
-      const uint32_t delta = bounded::be32(sizes_, static_cast<size_t>(8 * k + 4));
+      const uint32_t count = be32_at(entries + 8 * k);
+      const uint32_t delta = be32_at(entries + 8 * k + 4);
       if (count == 0 || delta == 0 || __builtin_add_overflow(duration, uint64_t{count} * delta, &duration))
         return false;
     }
   }
-  if (!stsz) return false;
-  uint8_t stsz_head[12];
-  if (payload_size(*stsz) < 12 || !view.read_exact_at(payload_of(*stsz), stsz_head).ok() || stsz_head[0] != 0)
-    return false;
-  const uint32_t default_size = bounded::be32(stsz_head, 4);
-  const uint32_t declared = bounded::be32(stsz_head, 8);
+  if (!stsz || payload_size(*stsz) < 12) return false;
+  uint8_t stsz_scratch[12];
+  const uint8_t* stsz_head = bytes.fields(payload_of(*stsz), 12, stsz_scratch);
+  if (!stsz_head || stsz_head[0] != 0) return false;
+  const uint32_t default_size = be32_at(stsz_head + 4);
+  const uint32_t declared = be32_at(stsz_head + 8);
   facts.declared_samples = declared;
 
   // A sound track's samples are sized by its sample entry's frame, as the parser takes them.
@@ -304,59 +347,61 @@ bool FlatIndex::track(const source::ReadAt& view, size_t trak, uint64_t max_samp
     const uint64_t size = payload_size(entry);
     if (size >= 28) {
       const bool v1_room = size >= 44;
-      uint8_t bytes[44];
-      const std::span<uint8_t> b(bytes, v1_room ? 44 : 28);
-      if (!view.read_exact_at(payload_of(entry), b).ok()) return false;
-      const uint16_t version = bounded::be16(b, 8);
-      const uint16_t channels = bounded::be16(b, 16);
+      uint8_t scratch[44];
+      const uint8_t* b = bytes.fields(payload_of(entry), v1_room ? 44 : 28, scratch);
+      if (!b) return false;
+      const auto be16_at = [&](size_t at) { return static_cast<uint16_t>(b[at] << 8 | b[at + 1]); };
+      const uint16_t version = be16_at(8);
+      const uint16_t channels = be16_at(16);
       const bool v1_fields = version == 1 && v1_room;
-      uint32_t bytes_per_frame = v1_fields ? bounded::be32(b, 36) : 0;
-      if (!v1_fields) bytes_per_frame = static_cast<uint32_t>((bounded::be16(b, 18) + 7) / 8) * channels;
+      uint32_t bytes_per_frame = v1_fields ? be32_at(b + 36) : 0;
+      if (!v1_fields) bytes_per_frame = static_cast<uint32_t>((be16_at(18) + 7) / 8) * channels;
       if (bytes_per_frame != 0) constant_size = bytes_per_frame;
     }
   }
 
   if (!stsc || (!stco && !co64) || (stco && co64)) return false;
   uint64_t size_count = 0;
+  const uint8_t* sizes = nullptr;
   if (facts.braw) {
     if (default_size != 0) {
       if (declared > max_samples) return false;
       size_count = declared;
-    } else if (!table(view, *stsz, 4, 4, max_samples, sizes_, size_count)) {
+    } else if (!(sizes = table(bytes, *stsz, 4, 4, max_samples, sizes_, size_count))) {
       return false;
     }
   }
   uint64_t stsc_count = 0, chunk_count = 0;
-  if (!table(view, *stsc, 12, 0, max_samples, stsc_, stsc_count)) return false;
+  const uint8_t* stsc_entries = table(bytes, *stsc, 12, 0, max_samples, stsc_, stsc_count);
+  if (!stsc_entries) return false;
   const size_t width = co64 ? 8 : 4;
-  if (!table(view, co64 ? *co64 : *stco, width, 0, max_samples, offsets_, chunk_count)) return false;
+  const uint8_t* offsets = table(bytes, co64 ? *co64 : *stco, width, 0, max_samples, offsets_, chunk_count);
+  if (!offsets) return false;
   if (declared == 0 || chunk_count == 0 || stsc_count == 0) return true;
 
-  // The tables were read whole for their counts, so every entry below lies inside its buffer.
-  const auto first_chunk = [&](uint64_t e) { return be32_at(stsc_.data() + 12 * e); };
+  // The tables were read whole for their counts, so every entry below lies inside them.
+  const auto first_chunk = [&](uint64_t e) { return be32_at(stsc_entries + 12 * e); };
   if (first_chunk(0) != 1) return false;
   for (uint64_t e = 0; e < stsc_count; ++e) {
     if (e > 0 && first_chunk(e) <= first_chunk(e - 1)) return false;
-    if (bounded::be32(stsc_, static_cast<size_t>(12 * e + 4)) == 0 ||
-        bounded::be32(stsc_, static_cast<size_t>(12 * e + 8)) == 0)
-      return false;
+    if (be32_at(stsc_entries + 12 * e + 4) == 0 || be32_at(stsc_entries + 12 * e + 8) == 0) return false;
   }
 
   // Samples to chunks, a chunk's samples at once, as the parser maps them.
   const uint64_t samples = facts.braw ? size_count : declared;
   const bool sizes_known = facts.braw || constant_size != 0;
-  const uint64_t file_length = view.len();
+  const uint64_t file_length = bytes.view.len();
   uint64_t i = 0, e = 0;
   for (uint64_t k = 0; k < chunk_count; ++k) {
     while (e + 1 < stsc_count && first_chunk(e + 1) <= k + 1) ++e;
-    const uint32_t per_chunk = be32_at(stsc_.data() + 12 * e + 4);
+    const uint32_t per_chunk = be32_at(stsc_entries + 12 * e + 4);
     const uint64_t count = std::min<uint64_t>(per_chunk, samples - i);
-    const uint64_t offset = width == 8 ? uint64_t{be32_at(offsets_.data() + 8 * k)} << 32 | be32_at(offsets_.data() + 8 * k + 4)
-                                       : be32_at(offsets_.data() + 4 * k);
+    const uint64_t offset = width == 8 ? uint64_t{be32_at(offsets + 8 * k)} << 32 | be32_at(offsets + 8 * k + 4)
+                                       : be32_at(offsets + 4 * k);
     uint64_t position = offset;
     if (facts.braw) {
       for (uint64_t n = 0; n < count; ++n, ++i) {
-        const uint32_t size = default_size != 0 ? default_size : be32_at(sizes_.data() + 4 * i);
+        const uint32_t size = default_size != 0 ? default_size : be32_at(sizes + 4 * i);
         if (__builtin_add_overflow(position, uint64_t{size}, &position)) return false;
         if (size != 0) facts.smallest_sample = std::min(facts.smallest_sample.value_or(UINT32_MAX), size);
       }
@@ -379,7 +424,7 @@ bool FlatIndex::track(const source::ReadAt& view, size_t trak, uint64_t max_samp
   return i >= samples;
 }
 
-bool FlatIndex::tables(const source::ReadAt& view, size_t taken, uint64_t max_samples, TableFacts& facts) {
+bool FlatIndex::tables(const BlockReads& view, size_t taken, uint64_t max_samples, TableFacts& facts) {
   facts.issues = false;
   facts.tracks.clear();
   size_t taken_end = 0;
@@ -387,9 +432,10 @@ bool FlatIndex::tables(const source::ReadAt& view, size_t taken, uint64_t max_sa
 
   // The mdat payloads at every depth, as the parser measures chunks against them.
   media_.clear();
-  for (size_t k = 0; k < taken_end; ++k)
-    if (is(atoms_[k].type, "mdat"))
-      media_.emplace_back(atoms_[k].offset + atoms_[k].header_size, atoms_[k].offset + atoms_[k].observed_size);
+  for (size_t k : mdats_) {
+    if (k >= taken_end) break;
+    media_.emplace_back(atoms_[k].offset + atoms_[k].header_size, atoms_[k].offset + atoms_[k].observed_size);
+  }
   if (!std::is_sorted(media_.begin(), media_.end())) std::sort(media_.begin(), media_.end());
   media_starts_.clear();
   media_ends_.clear();
@@ -400,10 +446,11 @@ bool FlatIndex::tables(const source::ReadAt& view, size_t taken, uint64_t max_sa
     media_ends_.push_back(furthest);
   }
 
-  for (size_t k = 0; k < taken_end; ++k) {
-    if (!is(atoms_[k].type, "trak")) continue;
+  for (size_t k : traks_) {
+    if (k >= taken_end) break;
     TrackFacts& f = facts.tracks.emplace_back();
-    if (!track(view, k, max_samples, f)) return false;
+    const TrackBytes bytes{view, view.holding(atoms_[k].offset, atoms_[k].observed_size) != nullptr};
+    if (!track(bytes, k, max_samples, f)) return false;
   }
   return true;
 }

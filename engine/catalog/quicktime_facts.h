@@ -70,6 +70,13 @@ class BlockReads final : public source::ReadAt {
 
   common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override;
   uint64_t len() const override { return length_; }
+  // The `n` bytes at `offset` when the block already holds them, however many; nothing is
+  // read. Valid until the next read.
+  const uint8_t* holding(uint64_t offset, uint64_t n) const {
+    if (held_ > 0 && offset >= start_ && n <= held_ && offset - start_ <= held_ - n)
+      return block_.get() + (offset - start_);
+    return nullptr;
+  }
   // The `n` bytes at `offset` in the block, read into it first when needed, exactly as
   // `read_exact_at` would serve them; nullptr when the block does not serve such a read.
   // Valid until the next read.
@@ -110,7 +117,7 @@ class FlatIndex {
   // The facts of the tables of every trak in the first `taken` top-level atoms, as the
   // sample-table parser would give them with `max_samples`. False when a track would not be
   // read cleanly (an issue, a refused table, a count above the limit, a read failure).
-  bool tables(const source::ReadAt& view, size_t taken, uint64_t max_samples, TableFacts& facts);
+  bool tables(const BlockReads& view, size_t taken, uint64_t max_samples, TableFacts& facts);
   // The first `taken` top-level atoms as the parser's tree, for the parser of the tables.
   std::vector<container::Atom> tree(size_t taken) const;
   // Lets go of buffers grown past a few MiB by a large file.
@@ -126,22 +133,20 @@ class FlatIndex {
     uint8_t depth = 0;
     container::AtomStatus status = container::AtomStatus::complete;
     container::FourCC type{};
+    bool holds_fragments = false;  // top level only: the atom or one below it is an mvex or a moof
   };
-  struct Table {
-    uint64_t count = 0;
-    std::vector<uint8_t>* bytes = nullptr;  // the entries, read whole
-  };
+  struct TrackBytes;
 
   bool region(const BlockReads& view, uint64_t start, uint64_t end, uint8_t depth);
-  std::optional<size_t> find(size_t within, const char (&type)[5]) const;
-  std::optional<size_t> child(size_t parent, const char (&type)[5]) const;
-  bool track(const source::ReadAt& view, size_t trak, uint64_t max_samples, TrackFacts& facts);
-  bool table(const source::ReadAt& view, size_t atom, size_t width, size_t skip, uint64_t max_samples,
-             std::vector<uint8_t>& bytes, uint64_t& count);
+  bool track(const TrackBytes& bytes, size_t trak, uint64_t max_samples, TrackFacts& facts);
+  const uint8_t* table(const TrackBytes& bytes, size_t atom, size_t width, size_t skip, uint64_t max_samples,
+                       std::vector<uint8_t>& into, uint64_t& count);
   void append_tree(size_t index, std::vector<container::Atom>& out) const;
   bool in_media(uint64_t begin, uint64_t end) const;
 
   std::vector<Flat> atoms_;
+  std::vector<uint32_t> mdats_, traks_;  // the walk's mdat and trak atoms, in its order
+  size_t top_ = 0;                       // the top-level atom the walk is in
   uint64_t max_depth_ = 0;
   uint64_t max_atoms_ = 0;
   std::vector<uint8_t> stsc_, offsets_, sizes_;

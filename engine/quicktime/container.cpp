@@ -127,20 +127,18 @@ void member(json::PrettyWriter& out, std::string_view key, const json::Value& va
 
 std::string_view status_name(AtomStatus status) { return kAtomStatuses.name(status); }
 
-std::optional<uint64_t> child_prefix(const FourCC& type) {
-  // Asked of every atom a parse meets, so the table is searched by halves.
-  static constexpr auto kByType = [] {
-    std::array<PrefixRule, std::size(kChildPrefixes)> rules{};
-    std::copy(std::begin(kChildPrefixes), std::end(kChildPrefixes), rules.begin());
-    std::sort(rules.begin(), rules.end(), [](const PrefixRule& a, const PrefixRule& b) { return a.type < b.type; });
-    return rules;
-  }();
-  const uint32_t wanted = code(type);
-  const auto found = std::lower_bound(kByType.begin(), kByType.end(), wanted,
-                                      [](const PrefixRule& rule, uint32_t t) { return rule.type < t; });
-  if (found == kByType.end() || found->type != wanted) return std::nullopt;
-  return found->prefix;
-}
+constinit const std::array<child_prefixes::Slot, child_prefixes::kSlots> child_prefixes::kByType = [] {
+  std::array<Slot, kSlots> slots{};
+  for (const PrefixRule& rule : kChildPrefixes) {
+    size_t k = slot_of(rule.type);
+    while (slots[k].used) k = (k + 1) % kSlots;
+    slots[k] = {rule.type, static_cast<uint8_t>(rule.prefix), true};
+  }
+  return slots;
+}();
+static_assert(std::size(kChildPrefixes) <= child_prefixes::kSlots / 2, "the table keeps half its slots free");
+static_assert(std::all_of(std::begin(kChildPrefixes), std::end(kChildPrefixes),
+                          [](const PrefixRule& r) { return r.prefix <= UINT8_MAX; }));
 
 // A QuickTime `meta` holds its children directly; an ISO one puts version and flags first.
 // The first 8 payload bytes are taken as a child header when they look like one.

@@ -119,8 +119,29 @@ common::Result<AtomReport> parse_single_region(const source::ReadAt& source, uin
 // The bytes between a container's header and its first child, by type (version, flags and an
 // entry count for `dref` and `stsd`, the visual fields of a picture sample entry), or
 // nothing for a type without children. `meta` is not in the table: its prefix is decided from
-// its first 8 payload bytes by `meta_payload_starts_with_child`.
-std::optional<uint64_t> child_prefix(const FourCC& type);
+// its first 8 payload bytes by `meta_payload_starts_with_child`. Asked of every atom a parse
+// meets, so it is looked up inline, in an open-addressed table of a few times as many slots as
+// rules, where a type is found or refused in a probe or two.
+namespace child_prefixes {
+struct Slot {
+  uint32_t type = 0;
+  uint8_t prefix = 0;
+  bool used = false;
+};
+inline constexpr size_t kSlots = 128;
+constexpr size_t slot_of(uint32_t type) { return static_cast<size_t>((type * 0x9E3779B1u) >> 25); }
+extern const std::array<Slot, kSlots> kByType;
+}  // namespace child_prefixes
+
+inline std::optional<uint64_t> child_prefix(const FourCC& type) {
+  using namespace child_prefixes;
+  const uint32_t wanted = uint32_t{type[0]} << 24 | uint32_t{type[1]} << 16 | uint32_t{type[2]} << 8 | type[3];
+  for (size_t k = slot_of(wanted);; k = (k + 1) % kSlots) {
+    if (!kByType[k].used) return std::nullopt;
+    if (kByType[k].type == wanted) return kByType[k].prefix;
+  }
+}
+
 // Whether a `meta` payload of `payload_bytes` starts with a child header (QuickTime) rather
 // than with version and flags (ISO), judged from its first 8 bytes.
 bool meta_payload_starts_with_child(std::span<const uint8_t, 8> head, uint64_t payload_bytes);

@@ -342,6 +342,9 @@ Result<FollowedFrames> follow_frames(const source::ReadAt& source, uint64_t star
 }
 
 std::string printable_fourcc(std::span<const uint8_t, 4> code) {
+  // Nearly every type met is four printable bytes, which stand as they are.
+  if (std::all_of(code.begin(), code.end(), [](uint8_t c) { return c >= 0x20 && c <= 0x7E; }))
+    return std::string(reinterpret_cast<const char*>(code.data()), code.size());
   std::string text;
   for (uint8_t c : code) {
     if (c >= 0x20 && c <= 0x7E) {

@@ -174,6 +174,30 @@ TEST(AtomTree, MetaIsReadInBothItsQuickTimeAndItsIsoForm) {
             (std::vector<std::string>{"0: atom meta is too small for its 4-byte child prefix"}));
 }
 
+// Every container type finds its prefix in the hashed table, whatever slot it landed in, and
+// types that are not containers (or that the payload decides, as meta) find none.
+TEST(AtomTree, ChildPrefixOfEveryContainerType) {
+  const auto prefix_of = [](const char (&name)[5]) {
+    return container::child_prefix(container::FourCC{static_cast<uint8_t>(name[0]), static_cast<uint8_t>(name[1]),
+                                                     static_cast<uint8_t>(name[2]), static_cast<uint8_t>(name[3])});
+  };
+  struct Case {
+    const char (&type)[5];
+    std::optional<uint64_t> prefix;
+  };
+  const Case cases[] = {
+      {"moov", 0},  {"moof", 0},  {"trak", 0},  {"traf", 0},  {"mdia", 0},  {"minf", 0},  {"dinf", 0},
+      {"stbl", 0},  {"edts", 0},  {"mvex", 0},  {"mfra", 0},  {"udta", 0},  {"tref", 0},  {"ilst", 0},
+      {"sinf", 0},  {"schi", 0},  {"wave", 0},  {"dref", 8},  {"stsd", 8},  {"apch", 78}, {"apcn", 78},
+      {"apco", 78}, {"apcs", 78}, {"ap4h", 78}, {"ap4x", 78}, {"avc1", 78}, {"avc3", 78}, {"hvc1", 78},
+      {"hev1", 78}, {"jpeg", 78}, {"png ", 78}, {"brhq", 78}, {"brxq", 78}, {"brst", 78}, {"brlt", 78},
+      {"brvl", 78}, {"brvm", 78},
+      {"meta", std::nullopt}, {"mdat", std::nullopt}, {"stsz", std::nullopt}, {"MOOV", std::nullopt},
+      {"avc2", std::nullopt}, {"\0\0\0\0", std::nullopt}, {"\xff\xff\xff\xff", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(prefix_of(c.type), c.prefix) << c.type;
+}
+
 TEST(AtomTree, AtomLimitStopsEveryRegionAndSkipsTheResynchronisation) {
   Bytes many;
   for (int k = 0; k < 5; ++k) many = join({many, atom("free")});

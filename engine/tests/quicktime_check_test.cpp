@@ -286,6 +286,18 @@ TEST(QuickTimeCheck, LeanReadingAgreesWithTheParsers) {
     video.tables = mb::chunk_tables({.chunk_offsets = {layout.sample_offsets[0]}, .samples_per_chunk = {2},
                                      .sample_sizes = {layout.sample_sizes[0], layout.sample_sizes[1]}});
   };
+  // Tables longer than the reader's block (64 KiB), which it reads piece by piece.
+  mb::BrawMovieSpec long_index = braw;
+  long_index.extra_tracks = nullptr;
+  long_index.edit_video_track = [](mb::TrackSpec& video, const mb::Movie& layout) {
+    mb::ChunkLayout chunks;
+    for (size_t k = 0; k < 9'000; ++k) {
+      chunks.chunk_offsets.push_back(layout.sample_offsets[k % 4]);
+      chunks.samples_per_chunk.push_back(1);
+      chunks.sample_sizes.push_back(layout.sample_sizes[k % 4]);
+    }
+    video.tables = mb::chunk_tables(chunks);
+  };
   const Bytes mvex = mb::container("mvex", {mb::full_atom("trex", 0, Bytes(20, 0))});
   const Bytes meta = mb::container("meta", {mb::hdlr("mdta"), mb::atom("keys", Bytes(8, 0))});
 
@@ -300,6 +312,7 @@ TEST(QuickTimeCheck, LeanReadingAgreesWithTheParsers) {
       {"sound and timecode", movie({.samples = 3, .more_tracks = {sound, timecode}})},
       {"braw", mb::braw_movie(braw).bytes},
       {"braw with an index cut short", mb::braw_movie(cut_index).bytes},
+      {"braw with an index longer than a block", mb::braw_movie(long_index).bytes},
       {"h264 mov", load_gz_fixture("video/avc_main.mov.gz")},
       {"h264 and aac mp4", load_gz_fixture("lost_index/avc_aac.mp4.gz")},
       {"fragmented mp4", load_gz_fixture("carve/card_fragmented.mp4.gz")},
