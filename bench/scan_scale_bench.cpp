@@ -20,14 +20,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "common/json.h"
 #include "engine/cli/scan_device_command.h"
 #include "support/device_pass.h"
 #include "support/resident.h"
@@ -47,18 +46,25 @@ uint64_t file_size(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
-// The report's own reading of the time spent before it was written.
+// The report's own reading of the time spent before it was written. The report is hundreds of
+// MiB: its one number is found by a search through a small buffer, never by reading it whole,
+// since the next card's scan is started from this process and a child started with vfork
+// inherits this process's peak resident size in its own.
 double before_report_seconds(const std::string& report) {
-  // Only the small execution section is wanted, but the report is one document: read it with
-  // the tree reader here, outside every measurement.
+  static constexpr std::string_view kKey = "\"total_before_report_seconds\": ";
   std::ifstream in(report, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto doc = json::parse(text.str());
-  const json::Value* t = doc.ok() ? doc->find("execution") : nullptr;
-  t = t ? t->find("timings") : nullptr;
-  const json::Value* total = t ? t->find("total_before_report_seconds") : nullptr;
-  return total ? total->as_double().value_or(0) : 0;
+  std::string window;
+  std::vector<char> buffer(1 << 20);
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    window.append(buffer.data(), static_cast<size_t>(in.gcount()));
+    const size_t at = window.find(kKey);
+    if (at != std::string::npos && window.find_first_of(",\n}", at + kKey.size()) != std::string::npos)
+      return std::strtod(window.c_str() + at + kKey.size(), nullptr);
+    // Keep only what may hold the start of the key.
+    if (window.size() > kKey.size() + 64) window.erase(0, window.size() - kKey.size() - 64);
+  }
+  return 0;
 }
 
 struct Scan {

@@ -330,8 +330,8 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
 
   if (pass.pattern_hits.size() != combined_scan::kMarkerPatterns.size())
     return Error("the single pass returned no hit list for a marker", ErrorKind::other);
-  const analysis::PatternHits frame_hits = std::move(pass.pattern_hits[0]);
-  const analysis::PatternHits picture_hits = std::move(pass.pattern_hits[1]);
+  analysis::PatternHits frame_hits = std::move(pass.pattern_hits[0]);
+  analysis::PatternHits picture_hits = std::move(pass.pattern_hits[1]);
   pass.pattern_hits.clear();
 
   TRY(writer.analysis(9100));
@@ -340,7 +340,7 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   if (args.signature_candidates) {
     TRY(combined_scan::write_signature_candidate_report(
         *args.signature_candidates,
-        combined_scan::signature_candidate_report(args.device, length, pass.signature_candidates,
+        combined_scan::signature_candidate_report(args.device, length, std::move(pass.signature_candidates),
                                                   pass.signature_candidate_limit_reached)));
   }
   pass.signature_candidates.clear();
@@ -393,6 +393,9 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
                                                                    &pass.prevalidated_pictures));
   timings.picture_validation_seconds = seconds_between(started, Clock::now());
   TRY_CTX(checks.finish(), "writing " + checks_shown);
+  // Every position is now in its candidate: the lists are not needed beside them.
+  frame_hits.hits = {};
+  picture_hits.hits = {};
 
   started = Clock::now();
   report.metadata_continuity = image_scan::analyze_metadata_continuity(report.frame_scan.candidates);

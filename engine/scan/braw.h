@@ -34,6 +34,7 @@
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "common/sha256.h"
+#include "engine/scan/braw_checks.h"
 #include "engine/sources/read_at.h"
 
 namespace braw {
@@ -61,26 +62,6 @@ inline constexpr uint32_t kMaximumMetadataHeaderBytes = 16'777'216;
 inline constexpr uint32_t kMaximumFingerprintedHeaderBytes = 65'536;
 // The observed validations publish progress at most once per this many candidates.
 inline constexpr uint64_t kProgressCandidateStride = 1024;
-
-struct ValidationCheck {
-  std::string name;  // fixed snake_case name
-  bool passed = false;
-  std::string detail;  // fixed wording with the values read
-
-  friend bool operator==(const ValidationCheck&, const ValidationCheck&) = default;
-};
-
-// A check as the scan report gives it.
-constexpr auto json_record(json::tag<ValidationCheck>) {
-  using R = ValidationCheck;
-  return json::record<R>("ValidationCheck", json::required("name", &R::name),
-                         json::required("passed", &R::passed), json::required("detail", &R::detail));
-}
-// A check as the validation-check lines give it: their members stand in name order.
-inline constexpr auto kCheckLineOrder =
-    json::record<ValidationCheck>("ValidationCheck", json::required("detail", &ValidationCheck::detail),
-                                  json::required("name", &ValidationCheck::name),
-                                  json::required("passed", &ValidationCheck::passed));
 
 struct SensorRate {
   uint32_t numerator = 0;
@@ -125,10 +106,8 @@ struct PictureCandidate {
   PictureStatus status = PictureStatus::rejected_structure;
   // Filled by picture-only validation: validated frame candidates whose picture lies here.
   std::vector<uint64_t> matching_validated_frame_candidate_indices;
-  std::vector<ValidationCheck> checks;
+  CheckList checks;
 
-  // Appends one check and returns `passed`.
-  bool check(std::string name, bool passed, std::string detail);
   // Derives the status from the checks; applied once when validation ends.
   void finish();
 
@@ -177,10 +156,7 @@ struct FrameCandidate {
   std::optional<uint32_t> first_slice_offset;
   std::optional<uint32_t> last_slice_offset;
   bool validated = false;  // every check passed
-  std::vector<ValidationCheck> checks;  // frame checks, then picture checks
-
-  // Appends one check and returns `passed`.
-  bool check(std::string name, bool passed, std::string detail);
+  CheckList checks;  // frame checks, then picture checks
 
   friend bool operator==(const FrameCandidate&, const FrameCandidate&) = default;
 };
@@ -261,7 +237,9 @@ constexpr auto json_record(json::tag<FrameScanReport>) {
 
 struct MetadataAtomValidation {
   std::optional<SensorRate> sensor_rate;  // only when well-formed
-  std::string detail;
+  // The wording of the metadata_atoms_well_formed check and the numbers it quotes.
+  Check detail = Check::metadata_atoms_consume_header;
+  std::array<uint64_t, 2> detail_values{};
   std::optional<std::string> layout_sha256;  // only when well-formed
   uint32_t atom_count = 0;  // atoms accepted before the end or the first fault
   bool well_formed = false;

@@ -10,11 +10,6 @@ namespace braw {
 using detail::be32;
 using detail::checked_add;
 
-bool FrameCandidate::check(std::string name, bool passed, std::string detail) {
-  checks.push_back(ValidationCheck{std::move(name), passed, std::move(detail)});
-  return passed;
-}
-
 std::string hex_digest(const common::Sha256Digest& digest) { return common::to_hex(digest); }
 
 common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t offset,
@@ -55,39 +50,41 @@ common::Result<MetadataAtomValidation> validate_metadata_atoms(const source::Rea
   // Each accepted atom moves the position on by at least 8 bytes, so the walk ends.
   while (true) {
     if (position >= end_offset) {
-      result.detail = std::to_string(result.atom_count) +
-                      " bounded metadata atom(s) consume the declared header";
+      result.detail = Check::metadata_atoms_consume_header;
+      result.detail_values = {result.atom_count, 0};
       // A header with no atom at all carries no metadata to relate frames by.
       result.well_formed = result.atom_count >= 1;
       break;
     }
     const uint64_t left = end_offset - position;
     if (left < 8) {
-      result.detail = std::to_string(left) + " trailing metadata byte(s) cannot form an atom";
+      result.detail = Check::metadata_atoms_trailing_bytes;
+      result.detail_values = {left, 0};
       break;
     }
     uint8_t header[8];
     TRY(source.read_exact_at(position, header));
     const uint32_t size = be32(header);
     if (size < 8) {
-      result.detail = "metadata atom at " + hex_offset(position) + " declares invalid size " +
-                      std::to_string(size);
+      result.detail = Check::metadata_atom_invalid_size;
+      result.detail_values = {position, size};
       break;
     }
     const bool printable =
         std::all_of(header + 4, header + 8, [](uint8_t b) { return b >= 0x20 && b <= 0x7e; });
     if (!printable) {
-      result.detail = "metadata atom at " + hex_offset(position) + " has a non-printable type";
+      result.detail = Check::metadata_atom_non_printable_type;
+      result.detail_values = {position, 0};
       break;
     }
     const auto atom_end = checked_add(position, size);
     if (!atom_end) {
-      result.detail = "metadata atom end overflows u64";
+      result.detail = Check::metadata_atom_end_overflows;
       break;
     }
     if (*atom_end > end_offset) {
-      result.detail =
-          "metadata atom at " + hex_offset(position) + " extends beyond the metadata header";
+      result.detail = Check::metadata_atom_beyond_header;
+      result.detail_values = {position, 0};
       break;
     }
     if (size == 16 && header[4] == 's' && header[5] == 'r' && header[6] == 't' &&
@@ -124,40 +121,35 @@ common::Status run_frame_checks(const source::ReadAt& source, FrameCandidate& fr
   const uint64_t source_len = source.len();
 
   const auto marker_end = checked_add(m, 4);
-  if (!frame.check("bmdf_marker_in_source", marker_end && *marker_end <= source_len,
-                   "the complete metadata signature must remain within the source")) {
+  if (!frame.checks.add(Check::bmdf_marker_in_source, marker_end && *marker_end <= source_len)) {
     return common::ok();
   }
   uint8_t marker[4];
   TRY(source.read_exact_at(m, marker));
-  if (!frame.check("bmdf_signature_matches",
-                   marker[0] == 'b' && marker[1] == 'm' && marker[2] == 'd' && marker[3] == 'f',
-                   "the saved marker offset must still contain the BMDF signature")) {
+  if (!frame.checks.add(Check::bmdf_signature_matches,
+                        marker[0] == 'b' && marker[1] == 'm' && marker[2] == 'd' && marker[3] == 'f')) {
     return common::ok();
   }
   if (m < 4) {
-    frame.check("bmdf_size_prefix_present", false,
-                "marker occurs before a four-byte size prefix can exist");
+    frame.checks.add(Check::bmdf_size_prefix_missing, false);
     return common::ok();
   }
   const uint64_t s = m - 4;
   frame.sample_offset = s;
-  frame.check("bmdf_size_prefix_present", true, "sample candidate begins at " + hex_offset(s));
+  frame.checks.add(Check::bmdf_size_prefix_present, true, {s});
 
   uint8_t size_prefix[4];
   TRY(source.read_exact_at(s, size_prefix));
   const uint32_t h = be32(size_prefix);
   frame.metadata_header_size = h;
-  if (!frame.check("metadata_header_size_plausible", h >= 8 && h <= kMaximumMetadataHeaderBytes,
-                   "declared metadata header size is " + std::to_string(h) + " bytes")) {
+  if (!frame.checks.add(Check::metadata_header_size_plausible, h >= 8 && h <= kMaximumMetadataHeaderBytes, {h})) {
     return common::ok();
   }
 
   const auto p = checked_add(s, h);
   if (!p) return common::Error("candidate picture offset overflow", common::ErrorKind::overflow);
   frame.picture_offset = *p;
-  if (!frame.check("metadata_header_in_source", *p <= source_len,
-                   "metadata header ends at " + hex_offset(*p))) {
+  if (!frame.checks.add(Check::metadata_header_in_source, *p <= source_len, {*p})) {
     return common::ok();
   }
 
@@ -168,12 +160,12 @@ common::Status run_frame_checks(const source::ReadAt& source, FrameCandidate& fr
   if (atoms.well_formed && h <= kMaximumFingerprintedHeaderBytes) {
     frame.metadata_bytes_sha256 = TRY(hash_range(source, s, h));
   }
-  frame.check("metadata_atoms_well_formed", atoms.well_formed, atoms.detail);
+  frame.checks.add(atoms.detail, atoms.well_formed, {atoms.detail_values[0], atoms.detail_values[1]});
 
   // The picture is validated whatever the atoms said, so a frame with damaged metadata
   // still shows whether its picture is sound.
   PictureCandidate pic = TRY(validate_picture_candidate(source, *p));
-  for (auto& c : pic.checks) frame.checks.push_back(std::move(c));
+  frame.checks.append(pic.checks);
   frame.picture_size = pic.picture_size;
   frame.candidate_end = pic.picture_end_offset_exclusive;
   frame.header_bytes_8_and_9 = pic.header_bytes_8_and_9;
@@ -200,9 +192,8 @@ common::Result<FrameCandidate> validate_candidate(const source::ReadAt& source,
   FrameCandidate frame;
   frame.bmdf_marker_offset = marker_offset;
   TRY(run_frame_checks(source, frame));
-  frame.validated = !frame.checks.empty() &&
-                    std::all_of(frame.checks.begin(), frame.checks.end(),
-                                [](const ValidationCheck& c) { return c.passed; });
+  frame.validated = !frame.checks.empty() && frame.checks.all_passed();
+  frame.checks.shrink();
   return frame;
 }
 

@@ -20,19 +20,9 @@ std::string hex_offset(uint64_t value) {
 
 std::string_view picture_status_name(PictureStatus status) { return kPictureStatuses.name(status); }
 
-bool PictureCandidate::check(std::string name, bool passed, std::string detail) {
-  checks.push_back(ValidationCheck{std::move(name), passed, std::move(detail)});
-  return passed;
-}
-
 void PictureCandidate::finish() {
-  size_t failed = 0;
-  bool region_failed = false;
-  for (const auto& c : checks) {
-    if (c.passed) continue;
-    ++failed;
-    if (c.name == "picture_region_in_source") region_failed = true;
-  }
+  const size_t failed = checks.failed_count();
+  const bool region_failed = failed == 1 && checks.failed(Check::picture_region_in_source);
   if (failed == 0) {
     status = PictureStatus::validated_complete;
   } else if (failed == 1 && region_failed) {
@@ -46,18 +36,6 @@ void PictureCandidate::finish() {
 
 namespace {
 
-std::string magic_bytes_text(const uint8_t* p) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out = "[";
-  for (int i = 0; i < 4; ++i) {
-    if (i) out += ", ";
-    out.push_back(digits[p[i] >> 4]);
-    out.push_back(digits[p[i] & 15]);
-  }
-  out += "]";
-  return out;
-}
-
 // Runs the checks in their fixed order; returning early ends validation after a failed
 // check that later rules cannot be evaluated without.
 common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate& pic) {
@@ -66,16 +44,14 @@ common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate
 
   auto prefix_end = checked_add(p, kMinimumPicturePrefixBytes);
   if (!prefix_end) return common::Error("picture prefix overflow", common::ErrorKind::overflow);
-  if (!pic.check("picture_prefix_in_source", *prefix_end <= source_len,
-                 "minimum picture prefix ends at " + hex_offset(*prefix_end))) {
+  if (!pic.checks.add(Check::picture_prefix_in_source, *prefix_end <= source_len, {*prefix_end})) {
     return common::ok();
   }
 
   uint8_t prefix[kMinimumPicturePrefixBytes];
   TRY(source.read_exact_at(p, std::span<uint8_t>(prefix, sizeof prefix)));
   const bool magic = prefix[0] == 'b' && prefix[1] == 'r' && prefix[2] == 'a' && prefix[3] == 'w';
-  if (!pic.check("braw_magic_at_candidate_offset", magic,
-                 "observed magic bytes " + magic_bytes_text(prefix))) {
+  if (!pic.checks.add(Check::braw_magic_at_candidate_offset, magic, {be32(prefix)})) {
     return common::ok();
   }
 
@@ -93,40 +69,33 @@ common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate
   pic.height = height;
   pic.slice_height = slice_height;
 
-  if (!pic.check("picture_size_contains_fixed_prefix", size >= kPicturePrefixBytes,
-                 "declared picture size is " + std::to_string(size) + " bytes")) {
+  if (!pic.checks.add(Check::picture_size_contains_fixed_prefix, size >= kPicturePrefixBytes, {size})) {
     return common::ok();
   }
 
   const auto end = checked_add(p, size);
   pic.picture_end_offset_exclusive = end;
   if (end) {
-    pic.check("picture_region_in_source", *end <= source_len,
-              "declared picture candidate ends at " + hex_offset(*end));
+    pic.checks.add(Check::picture_region_in_source, *end <= source_len, {*end});
   } else {
-    pic.check("picture_region_in_source", false, "declared picture candidate end overflows u64");
+    pic.checks.add(Check::picture_region_end_overflows, false);
   }
 
-  pic.check("nonzero_dimensions", width != 0 && height != 0,
-            "picture dimensions are " + std::to_string(width) + "x" + std::to_string(height));
+  pic.checks.add(Check::nonzero_dimensions, width != 0 && height != 0, {width, height});
 
-  if (!pic.check("nonzero_slice_raster", columns != 0 && rows != 0 && slice_height != 0,
-                 "slice raster is " + std::to_string(columns) + " column(s) x " +
-                     std::to_string(rows) + " row(s), height " + std::to_string(slice_height))) {
+  if (!pic.checks.add(Check::nonzero_slice_raster, columns != 0 && rows != 0 && slice_height != 0,
+                      {columns, rows, slice_height})) {
     return common::ok();
   }
 
   const uint32_t rows_needed = (uint32_t{height} + slice_height - 1) / slice_height;
-  pic.check("slice_rows_cover_picture_height", rows_needed == rows,
-            "ceil(" + std::to_string(height) + "/" + std::to_string(slice_height) +
-                ") = " + std::to_string(rows_needed) + "; declared rows = " + std::to_string(rows));
+  pic.checks.add(Check::slice_rows_cover_picture_height, rows_needed == rows,
+                 {height, slice_height, rows_needed, rows});
 
   // The width table sits between 64 and the offset table at 128.
   const uint64_t width_table_end_relative = kSliceWidthTableOffset + 2 * uint64_t{columns};
-  if (!pic.check("slice_width_table_before_offset_table",
-                 width_table_end_relative <= kPicturePrefixBytes,
-                 "slice-width table ends at picture-relative " +
-                     hex_offset(width_table_end_relative))) {
+  if (!pic.checks.add(Check::slice_width_table_before_offset_table,
+                      width_table_end_relative <= kPicturePrefixBytes, {width_table_end_relative})) {
     return common::ok();
   }
 
@@ -134,8 +103,7 @@ common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate
   if (!width_table_end) {
     return common::Error("slice-width table source end overflow", common::ErrorKind::overflow);
   }
-  if (!pic.check("slice_width_table_in_source", *width_table_end <= source_len,
-                 "slice-width table ends at source offset " + hex_offset(*width_table_end))) {
+  if (!pic.checks.add(Check::slice_width_table_in_source, *width_table_end <= source_len, {*width_table_end})) {
     return common::ok();
   }
 
@@ -144,18 +112,14 @@ common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate
   uint64_t width_sum = 0;
   for (size_t i = 0; i < columns; ++i) width_sum += be16(width_table + 2 * i);
   pic.slice_width_sum = width_sum;
-  pic.check("slice_widths_sum_to_picture_width", width_sum == width,
-            "slice widths sum to " + std::to_string(width_sum) + "; picture width is " +
-                std::to_string(width));
+  pic.checks.add(Check::slice_widths_sum_to_picture_width, width_sum == width, {width_sum, width});
 
   // C <= 32 and R <= 255 here, so the table holds at most 8,160 entries.
   const uint32_t entries = uint32_t{columns} * rows;
   pic.slice_offset_count = entries;
   const uint64_t table_end_relative = kPicturePrefixBytes + 4 * uint64_t{entries};
-  if (!pic.check("slice_offset_table_in_picture", table_end_relative <= size,
-                 std::to_string(entries) + " entries occupy picture-relative [" +
-                     hex_offset(kPicturePrefixBytes) + ", " + hex_offset(table_end_relative) +
-                     ")")) {
+  if (!pic.checks.add(Check::slice_offset_table_in_picture, table_end_relative <= size,
+                      {entries, kPicturePrefixBytes, table_end_relative})) {
     return common::ok();
   }
 
@@ -163,8 +127,7 @@ common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate
   if (!table_end) {
     return common::Error("slice-offset table source end overflow", common::ErrorKind::overflow);
   }
-  if (!pic.check("slice_offset_table_in_source", *table_end <= source_len,
-                 "slice-offset table ends at source offset " + hex_offset(*table_end))) {
+  if (!pic.checks.add(Check::slice_offset_table_in_source, *table_end <= source_len, {*table_end})) {
     return common::ok();
   }
 
@@ -181,14 +144,10 @@ common::Status run_picture_checks(const source::ReadAt& source, PictureCandidate
   const uint32_t last = be32(&table[4 * (size_t{entries} - 1)]);
   pic.first_slice_offset = first;
   pic.last_slice_offset = last;
-  pic.check("slice_offsets_strictly_increasing", increasing,
-            "checked " + std::to_string(entries - 1) + " adjacent offset pair(s)");
-  pic.check("slice_data_starts_after_offset_table", first >= table_end_relative,
-            "first slice starts at picture-relative " + hex_offset(first) + "; table ends at " +
-                hex_offset(table_end_relative));
-  pic.check("slice_offsets_within_picture", last < size,
-            "last slice starts at picture-relative " + hex_offset(last) + "; size is " +
-                hex_offset(size));
+  pic.checks.add(Check::slice_offsets_strictly_increasing, increasing, {entries - 1});
+  pic.checks.add(Check::slice_data_starts_after_offset_table, first >= table_end_relative,
+                 {first, table_end_relative});
+  pic.checks.add(Check::slice_offsets_within_picture, last < size, {last, size});
   return common::ok();
 }
 
@@ -200,6 +159,7 @@ common::Result<PictureCandidate> validate_picture_candidate(const source::ReadAt
   pic.picture_offset = picture_offset;
   TRY(run_picture_checks(source, pic));
   pic.finish();
+  pic.checks.shrink();
   return pic;
 }
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/scan/braw.h"
@@ -113,11 +113,14 @@ common::Result<PictureScanReport> validate_pictures(
     const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
     bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
     const ValidationObserver* observer, PrevalidatedPictures* prevalidated) {
-  std::unordered_map<uint64_t, std::vector<uint64_t>> frames_by_picture_offset;
+  // The validated frames by their picture's offset: one pair per frame, sorted, rather than a
+  // map holding a list per picture (this lives beside every candidate of the card).
+  std::vector<std::pair<uint64_t, uint64_t>> frames_by_picture_offset;
   for (uint64_t i = 0; i < frame_candidates.size(); ++i) {
     const FrameCandidate& f = frame_candidates[i];
-    if (f.validated && f.picture_offset) frames_by_picture_offset[*f.picture_offset].push_back(i);
+    if (f.validated && f.picture_offset) frames_by_picture_offset.emplace_back(*f.picture_offset, i);
   }
+  std::sort(frames_by_picture_offset.begin(), frames_by_picture_offset.end());
 
   PictureScanReport report;
   PhaseObserver phase(observer, "validating_pictures", 9300, 300);
@@ -128,9 +131,13 @@ common::Result<PictureScanReport> validate_pictures(
     if (!take_prevalidated(prevalidated, next_prevalidated, index, picture_offsets[index],
                            [](const PictureCandidate& c) { return c.picture_offset; }, candidate))
       candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
-    auto match = frames_by_picture_offset.find(candidate.picture_offset);
-    if (match != frames_by_picture_offset.end()) {
-      candidate.matching_validated_frame_candidate_indices = match->second;
+    auto match = std::lower_bound(frames_by_picture_offset.begin(), frames_by_picture_offset.end(),
+                                  std::pair<uint64_t, uint64_t>{candidate.picture_offset, 0});
+    if (match != frames_by_picture_offset.end() && match->first == candidate.picture_offset) {
+      std::vector<uint64_t> matching;
+      for (; match != frames_by_picture_offset.end() && match->first == candidate.picture_offset; ++match)
+        matching.push_back(match->second);
+      candidate.matching_validated_frame_candidate_indices = std::move(matching);
     }
     if (observer) TRY(phase.after_candidate(index, picture_check_line(candidate, index)));
     report.candidates.push_back(std::move(candidate));
@@ -254,22 +261,41 @@ common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64
   return validate_frame_markers(source, markers.offsets, markers.limit_reached);
 }
 
+namespace {
+
+// One line written straight from the packed checks, in the lines' order of keys, without a tree.
+std::string check_line(const CheckList& checks, uint64_t index, std::string_view kind,
+                       std::string_view offset_key, uint64_t offset) {
+  std::string line;
+  json::DocumentWriter w(
+      [&](std::string_view piece) {
+        line.append(piece);
+        return common::ok();
+      },
+      json::DocumentWriter::Layout::compact, 1024);
+  w.begin_object();
+  w.plain_key("checks");
+  kCheckListLineForm.write(w, checks);
+  w.plain_key("index");
+  w.unsigned_integer(index);
+  w.plain_key("kind");
+  w.plain_string(kind);
+  w.plain_key(offset_key);
+  w.unsigned_integer(offset);
+  w.end_object();
+  (void)w.finish();  // the sink cannot fail
+  line.pop_back();   // the writer's final line feed; the caller adds its own
+  return line;
+}
+
+}  // namespace
+
 std::string frame_check_line(const FrameCandidate& candidate, uint64_t index) {
-  json::Value line = json::Value::object();
-  line.add("checks", json::to_json(candidate.checks, kCheckLineOrder));
-  line.add("index", index);
-  line.add("kind", "frame");
-  line.add("marker_offset", candidate.bmdf_marker_offset);
-  return json::to_compact_text(line);
+  return check_line(candidate.checks, index, "frame", "marker_offset", candidate.bmdf_marker_offset);
 }
 
 std::string picture_check_line(const PictureCandidate& candidate, uint64_t index) {
-  json::Value line = json::Value::object();
-  line.add("checks", json::to_json(candidate.checks, kCheckLineOrder));
-  line.add("index", index);
-  line.add("kind", "picture");
-  line.add("picture_offset", candidate.picture_offset);
-  return json::to_compact_text(line);
+  return check_line(candidate.checks, index, "picture", "picture_offset", candidate.picture_offset);
 }
 
 json::Value frame_scan_json(const FrameScanReport& report) { return json::to_json(report); }

@@ -148,20 +148,23 @@ json::Value to_json(const SignatureCandidateReport& report) { return json::to_js
 
 SignatureCandidateReport signature_candidate_report(const std::string& source_path,
                                                     uint64_t source_size_bytes,
-                                                    const std::vector<SignatureCandidate>& candidates,
+                                                    std::vector<SignatureCandidate> candidates,
                                                     bool candidate_limit_reached) {
   SignatureCandidateReport report;
   report.source_path = json::lossy_utf8(source_path);
   report.source_size_bytes = source_size_bytes;
   report.candidate_limit_reached = candidate_limit_reached;
-  report.candidates = candidates;
+  report.candidates = std::move(candidates);
   return report;
 }
 
 common::Result<std::string> write_signature_candidate_report(const std::string& path,
                                                              const SignatureCandidateReport& report,
                                                              platform::FileSystem& fs) {
-  return artifact::write_new_json_or_same(path, to_json(report), kSignatureCandidateReportLabel, fs);
+  // Streamed: the candidates grow with the media (up to the candidate limit).
+  return artifact::write_new_json_stream_or_same(
+      path, kSignatureCandidateReportLabel,
+      [&](json::DocumentWriter& document) { return json::write(document, report); }, fs);
 }
 
 }  // namespace combined_scan

@@ -104,7 +104,7 @@ json::Value to_json(const SignatureCandidateReport& report);
 
 SignatureCandidateReport signature_candidate_report(const std::string& source_path,
                                                     uint64_t source_size_bytes,
-                                                    const std::vector<SignatureCandidate>& candidates,
+                                                    std::vector<SignatureCandidate> candidates,
                                                     bool candidate_limit_reached);
 
 // Writes the report create-new at `path`; a file there with exactly the same bytes counts as

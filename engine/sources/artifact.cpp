@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -261,6 +263,56 @@ Result<std::string> write_new_json_or_same(const std::string& requested,
   return Error("refusing to overwrite existing " + who + " that differs from what was found: " +
                    shown(path.path),
                ErrorKind::already_exists);
+}
+
+Result<std::string> write_new_json_stream_or_same(
+    const std::string& requested, std::string_view label,
+    const std::function<Status(json::DocumentWriter& document)>& produce, platform::FileSystem& fs) {
+  FinalPath path = TRY(resolve_final_path(requested, label));
+  struct stat st {};
+  if (::lstat(path.path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return Error::from_errno(errno);
+    return write_new_json_stream(requested, label, produce, fs);
+  }
+  const std::string who(label);
+  const Error differs("refusing to overwrite existing " + who + " that differs from what was found: " +
+                          shown(path.path),
+                      ErrorKind::already_exists);
+  if (!S_ISREG(st.st_mode)) return differs;
+  // O_NOFOLLOW: a link that took the file's place since the look-up is never read through.
+  int fd = ::open(path.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return Error::from_errno(errno, "cannot read existing " + who);
+  platform::UniqueFd existing(fd);
+  // Reads exactly `want` bytes where the file has them; fewer only at its end.
+  std::vector<char> found(65'536);
+  const auto read_some = [&](size_t want) -> Result<size_t> {
+    size_t got = 0;
+    while (got < want) {
+      ssize_t n = ::read(fd, found.data() + got, want - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Error::from_errno(errno, "cannot read existing " + who);
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    return got;
+  };
+  bool same = true;
+  json::PrettyWriter document([&](std::string_view piece) -> Status {
+    while (same && !piece.empty()) {
+      const size_t want = std::min(piece.size(), found.size());
+      const size_t got = TRY(read_some(want));
+      same = got == want && std::memcmp(found.data(), piece.data(), want) == 0;
+      piece.remove_prefix(want);
+    }
+    return common::ok();
+  });
+  TRY(produce(document));
+  TRY(document.finish());
+  // A file that goes on past the new text differs too.
+  if (same && TRY(read_some(1)) == 0) return path.path;
+  return differs;
 }
 
 Result<std::string> write_json_atomic_replace(const std::string& requested,

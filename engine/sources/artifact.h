@@ -160,6 +160,14 @@ common::Result<std::string> write_new_json_or_same(
     const std::string& requested, const json::Value& document, std::string_view label,
     platform::FileSystem& fs = platform::linux_file_system());
 
+// write_new_json_or_same for a document too large to hold whole: written as
+// write_new_json_stream writes it, or, where a file is already at the final path, the pieces
+// compared with that file's bytes as they come (nothing is written then).
+common::Result<std::string> write_new_json_stream_or_same(
+    const std::string& requested, std::string_view label,
+    const std::function<common::Status(json::DocumentWriter& document)>& produce,
+    platform::FileSystem& fs = platform::linux_file_system());
+
 // Whether a replaced file is flushed to permanent storage. A mutable progress record that is
 // published again within a second is no evidence: only its last version needs the flushes.
 enum class Durability { flushed, unflushed };

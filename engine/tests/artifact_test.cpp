@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "support/scratch_dir.h"
@@ -197,34 +198,49 @@ TEST(Artifact, BoundedWriterCountsEveryRequest) {
   EXPECT_EQ(read_file(dir.file("raw")), "1234567890");
 }
 
+// The tree form and the streamed form, which compares its pieces with the file as they come.
 TEST(Artifact, IdenticalOrNew) {
-  ScratchDir dir;
-  const std::string text = json::write_pretty(doc(4));
-  const std::string same = dir.write("same.json", text);
-  struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, same.c_str(), old_times, 0), 0);
-  auto r = artifact::write_new_json_or_same(same, doc(4), "signature candidate report");
-  ASSERT_TRUE(r.ok()) << r.error().text();
-  struct stat st {};
-  ASSERT_EQ(::stat(same.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000) << "an identical file is not written again";
+  using Write = std::function<common::Result<std::string>(const std::string&, std::string_view)>;
+  const std::vector<std::pair<const char*, Write>> forms = {
+      {"tree", [](const std::string& path, std::string_view label) {
+         return artifact::write_new_json_or_same(path, doc(4), label);
+       }},
+      {"streamed", [](const std::string& path, std::string_view label) {
+         return artifact::write_new_json_stream_or_same(
+             path, label, [](json::DocumentWriter& w) { w.value(doc(4)); return common::ok(); });
+       }},
+  };
+  for (const auto& [form, write] : forms) {
+    SCOPED_TRACE(form);
+    ScratchDir dir;
+    const std::string text = json::write_pretty(doc(4));
+    const std::string same = dir.write("same.json", text);
+    struct timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, same.c_str(), old_times, 0), 0);
+    auto r = write(same, "signature candidate report");
+    ASSERT_TRUE(r.ok()) << r.error().text();
+    struct stat st {};
+    ASSERT_EQ(::stat(same.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000) << "an identical file is not written again";
 
-  const std::string no_final_lf = dir.write("nolf.json", text.substr(0, text.size() - 1));
-  fs::create_symlink(same, dir.path() / "link.json");
-  const std::string other = dir.write("other.json", json::write_pretty(doc(5)));
-  fs::create_directory(dir.path() / "folder.json");
-  for (const std::string& path :
-       {no_final_lf, dir.file("link.json"), other, dir.file("folder.json")}) {
-    auto refused = artifact::write_new_json_or_same(path, doc(4), "signature candidate report");
-    ASSERT_FALSE(refused.ok()) << path;
-    EXPECT_EQ(refused.error().text(),
-              "refusing to overwrite existing signature candidate report that differs from what "
-              "was found: " + path);
+    const std::string no_final_lf = dir.write("nolf.json", text.substr(0, text.size() - 1));
+    const std::string longer = dir.write("longer.json", text + "\n");
+    fs::create_symlink(same, dir.path() / "link.json");
+    const std::string other = dir.write("other.json", json::write_pretty(doc(5)));
+    fs::create_directory(dir.path() / "folder.json");
+    for (const std::string& path :
+         {no_final_lf, longer, dir.file("link.json"), other, dir.file("folder.json")}) {
+      auto refused = write(path, "signature candidate report");
+      ASSERT_FALSE(refused.ok()) << path;
+      EXPECT_EQ(refused.error().text(),
+                "refusing to overwrite existing signature candidate report that differs from what "
+                "was found: " + path);
+    }
+
+    auto fresh = write(dir.file("new.json"), "report");
+    ASSERT_TRUE(fresh.ok());
+    EXPECT_EQ(read_file(*fresh), text);
   }
-
-  auto fresh = artifact::write_new_json_or_same(dir.file("new.json"), doc(4), "report");
-  ASSERT_TRUE(fresh.ok());
-  EXPECT_EQ(read_file(*fresh), text);
 }
 
 TEST(Artifact, AtomicReplaceCreatesAndReplacesWhole) {

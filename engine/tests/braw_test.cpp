@@ -68,7 +68,7 @@ class CountingSource : public source::ReadAt {
 };
 
 std::vector<std::pair<std::string, std::string>> failed_checks(
-    const std::vector<ValidationCheck>& checks) {
+    const braw::CheckList& checks) {
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& c : checks) {
     if (!c.passed) out.emplace_back(c.name, c.detail);
@@ -77,6 +77,50 @@ std::vector<std::pair<std::string, std::string>> failed_checks(
 }
 
 using Failed = std::vector<std::pair<std::string, std::string>>;
+
+// ---------------------------------------------------------------------------------------
+// Packed checks
+
+// A check held by its rule and numbers reads, compares and writes as the same check held as
+// texts (the form a document read back gives), including numbers at the ends of their range.
+TEST(BrawCheckList, PackedChecksMatchTheirTexts) {
+  using braw::Check;
+  constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+  braw::CheckList packed;
+  packed.add(Check::nonzero_dimensions, false, {0, 1080});
+  packed.add(Check::braw_magic_at_candidate_offset, true, {0x62726177});
+  packed.add(Check::slice_offsets_within_picture, false, {kMax, 0});
+  packed.add(Check::picture_region_end_overflows, false);
+  const braw::CheckList texts = {
+      {"nonzero_dimensions", false, "picture dimensions are 0x1080"},
+      {"braw_magic_at_candidate_offset", true, "observed magic bytes [62, 72, 61, 77]"},
+      {"slice_offsets_within_picture", false,
+       "last slice starts at picture-relative 0xffffffffffffffff; size is 0x0"},
+      {"picture_region_in_source", false, "declared picture candidate end overflows u64"},
+  };
+  EXPECT_EQ(packed.to_vector(), texts.to_vector());
+  EXPECT_EQ(packed, texts);
+  EXPECT_EQ(packed.size(), 4u);
+  EXPECT_EQ(packed.failed_count(), 3u);
+  EXPECT_TRUE(packed.failed(Check::picture_region_in_source)) << "either wording names the rule";
+  EXPECT_FALSE(packed.failed(Check::braw_magic_at_candidate_offset));
+  EXPECT_EQ(json::write_pretty(json::to_json(packed)), json::write_pretty(json::to_json(texts)));
+
+  braw::CheckList other = texts;
+  other.add_text("nonzero_dimensions", false, "picture dimensions are 0x1081");
+  EXPECT_NE(packed, other);
+
+  // Texts read from a document may need escaping; the lines escape them as the tree does.
+  FrameCandidate odd;
+  odd.bmdf_marker_offset = 7;
+  odd.checks = {{"na\"me", true, "line\nbreak \\ \x01"}};
+  json::Value line = json::Value::object();
+  line.add("checks", json::to_json(odd.checks.to_vector(), braw::kCheckLineOrder));
+  line.add("index", 3);
+  line.add("kind", "frame");
+  line.add("marker_offset", 7);
+  EXPECT_EQ(braw::frame_check_line(odd, 3), json::to_compact_text(line));
+}
 
 // ---------------------------------------------------------------------------------------
 // Pictures
