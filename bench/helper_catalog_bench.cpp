@@ -5,8 +5,12 @@
 //   read as a stream and the list of files passes by);
 // - a status poll of the finished catalog (its read-twice check read anew) takes at most 1 ms on
 //   average over 10,000 polls.
-// The comparison of a whole catalog through the helper with the engine run directly needs root
-// and a loop device and is not measured here.
+// - a catalog of a warm 1 GiB exFAT volume (50,000 files in 200 folders, laid out by the
+//   tests' builder) behind a read-only loop device, through the coordinator with the real engine
+//   (job folder, engine run, summary read, hand-over), takes at most 1.05 x "catalog-files" run
+//   directly with the same arguments (best of 3 each, taken in turn). The handler's preflights
+//   are children of their own and are left out of both sides. Needs root (loop devices); without
+//   it this is reported as not measured.
 //
 //   helper_catalog_bench [folder, default /var/tmp] [catalog bytes, default 2,000,000,000]
 //
@@ -15,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +27,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/tests/support/exfat_image_builder.h"
 #include "helper/file_catalog_jobs.h"
+#include "support/device_pass.h"
 #include "support/resident.h"
 
 namespace {
@@ -32,6 +39,131 @@ using Clock = std::chrono::steady_clock;
 constexpr double kMemoryLimitMiB = 16;
 constexpr double kPollLimitMilliseconds = 1;
 constexpr int kPolls = 10'000;
+constexpr double kCatalogRatioLimit = 1.05;
+constexpr uint64_t kVolumeBytes = 1ull << 30;
+constexpr uint64_t kFiles = 50'000;
+constexpr uint64_t kFolders = 200;
+constexpr int kRuns = 3;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A 1 GiB exFAT volume of kFiles small movie files, every fifth one fragmented.
+bool writeVolume(const std::string& path) {
+  exfat_test::ExfatImageSpec spec;
+  spec.volume_length_sectors = kVolumeBytes / 512;
+  exfat_test::ExfatImage image = exfat_test::make_exfat_image(spec);
+  exfat_test::ExfatTree tree(image);
+  const std::vector<uint8_t> movieHead = {0, 0, 0, 0x14, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ',
+                                          0, 0, 0, 0,    'q', 't', ' ', ' '};
+  auto wide = [](const std::string& s) { return std::u16string(s.begin(), s.end()); };
+  std::vector<int> folders;
+  char name[24];
+  for (uint64_t k = 0; k < kFolders; ++k) {
+    std::snprintf(name, sizeof name, "REEL%03llu", static_cast<unsigned long long>(k));
+    folders.push_back(tree.folder(-1, wide(name)));
+  }
+  for (uint64_t k = 0; k < kFiles; ++k) {
+    const bool fragmented = k % 5 == 0;
+    std::snprintf(name, sizeof name, "C%06llu.MOV", static_cast<unsigned long long>(k));
+    const int file = tree.file(folders[k % kFolders], wide(name), fragmented ? 9000 : 4000);
+    auto& node = tree.node(file);
+    node.head = movieHead;
+    if (fragmented) {
+      node.no_fat_chain = false;
+      node.fragmented = true;
+    }
+  }
+  tree.layout();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// Makes every folder writable again so that handed-over catalogs can be removed.
+void removeHanded(const std::string& root) {
+  std::error_code error;
+  ::chmod(root.c_str(), 0700);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root, error))
+    if (e.is_directory(error)) ::chmod(e.path().c_str(), 0700);
+  std::filesystem::remove_all(root, error);
+}
+
+// The catalog through the coordinator against the engine alone; 0, 1 (missed), 2 (could not
+// run), -1 when not measured.
+int catalogAgainstEngine(const std::string& folder) {
+  if (::geteuid() != 0) {
+    std::printf("catalog through the helper: not measured (root is needed for a loop device)\n");
+    return -1;
+  }
+  const std::string image = folder + "/volume.img";
+  if (!writeVolume(image)) {
+    std::fprintf(stderr, "cannot write the exFAT volume\n");
+    return 2;
+  }
+  bench_support::LoopDevice loop(image);
+  if (loop.path().empty()) {
+    std::printf("catalog through the helper: not measured (no loop device could be attached)\n");
+    return -1;
+  }
+  helper::TrustedEngine engine;
+  engine.descriptor = platform::UniqueFd(::open(DOVRIN_BINARY, O_RDONLY | O_CLOEXEC));
+  engine.path = DOVRIN_BINARY;
+  helper::EnginePreflight::EngineDevice device;
+  device.rawDevicePath = loop.path();
+  device.sizeBytes = kVolumeBytes;
+  device.logicalSectorSizeBytes = 512;
+  auto catalogs = std::make_shared<helper::FileCatalogCoordinator>(
+      helper::FileJobSettings{folder + "/engine-catalogs", ::getuid(), {}});
+  const auto request =
+      helper_protocol::HelperFileCatalogStartRequest::make(std::string(64, 'b'), kVolumeBytes, 512, true, false);
+  // The coordinator's own argument list, with the outputs in a folder of the bench's.
+  auto direct = helper::fileJobArguments("catalog-files", device, folder + "/direct-catalog.json");
+  direct.insert(direct.begin(), DOVRIN_BINARY);
+  for (std::string argument : {std::string("--read-check"), folder + "/direct-read-check.json",
+                               std::string("--format"), std::string("text")})
+    direct.push_back(std::move(argument));
+
+  namespace fs = std::filesystem;
+  std::error_code error;
+  double ours = 1e300, theirs = 1e300;
+  int64_t files = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    bench_support::warm(loop.path());
+    const auto alone = bench_support::run_timed(direct);
+    if (!alone) {
+      std::fprintf(stderr, "catalog-files run directly failed\n");
+      return 2;
+    }
+    theirs = std::min(theirs, alone->seconds);
+    // The engine never overwrites a catalog: the next run needs the names free.
+    fs::remove(folder + "/direct-catalog.json", error);
+    fs::remove(folder + "/direct-read-check.json", error);
+    bench_support::warm(loop.path());
+    const auto begun = Clock::now();
+    auto started = catalogs->start(request, ::getuid(), device, engine);
+    if (!started.ok()) {
+      std::fprintf(stderr, "the catalog did not start: %s\n", started.error().text().c_str());
+      return 2;
+    }
+    while (catalogs->hasActiveWork()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    const double seconds = since(begun);
+    const auto done = catalogs->status(started.value().catalogId, ::getuid());
+    if (done.state != "completed") {
+      std::fprintf(stderr, "the catalog through the helper ended %s (%s)\n", done.state.c_str(),
+                   done.errorCode.value_or("").c_str());
+      return 2;
+    }
+    ours = std::min(ours, seconds);
+    files = done.filesTotal.value_or(0);
+  }
+  removeHanded(folder + "/engine-catalogs");
+  const double ratio = ours / theirs;
+  std::printf("catalog of a 1 GiB exFAT volume (%lld files): helper %.3f s, catalog-files alone %.3f s, "
+              "ratio %.3f (limit %.2f): %s\n",
+              static_cast<long long>(files), ours, theirs, ratio, kCatalogRatioLimit,
+              ratio <= kCatalogRatioLimit ? "ok" : "MISSED");
+  return ratio <= kCatalogRatioLimit ? 0 : 1;
+}
 
 }  // namespace
 
@@ -111,9 +243,8 @@ int main(int argc, char** argv) {
       if (perPoll > kPollLimitMilliseconds && code == 0) code = 1;
     }
   }
-  // The handed-over folder is read-only; open it again to remove it.
-  for (const auto& e : fs::recursive_directory_iterator(folder, error))
-    if (e.is_directory(error)) ::chmod(e.path().c_str(), 0700);
-  fs::remove_all(folder, error);
+  code = std::max(code, catalogAgainstEngine(folder));
+  // The handed-over folders are read-only; open them again to remove them.
+  removeHanded(folder);
   return code;
 }
