@@ -27,9 +27,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/tests/support/exfat_image_builder.h"
 #include "helper/file_catalog_jobs.h"
 #include "support/device_pass.h"
+#include "support/exfat_volume.h"
+#include "support/handed_tree.h"
 #include "support/resident.h"
 
 namespace {
@@ -47,47 +48,6 @@ constexpr int kRuns = 3;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// A 1 GiB exFAT volume of kFiles small movie files, every fifth one fragmented.
-bool writeVolume(const std::string& path) {
-  exfat_test::ExfatImageSpec spec;
-  spec.volume_length_sectors = kVolumeBytes / 512;
-  exfat_test::ExfatImage image = exfat_test::make_exfat_image(spec);
-  exfat_test::ExfatTree tree(image);
-  const std::vector<uint8_t> movieHead = {0, 0, 0, 0x14, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ',
-                                          0, 0, 0, 0,    'q', 't', ' ', ' '};
-  auto wide = [](const std::string& s) { return std::u16string(s.begin(), s.end()); };
-  std::vector<int> folders;
-  char name[24];
-  for (uint64_t k = 0; k < kFolders; ++k) {
-    std::snprintf(name, sizeof name, "REEL%03llu", static_cast<unsigned long long>(k));
-    folders.push_back(tree.folder(-1, wide(name)));
-  }
-  for (uint64_t k = 0; k < kFiles; ++k) {
-    const bool fragmented = k % 5 == 0;
-    std::snprintf(name, sizeof name, "C%06llu.MOV", static_cast<unsigned long long>(k));
-    const int file = tree.file(folders[k % kFolders], wide(name), fragmented ? 9000 : 4000);
-    auto& node = tree.node(file);
-    node.head = movieHead;
-    if (fragmented) {
-      node.no_fat_chain = false;
-      node.fragmented = true;
-    }
-  }
-  tree.layout();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
-  return static_cast<bool>(out);
-}
-
-// Makes every folder writable again so that handed-over catalogs can be removed.
-void removeHanded(const std::string& root) {
-  std::error_code error;
-  ::chmod(root.c_str(), 0700);
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root, error))
-    if (e.is_directory(error)) ::chmod(e.path().c_str(), 0700);
-  std::filesystem::remove_all(root, error);
-}
-
 // The catalog through the coordinator against the engine alone; 0, 1 (missed), 2 (could not
 // run), -1 when not measured.
 int catalogAgainstEngine(const std::string& folder) {
@@ -96,7 +56,9 @@ int catalogAgainstEngine(const std::string& folder) {
     return -1;
   }
   const std::string image = folder + "/volume.img";
-  if (!writeVolume(image)) {
+  exfat_test::ExfatImageSpec spec;
+  spec.volume_length_sectors = kVolumeBytes / 512;
+  if (!bench_support::write_exfat_volume(image, spec, kFiles, kFolders, 4000, 9000)) {
     std::fprintf(stderr, "cannot write the exFAT volume\n");
     return 2;
   }
@@ -156,7 +118,7 @@ int catalogAgainstEngine(const std::string& folder) {
     ours = std::min(ours, seconds);
     files = done.filesTotal.value_or(0);
   }
-  removeHanded(folder + "/engine-catalogs");
+  bench_support::remove_handed_tree(folder + "/engine-catalogs");
   const double ratio = ours / theirs;
   std::printf("catalog of a 1 GiB exFAT volume (%lld files): helper %.3f s, catalog-files alone %.3f s, "
               "ratio %.3f (limit %.2f): %s\n",
@@ -245,6 +207,6 @@ int main(int argc, char** argv) {
   }
   code = std::max(code, catalogAgainstEngine(folder));
   // The handed-over folders are read-only; open them again to remove them.
-  removeHanded(folder);
+  bench_support::remove_handed_tree(folder);
   return code;
 }

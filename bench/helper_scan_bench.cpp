@@ -229,7 +229,8 @@ int scanAgainstEngine(Bench& b, std::string& scanId) {
   Latencies polls;
   bench_support::warm(loop.path());
   if (!throughHelper(std::chrono::milliseconds(10), polls)) return 2;
-  std::printf("%llu status polls of a running scan: slowest %.3f ms\n", static_cast<unsigned long long>(polls.total()),
+  std::printf("%llu status polls of a running scan: median %.2f ms, 90th percentile %.2f ms, slowest %.3f ms\n",
+              static_cast<unsigned long long>(polls.total()), polls.percentile(50), polls.percentile(90),
               polls.slowest());
   if (!report("status poll of a running scan (99th percentile)", polls.percentile(99), kPollLimitMilliseconds, "ms"))
     code = 1;
