@@ -1,7 +1,7 @@
 // The helper's whole-disk scans at the size users meet, in one run:
 // - a scan of a warm 1 GiB read-only loop device through the coordinator (job folder, journal,
 //   lease, engine run, progress read at the end, outcome file) takes at most 1.05 x the same
-//   "scan-device" arguments run directly on it (best of 3 each, taken in turn; the loop device
+//   "scan-device" arguments run directly on it (best of 5 each, taken in turn; the loop device
 //   is warmed before every scan because the scan drops what it read from the cache). The
 //   handler's two preflights are children of their own and are left out of both sides;
 // - a status poll of a running scan takes at most 2 ms (the 99th percentile of the polls made
@@ -52,7 +52,7 @@ constexpr uint64_t kMemoryBaseBytes = 64ull << 20;
 constexpr uint64_t kMemoryPerGroupBytes = 200;
 constexpr int64_t kLegacyGroups = 1'000'000;
 constexpr uint64_t kDeviceMiB = 1024;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr uint32_t kScanUser = 1000;
 constexpr uint32_t kListUser = 1001;
 constexpr uint32_t kLegacyUser = 1002;
@@ -165,6 +165,7 @@ int scanAgainstEngine(Bench& b, std::string& scanId) {
   const platform::UniqueFd engine(::open(DOVRIN_BINARY, O_RDONLY | O_CLOEXEC));
   const auto request = helper_protocol::HelperPhysicalScanStartRequest::make(kIdentity, device.sizeBytes, 512, true,
                                                                             true, false);
+  double startSeconds = 1e300;
   // One scan through the coordinator, polled every `pollEvery` meanwhile: its seconds, or
   // nothing when it did not complete. Each poll's time goes into `slowest`.
   auto throughHelper = [&](std::chrono::milliseconds pollEvery, Latencies& polls) -> std::optional<double> {
@@ -175,6 +176,7 @@ int scanAgainstEngine(Bench& b, std::string& scanId) {
       return std::nullopt;
     }
     const std::string id = started.value().jobId;
+    startSeconds = std::min(startSeconds, seconds_since(begun));
     auto nextPoll = Clock::now() + pollEvery;
     while (b.scans->hasActiveWork()) {
       if (Clock::now() >= nextPoll) {
@@ -222,8 +224,9 @@ int scanAgainstEngine(Bench& b, std::string& scanId) {
     if (!helped) return 2;
     ours = std::min(ours, *helped);
   }
-  std::printf("scan of a %llu MiB loop device: helper %.3f s, scan-device alone %.3f s\n",
-              static_cast<unsigned long long>(kDeviceMiB), ours, theirs);
+  std::printf("scan of a %llu MiB loop device: helper %.3f s (its start call at best %.1f ms), scan-device alone "
+              "%.3f s\n",
+              static_cast<unsigned long long>(kDeviceMiB), ours, startSeconds * 1000, theirs);
   int code = report("scan through the helper against scan-device alone", ours / theirs, kScanRatioLimit, "x") ? 0 : 1;
 
   Latencies polls;
