@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/support/exfat_image_builder.h"
+#include "support/exfat_volume.h"
 #include "support/run_program.h"
 
 namespace {
@@ -26,41 +26,13 @@ constexpr uint64_t kMemoryPerFileBytes = 1024;
 constexpr uint64_t kFolders = 200;
 constexpr int kRuns = 3;
 
-const std::vector<uint8_t> kMovieHead = {0, 0, 0, 0x14, 'f', 't', 'y', 'p', 'q', 't', ' ', ' ',
-                                         0, 0, 0, 0,    'q', 't', ' ', ' '};
-
-std::u16string wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
 bool write_image(const std::string& path, uint64_t files) {
   exfat_test::ExfatImageSpec spec;
   spec.sectors_per_cluster_shift = 0;  // 512-byte clusters keep the image small
   const uint64_t per_folder = (files + kFolders - 1) / kFolders;
   const uint64_t clusters = files * 2 + kFolders * (per_folder * 96 / 512 + 2) + 1024;
   spec.volume_length_sectors = clusters + 4096;
-  exfat_test::ExfatImage image = exfat_test::make_exfat_image(spec);
-  exfat_test::ExfatTree tree(image);
-  std::vector<int> folders;
-  for (uint64_t k = 0; k < kFolders; ++k) {
-    char name[16];
-    std::snprintf(name, sizeof name, "F%03llu", static_cast<unsigned long long>(k));
-    folders.push_back(tree.folder(-1, wide(name)));
-  }
-  for (uint64_t k = 0; k < files; ++k) {
-    char name[16];
-    std::snprintf(name, sizeof name, "C%06llu.MOV", static_cast<unsigned long long>(k));
-    const bool fragmented = k % 5 == 0;
-    const int file = tree.file(folders[k % kFolders], wide(name), fragmented ? 1000 : 400);
-    auto& node = tree.node(file);
-    node.head = kMovieHead;
-    if (fragmented) {
-      node.no_fat_chain = false;
-      node.fragmented = true;
-    }
-  }
-  tree.layout();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.bytes.data()), static_cast<std::streamsize>(image.bytes.size()));
-  return static_cast<bool>(out);
+  return bench_support::write_exfat_volume(path, spec, files, kFolders, 400, 1000);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 //   read as a stream and the list of files passes by);
 // - a status poll of the finished catalog (its read-twice check read anew) takes at most 1 ms on
 //   average over 10,000 polls.
-// The comparison of a whole catalog through the helper with the engine run directly needs root
-// and a loop device and is not measured here.
+// - a catalog of a warm 1 GiB exFAT volume (50,000 files in 200 folders, laid out by the
+//   tests' builder) behind a read-only loop device, through the coordinator with the real engine
+//   (job folder, engine run, summary read, hand-over), takes at most 1.05 x "catalog-files" run
+//   directly with the same arguments (best of 3 each, taken in turn). The handler's preflights
+//   are children of their own and are left out of both sides. Needs root (loop devices); without
+//   it this is reported as not measured.
 //
 //   helper_catalog_bench [folder, default /var/tmp] [catalog bytes, default 2,000,000,000]
 //
@@ -15,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +28,9 @@
 #include <thread>
 
 #include "helper/file_catalog_jobs.h"
+#include "support/device_pass.h"
+#include "support/exfat_volume.h"
+#include "support/handed_tree.h"
 #include "support/resident.h"
 
 namespace {
@@ -32,6 +40,92 @@ using Clock = std::chrono::steady_clock;
 constexpr double kMemoryLimitMiB = 16;
 constexpr double kPollLimitMilliseconds = 1;
 constexpr int kPolls = 10'000;
+constexpr double kCatalogRatioLimit = 1.05;
+constexpr uint64_t kVolumeBytes = 1ull << 30;
+constexpr uint64_t kFiles = 50'000;
+constexpr uint64_t kFolders = 200;
+constexpr int kRuns = 3;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The catalog through the coordinator against the engine alone; 0, 1 (missed), 2 (could not
+// run), -1 when not measured.
+int catalogAgainstEngine(const std::string& folder) {
+  if (::geteuid() != 0) {
+    std::printf("catalog through the helper: not measured (root is needed for a loop device)\n");
+    return -1;
+  }
+  const std::string image = folder + "/volume.img";
+  exfat_test::ExfatImageSpec spec;
+  spec.volume_length_sectors = kVolumeBytes / 512;
+  if (!bench_support::write_exfat_volume(image, spec, kFiles, kFolders, 4000, 9000)) {
+    std::fprintf(stderr, "cannot write the exFAT volume\n");
+    return 2;
+  }
+  bench_support::LoopDevice loop(image);
+  if (loop.path().empty()) {
+    std::printf("catalog through the helper: not measured (no loop device could be attached)\n");
+    return -1;
+  }
+  helper::TrustedEngine engine;
+  engine.descriptor = platform::UniqueFd(::open(DOVRIN_BINARY, O_RDONLY | O_CLOEXEC));
+  engine.path = DOVRIN_BINARY;
+  helper::EnginePreflight::EngineDevice device;
+  device.rawDevicePath = loop.path();
+  device.sizeBytes = kVolumeBytes;
+  device.logicalSectorSizeBytes = 512;
+  auto catalogs = std::make_shared<helper::FileCatalogCoordinator>(
+      helper::FileJobSettings{folder + "/engine-catalogs", ::getuid(), {}});
+  const auto request =
+      helper_protocol::HelperFileCatalogStartRequest::make(std::string(64, 'b'), kVolumeBytes, 512, true, false);
+  // The coordinator's own argument list, with the outputs in a folder of the bench's.
+  auto direct = helper::fileJobArguments("catalog-files", device, folder + "/direct-catalog.json");
+  direct.insert(direct.begin(), DOVRIN_BINARY);
+  for (std::string argument : {std::string("--read-check"), folder + "/direct-read-check.json",
+                               std::string("--format"), std::string("text")})
+    direct.push_back(std::move(argument));
+
+  namespace fs = std::filesystem;
+  std::error_code error;
+  double ours = 1e300, theirs = 1e300;
+  int64_t files = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    bench_support::warm(loop.path());
+    const auto alone = bench_support::run_timed(direct);
+    if (!alone) {
+      std::fprintf(stderr, "catalog-files run directly failed\n");
+      return 2;
+    }
+    theirs = std::min(theirs, alone->seconds);
+    // The engine never overwrites a catalog: the next run needs the names free.
+    fs::remove(folder + "/direct-catalog.json", error);
+    fs::remove(folder + "/direct-read-check.json", error);
+    bench_support::warm(loop.path());
+    const auto begun = Clock::now();
+    auto started = catalogs->start(request, ::getuid(), device, engine);
+    if (!started.ok()) {
+      std::fprintf(stderr, "the catalog did not start: %s\n", started.error().text().c_str());
+      return 2;
+    }
+    while (catalogs->hasActiveWork()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    const double seconds = since(begun);
+    const auto done = catalogs->status(started.value().catalogId, ::getuid());
+    if (done.state != "completed") {
+      std::fprintf(stderr, "the catalog through the helper ended %s (%s)\n", done.state.c_str(),
+                   done.errorCode.value_or("").c_str());
+      return 2;
+    }
+    ours = std::min(ours, seconds);
+    files = done.filesTotal.value_or(0);
+  }
+  bench_support::remove_handed_tree(folder + "/engine-catalogs");
+  const double ratio = ours / theirs;
+  std::printf("catalog of a 1 GiB exFAT volume (%lld files): helper %.3f s, catalog-files alone %.3f s, "
+              "ratio %.3f (limit %.2f): %s\n",
+              static_cast<long long>(files), ours, theirs, ratio, kCatalogRatioLimit,
+              ratio <= kCatalogRatioLimit ? "ok" : "MISSED");
+  return ratio <= kCatalogRatioLimit ? 0 : 1;
+}
 
 }  // namespace
 
@@ -111,9 +205,8 @@ int main(int argc, char** argv) {
       if (perPoll > kPollLimitMilliseconds && code == 0) code = 1;
     }
   }
-  // The handed-over folder is read-only; open it again to remove it.
-  for (const auto& e : fs::recursive_directory_iterator(folder, error))
-    if (e.is_directory(error)) ::chmod(e.path().c_str(), 0700);
-  fs::remove_all(folder, error);
+  code = std::max(code, catalogAgainstEngine(folder));
+  // The handed-over folders are read-only; open them again to remove them.
+  bench_support::remove_handed_tree(folder);
   return code;
 }

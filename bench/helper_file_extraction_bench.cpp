@@ -28,6 +28,7 @@
 
 #include "helper/file_extraction_jobs.h"
 #include "helper/hand_over.h"
+#include "support/handed_tree.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 
@@ -51,15 +52,6 @@ void makeTree(const std::string& root) {
     fs::create_directories(folder);
     std::ofstream(folder + "/C" + std::to_string(k) + ".TXT") << "clip " << k << " notes\n";
   }
-}
-
-// Makes every folder writable again so that a handed tree can be removed.
-void removeHanded(const std::string& root) {
-  std::error_code error;
-  ::chmod(root.c_str(), 0700);
-  for (const auto& e : fs::recursive_directory_iterator(root, error))
-    if (e.is_directory(error)) ::chmod(e.path().c_str(), 0700);
-  fs::remove_all(root, error);
 }
 
 struct Setup {
@@ -140,7 +132,7 @@ int extractionAgainstEngine(Setup& s) {
     // Exit status 1 (a file failed) still counts: the helper goes on with it too.
     bench_support::run_program(direct);
     theirs = std::min(theirs, since(begun));
-    removeHanded(out);
+    bench_support::remove_handed_tree(out);
     auto done = extract(s, s.engine, request);
     if (!done || done->first.state != "completed") {
       std::fprintf(stderr, "the extraction through the helper did not complete: %s\n",
@@ -149,7 +141,7 @@ int extractionAgainstEngine(Setup& s) {
     }
     ours = std::min(ours, done->second);
     extracted = done->first.extractedCount;
-    removeHanded(*done->first.artifactDirectory);
+    bench_support::remove_handed_tree(*done->first.artifactDirectory);
   }
   const double ratio = ours / theirs;
   std::printf("extraction of %lld files: helper %.3f s, engine alone %.3f s, ratio %.3f (limit %.1f): %s\n",
@@ -188,8 +180,8 @@ int handOverAgainstTools(const Setup& s) {
         theirs = std::min(theirs, since(begun));
       }
     }
-    removeHanded(mine);
-    removeHanded(tools);
+    bench_support::remove_handed_tree(mine);
+    bench_support::remove_handed_tree(tools);
   }
   const double ratio = ours / theirs;
   std::printf("hand-over of %d files: %.4f s, chown -R and chmod -R %.4f s, ratio %.3f (limit %.1f): %s\n", kFiles,
@@ -229,7 +221,7 @@ int reportMemory(Setup& s) {
               "(limit %.0f MiB, ratio %.3f): %s\n",
               static_cast<double>(reportBytes) / (1 << 20), static_cast<long long>(done->first.failureCount),
               done->second, added, kMemoryLimitMiB, added / kMemoryLimitMiB, added <= kMemoryLimitMiB ? "ok" : "MISSED");
-  removeHanded(*done->first.artifactDirectory);
+  bench_support::remove_handed_tree(*done->first.artifactDirectory);
   return added <= kMemoryLimitMiB ? 0 : 1;
 }
 
@@ -258,7 +250,7 @@ int main(int argc, char** argv) {
   for (const int result : {handOverAgainstTools(s), reportMemory(s), extractionAgainstEngine(s)})
     if (result > code) code = result;
   std::error_code error;
-  removeHanded(s.folder);
+  bench_support::remove_handed_tree(s.folder);
   fs::remove_all(s.folder, error);
   return code;
 }
