@@ -49,8 +49,8 @@ braw::FrameCandidate candidate_at(uint64_t k) {
   c.bmdf_marker_offset = k * kFrameBytes + 4;
   c.metadata_header_size = 1024;
   c.metadata_atom_count = 12;
-  c.metadata_layout_sha256 = std::string(64, 'a');
-  c.metadata_bytes_sha256 = std::string(64, 'b');
+  c.metadata_layout_sha256.emplace().fill(0xaa);
+  c.metadata_bytes_sha256.emplace().fill(0xbb);
   c.sensor_rate = braw::SensorRate{24000, 1001, 23.976023976023978};
   c.picture_offset = k * kFrameBytes + 1024;
   c.picture_size = static_cast<uint32_t>(kFrameBytes - 1024);

@@ -131,7 +131,8 @@ bool profile_matches(const CatalogProfileInput& profile, const braw::FrameCandid
   if (!frame.metadata_atom_count || *frame.metadata_atom_count != profile.metadata_atom_count)
     return false;
   if (!profile.metadata_layout_sha256) return true;
-  return frame.metadata_layout_sha256 && *frame.metadata_layout_sha256 == *profile.metadata_layout_sha256;
+  return frame.metadata_layout_sha256 &&
+         common::to_hex(*frame.metadata_layout_sha256) == *profile.metadata_layout_sha256;
 }
 
 Status validate_group_candidates(const CatalogGroupInput& group,

@@ -42,10 +42,9 @@ bool same(const std::optional<T>& diagnosis, const std::optional<T>& now) {
   return diagnosis == now;
 }
 
-bool same_layout(const std::optional<LayoutDigest>& diagnosis, const std::optional<std::string>& now) {
+bool same_layout(const std::optional<LayoutDigest>& diagnosis, const std::optional<common::Sha256Digest>& now) {
   if (!diagnosis || !now) return !diagnosis && !now;
-  const LayoutDigest computed = layout_digest_of(*now);
-  return diagnosis->canonical && computed.canonical && diagnosis->bytes == computed.bytes;
+  return diagnosis->canonical && diagnosis->bytes == *now;
 }
 
 bool matches(const FrameCandidateInput& d, const braw::FrameCandidate& r) {

@@ -137,8 +137,9 @@ struct FrameCandidate {
   uint64_t bmdf_marker_offset = 0;        // M as handed in
   std::optional<uint32_t> metadata_header_size;
   std::optional<uint32_t> metadata_atom_count;
-  std::optional<std::string> metadata_layout_sha256;
-  std::optional<std::string> metadata_bytes_sha256;
+  // Held as digests (not text) since a card holds millions of candidates; written as hex.
+  std::optional<common::Sha256Digest> metadata_layout_sha256;
+  std::optional<common::Sha256Digest> metadata_bytes_sha256;
   std::optional<SensorRate> sensor_rate;
   std::optional<uint64_t> picture_offset;  // P
   std::optional<uint32_t> picture_size;
@@ -168,8 +169,8 @@ constexpr auto json_record(json::tag<FrameCandidate>) {
       json::required("bmdf_marker_offset", &R::bmdf_marker_offset),
       json::optional("metadata_header_size", &R::metadata_header_size),
       json::optional("metadata_atom_count", &R::metadata_atom_count),
-      json::optional("metadata_layout_sha256", &R::metadata_layout_sha256),
-      json::optional("metadata_bytes_sha256", &R::metadata_bytes_sha256),
+      json::optional("metadata_layout_sha256", &R::metadata_layout_sha256, json::as_hex),
+      json::optional("metadata_bytes_sha256", &R::metadata_bytes_sha256, json::as_hex),
       json::optional("sensor_rate", &R::sensor_rate), json::optional("picture_offset", &R::picture_offset),
       json::optional("picture_size", &R::picture_size), json::optional("candidate_end", &R::candidate_end),
       json::optional("header_bytes_8_and_9", &R::header_bytes_8_and_9),
@@ -240,7 +241,7 @@ struct MetadataAtomValidation {
   // The wording of the metadata_atoms_well_formed check and the numbers it quotes.
   Check detail = Check::metadata_atoms_consume_header;
   std::array<uint64_t, 2> detail_values{};
-  std::optional<std::string> layout_sha256;  // only when well-formed
+  std::optional<common::Sha256Digest> layout_sha256;  // only when well-formed
   uint32_t atom_count = 0;  // atoms accepted before the end or the first fault
   bool well_formed = false;
 };
@@ -363,11 +364,10 @@ struct FrameExtent {
 // overlap); the count above over extents a caller keeps in place of whole candidates.
 uint64_t maximum_non_overlapping_count(std::vector<FrameExtent> extents);
 
-// Lower-case hexadecimal SHA-256 of `length` bytes at `offset`; a range outside the source
-// is refused before anything is read.
-common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t offset,
+// SHA-256 of `length` bytes at `offset`; a range outside the source is refused before
+// anything is read.
+common::Result<common::Sha256Digest> hash_range(const source::ReadAt& source, uint64_t offset,
                                        uint64_t length);
-std::string hex_digest(const common::Sha256Digest& digest);
 // The loop under hash_range: SHA-256 of `length` bytes at `offset`, read in pieces of at most
 // `buffer.size()` bytes (not 0) through the caller's buffer with exact reads. Checks nothing
 // itself: the caller has proved the range lies in the source, and words its own refusal.

@@ -10,10 +10,8 @@ namespace braw {
 using detail::be32;
 using detail::checked_add;
 
-std::string hex_digest(const common::Sha256Digest& digest) { return common::to_hex(digest); }
-
-common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t offset,
-                                       uint64_t length) {
+common::Result<common::Sha256Digest> hash_range(const source::ReadAt& source, uint64_t offset,
+                                                uint64_t length) {
   if (offset > source.len() || length > source.len() - offset) {
     return common::Error("hashed range of " + std::to_string(length) + " bytes at " +
                              hex_offset(offset) + " lies outside the source",
@@ -21,7 +19,7 @@ common::Result<std::string> hash_range(const source::ReadAt& source, uint64_t of
   }
   // Streamed through a small buffer, so that the length never sizes an allocation.
   std::vector<uint8_t> buffer(std::min<uint64_t>(std::max<uint64_t>(length, 1), 64 * 1024));
-  return hex_digest(TRY(hash_through(source, offset, length, buffer)));
+  return hash_through(source, offset, length, buffer);
 }
 
 common::Result<common::Sha256Digest> hash_through(const source::ReadAt& source, uint64_t offset,
@@ -108,7 +106,7 @@ common::Result<MetadataAtomValidation> validate_metadata_atoms(const source::Rea
     position = *atom_end;
   }
   if (result.well_formed) {
-    result.layout_sha256 = hex_digest(layout.finish());
+    result.layout_sha256 = layout.finish();
     result.sensor_rate = rate;
   }
   return result;

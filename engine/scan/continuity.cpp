@@ -22,6 +22,18 @@ const std::vector<std::string>& continuity_limitations() {
   return texts;
 }
 
+// Digests are counted through pointers into the candidates, so counting copies nothing.
+struct DigestHash {
+  size_t operator()(const common::Sha256Digest* d) const {
+    size_t h = 0;
+    std::memcpy(&h, d->data(), sizeof h);  // the digest's own bytes are already well spread
+    return h;
+  }
+};
+struct SameDigest {
+  bool operator()(const common::Sha256Digest* a, const common::Sha256Digest* b) const { return *a == *b; }
+};
+
 uint32_t be32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
@@ -134,8 +146,8 @@ MetadataContinuityReport analyze_metadata_continuity(
   report.assessment = kContinuityAssessment;
   report.limitations = continuity_limitations();
 
-  std::unordered_set<std::string_view> layouts;
-  std::unordered_set<std::string_view> exact;
+  std::unordered_set<const common::Sha256Digest*, DigestHash, SameDigest> layouts;
+  std::unordered_set<const common::Sha256Digest*, DigestHash, SameDigest> exact;
   const braw::FrameCandidate* earlier = nullptr;
   uint64_t earlier_index = 0;
   for (uint64_t index = 0; index < candidates.size(); ++index) {
@@ -143,11 +155,11 @@ MetadataContinuityReport analyze_metadata_continuity(
     if (!later.validated) continue;
     ++report.validated_frames_considered;
     if (later.metadata_layout_sha256) {
-      layouts.insert(*later.metadata_layout_sha256);
+      layouts.insert(&*later.metadata_layout_sha256);
     } else {
       ++report.validated_frames_without_layout_fingerprint;
     }
-    if (later.metadata_bytes_sha256) exact.insert(*later.metadata_bytes_sha256);
+    if (later.metadata_bytes_sha256) exact.insert(&*later.metadata_bytes_sha256);
 
     if (earlier != nullptr) {
       if (earlier->metadata_layout_sha256 && later.metadata_layout_sha256) {
@@ -156,8 +168,8 @@ MetadataContinuityReport analyze_metadata_continuity(
         } else {
           report.layout_change_boundaries.push_back(LayoutChangeBoundary{
               earlier_index, index, earlier->sample_offset.value_or(0),
-              later.sample_offset.value_or(0), *earlier->metadata_layout_sha256,
-              *later.metadata_layout_sha256});
+              later.sample_offset.value_or(0), common::to_hex(*earlier->metadata_layout_sha256),
+              common::to_hex(*later.metadata_layout_sha256)});
         }
       }
       if (!earlier->metadata_bytes_sha256 || !later.metadata_bytes_sha256) {

@@ -109,7 +109,7 @@ std::optional<FrameProfile> grouping_profile(const braw::FrameCandidate& c) {
   return FrameProfile{*c.width,        *c.height,
                       *c.slice_columns, *c.slice_rows,
                       *c.slice_height,  *c.metadata_header_size,
-                      *c.metadata_atom_count, *c.metadata_layout_sha256};
+                      *c.metadata_atom_count, common::to_hex(*c.metadata_layout_sha256)};
 }
 
 common::Result<ImageGroupingReport> group_image_candidates(

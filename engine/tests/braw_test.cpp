@@ -427,7 +427,7 @@ std::vector<uint8_t> frame_source(const FrameSpec& spec, size_t filler_after = 0
   return bytes;
 }
 
-std::string layout_sha256(const std::vector<braw_builder::Atom>& atoms) {
+common::Sha256Digest layout_sha256(const std::vector<braw_builder::Atom>& atoms) {
   std::string headers;
   for (const auto& a : atoms) {
     const uint32_t size = static_cast<uint32_t>(8 + a.payload.size());
@@ -437,7 +437,7 @@ std::string layout_sha256(const std::vector<braw_builder::Atom>& atoms) {
     headers.push_back(static_cast<char>(size));
     headers.append(a.type.begin(), a.type.end());
   }
-  return common::sha256_hex(headers);
+  return common::sha256(headers);
 }
 
 TEST(BrawFrame, SoundFrameIsValidatedWithEveryValue) {
@@ -469,7 +469,7 @@ TEST(BrawFrame, SoundFrameIsValidatedWithEveryValue) {
   EXPECT_EQ(frame->metadata_atom_count, 3u);
   EXPECT_EQ(frame->metadata_layout_sha256, layout_sha256(spec.atoms));
   const std::string header(bytes.begin() + kFrameAt, bytes.begin() + kFrameAt + 52);
-  EXPECT_EQ(frame->metadata_bytes_sha256, common::sha256_hex(header));
+  EXPECT_EQ(frame->metadata_bytes_sha256, common::sha256(header));
   ASSERT_TRUE(frame->sensor_rate);
   EXPECT_EQ(frame->sensor_rate->numerator, 24000u);
   EXPECT_EQ(frame->sensor_rate->denominator, 1001u);
@@ -708,13 +708,13 @@ TEST(BrawFrame, HashRange) {
   const std::string all(bytes.begin(), bytes.end());
   auto whole = braw::hash_range(source, 0, bytes.size());
   ASSERT_TRUE(whole.ok());
-  EXPECT_EQ(*whole, common::sha256_hex(all));
+  EXPECT_EQ(*whole, common::sha256(all));
   auto part = braw::hash_range(source, 5, 70'000);
   ASSERT_TRUE(part.ok());
-  EXPECT_EQ(*part, common::sha256_hex(all.substr(5, 70'000)));
+  EXPECT_EQ(*part, common::sha256(all.substr(5, 70'000)));
   auto empty = braw::hash_range(source, bytes.size(), 0);
   ASSERT_TRUE(empty.ok());
-  EXPECT_EQ(*empty, common::sha256_hex(""));
+  EXPECT_EQ(*empty, common::sha256(""));
   EXPECT_FALSE(braw::hash_range(source, 1, bytes.size()).ok());
   EXPECT_FALSE(braw::hash_range(source, kU64Max, 2).ok());
 }

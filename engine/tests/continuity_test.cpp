@@ -63,20 +63,22 @@ TEST(MetadataContinuity, CountsOverBuiltFrames) {
   EXPECT_EQ(first.later_candidate_index, 4u);
   EXPECT_EQ(first.earlier_sample_offset, image.marker_offsets[2] - 4);
   EXPECT_EQ(first.later_sample_offset, image.marker_offsets[4] - 4);
-  EXPECT_EQ(first.earlier_layout_sha256, scan->candidates[2].metadata_layout_sha256);
-  EXPECT_EQ(first.later_layout_sha256, scan->candidates[4].metadata_layout_sha256);
+  EXPECT_EQ(first.earlier_layout_sha256, common::to_hex(*scan->candidates[2].metadata_layout_sha256));
+  EXPECT_EQ(first.later_layout_sha256, common::to_hex(*scan->candidates[4].metadata_layout_sha256));
   EXPECT_EQ(r.layout_change_boundaries[1].earlier_candidate_index, 4u);
   EXPECT_EQ(r.layout_change_boundaries[1].later_candidate_index, 5u);
 }
 
-braw::FrameCandidate fingerprinted(std::optional<std::string> layout,
-                                   std::optional<std::string> exact,
+// Layouts L1, L2 are digests of repeated bytes 0x11, 0x12; exact fingerprints E1, E2 of 0xe1, 0xe2.
+constexpr uint8_t L1 = 0x11, L2 = 0x12, E1 = 0xe1, E2 = 0xe2;
+
+braw::FrameCandidate fingerprinted(std::optional<uint8_t> layout, std::optional<uint8_t> exact,
                                    std::optional<uint64_t> sample_offset = 0) {
   braw::FrameCandidate c;
   c.validated = true;
   c.sample_offset = sample_offset;
-  c.metadata_layout_sha256 = std::move(layout);
-  c.metadata_bytes_sha256 = std::move(exact);
+  if (layout) c.metadata_layout_sha256 = braw_builder::repeated_digest(*layout);
+  if (exact) c.metadata_bytes_sha256 = braw_builder::repeated_digest(*exact);
   return c;
 }
 
@@ -89,23 +91,23 @@ TEST(MetadataContinuity, PairsWithMissingFingerprints) {
     // changes, exact same, exact changed, exact unavailable
     std::vector<uint64_t> counts;
   };
-  C rejected = fingerprinted("L1", "E1");
+  C rejected = fingerprinted(L1, E1);
   rejected.validated = false;
   const std::vector<Case> cases = {
       {"no candidate", {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"only rejected candidates", {rejected, rejected}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"one validated candidate", {fingerprinted("L1", "E1")}, {1, 0, 1, 1, 0, 0, 0, 0, 0, 0}},
+      {"one validated candidate", {fingerprinted(L1, E1)}, {1, 0, 1, 1, 0, 0, 0, 0, 0, 0}},
       {"only the later frame has a layout",
-       {fingerprinted(std::nullopt, "E1"), fingerprinted("L1", "E1")},
+       {fingerprinted(std::nullopt, E1), fingerprinted(L1, E1)},
        {2, 1, 1, 1, 1, 0, 0, 1, 0, 0}},
       {"both exact fingerprints absent count once as unavailable",
-       {fingerprinted("L1", std::nullopt), fingerprinted("L1", std::nullopt)},
+       {fingerprinted(L1, std::nullopt), fingerprinted(L1, std::nullopt)},
        {2, 0, 1, 0, 1, 1, 0, 0, 0, 1}},
       {"a layout change with changed bytes",
-       {fingerprinted("L1", "E1"), rejected, fingerprinted("L2", "E2")},
+       {fingerprinted(L1, E1), rejected, fingerprinted(L2, E2)},
        {2, 0, 2, 2, 1, 0, 1, 0, 1, 0}},
       {"a layout that returns is one fingerprint",
-       {fingerprinted("L1", "E1"), fingerprinted("L2", "E1"), fingerprinted("L1", "E1")},
+       {fingerprinted(L1, E1), fingerprinted(L2, E1), fingerprinted(L1, E1)},
        {3, 0, 2, 1, 2, 0, 2, 2, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -124,7 +126,7 @@ TEST(MetadataContinuity, PairsWithMissingFingerprints) {
 
   // A candidate without a sample offset is named with offset 0.
   const auto r = image_scan::analyze_metadata_continuity(
-      std::vector<C>{fingerprinted("L1", "E1", std::nullopt), fingerprinted("L2", "E2", 77)});
+      std::vector<C>{fingerprinted(L1, E1, std::nullopt), fingerprinted(L2, E2, 77)});
   ASSERT_EQ(r.layout_change_boundaries.size(), 1u);
   EXPECT_EQ(r.layout_change_boundaries[0].earlier_sample_offset, 0u);
   EXPECT_EQ(r.layout_change_boundaries[0].later_sample_offset, 77u);
@@ -132,7 +134,7 @@ TEST(MetadataContinuity, PairsWithMissingFingerprints) {
 
 TEST(MetadataContinuity, SectionInWrittenOrder) {
   const auto r = image_scan::analyze_metadata_continuity(
-      std::vector<braw::FrameCandidate>{fingerprinted("L1", "E1", 10), fingerprinted("L2", "E1", 90)});
+      std::vector<braw::FrameCandidate>{fingerprinted(L1, E1, 10), fingerprinted(L2, E1, 90)});
   EXPECT_EQ(json::write_pretty(image_scan::metadata_continuity_json(r)), R"({
   "analyzer_version": 1,
   "assessment": "structural metadata continuity evidence; no semantic timecode claim",
@@ -153,8 +155,8 @@ TEST(MetadataContinuity, SectionInWrittenOrder) {
       "later_candidate_index": 1,
       "earlier_sample_offset": 10,
       "later_sample_offset": 90,
-      "earlier_layout_sha256": "L1",
-      "later_layout_sha256": "L2"
+      "earlier_layout_sha256": ")" + common::to_hex(braw_builder::repeated_digest(L1)) + R"(",
+      "later_layout_sha256": ")" + common::to_hex(braw_builder::repeated_digest(L2)) + R"("
     }
   ],
   "limitations": [

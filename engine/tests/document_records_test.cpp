@@ -21,6 +21,7 @@
 #include "engine/sources/process_guard.h"
 #include "engine/sources/resumable_sha256.h"
 #include "engine/sources/verified_reads.h"
+#include "support/braw_builder.h"
 #include "support/json_round_trip.h"
 
 namespace {
@@ -462,8 +463,8 @@ braw::FrameScanReport frame_scan() {
   valid.bmdf_marker_offset = 4096;
   valid.metadata_header_size = 256;
   valid.metadata_atom_count = 3;
-  valid.metadata_layout_sha256 = std::string(64, '4');
-  valid.metadata_bytes_sha256 = std::string(64, '5');
+  valid.metadata_layout_sha256 = braw_builder::repeated_digest(0x44);
+  valid.metadata_bytes_sha256 = braw_builder::repeated_digest(0x55);
   valid.sensor_rate = braw::SensorRate{24000, 1001, 23.976023976023978};
   valid.picture_offset = 4348;
   valid.picture_size = 90000;

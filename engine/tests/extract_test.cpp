@@ -151,11 +151,16 @@ TEST(GroupSelection, GroupLookUpAndProfile) {
   extract::CatalogProfileInput profile{64, 40, 2, 3, 16, 60, 3, std::nullopt};
   braw::FrameCandidate frame;
   frame.width = 64, frame.height = 40, frame.slice_columns = 2, frame.slice_rows = 3, frame.slice_height = 16;
-  frame.metadata_header_size = 60, frame.metadata_atom_count = 3, frame.metadata_layout_sha256 = "AB";
+  frame.metadata_header_size = 60, frame.metadata_atom_count = 3;
+  frame.metadata_layout_sha256 = braw_builder::repeated_digest(0xab);
   EXPECT_TRUE(extract::profile_matches(profile, frame));
-  profile.metadata_layout_sha256 = "ab";
+  std::string upper;
+  for (int i = 0; i < 32; ++i) upper += "AB";
+  profile.metadata_layout_sha256 = upper;
   EXPECT_FALSE(extract::profile_matches(profile, frame));  // compared exactly
-  profile.metadata_layout_sha256 = "AB";
+  profile.metadata_layout_sha256 = "ab";
+  EXPECT_FALSE(extract::profile_matches(profile, frame));
+  profile.metadata_layout_sha256 = common::to_hex(*frame.metadata_layout_sha256);
   EXPECT_TRUE(extract::profile_matches(profile, frame));
   frame.slice_height.reset();
   EXPECT_FALSE(extract::profile_matches(profile, frame));

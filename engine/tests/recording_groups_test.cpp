@@ -279,7 +279,7 @@ braw::FrameCandidate made_frame(uint64_t start, uint64_t end) {
   c.slice_height = 16;
   c.metadata_header_size = 52;
   c.metadata_atom_count = 3;
-  c.metadata_layout_sha256 = std::string(64, 'a');
+  c.metadata_layout_sha256 = braw_builder::repeated_digest(0xaa);
   return c;
 }
 

@@ -50,7 +50,7 @@ Value profile_json(const braw::FrameCandidate& c) {
   p.add("slice_height", static_cast<unsigned>(*c.slice_height));
   p.add("metadata_header_size", *c.metadata_header_size);
   p.add("metadata_atom_count", *c.metadata_atom_count);
-  p.add("metadata_layout_sha256", *c.metadata_layout_sha256);
+  p.add("metadata_layout_sha256", common::to_hex(*c.metadata_layout_sha256));
   return p;
 }
 

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/sha256.h"
+
 namespace braw_builder {
 
 struct Atom {
@@ -135,5 +137,13 @@ uint64_t append_movie_start(Image& image, const std::vector<uint8_t>& prefix,
 void put_be16(std::vector<uint8_t>& bytes, uint64_t offset, uint16_t value);
 void put_be32(std::vector<uint8_t>& bytes, uint64_t offset, uint32_t value);
 void put_be64(std::vector<uint8_t>& bytes, uint64_t offset, uint64_t value);
+
+// A stand-in digest of 32 equal bytes, written as that byte's two hex digits 32 times
+// (0xab: "abab…ab"), for records whose digests only need to be equal or different.
+inline common::Sha256Digest repeated_digest(uint8_t byte) {
+  common::Sha256Digest d;
+  d.fill(byte);
+  return d;
+}
 
 }  // namespace braw_builder

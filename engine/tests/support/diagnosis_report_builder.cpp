@@ -23,7 +23,11 @@ json::Value candidate_of(const braw::FrameCandidate& c) {
   v.add("slice_height", c.slice_height);
   v.add("metadata_header_size", c.metadata_header_size);
   v.add("metadata_atom_count", c.metadata_atom_count);
-  v.add("metadata_layout_sha256", c.metadata_layout_sha256);
+  if (c.metadata_layout_sha256) {
+    v.add("metadata_layout_sha256", common::to_hex(*c.metadata_layout_sha256));
+  } else {
+    v.add("metadata_layout_sha256", nullptr);
+  }
   // A key the extraction does not read.
   v.add("picture_size", c.picture_size);
   return v;
@@ -71,7 +75,7 @@ json::Value group_of(uint64_t number, const GroupRange& range, const std::vector
   profile.add("slice_height", *f.slice_height);
   profile.add("metadata_header_size", *f.metadata_header_size);
   profile.add("metadata_atom_count", *f.metadata_atom_count);
-  profile.add("metadata_layout_sha256", *f.metadata_layout_sha256);
+  profile.add("metadata_layout_sha256", common::to_hex(*f.metadata_layout_sha256));
   g.add("profile", profile);
   return g;
 }
