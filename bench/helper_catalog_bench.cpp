@@ -32,6 +32,7 @@
 #include "support/exfat_volume.h"
 #include "support/handed_tree.h"
 #include "support/resident.h"
+#include "support/bench_folder.h"
 
 namespace {
 
@@ -133,20 +134,10 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const std::string parent = argc > 1 ? argv[1] : "/var/tmp";
   const uint64_t catalogBytes = argc > 2 ? std::stoull(argv[2]) : 2'000'000'000ULL;
-  char pattern[4096];
-  std::snprintf(pattern, sizeof pattern, "%s/helper-catalog-bench-XXXXXX", parent.c_str());
-  if (!::mkdtemp(pattern)) {
-    std::fprintf(stderr, "cannot make a folder under %s\n", parent.c_str());
-    return 2;
-  }
-  const std::string folder = pattern;
-  ::chmod(folder.c_str(), 0755);
+  const auto made = bench_support::make_bench_folder(parent, "helper-catalog-bench");
+  if (!made || !bench_support::copy_engine_standin(DOVRIN_ENGINE_STANDIN, *made)) return 2;
+  const std::string& folder = *made;
   std::error_code error;
-  fs::copy_file(DOVRIN_ENGINE_STANDIN, folder + "/dovrin", error);
-  if (error) {
-    std::fprintf(stderr, "cannot copy the engine stand-in: %s\n", error.message().c_str());
-    return 2;
-  }
   const std::string entry =
       "{\"id\":1,\"path\":\"/DCIM/100MEDIA/CLIP0001.MOV\",\"size_bytes\":1048576,\"deleted\":false,\"kind\":\"video\"}";
   const std::string head = "{\"schema_version\":1,\"source\":{\"path\":\"/dev/loop0\",\"size_bytes\":1048576},\"files\":[";

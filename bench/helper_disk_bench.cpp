@@ -28,6 +28,7 @@
 #include "support/direct_preflight.h"
 #include "support/partitioned_loop.h"
 #include "support/scratch_dir.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -37,18 +38,9 @@ using namespace std::chrono_literals;
 constexpr int kRounds = 30;
 const std::string kIdentity(64, 'c');
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-bool check(const char* what, double value, double limit, const char* unit) {
-  const bool ok = value <= limit;
-  std::printf("%-70s %10.3f %s (limit %.3f) %s\n", what, value, unit, limit, ok ? "ok" : "MISSED");
-  return ok;
-}
+using bench_support::check;
+using bench_support::median;
+using bench_support::milliseconds;
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 
 #include "helper/physical_extraction.h"
 #include "support/resident.h"
+#include "support/bench_folder.h"
 
 namespace {
 
@@ -41,20 +42,10 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const std::string parent = argc > 1 ? argv[1] : "/var/tmp";
   const uint64_t checkpointMiB = argc > 2 ? std::stoull(argv[2]) : 200;
-  char pattern[4096];
-  std::snprintf(pattern, sizeof pattern, "%s/helper-extraction-bench-XXXXXX", parent.c_str());
-  if (!::mkdtemp(pattern)) {
-    std::fprintf(stderr, "cannot make a folder under %s\n", parent.c_str());
-    return 2;
-  }
-  const std::string folder = pattern;
-  ::chmod(folder.c_str(), 0755);
+  const auto made = bench_support::make_bench_folder(parent, "helper-extraction-bench");
+  if (!made || !bench_support::copy_engine_standin(DOVRIN_ENGINE_STANDIN, *made)) return 2;
+  const std::string& folder = *made;
   std::error_code error;
-  fs::copy_file(DOVRIN_ENGINE_STANDIN, folder + "/dovrin", error);
-  if (error) {
-    std::fprintf(stderr, "cannot copy the engine stand-in: %s\n", error.message().c_str());
-    return 2;
-  }
   // The checkpoint: one hash per 4 KiB block, as many as make it about the size asked for.
   const std::string hash = "\"" + std::string(64, 'a') + "\"";
   const uint64_t blocks = (checkpointMiB << 20) / (hash.size() + 1);

@@ -31,6 +31,7 @@
 #include "support/handed_tree.h"
 #include "support/resident.h"
 #include "support/run_program.h"
+#include "support/bench_folder.h"
 
 namespace {
 
@@ -229,15 +230,10 @@ int reportMemory(Setup& s) {
 
 int main(int argc, char** argv) {
   const std::string parent = argc > 1 ? argv[1] : "/var/tmp";
-  char pattern[4096];
-  std::snprintf(pattern, sizeof pattern, "%s/helper-file-extraction-bench-XXXXXX", parent.c_str());
-  if (!::mkdtemp(pattern)) {
-    std::fprintf(stderr, "cannot make a folder under %s\n", parent.c_str());
-    return 2;
-  }
+  const auto made = bench_support::make_bench_folder(parent, "helper-file-extraction-bench");
+  if (!made) return 2;
   Setup s;
-  s.folder = pattern;
-  ::chmod(s.folder.c_str(), 0755);
+  s.folder = *made;
   s.extractions = std::make_shared<helper::FileExtractionCoordinator>(
       helper::FileJobSettings{s.folder + "/extractions", ::getuid(), {}}, platform::standard_error_logger());
   s.engine.descriptor = platform::UniqueFd(::open(DOVRIN_BINARY, O_RDONLY | O_CLOEXEC));

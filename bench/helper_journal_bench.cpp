@@ -26,6 +26,7 @@
 #include "helper-protocol/journal.h"
 #include "helper-protocol/scan_messages.h"
 #include "support/resident.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ using BenchClock = std::chrono::steady_clock;
 
 const std::string kJob = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
-bool check(const char* what, double value, double limit, const char* unit) {
-  const bool ok = value <= limit;
-  std::printf("%-70s %10.3f %s (limit %.3f) %s\n", what, value, unit, limit, ok ? "ok" : "MISSED");
-  return ok;
-}
+using bench_support::check;
 
 double secondsSince(BenchClock::time_point start) {
   return std::chrono::duration<double>(BenchClock::now() - start).count();

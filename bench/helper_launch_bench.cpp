@@ -28,6 +28,7 @@
 #include "helper/trust.h"
 #include "platform/power.h"
 #include "support/resident.h"
+#include "support/limit_check.h"
 
 extern char** environ;
 
@@ -36,16 +37,8 @@ namespace {
 using BenchClock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-bool check(const char* what, double value, double limit, const char* unit) {
-  const bool ok = value <= limit;
-  std::printf("%-70s %10.3f %s (limit %.3f) %s\n", what, value, unit, limit, ok ? "ok" : "MISSED");
-  return ok;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using bench_support::check;
+using bench_support::median;
 
 double since(BenchClock::time_point start) { return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count(); }
 

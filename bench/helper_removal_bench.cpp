@@ -29,6 +29,7 @@
 #include "support/partitioned_loop.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -41,18 +42,9 @@ constexpr int kReleaseRounds = 30;
 constexpr uint32_t kUser = 1000;
 const std::string kIdentity(64, 'c');
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-bool check(const char* what, double value, double limit, const char* unit) {
-  const bool ok = value <= limit;
-  std::printf("%-70s %10.3f %s (limit %.3f) %s\n", what, value, unit, limit, ok ? "ok" : "MISSED");
-  return ok;
-}
+using bench_support::check;
+using bench_support::median;
+using bench_support::milliseconds;
 
 // base/1000 as the helper keeps it: 0711, job folders 0700, files 0600 of a few bytes.
 bool makeUserTree(const std::string& base) {

@@ -37,6 +37,8 @@
 #include "support/device_pass.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
+#include "support/bench_folder.h"
+#include "support/limit_check.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ constexpr uint32_t kLegacyUser = 1002;
 const std::string kIdentity(64, 'c');
 const std::string kSourceHash(64, 'a');
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench_support::milliseconds;
 
 // Poll times in steps of 10 microseconds up to 100 ms, in fixed memory (the projection's
 // memory is measured while one of these fills). The targets are judged on the 99th percentile:
@@ -327,15 +329,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string parent = argc > 1 ? argv[1] : "/var/tmp";
-  char pattern[4096];
-  std::snprintf(pattern, sizeof pattern, "%s/helper-scan-bench-XXXXXX", parent.c_str());
-  if (!::mkdtemp(pattern)) {
-    std::fprintf(stderr, "cannot make a folder under %s\n", parent.c_str());
-    return 2;
-  }
+  const auto made = bench_support::make_bench_folder(parent, "helper-scan-bench");
+  if (!made) return 2;
   Bench b;
-  b.folder = pattern;
-  ::chmod(b.folder.c_str(), 0755);
+  b.folder = *made;
   fs::create_directory(b.folder + "/top");
   ::chmod((b.folder + "/top").c_str(), 0755);
   // The lease compares the device node only: an empty /sys gives it no media stamps to follow.
