@@ -15,15 +15,11 @@
 #include "support/device_pass.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/sources/source.h"
+#include "support/image_as_device.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class ImageAsDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
 
 bool write_sparse_image(const std::string& path, uint64_t gib) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -93,7 +89,7 @@ int main(int argc, char** argv) {
       fs::remove_all(folder, ec);
       return 2;
     }
-    auto opened = source::FileSource::open_device(image, gib << 30, 512, std::make_shared<ImageAsDevice>());
+    auto opened = source::FileSource::open_device(image, gib << 30, 512, std::make_shared<bench_support::ImageAsDevice>());
     if (!opened.ok()) {
       fs::remove_all(folder, ec);
       return 2;

@@ -26,6 +26,7 @@
 #include "engine/scan/combined_scan.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
+#include "support/image_as_device.h"
 #include "support/resident.h"
 
 namespace {
@@ -39,11 +40,6 @@ uint64_t g_chunk_bytes = 0;  // 0: the scan's default
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-class ImageAsDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
 
 void warm(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -134,7 +130,7 @@ int main(int argc, char** argv) {
     ::unlink(path.c_str());
     return 2;
   }
-  auto opened = source::FileSource::open_device(path, mib << 20, 512, std::make_shared<ImageAsDevice>());
+  auto opened = source::FileSource::open_device(path, mib << 20, 512, std::make_shared<bench_support::ImageAsDevice>());
   if (!opened.ok()) {
     std::fprintf(stderr, "%s\n", opened.error().text().c_str());
     ::unlink(path.c_str());

@@ -2,20 +2,14 @@
 // through the source's test seam, since the command opens devices only.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string>
 
 #include "engine/cli/scan_device_command.h"
 #include "engine/sources/source.h"
+#include "support/image_as_device.h"
 
 namespace bench_support {
-
-class ImageAsDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
 
 // The options the helper gives, with every output in `out` and the checkpoint at `checkpoint`.
 inline cli::ScanDeviceArgs scan_device_args(const std::string& image, uint64_t size, const std::string& out,

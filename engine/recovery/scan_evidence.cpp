@@ -34,24 +34,6 @@ constexpr std::string_view kPhysicalLayouts[] = {"single_validated_frame", "exac
 constexpr std::string_view kClassifications[] = {"available_for_allocation", "allocated", "mixed",
                                                  "outside_exfat_cluster_heap", "allocation_bitmap_unavailable"};
 
-Status read_source(StreamReader& in, SourceEvidence& out) {
-  return json::read_record(in, "SourceEvidence", {{"path"}, {"size_bytes"}, {"source_open_mode"}},
-                           [&](size_t k) -> Status {
-                             switch (k) {
-                               case 0: return json::read_into(in, out.path);
-                               case 1: return json::read_into(in, out.size_bytes);
-                               default: return json::read_into(in, out.source_open_mode);
-                             }
-                           });
-}
-
-Status read_stream(StreamReader& in, StreamEvidence& out) {
-  return json::read_record(in, "StreamEvidence", {{"sha256"}, {"bytes_read"}},
-                           [&](size_t k) -> Status {
-                             return k == 0 ? json::read_into(in, out.sha256) : json::read_into(in, out.bytes_read);
-                           });
-}
-
 Status read_candidate(StreamReader& in, std::vector<bool>& flags) {
   bool validated = false;
   TRY(json::read_record(in, "CandidateEvidence", {{"validated"}},

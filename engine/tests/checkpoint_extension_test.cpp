@@ -15,6 +15,7 @@
 #include "common/sha256.h"
 #include "engine/scan/combined_scan.h"
 #include "support/scratch_dir.h"
+#include "support/device_stand_in.h"
 
 namespace {
 
@@ -38,32 +39,16 @@ uint32_t injected_parent() {
   return kHelperPid;
 }
 
-// Lets a regular file stand in for a device and records the reads that reach it.
-class FileAsDevice : public source::SourceSystem {
- public:
-  common::Result<size_t> pread(int fd, uint64_t offset, std::span<uint8_t> buffer) const override {
-    {
-      std::lock_guard<std::mutex> g(lock);
-      reads.emplace_back(offset, buffer.size());
-    }
-    return SourceSystem::pread(fd, offset, buffer);
-  }
-  bool accepts_as_device(const struct stat&) const override { return true; }
-
-  // The offsets of the whole-block reads made since the last call (the partial last block
-  // goes through the source's small-read window, which may have it cached).
-  std::vector<uint64_t> take_block_reads() const {
-    std::lock_guard<std::mutex> g(lock);
-    std::vector<uint64_t> out;
-    for (const auto& [offset, size] : reads)
-      if (size == kChunk) out.push_back(offset);
-    reads.clear();
-    return out;
-  }
-
-  mutable std::mutex lock;
-  mutable std::vector<std::pair<uint64_t, size_t>> reads;
-};
+// The offsets of the whole-block reads made since the last call (the partial last block goes
+// through the source's small-read window, which may have it cached).
+std::vector<uint64_t> take_block_reads(const test_support::RecordingDevice& device) {
+  std::lock_guard<std::mutex> g(device.lock);
+  std::vector<uint64_t> out;
+  for (const auto& [offset, size] : device.reads)
+    if (size == kChunk) out.push_back(offset);
+  device.reads.clear();
+  return out;
+}
 
 void put(std::vector<uint8_t>& bytes, uint64_t at, std::string_view text) {
   std::memcpy(bytes.data() + at, text.data(), text.size());
@@ -105,7 +90,7 @@ struct Disk {
   ScratchDir dir;
   std::vector<uint8_t> bytes = disk_bytes();
   std::string path = dir.write("disk", bytes);
-  std::shared_ptr<FileAsDevice> system = std::make_shared<FileAsDevice>();
+  std::shared_ptr<test_support::RecordingDevice> system = std::make_shared<test_support::RecordingDevice>();
   source::FileSource source =
       source::FileSource::open_device(path, bytes.size(), 512, system).value();
 
@@ -202,12 +187,12 @@ TEST(CheckpointExtension, FindsTheMarkersBeyondTheLimitAsAFullScanWould) {
       ASSERT_TRUE(parent.pattern_hit_limit_reached[0]);
       ASSERT_FALSE(parent.pattern_hit_limit_reached[1]);
       const std::string parent_bytes = test_support::read_file(disk.parent_path());
-      disk.system->take_block_reads();
+      take_block_reads(*disk.system);
 
       ASSERT_TRUE(disk.extend(target).ok());
 
       // Only from the block holding the last retained marker when proofs allow it.
-      const std::vector<uint64_t> reads = disk.system->take_block_reads();
+      const std::vector<uint64_t> reads = take_block_reads(*disk.system);
       ASSERT_FALSE(reads.empty());
       const uint64_t restart = (parent.pattern_hits[0].back() - 3) / kChunk * kChunk;
       EXPECT_EQ(reads.front(), with_proofs ? restart : 0);
@@ -229,12 +214,12 @@ TEST(CheckpointExtension, FindsTheMarkersBeyondTheLimitAsAFullScanWould) {
         EXPECT_FALSE(exists(*p)) << *p;
 
       // The single pass takes the new checkpoint as a completed scan at the new limit.
-      disk.system->take_block_reads();
+      take_block_reads(*disk.system);
       auto analysis = disk.scan(disk.new_path(), target);
       ASSERT_TRUE(analysis.ok()) << analysis.error().text();
       EXPECT_EQ(analysis->pattern_hits[0], naive_hits(disk.bytes, "bmdf", target));
       EXPECT_EQ(analysis->pattern_hits[1], naive_hits(disk.bytes, "braw", target));
-      EXPECT_TRUE(disk.system->take_block_reads().empty());
+      EXPECT_TRUE(take_block_reads(*disk.system).empty());
     }
   }
 }
@@ -285,9 +270,9 @@ TEST(CheckpointExtension, InterruptedRunResumesToTheSameResult) {
       std::ofstream tail(side.hits, std::ios::binary | std::ios::app);
       tail.write("\x01\x02\x03\x04\x05\x06\x07", 7);
     }
-    disk.system->take_block_reads();
+    take_block_reads(*disk.system);
     ASSERT_TRUE(disk.extend(60).ok());
-    const std::vector<uint64_t> reads = disk.system->take_block_reads();
+    const std::vector<uint64_t> reads = take_block_reads(*disk.system);
     ASSERT_FALSE(reads.empty());
     EXPECT_EQ(reads.front(), header.next_offset - kChunk);  // the boundary block
     EXPECT_EQ(reads[1], header.next_offset);
@@ -325,9 +310,9 @@ TEST(CheckpointExtension, RunStoppedAfterItsLastCommitWritesWithoutReading) {
     const auto header = combined_scan::extension_header_from_json(
                             read_json(disk.side_files().progress)).value();
     ASSERT_EQ(header.next_offset, kLength);
-    disk.system->take_block_reads();
+    take_block_reads(*disk.system);
     ASSERT_TRUE(disk.extend(60).ok());
-    EXPECT_TRUE(disk.system->take_block_reads().empty());
+    EXPECT_TRUE(take_block_reads(*disk.system).empty());
     EXPECT_EQ(parse_checkpoint(disk.new_path()).pattern_hits[0],
               naive_hits(disk.bytes, "bmdf", 60).hits);
   }

@@ -20,6 +20,7 @@
 #include "support/json_round_trip.h"
 #include "support/prores_frames.h"
 #include "support/scratch_dir.h"
+#include "support/device_stand_in.h"
 
 namespace {
 
@@ -44,27 +45,11 @@ uint32_t injected_parent() {
   return kHelperPid;
 }
 
-// Lets a regular file stand in for a device and records the reads that reach it.
-class FileAsDevice : public source::SourceSystem {
- public:
-  common::Result<size_t> pread(int fd, uint64_t offset, std::span<uint8_t> buffer) const override {
-    {
-      std::lock_guard<std::mutex> g(lock);
-      reads.emplace_back(offset, buffer.size());
-    }
-    return SourceSystem::pread(fd, offset, buffer);
-  }
-  bool accepts_as_device(const struct stat&) const override { return true; }
-
-  mutable std::mutex lock;
-  mutable std::vector<std::pair<uint64_t, size_t>> reads;
-};
-
 struct Device {
   ScratchDir dir;
   std::vector<uint8_t> bytes;
   std::string path;
-  std::shared_ptr<FileAsDevice> system = std::make_shared<FileAsDevice>();
+  std::shared_ptr<test_support::RecordingDevice> system = std::make_shared<test_support::RecordingDevice>();
   source::FileSource source;
 
   explicit Device(std::vector<uint8_t> content)
@@ -616,7 +601,7 @@ TEST(CombinedScan, TooManyVerificationBlocksIsRefusedBeforeAnyChunk) {
     ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);  // sparse
     ::close(fd);
   }
-  auto system = std::make_shared<FileAsDevice>();
+  auto system = std::make_shared<test_support::RecordingDevice>();
   auto source = source::FileSource::open_device(path, size, 512, system).value();
   CombinedScanOptions o;
   o.checkpoint_path = dir.file("marker-checkpoint.json");

@@ -18,6 +18,7 @@
 #include "support/loop_device.h"
 #include "support/scanned_image.h"
 #include "support/scratch_dir.h"
+#include "support/device_stand_in.h"
 
 namespace {
 
@@ -204,12 +205,6 @@ braw_builder::Image card_image() {
   return image;
 }
 
-// Lets the image file stand in for the device.
-class StandInDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
-
 struct Card {
   ScratchDir dir;
   ScratchDir out;
@@ -224,7 +219,7 @@ struct Card {
     const std::string image = test_support::write_image(dir, card_image(), sector);
     if (!options.recorded_source_path) options.recorded_source_path = fs::canonical(image).string();
     scan = test_support::scan_and_catalog(dir, image, options);
-    services.source_system = std::make_shared<StandInDevice>();
+    services.source_system = std::make_shared<test_support::StandInDevice>();
   }
 
   cli::ExtractDeviceGroupArgs args(uint64_t group_id = 1) const {

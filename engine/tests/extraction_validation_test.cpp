@@ -117,7 +117,9 @@ TEST(ValidateNamedOutput, CommittedSamplesWholeCutAndPadded) {
       Conditions expected = {"size_mismatch"};
       if (checked) expected.push_back("container_incomplete");
       EXPECT_EQ(padded.conditions, expected);
-      if (checked) EXPECT_TRUE(padded.container_parsed);
+      if (checked) {
+        EXPECT_TRUE(padded.container_parsed);
+      }
     }
   }
 }

@@ -76,7 +76,9 @@ TEST(FatBootSector, ClusterCountsDecideTheKind) {
     const auto sector = boot_sector(c.clusters, c.fat16_size_field);
     EXPECT_EQ(kind_of(sector), c.kind);
     auto g = fat::parse_boot_sector(sector, 0, kLargeSource);
-    if (c.kind && g) EXPECT_EQ(g->cluster_count, c.clusters);
+    if (c.kind && g) {
+      EXPECT_EQ(g->cluster_count, c.clusters);
+    }
   }
 }
 
@@ -295,7 +297,7 @@ std::vector<uint8_t> entries(int first, int count) {
   std::vector<uint8_t> out;
   for (int k = first; k < first + count; ++k) {
     char name[12];
-    std::snprintf(name, sizeof name, "F%04d   TXT", k);
+    std::snprintf(name, sizeof name, "F%04u   TXT", static_cast<unsigned>(k) % 10000u);
     append(out, short_entry(name, 0x20, 0, 0));
   }
   return out;

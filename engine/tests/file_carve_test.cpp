@@ -694,7 +694,9 @@ TEST(CarveTransportStream, CompleteOnlyWhereItsEndShows) {
     EXPECT_EQ(m->complete, c.complete) << c.name;
     EXPECT_EQ(m->length_method, LengthMethod::unit_run_end) << c.name;
     EXPECT_EQ(m->details.size(), c.complete ? 1u : 2u) << c.name;
-    if (!c.complete) EXPECT_EQ(m->details.back(), "stream cut short") << c.name;
+    if (!c.complete) {
+      EXPECT_EQ(m->details.back(), "stream cut short") << c.name;
+    }
   }
 }
 

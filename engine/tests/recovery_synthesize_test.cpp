@@ -98,6 +98,29 @@ void set(json::Value& doc, std::initializer_list<std::string_view> path, json::V
   at->set(std::string(*last), std::move(value));
 }
 
+// The arguments of a run "j"/"s" writing a ".braw" role over the given inputs, with the
+// acknowledgement given and the digests of the manifest text and the profile as they are.
+cli::ExecuteSynthesisArgs synthesis_args(const std::string& pack, const std::string& manifest,
+                                         const std::string& manifest_text, const std::string& profile,
+                                         const std::string& outputs, uint64_t group_id,
+                                         uint64_t maximum_output_bytes) {
+  cli::ExecuteSynthesisArgs a;
+  a.frame_pack = pack;
+  a.extraction_manifest = manifest;
+  a.healthy_profile = profile;
+  a.output_root = outputs;
+  a.expected_group_id = group_id;
+  a.job_id = "j";
+  a.operation_id = "s";
+  a.output_role = "braw";
+  a.maximum_output_bytes = maximum_output_bytes;
+  a.extraction_manifest_sha256 = common::sha256_hex(manifest_text);
+  a.healthy_profile_sha256 = common::sha256_hex(test_support::read_file(profile));
+  a.acknowledge_video_only_output = true;
+  a.format = cli::OutputFormat::json;
+  return a;
+}
+
 // One run's folder: the pack, its manifest (as a tree to change), the profile, an output root.
 struct Synthesis {
   ScratchDir dir;
@@ -127,21 +150,7 @@ struct Synthesis {
   }
 
   cli::ExecuteSynthesisArgs args(const std::string& manifest_text) const {
-    cli::ExecuteSynthesisArgs a;
-    a.frame_pack = pack;
-    a.extraction_manifest = manifest_path;
-    a.healthy_profile = profile;
-    a.output_root = outputs;
-    a.expected_group_id = 2;
-    a.job_id = "j";
-    a.operation_id = "s";
-    a.output_role = "braw";
-    a.maximum_output_bytes = 16384ull << 30;
-    a.extraction_manifest_sha256 = common::sha256_hex(manifest_text);
-    a.healthy_profile_sha256 = common::sha256_hex(test_support::read_file(profile));
-    a.acknowledge_video_only_output = true;
-    a.format = cli::OutputFormat::json;
-    return a;
+    return synthesis_args(pack, manifest_path, manifest_text, profile, outputs, 2, 16384ull << 30);
   }
   // Writes the manifest as it stands (pretty) and gives the arguments that match it.
   cli::ExecuteSynthesisArgs args() {
@@ -661,20 +670,8 @@ TEST(recovery_synthesize, SynthesizesWhatTheExtractionRunWrote) {
   const std::string manifest = outputs + "/recovery-run-j-x-extraction.json";
   const std::string profile = dir.write("profile.braw", profile_bytes());
 
-  cli::ExecuteSynthesisArgs a;
-  a.frame_pack = pack;
-  a.extraction_manifest = manifest;
-  a.healthy_profile = profile;
-  a.output_root = outputs;
-  a.expected_group_id = 1;
-  a.job_id = "j";
-  a.operation_id = "s";
-  a.output_role = "braw";
-  a.maximum_output_bytes = 1ull << 30;
-  a.extraction_manifest_sha256 = common::sha256_hex(test_support::read_file(manifest));
-  a.healthy_profile_sha256 = common::sha256_hex(test_support::read_file(profile));
-  a.acknowledge_video_only_output = true;
-  a.format = cli::OutputFormat::json;
+  const cli::ExecuteSynthesisArgs a =
+      synthesis_args(pack, manifest, test_support::read_file(manifest), profile, outputs, 1, 1ull << 30);
   const auto printed = Synthesis::run(a);
   ASSERT_TRUE(printed.ok()) << printed.error().text();
   const std::string braw = outputs + "/recovery-run-j-s-braw.braw";

@@ -29,6 +29,7 @@
 #include "support/loop_device.h"
 #include "support/scanned_image.h"
 #include "support/scratch_dir.h"
+#include "support/device_stand_in.h"
 
 namespace {
 
@@ -48,11 +49,6 @@ uint32_t injected_parent() {
   if (!g_parent_gone_once.empty() && fs::exists(g_parent_gone_once)) return 1;
   return kHelperPid;
 }
-
-class StandInDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
 
 json::Value parse_file(const std::string& path) {
   auto parsed = json::parse(read_file(path));
@@ -133,7 +129,7 @@ struct Scan {
   Scan() {
     image = test_support::write_image(dir, small_card());
     size = fs::file_size(image);
-    services.source_system = std::make_shared<StandInDevice>();
+    services.source_system = std::make_shared<test_support::StandInDevice>();
     services.parent_pid = injected_parent;
     services.checkpoint_interval_bytes = kChunk;
     g_parent_gone_once.clear();
@@ -839,7 +835,6 @@ TEST(DeviceScanReport, TextSummaryWithAnExfatVolumeAndACandidateLimit) {
             "\n"
             "No recovered media was written; groups remain hypotheses.\n");
 }
-
 
 // ---------------------------------------------------------------------------------------
 // The built program on a real block device: a generated card attached read-only to a loop

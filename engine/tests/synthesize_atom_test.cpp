@@ -287,7 +287,9 @@ TEST(TemplateAtom, ChunkOffsetTypeFollowsTheOffsets) {
       EXPECT_EQ(r.in_track("vide", far ? "stco" : "co64"), nullptr);
       // The sound's offsets stay small, so its table is a stco whatever the video's is.
       EXPECT_NE(r.in_track("soun", "stco"), nullptr);
-      if (far) EXPECT_EQ(r.bytes_of(*r.in_track("vide", "co64")), mb::chunk_offsets(t->context.video_chunk_offsets, true));
+      if (far) {
+        EXPECT_EQ(r.bytes_of(*r.in_track("vide", "co64")), mb::chunk_offsets(t->context.video_chunk_offsets, true));
+      }
     }
   }
 }
@@ -578,7 +580,9 @@ TEST(TemplateAtom, FfmpegTemplateRebuiltReadsBackInOurParsers) {
     EXPECT_EQ(back->braw_video_indexed_samples, kNewFrames);
     EXPECT_EQ(back->tracks[0].samples.back().offset, file.context.video_chunk_offsets.back());
     EXPECT_EQ(back->tracks[0].samples_outside_mdat, 0u);
-    if (with_sound) EXPECT_EQ(back->tracks[1].normalized_sample_count, kNewFrames * kChunkSamples);
+    if (with_sound) {
+      EXPECT_EQ(back->tracks[1].normalized_sample_count, kNewFrames * kChunkSamples);
+    }
     EXPECT_FALSE(container::contains_atom_type(atoms->atoms, "tref"));
   }
 }
@@ -597,7 +601,9 @@ TEST(TemplateAtom, FfmpegTemplateRebuiltReadsBackInFfprobe) {
     EXPECT_EQ(streams.stream("data"), nullptr);
     const double seconds = static_cast<double>(kNewFrames * file.context.video_sample_delta) / file.context.video_timescale;
     EXPECT_NEAR(std::stod(streams.duration()), seconds, 0.01);
-    if (with_sound) EXPECT_NE(streams.stream("audio"), nullptr);
+    if (with_sound) {
+      EXPECT_NE(streams.stream("audio"), nullptr);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "support/scratch_dir.h"
 #include "support/sound_recording.h"
 #include "support/sound_stretches.h"
+#include "support/device_stand_in.h"
 
 namespace {
 
@@ -477,11 +478,6 @@ TEST(AudioMap, ChecksInTheirOrder) {
 // padded as a camera pads it, one not), scanned, extracted with its sound by
 // "extract-device-group", and looked for sound with the extraction report as the manifest.
 
-class StandInDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
-
 TEST(LookForSound, CardThroughGroupExtraction) {
   ScratchDir dir;
   const std::string image = dir.file("card.img");
@@ -512,7 +508,7 @@ TEST(LookForSound, CardThroughGroupExtraction) {
     a.acknowledge_source_unmounted = true;
     a.format = cli::OutputFormat::json;
     cli::ExtractDeviceGroupServices services;
-    services.source_system = std::make_shared<StandInDevice>();
+    services.source_system = std::make_shared<test_support::StandInDevice>();
     std::string printed;
     auto extracted = cli::run_extract_device_group(a, services, printed);
     ASSERT_TRUE(extracted.ok()) << extracted.error().text();

@@ -12,27 +12,12 @@
 #include "common/sha256.h"
 #include "engine/sources/source.h"
 #include "support/scratch_dir.h"
+#include "support/device_stand_in.h"
 
 namespace {
 
 using test_support::pattern_bytes;
 using test_support::ScratchDir;
-
-// Lets a regular file stand in for a device and records the reads that reach it.
-class RecordingSystem : public source::SourceSystem {
- public:
-  common::Result<size_t> pread(int fd, uint64_t offset, std::span<uint8_t> buffer) const override {
-    {
-      std::lock_guard<std::mutex> g(lock);
-      reads.emplace_back(offset, buffer.size());
-    }
-    return SourceSystem::pread(fd, offset, buffer);
-  }
-  bool accepts_as_device(const struct stat&) const override { return true; }
-
-  mutable std::mutex lock;
-  mutable std::vector<std::pair<uint64_t, size_t>> reads;
-};
 
 constexpr uint64_t kBlock = 4096;
 constexpr uint64_t kSourceBytes = 10'240;  // two whole blocks and a short one of 2,048 bytes
@@ -43,7 +28,7 @@ struct Fixture {
   std::vector<uint8_t> bytes = pattern_bytes(kSourceBytes, 5);
   std::string source_path = dir.write("disk.img", bytes);
   std::string checkpoint_path = dir.file("marker-checkpoint.json");
-  std::shared_ptr<RecordingSystem> system = std::make_shared<RecordingSystem>();
+  std::shared_ptr<test_support::RecordingDevice> system = std::make_shared<test_support::RecordingDevice>();
 
   json::Value checkpoint(uint64_t block = kBlock) const {
     json::Value d = json::Value::object();

@@ -8,6 +8,7 @@
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/cli/scan_device_command.h"
 #include "support/memory_source.h"
+#include "support/device_stand_in.h"
 
 namespace test_support {
 
@@ -20,12 +21,6 @@ std::vector<uint64_t> find_all(const std::vector<uint8_t>& bytes, std::string_vi
     if (std::equal(pattern.begin(), pattern.end(), bytes.begin() + at)) out.push_back(at);
   return out;
 }
-
-// Lets the image file stand in for the device (a real device passes the same test).
-class StandInDevice : public source::SourceSystem {
- public:
-  bool accepts_as_device(const struct stat&) const override { return true; }
-};
 
 }  // namespace
 
@@ -73,7 +68,7 @@ ScannedImage scan_and_catalog(const ScratchDir& dir, const std::string& image_pa
   args.max_frame_gap = options.max_frame_gap_bytes;
   args.acknowledge_no_image = args.acknowledge_source_unmounted = true;
   cli::ScanDeviceServices services;
-  services.source_system = std::make_shared<StandInDevice>();
+  services.source_system = std::make_shared<test_support::StandInDevice>();
   std::string summary;
   auto scanned = cli::run_scan_device(args, services, summary);
   EXPECT_TRUE(scanned.ok()) << scanned.error().text();
