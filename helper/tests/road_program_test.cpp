@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
 
@@ -40,6 +41,7 @@ namespace {
 using namespace helper_protocol;
 using helper_test::decoded;
 using helper_test::Findings;
+using helper_test::noted;
 using helper_test::Session;
 namespace hjson = helper_protocol::HelperJSON;
 
@@ -114,6 +116,21 @@ std::string extractionReport(const HelperPhysicalScanGroupSummary& group, const 
          ",\"sha256\":\"" + common::sha256_hex(frames) + "\",\"source_writes_performed\":false}}";
 }
 
+// A job started by a probe that holds on while it runs, then polled until it has settled; the
+// start's reply is noted under `key`_start, the last status under `key`. The last status.
+template <typename Reply>
+std::optional<Reply> runJob(Session& session, Findings& findings, const std::string& key, const std::string& start,
+                            const std::string& request, const std::string& status,
+                            const std::function<std::string(const Reply&)>& statusRequest) {
+  const std::string started = session.holdingCall(start, request);
+  findings.note(key + "_start", started);
+  const auto reply = decoded<Reply>(started);
+  if (!reply) return std::nullopt;
+  const std::string last = session.settled<Reply>(status, statusRequest(*reply));
+  findings.note(key, last);
+  return decoded<Reply>(last);
+}
+
 // The road, inside the scenario's namespace. The test leaves the card's identity in "identity"
 // and the frames of the recording to extract as a group in "group-frames".
 int roadScenario(const std::string& scratch, const std::string& disk) {
@@ -167,14 +184,12 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
   session.keep(*catalogued->catalogPath, "catalog.json");
 
   // The carve, given the catalog (and the scan's signature candidates).
-  const std::string carveStarted = session.holdingCall(
-      "start_file_carve",
-      hjson::encode(HelperFileCarveStartRequest::make(identity, size, 512, catalogId, true, false)).value());
-  findings.note("carve_start", carveStarted);
-  const auto carveStart = decoded<HelperFileCarveStatusResponse>(carveStarted);
-  if (!carveStart) return 98;
-  findings.note("carve", session.settled<HelperFileCarveStatusResponse>(
-                             "file_carve_status", hjson::encode(HelperFileCarveJobRequest::make(carveStart->carveId)).value()));
+  if (!runJob<HelperFileCarveStatusResponse>(
+          session, findings, "carve", "start_file_carve",
+          hjson::encode(HelperFileCarveStartRequest::make(identity, size, 512, catalogId, true, false)).value(),
+          "file_carve_status",
+          [](const auto& started) { return hjson::encode(HelperFileCarveJobRequest::make(started.carveId)).value(); }))
+    return 98;
 
   // The group of the recording whose frames the test gave, as the scan counted it.
   const auto group = std::find_if(scan->groups->begin(), scan->groups->end(),
@@ -187,17 +202,13 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
                                          extractionReport(*group, helper_test::sha256OfFile(checkpoint), frames) + "\n");
   const auto extractionRequest =
       HelperPhysicalExtractionStartRequest::make(scanId, group->groupId, std::nullopt, std::nullopt, std::nullopt, true, true);
-  const std::string extractionStarted =
-      session.holdingCall("start_physical_extraction", hjson::encode(extractionRequest).value());
-  findings.note("extraction_start", extractionStarted);
-  const auto extractionStart = decoded<HelperPhysicalExtractionStatusResponse>(extractionStarted);
-  if (!extractionStart) return 100;
-  const std::string extraction = session.settled<HelperPhysicalExtractionStatusResponse>(
-      "physical_extraction_status",
-      hjson::encode(HelperPhysicalExtractionJobRequest::make(scanId, extractionStart->extractionId)).value());
-  findings.note("extraction", extraction);
-  const auto extracted = decoded<HelperPhysicalExtractionStatusResponse>(extraction);
-  if (extracted && extracted->artifactDirectory)
+  const auto extracted = runJob<HelperPhysicalExtractionStatusResponse>(
+      session, findings, "extraction", "start_physical_extraction", hjson::encode(extractionRequest).value(),
+      "physical_extraction_status", [&](const auto& started) {
+        return hjson::encode(HelperPhysicalExtractionJobRequest::make(scanId, started.extractionId)).value();
+      });
+  if (!extracted) return 100;
+  if (extracted->artifactDirectory)
     session.keep(*extracted->artifactDirectory + "/group-" + std::to_string(group->groupId) + ".frames.bin",
                  "group-output");
   helper_test::TestBundle::writeText(session.bundle.engineScenario(), preflight);
@@ -212,17 +223,14 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
     if (name && name->as_string() && name->as_string()->ends_with(".braw") && id && id->as_i64())
       fileIds.push_back(*id->as_i64());
   }
-  const std::string filesStarted = session.holdingCall(
-      "start_file_extraction",
-      hjson::encode(HelperFileExtractionStartRequest::make(catalogId, fileIds, true, std::nullopt)).value());
-  findings.note("files_start", filesStarted);
-  const auto filesStart = decoded<HelperFileExtractionStatusResponse>(filesStarted);
-  if (!filesStart) return 102;
-  const std::string files = session.settled<HelperFileExtractionStatusResponse>(
-      "file_extraction_status",
-      hjson::encode(HelperFileExtractionJobRequest::make(catalogId, filesStart->extractionId)).value());
-  findings.note("files", files);
-  if (const auto copied = decoded<HelperFileExtractionStatusResponse>(files); copied && copied->artifactDirectory) {
+  const auto copied = runJob<HelperFileExtractionStatusResponse>(
+      session, findings, "files", "start_file_extraction",
+      hjson::encode(HelperFileExtractionStartRequest::make(catalogId, fileIds, true, std::nullopt)).value(),
+      "file_extraction_status", [&](const auto& started) {
+        return hjson::encode(HelperFileExtractionJobRequest::make(catalogId, started.extractionId)).value();
+      });
+  if (!copied) return 102;
+  if (copied->artifactDirectory) {
     session.keep(*copied->artifactDirectory + "/extraction.json", "files-report");
     auto report = json::parse(test_support::read_file(*copied->artifactDirectory + "/extraction.json"));
     const json::Value* entries = report.ok() ? report.value().find("extractions") : nullptr;
@@ -251,14 +259,6 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
   return 0;
 }
 
-template <typename Reply>
-Reply reply(const std::string& results, const std::string& key) {
-  const std::string text = Findings::first(results, key);
-  auto value = decoded<Reply>(text);
-  EXPECT_TRUE(value.has_value()) << key << ": " << text;
-  return value.value_or(Reply{});
-}
-
 TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheCard) {
   if (!helper_test::isRoot()) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
   test_support::ScratchDir scratch;
@@ -283,36 +283,36 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   EXPECT_EQ(helper_test::sha256OfFile(image), imageSha256);
 
   // Protected, with its volume; the window open.
-  const auto protect = reply<HelperSourceProtectionResponse>(results, "protect");
+  const auto protect = noted<HelperSourceProtectionResponse>(results, "protect");
   EXPECT_EQ(sourceProtectionReplyBrokenRule(protect), std::nullopt);
   EXPECT_EQ(protect.errorCode, std::nullopt);
   ASSERT_EQ(protect.protectedSources.size(), 1u);
   EXPECT_EQ(protect.protectedSources[0].identity, identity);
   EXPECT_EQ(protect.protectedSources[0].volumeUUIDs, std::vector<std::string>{kVolumeId});
-  const auto window = reply<HelperSourceProtectionResponse>(results, "window");
+  const auto window = noted<HelperSourceProtectionResponse>(results, "window");
   EXPECT_EQ(sourceProtectionReplyBrokenRule(window), std::nullopt);
   EXPECT_TRUE(window.connectWindowUntil.has_value());
   EXPECT_EQ(window.protectedSources, protect.protectedSources);
-  const auto closed = reply<HelperSourceProtectionResponse>(results, "window_closed");
+  const auto closed = noted<HelperSourceProtectionResponse>(results, "window_closed");
   EXPECT_EQ(sourceProtectionReplyBrokenRule(closed), std::nullopt);
   EXPECT_EQ(closed.errorCode, std::nullopt);
 
   // The catalog: both recordings, one of them deleted.
   for (const char* key : {"catalog_start", "catalog"}) {
-    const auto status = reply<HelperFileCatalogStatusResponse>(results, key);
+    const auto status = noted<HelperFileCatalogStatusResponse>(results, key);
     EXPECT_EQ(catalogStatusBrokenRule(status, kUser, std::string_view(identity)), std::nullopt) << key;
   }
-  const auto catalog = reply<HelperFileCatalogStatusResponse>(results, "catalog");
+  const auto catalog = noted<HelperFileCatalogStatusResponse>(results, "catalog");
   ASSERT_EQ(catalog.state, "completed") << catalog.errorCode.value_or("");
   EXPECT_EQ(catalog.filesTotal, 2);
   EXPECT_EQ(catalog.deletedFileHypotheses, 1);
 
   // The scan: the device's digest, a group per recording as the builder laid it.
   for (const char* key : {"scan_start", "scan"})
-    EXPECT_EQ(scanStatusBrokenRule(reply<HelperPhysicalScanStatusResponse>(results, key), std::string_view(identity)),
+    EXPECT_EQ(scanStatusBrokenRule(noted<HelperPhysicalScanStatusResponse>(results, key), std::string_view(identity)),
               std::nullopt)
         << key;
-  const auto scan = reply<HelperPhysicalScanStatusResponse>(results, "scan");
+  const auto scan = noted<HelperPhysicalScanStatusResponse>(results, "scan");
   EXPECT_EQ(scan.sourceSha256, imageSha256);
   ASSERT_TRUE(scan.groups);
   std::map<int64_t, size_t> framesByWidth;
@@ -324,18 +324,18 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   EXPECT_EQ(framesByWidth, (std::map<int64_t, size_t>{{laid[0].width, laid[0].frameCount}, {laid[1].width, laid[1].frameCount}}));
 
   for (const char* key : {"carve_start", "carve"}) {
-    const auto status = reply<HelperFileCarveStatusResponse>(results, key);
+    const auto status = noted<HelperFileCarveStatusResponse>(results, key);
     EXPECT_EQ(carveStatusBrokenRule(status, kUser, key == std::string("carve_start") ? std::optional<std::string_view>(identity)
                                                                                       : std::nullopt),
               std::nullopt)
         << key;
   }
-  const auto carve = reply<HelperFileCarveStatusResponse>(results, "carve");
+  const auto carve = noted<HelperFileCarveStatusResponse>(results, "carve");
   EXPECT_EQ(carve.state, "completed") << carve.errorCode.value_or("");
 
   // The group: accepted, handed over with the frames the builder laid down.
-  const auto extractionStart = reply<HelperPhysicalExtractionStatusResponse>(results, "extraction_start");
-  const auto extraction = reply<HelperPhysicalExtractionStatusResponse>(results, "extraction");
+  const auto extractionStart = noted<HelperPhysicalExtractionStatusResponse>(results, "extraction_start");
+  const auto extraction = noted<HelperPhysicalExtractionStatusResponse>(results, "extraction");
   const auto started = HelperPhysicalExtractionStartRequest::make(scan.jobId, extraction.groupId, std::nullopt,
                                                                   std::nullopt, std::nullopt, true, true);
   EXPECT_EQ(checkExtractionStatus(extractionStart, {kUser, scan.jobId, std::nullopt, started}).kind,
@@ -349,11 +349,11 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
 
   // The two catalogued recordings, each equal to the builder's bytes.
   for (const char* key : {"files_start", "files"})
-    EXPECT_EQ(fileExtractionStatusBrokenRule(reply<HelperFileExtractionStatusResponse>(results, key), kUser,
+    EXPECT_EQ(fileExtractionStatusBrokenRule(noted<HelperFileExtractionStatusResponse>(results, key), kUser,
                                              catalog.catalogId),
               std::nullopt)
         << key;
-  const auto files = reply<HelperFileExtractionStatusResponse>(results, "files");
+  const auto files = noted<HelperFileExtractionStatusResponse>(results, "files");
   ASSERT_EQ(files.state, "completed") << files.errorCode.value_or("");
   EXPECT_EQ(files.extractedCount, 2) << test_support::read_file(scratch.file("files-report"));
   EXPECT_EQ(files.failureCount, 0);
@@ -368,17 +368,17 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   for (const auto& copy : copies) std::cout << "file " << copy << "\n";
 
   // Let go of, removed, ended; a new helper answers.
-  const auto release = reply<HelperSourceReleaseResponse>(results, "release");
+  const auto release = noted<HelperSourceReleaseResponse>(results, "release");
   EXPECT_EQ(release, HelperSourceReleaseResponse::make(identity, disk, true, std::nullopt));
   const uint64_t size = std::filesystem::file_size(image);
   EXPECT_EQ(sourceReleaseReplyBrokenRule(HelperSourceReleaseRequest::make(identity, size), release), std::nullopt);
-  const auto removal = reply<HelperStoredDataRemovalResponse>(results, "removal");
+  const auto removal = noted<HelperStoredDataRemovalResponse>(results, "removal");
   EXPECT_TRUE(removal.removed) << Findings::first(results, "removal");
   EXPECT_EQ(removal.releasedSources, 1);
   EXPECT_GT(removal.freedBytes, laid[0].bytes.size() + laid[1].bytes.size());
   EXPECT_EQ(Findings::first(results, "helper_exit"), "0");
   for (const auto& left : Findings::all(results, "left")) EXPECT_TRUE(left.ends_with(" gone")) << left;
-  const auto fresh = reply<HelperStatusResponse>(results, "fresh_status");
+  const auto fresh = noted<HelperStatusResponse>(results, "fresh_status");
   EXPECT_EQ(fresh.effectiveUserId, 0u);
   EXPECT_EQ(fresh.callerUserId, kUser);
   EXPECT_NE(Findings::first(results, "fresh_pid"), Findings::first(results, "helper_pid"));

@@ -292,10 +292,7 @@ json::Value reportGroups(const std::string& path) {
 }
 
 HelperPhysicalScanStatusResponse statusOf(const std::string& results, const std::string& key) {
-  const std::string text = Findings::first(results, key);
-  auto status = decoded<HelperPhysicalScanStatusResponse>(text);
-  EXPECT_TRUE(status.has_value()) << key << ": " << text;
-  return status.value_or(HelperPhysicalScanStatusResponse{});
+  return helper_test::noted<HelperPhysicalScanStatusResponse>(results, key);
 }
 
 TEST(HelperProgramScans, ScanOfALoopDeviceSurvivesAKilledHelperACancelAndTwoResumes) {

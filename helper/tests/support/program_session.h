@@ -7,6 +7,7 @@
 // test to judge.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -33,6 +34,16 @@ std::optional<Reply> decoded(const std::string& text) {
   auto reply = helper_protocol::HelperJSON::decode<Reply>(text);
   if (!reply.ok()) return std::nullopt;
   return std::move(reply).value();
+}
+
+// The reply a scenario noted under `key` in its findings file `results`; the test fails when it
+// does not decode.
+template <typename Reply>
+Reply noted(const std::string& results, const std::string& key) {
+  const std::string text = Findings::first(results, key);
+  auto value = decoded<Reply>(text);
+  EXPECT_TRUE(value.has_value()) << key << ": " << text;
+  return value.value_or(Reply{});
 }
 
 // Enters the scenario's namespace: its own mounts over /run, /var/tmp (of `varTmpSize`, a
