@@ -105,15 +105,16 @@ std::string extractionReport(const HelperPhysicalScanGroupSummary& group, const 
                              const std::string& frames) {
   const std::string size = std::to_string(frames.size());
   return "{\"source\":{\"scan_block_verification\":{\"scope\":\"only_blocks_read_for_selected_group\","
-         "\"checkpoint_sha256\":\"" + checkpointSha256 + "\",\"verified_blocks\":1,\"verified_bytes\":" + size +
+         "\"checkpoint_sha256\":\"" +
+         checkpointSha256 + "\",\"verified_blocks\":1,\"verified_bytes\":" + size +
          ",\"every_returned_byte_verified\":true,\"whole_source_verified\":false}},\"selected_group\":{\"group_id\":" +
          std::to_string(group.groupId) + ",\"expected_frame_count\":" + std::to_string(group.frameCount) +
          ",\"expected_total_validated_frame_bytes\":" + std::to_string(group.totalValidatedFrameBytes) +
          ",\"width\":" + std::to_string(group.width) + ",\"height\":" + std::to_string(group.height) +
          "},\"validation\":{\"valid_frames_revalidated\":" + std::to_string(group.frameCount) +
          ",\"exact_group_frame_count_match\":true,\"exact_group_byte_count_match\":true,"
-         "\"profile_match_for_every_frame\":true},\"output\":{\"path\":\"{--output}\",\"size_bytes\":" + size +
-         ",\"sha256\":\"" + common::sha256_hex(frames) + "\",\"source_writes_performed\":false}}";
+         "\"profile_match_for_every_frame\":true},\"output\":{\"path\":\"{--output}\",\"size_bytes\":" +
+         size + ",\"sha256\":\"" + common::sha256_hex(frames) + "\",\"source_writes_performed\":false}}";
 }
 
 // A job started by a probe that holds on while it runs, then polled until it has settled; the
@@ -147,21 +148,22 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
   findings.note("helper_pid", std::to_string(session.helper.pid));
 
   using Action = HelperSourceProtectionRequest::Action;
-  findings.note("protect", session.call("source_protection", hjson::encode(HelperSourceProtectionRequest::make(
-                                                                 Action::protect, identity, size, std::nullopt,
-                                                                 std::nullopt))
-                                                                 .value()));
+  findings.note("protect", session.call("source_protection",
+                                        hjson::encode(HelperSourceProtectionRequest::make(
+                                                          Action::protect, identity, size, std::nullopt, std::nullopt))
+                                            .value()));
   // The window is closed again at once: while it is open the helper would hold every disk
   // attached on this machine read-only, other tests' loop devices too.
   for (const auto& [key, seconds] : {std::pair{"window", 60}, std::pair{"window_closed", 0}})
-    findings.note(key, session.call("source_protection",
-                                    hjson::encode(HelperSourceProtectionRequest::make(Action::connectWindow, std::nullopt,
-                                                                                      std::nullopt, seconds, std::nullopt))
-                                        .value()));
+    findings.note(key, session.call("source_protection", hjson::encode(HelperSourceProtectionRequest::make(
+                                                                           Action::connectWindow, std::nullopt,
+                                                                           std::nullopt, seconds, std::nullopt))
+                                                             .value()));
 
   // The catalog and the scan side by side.
-  const std::string catalogStarted = session.holdingCall(
-      "start_file_catalog", hjson::encode(HelperFileCatalogStartRequest::make(identity, size, 512, true, false)).value());
+  const std::string catalogStarted =
+      session.holdingCall("start_file_catalog",
+                          hjson::encode(HelperFileCatalogStartRequest::make(identity, size, 512, true, false)).value());
   const std::string scanStarted = session.holdingCall(
       "start_physical_scan",
       hjson::encode(HelperPhysicalScanStartRequest::make(identity, size, 512, true, true, false)).value());
@@ -175,8 +177,7 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
   const std::string catalog = session.settled<HelperFileCatalogStatusResponse>(
       "file_catalog_status", hjson::encode(HelperFileCatalogJobRequest::make(catalogId)).value());
   findings.note("catalog", catalog);
-  const auto scan =
-      session.until(scanId, [](const auto& s) { return s.state != "running" && s.state != "preparing"; });
+  const auto scan = session.until(scanId, [](const auto& s) { return s.state != "running" && s.state != "preparing"; });
   if (!scan) return 96;
   findings.note("scan", hjson::encode(*scan).value());
   const auto catalogued = decoded<HelperFileCatalogStatusResponse>(catalog);
@@ -197,11 +198,12 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
   if (group == scan->groups->end()) return 99;
   const std::string checkpoint = Session::folderOf(scanId) + "/marker-checkpoint.json";
   helper_test::TestBundle::writeText(session.bundle.engineScenario(),
-                                     preflight + "extract-device-group\tcopy\t--output\t" + scratch + "/group-frames\n" +
-                                         "extract-device-group\twrite\t--report\t" +
-                                         extractionReport(*group, helper_test::sha256OfFile(checkpoint), frames) + "\n");
-  const auto extractionRequest =
-      HelperPhysicalExtractionStartRequest::make(scanId, group->groupId, std::nullopt, std::nullopt, std::nullopt, true, true);
+                                     preflight + "extract-device-group\tcopy\t--output\t" + scratch +
+                                         "/group-frames\n" + "extract-device-group\twrite\t--report\t" +
+                                         extractionReport(*group, helper_test::sha256OfFile(checkpoint), frames) +
+                                         "\n");
+  const auto extractionRequest = HelperPhysicalExtractionStartRequest::make(scanId, group->groupId, std::nullopt,
+                                                                            std::nullopt, std::nullopt, true, true);
   const auto extracted = runJob<HelperPhysicalExtractionStatusResponse>(
       session, findings, "extraction", "start_physical_extraction", hjson::encode(extractionRequest).value(),
       "physical_extraction_status", [&](const auto& started) {
@@ -273,8 +275,9 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   const helper_test::LoopRun run = helper_test::runOnLoop(scratch, image, roadScenario);
   if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
   const std::string results = scratch.file("results");
-  ASSERT_EQ(run.code, 0) << "scenario step failed; helper log:\n" << test_support::read_file(scratch.file("helper.log"))
-                         << "\nfindings:\n" << test_support::read_file(results);
+  ASSERT_EQ(run.code, 0) << "scenario step failed; helper log:\n"
+                         << test_support::read_file(scratch.file("helper.log")) << "\nfindings:\n"
+                         << test_support::read_file(results);
   const std::string disk = run.device.substr(run.device.rfind('/') + 1);
   std::cout << "card " << identity << " on " << run.device << ", image sha256 " << imageSha256 << "\n";
 
@@ -321,12 +324,14 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
               << g.totalValidatedFrameBytes << " bytes\n";
     framesByWidth[g.width] += static_cast<size_t>(g.frameCount);
   }
-  EXPECT_EQ(framesByWidth, (std::map<int64_t, size_t>{{laid[0].width, laid[0].frameCount}, {laid[1].width, laid[1].frameCount}}));
+  EXPECT_EQ(framesByWidth,
+            (std::map<int64_t, size_t>{{laid[0].width, laid[0].frameCount}, {laid[1].width, laid[1].frameCount}}));
 
   for (const char* key : {"carve_start", "carve"}) {
     const auto status = noted<HelperFileCarveStatusResponse>(results, key);
-    EXPECT_EQ(carveStatusBrokenRule(status, kUser, key == std::string("carve_start") ? std::optional<std::string_view>(identity)
-                                                                                      : std::nullopt),
+    EXPECT_EQ(carveStatusBrokenRule(
+                  status, kUser,
+                  key == std::string("carve_start") ? std::optional<std::string_view>(identity) : std::nullopt),
               std::nullopt)
         << key;
   }

@@ -77,7 +77,8 @@ std::vector<std::string> Session::probe(const std::vector<std::string>& argument
 }
 
 std::string Session::call(const std::string& operation, const std::string& request) {
-  auto replies = probe(request.empty() ? std::vector<std::string>{operation} : std::vector<std::string>{operation, request});
+  auto replies =
+      probe(request.empty() ? std::vector<std::string>{operation} : std::vector<std::string>{operation, request});
   return replies.empty() ? std::string() : replies.front();
 }
 
@@ -85,8 +86,8 @@ std::string Session::holdingCall(const std::string& operation, const std::string
   int pipe[2];
   if (::pipe2(pipe, O_CLOEXEC) != 0) return {};
   const std::string output = scratch_ + "/probe-" + std::to_string(++runs_) + ".out";
-  const pid_t pid = spawn({bundle.application(), "--hold", operation, request}, probeUid,
-                          {pipe[0], output, scratch_ + "/probe.err"});
+  const pid_t pid =
+      spawn({bundle.application(), "--hold", operation, request}, probeUid, {pipe[0], output, scratch_ + "/probe.err"});
   ::close(pipe[0]);
   holders_.emplace_back(pid, pipe[1]);
   for (int waited = 0; waited < 60'000; waited += 10) {
@@ -110,7 +111,8 @@ std::optional<helper_protocol::HelperPhysicalScanStatusResponse> Session::status
 }
 
 std::optional<helper_protocol::HelperPhysicalScanStatusResponse> Session::until(
-    const std::string& jobId, const std::function<bool(const helper_protocol::HelperPhysicalScanStatusResponse&)>& done) {
+    const std::string& jobId,
+    const std::function<bool(const helper_protocol::HelperPhysicalScanStatusResponse&)>& done) {
   std::optional<helper_protocol::HelperPhysicalScanStatusResponse> last;
   for (auto end = std::chrono::steady_clock::now() + 300s; std::chrono::steady_clock::now() < end;) {
     last = status(jobId);

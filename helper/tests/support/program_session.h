@@ -81,7 +81,8 @@ class Session {
   std::optional<helper_protocol::HelperPhysicalScanStatusResponse> status(const std::string& jobId);
   // Polls the scan until `done` holds (at most five minutes); the last status.
   std::optional<helper_protocol::HelperPhysicalScanStatusResponse> until(
-      const std::string& jobId, const std::function<bool(const helper_protocol::HelperPhysicalScanStatusResponse&)>& done);
+      const std::string& jobId,
+      const std::function<bool(const helper_protocol::HelperPhysicalScanStatusResponse&)>& done);
 
   // Polls a job's status until it is neither preparing nor running (at most two minutes); the
   // last reply.
@@ -104,7 +105,8 @@ class Session {
 template <typename Reply>
 std::string Session::settled(const std::string& operation, const std::string& request) {
   std::string text;
-  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120); std::chrono::steady_clock::now() < end;) {
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+       std::chrono::steady_clock::now() < end;) {
     text = call(operation, request);
     auto reply = decoded<Reply>(text);
     if (reply && reply->state != "running" && reply->state != "preparing") break;
