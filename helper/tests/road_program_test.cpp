@@ -318,11 +318,17 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   const auto scan = noted<HelperPhysicalScanStatusResponse>(results, "scan");
   EXPECT_EQ(scan.sourceSha256, imageSha256);
   ASSERT_TRUE(scan.groups);
+  // Each group lies where the builder put its recording's frames, and holds them all.
+  const std::string card = test_support::read_file(image);
   std::map<int64_t, size_t> framesByWidth;
   for (const auto& g : *scan.groups) {
     std::cout << "group " << g.groupId << ": " << g.frameCount << " frames of " << g.width << "x" << g.height << ", "
-              << g.totalValidatedFrameBytes << " bytes\n";
+              << g.totalValidatedFrameBytes << " bytes at " << g.startOffset << "\n";
     framesByWidth[g.width] += static_cast<size_t>(g.frameCount);
+    for (const auto& r : laid) {
+      if (r.width != g.width) continue;
+      EXPECT_EQ(card.substr(g.startOffset, g.totalValidatedFrameBytes), r.frames) << g.groupId;
+    }
   }
   EXPECT_EQ(framesByWidth,
             (std::map<int64_t, size_t>{{laid[0].width, laid[0].frameCount}, {laid[1].width, laid[1].frameCount}}));
