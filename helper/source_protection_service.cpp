@@ -227,7 +227,7 @@ void SourceProtectionService::holdReadOnly(const std::string& wholeDisk) {
     auto it = ownFlags_.find(wholeDisk);
     if (it != ownFlags_.end() && it->second.medium == medium.value()) {
       // Partitions that appeared since get the flag too; setting it again is harmless.
-      (void)platform::setWholeDiskReadOnly(*platform_.blockDevices, wholeDisk, true);
+      if (!it->second.wasReadOnly) (void)platform::setWholeDiskReadOnly(*platform_.blockDevices, wholeDisk, true);
       return;
     }
   }
@@ -240,8 +240,13 @@ void SourceProtectionService::holdReadOnly(const std::string& wholeDisk) {
       if (!mount.read_only) return;
   auto before = platform_.blockDevices->readOnly(wholeDisk);
   if (!before.ok()) return;
-  if (auto set = platform::setWholeDiskReadOnly(*platform_.blockDevices, wholeDisk, true); !set.ok()) {
-    log(platform::LogLevel::error, "Read-only flag of " + wholeDisk + " could not be set: " + set.error().text());
+  // A disk the kernel already holds read-only (a write-protected card, a loop device attached
+  // read-only) is left as it is. The flag read back cannot tell the kernel's hold from the one
+  // set here, so a flag set on such a disk could never be cleared on release: it would stay
+  // with the device node, over later media and attachments, long after the protection.
+  if (!before.value()) {
+    if (auto set = platform::setWholeDiskReadOnly(*platform_.blockDevices, wholeDisk, true); !set.ok())
+      log(platform::LogLevel::error, "Read-only flag of " + wholeDisk + " could not be set: " + set.error().text());
   }
   std::lock_guard lock(lock_);
   ownFlags_[wholeDisk] = OwnFlag{medium.value(), before.value()};

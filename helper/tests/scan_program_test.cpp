@@ -7,9 +7,7 @@
 // the test to judge.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,7 +32,7 @@
 #include "support/exfat_image_builder.h"
 #include "support/external_tool.h"
 #include "support/helper_process.h"
-#include "support/loop_device.h"
+#include "support/program_session.h"
 #include "support/scratch_dir.h"
 #include "support/tree.h"
 
@@ -44,132 +42,18 @@ using helper_protocol::HelperPhysicalGroupsResponse;
 using helper_protocol::HelperPhysicalScanGroupSummary;
 using helper_protocol::HelperPhysicalScanListResponse;
 using helper_protocol::HelperPhysicalScanStatusResponse;
+using helper_test::decoded;
+using helper_test::enterNamespace;
 using helper_test::Findings;
+using helper_test::LoopRun;
+using helper_test::runOnLoop;
+using helper_test::Session;
 using helper_test::TestBundle;
 using namespace std::chrono_literals;
 namespace hjson = helper_protocol::HelperJSON;
 
-constexpr uid_t kProbeUid = 65534;
+constexpr uid_t kProbeUid = helper_test::probeUid;
 const std::string kIdentity(64, 'c');
-
-template <typename Reply>
-std::optional<Reply> decoded(const std::string& text) {
-  auto reply = hjson::decode<Reply>(text);
-  if (!reply.ok()) return std::nullopt;
-  return std::move(reply).value();
-}
-
-// The helper and the probes of one scenario, inside its namespace.
-class Session {
- public:
-  explicit Session(std::string scratch) : scratch_(std::move(scratch)) {}
-  ~Session() {
-    for (auto& [pid, input] : holders_) {
-      ::close(input);
-      helper_test::waitFor(pid);
-    }
-  }
-
-  TestBundle bundle{"/run/reelkeep"};
-  helper_test::Started helper;
-
-  bool startHelper() {
-    helper.pid = helper_test::spawn({bundle.helper()}, 0, {-1, "", scratch_ + "/helper.log"});
-    return helper_test::waitForSocket();
-  }
-
-  // One probe run with these operations and requests: its replies, one a line.
-  std::vector<std::string> probe(const std::vector<std::string>& arguments) {
-    const std::string output = scratch_ + "/probe-" + std::to_string(++runs_) + ".out";
-    std::vector<std::string> argv = {bundle.application()};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    helper_test::waitFor(helper_test::spawn(argv, kProbeUid, {-1, output, scratch_ + "/probe.err"}));
-    return lines(output);
-  }
-  std::string call(const std::string& operation, const std::string& request = {}) {
-    auto replies = probe(request.empty() ? std::vector<std::string>{operation} : std::vector<std::string>{operation, request});
-    return replies.empty() ? std::string() : replies.front();
-  }
-
-  // A probe that sends one request and then holds its connection, and with it the claim on the
-  // disk it asked for, until the session ends: the application's process while a scan runs.
-  std::string holdingCall(const std::string& operation, const std::string& request) {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return {};
-    const std::string output = scratch_ + "/probe-" + std::to_string(++runs_) + ".out";
-    const pid_t pid = helper_test::spawn({bundle.application(), "--hold", operation, request}, kProbeUid,
-                                         {pipe[0], output, scratch_ + "/probe.err"});
-    ::close(pipe[0]);
-    holders_.emplace_back(pid, pipe[1]);
-    for (int waited = 0; waited < 60'000; waited += 10) {
-      auto replies = lines(output);
-      if (!replies.empty()) return replies.front();
-      std::this_thread::sleep_for(10ms);
-    }
-    return {};
-  }
-
-  std::optional<HelperPhysicalScanStatusResponse> status(const std::string& jobId) {
-    return decoded<HelperPhysicalScanStatusResponse>(call("physical_scan_status", jobRequest(jobId)));
-  }
-  // Polls the job until `done` holds (at most five minutes); the last status.
-  std::optional<HelperPhysicalScanStatusResponse> until(const std::string& jobId,
-                                                        const std::function<bool(const HelperPhysicalScanStatusResponse&)>& done) {
-    std::optional<HelperPhysicalScanStatusResponse> last;
-    for (auto end = std::chrono::steady_clock::now() + 300s; std::chrono::steady_clock::now() < end;) {
-      last = status(jobId);
-      if (last && done(*last)) return last;
-      std::this_thread::sleep_for(20ms);
-    }
-    return last;
-  }
-
-  // Polls a file job's status until it is neither preparing nor running (at most two minutes);
-  // the last reply.
-  template <typename Reply>
-  std::string settled(const std::string& operation, const std::string& request) {
-    std::string text;
-    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end;) {
-      text = call(operation, request);
-      auto reply = decoded<Reply>(text);
-      if (reply && reply->state != "running" && reply->state != "preparing") break;
-      std::this_thread::sleep_for(20ms);
-    }
-    return text;
-  }
-
-  static std::string jobRequest(const std::string& jobId) {
-    return hjson::encode(helper_protocol::HelperPhysicalScanJobRequest::make(jobId)).value();
-  }
-  static std::string folderOf(const std::string& jobId) {
-    return "/var/lib/dovrin/Physical Scans/" + std::to_string(kProbeUid) + "/" + jobId;
-  }
-  // Keeps a copy of a file of the namespace for the test, under `name` in the scratch folder.
-  void keep(const std::string& path, const std::string& name) {
-    test_support::ScratchDir::write_at(scratch_ + "/" + name, test_support::read_file(path));
-  }
-
- private:
-  static std::vector<std::string> lines(const std::string& path) {
-    std::vector<std::string> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-  }
-
-  std::string scratch_;
-  int runs_ = 0;
-  std::vector<std::pair<pid_t, int>> holders_;
-};
-
-// The namespace of a scenario: its own mounts over /run, /var/tmp and /var/lib. 0 or a step's code.
-int enterNamespace() {
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 90;
-  if (::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=256m") != 0) return 91;
-  if (::mount("tmpfs", "/var/tmp", "tmpfs", 0, "mode=1777,size=64m") != 0) return 92;
-  if (::mount("tmpfs", "/var/lib", "tmpfs", 0, "mode=0755,size=64m") != 0) return 92;
-  return 0;
-}
 
 // The engine processes the helper started (the children of each of its threads).
 std::vector<pid_t> childrenOf(pid_t parent) {
@@ -392,31 +276,6 @@ int fileScenario(const std::string& scratch, const std::string& disk) {
   return 0;
 }
 
-struct LoopRun {
-  std::string skipped;  // why the machine could not run it; empty when it ran
-  int code = -1;        // the scenario's exit status
-  std::string device;   // /dev/loopN
-  std::string deviceSha256;
-};
-
-// Attaches `image` to a loop device, runs `scenario` (scratch folder, disk name) in a forked
-// child and takes the digest of the whole device before it is detached.
-LoopRun runOnLoop(const test_support::ScratchDir& scratch, const std::string& image,
-                  int (*scenario)(const std::string&, const std::string&)) {
-  LoopRun run;
-  auto loop = test_support::LoopDevice::attach(image, run.skipped);
-  if (!loop) return run;
-  run.device = loop->path();
-  const std::string disk = run.device.substr(run.device.rfind('/') + 1);
-  const std::string folder = scratch.path().string();
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(scenario(folder, disk));
-  run.code = helper_test::waitFor(child);
-  if (run.code == 90) run.skipped = "this machine gives no mount namespace of its own";
-  if (auto sha = run_tool({"sha256sum", run.device}); sha && sha->size() >= 64) run.deviceSha256 = sha->substr(0, 64);
-  return run;
-}
-
 std::vector<HelperPhysicalScanGroupSummary> groupsOfReply(const std::string& text) {
   auto reply = decoded<HelperPhysicalGroupsResponse>(text);
   EXPECT_TRUE(reply.has_value()) << text;
@@ -433,10 +292,7 @@ json::Value reportGroups(const std::string& path) {
 }
 
 HelperPhysicalScanStatusResponse statusOf(const std::string& results, const std::string& key) {
-  const std::string text = Findings::first(results, key);
-  auto status = decoded<HelperPhysicalScanStatusResponse>(text);
-  EXPECT_TRUE(status.has_value()) << key << ": " << text;
-  return status.value_or(HelperPhysicalScanStatusResponse{});
+  return helper_test::noted<HelperPhysicalScanStatusResponse>(results, key);
 }
 
 TEST(HelperProgramScans, ScanOfALoopDeviceSurvivesAKilledHelperACancelAndTwoResumes) {

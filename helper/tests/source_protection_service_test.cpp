@@ -219,6 +219,35 @@ TEST_F(Protection, ADiskReadOnlyBeforeKeepsItsFlag) {
   EXPECT_EQ(std::count(blocks_->setCalls.begin(), blocks_->setCalls.end(), "sdh=0"), 0);
 }
 
+// The kernel's read-only hold and the one the helper would set read back alike: setting the
+// flag on a disk already read-only would leave one no release could tell to clear.
+TEST_F(Protection, ADiskReadOnlyBeforeIsNeverFlaggedByTheHelper) {
+  service_->start(&events_);
+  // Held as a protected source, and as a disk that appears in a connect window.
+  for (const bool window : {false, true}) {
+    const std::string disk = window ? "sdi" : "sdh";
+    SCOPED_TRACE(disk);
+    attach(disk, {window ? "5e6f-7a8b" : "1a2b-3c4d"});
+    blocks_->flags[disk] = blocks_->flags[disk + "1"] = true;  // a write-protected card
+    blocks_->setCalls.clear();
+    if (window) {
+      service_->setConnectWindow(60);
+      events_.add(disk);
+    } else {
+      service_->protect(kIdentity, kSize, {{disk + "1", "1a2b-3c4d", false}}, 1000);
+    }
+    // A partition that appears later, then the end of both holds.
+    blocks_->partitionsOf[disk].push_back(disk + "2");
+    blocks_->flags[disk + "2"] = true;
+    events_.remove(disk);
+    events_.add(disk);
+    service_->setConnectWindow(0);
+    service_->releaseAll(1000);
+    EXPECT_EQ(blocks_->setCalls, std::vector<std::string>{});
+    EXPECT_TRUE(blocks_->flags[disk]);
+  }
+}
+
 TEST_F(Protection, EjectWindowUnmountsNewMountsAndSkipsReadOnlyMounts) {
   attach("sdb", {"1a2b-3c4d"});
   service_->start(&events_);

@@ -11,6 +11,7 @@
 //                                         TAIL to the path after OPTION, as it goes (a document
 //                                         of any size in little memory)
 //   link OPTION TARGET                    make the path after OPTION a symbolic link to TARGET
+//   copy OPTION FILE                      write the bytes of FILE to the path after OPTION
 //   put OPTION KIND RELATIVE [ARG]        below the folder after OPTION, with the folders on the
 //                                         way made: KIND "file" writes ARG at RELATIVE, "files"
 //                                         makes ARG files "file-N.bin" in the folder RELATIVE
@@ -24,11 +25,14 @@
 //   sleep MILLISECONDS
 //   signal NUMBER                         end by that signal
 //   exit STATUS                           end with that status (0 when the steps run out)
-//   preflight-of DISK                     print a preflight report of the whole disk DISK for the
+//   preflight-of DISK [VOLUME_ID]         print a preflight report of the whole disk DISK for the
 //                                         identity in argv[2]: its size and sector size from
 //                                         /sys, its partitions as volumes, mounted as the mount
 //                                         table says (a loop device is never reported by the
-//                                         real engine, which leaves virtual disks out)
+//                                         real engine, which leaves virtual disks out); with
+//                                         VOLUME_ID every volume carries it as its identity, and
+//                                         a disk without partitions is its own one volume (CI
+//                                         runs no udev to name a file system)
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -118,7 +122,7 @@ std::string firstLine(const std::string& path) {
   return line;
 }
 
-std::string preflightOf(const std::string& disk, const std::string& identity) {
+std::string preflightOf(const std::string& disk, const std::string& identity, const std::string& volumeId) {
   const std::string folder = "/sys/block/" + disk;
   std::vector<std::string> partitions;
   if (DIR* d = ::opendir(folder.c_str())) {
@@ -129,6 +133,7 @@ std::string preflightOf(const std::string& disk, const std::string& identity) {
     }
     ::closedir(d);
   }
+  if (partitions.empty() && !volumeId.empty()) partitions.push_back(disk);
   std::ifstream table("/proc/self/mountinfo");
   std::string mounts((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
   auto mounted = [&](const std::string& name, const std::string& number) {
@@ -137,9 +142,10 @@ std::string preflightOf(const std::string& disk, const std::string& identity) {
   bool any = mounted(disk, firstLine(folder + "/dev"));
   std::string volumes;
   for (const auto& p : partitions) {
-    const bool m = mounted(p, firstLine(folder + "/" + p + "/dev"));
+    const bool m = mounted(p, firstLine(folder + (p == disk ? "" : "/" + p) + "/dev"));
     any = any || m;
-    volumes += std::string(volumes.empty() ? "" : ",") + "{\"device_identifier\":\"" + p + "\",\"mounted\":" +
+    volumes += std::string(volumes.empty() ? "" : ",") + "{\"device_identifier\":\"" + p + "\"," +
+               (volumeId.empty() ? "" : "\"volume_uuid\":\"" + volumeId + "\",") + "\"mounted\":" +
                (m ? "true" : "false") + "}";
   }
   const char* ready = any ? "false" : "true";
@@ -204,6 +210,12 @@ int main(int argc, char** argv) {
     } else if (action == "link" && step.size() > 3) {
       for (int i = 1; i + 1 < argc; ++i)
         if (arg == argv[i]) (void)::symlink(step[3].c_str(), argv[i + 1]);
+    } else if (action == "copy" && step.size() > 3) {
+      for (int i = 1; i + 1 < argc; ++i)
+        if (arg == argv[i]) {
+          std::ifstream from(step[3], std::ios::binary);
+          std::ofstream(argv[i + 1], std::ios::binary) << from.rdbuf();
+        }
     } else if (action == "put" && step.size() > 4) {
       for (int i = 1; i + 1 < argc; ++i)
         if (arg == argv[i]) put(argv[i + 1], step[3], step[4], step.size() > 5 ? step[5] : "");
@@ -234,7 +246,7 @@ int main(int argc, char** argv) {
       ::signal(std::atoi(arg.c_str()), SIG_DFL);
       ::raise(std::atoi(arg.c_str()));
     } else if (action == "preflight-of") {
-      writeAll(1, preflightOf(arg, argc > 2 ? argv[2] : ""));
+      writeAll(1, preflightOf(arg, argc > 2 ? argv[2] : "", step.size() > 3 ? step[3] : ""));
     } else if (action == "exit") {
       return std::atoi(arg.c_str());
     }

@@ -1,0 +1,153 @@
+#include "support/program_session.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "support/external_tool.h"
+#include "support/loop_device.h"
+#include "support/tree.h"
+
+namespace helper_test {
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace hjson = helper_protocol::HelperJSON;
+
+std::vector<std::string> lines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+}  // namespace
+
+int enterNamespace(const std::string& varTmpSize) {
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 90;
+  if (::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=256m") != 0) return 91;
+  const std::string varTmp = "mode=1777,size=" + varTmpSize;
+  if (::mount("tmpfs", "/var/tmp", "tmpfs", 0, varTmp.c_str()) != 0) return 92;
+  if (::mount("tmpfs", "/var/lib", "tmpfs", 0, "mode=0755,size=64m") != 0) return 92;
+  return 0;
+}
+
+Session::~Session() {
+  endHolds();
+  if (listener_ >= 0) ::close(listener_);
+}
+
+bool Session::startHelper() {
+  helper.pid = spawn({bundle.helper()}, 0, {-1, "", scratch_ + "/helper.log"});
+  return waitForSocket();
+}
+
+bool Session::startHelperOnSocket() {
+  if (listener_ < 0) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, helperSocket, sizeof address.sun_path - 1);
+    ::mkdir("/run/dovrin", 0755);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(helperSocket, 0666) != 0 || ::listen(listener, 16) != 0) {
+      if (listener >= 0) ::close(listener);
+      return false;
+    }
+    listener_ = listener;
+  }
+  helper.pid = spawn({bundle.helper()}, 0, {-1, "", scratch_ + "/helper.log", listener_});
+  return helper.pid > 0;
+}
+
+std::vector<std::string> Session::probe(const std::vector<std::string>& arguments) {
+  const std::string output = scratch_ + "/probe-" + std::to_string(++runs_) + ".out";
+  std::vector<std::string> argv = {bundle.application()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  waitFor(spawn(argv, probeUid, {-1, output, scratch_ + "/probe.err"}));
+  return lines(output);
+}
+
+std::string Session::call(const std::string& operation, const std::string& request) {
+  auto replies =
+      probe(request.empty() ? std::vector<std::string>{operation} : std::vector<std::string>{operation, request});
+  return replies.empty() ? std::string() : replies.front();
+}
+
+std::string Session::holdingCall(const std::string& operation, const std::string& request) {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return {};
+  const std::string output = scratch_ + "/probe-" + std::to_string(++runs_) + ".out";
+  const pid_t pid =
+      spawn({bundle.application(), "--hold", operation, request}, probeUid, {pipe[0], output, scratch_ + "/probe.err"});
+  ::close(pipe[0]);
+  holders_.emplace_back(pid, pipe[1]);
+  for (int waited = 0; waited < 60'000; waited += 10) {
+    auto replies = lines(output);
+    if (!replies.empty()) return replies.front();
+    std::this_thread::sleep_for(10ms);
+  }
+  return {};
+}
+
+void Session::endHolds() {
+  for (auto& [pid, input] : holders_) {
+    ::close(input);
+    waitFor(pid);
+  }
+  holders_.clear();
+}
+
+std::optional<helper_protocol::HelperPhysicalScanStatusResponse> Session::status(const std::string& jobId) {
+  return decoded<helper_protocol::HelperPhysicalScanStatusResponse>(call("physical_scan_status", jobRequest(jobId)));
+}
+
+std::optional<helper_protocol::HelperPhysicalScanStatusResponse> Session::until(
+    const std::string& jobId,
+    const std::function<bool(const helper_protocol::HelperPhysicalScanStatusResponse&)>& done) {
+  std::optional<helper_protocol::HelperPhysicalScanStatusResponse> last;
+  for (auto end = std::chrono::steady_clock::now() + 300s; std::chrono::steady_clock::now() < end;) {
+    last = status(jobId);
+    if (last && done(*last)) return last;
+    std::this_thread::sleep_for(20ms);
+  }
+  return last;
+}
+
+std::string Session::jobRequest(const std::string& jobId) {
+  return hjson::encode(helper_protocol::HelperPhysicalScanJobRequest::make(jobId)).value();
+}
+
+std::string Session::folderOf(const std::string& jobId) {
+  return "/var/lib/dovrin/Physical Scans/" + std::to_string(probeUid) + "/" + jobId;
+}
+
+void Session::keep(const std::string& path, const std::string& name) const {
+  test_support::ScratchDir::write_at(scratch_ + "/" + name, test_support::read_file(path));
+}
+
+LoopRun runOnLoop(const test_support::ScratchDir& scratch, const std::string& image,
+                  int (*scenario)(const std::string&, const std::string&)) {
+  LoopRun run;
+  auto loop = test_support::LoopDevice::attach(image, run.skipped);
+  if (!loop) return run;
+  run.device = loop->path();
+  const std::string disk = run.device.substr(run.device.rfind('/') + 1);
+  const std::string folder = scratch.path().string();
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(scenario(folder, disk));
+  run.code = waitFor(child);
+  if (run.code == 90) run.skipped = "this machine gives no mount namespace of its own";
+  if (auto sha = run_tool({"sha256sum", run.device}); sha && sha->size() >= 64) run.deviceSha256 = sha->substr(0, 64);
+  return run;
+}
+
+}  // namespace helper_test
