@@ -87,6 +87,8 @@ std::string HelperConnectionService::handle(Operation operation, std::string_vie
       return releaseSource(request);
     case Operation::removeStoredData:
       return removeStoredData();
+    case Operation::deletePhysicalScan:
+      return deletePhysicalScan(request);
     default:
       // Served by the handlers still to come; the application reads the empty reply as a failed
       // exchange.
