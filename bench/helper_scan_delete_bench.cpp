@@ -1,7 +1,7 @@
 // Deleting a finished scan. Limit, measured in the same run: deleting a scan whose job folder
 // holds 100,000 files (100 folders of 1,000 small files) through the scan coordinator (the
 // reload, the descriptor-relative measure of allocated sizes, the secure removal) at most 1.3 x
-// `du` then `rm -rf` of an identical tree (the best of a few rounds each, alternately).
+// `du` then `rm -rf` of an identical tree (the best of five rounds each, alternately).
 // The trees go where TMPDIR says: on a shared disk the removals measure its load more than the
 // walks, so a tmpfs suits best (TMPDIR=/dev/shm).
 #include <fcntl.h>
@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFolders = 100;
 constexpr int kFilesPerFolder = 1000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr uint32_t kUser = 1000;
 const std::string kScanId = "0b6a5c2e-59a4-4a2b-9d6e-000000000001";
 
@@ -91,6 +91,7 @@ bool makeScan(const std::string& top) {
 
 int main() {
   test_support::ScratchDir scratch;
+  platform::RecordingLogger log;  // the deletion's own line, kept off the verdict
   std::vector<double> ours, theirs;
   for (int round = 0; round < kRounds; ++round) {
     const std::string top = scratch.file("state-" + std::to_string(round));
@@ -110,6 +111,7 @@ int main() {
     helper::PhysicalScanSettings settings;
     settings.folders = helper::PhysicalScanFolders(top, ::geteuid());
     settings.storageOwner = ::geteuid();
+    settings.logger = &log;
     auto scans = std::make_shared<helper::PhysicalScanCoordinator>(settings);
     NoDependents none;
     start = Clock::now();
