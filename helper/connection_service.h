@@ -112,7 +112,7 @@ class HelperConnectionService {
   static std::mutex& sourceActionLock();
 
   // One exchange: the reply's bytes for a request of `operation` (the empty reply where the
-  // reply cannot be encoded, and for the operations not yet served). The caller holds
+  // reply cannot be encoded, and for a number outside the operation table). The caller holds
   // sourceActionLock around it for the operations that take it.
   std::string handle(helper_protocol::Operation operation, std::string_view request);
 
