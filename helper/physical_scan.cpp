@@ -579,7 +579,8 @@ HelperOutcome<uint64_t> PhysicalScanCoordinator::deleteScan(const std::string& j
     if (job->deleting) return fail(HelperFailure::scanAlreadyRunning, "the scan " + jobId + " is being deleted");
     for (const auto& [id, other] : jobs_)
       if (other->request.extendScanJobId == jobId && JobState::isActive(other->state))
-        return fail(HelperFailure::scanAlreadyRunning, "the scan " + id + " that extends " + jobId + " is still active");
+        return fail(HelperFailure::scanAlreadyRunning,
+                    "the scan " + id + " that extends " + jobId + " is still active");
     job->deleting = true;
   }
   // Neither lock is held while the extraction coordinator is asked or folders are removed.

@@ -87,7 +87,8 @@ std::string HelperConnectionService::removeStoredData() {
 }
 
 std::string HelperConnectionService::deletePhysicalScan(std::string_view data) {
-  auto response = HelperScanDeletionResponse::make("", false, std::nullopt, std::string(helper_protocol::deleteRefusedCode));
+  auto response =
+      HelperScanDeletionResponse::make("", false, std::nullopt, std::string(helper_protocol::deleteRefusedCode));
   auto answer = [&]() -> HelperOutcome<uint64_t> {
     auto request = json::decode<HelperPhysicalScanJobRequest>(data);
     if (!request.ok()) return common::Error(request.error().error());

@@ -16,6 +16,7 @@
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/value_rules.h"
 #include "helper/connection_service.h"
+#include "helper/physical_extraction.h"
 #include "support/scratch_dir.h"
 #include "support/standin.h"
 #include "support/tree.h"
@@ -619,6 +620,29 @@ TEST_F(ScanHandlers, RefusalsCarryWhatTheRequestAllowed) {
   const auto list = json::decode<helper_protocol::HelperPhysicalScanListResponse>(call(Operation::listPhysicalScans, ""));
   ASSERT_TRUE(list.ok());
   EXPECT_TRUE(list.value().jobs.empty());
+}
+
+TEST_F(ScanHandlers, DeletingARunningScanIsBusyWithOneLineOfWhy) {
+  PhysicalExtractionSettings extractions;
+  extractions.extractionsBase = top_.file("extractions");
+  extractions.catalogsBase = top_.file("catalogs");
+  context_->extractions = std::make_shared<PhysicalExtractionCoordinator>(extractions);
+  StandInEngine engine("scan-device\tsleep\t20000\n");
+  auto started = start(engine);
+  ASSERT_TRUE(started.ok());
+  const std::string id = started.value().jobId;
+  const size_t before = logger_.lines().size();
+  const std::string request = json::encode(helper_protocol::HelperPhysicalScanJobRequest::make(id)).value();
+  const auto busy = json::decode<helper_protocol::HelperScanDeletionResponse>(
+      call(helper_protocol::Operation::deletePhysicalScan, request));
+  ASSERT_TRUE(busy.ok());
+  EXPECT_EQ(busy.value(), helper_protocol::HelperScanDeletionResponse::make(id, false, std::nullopt, "scan_busy"));
+  ASSERT_EQ(logger_.lines().size(), before + 1);
+  EXPECT_EQ(logger_.lines().back().message.rfind("Scan deletion refused: scanAlreadyRunning", 0), 0u)
+      << logger_.lines().back().message;
+  EXPECT_TRUE(helper_test::exists(jobFolder(id)));
+  ASSERT_TRUE(scans_->cancel(id, kUser).ok());
+  ASSERT_TRUE(ended(id));
 }
 
 // What a deleted scan takes along, as the test decides it: fixed folders under the test's own
