@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -652,9 +653,11 @@ struct FixedDependents : ScanDependents {
   std::vector<std::string> roots;
   bool busy = false;
   std::vector<std::string> asked;
+  std::function<void()> whileAsked;
 
   HelperOutcome<std::vector<std::string>> storage(const std::string& scanJobId, uint32_t) override {
     asked.push_back(scanJobId);
+    if (whileAsked) whileAsked();
     if (busy) return Failure{HelperFailure::extractionAlreadyRunning, common::Error("an extraction is active")};
     return folders;
   }
@@ -767,6 +770,21 @@ TEST_F(ScanDeletion, RemovesTheJobFolderAndTheDependentFoldersCountingAllocatedB
   EXPECT_EQ(scanLog_.messages(), std::vector<std::string>{"Deleted scan " + id + " freed=" + std::to_string(expected)});
   // Gone for good: a second deletion finds nothing.
   EXPECT_TRUE(scans_->deleteScan(id, kUser, dependents_).error().is(HelperFailure::scanJobNotFound));
+}
+
+TEST_F(ScanDeletion, WhileItsStorageIsGatheredTheScanIsNoLongerOffered) {
+  const std::string id = completedJob(1, "[" + groupJson(1) + "]");
+  ASSERT_TRUE(scans_->completedArtifacts(id, 1, kUser).ok());
+  bool asked = false;
+  dependents_.whileAsked = [&] {
+    asked = true;
+    EXPECT_TRUE(scans_->completedArtifacts(id, 1, kUser).error().kind == HelperFailure::extractionSourceInvalid);
+    EXPECT_FALSE(scans_->groupPage(id, 0, kUser).ok());
+    EXPECT_TRUE(scans_->deleteScan(id, kUser, dependents_).error().is(HelperFailure::scanAlreadyRunning));
+  };
+  ASSERT_TRUE(scans_->deleteScan(id, kUser, dependents_).ok());
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(scans_->completedArtifacts(id, 1, kUser).error().kind == HelperFailure::scanJobNotFound);
 }
 
 TEST_F(ScanDeletion, AJobFolderReplacedByALinkIsLeftAlone) {
