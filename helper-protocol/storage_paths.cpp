@@ -59,15 +59,28 @@ bool matches(std::string_view candidate, Kind kind, uint32_t ownerUID, std::stri
 
 namespace ScanStoragePaths {
 
+namespace {
+
+std::array<std::string, 3> helperBases() {
+  return {std::string(HelperStoredData::scanBase), std::string(HelperStoredData::temporaryBases[0]),
+          std::string(HelperStoredData::temporaryBases[1])};
+}
+
+}  // namespace
+
 std::array<std::string, 3> roots(uint32_t ownerUserId) {
   const std::string user = std::to_string(ownerUserId);
-  std::array<std::string, 3> out{std::string(HelperStoredData::scanBase), std::string(HelperStoredData::temporaryBases[0]),
-                                 std::string(HelperStoredData::temporaryBases[1])};
+  std::array<std::string, 3> out = helperBases();
   for (std::string& root : out) root.append("/").append(user).append("/");
   return out;
 }
 
 bool isRemovableScanStorage(std::string_view path, uint32_t ownerUserId) {
+  const auto bases = helperBases();
+  return isRemovableScanStorage(path, ownerUserId, bases);
+}
+
+bool isRemovableScanStorage(std::string_view path, uint32_t ownerUserId, std::span<const std::string> bases) {
   if (path.empty() || path.front() != '/') return false;
   if (path.find("//") != std::string_view::npos) return false;
   // Components between the slashes, empty ones kept (only a trailing "/" can give one now).
@@ -79,7 +92,9 @@ bool isRemovableScanStorage(std::string_view path, uint32_t ownerUserId) {
     if (component == "." || component == "..") return false;
     start = end + 1;
   }
-  for (const std::string& root : roots(ownerUserId)) {
+  const std::string user = "/" + std::to_string(ownerUserId) + "/";
+  for (const std::string& base : bases) {
+    const std::string root = base + user;
     if (path.substr(0, root.size()) != root) continue;
     // The rest must be a lower-case UUID and nothing else: the job id rule's form exactly.
     if (jobIdRule(path.substr(root.size()))) return true;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,10 @@ std::array<std::string, 3> roots(uint32_t ownerUserId);
 // has no ".", ".." or empty component. Never the per-user folder itself, a file below the
 // operation folder, another user's folder, or a folder of the other temporary roots.
 bool isRemovableScanStorage(std::string_view path, uint32_t ownerUserId);
+
+// The same rule over other bases than the helper's own (the scan base, the recovery catalogs'
+// and the physical extractions' roots, in this order), for a helper whose storage lies elsewhere.
+bool isRemovableScanStorage(std::string_view path, uint32_t ownerUserId, std::span<const std::string> bases);
 
 }  // namespace ScanStoragePaths
 

@@ -87,9 +87,11 @@ std::string HelperConnectionService::handle(Operation operation, std::string_vie
       return releaseSource(request);
     case Operation::removeStoredData:
       return removeStoredData();
+    case Operation::deletePhysicalScan:
+      return deletePhysicalScan(request);
     default:
-      // Served by the handlers still to come; the application reads the empty reply as a failed
-      // exchange.
+      // No operation of the table has no handler; a number outside it gets the empty reply,
+      // which the application reads as a failed exchange.
       return {};
   }
 }

@@ -112,7 +112,7 @@ class HelperConnectionService {
   static std::mutex& sourceActionLock();
 
   // One exchange: the reply's bytes for a request of `operation` (the empty reply where the
-  // reply cannot be encoded, and for the operations not yet served). The caller holds
+  // reply cannot be encoded, and for a number outside the operation table). The caller holds
   // sourceActionLock around it for the operations that take it.
   std::string handle(helper_protocol::Operation operation, std::string_view request);
 
@@ -177,6 +177,11 @@ class HelperConnectionService {
   // ("work_in_progress" while any job runs, nothing removed) and schedules the process's end.
   std::string releaseSource(std::string_view request);
   std::string removeStoredData();
+  // Entry 24: deletes the caller's idle scan with the extraction storage made from it. Takes no
+  // process-wide lock. An unknown scan answers "job_not_found" without a log line; any other
+  // refusal is logged ("Scan deletion refused: " and the failure) and answers "delete_refused"
+  // for a request that does not decode or breaks its rules, else "scan_busy".
+  std::string deletePhysicalScan(std::string_view request);
 
  private:
   SourceProtectionService& protection();

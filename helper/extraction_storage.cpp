@@ -14,35 +14,9 @@ namespace helper {
 namespace {
 
 // Sizes the regular files among the first maximumMeasuredPaths entries below the open folder
-// `top`, depth first with one open folder per level; 0 when a folder cannot be listed.
+// `top`; 0 when a folder cannot be listed.
 uint64_t measure(platform::UniqueFd top) {
-  std::vector<FolderStream> stack;
-  stack.emplace_back(std::move(top));
-  if (!stack.back().valid()) return 0;
-  uint64_t total = 0;
-  uint64_t paths = 0;
-  while (!stack.empty() && paths < ExtractionStorage::maximumMeasuredPaths) {
-    bool failed = false;
-    const auto next = stack.back().next(failed);
-    if (failed) return 0;
-    if (!next) {
-      stack.pop_back();
-      continue;
-    }
-    ++paths;
-    const std::string name(*next);
-    const int dirFd = stack.back().fd();
-    const auto st = lookAt(dirFd, name);
-    if (!st) continue;  // gone meanwhile: counts nothing
-    if (S_ISREG(st->st_mode) && st->st_size > 0) {
-      total = saturatingAdd(total, static_cast<uint64_t>(st->st_size));
-    } else if (S_ISDIR(st->st_mode)) {
-      FolderStream sub(openFolderAt(dirFd, name));
-      if (!sub.valid()) return 0;
-      stack.push_back(std::move(sub));
-    }
-  }
-  return total;
+  return measureTree(std::move(top), TreeMeasure{.maximumEntries = ExtractionStorage::maximumMeasuredPaths});
 }
 
 bool parseUserId(std::string_view digits, uint32_t& out) {

@@ -832,6 +832,32 @@ void PhysicalExtractionCoordinator::forgetExtraction(const std::string& id) {
   removeSavedState(job->ownerUserId, job->request.scanJobId, job->id);
 }
 
+HelperOutcome<std::vector<std::string>> PhysicalExtractionCoordinator::storage(const std::string& scanJobId,
+                                                                              uint32_t ownerUserId) {
+  // Resolved before the table is looked at: it touches only folders, and makes the catalog's
+  // folder that a scan whose catalog was never built lacks, so that it goes with the rest.
+  auto shared = sharedCatalogURL(ownerUserId, scanJobId);
+  std::vector<std::string> folders;
+  std::lock_guard lock(lock_);
+  std::vector<std::string> ids;
+  for (const auto& [id, job] : jobs_) {
+    if (job->ownerUserId != ownerUserId || job->request.scanJobId != scanJobId) continue;
+    if (job->active())
+      return Failure{HelperFailure::extractionAlreadyRunning,
+                     common::Error("the extraction " + id + " of the scan is still active")};
+    ids.push_back(id);
+    folders.push_back(job->directory);
+  }
+  if (shared.ok()) folders.push_back(parentOf(shared.value()));
+  for (const std::string& id : ids) jobs_.erase(id);
+  changedScans_.erase(std::to_string(ownerUserId) + "/" + scanJobId);
+  return folders;
+}
+
+std::vector<std::string> PhysicalExtractionCoordinator::storageRoots() const {
+  return {settings_.catalogsBase, settings_.extractionsBase};
+}
+
 void PhysicalExtractionCoordinator::sweepStorage(std::optional<uint32_t> ownerUserId) {
   std::lock_guard storage(storageLock_);
   storage_.sweepStorageLocked(

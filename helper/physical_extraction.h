@@ -125,7 +125,8 @@ struct PhysicalExtractionSettings {
   std::function<void(std::function<void()>)> submit;
 };
 
-class PhysicalExtractionCoordinator : public std::enable_shared_from_this<PhysicalExtractionCoordinator> {
+class PhysicalExtractionCoordinator : public std::enable_shared_from_this<PhysicalExtractionCoordinator>,
+                                      public ScanDependents {
  public:
   static constexpr uint64_t maximumSoundBytes = extraction_sizes::maximumSoundBytes;
 
@@ -153,6 +154,13 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
   HelperOutcome<HelperExtractionDiscardResponse> discard(const HelperPhysicalExtractionJobRequest& request,
                                                          uint32_t ownerUserId);
   void forgetExtraction(const std::string& id);
+
+  // For a deleted scan: the folders of the owner's extractions of it, then the folder of its
+  // shared catalog (made when missing; left out when it cannot be resolved). The extractions
+  // leave the table; extractionAlreadyRunning, with nothing changed, while one is active.
+  HelperOutcome<std::vector<std::string>> storage(const std::string& scanJobId, uint32_t ownerUserId) override;
+  // The recovery catalogs' root, then the extractions'.
+  std::vector<std::string> storageRoots() const override;
 
   // Takes the storage lock and sweeps the owner's extraction folders (every owner's when absent).
   void sweepStorage(std::optional<uint32_t> ownerUserId);

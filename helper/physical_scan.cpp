@@ -14,8 +14,13 @@
 #include "helper-protocol/engine_failure.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/value_rules.h"
+#include "helper-protocol/storage_paths.h"
+#include "helper/extraction_storage.h"
+#include "helper/folder_descriptors.h"
 #include "helper/process_cancellation.h"
 #include "helper/random_id.h"
+#include "helper/saturating.h"
+#include "helper/secure_removal.h"
 #include "helper/storage_folders.h"
 
 namespace helper {
@@ -64,6 +69,29 @@ std::optional<std::pair<std::string, bool>> errorTail(const std::string& console
   const ssize_t n = ::pread(fd.get(), buffer, sizeof buffer, from);
   if (n <= 0) return std::nullopt;
   return std::pair{json::lossy_utf8(std::string_view(buffer, static_cast<size_t>(n))), st.st_size > 256};
+}
+
+// One folder of a deleted scan's storage, measured (allocated bytes of its regular files) and
+// removed through the descriptor of the folder that holds it. Anything but a folder in its
+// place (a link above all) is left alone and counts nothing; so does a folder already gone.
+struct RemovedFolder {
+  uint64_t bytes = 0;
+  bool complete = true;
+  bool wasFolder = false;
+};
+
+RemovedFolder removeScanFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return {0, false};
+  const platform::UniqueFd owner = openFolderAt(AT_FDCWD, path.substr(0, slash));
+  if (!owner.valid()) return {0, isGone(errno)};
+  const std::string name = path.substr(slash + 1);
+  const auto st = lookAt(owner.get(), name);
+  if (!st) return {0, isGone(errno)};
+  if (!S_ISDIR(st->st_mode)) return {};
+  const uint64_t bytes = measureTree(openFolderAt(owner.get(), name),
+                                     TreeMeasure{.allocated = true, .unreadableMeansNothing = false});
+  return {bytes, SecureRemoval::removeEntry(owner.get(), name).complete, true};
 }
 
 HelperPhysicalScanStatusResponse notFound(const std::string& jobId) {
@@ -234,7 +262,7 @@ HelperOutcome<void> PhysicalScanCoordinator::launch(const std::shared_ptr<Physic
     {
       std::lock_guard lock(lock_);
       auto parent = findLocked(parentId, job->ownerUserId);
-      if (!parent || parent->state != JobState::completed ||
+      if (!parent || parent->state != JobState::completed || parent->deleting ||
           parent->request.physicalDeviceIdentitySha256 != job->request.physicalDeviceIdentitySha256 ||
           parent->request.expectedSizeBytes != device.sizeBytes)
         return fail(HelperFailure::preflightMismatch, "the scan to extend is not a completed scan of this disk");
@@ -352,6 +380,7 @@ void PhysicalScanCoordinator::writeOutcomeLocked(PhysicalScanJob& job) {
 }
 
 bool PhysicalScanCoordinator::resumableLocked(const PhysicalScanJob& job) const {
+  if (job.deleting) return false;
   if (job.state != JobState::cancelled && job.state != JobState::failed) return false;
   if (!job.hasCheckpoint() || exists(job.report())) return false;
   return !helper_protocol::HelperEngineFailure::resumeCannotHelp(
@@ -533,6 +562,61 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
   }
 }
 
+platform::Logger& PhysicalScanCoordinator::logger() const {
+  return settings_.logger ? *settings_.logger : platform::standard_error_logger();
+}
+
+HelperOutcome<uint64_t> PhysicalScanCoordinator::deleteScan(const std::string& jobId, uint32_t ownerUserId,
+                                                            ScanDependents& dependents) {
+  loadPersistedJobs(ownerUserId);
+  std::shared_ptr<PhysicalScanJob> job;
+  {
+    std::lock_guard lock(lock_);
+    job = findLocked(jobId, ownerUserId);
+    if (!job) return fail(HelperFailure::scanJobNotFound, "no such scan");
+    if (JobState::isActive(job->state) || (job->process && job->process->running()))
+      return fail(HelperFailure::scanAlreadyRunning, "the scan " + jobId + " is still active");
+    if (job->deleting) return fail(HelperFailure::scanAlreadyRunning, "the scan " + jobId + " is being deleted");
+    for (const auto& [id, other] : jobs_)
+      if (other->request.extendScanJobId == jobId && JobState::isActive(other->state))
+        return fail(HelperFailure::scanAlreadyRunning,
+                    "the scan " + id + " that extends " + jobId + " is still active");
+    job->deleting = true;
+  }
+  // Neither lock is held while the extraction coordinator is asked or folders are removed.
+  auto dependent = dependents.storage(jobId, ownerUserId);
+  if (!dependent.ok()) {
+    std::lock_guard lock(lock_);
+    job->deleting = false;
+    return std::move(dependent).error();
+  }
+  std::vector<std::string> bases{settings_.folders.base()};
+  for (std::string& root : dependents.storageRoots()) bases.push_back(std::move(root));
+  std::vector<std::string> folders{job->directory};
+  for (std::string& folder : dependent.value()) folders.push_back(std::move(folder));
+
+  uint64_t freed = 0;
+  bool jobFolderRemoved = false;
+  for (const std::string& folder : folders) {
+    if (!helper_protocol::ScanStoragePaths::isRemovableScanStorage(folder, ownerUserId, bases)) continue;
+    const RemovedFolder removed = removeScanFolder(folder);
+    if (&folder == &folders.front()) jobFolderRemoved = removed.wasFolder;
+    freed = saturatingAdd(freed, removed.bytes);
+    if (!removed.complete)
+      logger().log(platform::LogLevel::error, helperLogCategory, "Scan storage could not be removed completely");
+  }
+  {
+    std::lock_guard lock(lock_);
+    if (auto at = jobs_.find(jobId); at != jobs_.end() && at->second == job) jobs_.erase(at);
+  }
+  // The journal's file lies in the job folder: where something else stood in the folder's place
+  // (a link), it is not written through.
+  if (jobFolderRemoved) job->journal->record("scan_deleted", {{"freed_bytes", std::to_string(freed)}});
+  logger().log(platform::LogLevel::notice, helperLogCategory,
+               "Deleted scan " + jobId + " freed=" + std::to_string(freed));
+  return freed;
+}
+
 HelperOutcome<HelperPhysicalScanStatusResponse> PhysicalScanCoordinator::resume(
     const std::string& jobId, uint32_t ownerUserId, const EnginePreflight::EngineDevice& device, int engine,
     const std::string& enginePath, std::shared_ptr<SourceAttachmentLease> sourceLease) {
@@ -566,7 +650,7 @@ std::shared_ptr<PhysicalScanJob> PhysicalScanCoordinator::completedJob(const std
   std::lock_guard lock(lock_);
   auto job = findLocked(jobId, ownerUserId);
   if (known) *known = job != nullptr;
-  if (!job || job->state != JobState::completed) return nullptr;
+  if (!job || job->state != JobState::completed || job->deleting) return nullptr;
   return job;
 }
 

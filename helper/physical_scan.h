@@ -26,6 +26,7 @@
 #include "helper/engine_runs.h"
 #include "helper/scan_documents.h"
 #include "helper/source_lease.h"
+#include "platform/logger.h"
 
 namespace helper {
 
@@ -44,6 +45,9 @@ struct PhysicalScanJob {
   bool cancelRequested = false;
   std::optional<std::string> errorCode;
   std::optional<double> createdAtUnixSeconds;
+  // Set while a deletion removes the job's storage: it is then no completed scan to read from,
+  // extend or resume, and a second deletion is refused.
+  bool deleting = false;
   // Held by a projection of the older report, so that a second one waits for the first's pages.
   std::mutex projection;
   // The progress document as last decoded, and the file it came from (inode, size, change
@@ -77,6 +81,20 @@ struct CompletedPhysicalScanArtifacts {
   std::string sourceSha256;
 };
 
+// What was made from a scan and goes with it when it is deleted: the physical extraction
+// storage (the extraction coordinator in the helper).
+class ScanDependents {
+ public:
+  virtual ~ScanDependents() = default;
+  // The folders that go with the owner's scan `scanJobId`, its extractions dropped from their
+  // table; extractionAlreadyRunning (nothing changed) while any of them is active. Nothing is
+  // removed: the caller measures and removes the folders.
+  virtual HelperOutcome<std::vector<std::string>> storage(const std::string& scanJobId, uint32_t ownerUserId) = 0;
+  // The roots below which those folders lie as root / owner / lower-case UUID: the recovery
+  // catalogs' root, then the physical extractions'.
+  virtual std::vector<std::string> storageRoots() const = 0;
+};
+
 struct PhysicalScanSettings {
   PhysicalScanFolders folders = PhysicalScanFolders();
   // Who owns the files the helper reads from a job folder (root in production).
@@ -86,6 +104,7 @@ struct PhysicalScanSettings {
   std::chrono::milliseconds leaseLostGrace{3'000};
   std::chrono::milliseconds cancelGrace{5'000};
   helper_protocol::OperationJournal::Options journal;
+  platform::Logger* logger = nullptr;  // the standard error logger when not set
 };
 
 class PhysicalScanCoordinator : public std::enable_shared_from_this<PhysicalScanCoordinator> {
@@ -110,6 +129,13 @@ class PhysicalScanCoordinator : public std::enable_shared_from_this<PhysicalScan
   Outcome<HelperPhysicalScanStartRequest> request(const std::string& jobId, uint32_t ownerUserId);
   bool hasActiveWork();
   void loadPersistedJobs(uint32_t ownerUserId);
+
+  // Deletes the owner's idle scan with its job folder and the storage `dependents` hands over
+  // for it; the allocated bytes of the regular files removed. scanJobNotFound (not the owner's
+  // scan), scanAlreadyRunning (active, its engine still runs, an active scan extends it, or it is
+  // being deleted), or the dependents' refusal; nothing is removed on any of them. A folder
+  // outside the owner's scan storage, or not a folder, is skipped and not counted.
+  HelperOutcome<uint64_t> deleteScan(const std::string& jobId, uint32_t ownerUserId, ScanDependents& dependents);
 
   // The resume steps that touch the job: the lookup, the resumable test and the move to
   // "preparing"/"resuming" under the lock; then the new lease, its journal event and the
@@ -143,6 +169,7 @@ class PhysicalScanCoordinator : public std::enable_shared_from_this<PhysicalScan
   };
 
   std::shared_ptr<PhysicalScanJob> findLocked(const std::string& jobId, uint32_t ownerUserId) const;
+  platform::Logger& logger() const;
   HelperPhysicalScanStatusResponse makeStatusLocked(PhysicalScanJob& job, bool summary);
   // readProgress of the job's document through its cache; the lock is held.
   std::optional<EngineScanProgress> progressLocked(PhysicalScanJob& job) const;

@@ -1,12 +1,14 @@
 // The connection service's handlers that let go: of the caller's hold on a disk before the
-// application ejects it, and of everything the helper keeps for the caller when the application
-// is uninstalled. Both run under sourceActionLock (HelperConnectionService::handle's contract),
-// so neither overlaps a start, a resume or the other.
+// application ejects it, of everything the helper keeps for the caller when the application
+// is uninstalled, and of one finished scan with what was made from it. The first two run under
+// sourceActionLock (HelperConnectionService::handle's contract), so neither overlaps a start, a
+// resume or the other; the deletion relies on the coordinators' own locks.
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/scan_messages.h"
 #include "helper-protocol/source_release.h"
 #include "helper-protocol/stored_data_removal.h"
 #include "helper/connection_service.h"
@@ -15,6 +17,8 @@
 
 namespace helper {
 
+using helper_protocol::HelperPhysicalScanJobRequest;
+using helper_protocol::HelperScanDeletionResponse;
 using helper_protocol::HelperSourceReleaseRequest;
 using helper_protocol::HelperSourceReleaseResponse;
 using helper_protocol::HelperStoredDataRemovalResponse;
@@ -80,6 +84,26 @@ std::string HelperConnectionService::removeStoredData() {
   context_.endAfterRemoval();
   return json::encodeReply(
       HelperStoredDataRemovalResponse::done(removal.freedBytes, released, std::move(removal.refused)));
+}
+
+std::string HelperConnectionService::deletePhysicalScan(std::string_view data) {
+  auto response =
+      HelperScanDeletionResponse::make("", false, std::nullopt, std::string(helper_protocol::deleteRefusedCode));
+  auto answer = [&]() -> HelperOutcome<uint64_t> {
+    auto request = json::decode<HelperPhysicalScanJobRequest>(data);
+    if (!request.ok()) return common::Error(request.error().error());
+    if (auto valid = request.value().validate(); !valid.ok()) return common::Error(valid.error().error());
+    const std::string& jobId = request.value().jobId;
+    response = HelperScanDeletionResponse::make(jobId, false, std::nullopt, std::string(helper_protocol::scanBusyCode));
+    return context_.scanJobs().deleteScan(jobId, callerUserId_, context_.extractionJobs());
+  }();
+  if (answer.ok())
+    return json::encodeReply(HelperScanDeletionResponse::make(response.jobId, true, answer.value(), std::nullopt));
+  if (answer.error().is(HelperFailure::scanJobNotFound))
+    return json::encodeReply(HelperScanDeletionResponse::make(response.jobId, false, std::nullopt,
+                                                              std::string(helper_protocol::jobNotFoundCode)));
+  context_.logger.log(platform::LogLevel::error, logCategory, "Scan deletion refused: " + answer.error().text());
+  return json::encodeReply(response);
 }
 
 }  // namespace helper

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,25 @@ TEST(StoragePaths, RemovableScanStorage) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ScanStoragePaths::isRemovableScanStorage(c.path, c.uid), c.removable) << c.path << " " << c.uid;
+}
+
+TEST(StoragePaths, RemovableScanStorageUnderOtherBases) {
+  const std::vector<std::string> bases = {"/srv/state/scans", "/srv/tmp/catalogs"};
+  struct Case {
+    std::string path;
+    bool removable;
+  };
+  const Case cases[] = {
+      {"/srv/state/scans/501/" + kId, true},
+      {"/srv/tmp/catalogs/501/" + kId, true},
+      {"/srv/tmp/catalogs/501/../502/" + kId, false},
+      {"/srv/tmp/catalogs/502/" + kId, false},
+      // The helper's own roots are not among these bases.
+      {"/var/tmp/com.dovrin.extractions/501/" + kId, false},
+      {"/srv/tmp/catalogs-other/501/" + kId, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ScanStoragePaths::isRemovableScanStorage(c.path, 501, bases), c.removable) << c.path;
 }
 
 }  // namespace

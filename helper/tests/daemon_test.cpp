@@ -119,15 +119,13 @@ TEST_F(ServerTest, AnswersExchangesOneAfterAnother) {
   EXPECT_EQ(status.value().callerUserId, 1000u);
   EXPECT_EQ(status.value().callerProcessId, 4321);
   EXPECT_EQ(status.value().helperCodeDirectoryHash, std::string(40, 'c'));
-  // Operations whose handlers are still to come answer the empty reply.
-  auto deleted = connection.call(Operation::deletePhysicalScan, "{}");
-  ASSERT_TRUE(deleted.ok());
-  EXPECT_EQ(deleted.value(), "");
   // A served operation answers a request it cannot read with its refusal.
-  for (const Operation served : {Operation::startPhysicalScan, Operation::startPhysicalExtraction}) {
+  for (const auto& [served, code] : {std::pair{Operation::startPhysicalScan, "\"scan_start_refused\""},
+                                     {Operation::startPhysicalExtraction, "\"scan_start_refused\""},
+                                     {Operation::deletePhysicalScan, "\"delete_refused\""}}) {
     auto refused = connection.call(served, "{}");
     ASSERT_TRUE(refused.ok());
-    EXPECT_NE(refused.value().find("\"scan_start_refused\""), std::string::npos);
+    EXPECT_NE(refused.value().find(code), std::string::npos) << refused.value();
   }
   EXPECT_TRUE(connection.status().ok());
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/sha256.h"
 #include "helper/physical_extraction.h"
 #include "helper/physical_scan.h"
 #include "helper/source_lease.h"
@@ -199,6 +200,60 @@ TEST_F(ExtractionOnLoop, ADiskDetachedWhileTheCatalogBuildsEndsTheExtraction) {
   const auto done = ended(started.value().extractionId);
   EXPECT_EQ(done.state, "failed");
   EXPECT_EQ(done.errorCode, "device_check_failed");
+}
+
+// A completed extraction (the stand-in's run with a report of the scanned group), a failed one and
+// the real engine's shared catalog: deleting the scan removes every folder and frees what du
+// counted of their regular files.
+TEST_F(ExtractionOnLoop, DeletingTheScanFreesWhatDuCountedOfEveryFolder) {
+  const std::string report =
+      "{\"source\":{\"scan_block_verification\":{\"scope\":\"only_blocks_read_for_selected_group\","
+      "\"checkpoint_sha256\":\"" + common::sha256_hex(readAll(scan_.checkpoint)) +
+      "\",\"verified_blocks\":1,\"verified_bytes\":262144,\"every_returned_byte_verified\":true,"
+      "\"whole_source_verified\":false}},\"selected_group\":{\"group_id\":" + std::to_string(group_.groupId) +
+      ",\"expected_frame_count\":" + std::to_string(group_.frameCount) +
+      ",\"expected_total_validated_frame_bytes\":" + std::to_string(group_.totalValidatedFrameBytes) +
+      ",\"width\":" + std::to_string(group_.width) + ",\"height\":" + std::to_string(group_.height) +
+      "},\"validation\":{\"valid_frames_revalidated\":" + std::to_string(group_.frameCount) +
+      ",\"exact_group_frame_count_match\":true,\"exact_group_byte_count_match\":true,"
+      "\"profile_match_for_every_frame\":true},\"output\":{\"path\":\"{--output}\",\"size_bytes\":" +
+      std::to_string(group_.totalValidatedFrameBytes) + ",\"sha256\":\"" + std::string(64, 'b') +
+      "\",\"source_writes_performed\":false},\"sound\":{\"path\":\"{--sound-output}\",\"size_bytes\":5,"
+      "\"sha256\":\"" + std::string(64, 'd') + "\",\"source_writes_performed\":false}}";
+  const std::string preflight = "physical-device-preflight\tpreflight-of\t" + disk_ + "\n";
+  engine_->setScenario(preflight + "extract-device-group\twrite\t--output\tFRAMES\n" +
+                       "extract-device-group\twrite\t--sound-output\tSOUND\n" +
+                       "extract-device-group\twrite\t--report\t" + report + "\n");
+  auto completed = start();
+  ASSERT_TRUE(completed.ok()) << completed.error().text();
+  const auto done = ended(completed.value().extractionId);
+  ASSERT_EQ(done.state, "completed") << done.errorCode.value_or("");
+  engine_->setScenario(preflight + "extract-device-group\texit\t1\n");
+  auto failed = start(9);
+  ASSERT_TRUE(failed.ok()) << failed.error().text();
+  ASSERT_EQ(ended(failed.value().extractionId).state, "failed");
+
+  const std::string user = std::to_string(kUser);
+  const std::vector<std::string> folders = {
+      state_.file("dovrin/Physical Scans/" + user + "/" + scanId_),
+      state_.file("extractions/" + user + "/" + completed.value().extractionId),
+      state_.file("extractions/" + user + "/" + failed.value().extractionId),
+      state_.file("catalogs/" + user + "/" + scanId_)};
+  ASSERT_TRUE(helper_test::exists(folders[3] + "/recovery-catalog.json"));
+  // The failed extraction's folder went when it failed.
+  uint64_t du = 0;
+  for (const std::string& folder : folders) {
+    if (!helper_test::exists(folder)) continue;
+    const auto bytes = helper_test::duOfRegularFiles(folder);
+    ASSERT_TRUE(bytes) << folder;
+    du += *bytes;
+  }
+  auto deleted = scans_->deleteScan(scanId_, kUser, *extractions_);
+  ASSERT_TRUE(deleted.ok()) << deleted.error().text();
+  EXPECT_EQ(deleted.value(), du);
+  for (const std::string& folder : folders) EXPECT_FALSE(helper_test::exists(folder)) << folder;
+  EXPECT_TRUE(extractions_->list(scanId_, kUser).empty());
+  EXPECT_EQ(readAll(image_), card_);
 }
 
 }  // namespace

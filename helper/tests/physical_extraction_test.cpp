@@ -202,6 +202,12 @@ class PhysicalExtractions : public ::testing::Test {
     engine_->setScenario(scenario(held));
   }
   void releaseCatalogBuild() const { writeFile(top_.file("go"), ""); }
+  // Extraction runs from here on end with status 3.
+  void failExtractions() const {
+    Script failing = script();
+    failing.extractSteps = "extract-device-group\texit\t3\n";
+    engine_->setScenario(scenario(failing));
+  }
 
   HelperPhysicalExtractionStartRequest request(std::optional<int64_t> samples = std::nullopt,
                                                std::optional<std::vector<int64_t>> range = std::nullopt) const {
@@ -610,6 +616,65 @@ TEST_F(PhysicalExtractions, SharedCatalogFoldersMustBeSafe) {
   EXPECT_FALSE(coordinator_->readCatalogProgress(progress));
 }
 
+TEST_F(PhysicalExtractions, ADeletedScansStorageIsHandedOverOnlyWhenNoExtractionOfItIsActive) {
+  // A scan whose catalog was never built: its folder is made so that it goes with the rest.
+  const std::string unbuilt = "00000000-0000-4000-8000-0000000000bb";
+  auto alone = coordinator_->storage(unbuilt, kUser);
+  ASSERT_TRUE(alone.ok());
+  const std::string unbuiltFolder = top_.file("catalogs") + "/" + std::to_string(kUser) + "/" + unbuilt;
+  EXPECT_EQ(alone.value(), std::vector<std::string>{unbuiltFolder});
+  EXPECT_TRUE(S_ISDIR(helper_test::statOf(unbuiltFolder).st_mode));
+  EXPECT_EQ(coordinator_->storageRoots(), (std::vector<std::string>{top_.file("catalogs"), top_.file("extractions")}));
+
+  // An extraction in "cancelling": its build ignores SIGTERM until the kill after the grace.
+  Script held = script();
+  held.catalogSteps = "catalog-recovery-groups\twait-for\t" + top_.file("go") + "\n";
+  engine_->setScenario("catalog-recovery-groups\tignore-term\n" + scenario(held));
+  auto stubborn = start();
+  ASSERT_TRUE(stubborn.ok());
+  const std::string stubbornId = stubborn.value().extractionId;
+  ASSERT_TRUE(eventually([&] { return helper_test::exists(extractionFolder(stubbornId) + "/catalog-progress.json"); }));
+  ASSERT_EQ(coordinator_->cancel(job(stubbornId), kUser).state, "cancelling");
+  auto busy = coordinator_->storage(kScanId, kUser);
+  ASSERT_FALSE(busy.ok());
+  EXPECT_TRUE(busy.error().is(HelperFailure::extractionAlreadyRunning));
+  EXPECT_EQ(coordinator_->list(kScanId, kUser).size(), 1u);
+  EXPECT_EQ(ended(stubbornId).state, "cancelled");
+
+  // A completed extraction and a failed one.
+  engine_->setScenario(scenario());
+  auto completed = start();
+  ASSERT_TRUE(completed.ok());
+  ASSERT_EQ(ended(completed.value().extractionId).state, "completed");
+  failExtractions();
+  auto failed = start(9);
+  ASSERT_TRUE(failed.ok());
+  ASSERT_EQ(ended(failed.value().extractionId).state, "failed");
+  auto other = start(9, std::nullopt, kUser + 1);  // another user's extraction of a scan of that id
+  ASSERT_TRUE(other.ok());
+  ended(other.value().extractionId);
+
+  auto handed = coordinator_->storage(kScanId, kUser);
+  ASSERT_TRUE(handed.ok()) << handed.error().text();
+  std::vector<std::string> folders = handed.value();
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(folders.back(), catalogFolder());
+  folders.pop_back();
+  std::sort(folders.begin(), folders.end());
+  // Every extraction of the scan the table holds, its folder there or not (a failed or cancelled
+  // job's folder goes when it ends).
+  std::vector<std::string> expected;
+  for (const std::string& id : {stubbornId, completed.value().extractionId, failed.value().extractionId})
+    expected.push_back(extractionFolder(id));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folders, expected);
+  // The jobs left the table; their folders are the caller's to remove.
+  EXPECT_TRUE(coordinator_->list(kScanId, kUser).empty());
+  EXPECT_EQ(status(completed.value().extractionId).errorCode, "extraction_not_found");
+  EXPECT_TRUE(helper_test::exists(extractionFolder(completed.value().extractionId)));
+  EXPECT_EQ(coordinator_->list(kScanId, kUser + 1).size(), 1u);
+}
+
 // The handlers, over a scan coordinator that finds the scan's stored folder as a restarted
 // helper does.
 class ExtractionHandlers : public PhysicalExtractions {
@@ -642,6 +707,7 @@ class ExtractionHandlers : public PhysicalExtractions {
     writeFile(folder + "/marker-checkpoint.json", checkpointJson(4));
     PhysicalScanSettings settings;
     settings.folders = PhysicalScanFolders(top, 0);
+    settings.logger = &logger_;
     context_ = std::make_unique<HelperContext>(installation_, std::string(40, 'b'), 0, peers_, logger_);
     context_->scans = std::make_shared<PhysicalScanCoordinator>(settings);
     context_->extractions = coordinator_;
@@ -755,6 +821,60 @@ TEST_F(ExtractionHandlers, ListAndDiscardAnswerTheCaller) {
       Op::discardPhysicalExtraction, json::encode(HelperPhysicalExtractionJobRequest::make(kScanId, id)).value());
   EXPECT_TRUE(discarded.discarded);
   EXPECT_GT(discarded.freedBytes.value_or(0), 0u);
+}
+
+TEST_F(ExtractionHandlers, DeletingTheScanTakesItsExtractionsAndItsCatalogWithIt) {
+  using Op = helper_protocol::Operation;
+  using helper_protocol::HelperScanDeletionResponse;
+  auto remove = [&](const std::string& body) { return reply<HelperScanDeletionResponse>(Op::deletePhysicalScan, body); };
+  auto body = [](const std::string& id) {
+    return json::encode(helper_protocol::HelperPhysicalScanJobRequest::make(id)).value();
+  };
+  size_t before = logger_.lines().size();
+  const std::string unknownId = "00000000-0000-4000-8000-0000000000ee";
+  EXPECT_EQ(remove(body(unknownId)), HelperScanDeletionResponse::make(unknownId, false, std::nullopt, "job_not_found"));
+  EXPECT_EQ(logger_.lines().size(), before);
+  for (const std::string& bad : {std::string("{"), body("0000000A-0000-4000-8000-00000000000a")}) {
+    EXPECT_EQ(remove(bad), HelperScanDeletionResponse::make("", false, std::nullopt, "delete_refused")) << bad;
+    EXPECT_EQ(logger_.lines().size(), ++before) << bad;
+  }
+
+  // While an extraction of the scan runs: busy, with one line of why.
+  holdCatalogBuild();
+  auto running = start();
+  ASSERT_TRUE(running.ok());
+  const std::string id = running.value().extractionId;
+  EXPECT_EQ(remove(body(kScanId)), HelperScanDeletionResponse::make(kScanId, false, std::nullopt, "scan_busy"));
+  ASSERT_EQ(logger_.lines().size(), before + 1);
+  EXPECT_EQ(logger_.lines().back().level, platform::LogLevel::error);
+  EXPECT_EQ(logger_.lines().back().message.rfind("Scan deletion refused: extractionAlreadyRunning", 0), 0u)
+      << logger_.lines().back().message;
+  releaseCatalogBuild();
+  ASSERT_EQ(ended(id).state, "completed");
+  failExtractions();
+  auto failed = start(9);
+  ASSERT_TRUE(failed.ok());
+  ASSERT_EQ(ended(failed.value().extractionId).state, "failed");
+
+  const std::string scanFolder =
+      top_.file("state") + "/dovrin/Physical Scans/" + std::to_string(kUser) + "/" + kScanId;
+  const std::vector<std::string> folders = {scanFolder, extractionFolder(id), extractionFolder(failed.value().extractionId),
+                                            catalogFolder()};
+  // A failed extraction's folder went when it failed; the others are counted as du counts them.
+  uint64_t expected = 0;
+  for (const std::string& folder : folders) {
+    if (!helper_test::exists(folder)) continue;
+    const auto bytes = helper_test::duOfRegularFiles(folder);
+    ASSERT_TRUE(bytes) << folder;
+    expected += *bytes;
+  }
+  EXPECT_EQ(remove(body(kScanId)), HelperScanDeletionResponse::make(kScanId, true, expected, std::nullopt));
+  for (const std::string& folder : folders) EXPECT_FALSE(helper_test::exists(folder)) << folder;
+  EXPECT_TRUE(coordinator_->list(kScanId, kUser).empty());
+  EXPECT_EQ(remove(body(kScanId)).errorCode, "job_not_found");
+  EXPECT_EQ(logger_.lines().back(),
+            (platform::RecordingLogger::Line{platform::LogLevel::notice, "privileged-helper",
+                                             "Deleted scan " + kScanId + " freed=" + std::to_string(expected)}));
 }
 
 }  // namespace

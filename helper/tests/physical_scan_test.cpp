@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/value_rules.h"
 #include "helper/connection_service.h"
+#include "helper/physical_extraction.h"
 #include "support/scratch_dir.h"
 #include "support/standin.h"
 #include "support/tree.h"
@@ -95,6 +97,7 @@ class PhysicalScans : public ::testing::Test {
     settings.leaseCheckInterval = 50ms;
     settings.leaseLostGrace = 200ms;
     settings.cancelGrace = 200ms;
+    settings.logger = &scanLog_;
     scans_ = std::make_shared<PhysicalScanCoordinator>(settings);
     device_.identitySha256 = kIdentity;
     device_.deviceIdentifier = "sdz";
@@ -141,6 +144,7 @@ class PhysicalScans : public ::testing::Test {
   std::string devNode_;
   LeaseSettings leaseSettings_;
   EnginePreflight::EngineDevice device_;
+  platform::RecordingLogger scanLog_;
   std::shared_ptr<PhysicalScanCoordinator> scans_;
 };
 
@@ -617,6 +621,207 @@ TEST_F(ScanHandlers, RefusalsCarryWhatTheRequestAllowed) {
   const auto list = json::decode<helper_protocol::HelperPhysicalScanListResponse>(call(Operation::listPhysicalScans, ""));
   ASSERT_TRUE(list.ok());
   EXPECT_TRUE(list.value().jobs.empty());
+}
+
+TEST_F(ScanHandlers, DeletingARunningScanIsBusyWithOneLineOfWhy) {
+  PhysicalExtractionSettings extractions;
+  extractions.extractionsBase = top_.file("extractions");
+  extractions.catalogsBase = top_.file("catalogs");
+  context_->extractions = std::make_shared<PhysicalExtractionCoordinator>(extractions);
+  StandInEngine engine("scan-device\tsleep\t20000\n");
+  auto started = start(engine);
+  ASSERT_TRUE(started.ok());
+  const std::string id = started.value().jobId;
+  const size_t before = logger_.lines().size();
+  const std::string request = json::encode(helper_protocol::HelperPhysicalScanJobRequest::make(id)).value();
+  const auto busy = json::decode<helper_protocol::HelperScanDeletionResponse>(
+      call(helper_protocol::Operation::deletePhysicalScan, request));
+  ASSERT_TRUE(busy.ok());
+  EXPECT_EQ(busy.value(), helper_protocol::HelperScanDeletionResponse::make(id, false, std::nullopt, "scan_busy"));
+  ASSERT_EQ(logger_.lines().size(), before + 1);
+  EXPECT_EQ(logger_.lines().back().message.rfind("Scan deletion refused: scanAlreadyRunning", 0), 0u)
+      << logger_.lines().back().message;
+  EXPECT_TRUE(helper_test::exists(jobFolder(id)));
+  ASSERT_TRUE(scans_->cancel(id, kUser).ok());
+  ASSERT_TRUE(ended(id));
+}
+
+// What a deleted scan takes along, as the test decides it: fixed folders under the test's own
+// roots, or the refusal of an active extraction.
+struct FixedDependents : ScanDependents {
+  std::vector<std::string> folders;
+  std::vector<std::string> roots;
+  bool busy = false;
+  std::vector<std::string> asked;
+  std::function<void()> whileAsked;
+
+  HelperOutcome<std::vector<std::string>> storage(const std::string& scanJobId, uint32_t) override {
+    asked.push_back(scanJobId);
+    if (whileAsked) whileAsked();
+    if (busy) return Failure{HelperFailure::extractionAlreadyRunning, common::Error("an extraction is active")};
+    return folders;
+  }
+  std::vector<std::string> storageRoots() const override { return roots; }
+};
+
+uint64_t allocatedBelow(const std::string& path) {
+  const auto bytes = helper_test::duOfRegularFiles(path);
+  EXPECT_TRUE(bytes.has_value()) << path;
+  return bytes.value_or(0);
+}
+
+class ScanDeletion : public CompletedScan {
+ protected:
+  void SetUp() override {
+    CompletedScan::SetUp();
+    if (IsSkipped()) return;
+    dependents_.roots = {top_.file("catalogs"), top_.file("extractions")};
+    for (const std::string& root : dependents_.roots) {
+      helper_test::makeFolder(root, 0755);
+      helper_test::makeFolder(root + "/" + std::to_string(kUser), 0711);
+    }
+  }
+  std::string dependentFolder(size_t root, const std::string& id) {
+    const std::string folder = dependents_.roots[root] + "/" + std::to_string(kUser) + "/" + id;
+    helper_test::makeFolder(folder, 0700);
+    writeFile(folder + "/written", std::string(10'000, 'x'));
+    return folder;
+  }
+  FixedDependents dependents_;
+};
+
+TEST_F(ScanDeletion, RefusalsLeaveTheScanAndItsFolders) {
+  const std::string parent = completedJob(0, "[]");
+  const std::string other = "00000000-0000-4000-8000-0000000000ff";
+  makeStoredJob(other, kUser + 1);
+  const std::string before = helper_test::snapshot(top_.path().string());
+  for (const std::string& id : {std::string("00000000-0000-4000-8000-0000000000ee"), other}) {
+    auto refused = scans_->deleteScan(id, kUser, dependents_);
+    ASSERT_FALSE(refused.ok()) << id;
+    EXPECT_TRUE(refused.error().is(HelperFailure::scanJobNotFound)) << id;
+  }
+  dependents_.busy = true;
+  auto busy = scans_->deleteScan(parent, kUser, dependents_);
+  ASSERT_FALSE(busy.ok());
+  EXPECT_TRUE(busy.error().is(HelperFailure::extractionAlreadyRunning));
+  EXPECT_EQ(dependents_.asked, std::vector<std::string>{parent});
+  EXPECT_EQ(helper_test::snapshot(top_.path().string()), before);
+  EXPECT_TRUE(scanLog_.lines().empty());
+
+  // A running scan, and the completed scan that a running scan extends.
+  StandInEngine engine("scan-device\tsleep\t20000\n");
+  auto extending = request();
+  extending.extendScanJobId = parent;
+  auto extension = scans_->start(extending, kUser, device_, engine.descriptor(), engine.path(), lease());
+  ASSERT_TRUE(extension.ok()) << extension.error().text();
+  dependents_.busy = false;
+  for (const std::string& id : {extension.value().jobId, parent}) {
+    auto refused = scans_->deleteScan(id, kUser, dependents_);
+    ASSERT_FALSE(refused.ok()) << id;
+    EXPECT_TRUE(refused.error().is(HelperFailure::scanAlreadyRunning)) << id;
+  }
+  EXPECT_EQ(dependents_.asked.size(), 1u);
+  ASSERT_TRUE(scans_->cancel(extension.value().jobId, kUser).ok());
+  ASSERT_TRUE(ended(extension.value().jobId));
+  // Once nothing runs, the refused deletion goes through.
+  ASSERT_TRUE(scans_->deleteScan(parent, kUser, dependents_).ok());
+  EXPECT_FALSE(helper_test::exists(jobFolder(parent)));
+}
+
+TEST_F(ScanDeletion, RemovesTheJobFolderAndTheDependentFoldersCountingAllocatedBytes) {
+  const std::string id = completedJob(0, "[]");
+  helper_test::makeSparseFile(jobFolder(id) + "/sparse", 1 << 30);  // occupies nothing
+  const std::string catalog = dependentFolder(0, id);
+  const std::string extraction = dependentFolder(1, "00000000-0000-4000-8000-0000000000e1");
+  helper_test::makeFolder(extraction + "/deeper");
+  writeFile(extraction + "/deeper/more", std::string(5'000, 'y'));
+  // What lies outside the storage, reached through links or named in a path the rule refuses.
+  const std::string outside = top_.file("outside");
+  helper_test::makeFolder(outside);
+  writeFile(outside + "/keep", "keep");
+  helper_test::makeLink(outside, extraction + "/escape");
+  helper_test::makeLink(outside, dependents_.roots[1] + "/" + std::to_string(kUser) + "/00000000-0000-4000-8000-0000000000e2");
+  const std::string foreign = top_.file("elsewhere/" + std::to_string(kUser) + "/00000000-0000-4000-8000-0000000000e3");
+  helper_test::makeFolder(top_.file("elsewhere"));
+  helper_test::makeFolder(top_.file("elsewhere/" + std::to_string(kUser)));
+  helper_test::makeFolder(foreign);
+  const std::string otherUser = dependents_.roots[1] + "/" + std::to_string(kUser + 1);
+  helper_test::makeFolder(otherUser, 0711);
+  helper_test::makeFolder(otherUser + "/00000000-0000-4000-8000-0000000000e4");
+  dependents_.folders = {extraction,
+                         dependents_.roots[1] + "/" + std::to_string(kUser) + "/00000000-0000-4000-8000-0000000000e2",
+                         foreign,
+                         otherUser + "/00000000-0000-4000-8000-0000000000e4",
+                         dependents_.roots[1] + "/" + std::to_string(kUser) + "/../" + std::to_string(kUser + 1) +
+                             "/00000000-0000-4000-8000-0000000000e4",
+                         catalog};
+  const std::string outsideBefore = helper_test::snapshot(outside);
+  const uint64_t expected = allocatedBelow(jobFolder(id)) + allocatedBelow(catalog) + allocatedBelow(extraction);
+  ASSERT_GT(expected, 15'000u);
+
+  auto deleted = scans_->deleteScan(id, kUser, dependents_);
+  ASSERT_TRUE(deleted.ok()) << deleted.error().text();
+  EXPECT_EQ(deleted.value(), expected);
+  for (const std::string& gone : {jobFolder(id), catalog, extraction}) EXPECT_FALSE(helper_test::exists(gone)) << gone;
+  for (const std::string& kept : {dependents_.folders[1], foreign, dependents_.folders[3]})
+    EXPECT_TRUE(helper_test::exists(kept)) << kept;
+  EXPECT_EQ(helper_test::snapshot(outside), outsideBefore);
+  EXPECT_EQ(scans_->status(id, kUser).errorCode, "job_not_found");
+  EXPECT_EQ(scanLog_.messages(), std::vector<std::string>{"Deleted scan " + id + " freed=" + std::to_string(expected)});
+  // Gone for good: a second deletion finds nothing.
+  EXPECT_TRUE(scans_->deleteScan(id, kUser, dependents_).error().is(HelperFailure::scanJobNotFound));
+}
+
+TEST_F(ScanDeletion, WhileItsStorageIsGatheredTheScanIsNoLongerOffered) {
+  const std::string id = completedJob(1, "[" + groupJson(1) + "]");
+  ASSERT_TRUE(scans_->completedArtifacts(id, 1, kUser).ok());
+  bool asked = false;
+  dependents_.whileAsked = [&] {
+    asked = true;
+    EXPECT_TRUE(scans_->completedArtifacts(id, 1, kUser).error().kind == HelperFailure::extractionSourceInvalid);
+    EXPECT_FALSE(scans_->groupPage(id, 0, kUser).ok());
+    EXPECT_TRUE(scans_->deleteScan(id, kUser, dependents_).error().is(HelperFailure::scanAlreadyRunning));
+  };
+  ASSERT_TRUE(scans_->deleteScan(id, kUser, dependents_).ok());
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(scans_->completedArtifacts(id, 1, kUser).error().kind == HelperFailure::scanJobNotFound);
+}
+
+TEST_F(ScanDeletion, AJobFolderReplacedByALinkIsLeftAlone) {
+  const std::string id = completedJob(0, "[]");
+  ASSERT_EQ(scans_->status(id, kUser).state, "completed");
+  const std::string moved = top_.file("moved");
+  ASSERT_EQ(::rename(jobFolder(id).c_str(), moved.c_str()), 0);
+  helper_test::makeLink(moved, jobFolder(id));
+  const std::string before = helper_test::snapshot(moved);
+  auto deleted = scans_->deleteScan(id, kUser, dependents_);
+  ASSERT_TRUE(deleted.ok());
+  EXPECT_EQ(deleted.value(), 0u);
+  EXPECT_TRUE(S_ISLNK(helper_test::statOf(jobFolder(id)).st_mode));
+  EXPECT_EQ(helper_test::snapshot(moved), before);
+}
+
+TEST_F(ScanDeletion, ALinkToEtcInsideIsRemovedAndEtcIsUntouched) {
+  const std::string id = completedJob(0, "[]");
+  const std::string extraction = dependentFolder(1, "00000000-0000-4000-8000-0000000000e1");
+  helper_test::makeLink("/etc", extraction + "/etc");
+  helper_test::makeLink("/etc/passwd", jobFolder(id) + "/passwd");
+  dependents_.folders = {extraction};
+  ASSERT_EQ(scans_->status(id, kUser).state, "completed");
+  const auto etcEntries = test_support::list_dir("/etc");
+  const auto passwd = helper_test::statOf("/etc/passwd");
+  const uint64_t expected = allocatedBelow(jobFolder(id)) + allocatedBelow(extraction);
+  // In a child whose /etc is read-only, so that a fault could not change the machine's.
+  auto remove = [&] {
+    auto deleted = scans_->deleteScan(id, kUser, dependents_);
+    return deleted.ok() && deleted.value() == expected ? 0 : 1;
+  };
+  const int status = helper_test::runWithReadOnlyEtc(remove);
+  EXPECT_EQ(status == -1 ? remove() : status, 0);
+  EXPECT_FALSE(helper_test::exists(extraction));
+  EXPECT_FALSE(helper_test::exists(jobFolder(id)));
+  EXPECT_EQ(test_support::list_dir("/etc"), etcEntries);
+  EXPECT_EQ(helper_test::statOf("/etc/passwd").st_size, passwd.st_size);
 }
 
 }  // namespace

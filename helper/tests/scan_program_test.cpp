@@ -181,6 +181,13 @@ int scanScenario(const std::string& scratch, const std::string& disk) {
   session.keep(Session::folderOf(id) + "/device-scan-report.json", "interrupted-report");
   findings.note("list", session.call("list_physical_scans"));
   findings.note("resume_completed", session.call("resume_physical_scan", Session::jobRequest(id)));
+
+  // The uninterrupted scan deleted: what du counts of its folder's files first, then the answer.
+  if (auto bytes = helper_test::duOfRegularFiles(Session::folderOf(wholeId)))
+    findings.note("whole_du", std::to_string(*bytes));
+  findings.note("delete", session.call("delete_physical_scan", Session::jobRequest(wholeId)));
+  findings.note("deleted_folder", helper_test::exists(Session::folderOf(wholeId)) ? "left" : "gone");
+  findings.note("delete_again", session.call("delete_physical_scan", Session::jobRequest(wholeId)));
   return 0;
 }
 
@@ -373,6 +380,17 @@ TEST(HelperProgramScans, ScanOfALoopDeviceSurvivesAKilledHelperACancelAndTwoResu
   const auto refused = decoded<HelperPhysicalScanStatusResponse>(Findings::first(results, "resume_completed"));
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(refused->errorCode, "job_operation_refused");
+
+  // Deleted through the probe: the bytes du counted, the folder gone, a second deletion unknown.
+  const std::string du = Findings::first(results, "whole_du");
+  ASSERT_NE(du, "(missing)");
+  const auto deletion = decoded<helper_protocol::HelperScanDeletionResponse>(Findings::first(results, "delete"));
+  ASSERT_TRUE(deletion.has_value()) << Findings::first(results, "delete");
+  EXPECT_EQ(*deletion, helper_protocol::HelperScanDeletionResponse::make(whole.jobId, true, std::stoull(du), std::nullopt));
+  EXPECT_EQ(Findings::first(results, "deleted_folder"), "gone");
+  const auto again = decoded<helper_protocol::HelperScanDeletionResponse>(Findings::first(results, "delete_again"));
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->errorCode, "job_not_found");
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
+
+#include "support/external_tool.h"
 
 namespace helper_test {
 
@@ -135,6 +138,21 @@ std::string snapshot(const std::string& path) {
   std::string out;
   for (const auto& line : lines) out += line + "\n";
   return out;
+}
+
+std::optional<uint64_t> duOfRegularFiles(const std::string& path) {
+  const auto listing = run_tool({"du", "--block-size=1", "-a", path});
+  if (!listing) return std::nullopt;
+  uint64_t total = 0;
+  std::istringstream lines(*listing);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) return std::nullopt;
+    struct stat st {};
+    if (::lstat(line.substr(tab + 1).c_str(), &st) != 0) return std::nullopt;
+    if (S_ISREG(st.st_mode)) total += std::stoull(line.substr(0, tab));
+  }
+  return total;
 }
 
 int runWithReadOnlyEtc(const std::function<int()>& body) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace helper_test {
@@ -63,5 +64,9 @@ int runAsUser(uid_t uid, const std::function<int()>& body);
 // Every entry below `path` and `path` itself, with type, mode, owner, group, size and change
 // time, one line each in a fixed order: what must stay the same when a tree is not touched.
 std::string snapshot(const std::string& path);
+
+// The allocated bytes of the regular files below `path` as `du --block-size=1 -a` reports them
+// (each file once, links not followed), summed; nothing when du cannot be run.
+std::optional<uint64_t> duOfRegularFiles(const std::string& path);
 
 }  // namespace helper_test
