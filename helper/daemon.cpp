@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 
 #include "helper-protocol/frames.h"
 #include "helper-protocol/installation.h"
+#include "helper-protocol/journal.h"
 #include "helper-protocol/storage_paths.h"
 #include "helper/physical_extraction.h"
 #include "helper/sleep_guard.h"
@@ -76,6 +79,28 @@ bool waitReadable(int fd, std::chrono::milliseconds limit) {
     if (n < 0 && errno == EINTR) continue;
     return n > 0;
   }
+}
+
+// systemd ends the helper with SIGTERM. The signal is blocked in every thread and taken by one
+// of its own, which lets the journals' queued lines reach storage (for at most
+// journalFlushLimit) and then ends the process by the same signal, as it would have ended
+// before. Called before any other thread exists, so that all inherit the mask; engine children
+// start with an empty mask of their own.
+void takeTerminationSignal() {
+  sigset_t terminate;
+  sigemptyset(&terminate);
+  sigaddset(&terminate, SIGTERM);
+  if (::pthread_sigmask(SIG_BLOCK, &terminate, nullptr) != 0) return;
+  std::thread([terminate] {
+    int signal = 0;
+    while (::sigwait(&terminate, &signal) != 0) {
+    }
+    (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit);
+    ::signal(SIGTERM, SIG_DFL);
+    ::pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
+    ::raise(SIGTERM);
+    ::_exit(128 + SIGTERM);
+  }).detach();
 }
 
 }  // namespace
@@ -257,6 +282,7 @@ void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extra
 
 int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   ::umask(077);
+  takeTerminationSignal();
   std::optional<std::string> codeDirectoryHash;
   if (auto hash = helper_protocol::helperCodeDirectoryHash("/proc/self/exe"); hash.ok())
     codeDirectoryHash = std::move(hash).value();
@@ -295,6 +321,7 @@ int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   });
   Server server(context, listener.value().socket.get());
   server.run();
+  (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit);
   return 1;
 }
 

@@ -104,7 +104,8 @@ class Server {
 void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extractions,
                   const std::string& fileExtractions);
 
-// The program: umask 077, the own digest, the root check (exit 77), the listener (exit 1 when
+// The program: umask 077, SIGTERM taken by a thread that writes the journals' queued lines
+// before the signal ends the process, the own digest, the root check (exit 77), the listener (exit 1 when
 // another helper runs or it cannot be had), "Privileged helper first light", the source
 // protection started before the first connection is accepted, the start-up sweep 5 s later on
 // the supervisor's timer thread, serving.
