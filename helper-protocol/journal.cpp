@@ -241,10 +241,16 @@ void OperationJournal::State::load() {
   struct stat st{};
   if (::fstat(fd.get(), &st) != 0 || !ownRegularFile(st)) return;
   if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > lim::loadableFileBytes) return;
-  // The file may grow between fstat and read: read at most one byte past the limit.
-  std::string text(static_cast<size_t>(lim::loadableFileBytes) + 1, '\0');
+  // Sized by the file, not the limit: a list of many reloaded scans loads a journal each under
+  // the coordinator's lock. The file may grow between fstat and read, so the buffer holds one
+  // byte more than it said and grows, up to one byte past the limit, while reads fill it.
+  std::string text(static_cast<size_t>(st.st_size) + 1, '\0');
   size_t have = 0;
-  while (have < text.size()) {
+  for (;;) {
+    if (have == text.size()) {
+      if (text.size() > lim::loadableFileBytes) break;
+      text.resize(std::min(text.size() * 2, static_cast<size_t>(lim::loadableFileBytes) + 1));
+    }
     const ssize_t got = ::read(fd.get(), text.data() + have, text.size() - have);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return;
