@@ -121,7 +121,7 @@ class ThreadJournalWriter final : public JournalWriter {
 };
 
 // Runs each task on the posting thread before `post` returns, so a `record` is on storage when it
-// returns. For tests, and for callers that want the old, synchronous journal.
+// returns. For tests, and for callers that need each line on storage before they go on.
 class ImmediateJournalWriter final : public JournalWriter {
  public:
   void post(std::function<bool()> task) override {
