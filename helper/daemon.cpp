@@ -81,29 +81,24 @@ bool waitReadable(int fd, std::chrono::milliseconds limit) {
   }
 }
 
-// systemd ends the helper with SIGTERM. The signal is blocked in every thread and taken by one
-// of its own, which lets the journals' queued lines reach storage (for at most
-// journalFlushLimit) and then ends the process by the same signal, as it would have ended
-// before. Called before any other thread exists, so that all inherit the mask; engine children
-// start with an empty mask of their own.
-void takeTerminationSignal() {
+}  // namespace
+
+void takeTerminationSignal(std::function<void()> beforeEnd) {
   sigset_t terminate;
   sigemptyset(&terminate);
   sigaddset(&terminate, SIGTERM);
   if (::pthread_sigmask(SIG_BLOCK, &terminate, nullptr) != 0) return;
-  std::thread([terminate] {
+  std::thread([terminate, beforeEnd = std::move(beforeEnd)] {
     int signal = 0;
     while (::sigwait(&terminate, &signal) != 0) {
     }
-    (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit);
+    beforeEnd();
     ::signal(SIGTERM, SIG_DFL);
     ::pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
     ::raise(SIGTERM);
     ::_exit(128 + SIGTERM);
   }).detach();
 }
-
-}  // namespace
 
 common::Result<Listener, ListenerError> openListener(const ListenerPaths& paths, std::optional<int> passed) {
   Listener listener;
@@ -282,7 +277,8 @@ void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extra
 
 int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   ::umask(077);
-  takeTerminationSignal();
+  // systemd ends the helper with SIGTERM: the journals' queued lines go to storage first.
+  takeTerminationSignal([] { (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit); });
   std::optional<std::string> codeDirectoryHash;
   if (auto hash = helper_protocol::helperCodeDirectoryHash("/proc/self/exe"); hash.ok())
     codeDirectoryHash = std::move(hash).value();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -96,6 +97,12 @@ class Server {
   std::map<uint64_t, int> open_;            // id → descriptor, to shut down at stop
   std::map<uint32_t, size_t> perUser_;      // user id → open connections
 };
+
+// Blocks SIGTERM in the calling thread, and so in every thread made after it, and takes the
+// signal on a thread of its own, which runs `beforeEnd` and then ends the process by the same
+// signal, as it would have ended without. Call it before any other thread exists; engine
+// children start with an empty mask of their own.
+void takeTerminationSignal(std::function<void()> beforeEnd);
 
 // The one-time sweep of result storage an earlier helper process left behind: every owner's
 // stale physical extraction folders (through `extractions`, whose running jobs keep theirs),
