@@ -1,7 +1,9 @@
 // The operation journal and the application's reply check, in one run:
 //   1. `record` of an event equal to the previous one does no I/O and costs at most 2 µs;
-//   2. `record` of a new event costs at most 1.2 times a bare open, write and fsync of the
-//      same line (the journal's own open, checks, encoding and lock on top);
+//   2. `record` of a new event costs its caller at most 0.1 times a bare open, write and fsync
+//      of the same line (the line is queued; the writer thread writes it), and recording new
+//      events until they are on storage (`flush`) costs at most 1.2 times the bare line each
+//      (the journal's own open, checks, encoding, lock and hand-over on top, batching below);
 //   3. loading a full journal of 1 MiB (OperationJournal's constructor) takes at most 10 ms
 //      and adds at most 3 MiB to the peak resident size;
 //   4. the application's acceptance check of a completed scan status with 128 groups costs at
@@ -94,8 +96,11 @@ int main() {
     {
       OperationJournal writer(path, kJob, options);
       std::error_code ec;
-      for (int k = 0; std::filesystem::file_size(path, ec) < journal_limits::appendableFileBytes - 400 || ec; ++k)
+      // Each line waited for, so that the size read is the file's as written.
+      for (int k = 0; std::filesystem::file_size(path, ec) < journal_limits::appendableFileBytes - 400 || ec; ++k) {
         writer.record("bench_event", fields(k));
+        writer.flush();
+      }
     }
     // Pad to exactly 1,048,576 bytes with one last (undecodable) line so the whole file is read.
     const auto size = std::filesystem::file_size(path);
@@ -129,6 +134,7 @@ int main() {
     const auto path = folder / "repeat.jsonl";
     OperationJournal j(path, kJob, options);
     j.record("engine_progress", fields(1));
+    j.flush();
     const auto size = std::filesystem::file_size(path);
     constexpr int n = 200'000;
     const auto start = BenchClock::now();
@@ -154,7 +160,7 @@ int main() {
     HelperDiagnosticEvent sample{journalTimestamp(std::chrono::system_clock::now()), getpid(), "4711", kJob,
                                  "bench_event", fields(123456)};
     const std::string line = HelperJSON::encode(sample).value() + "\n";
-    double journalBest = 1e9, bareBest = 1e9;
+    double journalBest = 1e9, bareBest = 1e9, callerBest = 1e9;
     for (int round = 0; round < 3; ++round) {
       auto start = BenchClock::now();
       for (int k = 0; k < n; ++k) {
@@ -166,10 +172,14 @@ int main() {
       bareBest = std::min(bareBest, secondsSince(start) / n);
       start = BenchClock::now();
       for (int k = 0; k < n; ++k) j.record("bench_event", fields(round * n + k));
+      callerBest = std::min(callerBest, secondsSince(start) / n);
+      j.flush();
       journalBest = std::min(journalBest, secondsSince(start) / n);
     }
-    std::printf("bare open+write+fsync %.2f us, journal record %.2f us\n", bareBest * 1e6, journalBest * 1e6);
-    all_ok &= check("record of a new event / bare write and fsync", journalBest / bareBest, 1.2, "x");
+    std::printf("bare open+write+fsync %.2f us, journal record %.2f us (caller) %.2f us (until flushed)\n",
+                bareBest * 1e6, callerBest * 1e6, journalBest * 1e6);
+    all_ok &= check("caller's cost of recording a new event / bare write and fsync", callerBest / bareBest, 0.1, "x");
+    all_ok &= check("recording new events until flushed / bare write and fsync", journalBest / bareBest, 1.2, "x");
     std::filesystem::remove_all(disk);
   }
 

@@ -6,8 +6,8 @@
 //   handler's two preflights are children of their own and are left out of both sides;
 // - a status poll of a running scan takes at most 2 ms (the 99th percentile of the polls made
 //   every 10 ms through one more scan);
-// - `list` of 64 stored scans takes at most 20 ms (the slowest of the first call, which loads
-//   them, and the mean of the next 100);
+// - `list` of 64 stored scans, each with its journal, takes at most 20 ms (the slowest of the
+//   first call, which loads them, and the mean of the next 100);
 // - paging the older report layout of 1,000,000 groups (the projection into page files) adds
 //   at most 64 MiB + 200 bytes a group to the peak resident memory measured just before, while
 //   status polls of another user's scan, made without pause meanwhile, answer within 10 ms (99th
@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/journal.h"
 #include "helper/physical_scan.h"
 #include "support/device_pass.h"
 #include "support/pattern_file.h"
@@ -109,7 +110,8 @@ struct Bench {
   std::string userFolder(uint32_t user) const {
     return folder + "/top/dovrin/Physical Scans/" + std::to_string(user);
   }
-  // A completed job folder as an earlier helper left it: manifest, progress, report, checkpoint.
+  // A completed job folder as an earlier helper left it: manifest, progress, report, checkpoint
+  // and a journal of a full run's events.
   std::string storedJob(uint32_t user, int number, int64_t groups) const {
     for (const auto& [path, mode] : {std::pair{folder + "/top/dovrin", 0755},
                                      {folder + "/top/dovrin/Physical Scans", 0755}, {userFolder(user), 0711}})
@@ -135,6 +137,14 @@ struct Bench {
               "\",\"groups\":[],\"groups_truncated\":false}");
     writeFile(job + "/device-scan-report.json", "{}");
     writeFile(job + "/marker-checkpoint.json", "{}");
+    std::string journal;
+    for (int k = 0; k < 30; ++k) {
+      const helper_protocol::HelperDiagnosticEvent event{
+          "2025-03-14T09:26:53Z", 4242, "412", id, k % 2 ? "scan_status" : "engine_started",
+          {{"phase", "scanning_frames"}, {"state", "running"}, {"step", std::to_string(k)}}};
+      journal += helper_protocol::HelperJSON::encode(event).value() + "\n";
+    }
+    writeFile(job + "/events.jsonl", journal);
     return id;
   }
 };

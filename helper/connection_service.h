@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +33,11 @@ namespace helper {
 // The logger's category for the helper's own lines.
 inline constexpr std::string_view logCategory = "privileged-helper";
 
-// Ends the process with status 0 one second from now, whatever other connections are doing.
+// How long an ending helper waits for its journals' queued lines to reach storage.
+inline constexpr std::chrono::milliseconds journalFlushLimit{5'000};
+
+// Ends the process with status 0 one second from now, whatever other connections are doing,
+// once the journals' queued lines are written (waiting at most journalFlushLimit).
 void exitSoonAfterRemoval();
 
 // What every connection shares, fixed at start and never replaced.

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 
 #include "helper-protocol/frames.h"
 #include "helper-protocol/installation.h"
+#include "helper-protocol/journal.h"
 #include "helper-protocol/storage_paths.h"
 #include "helper/physical_extraction.h"
 #include "helper/sleep_guard.h"
@@ -79,6 +82,23 @@ bool waitReadable(int fd, std::chrono::milliseconds limit) {
 }
 
 }  // namespace
+
+void takeTerminationSignal(std::function<void()> beforeEnd) {
+  sigset_t terminate;
+  sigemptyset(&terminate);
+  sigaddset(&terminate, SIGTERM);
+  if (::pthread_sigmask(SIG_BLOCK, &terminate, nullptr) != 0) return;
+  std::thread([terminate, beforeEnd = std::move(beforeEnd)] {
+    int signal = 0;
+    while (::sigwait(&terminate, &signal) != 0) {
+    }
+    beforeEnd();
+    ::signal(SIGTERM, SIG_DFL);
+    ::pthread_sigmask(SIG_UNBLOCK, &terminate, nullptr);
+    ::raise(SIGTERM);
+    ::_exit(128 + SIGTERM);
+  }).detach();
+}
 
 common::Result<Listener, ListenerError> openListener(const ListenerPaths& paths, std::optional<int> passed) {
   Listener listener;
@@ -257,6 +277,8 @@ void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extra
 
 int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   ::umask(077);
+  // systemd ends the helper with SIGTERM: the journals' queued lines go to storage first.
+  takeTerminationSignal([] { (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit); });
   std::optional<std::string> codeDirectoryHash;
   if (auto hash = helper_protocol::helperCodeDirectoryHash("/proc/self/exe"); hash.ok())
     codeDirectoryHash = std::move(hash).value();
@@ -295,6 +317,7 @@ int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   });
   Server server(context, listener.value().socket.get());
   server.run();
+  (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -97,6 +98,12 @@ class Server {
   std::map<uint32_t, size_t> perUser_;      // user id → open connections
 };
 
+// Blocks SIGTERM in the calling thread, and so in every thread made after it, and takes the
+// signal on a thread of its own, which runs `beforeEnd` and then ends the process by the same
+// signal, as it would have ended without. Call it before any other thread exists; engine
+// children start with an empty mask of their own.
+void takeTerminationSignal(std::function<void()> beforeEnd);
+
 // The one-time sweep of result storage an earlier helper process left behind: every owner's
 // stale physical extraction folders (through `extractions`, whose running jobs keep theirs),
 // then file-extraction folders older than 86,400 s or empty and older than 60 s (logged when
@@ -104,7 +111,8 @@ class Server {
 void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extractions,
                   const std::string& fileExtractions);
 
-// The program: umask 077, the own digest, the root check (exit 77), the listener (exit 1 when
+// The program: umask 077, SIGTERM taken by a thread that writes the journals' queued lines
+// before the signal ends the process, the own digest, the root check (exit 77), the listener (exit 1 when
 // another helper runs or it cannot be had), "Privileged helper first light", the source
 // protection started before the first connection is accepted, the start-up sweep 5 s later on
 // the supervisor's timer thread, serving.

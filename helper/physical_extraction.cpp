@@ -502,7 +502,9 @@ void PhysicalExtractionCoordinator::finishExtraction(const std::shared_ptr<Job>&
     job->state = JobState::completed;
     job->phase = JobState::completed;
   }
-  if (!persistExtraction(*job).ok()) fail(job, "extraction_state_save_failed");
+  if (!persistExtraction(*job).ok()) return fail(job, "extraction_state_save_failed");
+  // The run's last events are on storage before its end is done.
+  job->journal->flush();
 }
 
 void PhysicalExtractionCoordinator::fail(const std::shared_ptr<Job>& job, std::string_view code) {
@@ -543,6 +545,7 @@ void PhysicalExtractionCoordinator::fail(const std::shared_ptr<Job>& job, std::s
     if (!job->verificationSnapshot) job->verificationSnapshot = sourceVerification(*job);
   }
   if (!engineRuns) storage_.removeExtractionDirectory(job->directory, job->ownerUserId);
+  job->journal->flush();
 }
 
 // ---- the shared recovery catalog ---------------------------------------------------------

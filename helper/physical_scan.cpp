@@ -335,10 +335,20 @@ void PhysicalScanCoordinator::monitorLease(std::weak_ptr<PhysicalScanJob> weakJo
 }
 
 void PhysicalScanCoordinator::finish(const std::string& jobId, int terminationStatus) {
-  std::lock_guard lock(lock_);
-  auto it = jobs_.find(jobId);
-  if (it == jobs_.end()) return;
-  PhysicalScanJob& job = *it->second;
+  std::shared_ptr<PhysicalScanJob> ended;
+  {
+    std::lock_guard lock(lock_);
+    auto it = jobs_.find(jobId);
+    if (it == jobs_.end()) return;
+    ended = it->second;
+    finishLocked(*ended, terminationStatus);
+  }
+  // The run's last events are on storage before its end is done, outside the lock that every
+  // poll needs.
+  ended->journal->flush();
+}
+
+void PhysicalScanCoordinator::finishLocked(PhysicalScanJob& job, int terminationStatus) {
   const bool leaseValid = job.leaseValid();
   job.journal->record("engine_exited", {{"exit_status", std::to_string(terminationStatus)},
                                         {"lease_valid", leaseValid ? "true" : "false"},

@@ -175,6 +175,7 @@ class PhysicalScanCoordinator : public std::enable_shared_from_this<PhysicalScan
   std::optional<EngineScanProgress> progressLocked(PhysicalScanJob& job) const;
   bool resumableLocked(const PhysicalScanJob& job) const;
   void monitorLease(std::weak_ptr<PhysicalScanJob> job);
+  void finishLocked(PhysicalScanJob& job, int terminationStatus);
   void writeOutcomeLocked(PhysicalScanJob& job);
   Outcome<std::vector<HelperPhysicalScanGroupSummary>> readGroupPage(PhysicalScanJob& job, int64_t page);
   // Pages 1 onward from the older report; the job's projection mutex is held.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/journal.h"
 #include "helper-protocol/scan_messages.h"
 #include "helper-protocol/source_release.h"
 #include "helper-protocol/stored_data_removal.h"
@@ -27,6 +28,8 @@ namespace json = helper_protocol::HelperJSON;
 void exitSoonAfterRemoval() {
   Supervisor::shared().after(std::chrono::seconds(1), [] {
     std::fflush(nullptr);
+    // The journals' queued lines go to storage first, as far as storage lets them in a while.
+    (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit);
     // Nothing is torn down: other connections' threads may be in the middle of an exchange.
     ::_exit(0);
   });

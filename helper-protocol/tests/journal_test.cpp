@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <condition_variable>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -23,7 +26,8 @@ namespace lim = journal_limits;
 
 const std::string kJob = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
-// A clock that starts at 2025-03-14T09:26:53.700Z and moves one second per reading.
+// A clock that starts at 2025-03-14T09:26:53.700Z and moves one second per reading. The
+// journal writes through the helper's own writer thread, so a test reads the file after flush.
 OperationJournal::Options testOptions() {
   auto now = std::make_shared<system_clock::time_point>(system_clock::time_point(seconds(1741944413)) +
                                                         milliseconds(700));
@@ -79,13 +83,16 @@ TEST(Journal, RecordsWritesAndRepeatsAreDropped) {
   EXPECT_TRUE(j.recent().empty());
   j.record("helper_scan_started", {{"device", "sdb"}});
   j.record("helper_scan_started", {{"device", "sdb"}});
+  j.flush();
   EXPECT_EQ(lineCount(path), 1u);
   j.record("engine_launched");
   j.record("helper_scan_started", {{"device", "sdb"}});
+  j.flush();
   EXPECT_EQ(lineCount(path), 3u);
   // The same name with other fields is not a repeat.
   j.record("helper_scan_started", {{"device", "sdc"}});
   j.record("engine_launched", {{"pid", "12"}});
+  j.flush();
   EXPECT_EQ(lineCount(path), 5u);
 
   const auto recent = j.recent();
@@ -131,6 +138,7 @@ TEST(Journal, KeepsTwentyFourAndRecentReturnsTheLastEight) {
   const std::string path = dir.file("events.jsonl");
   OperationJournal j(path, kJob, testOptions());
   for (int k = 1; k <= 30; ++k) j.record("step", {{"n", std::to_string(k)}});
+  j.flush();
   const auto recent = j.recent();
   ASSERT_EQ(recent.size(), 8u);
   for (size_t k = 0; k < 8; ++k) EXPECT_EQ(recent[k].fields.at("n"), std::to_string(23 + k));
@@ -252,6 +260,7 @@ TEST(Journal, RefusedAppendsLeaveAWriteFailureInMemoryOnly) {
     OperationJournal j(path, kJob, testOptions());
     j.record("first", {{"k", "v"}});
     j.record("first", {{"k", "v"}});  // still a repeat: the failure event does not change the signature
+    j.flush();
     const auto recent = j.recent();
     const size_t after = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path) : 0;
     if (c.writes) {
@@ -282,6 +291,7 @@ TEST(Journal, AFullJournalLoadsButTakesNoMoreLines) {
   OperationJournal j(path, kJob, testOptions());
   ASSERT_EQ(j.recent().size(), 2u);  // the padding line does not decode
   j.record("after");
+  j.flush();
   const auto recent = j.recent();
   ASSERT_EQ(recent.size(), 4u);
   EXPECT_EQ(recent[1].event, "event_2");
@@ -299,6 +309,7 @@ TEST(Journal, ForeignOwnerIsNeitherLoadedNorAppended) {
   OperationJournal j(path, kJob, testOptions());
   EXPECT_TRUE(j.recent().empty());
   j.record("x");
+  j.flush();
   EXPECT_EQ(j.recent().back().event, journalWriteFailedEvent);
   EXPECT_EQ(lineCount(path), 1u);
 }
@@ -313,9 +324,134 @@ TEST(Journal, ConcurrentRecordsWriteWholeLinesInMemoryOrder) {
       for (int k = 0; k < 10; ++k) j.record("t" + std::to_string(t), {{"k", std::to_string(k)}});
     });
   for (auto& t : threads) t.join();
+  j.flush();
   EXPECT_EQ(lineCount(path), 40u);
   OperationJournal again(path, kJob, testOptions());
   EXPECT_EQ(again.recent(), j.recent());
+}
+
+// A writer whose thread is held by a first task until the test lets it go: what a journal
+// records meanwhile is queued, not written.
+class HeldWriter {
+ public:
+  HeldWriter() {
+    writer->post([this] {
+      std::unique_lock guard(lock_);
+      go_.wait(guard, [&] { return released_; });
+      return false;
+    });
+  }
+  ~HeldWriter() { release(); }
+  void release() {
+    {
+      std::lock_guard guard(lock_);
+      released_ = true;
+    }
+    go_.notify_all();
+  }
+  OperationJournal::Options options() const {
+    auto options = testOptions();
+    options.writer = writer;
+    return options;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable go_;
+  bool released_ = false;
+
+ public:
+  // Last, so that its thread has ended before the lock it waits on goes.
+  std::shared_ptr<ThreadJournalWriter> writer = std::make_shared<ThreadJournalWriter>();
+};
+
+TEST(JournalWriter, RecordReturnsBeforeItsLineIsWrittenAndFlushWaitsForIt) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  HeldWriter held;
+  OperationJournal j(path, kJob, held.options());
+  j.record("scan_created");
+  j.record("scan_status", {{"state", "running"}});
+  j.record("engine_started", {{"pid", "12"}});
+  // In memory at once, on storage only once the writer gets to it.
+  EXPECT_EQ(j.recent().size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(held.writer->flush(milliseconds(20)));
+  held.release();
+  j.flush();
+  std::string expected;
+  for (const auto& e : j.recent()) expected += line(e);
+  EXPECT_EQ(readAll(path), expected);
+  EXPECT_TRUE(held.writer->flush(seconds(30)));
+}
+
+TEST(JournalWriter, ADestroyedJournalsQueuedLinesAreWritten) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  HeldWriter held;
+  std::string expected;
+  {
+    OperationJournal j(path, kJob, held.options());
+    j.record("engine_exited", {{"exit_status", "0"}});
+    expected = line(j.recent().back());
+    held.release();
+  }
+  EXPECT_EQ(readAll(path), expected);
+}
+
+TEST(JournalWriter, ABatchReachingTheSizeLimitWritesTheLinesThatFit) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.write("events.jsonl", std::string(lim::appendableFileBytes - 1, ' ') + "\n");
+  ::chmod(path.c_str(), 0600);
+  HeldWriter held;
+  OperationJournal j(path, kJob, held.options());
+  for (const char* name : {"first", "second", "third"}) j.record(name);
+  held.release();
+  j.flush();
+  const auto recent = j.recent();
+  ASSERT_EQ(recent.size(), 5u);
+  EXPECT_EQ(recent[0].event, "first");
+  EXPECT_EQ(recent[2].event, "third");
+  EXPECT_EQ(recent[3].event, journalWriteFailedEvent);
+  EXPECT_EQ(recent[4].event, journalWriteFailedEvent);
+  EXPECT_EQ(std::filesystem::file_size(path), lim::appendableFileBytes + line(recent[0]).size());
+}
+
+TEST(JournalWriter, AHeldWriterQueuesNoMoreThanTheFileCanTake) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  HeldWriter held;
+  OperationJournal j(path, kJob, held.options());
+  Dictionary fields;
+  for (char key = 'a'; key < 'h'; ++key) fields[std::string(1, key)] = std::string(256, key);
+  // Each line is about 2 KB: well before 2,000 of them the queue is full.
+  for (int k = 0; k < 2'000 && (j.recent().empty() || j.recent().back().event != journalWriteFailedEvent); ++k) {
+    fields["n"] = std::to_string(k);
+    j.record("step", fields);
+  }
+  auto recent = j.recent();
+  ASSERT_EQ(recent.back().event, journalWriteFailedEvent);
+  EXPECT_EQ(recent.back().fields.at("errno"), std::to_string(EFBIG));
+  const auto lastQueued = recent[recent.size() - 3];
+  held.release();
+  j.flush();
+  const std::string text = readAll(path);
+  EXPECT_LE(text.size(), lim::loadableFileBytes);
+  EXPECT_TRUE(text.ends_with(line(lastQueued)));
+  // With the queue written, the journal takes lines again.
+  j.record("after");
+  j.flush();
+  EXPECT_EQ(j.recent().back().event, "after");
+}
+
+TEST(JournalWriter, TheImmediateWriterHasTheLineWrittenWhenRecordReturns) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  auto options = testOptions();
+  options.writer = std::make_shared<ImmediateJournalWriter>();
+  OperationJournal j(path, kJob, options);
+  j.record("scan_created");
+  EXPECT_EQ(readAll(path), line(j.recent().back()));
 }
 
 }  // namespace
@@ -328,6 +464,7 @@ TEST(JournalBuild, EventsCarryTheRunningHelpersBuild) {
   test_support::ScratchDir dir;
   OperationJournal j(dir.file("events.jsonl"), kJob, {testOptions().clock, std::nullopt});
   j.record("helper_started");
+  j.flush();
   ASSERT_EQ(j.recent().size(), 1u);
   EXPECT_EQ(j.recent()[0].applicationBuild, journalBuild());
   EXPECT_EQ(line(j.recent()[0]), readAll(dir.file("events.jsonl")));

@@ -5,10 +5,15 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "common/sha256.h"
 #include "helper-protocol/connection.h"
 #include "helper-protocol/frames.h"
+#include "helper-protocol/journal.h"
 #include "support/scratch_dir.h"
 #include "support/tree.h"
 
@@ -254,6 +260,38 @@ TEST_F(ServerTest, LockOperationsWaitForTheSourceActionLock) {
   held.unlock();
   start.join();
   EXPECT_TRUE(answered.load());
+}
+
+// systemd's stop while the journal's storage is slow: the line recorded just before SIGTERM is
+// in the file when the signal has ended the process. Run in a child, which makes its threads
+// after the signal is blocked, as the helper does.
+TEST(TerminationSignal, QueuedJournalLinesAreWrittenBeforeTheSignalEndsTheProcess) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::atomic<helper_protocol::ThreadJournalWriter*> writer{nullptr};
+    takeTerminationSignal([&writer] { (void)writer.load()->flush(10s); });
+    auto own = std::make_shared<helper_protocol::ThreadJournalWriter>();
+    writer = own.get();
+    // Storage that takes its time: the line is still queued when the signal comes.
+    own->post([] {
+      std::this_thread::sleep_for(300ms);
+      return false;
+    });
+    helper_protocol::OperationJournal journal(path, "0b7f0c39-3a6b-4c36-9f47-0d9e6a1d3f10", {{}, "1", own});
+    journal.record("engine_exited", {{"exit_status", "0"}});
+    ::kill(::getpid(), SIGTERM);
+    for (;;) ::pause();
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::error_code error;
+  ASSERT_TRUE(std::filesystem::exists(path, error));
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"engine_exited\""), std::string::npos) << text;
 }
 
 TEST(TakesSourceActionLock, TheStartsReleaseAndRemoval) {

@@ -296,7 +296,8 @@ TEST_F(PhysicalExtractions, WholeGroupBuildsTheSharedCatalogAndHandsTheFilesToTh
   auto persisted = json::decode<PersistedPhysicalExtraction>(readAll(saved));
   ASSERT_TRUE(persisted.ok());
   EXPECT_EQ(persisted.value().status.state, "completed");
-  // The journal beside the scan.
+  // The journal beside the scan, once the helper's writer has written what was queued.
+  EXPECT_TRUE(helper_protocol::ThreadJournalWriter::shared()->flush(30s));
   EXPECT_NE(readAll(scanFolder_ + "/extraction-" + id + "-events.jsonl").find("selected_group_blocks_verified"),
             std::string::npos);
 

@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "common/sha256.h"
 #include "helper-protocol/helper_json.h"
@@ -108,7 +109,9 @@ int scenario(const std::string& scratch) {
   note("socket_kept", before.st_ino == after.st_ino ? "yes" : "no");
   note("still_served", std::to_string(runProbe(bundle.application(), kProbeUid, scratch, "again").exitStatus));
   note("nonroot_exit", std::to_string(waitFor(spawn({bundle.helper()}, kProbeUid, {-1, "", log}))));
-  helper.stop();
+  // systemd's stop: the helper writes its journals' queued lines, then the signal ends it.
+  ::kill(helper.pid, SIGTERM);
+  note("terminated", std::to_string(waitFor(std::exchange(helper.pid, -1))));
 
   // The socket passed the systemd way.
   ::unlink(kSocket);
@@ -192,6 +195,7 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
   EXPECT_EQ(value("socket_kept"), "yes");
   EXPECT_EQ(value("still_served"), "0");
   EXPECT_EQ(value("nonroot_exit"), "77");
+  EXPECT_EQ(value("terminated"), std::to_string(128 + SIGTERM));
   EXPECT_EQ(decodeStatus(value("passed")).engineSha256, engineDigest);
 
   const std::string log = read_file(scratch.file("helper.log"));
