@@ -605,6 +605,9 @@ HelperOutcome<uint64_t> PhysicalScanCoordinator::deleteScan(const std::string& j
   std::vector<std::string> folders{job->directory};
   for (std::string& folder : dependent.value()) folders.push_back(std::move(folder));
 
+  // Lines still queued for the job's journal would otherwise be appended, creating the file
+  // again, inside the folder while it is being removed.
+  job->journal->flush();
   uint64_t freed = 0;
   bool jobFolderRemoved = false;
   for (const std::string& folder : folders) {
