@@ -14,6 +14,7 @@
 #include "common/json_stream.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/json_seeds.h"
+#include "fuzz/support/stream_text.h"
 
 namespace records {
 
@@ -86,16 +87,7 @@ std::string read_by_stream(std::string_view text, size_t piece, size_t buffer, c
 }
 
 std::string streamed(const Sample& s, bool pretty, size_t piece) {
-  std::string text;
-  auto sink = [&](std::string_view p) {
-    text.append(p);
-    return common::ok();
-  };
-  json::PrettyWriter pretty_writer(sink, piece);
-  json::CompactWriter compact_writer(sink, piece);
-  json::DocumentWriter& w = pretty ? static_cast<json::DocumentWriter&>(pretty_writer) : compact_writer;
-  if (!json::write(w, s).ok() || !w.finish().ok()) fuzz::fail("a stream writer failed on an accepted record");
-  return text;
+  return fuzz::stream_text(pretty, piece, [&](json::DocumentWriter& w) { return json::write(w, s); });
 }
 
 // The written forms of an accepted record agree, and the text reads back to itself.

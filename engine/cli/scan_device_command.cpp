@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/random.h"
 #include "engine/scan/braw.h"
 #include "engine/scan/checkpoint_extension.h"
 #include "engine/scan/combined_scan.h"
@@ -40,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 constexpr uint64_t kMaxCandidateLimit = 8'000'000;
 // The exFAT allocation analysis reads whole sectors of at least this size.
 constexpr uint64_t kMinScanSectorBytes = 512;
+// Random bytes in the validation-check file's name (16 hexadecimal digits).
+constexpr size_t kRunSuffixBytes = 8;
 
 // Whole seconds plus nanoseconds over 10^9, as the report writes every duration.
 double seconds_between(Clock::time_point from, Clock::time_point to) {
@@ -347,8 +350,10 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   pass.signature_candidates.shrink_to_fit();
 
   DeviceScanOutput report;
-  report.validation_checks_path =
-      join(folder_of(report_path), braw::validation_checks_file_name(static_cast<uint32_t>(::getpid())));
+  const std::string run_suffix =
+      TRY_CTX(common::random_hex(kRunSuffixBytes), "cannot draw a name for the validation-check file");
+  report.validation_checks_path = join(folder_of(report_path),
+                                       braw::validation_checks_file_name(static_cast<uint32_t>(::getpid()), run_suffix));
   const std::string checks_shown = "validation-check file " + json::lossy_utf8(report.validation_checks_path);
   braw::CheckLineFile checks =
       TRY_CTX(braw::CheckLineFile::create_new(report.validation_checks_path), "cannot create " + checks_shown);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <errno.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <limits>
 
 #include "common/json.h"
+#include "common/random.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/file_bytes.h"
 #include "engine/sources/name_component.h"
@@ -102,26 +102,6 @@ Result<std::vector<std::string>> event_file_names(const std::string& events_dire
   return names;
 }
 
-// Fills `out` from the kernel's random source; `what` names the purpose in the error.
-Status draw_random(uint8_t* out, size_t size, std::string_view what) {
-  size_t got = 0;
-  while (got < size) {
-    const ssize_t n = ::getrandom(out + got, size - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Error::from_errno(errno, std::string(what));
-    }
-    got += static_cast<size_t>(n);
-  }
-  return common::ok();
-}
-
-Result<std::string> random_hex(size_t bytes_count) {
-  std::vector<uint8_t> bytes(bytes_count);
-  TRY(draw_random(bytes.data(), bytes.size(), "cannot draw a staging folder name"));
-  return json::hex(bytes.data(), bytes.size());
-}
-
 Error taken(const std::string& job_folder, int errnum) {
   Error e = Error::from_errno(errnum, "cannot create new job directory " + shown(job_folder));
   e.kind = ErrorKind::already_exists;
@@ -185,7 +165,7 @@ Result<uint64_t> unix_milliseconds() { return unix_milliseconds(std::chrono::sys
 
 Result<std::string> new_job_id() {
   uint8_t b[16];
-  TRY(draw_random(b, sizeof b, "cannot draw a new job id"));
+  TRY_CTX(common::fill_random(b), "cannot draw a new job id");
   b[6] = static_cast<uint8_t>((b[6] & 0x0f) | 0x40);
   b[8] = static_cast<uint8_t>((b[8] & 0x3f) | 0x80);
   const std::string h = json::hex(b, sizeof b);
@@ -394,7 +374,8 @@ Result<LocalJobStatusReport> initialize_local_job(const std::string& jobs_root, 
   const std::string job_folder = joined(jobs, request.job_id);
 
   // Built out of sight, flushed, then named in one step.
-  const std::string staging = joined(jobs, "." + request.job_id + ".creating-" + TRY(random_hex(8)));
+  const std::string tag = TRY_CTX(common::random_hex(8), "cannot draw a staging folder name");
+  const std::string staging = joined(jobs, "." + request.job_id + ".creating-" + tag);
   TRY_CTX(fs.create_directory(staging), "cannot create new job directory " + shown(staging));
   NewJobDirectoryGuard guard(staging);
   for (const char* sub : {"events", "outputs", "controls"}) TRY(fs.create_directory(joined(staging, sub)));

@@ -17,6 +17,9 @@
 #include "engine/sources/artifact.h"
 #include "engine/sources/chunk_pipeline.h"
 #include "engine/sources/file_bytes.h"
+#include "engine/sources/hashed_bytes.h"
+#include "engine/sources/sorted_document.h"
+#include "engine/sources/streamed_document.h"
 
 namespace evidence_rebind {
 
@@ -43,15 +46,8 @@ std::string lower_text(std::string_view text) {
   return out;
 }
 
-// One JSON document, read as json::parse reads it (same values, positions and messages) but
-// in time linear in its length, which matters for evidence files of tens of MiB.
-Result<json::Value> parse_document(std::string_view text) {
-  json::TextByteSource bytes(text);
-  json::StreamReader reader(bytes);
-  json::Value value = TRY(reader.read_value());
-  TRY(reader.finish());
-  return value;
-}
+// The evidence files are read through the streaming reader with this buffer.
+constexpr size_t kEvidenceReaderBytes = 65'536;
 
 // An evidence file, reached through links as its path names it: a regular file within the
 // ceiling, read only after that check, and bounded even if it grew since.
@@ -65,8 +61,31 @@ Status check_evidence_file(const std::string& path, std::string_view role) {
   return common::ok();
 }
 
-Result<std::string> read_evidence_file(const std::string& path, std::string_view role) {
-  return source::read_document(path, evidence_rules(role));
+// An evidence file held open, read at offsets up to the length it had when it was opened.
+class EvidenceFile {
+ public:
+  static Result<EvidenceFile> open(const std::string& path, std::string_view role) {
+    source::OpenDocument document = TRY(source::open_document(path, evidence_rules(role)));
+    return EvidenceFile(std::move(document));
+  }
+  const source::ReadAt& bytes() const { return bytes_; }
+  int fd() const { return document_.fd.get(); }
+
+ private:
+  explicit EvidenceFile(source::OpenDocument document)
+      : document_(std::move(document)),
+        bytes_(document_.fd.get(), static_cast<uint64_t>(document_.status.st_size)) {}
+  source::OpenDocument document_;
+  source::DocumentReadAt bytes_;
+};
+
+// The rest of a document through `bytes`, so that its digest covers the whole file however
+// far a reader went.
+Result<std::string> digest_to_end(source::HashedReadAtBytes& bytes) {
+  std::vector<uint8_t> buffer(kEvidenceReaderBytes);
+  while (TRY(bytes.read(buffer)) > 0) {
+  }
+  return bytes.digest();
 }
 
 Result<std::string> canonical_raw_path(const std::string& path) {
@@ -77,44 +96,84 @@ Result<std::string> canonical_raw_path(const std::string& path) {
   return out;
 }
 
-// The rebound forms of both documents: the checkpoint's "source_path" and the catalog's
-// "source_device"."recorded_path" set to the current path, keys in byte order at every level.
-struct ReboundDocuments {
-  json::Value checkpoint;
-  json::Value catalog;
-};
+// The member each rebound document sets to the current path, from its top-level object down.
+constexpr std::string_view kCheckpointPathMember[] = {"source_path"};
+constexpr std::string_view kCatalogPathMember[] = {"source_device", "recorded_path"};
 
-Result<ReboundDocuments> rebound_documents(const std::string& checkpoint_bytes,
-                                           const std::string& catalog_bytes,
-                                           const std::string& current_source_path) {
-  json::Value checkpoint = TRY(parse_document(checkpoint_bytes));
-  json::Value catalog = TRY(parse_document(catalog_bytes));
-  if (!checkpoint.is_object())
-    return Error("checkpoint is not a JSON object", ErrorKind::invalid_data);
-  json::Value* device = catalog.is_object() ? catalog.find("source_device") : nullptr;
-  if (!device || !device->is_object())
-    return Error("catalog has no source_device object", ErrorKind::invalid_data);
-  checkpoint.set("source_path", current_source_path);
-  device->set("recorded_path", current_source_path);
-  return ReboundDocuments{json::sorted(checkpoint), json::sorted(catalog)};
+// What the rebinding writes of one evidence file: its sorted copy (keys in byte order at every
+// level, as every generic document is written) with the path member set to the current path.
+struct ReboundForm {
+  const char* label;
+  std::span<const std::string_view> member;
+  const char* no_object;  // the refusal of a document without the object that holds the member
+};
+constexpr ReboundForm kReboundCheckpoint{kCheckpointLabel, kCheckpointPathMember, "checkpoint is not a JSON object"};
+constexpr ReboundForm kReboundCatalog{kCatalogLabel, kCatalogPathMember, "catalog has no source_device object"};
+
+// Indexes an evidence file for its rebound copy. The bytes indexed must be those whose digest
+// was taken at the start.
+Result<sorted_document::Index> rebound_index(const source::ReadAt& document, const ReboundForm& form,
+                                             const std::string& expected_sha256) {
+  sorted_document::Index index = TRY(sorted_document::index_document(document));
+  if (index.sha256 != expected_sha256) return Error(kEvidenceChanged, ErrorKind::invalid_data);
+  if (!index.object_at(form.member.first(form.member.size() - 1)))
+    return Error(form.no_object, ErrorKind::invalid_data);
+  return index;
 }
 
-// The rebound files are re-serialised (pretty, sorted), so they may be larger than the files
-// they come from; a compact checkpoint full of markers easily doubles. Measuring them before
-// the source is read keeps a run from failing at its very end, after hours of hashing.
-Status check_rebound_sizes(const ReboundDocuments& documents) {
-  const std::pair<const json::Value*, const char*> files[] = {
-      {&documents.checkpoint, kCheckpointLabel}, {&documents.catalog, kCatalogLabel}};
-  for (const auto& [document, label] : files) {
-    const uint64_t size = json::write_pretty(*document).size();
-    if (size > kEvidenceMaximumBytes)
-      return Error(std::string(label) + " would take " + std::to_string(size) +
-                       " bytes, above its authorized maximum of " +
-                       std::to_string(kEvidenceMaximumBytes) +
-                       " bytes",
-                   ErrorKind::invalid_input);
-  }
+Status write_rebound(const source::ReadAt& document, const sorted_document::Index& index, const ReboundForm& form,
+                     const std::string& current_source_path, json::DocumentWriter& out) {
+  return sorted_document::write_sorted(document, index, {form.member, current_source_path}, out);
+}
+
+// The rebound files are sorted copies, so they may be larger than the files they come from; a
+// compact checkpoint full of markers easily doubles. Measuring them before the source is read
+// keeps a run from failing at its very end, after hours of hashing.
+Status check_rebound_size(const source::ReadAt& document, const ReboundForm& form,
+                          const std::string& expected_sha256, const std::string& current_source_path) {
+  const sorted_document::Index index = TRY(rebound_index(document, form, expected_sha256));
+  uint64_t size = 0;
+  json::PrettyWriter counted([&](std::string_view piece) {
+    size += piece.size();
+    return common::ok();
+  });
+  TRY(write_rebound(document, index, form, current_source_path, counted));
+  TRY(counted.finish());
+  if (size > kEvidenceMaximumBytes)
+    return Error(std::string(form.label) + " would take " + std::to_string(size) +
+                     " bytes, above its authorized maximum of " + std::to_string(kEvidenceMaximumBytes) + " bytes",
+                 ErrorKind::invalid_input);
   return common::ok();
+}
+
+// An evidence file opened anew for its rebound copy, indexed: it must still hold the bytes whose
+// digest was taken at the start.
+struct ReboundSource {
+  EvidenceFile file;
+  sorted_document::Index index;
+  const ReboundForm* form = nullptr;
+  std::string sha256;
+};
+
+Result<ReboundSource> open_rebound_source(const std::string& path, std::string_view role, const ReboundForm& form,
+                                          const std::string& expected_sha256) {
+  EvidenceFile file = TRY(EvidenceFile::open(path, role));
+  sorted_document::Index index = TRY(rebound_index(file.bytes(), form, expected_sha256));
+  return ReboundSource{std::move(file), std::move(index), &form, expected_sha256};
+}
+
+// Writes the rebound copy. The file is hashed once more afterwards, so that a change while the
+// copy was written is refused too (the copy stays, as every file a failed rebind wrote).
+Result<std::string> publish_rebound(const ReboundSource& from, const std::string& current_source_path,
+                                    const std::string& output_path, platform::FileSystem& fs) {
+  auto written = artifact::write_new_json_stream_bounded(
+      output_path, from.form->label, kEvidenceMaximumBytes,
+      [&](json::PrettyWriter& out) {
+        return write_rebound(from.file.bytes(), from.index, *from.form, current_source_path, out);
+      },
+      fs);
+  if (TRY(analysis::sha256(from.file.bytes())) != from.sha256) return Error(kEvidenceChanged, ErrorKind::invalid_data);
+  return written;
 }
 
 Result<std::string> sha256_of_file(const std::string& path) {
@@ -160,10 +219,6 @@ bool same_sha256(std::string_view a, std::string_view b) {
   return true;
 }
 
-Result<CatalogBinding> catalog_binding_from_json(const json::Value& value) {
-  return json::from_json<CatalogBinding>(value);
-}
-
 bool catalog_binds_source(const CatalogBinding& binding, uint64_t source_length_bytes) {
   return (binding.schema_version == 1 || binding.schema_version == 2) &&
          binding.source_device.size_bytes == source_length_bytes &&
@@ -171,28 +226,29 @@ bool catalog_binds_source(const CatalogBinding& binding, uint64_t source_length_
          is_sha256_text(binding.source_device.full_source_sha256);
 }
 
-std::optional<RangeEvidence> range_evidence_from_json(const json::Value& checkpoint,
-                                                      uint64_t source_length_bytes) {
-  auto reader =
-      json::RecordReader::open(checkpoint, "RangeEvidence", {"chunk_size_bytes", "range_sha256"});
-  if (!reader.ok()) return std::nullopt;
-  auto chunk = reader->u64("chunk_size_bytes");
-  if (!chunk.ok() || *chunk == 0 || *chunk > kDefaultReadBytes) return std::nullopt;
-  const json::Value* list_value = reader->optional_value("range_sha256");
-  if (!list_value) return std::nullopt;
-  const json::Array* list = list_value->as_array();
-  if (!list) return std::nullopt;
-  const uint64_t ranges =
-      source_length_bytes / *chunk + (source_length_bytes % *chunk != 0 ? 1 : 0);
-  if (list->size() > kMaximumRangeEntries || list->size() != ranges) return std::nullopt;
+std::optional<RangeEvidence> read_range_evidence(json::ByteSource& checkpoint, uint64_t source_length_bytes) {
+  json::StreamReader in(checkpoint, kEvidenceReaderBytes);
   RangeEvidence out;
-  out.chunk_size_bytes = *chunk;
-  out.range_sha256.reserve(list->size());
-  for (const json::Value& entry : *list) {
-    const std::string* text = entry.as_string();
-    if (!text || !is_sha256_text(*text)) return std::nullopt;
-    out.range_sha256.push_back(*text);
-  }
+  bool listed = false;
+  const std::vector<json::StreamField> fields = {{"chunk_size_bytes", true}, {"range_sha256", false}};
+  // Any refusal ends the reading: whatever else the document holds, it is then no evidence.
+  const Status read = json::read_record(in, "RangeEvidence", fields, [&](size_t member) -> Status {
+    if (member == 0) return json::read_into(in, out.chunk_size_bytes);
+    listed = true;
+    return json::read_list(in, [&](uint64_t entry) -> Status {
+      if (entry >= kMaximumRangeEntries) return Error("too many ranges", ErrorKind::invalid_data);
+      std::string text;
+      TRY(json::read_into(in, text));
+      if (!is_sha256_text(text)) return Error("malformed range digest", ErrorKind::invalid_data);
+      out.range_sha256.push_back(std::move(text));
+      return common::ok();
+    });
+  });
+  if (!read.ok() || !listed || !in.finish().ok()) return std::nullopt;
+  const uint64_t chunk = out.chunk_size_bytes;
+  if (chunk == 0 || chunk > kDefaultReadBytes) return std::nullopt;
+  const uint64_t ranges = source_length_bytes / chunk + (source_length_bytes % chunk != 0 ? 1 : 0);
+  if (out.range_sha256.size() != ranges) return std::nullopt;
   return out;
 }
 
@@ -221,30 +277,41 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
   TRY(check_evidence_file(request.checkpoint_path, kCheckpointRole));
   TRY(check_evidence_file(request.catalog_path, kCatalogRole));
 
-  // The catalog. Its digest is taken over the very bytes that are parsed, so that what is
+  // The catalog. Its digest is taken over the very bytes that are read, so that what is
   // verified and what is later rebound are one and the same document.
-  const std::string catalog_bytes = TRY(read_evidence_file(request.catalog_path, kCatalogRole));
-  const json::Value catalog_document = TRY(parse_document(catalog_bytes));
-  const CatalogBinding binding = TRY(catalog_binding_from_json(catalog_document));
+  CatalogBinding binding;
+  std::string original_catalog_sha256;
+  {
+    const EvidenceFile catalog = TRY(EvidenceFile::open(request.catalog_path, kCatalogRole));
+    TRY(source::read_streamed_document(
+        catalog.fd(), catalog.bytes().len(), kEvidenceReaderBytes,
+        [&](json::StreamReader& in) { return json::read(in, binding); }, &original_catalog_sha256));
+  }
   if (!catalog_binds_source(binding, length)) return Error(kCatalogRefused, ErrorKind::invalid_input);
   const std::string& recorded_path = binding.source_device.recorded_path;
 
   const std::string current_source_path = TRY(checkpoint::canonical_path_text(source.path()));
 
-  const std::string checkpoint_bytes = TRY(read_evidence_file(request.checkpoint_path, kCheckpointRole));
   std::optional<RangeEvidence> ranges;
+  std::string original_checkpoint_sha256;
   {
-    auto parsed = parse_document(checkpoint_bytes);
-    if (parsed.ok()) ranges = range_evidence_from_json(*parsed, length);
+    const EvidenceFile checkpoint = TRY(EvidenceFile::open(request.checkpoint_path, kCheckpointRole));
+    source::HashedReadAtBytes bytes(checkpoint.bytes());
+    ranges = read_range_evidence(bytes, length);
+    original_checkpoint_sha256 = TRY(digest_to_end(bytes));
   }
 
   TRY(checkpoint::validate_completed_rebinding(source, request.checkpoint_path, recorded_path));
 
-  const std::string original_checkpoint_sha256 = common::sha256_hex(checkpoint_bytes);
-  const std::string original_catalog_sha256 = common::sha256_hex(catalog_bytes);
-
-  TRY(check_rebound_sizes(
-      TRY(rebound_documents(checkpoint_bytes, catalog_bytes, current_source_path))));
+  // One file indexed at a time, and let go before the source is read.
+  {
+    const EvidenceFile checkpoint = TRY(EvidenceFile::open(request.checkpoint_path, kCheckpointRole));
+    TRY(check_rebound_size(checkpoint.bytes(), kReboundCheckpoint, original_checkpoint_sha256, current_source_path));
+  }
+  {
+    const EvidenceFile catalog = TRY(EvidenceFile::open(request.catalog_path, kCatalogRole));
+    TRY(check_rebound_size(catalog.bytes(), kReboundCatalog, original_catalog_sha256, current_source_path));
+  }
 
   // The output directory: new, its parent existing.
   if (::mkdir(request.output_directory.c_str(), 0700) != 0)
@@ -384,22 +451,15 @@ Result<RebindingReceipt> rebind_completed_evidence(const source::FileSource& sou
   TRY(checkpoint::validate_completed_rebinding(source, request.checkpoint_path, recorded_path));
 
   // The evidence once more: the bytes rebound are the bytes whose digests were taken at the
-  // start, compared over exactly what is parsed here.
-  const std::string checkpoint_again = TRY(read_evidence_file(request.checkpoint_path, kCheckpointRole));
-  const std::string catalog_again = TRY(read_evidence_file(request.catalog_path, kCatalogRole));
-  if (common::sha256_hex(checkpoint_again) != original_checkpoint_sha256 ||
-      common::sha256_hex(catalog_again) != original_catalog_sha256)
-    return Error(kEvidenceChanged, ErrorKind::invalid_data);
-  ReboundDocuments rebound =
-      TRY(rebound_documents(checkpoint_again, catalog_again, current_source_path));
-
+  // start, compared over exactly what is copied, both before anything is written.
+  const ReboundSource checkpoint_source = TRY(open_rebound_source(
+      request.checkpoint_path, kCheckpointRole, kReboundCheckpoint, original_checkpoint_sha256));
+  const ReboundSource catalog_source =
+      TRY(open_rebound_source(request.catalog_path, kCatalogRole, kReboundCatalog, original_catalog_sha256));
   const std::string checkpoint_path =
-      TRY(artifact::write_new_json_bounded(output(kCheckpointFile), rebound.checkpoint,
-                                           kCheckpointLabel, kEvidenceMaximumBytes, fs));
+      TRY(publish_rebound(checkpoint_source, current_source_path, output(kCheckpointFile), fs));
   TRY(checkpoint::load_completed_marker_checkpoint_with_policy(source, checkpoint_path, false));
-  const std::string catalog_path =
-      TRY(artifact::write_new_json_bounded(output(kCatalogFile), rebound.catalog, kCatalogLabel,
-                                           kEvidenceMaximumBytes, fs));
+  const std::string catalog_path = TRY(publish_rebound(catalog_source, current_source_path, output(kCatalogFile), fs));
 
   RebindingReceipt receipt;
   receipt.source_identity_sha256 = request.source_identity_sha256;

@@ -12,6 +12,10 @@
 // phase "completed". A run that stops leaves what it wrote so far; only the receipt together
 // with the phase "completed" marks a finished rebind.
 //
+// The checkpoint and the catalog are read through the streaming reader and copied without being
+// held whole (a sorted copy from an index of their objects), since a checkpoint of a full card
+// runs to tens of MiB.
+//
 // Single-threaded.
 #pragma once
 
@@ -24,6 +28,7 @@
 
 #include "common/json.h"
 #include "common/json_record.h"
+#include "common/json_stream.h"
 #include "common/result.h"
 #include "engine/sources/process_guard.h"
 #include "engine/sources/source.h"
@@ -93,10 +98,6 @@ constexpr auto json_record(json::tag<CatalogBinding>) {
                          json::required("source_device", &R::source_device));
 }
 
-// The top-level object with "schema_version" and "source_device" (its four keys required);
-// other keys ignored, a key given twice refused. Failures carry the reader's message alone.
-common::Result<CatalogBinding> catalog_binding_from_json(const json::Value& value);
-
 // Whether the binding describes a completed scan of exactly `source_length_bytes` bytes with a
 // well-formed digest.
 bool catalog_binds_source(const CatalogBinding& binding, uint64_t source_length_bytes);
@@ -108,11 +109,12 @@ struct RangeEvidence {
   std::vector<std::string> range_sha256;  // as written: either case
 };
 
-// The checkpoint's range evidence when it is usable for a source of `source_length_bytes`:
-// "range_sha256" present, the chunk size 1 to 8 MiB, one well-formed digest per range and at
-// most 65,536 of them. Anything else, malformed input included, is no evidence (not an error).
-std::optional<RangeEvidence> range_evidence_from_json(const json::Value& checkpoint,
-                                                      uint64_t source_length_bytes);
+// The checkpoint's range evidence, read from its document streamed through `checkpoint`, when
+// it is usable for a source of `source_length_bytes`: "range_sha256" present, the chunk size
+// 1 to 8 MiB, one well-formed digest per range and at most 65,536 of them. Anything else,
+// malformed input included, is no evidence (not an error); the reading then stops where it
+// found that, and nothing beyond 65,536 digests is held.
+std::optional<RangeEvidence> read_range_evidence(json::ByteSource& checkpoint, uint64_t source_length_bytes);
 
 // True for exactly 64 bytes of 0-9, a-f and A-F.
 bool is_sha256_text(std::string_view text);

@@ -31,8 +31,8 @@ common::Status write_all(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-std::string validation_checks_file_name(uint32_t process_id) {
-  return "validation-checks-" + std::to_string(process_id) + ".jsonl.gz";
+std::string validation_checks_file_name(uint32_t process_id, std::string_view run_suffix) {
+  return "validation-checks-" + std::to_string(process_id) + "-" + std::string(run_suffix) + ".jsonl.gz";
 }
 
 struct CheckLineFile::Impl {

@@ -20,8 +20,9 @@
 
 namespace braw {
 
-// "validation-checks-{}.jsonl.gz" with the engine's process id.
-std::string validation_checks_file_name(uint32_t process_id);
+// "validation-checks-{process id}-{run suffix}.jsonl.gz". The process id alone can repeat (in
+// one container, or for two scans of one process), so each run adds a random suffix of its own.
+std::string validation_checks_file_name(uint32_t process_id, std::string_view run_suffix);
 
 class CheckLineFile {
  public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "engine/sources/source.h"
 
 namespace source {
 
@@ -92,6 +93,25 @@ common::Result<size_t> DocumentBytes::read(std::span<uint8_t> buffer) {
       return *failure_;
     }
   }
+}
+
+common::Status DocumentReadAt::read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const {
+  if (offset > length_ || buffer.size() > length_ - offset)
+    return common::Error("read [0x" + hex_offset(offset) + ", 0x" + hex_offset(offset + buffer.size()) +
+                             ") exceeds source size 0x" + hex_offset(length_),
+                         common::ErrorKind::invalid_input);
+  size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return common::Error::from_errno(errno);
+    }
+    if (n == 0)
+      return common::Error("unexpected EOF while reading at 0x" + hex_offset(offset + done), common::ErrorKind::io);
+    done += static_cast<size_t>(n);
+  }
+  return common::ok();
 }
 
 }  // namespace source

@@ -21,6 +21,7 @@
 
 #include "common/json_stream.h"
 #include "common/result.h"
+#include "engine/sources/read_at.h"
 #include "platform/unique_fd.h"
 
 namespace source {
@@ -67,6 +68,20 @@ class DocumentBytes final : public json::ByteSource {
   int fd_;
   uint64_t remaining_;
   std::optional<common::Error> failure_;
+};
+
+// The bytes of an open document at offsets, up to the length it had when opened (`length`), for
+// readers that pass over a document more than once. A read past that length, or one that meets
+// the end of a file that shrank, fails; the descriptor stays the caller's.
+class DocumentReadAt final : public ReadAt {
+ public:
+  DocumentReadAt(int fd, uint64_t length) : fd_(fd), length_(length) {}
+  common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override;
+  uint64_t len() const override { return length_; }
+
+ private:
+  int fd_;
+  uint64_t length_;
 };
 
 // Opens `path` read-only and close-on-exec, following links. A failure is the system error

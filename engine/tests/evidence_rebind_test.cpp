@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/json_stream.h"
 #include "common/sha256.h"
 #include "engine/cli/rebind_device_evidence_command.h"
 #include "engine/scan/checkpoint.h"
@@ -96,6 +97,13 @@ struct Fixture : test_support::RebindFixture {
   }
   std::vector<std::string> opened;
 };
+
+// The range evidence of a checkpoint document, streamed from its compact text.
+std::optional<evidence_rebind::RangeEvidence> range_evidence_of(const json::Value& checkpoint, uint64_t length) {
+  const std::string text = json::write_compact(checkpoint);
+  json::TextByteSource bytes(text, 1000);
+  return evidence_rebind::read_range_evidence(bytes, length);
+}
 
 std::string run_error(const source::FileSource& source, const RebindRequest& request,
                       platform::FileSystem& fs = platform::linux_file_system()) {
@@ -321,16 +329,16 @@ TEST(EvidenceRebind, RangeEvidenceIsUsableOnlyWhenWholeAndWellFormed) {
     SCOPED_TRACE(c.what);
     json::Value v = base;
     c.edit(v);
-    auto evidence = evidence_rebind::range_evidence_from_json(v, c.length);
+    auto evidence = range_evidence_of(v, c.length);
     EXPECT_EQ(evidence.has_value(), c.usable);
   }
   // More than 65,536 ranges are refused even when they would match the length.
   json::Value many = base;
   many.set("chunk_size_bytes", 1);
   many.set("range_sha256", json::Array(65'537, json::Value(good)));
-  EXPECT_FALSE(evidence_rebind::range_evidence_from_json(many, 65'537).has_value());
+  EXPECT_FALSE(range_evidence_of(many, 65'537).has_value());
   many.set("range_sha256", json::Array(65'536, json::Value(good)));
-  EXPECT_TRUE(evidence_rebind::range_evidence_from_json(many, 65'536).has_value());
+  EXPECT_TRUE(range_evidence_of(many, 65'536).has_value());
 }
 
 TEST(EvidenceRebind, MatchingDiskWithoutRangeEvidenceStillRebinds) {

@@ -514,7 +514,7 @@ void stop_and_rerun(const std::string& folder, const std::vector<std::string>& a
 }
 
 // The scan report without what differs from run to run (times, the resumption, the process id
-// in the check file's name).
+// and the random suffix in the check file's name).
 std::string report_findings(const std::string& path) {
   auto report = json::parse(read_file(path));
   if (!report.ok() || !report->is_object()) return "<unreadable report>";

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +98,18 @@ void expect_tree_writer_text(const std::string& path) {
   EXPECT_EQ(text, json::write_pretty(to_json(*record)));
 }
 
+// "validation-checks-{our process id}-{16 lower-case hexadecimal digits}.jsonl.gz"
+bool is_check_file_of_this_process(const std::string& name) {
+  const std::string head = "validation-checks-" + std::to_string(::getpid()) + "-";
+  const std::string tail = ".jsonl.gz";
+  if (name.size() != head.size() + 16 + tail.size() || name.rfind(head, 0) != 0 ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()),
+                     name.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 size_t count_lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 // A small card: three frames of one recording, a movie start with two frames, a damaged
@@ -135,8 +148,6 @@ struct Scan {
     g_parent_gone_once.clear();
   }
 
-  // Reruns within one test process need a report folder each: the validation-check file
-  // beside the report is named by the process id.
   ScanDeviceArgs args(const std::string& report = "report.json") const {
     if (report.find('/') != std::string::npos) fs::create_directories(dir.path() / fs::path(report).parent_path());
     ScanDeviceArgs a;
@@ -401,8 +412,9 @@ TEST(ScanDevice, WholeScanWritesEveryOutput) {
                                             "container_boundaries", "grouping"}));
 
   // One line per frame candidate, then one per picture candidate.
-  const std::string checks_path = s.dir.file("validation-checks-" + std::to_string(::getpid()) + ".jsonl.gz");
-  EXPECT_EQ(text_at(report, {"validation_checks_path"}), fs::canonical(checks_path).string());
+  const std::string checks_path = text_at(report, {"validation_checks_path"});
+  EXPECT_EQ(fs::path(checks_path).parent_path(), fs::canonical(s.dir.path()));
+  EXPECT_TRUE(is_check_file_of_this_process(fs::path(checks_path).filename().string())) << checks_path;
   const std::string lines = gunzip(checks_path);
   EXPECT_EQ(count_lines(lines), 6u + u64_at(report, {"picture_scan", "candidate_count"}));
 
@@ -493,6 +505,21 @@ TEST(ScanDevice, CompletedCheckpointIsReusedWithANewReport) {
   EXPECT_NE(refused.error().text().find("refusing to overwrite existing device scan report"), std::string::npos);
 }
 
+// A process id repeats (two scans of one process, or of two containers): each run's check file
+// still has a name of its own, so the second scan into the folder neither fails nor overwrites.
+TEST(ScanDevice, RerunIntoTheSameFolderKeepsEachRunsCheckFile) {
+  Scan s;
+  std::string out;
+  ASSERT_TRUE(s.run(s.args(), out).ok());
+  auto again = s.run(s.args("again.json"), out);
+  ASSERT_TRUE(again.ok()) << again.error().text();
+  const std::string first = text_at(parse_file(s.dir.file("report.json")), {"validation_checks_path"});
+  const std::string second = text_at(parse_file(s.dir.file("again.json")), {"validation_checks_path"});
+  EXPECT_NE(first, second);
+  EXPECT_EQ(fs::path(first).parent_path(), fs::path(second).parent_path());
+  EXPECT_EQ(gunzip(first), gunzip(second));
+}
+
 // The supervising helper disappears right after the first checkpoint save: the scan stops with
 // the parent message, keeps that checkpoint and leaves no report; a rerun resumes from it.
 TEST(ScanDevice, LostParentKeepsTheCheckpointAndARerunResumes) {
@@ -545,7 +572,7 @@ ScanDocuments documents_in(const ScratchDir& dir, const std::string& folder) {
   d.report = json::write_pretty(comparable_report(at + "/report.json"));
   d.checkpoint = read_file(at + "/checkpoint.json");
   d.candidates = read_file(at + "/signature-candidates.json");
-  d.checks = gunzip(at + "/validation-checks-" + std::to_string(::getpid()) + ".jsonl.gz");
+  d.checks = gunzip(text_at(parse_file(at + "/report.json"), {"validation_checks_path"}));
   d.progress = read_file(at + "/progress.json");
   d.page = read_file(at + "/groups-page-0.json");
   return d;

@@ -62,8 +62,9 @@ std::string gunzip(const std::vector<uint8_t>& bytes) {
 
 const std::vector<uint8_t> kHeader = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff};
 
-TEST(ValidationCheckFile, NameCarriesTheProcessId) {
-  EXPECT_EQ(braw::validation_checks_file_name(4711), "validation-checks-4711.jsonl.gz");
+TEST(ValidationCheckFile, NameCarriesTheProcessIdAndTheRunSuffix) {
+  EXPECT_EQ(braw::validation_checks_file_name(4711, "0123456789abcdef"),
+            "validation-checks-4711-0123456789abcdef.jsonl.gz");
 }
 
 TEST(ValidationCheckFile, OneGzipMemberWithTheFixedHeader) {
@@ -152,7 +153,7 @@ TEST(ValidationCheckFile, FrameLinesThenPictureLines) {
   braw_builder::append_picture(image, braw_builder::PictureSpec{});
   test_support::MemorySource source(image.bytes);
 
-  const std::string path = dir.file(braw::validation_checks_file_name(static_cast<uint32_t>(getpid())));
+  const std::string path = dir.file(braw::validation_checks_file_name(static_cast<uint32_t>(getpid()), "00ff"));
   auto file = braw::CheckLineFile::create_new(path);
   ASSERT_TRUE(file.ok());
   braw::ValidationObserver observer;
