@@ -426,6 +426,8 @@ std::string wholeGroupReport(const HelperPhysicalScanGroupSummary& group, const 
 int extractionScenario(const std::string& scratch, const std::string& disk) {
   Findings findings(scratch + "/results");
   if (const int code = enterNamespace(); code != 0) return code;
+  // A start asks for its output and 3 GiB free beside the results; the files stay small.
+  if (::mount("tmpfs", "/var/tmp", "tmpfs", MS_REMOUNT, "mode=1777,size=4g") != 0) return 92;
   if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return 93;
   Session session(scratch);
   const std::string preflight = "physical-device-preflight\tpreflight-of\t" + disk + "\n";
