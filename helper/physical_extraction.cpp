@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1002,6 +1003,7 @@ std::optional<CatalogProgress> PhysicalExtractionCoordinator::readRevalidationPr
 
 void PhysicalExtractionCoordinator::loadPersistedExtractions(const std::string& scanJobId, uint32_t ownerUserId) {
   constexpr size_t maximumEntries = 4'096;
+  constexpr std::string_view extension = ".json";
   if (!helper_protocol::jobIdRule(scanJobId)) return;
   // Only read: a scan without saved extractions needs no folders, and a status request of any
   // id in scan id form must not make them.
@@ -1009,24 +1011,51 @@ void PhysicalExtractionCoordinator::loadPersistedExtractions(const std::string& 
   if (!folder.ok()) return;
   const std::string states = folder.value() + "/" + std::string(extraction_files::states);
   if (!folders_.ensureRootDirectory(states, false, jobFolderMode, HelperFailure::extractionStorageInvalid).ok()) return;
-  // The first entries in the listing's own order; a larger folder's others are never looked at.
-  auto names = listFolder(states, maximumEntries, false, nullptr);
-  if (!names) return;
   const std::string scope = std::to_string(ownerUserId) + "/" + scanJobId + "/";
-  constexpr std::string_view extension = ".json";
+  // The folder as it is before it is listed: a change made while it is listed shows as another
+  // stamp at the next reload.
+  struct stat before {};
+  if (::lstat(states.c_str(), &before) != 0) return;
+  const FolderStamp stamp{before.st_ino, modificationTimeOf(before), changeTimeOf(before)};
+  timespec started{};
+  ::clock_gettime(CLOCK_REALTIME, &started);
+  uint64_t pass = 0;
+  bool unchanged = false;
+  std::vector<std::string> names;
   {
-    // Jobs already known cost one lookup each: a poll reads no saved state it read before.
     std::lock_guard lock(lock_);
-    rejected_.keepListed(scope, std::set<std::string, std::less<>>(names->begin(), names->end()));
-    std::erase_if(*names, [&](const std::string& name) {
-      if (!name.ends_with(extension)) return true;
-      const std::string_view id = std::string_view(name).substr(0, name.size() - extension.size());
+    pass = rejected_.beginPass();
+    const auto at = listedFolders_.find(scope);
+    unchanged = at != listedFolders_.end() && at->second == stamp;
+    // No entry came or went: what the last listing refused is all there is to look at again.
+    if (unchanged) names = rejected_.names(scope);
+  }
+  // The first entries in the listing's own order; a larger folder's others are never looked
+  // at. A job already in the table costs one lookup under the lock: a poll reads no saved
+  // state it read before, and keeps no copy of the listing.
+  if (!unchanged) {
+    OpenDir dir(::opendir(states.c_str()));
+    if (!dir) return;
+    for (size_t listed = 0; listed < maximumEntries;) {
+      errno = 0;
+      const struct dirent* entry = ::readdir(dir.get());
+      if (!entry) {
+        if (errno != 0) return;
+        break;
+      }
+      const std::string_view name(entry->d_name);
+      if (name.front() == '.') continue;
+      ++listed;
+      if (!name.ends_with(extension)) continue;
       // The extension is the text after the last dot: "x.json.json" has none of its own.
-      return id.find('.') != std::string_view::npos || !helper_protocol::jobIdRule(id) || jobs_.contains(id);
-    });
+      const std::string_view id = name.substr(0, name.size() - extension.size());
+      if (id.find('.') != std::string_view::npos || !helper_protocol::jobIdRule(id)) continue;
+      std::lock_guard lock(lock_);
+      if (!jobs_.contains(id)) names.emplace_back(name);
+    }
   }
   ScanLookups scans;
-  for (const auto& name : *names) {
+  for (const auto& name : names) {
     const std::string id = name.substr(0, name.size() - extension.size());
     const std::string path = states + "/" + name;
     struct stat seen {};
@@ -1034,7 +1063,7 @@ void PhysicalExtractionCoordinator::loadPersistedExtractions(const std::string& 
     FileStamp stamp = stampOf(seen);
     {
       std::lock_guard lock(lock_);
-      if (jobs_.contains(id) || rejected_.unchanged(scope, name, stamp)) continue;
+      if (jobs_.contains(id) || rejected_.unchanged(scope, name, stamp, pass)) continue;
     }
     // Every rule is judged on the opened descriptor: a link, a second link, a group-writable
     // file or one of another owner is refused there, and the stamp kept is the file's own.
@@ -1047,12 +1076,23 @@ void PhysicalExtractionCoordinator::loadPersistedExtractions(const std::string& 
     }
     std::lock_guard lock(lock_);
     if (!job) {
-      rejected_.remember(scope, name, stamp);
+      rejected_.remember(scope, name, stamp, pass);
       continue;
     }
     // Two loads may have rebuilt the same job: the first registered stays.
     jobs_.try_emplace(id, std::move(job));
   }
+  if (unchanged) return;
+  // Refusals of saved states that are gone are forgotten: the memory stays within the folder.
+  std::lock_guard lock(lock_);
+  rejected_.forgetUnmet(scope, pass);
+  // A folder changed within the last second may change again within the same tick of its
+  // clock, leaving its stamp as it was: it is trusted only once it has been still for longer.
+  const int64_t startedAt = static_cast<int64_t>(started.tv_sec) * 1'000'000'000 + started.tv_nsec;
+  if (std::max(stamp.modified, stamp.changed) < startedAt - 1'000'000'000)
+    listedFolders_.insert_or_assign(scope, stamp);
+  else
+    listedFolders_.erase(scope);
 }
 
 std::shared_ptr<PhysicalExtractionJob> PhysicalExtractionCoordinator::restoredJob(const std::string& scanJobId,

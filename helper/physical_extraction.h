@@ -252,6 +252,16 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
   std::set<std::string, std::less<>> changedScans_;
   // Saved states the reload refused, by "<uid>/<scan job id>/" and file name, until they change.
   RejectedEntries<FileStamp> rejected_;
+  // Each scan's folder of saved states as its last complete reload found it, by the same
+  // scopes: while it is unchanged, no entry has come or gone since, and a reload looks again
+  // only at the files it refused.
+  struct FolderStamp {
+    ino_t inode = 0;
+    int64_t modified = 0;
+    int64_t changed = 0;
+    bool operator==(const FolderStamp&) const = default;
+  };
+  std::map<std::string, FolderStamp, std::less<>> listedFolders_;
 };
 
 }  // namespace helper

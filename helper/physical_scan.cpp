@@ -460,6 +460,7 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
   DIR* dir = ::opendir(base.c_str());
   if (!dir) return;
   std::vector<std::string> names;
+  uint64_t pass = 0;
   while (names.size() < 256) {
     errno = 0;
     const struct dirent* entry = ::readdir(dir);
@@ -469,10 +470,9 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
   }
   ::closedir(dir);
   {
-    // Forget refusals of entries that are gone, so that the memory stays within the listing;
-    // jobs already known need no look at their folders (a poll costs no more than the listing).
+    // Jobs already known need no look at their folders (a poll costs no more than the listing).
     std::lock_guard lock(lock_);
-    rejected_.keepListed(scope, std::set<std::string, std::less<>>(names.begin(), names.end()));
+    pass = rejected_.beginPass();
     std::erase_if(names, [&](const std::string& name) { return !helper_protocol::jobIdRule(name) || jobs_.count(name); });
   }
   for (const auto& name : names) {
@@ -490,13 +490,13 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
     {
       std::lock_guard lock(lock_);
       if (jobs_.count(name)) continue;
-      if (rejected_.unchanged(scope, name, stamp)) continue;
+      if (rejected_.unchanged(scope, name, stamp, pass)) continue;
     }
     auto bytes = readKeptFile(manifestPath, scan_document_limits::manifestBytes, settings_.storageOwner);
     auto manifest = bytes ? decodeManifest(*bytes, name, ownerUserId) : std::nullopt;
     if (!manifest) {
       std::lock_guard lock(lock_);
-      rejected_.remember(scope, name, stamp);
+      rejected_.remember(scope, name, stamp, pass);
       continue;
     }
     auto job = makeJob(name, ownerUserId, manifest->request, path);
@@ -524,6 +524,9 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
     std::lock_guard lock(lock_);
     jobs_.emplace(name, std::move(job));
   }
+  // Refusals of entries that are gone are forgotten, so that the memory stays within the listing.
+  std::lock_guard lock(lock_);
+  rejected_.forgetUnmet(scope, pass);
 }
 
 HelperOutcome<HelperPhysicalScanStatusResponse> PhysicalScanCoordinator::resume(

@@ -2,9 +2,10 @@
 // next reload passes over them without reading and judging them again until they change: a
 // few stale files must not turn every status poll into a read of each of them.
 //
-// Keys are "<scope><name>": a scope (for example "<uid>/") groups the entries of one listing,
-// so that a reload can forget the refusals of entries that have left its folder and the memory
-// stays within what the folders hold. Not thread-safe: the owner's lock guards it.
+// Keys are "<scope><name>": a scope (for example "<uid>/") groups the entries of one listing.
+// Each reload is a pass: it asks about (or remembers) every refused entry it still lists, then
+// forgets the scope's refusals that it did not meet, so that the memory stays within what the
+// folders hold. Not thread-safe: the owner's lock guards it.
 #pragma once
 
 #include <sys/stat.h>
@@ -12,9 +13,9 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace helper {
 
@@ -30,6 +31,10 @@ inline int64_t changeTimeOf(const struct stat& st) {
   return static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
 }
 
+inline int64_t modificationTimeOf(const struct stat& st) {
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
 inline FileStamp stampOf(const struct stat& st) {
   return FileStamp{st.st_ino, static_cast<int64_t>(st.st_size), changeTimeOf(st)};
 }
@@ -37,30 +42,49 @@ inline FileStamp stampOf(const struct stat& st) {
 template <typename Stamp>
 class RejectedEntries {
  public:
-  // Whether the entry was refused before and still looks as it did then.
-  bool unchanged(std::string_view scope, std::string_view name, const Stamp& stamp) const {
+  // The number of a new reload's pass.
+  uint64_t beginPass() { return ++passes_; }
+
+  // Whether the entry was refused before and still looks as it did then; the pass has met it.
+  bool unchanged(std::string_view scope, std::string_view name, const Stamp& stamp, uint64_t pass) {
     const auto at = entries_.find(key(scope, name));
-    return at != entries_.end() && at->second == stamp;
+    if (at == entries_.end()) return false;
+    at->second.pass = pass;
+    return at->second.stamp == stamp;
   }
 
-  void remember(std::string_view scope, std::string_view name, const Stamp& stamp) {
-    entries_[key(scope, name)] = stamp;
+  void remember(std::string_view scope, std::string_view name, const Stamp& stamp, uint64_t pass) {
+    entries_[key(scope, name)] = Entry{stamp, pass};
   }
 
-  // Forgets the refusals of `scope` whose names the latest listing no longer holds.
-  void keepListed(std::string_view scope, const std::set<std::string, std::less<>>& listed) {
+  // The names of the scope's refusals.
+  std::vector<std::string> names(std::string_view scope) const {
+    std::vector<std::string> out;
+    for (auto it = entries_.lower_bound(scope); it != entries_.end() && it->first.starts_with(scope); ++it)
+      out.push_back(it->first.substr(scope.size()));
+    return out;
+  }
+
+  // Forgets the refusals of `scope` that neither this pass nor a later one has met (a load
+  // that ran alongside keeps what it met).
+  void forgetUnmet(std::string_view scope, uint64_t pass) {
     for (auto it = entries_.lower_bound(scope); it != entries_.end() && it->first.starts_with(scope);)
-      it = listed.contains(std::string_view(it->first).substr(scope.size())) ? std::next(it) : entries_.erase(it);
+      it = it->second.pass < pass ? entries_.erase(it) : std::next(it);
   }
 
  private:
+  struct Entry {
+    Stamp stamp;
+    uint64_t pass = 0;
+  };
   static std::string key(std::string_view scope, std::string_view name) {
     std::string k(scope);
     k += name;
     return k;
   }
 
-  std::map<std::string, Stamp, std::less<>> entries_;
+  std::map<std::string, Entry, std::less<>> entries_;
+  uint64_t passes_ = 0;
 };
 
 }  // namespace helper

@@ -881,6 +881,23 @@ TEST_F(SavedExtractions, SavedStatesThatBreakARuleAreIgnoredUntilTheyChange) {
   }
 }
 
+TEST_F(SavedExtractions, AFolderThatStaysStillIsNotListedAgainButItsRefusedStatesAreLookedAt) {
+  const std::string refused = "00000000-0000-4000-8000-000000000311";
+  const std::string added = "00000000-0000-4000-8000-000000000312";
+  save(refused, saved(refused, "failed"), 0620);
+  // Still for longer than a tick of the file clock: the reload trusts the folder's stamp.
+  std::this_thread::sleep_for(1100ms);
+  restarted_ = makeCoordinator();
+  EXPECT_EQ(restarted_->status(job(refused), kUser).errorCode, "extraction_not_found");
+  EXPECT_TRUE(restarted_->list(kScanId, kUser).empty());
+  // Changed in place, the folder left as it was: found at the next poll.
+  helper_test::setMode(statePath(refused), 0600);
+  EXPECT_EQ(restarted_->status(job(refused), kUser).state, "failed");
+  // A state that comes changes the folder: listed again.
+  save(added, saved(added, "cancelled"));
+  EXPECT_EQ(restarted_->status(job(added), kUser).state, "cancelled");
+}
+
 TEST_F(SavedExtractions, EachGroupOfTheScanIsLookedUpOncePerLoad) {
   for (int i = 0; i < 6; ++i) {
     const std::string id = "00000000-0000-4000-8000-00000000030" + std::to_string(i);
@@ -965,8 +982,9 @@ TEST_F(SavedExtractions, StatusCarriesTheVerificationOfTheSource) {
     const auto s = restartedStatus(id);
     ASSERT_EQ(s.state, "failed") << c.what;
     EXPECT_EQ(s.sourceVerification.has_value(), c.found) << c.what;
-    if (s.sourceVerification && c.found)
+    if (s.sourceVerification && c.found) {
       EXPECT_EQ(s.sourceVerification, helper_protocol::decodeVerificationFile(c.confirmed).value()) << c.what;
+    }
     // Summaries carry none.
     EXPECT_EQ(restarted_->list(kScanId, kUser).at(0).sourceVerification, std::nullopt) << c.what;
   }
