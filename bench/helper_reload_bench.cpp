@@ -89,6 +89,18 @@ CompletedPhysicalScanArtifacts scanOf(const std::string& scanFolder) {
   return scan;
 }
 
+// One "extraction_state" event of the job's journal.
+helper_protocol::HelperDiagnosticEvent eventOf(const std::string& id, int step) {
+  helper_protocol::HelperDiagnosticEvent e;
+  e.timestamp = "2026-03-14T09:26:53Z";
+  e.helperPID = 4242;
+  e.applicationBuild = "1";
+  e.operationID = id;
+  e.event = "extraction_state";
+  e.fields = {{"state", "running"}, {"phase", "extracting_frames"}, {"step", std::to_string(step)}};
+  return e;
+}
+
 // A failed extraction's saved state as the coordinator writes it: its last events included.
 PersistedPhysicalExtraction savedState(const std::string& id, uint32_t owner) {
   PersistedPhysicalExtraction p;
@@ -106,16 +118,7 @@ PersistedPhysicalExtraction savedState(const std::string& id, uint32_t owner) {
   s.width = 6144;
   s.height = 3456;
   s.diagnosticEvents.emplace();
-  for (int k = 0; k < 8; ++k) {
-    helper_protocol::HelperDiagnosticEvent e;
-    e.timestamp = "2026-03-14T09:26:53Z";
-    e.helperPID = 4242;
-    e.applicationBuild = "1";
-    e.operationID = id;
-    e.event = "extraction_state";
-    e.fields = {{"state", "running"}, {"phase", "extracting_frames"}, {"step", std::to_string(k)}};
-    s.diagnosticEvents->push_back(std::move(e));
-  }
+  for (int k = 0; k < 8; ++k) s.diagnosticEvents->push_back(eventOf(id, k));
   p.status = HelperPhysicalExtractionStatusResponse::make(std::move(s));
   return p;
 }
@@ -123,16 +126,7 @@ PersistedPhysicalExtraction savedState(const std::string& id, uint32_t owner) {
 // A journal of 12 lines, as the job's runs leave it beside the scan.
 std::string journalOf(const std::string& id) {
   std::string text;
-  for (int k = 0; k < 12; ++k) {
-    helper_protocol::HelperDiagnosticEvent e;
-    e.timestamp = "2026-03-14T09:26:53Z";
-    e.helperPID = 4242;
-    e.applicationBuild = "1";
-    e.operationID = id;
-    e.event = "extraction_state";
-    e.fields = {{"step", std::to_string(k)}};
-    text += helper_protocol::HelperJSON::encode(e).value() + "\n";
-  }
+  for (int k = 0; k < 12; ++k) text += helper_protocol::HelperJSON::encode(eventOf(id, k)).value() + "\n";
   return text;
 }
 
