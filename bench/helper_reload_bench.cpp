@@ -91,14 +91,9 @@ CompletedPhysicalScanArtifacts scanOf(const std::string& scanFolder) {
 
 // One "extraction_state" event of the job's journal.
 helper_protocol::HelperDiagnosticEvent eventOf(const std::string& id, int step) {
-  helper_protocol::HelperDiagnosticEvent e;
-  e.timestamp = "2026-03-14T09:26:53Z";
-  e.helperPID = 4242;
-  e.applicationBuild = "1";
-  e.operationID = id;
-  e.event = "extraction_state";
-  e.fields = {{"state", "running"}, {"phase", "extracting_frames"}, {"step", std::to_string(step)}};
-  return e;
+  return helper_protocol::HelperDiagnosticEvent{
+      "2026-03-14T09:26:53Z", 4242, "1", id, "extraction_state",
+      {{"state", "running"}, {"phase", "extracting_frames"}, {"step", std::to_string(step)}}};
 }
 
 // A failed extraction's saved state as the coordinator writes it: its last events included.
@@ -111,7 +106,8 @@ PersistedPhysicalExtraction savedState(const std::string& id, uint32_t owner) {
   s.extractionId = id;
   s.physicalDeviceIdentitySha256 = kIdentity;
   s.groupId = 7;
-  s.state = s.phase = "failed";
+  s.state = "failed";
+  s.phase = "failed";
   s.errorCode = "extraction_failed";
   s.expectedFrameCount = 240;
   s.expectedOutputBytes = 1 << 28;
