@@ -30,9 +30,11 @@
 #include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/scan_messages.h"
+#include "helper-protocol/source_verification.h"
 #include "helper/scan_documents.h"
 #include "support/braw_builder.h"
 #include "support/bundle.h"
+#include "support/engine_rebind.h"
 #include "support/exfat_image_builder.h"
 #include "support/external_tool.h"
 #include "support/helper_process.h"
@@ -471,7 +473,32 @@ int extractionScenario(const std::string& scratch, const std::string& disk) {
   const auto ended = [](const HelperPhysicalExtractionStatusResponse& s) { return s.state == "failed" || s.state == "completed"; };
   const std::string completedSteps = framePackStep(group.totalValidatedFrameBytes) +
                                      "extract-device-group\twrite\t--report\t" + wholeGroupReport(group, checkpointSha) + "\n";
-  const std::string failed = extraction("extract-device-group\texit\t1\n", ended);
+  // The failed one waits while the engine's rebind of the scan's evidence runs, and fails with
+  // the rebind's verification file beside it.
+  const std::string go = scratch + "/go";
+  const std::string extractions = "/var/tmp/com.dovrin.extractions/" + std::to_string(kProbeUid);
+  const std::string scanFolder = "/var/tmp/com.dovrin.recovery-catalogs/" + std::to_string(kProbeUid) + "/" + scan->jobId;
+  const std::string failed =
+      extraction("extract-device-group\twait-for\t" + go + "\nextract-device-group\texit\t1\n",
+                 [](const auto& s) { return s.phase == "extracting_frames"; });
+  if (failed.empty()) return 97;
+  const std::string rebound = scanFolder + "/rebound-" + disk + "-3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+  if (!helper_test::rebindEvidence({"/dev/" + disk, size, 512, kIdentity,
+                                    Session::folderOf(scan->jobId) + "/marker-checkpoint.json",
+                                    scanFolder + "/recovery-catalog.json", rebound})
+           .empty())
+    return 99;
+  const std::string diagnostic = rebound + "/verification-diagnostic.json";
+  session.keep(diagnostic, "rebound-diagnostic");
+  helper_test::TestBundle::writeText(extractions + "/" + failed + "/verification-diagnostic.json",
+                                     test_support::read_file(diagnostic));
+  test_support::ScratchDir::write_at(go, "");
+  for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+    const auto now =
+        decoded<HelperPhysicalExtractionStatusResponse>(session.call("physical_extraction_status", statusRequest(failed)));
+    if (now && ended(*now)) break;
+    std::this_thread::sleep_for(20ms);
+  }
   const std::string completed = extraction(completedSteps, ended);
   const std::string released = extraction(completedSteps, ended);
   const std::string running =
@@ -493,7 +520,6 @@ int extractionScenario(const std::string& scratch, const std::string& disk) {
   }
   ::unlink(helper_test::helperSocket);
   // The storage sweep's removal of a released folder, while no helper runs.
-  const std::string extractions = "/var/tmp/com.dovrin.extractions/" + std::to_string(kProbeUid);
   std::filesystem::remove_all(extractions + "/" + released);
 
   if (!session.startHelper()) return 98;
@@ -502,6 +528,11 @@ int extractionScenario(const std::string& scratch, const std::string& disk) {
     findings.note("restarted_" + id, session.call("physical_extraction_status", statusRequest(id)));
   const struct stat folder = helper_test::statOf(extractions + "/" + completed);
   findings.note("completed_owner", std::to_string(folder.st_uid));
+  // The rebind's file beside the completed job's progress file is the verification its status
+  // carries.
+  helper_test::TestBundle::writeText(extractions + "/" + completed + "/verification-diagnostic.json",
+                                     test_support::read_file(diagnostic));
+  findings.note("completed_verified", session.call("physical_extraction_status", statusRequest(completed)));
   return 0;
 }
 
@@ -750,6 +781,18 @@ TEST(HelperProgramExtractions, ExtractionsOfAKilledHelperComeBackWithTheirOutcom
   const auto list = decoded<helper_protocol::HelperPhysicalExtractionListResponse>(Findings::first(results, "list"));
   ASSERT_TRUE(list.has_value()) << Findings::first(results, "list");
   EXPECT_EQ(list->extractions.size(), 4u);
+
+  // The engine's rebind found the disk unchanged; its file travels with the failed job's saved
+  // status and with the completed job's status once it lies beside it.
+  const auto rebound = helper_protocol::decodeVerificationFile(test_support::read_file(scratch.file("rebound-diagnostic")));
+  ASSERT_TRUE(rebound.ok());
+  EXPECT_EQ(rebound.value().outcome, "matched");
+  EXPECT_EQ(rebound.value().expectedSha256, run.deviceSha256);
+  EXPECT_EQ(restarted("failed_id").sourceVerification, rebound.value());
+  const auto verified =
+      decoded<HelperPhysicalExtractionStatusResponse>(Findings::first(results, "completed_verified"));
+  ASSERT_TRUE(verified.has_value());
+  EXPECT_EQ(verified->sourceVerification, rebound.value());
 }
 
 }  // namespace
