@@ -8,6 +8,7 @@
 
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
+#include "helper-protocol/helper_json.h"
 #include "helper/extraction_documents.h"
 
 namespace {
@@ -94,10 +95,71 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (failed < 0 || failed > 19 || failed == 6) fuzz::fail("an acceptance test outside 1-19 failed");
     }
   }
+  if (const auto revalidation = helper::decodeRevalidationProgress(text)) {
+    if (size > helper::extraction_sizes::maximumProgressBytes) fuzz::fail("a re-validation over its limit was decoded");
+    if (revalidation->phaseCompletedUnits > revalidation->phaseTotalUnits || revalidation->phaseUnit != "bytes" ||
+        revalidation->phase != "revalidating_source")
+      fuzz::fail("a re-validation progress broke its rules");
+  }
+  namespace wire = helper_protocol::HelperJSON;
+  if (auto decoded = wire::decode<helper::PersistedPhysicalExtraction>(text); decoded.ok()) {
+    const auto& p = decoded.value();
+    const auto kept = helper::decodeSavedExtraction(text, p.request.scanJobId, p.status.extractionId, p.ownerUserId);
+    if (kept) {
+      if (kept->status.scanJobId != kept->request.scanJobId || kept->status.groupId != kept->request.groupId ||
+          kept->status.previewSamples != kept->request.previewSamples || kept->status.sourceWritesPerformed ||
+          !kept->request.validate().ok())
+        fuzz::fail("a saved state that disagrees with itself was kept");
+      const auto again = wire::encode(*kept);
+      if (again.ok() &&
+          !helper::decodeSavedExtraction(again.value(), p.request.scanJobId, p.status.extractionId, p.ownerUserId))
+        fuzz::fail("a kept saved state was refused once written again");
+    }
+    if (helper::decodeSavedExtraction(text, p.request.scanJobId, p.status.extractionId, p.ownerUserId + 1))
+      fuzz::fail("another user's saved state was kept");
+  }
+  const auto events = helper::verificationJournalEvents(text);
+  if (!events.empty()) {
+    if (!json::parse(text).ok()) fuzz::fail("a verification file the tree reader refuses was journaled");
+    if (events.size() > 129 || events.front().event != "source_verification")
+      fuzz::fail("the journal copy is not one verification event and at most 128 ranges");
+    for (size_t i = 1; i < events.size(); ++i)
+      if (events[i].event != "changed_source_range" || events[i].fields.at("range_index") != std::to_string(i - 1))
+        fuzz::fail("a changed range was journaled out of order");
+  }
   return 0;
 }
 
 void fuzz_seeds(fuzz::Seeds& seeds) {
+  seeds.add("revalidation.json",
+            "{\"schema_version\":1,\"phase\":\"revalidating_source\",\"bytes_read\":5,\"total_bytes\":9,"
+            "\"source_writes_performed\":false}");
+  seeds.add("verification-diagnostic.json",
+            "{\"outcome\":\"mismatched\",\"bytes_read\":4096,\"changed_range_count\":2,\"changed_ranges\":[{\"offset\":0,"
+            "\"length\":512},{\"offset\":1024,\"length\":512}],\"failed_offset\":null}");
+  {
+    const std::string scan = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const std::string id = "00000000-0000-4000-8000-000000000001";
+    helper::PersistedPhysicalExtraction p;
+    p.ownerUserId = 1000;
+    p.request = helper_protocol::HelperPhysicalExtractionStartRequest::make(scan, 7, std::nullopt,
+                                                                            std::vector<int64_t>{1, 4}, std::nullopt,
+                                                                            true, true);
+    helper_protocol::HelperPhysicalExtractionStatusResponse s;
+    s.scanJobId = scan;
+    s.extractionId = id;
+    s.physicalDeviceIdentitySha256 = std::string(64, 'c');
+    s.groupId = 7;
+    s.frameRange = std::vector<int64_t>{1, 4};
+    s.state = s.phase = "completed";
+    s.expectedFrameCount = 10;
+    s.expectedOutputBytes = s.outputBytes = 900;
+    s.outputSha256 = std::string(64, 'b');
+    s.artifactReady = true;
+    s.artifactDirectory = "/var/tmp/com.dovrin.extractions/1000/" + id;
+    p.status = helper_protocol::HelperPhysicalExtractionStatusResponse::make(std::move(s));
+    seeds.add("saved-state.json", helper_protocol::HelperJSON::encode(p).value());
+  }
   seeds.add("checkpoint.json",
             "{\"range_sha256\":[\"" + std::string(64, 'a') + "\",\"" + std::string(64, 'b') +
                 "\"],\"chunk_size_bytes\":4096,\"source_size_bytes\":8192,\"next_offset\":8192,\"completed\":true}");

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "common/json.h"
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/source_verification.h"
+#include "helper-protocol/value_rules.h"
 
 namespace helper {
 
@@ -121,6 +124,88 @@ std::optional<CatalogProgress> decodeCatalogProgress(std::string_view bytes) {
       p.phaseCompletedUnits > p.phaseTotalUnits)
     return std::nullopt;
   return std::move(decoded).value();
+}
+
+namespace {
+
+// The engine's re-validation progress; every key required.
+struct RevalidationProgress {
+  int64_t schemaVersion = 0;
+  std::string phase;
+  uint64_t bytesRead = 0;
+  uint64_t totalBytes = 0;
+  bool sourceWritesPerformed = true;
+  static constexpr std::string_view messageName = "RevalidationProgress";
+  static constexpr auto wireFields() {
+    using M = RevalidationProgress;
+    using helper_protocol::field;
+    return std::tuple{field("schema_version", &M::schemaVersion), field("phase", &M::phase),
+                      field("bytes_read", &M::bytesRead), field("total_bytes", &M::totalBytes),
+                      field("source_writes_performed", &M::sourceWritesPerformed)};
+  }
+};
+
+constexpr std::string_view revalidatingSource = "revalidating_source";
+
+// A value of the engine's diagnostic as a journal field holds it.
+std::string plainText(const json::Value& value) {
+  if (const std::string* text = value.as_string()) return *text;
+  return json::to_compact_text(value);
+}
+
+}  // namespace
+
+std::optional<CatalogProgress> decodeRevalidationProgress(std::string_view bytes) {
+  if (bytes.size() > extraction_sizes::maximumProgressBytes) return std::nullopt;
+  auto decoded = helper_protocol::HelperJSON::decode<RevalidationProgress>(bytes);
+  if (!decoded.ok()) return std::nullopt;
+  const auto& p = decoded.value();
+  if (p.schemaVersion != 1 || p.sourceWritesPerformed || (p.phase != revalidatingSource && p.phase != "completed") ||
+      p.totalBytes < p.bytesRead)
+    return std::nullopt;
+  return CatalogProgress{1, std::string(revalidatingSource), p.bytesRead, p.totalBytes, "bytes"};
+}
+
+std::optional<PersistedPhysicalExtraction> decodeSavedExtraction(std::string_view bytes, std::string_view scanJobId,
+                                                                 std::string_view extractionId,
+                                                                 uint32_t ownerUserId) {
+  if (bytes.size() > extraction_sizes::maximumSavedStateBytes) return std::nullopt;
+  auto decoded = helper_protocol::HelperJSON::decode<PersistedPhysicalExtraction>(bytes);
+  if (!decoded.ok()) return std::nullopt;
+  const auto& saved = decoded.value();
+  const auto& request = saved.request;
+  const auto& status = saved.status;
+  if (saved.schemaVersion != 1 || saved.ownerUserId != ownerUserId) return std::nullopt;
+  if (request.scanJobId != scanJobId || !request.validate().ok()) return std::nullopt;
+  if (status.schemaVersion != 1 || status.scanJobId != scanJobId || status.extractionId != extractionId ||
+      status.groupId != request.groupId || status.previewSamples != request.previewSamples ||
+      status.frameRange != request.frameRange)
+    return std::nullopt;
+  if (status.sourceWritesPerformed || status.playableBrawCreated) return std::nullopt;
+  return std::move(decoded).value();
+}
+
+std::vector<JournalEvent> verificationJournalEvents(std::string_view bytes) {
+  auto parsed = json::parse(bytes);
+  if (!parsed.ok() || !parsed.value().is_object()) return {};
+  const json::Value& diagnostic = parsed.value();
+  std::vector<JournalEvent> events(1);
+  events[0].event = helper_protocol::sourceVerificationEvent;
+  for (const char* key : {"outcome", "expected_sha256", "observed_sha256", "bytes_read", "elapsed_ms",
+                          "range_evidence_available", "changed_range_count", "failed_offset"})
+    if (const json::Value* value = diagnostic.find(key)) events[0].fields[key] = plainText(*value);
+  const json::Value* ranges = diagnostic.find("changed_ranges");
+  const json::Array* list = ranges ? ranges->as_array() : nullptr;
+  if (!list || !std::all_of(list->begin(), list->end(), [](const json::Value& v) { return v.is_object(); }))
+    return events;
+  const size_t count = std::min(list->size(), helper_protocol::maximumChangedRanges);
+  for (size_t i = 0; i < count; ++i) {
+    JournalEvent range{"changed_source_range", {}};
+    for (const auto& [key, value] : *(*list)[i].as_object()) range.fields[key] = plainText(value);
+    range.fields["range_index"] = std::to_string(i);
+    events.push_back(std::move(range));
+  }
+  return events;
 }
 
 common::Result<EngineExtractionReport> readExtractionReport(json::ByteSource& source) {

@@ -219,6 +219,49 @@ struct ExtractionExpectation {
   std::function<void(const EngineExtractionReport::BlockVerification&)> blocksVerified;
 };
 
+// The engine's progress of a source re-validation (snake_case keys, all required) in the form
+// status replies carry it: schema 1, phase "revalidating_source" whatever the file says
+// ("revalidating_source" or "completed"), the bytes read of the total; nothing when the file
+// breaks a rule (source writes, more read than the total, another phase or schema).
+std::optional<CatalogProgress> decodeRevalidationProgress(std::string_view bytes);
+
+// The saved state of one extraction, beside the scan's shared catalog (the helper's own file,
+// camelCase keys, every member required).
+struct PersistedPhysicalExtraction {
+  int64_t schemaVersion = 1;
+  uint32_t ownerUserId = 0;
+  helper_protocol::HelperPhysicalExtractionStartRequest request;
+  helper_protocol::HelperPhysicalExtractionStatusResponse status;
+  static constexpr std::string_view messageName = "PersistedPhysicalExtraction";
+  static constexpr auto wireFields() {
+    using M = PersistedPhysicalExtraction;
+    using helper_protocol::field;
+    return std::tuple{field("schemaVersion", &M::schemaVersion), field("ownerUserId", &M::ownerUserId),
+                      field("request", &M::request), field("status", &M::status)};
+  }
+};
+
+// A saved state read back for the scan `scanJobId`, from the file named by `extractionId`, for
+// `ownerUserId`: decoded, schema 1, the owner's, its request valid and of that scan, its status
+// about that scan, extraction, group and form, with neither source writes nor a playable BRAW.
+// Nothing otherwise. Whether the scan still holds the group is the caller's to judge.
+std::optional<PersistedPhysicalExtraction> decodeSavedExtraction(std::string_view bytes, std::string_view scanJobId,
+                                                                 std::string_view extractionId,
+                                                                 uint32_t ownerUserId);
+
+// One event of a journal.
+struct JournalEvent {
+  std::string event;
+  helper_protocol::Dictionary fields;
+};
+// The journal copy of the engine's verification file: nothing unless it is a JSON object; then
+// "source_verification" with the values of "outcome", "expected_sha256", "observed_sha256",
+// "bytes_read", "elapsed_ms", "range_evidence_available", "changed_range_count" and
+// "failed_offset" that it holds (texts as themselves, other values as compact JSON), followed,
+// when "changed_ranges" is an array of objects only, by "changed_source_range" for each of its
+// first 128 elements with every member and "range_index".
+std::vector<JournalEvent> verificationJournalEvents(std::string_view bytes);
+
 // The first acceptance test (1–19) the report fails, or 0 when it is accepted; the tests run in
 // their order and the first failure stops the rest.
 int firstFailedAcceptanceTest(const EngineExtractionReport& report, const ExtractionExpectation& expected);

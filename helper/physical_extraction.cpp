@@ -1,8 +1,10 @@
 #include "helper/physical_extraction.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +12,11 @@
 
 #include "common/sha256.h"
 #include "helper-protocol/helper_json.h"
+#include "helper-protocol/source_verification.h"
+#include "helper-protocol/value_rules.h"
 #include "helper/process_cancellation.h"
 #include "helper/random_id.h"
+#include "platform/disk_name.h"
 
 namespace helper {
 
@@ -46,6 +51,50 @@ bool sameForm(const HelperPhysicalExtractionStartRequest& a, const HelperPhysica
          a.frameRange == b.frameRange;
 }
 
+// A folder listing that closes itself.
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using OpenDir = std::unique_ptr<DIR, DirCloser>;
+
+// Names a stored evidence folder may carry: "rebound-", the kernel name of a whole disk, "-"
+// and a lower-case UUID. A disk name may itself hold "-", so the name is split at its last 37
+// characters, which are "-" and the UUID.
+bool storedEvidenceName(std::string_view name) {
+  constexpr std::string_view prefix = "rebound-";
+  constexpr size_t tail = 37;
+  if (!name.starts_with(prefix) || name.size() <= prefix.size() + tail) return false;
+  const std::string_view disk = name.substr(prefix.size(), name.size() - prefix.size() - tail);
+  const std::string_view rest = name.substr(name.size() - tail);
+  return rest.front() == '-' && helper_protocol::jobIdRule(rest.substr(1)) && platform::is_disk_name(disk);
+}
+
+// The listing of a folder's entries, hidden ones left out unless `hidden`, stopped once it
+// holds `limit` names; `more` tells whether further entries were there. Nothing when the folder
+// cannot be listed.
+std::optional<std::vector<std::string>> listFolder(const std::string& path, size_t limit, bool hidden, bool* more) {
+  OpenDir dir(::opendir(path.c_str()));
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
+  if (more) *more = false;
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = ::readdir(dir.get());
+    if (!entry) {
+      if (errno != 0) return std::nullopt;
+      break;
+    }
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == ".." || (!hidden && name.front() == '.')) continue;
+    if (names.size() == limit) {
+      if (more) *more = true;
+      break;
+    }
+    names.emplace_back(name);
+  }
+  return names;
+}
+
 std::optional<uint64_t> statfsFreeBytes(const std::string& path) {
   struct statfs fs {};
   if (::statfs(path.c_str(), &fs) != 0) return std::nullopt;
@@ -66,6 +115,10 @@ PhysicalExtractionCoordinator::PhysicalExtractionCoordinator(PhysicalExtractionS
     };
   if (!settings_.freeBytes) settings_.freeBytes = statfsFreeBytes;
   if (!settings_.submit) settings_.submit = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
+  if (!settings_.completedScan)
+    settings_.completedScan = [](const std::string& scanJobId, int64_t groupId, uint32_t ownerUserId) {
+      return PhysicalScanCoordinator::shared()->completedArtifacts(scanJobId, groupId, ownerUserId);
+    };
 }
 
 const std::shared_ptr<PhysicalExtractionCoordinator>& PhysicalExtractionCoordinator::shared() {
@@ -119,6 +172,7 @@ std::shared_ptr<PhysicalExtractionJob> PhysicalExtractionCoordinator::makeJob(
 HelperOutcome<HelperPhysicalExtractionStatusResponse> PhysicalExtractionCoordinator::start(
     const HelperPhysicalExtractionStartRequest& request, uint32_t ownerUserId, pid_t ownerProcessId, int ownerPidfd,
     const CompletedPhysicalScanArtifacts& scan, const EnginePreflight::EngineDevice& device, SharedEngine engine) {
+  loadPersistedExtractions(request.scanJobId, ownerUserId);
   {
     std::lock_guard lock(lock_);
     for (const auto& [id, other] : jobs_)
@@ -152,8 +206,10 @@ HelperOutcome<HelperPhysicalExtractionStatusResponse> PhysicalExtractionCoordina
                                               {"device_path", device.rawDevicePath}});
   TRY(persistExtraction(*job));
   {
+    // A reload running meanwhile (a list of the scan) may have found the new saved state and
+    // registered it as a restarted job: the live job takes its place.
     std::lock_guard lock(lock_);
-    jobs_.emplace(id, job);
+    jobs_.insert_or_assign(id, job);
   }
 
   // The catalog step: reuse the scan's published catalog, join its running build, or build it.
@@ -552,6 +608,12 @@ void PhysicalExtractionCoordinator::fail(const std::shared_ptr<Job>& job, std::s
 
 Outcome<std::string> PhysicalExtractionCoordinator::sharedCatalogURL(uint32_t ownerUserId,
                                                                      const std::string& scanJobId) const {
+  const std::string scan = TRY(scanFolder(ownerUserId, scanJobId, true));
+  return scan + "/" + std::string(extraction_files::catalog);
+}
+
+Outcome<std::string> PhysicalExtractionCoordinator::scanFolder(uint32_t ownerUserId, const std::string& scanJobId,
+                                                               bool create) const {
   if (scanJobId.empty() || !std::all_of(scanJobId.begin(), scanJobId.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-';
       }))
@@ -559,10 +621,10 @@ Outcome<std::string> PhysicalExtractionCoordinator::sharedCatalogURL(uint32_t ow
   const std::string owner = settings_.catalogsBase + "/" + std::to_string(ownerUserId);
   const std::string scan = owner + "/" + scanJobId;
   constexpr auto failure = HelperFailure::extractionStorageInvalid;
-  TRY(folders_.ensureRootDirectory(settings_.catalogsBase, true, baseFolderMode, failure));
-  TRY(folders_.ensureRootDirectory(owner, true, ownerFolderMode, failure));
-  TRY(folders_.ensureRootDirectory(scan, true, jobFolderMode, failure));
-  return scan + "/" + std::string(extraction_files::catalog);
+  TRY(folders_.ensureRootDirectory(settings_.catalogsBase, create, baseFolderMode, failure));
+  TRY(folders_.ensureRootDirectory(owner, create, ownerFolderMode, failure));
+  TRY(folders_.ensureRootDirectory(scan, create, jobFolderMode, failure));
+  return scan;
 }
 
 bool PhysicalExtractionCoordinator::isUsableSharedCatalog(const std::string& catalog,
@@ -703,6 +765,7 @@ HelperPhysicalExtractionStatusResponse PhysicalExtractionCoordinator::makeStatus
 HelperPhysicalExtractionStatusResponse PhysicalExtractionCoordinator::makeStatusLocked(Job& job, bool summary) const {
   std::optional<CatalogProgress> progress;
   if (job.phase == buildingCatalogPhase) progress = readCatalogProgress(job.catalogProgress);
+  if (job.phase == revalidatingSourcePhase) progress = readRevalidationProgress(job.catalogProgress);
   job.journal->record("extraction_state",
                       {{"state", job.state}, {"phase", job.phase}, {"error_code", job.errorCode.value_or("none")}});
   HelperPhysicalExtractionStatusResponse s;
@@ -739,6 +802,7 @@ HelperPhysicalExtractionStatusResponse PhysicalExtractionCoordinator::makeStatus
 
 HelperPhysicalExtractionStatusResponse PhysicalExtractionCoordinator::status(
     const HelperPhysicalExtractionJobRequest& request, uint32_t ownerUserId) {
+  loadPersistedExtractions(request.scanJobId, ownerUserId);
   std::lock_guard lock(lock_);
   const auto job = findLocked(request, ownerUserId);
   if (!job)
@@ -749,6 +813,7 @@ HelperPhysicalExtractionStatusResponse PhysicalExtractionCoordinator::status(
 
 HelperPhysicalExtractionStatusResponse PhysicalExtractionCoordinator::cancel(
     const HelperPhysicalExtractionJobRequest& request, uint32_t ownerUserId) {
+  loadPersistedExtractions(request.scanJobId, ownerUserId);
   std::vector<std::shared_ptr<ChildProcess>> stops;
   std::shared_ptr<Job> job;
   {
@@ -793,6 +858,7 @@ HelperPhysicalExtractionStatusResponse PhysicalExtractionCoordinator::cancel(
 
 std::vector<HelperPhysicalExtractionStatusResponse> PhysicalExtractionCoordinator::list(const std::string& scanJobId,
                                                                                        uint32_t ownerUserId) {
+  loadPersistedExtractions(scanJobId, ownerUserId);
   std::lock_guard lock(lock_);
   std::vector<HelperPhysicalExtractionStatusResponse> replies;
   // The table is ordered by id; walking it backwards gives the greatest ids first.
@@ -805,6 +871,7 @@ std::vector<HelperPhysicalExtractionStatusResponse> PhysicalExtractionCoordinato
 
 HelperOutcome<HelperExtractionDiscardResponse> PhysicalExtractionCoordinator::discard(
     const HelperPhysicalExtractionJobRequest& request, uint32_t ownerUserId) {
+  loadPersistedExtractions(request.scanJobId, ownerUserId);
   std::lock_guard storage(storageLock_);
   {
     std::lock_guard lock(lock_);
@@ -837,6 +904,8 @@ void PhysicalExtractionCoordinator::forgetExtraction(const std::string& id) {
 
 HelperOutcome<std::vector<std::string>> PhysicalExtractionCoordinator::storage(const std::string& scanJobId,
                                                                               uint32_t ownerUserId) {
+  // Extractions saved before a restart go with the scan too, not only those this helper ran.
+  loadPersistedExtractions(scanJobId, ownerUserId);
   // Resolved before the table is looked at: it touches only folders, and makes the catalog's
   // folder that a scan whose catalog was never built lacks, so that it goes with the rest.
   auto shared = sharedCatalogURL(ownerUserId, scanJobId);
@@ -894,6 +963,226 @@ void PhysicalExtractionCoordinator::removeSavedState(uint32_t ownerUserId, const
   const std::string states = parentOf(shared.value()) + "/" + std::string(extraction_files::states);
   if (!folders_.ensureRootDirectory(states, false, jobFolderMode, HelperFailure::extractionStorageInvalid).ok()) return;
   ::unlink((states + "/" + id + ".json").c_str());
+}
+
+// ---- source verification -----------------------------------------------------------------
+
+std::optional<SourceVerificationDiagnostic> PhysicalExtractionCoordinator::readVerification(const std::string& file,
+                                                                                           const Job& job) const {
+  const auto& scanned = job.scan.request;
+  return helper_protocol::acceptVerificationFile(
+      file, settings_.storageOwner,
+      helper_protocol::VerifiedScan{scanned.physicalDeviceIdentitySha256, scanned.expectedSizeBytes,
+                                    job.scan.sourceSha256});
+}
+
+std::optional<SourceVerificationDiagnostic> PhysicalExtractionCoordinator::sourceVerification(Job& job) const {
+  const std::string beside =
+      parentOf(job.catalogProgress) + "/" + std::string(helper_protocol::verificationDiagnosticFileName);
+  if (auto own = readVerification(beside, job)) return own;
+  if (job.verificationSnapshot) return job.verificationSnapshot;
+  if (job.legacyVerificationLookupAttempted) return std::nullopt;
+  // Set before anything can fail: the lookup runs at most once per job object.
+  job.legacyVerificationLookupAttempted = true;
+  job.verificationSnapshot = legacyVerification(job);
+  return job.verificationSnapshot;
+}
+
+std::optional<SourceVerificationDiagnostic> PhysicalExtractionCoordinator::legacyVerification(Job& job) const {
+  constexpr size_t maximumEntries = 256;
+  // Only read: a folder that is not there holds no evidence, and none is made for a lookup.
+  auto folder = scanFolder(job.ownerUserId, job.request.scanJobId, false);
+  if (!folder.ok()) return std::nullopt;
+  const std::string& perScan = folder.value();
+  // A folder of more entries than a scan ever makes is not searched at all.
+  bool more = false;
+  auto names = listFolder(perScan, maximumEntries, true, &more);
+  if (!names || more) return std::nullopt;
+  std::vector<std::string> paths;
+  paths.reserve(names->size());
+  for (const auto& name : *names) paths.push_back(perScan + "/" + name);
+  std::stable_sort(paths.begin(), paths.end());
+  std::vector<SourceVerificationDiagnostic> reports;
+  for (const auto& path : paths) {
+    if (!storedEvidenceName(std::string_view(path).substr(perScan.size() + 1))) continue;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !isKeptFolder(st, settings_.storageOwner)) continue;
+    if (auto report = readVerification(path + "/" + std::string(helper_protocol::verificationDiagnosticFileName), job))
+      reports.push_back(std::move(*report));
+  }
+  const auto& scanned = job.scan.request;
+  return helper_protocol::SourceVerificationEvidence::selectLegacy(reports, job.journal->recent(),
+                                                                   scanned.physicalDeviceIdentitySha256,
+                                                                   scanned.expectedSizeBytes, job.scan.sourceSha256);
+}
+
+void PhysicalExtractionCoordinator::recordVerification(Job& job) const {
+  const std::string file =
+      parentOf(job.catalogProgress) + "/" + std::string(helper_protocol::verificationDiagnosticFileName);
+  const auto bytes = files_.data(file, helper_protocol::maximumVerificationFileBytes);
+  if (!bytes) return;
+  for (const auto& e : verificationJournalEvents(*bytes)) job.journal->record(e.event, e.fields);
+}
+
+std::optional<CatalogProgress> PhysicalExtractionCoordinator::readRevalidationProgress(const std::string& path) const {
+  const auto bytes = files_.data(path, extraction_sizes::maximumProgressBytes);
+  if (!bytes) return std::nullopt;
+  return decodeRevalidationProgress(*bytes);
+}
+
+// ---- saved extractions after a restart ---------------------------------------------------
+
+void PhysicalExtractionCoordinator::loadPersistedExtractions(const std::string& scanJobId, uint32_t ownerUserId) {
+  constexpr size_t maximumEntries = 4'096;
+  constexpr std::string_view extension = ".json";
+  if (!helper_protocol::jobIdRule(scanJobId)) return;
+  // Only read: a scan without saved extractions needs no folders, and a status request of any
+  // id in scan id form must not make them.
+  auto folder = scanFolder(ownerUserId, scanJobId, false);
+  if (!folder.ok()) return;
+  const std::string states = folder.value() + "/" + std::string(extraction_files::states);
+  if (!folders_.ensureRootDirectory(states, false, jobFolderMode, HelperFailure::extractionStorageInvalid).ok()) return;
+  const std::string scope = std::to_string(ownerUserId) + "/" + scanJobId + "/";
+  // The folder as it is before it is listed: a change made while it is listed shows as another
+  // stamp at the next reload.
+  struct stat before {};
+  if (::lstat(states.c_str(), &before) != 0) return;
+  const FolderStamp stamp{before.st_ino, modificationTimeOf(before), changeTimeOf(before)};
+  timespec started{};
+  ::clock_gettime(CLOCK_REALTIME, &started);
+  uint64_t pass = 0;
+  bool unchanged = false;
+  std::vector<std::string> names;
+  {
+    std::lock_guard lock(lock_);
+    pass = rejected_.beginPass();
+    const auto at = listedFolders_.find(scope);
+    unchanged = at != listedFolders_.end() && at->second == stamp;
+    // No entry came or went: what the last listing refused is all there is to look at again.
+    if (unchanged) names = rejected_.names(scope);
+  }
+  // The first entries in the listing's own order; a larger folder's others are never looked
+  // at. A job already in the table costs one lookup under the lock: a poll reads no saved
+  // state it read before, and keeps no copy of the listing.
+  if (!unchanged) {
+    OpenDir dir(::opendir(states.c_str()));
+    if (!dir) return;
+    for (size_t listed = 0; listed < maximumEntries;) {
+      errno = 0;
+      const struct dirent* entry = ::readdir(dir.get());
+      if (!entry) {
+        if (errno != 0) return;
+        break;
+      }
+      const std::string_view name(entry->d_name);
+      if (name.front() == '.') continue;
+      ++listed;
+      if (!name.ends_with(extension)) continue;
+      // The extension is the text after the last dot: "x.json.json" has none of its own.
+      const std::string_view id = name.substr(0, name.size() - extension.size());
+      if (id.find('.') != std::string_view::npos || !helper_protocol::jobIdRule(id)) continue;
+      std::lock_guard lock(lock_);
+      if (!jobs_.contains(id)) names.emplace_back(name);
+    }
+  }
+  ScanLookups scans;
+  for (const auto& name : names) {
+    const std::string id = name.substr(0, name.size() - extension.size());
+    const std::string path = states + "/" + name;
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) != 0) continue;
+    FileStamp stamp = stampOf(seen);
+    {
+      std::lock_guard lock(lock_);
+      if (jobs_.contains(id) || rejected_.unchanged(scope, name, stamp, pass)) continue;
+    }
+    // Every rule is judged on the opened descriptor: a link, a second link, a group-writable
+    // file or one of another owner is refused there, and the stamp kept is the file's own.
+    std::shared_ptr<Job> job;
+    if (auto fd = files_.open(path, extraction_sizes::maximumSavedStateBytes); fd.ok()) {
+      struct stat opened {};
+      if (::fstat(fd.value().get(), &opened) == 0) stamp = stampOf(opened);
+      if (auto bytes = readOpenedFile(fd.value().get(), extraction_sizes::maximumSavedStateBytes))
+        job = restoredJob(scanJobId, ownerUserId, id, *bytes, scans);
+    }
+    std::lock_guard lock(lock_);
+    if (!job) {
+      rejected_.remember(scope, name, stamp, pass);
+      continue;
+    }
+    // Two loads may have rebuilt the same job: the first registered stays.
+    jobs_.try_emplace(id, std::move(job));
+  }
+  if (unchanged) return;
+  // Refusals of saved states that are gone are forgotten: the memory stays within the folder.
+  std::lock_guard lock(lock_);
+  rejected_.forgetUnmet(scope, pass);
+  // A folder changed within the last second may change again within the same tick of its
+  // clock, leaving its stamp as it was: it is trusted only once it has been still for longer.
+  const int64_t startedAt = static_cast<int64_t>(started.tv_sec) * 1'000'000'000 + started.tv_nsec;
+  if (std::max(stamp.modified, stamp.changed) < startedAt - 1'000'000'000)
+    listedFolders_.insert_or_assign(scope, stamp);
+  else
+    listedFolders_.erase(scope);
+}
+
+std::shared_ptr<PhysicalExtractionJob> PhysicalExtractionCoordinator::restoredJob(const std::string& scanJobId,
+                                                                                  uint32_t ownerUserId,
+                                                                                  const std::string& id,
+                                                                                  const std::string& bytes,
+                                                                                  ScanLookups& scans) const {
+  const auto saved = decodeSavedExtraction(bytes, scanJobId, id, ownerUserId);
+  if (!saved) return nullptr;
+  const auto& request = saved->request;
+  const auto& status = saved->status;
+  auto [lookup, first] = scans.try_emplace(request.groupId);
+  if (first)
+    if (auto found = settings_.completedScan(scanJobId, request.groupId, ownerUserId); found.ok())
+      lookup->second = std::move(found).value();
+  if (!lookup->second) return nullptr;
+  const CompletedPhysicalScanArtifacts& scan = *lookup->second;
+  const auto& scanned = scan.request;
+  if (status.physicalDeviceIdentitySha256 != scanned.physicalDeviceIdentitySha256) return nullptr;
+
+  const std::string directory = settings_.extractionsBase + "/" + std::to_string(ownerUserId) + "/" + id;
+  auto job = makeJob(id, ownerUserId, request, scan, directory);
+  job->catalogIsShared = true;
+  if (const auto& v = status.sourceVerification;
+      v && v->valid() && v->sourceIdentitySha256 == scanned.physicalDeviceIdentitySha256 &&
+      v->sourceSizeBytes == scanned.expectedSizeBytes && v->expectedSha256 == scan.sourceSha256)
+    job->verificationSnapshot = *v;
+
+  // The handed-over result counts only while it is still the user's, as it was released.
+  const auto intact = [&] {
+    if (!helper_protocol::HelperRetainedExtraction::canReuse(status, request, scanned.physicalDeviceIdentitySha256,
+                                                            scan.group) ||
+        status.artifactDirectory != directory)
+      return false;
+    struct stat folder {};
+    struct stat output {};
+    return ::lstat(directory.c_str(), &folder) == 0 && isKeptFolder(folder, ownerUserId) &&
+           ::lstat(job->output.c_str(), &output) == 0 && S_ISREG(output.st_mode) && output.st_uid == ownerUserId &&
+           output.st_nlink == 1 && static_cast<uint64_t>(output.st_size) == status.outputBytes;
+  };
+  if (intact()) {
+    job->state = JobState::completed;
+    job->phase = JobState::completed;
+    job->outputBytes = status.outputBytes;
+    job->outputSha256 = status.outputSha256;
+    job->artifactReady = true;
+  } else if (status.state == JobState::failed || status.state == JobState::cancelled) {
+    job->state = status.state;
+    job->phase = status.phase;
+    job->errorCode = status.errorCode;
+  } else {
+    job->state = JobState::failed;
+    job->phase = std::string(helper_protocol::helperRestartedCode);
+    job->errorCode = std::string(helper_protocol::helperRestartedCode);
+  }
+  // The one-time lookup of stored evidence for a job without a snapshot; its answer is kept on
+  // the job.
+  (void)sourceVerification(*job);
+  return job;
 }
 
 }  // namespace helper

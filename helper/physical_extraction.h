@@ -33,6 +33,7 @@
 #include "helper/extraction_storage.h"
 #include "helper/physical_scan.h"
 #include "helper/protected_files.h"
+#include "helper/rejected_entries.h"
 #include "helper/source_lease.h"
 #include "helper/storage_folders.h"
 #include "helper/trust.h"
@@ -47,21 +48,6 @@ using helper_protocol::HelperPhysicalExtractionStatusResponse;
 
 inline constexpr std::string_view extractionsBase = "/var/tmp/com.dovrin.extractions";
 inline constexpr std::string_view recoveryCatalogsBase = "/var/tmp/com.dovrin.recovery-catalogs";
-
-// The saved state of one extraction, beside the scan's shared catalog.
-struct PersistedPhysicalExtraction {
-  int64_t schemaVersion = 1;
-  uint32_t ownerUserId = 0;
-  HelperPhysicalExtractionStartRequest request;
-  HelperPhysicalExtractionStatusResponse status;
-  static constexpr std::string_view messageName = "PersistedPhysicalExtraction";
-  static constexpr auto wireFields() {
-    using M = PersistedPhysicalExtraction;
-    using helper_protocol::field;
-    return std::tuple{field("schemaVersion", &M::schemaVersion), field("ownerUserId", &M::ownerUserId),
-                      field("request", &M::request), field("status", &M::status)};
-  }
-};
 
 // The engine an extraction was started with: the descriptor that was hashed stays open for the
 // job's later runs (the launch after a catalog build, the device re-checks).
@@ -123,6 +109,11 @@ struct PhysicalExtractionSettings {
   pid_t helperPid = ::getpid();
   // Runs a launch off the request's thread (a detached thread unless a test brings its own).
   std::function<void(std::function<void()>)> submit;
+  // What a completed scan gives an extraction of one of its groups, for the reload of saved
+  // extractions (the helper's scan coordinator unless a test brings its own).
+  std::function<Outcome<CompletedPhysicalScanArtifacts>(const std::string& scanJobId, int64_t groupId,
+                                                        uint32_t ownerUserId)>
+      completedScan;
 };
 
 class PhysicalExtractionCoordinator : public std::enable_shared_from_this<PhysicalExtractionCoordinator>,
@@ -167,6 +158,8 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
 
   // The scan's shared catalog path, its three folders made safe; extractionStorageInvalid.
   Outcome<std::string> sharedCatalogURL(uint32_t ownerUserId, const std::string& scanJobId) const;
+  // The scan's folder of the catalog root, it and the two above it checked (made when `create`).
+  Outcome<std::string> scanFolder(uint32_t ownerUserId, const std::string& scanJobId, bool create) const;
   bool isUsableSharedCatalog(const std::string& catalog, const CompletedPhysicalScanArtifacts& scan) const;
   std::optional<CatalogProgress> readCatalogProgress(const std::string& path) const;
   // The SHA-256 of a protected file, computed while it is read; nothing when the read is refused.
@@ -178,6 +171,18 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
 
   // The scan's per-block evidence as the launch judges it, read as a stream.
   std::optional<BlockEvidence> readBlockEvidenceOf(const std::string& checkpoint) const;
+
+  // Registers the owner's saved extractions of the scan that the table does not hold yet, each
+  // turned into a final state: "completed" again while its handed-over result is intact, its
+  // saved "failed" or "cancelled" outcome, else failed "helper_restarted". Saved files are
+  // only read: refused ones stay where they are and are remembered, by name, inode, size and
+  // change time, until they change. Each group of the scan is looked up once per call. Never
+  // fails; takes `lock` only for short sections, never `storageLock`.
+  void loadPersistedExtractions(const std::string& scanJobId, uint32_t ownerUserId);
+
+  // The progress of a source re-validation, in the form status replies carry: phase
+  // "revalidating_source" and bytes; nothing unless the file is the helper's and keeps its rules.
+  std::optional<CatalogProgress> readRevalidationProgress(const std::string& path) const;
 
  private:
   using Job = PhysicalExtractionJob;
@@ -222,9 +227,23 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
                      const platform::ChildExit& exit);
   void finishCatalogBuild(const std::string& scanJobId, const std::optional<std::string>& shared);
 
-  // Any of sourceVerification's answers; none until saved verification records are kept.
-  std::optional<helper_protocol::SourceVerificationDiagnostic> sourceVerification(Job&) const { return std::nullopt; }
-  void recordVerification(Job&) const {}
+  // The job's source verification: the diagnostic beside its progress file, else its snapshot,
+  // else (once per job object) the one that a stored evidence folder of the scan holds and the
+  // job's journal confirms. May set the snapshot and the lookup flag: `lock` is held, or the
+  // job is not registered yet.
+  std::optional<helper_protocol::SourceVerificationDiagnostic> sourceVerification(Job& job) const;
+  // The diagnostic beside the job's progress file when it is the helper's file about this scan.
+  std::optional<helper_protocol::SourceVerificationDiagnostic> readVerification(const std::string& file,
+                                                                                const Job& job) const;
+  std::optional<helper_protocol::SourceVerificationDiagnostic> legacyVerification(Job& job) const;
+  // A failing job's diagnostic copied into its journal: one "source_verification" event and at
+  // most 128 "changed_source_range" events. Never fails.
+  void recordVerification(Job& job) const;
+  // One saved state judged and rebuilt as a job, or nothing; `scans` holds the group lookups of
+  // the current load.
+  using ScanLookups = std::map<int64_t, std::optional<CompletedPhysicalScanArtifacts>>;
+  std::shared_ptr<Job> restoredJob(const std::string& scanJobId, uint32_t ownerUserId, const std::string& id,
+                                   const std::string& bytes, ScanLookups& scans) const;
 
   std::set<std::string, std::less<>> activeIds() const;
   platform::Logger& logger() const;
@@ -239,6 +258,18 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
   std::set<std::string, std::less<>> catalogBuilds_;
   std::map<std::string, std::vector<Waiter>, std::less<>> catalogWaiters_;
   std::set<std::string, std::less<>> changedScans_;
+  // Saved states the reload refused, by "<uid>/<scan job id>/" and file name, until they change.
+  RejectedEntries<FileStamp> rejected_;
+  // Each scan's folder of saved states as its last complete reload found it, by the same
+  // scopes: while it is unchanged, no entry has come or gone since, and a reload looks again
+  // only at the files it refused.
+  struct FolderStamp {
+    ino_t inode = 0;
+    int64_t modified = 0;
+    int64_t changed = 0;
+    bool operator==(const FolderStamp&) const = default;
+  };
+  std::map<std::string, FolderStamp, std::less<>> listedFolders_;
 };
 
 }  // namespace helper

@@ -49,10 +49,6 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-int64_t changeTime(const struct stat& st) {
-  return static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
-}
-
 Failure fail(HelperFailure kind, std::string what) {
   return Failure{kind, common::Error(std::move(what), common::ErrorKind::invalid_data)};
 }
@@ -136,13 +132,13 @@ std::optional<EngineScanProgress> PhysicalScanCoordinator::readProgress(const st
 std::optional<EngineScanProgress> PhysicalScanCoordinator::progressLocked(PhysicalScanJob& job) const {
   struct stat before {};
   if (::lstat(job.progress().c_str(), &before) != 0) return std::nullopt;
-  const PhysicalScanJob::ProgressStamp seen{before.st_ino, before.st_size, changeTime(before)};
+  const PhysicalScanJob::ProgressStamp seen{before.st_ino, before.st_size, changeTimeOf(before)};
   if (job.progressStamp == seen) return job.decodedProgress;
   struct stat opened {};
   auto bytes = readKeptFile(job.progress(), scan_document_limits::progressBytes, settings_.storageOwner, &opened);
   if (!bytes) return std::nullopt;
   job.decodedProgress = decodeScanProgress(*bytes);
-  job.progressStamp = PhysicalScanJob::ProgressStamp{opened.st_ino, opened.st_size, changeTime(opened)};
+  job.progressStamp = PhysicalScanJob::ProgressStamp{opened.st_ino, opened.st_size, changeTimeOf(opened)};
   return job.decodedProgress;
 }
 
@@ -499,9 +495,11 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
   auto folder = settings_.folders.secureOwnerDirectory(ownerUserId, false);
   if (!folder.ok()) return;
   const std::string& base = folder.value();
+  const std::string scope = std::to_string(ownerUserId) + "/";
   DIR* dir = ::opendir(base.c_str());
   if (!dir) return;
   std::vector<std::string> names;
+  uint64_t pass = 0;
   while (names.size() < 256) {
     errno = 0;
     const struct dirent* entry = ::readdir(dir);
@@ -511,38 +509,33 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
   }
   ::closedir(dir);
   {
-    // Forget refusals of entries that are gone, so that the memory stays within the listing;
-    // jobs already known need no look at their folders (a poll costs no more than the listing).
+    // Jobs already known need no look at their folders (a poll costs no more than the listing).
     std::lock_guard lock(lock_);
-    const std::set<std::string> listed(names.begin(), names.end());
-    for (auto it = rejected_.lower_bound({ownerUserId, ""});
-         it != rejected_.end() && it->first.first == ownerUserId;)
-      it = listed.count(it->first.second) ? std::next(it) : rejected_.erase(it);
+    pass = rejected_.beginPass();
     std::erase_if(names, [&](const std::string& name) { return !helper_protocol::jobIdRule(name) || jobs_.count(name); });
   }
   for (const auto& name : names) {
     const std::string path = base + "/" + name;
     struct stat folderStatus {};
     if (::lstat(path.c_str(), &folderStatus) != 0 || !isKeptFolder(folderStatus, settings_.storageOwner)) continue;
-    Rejection stamp{folderStatus.st_ino, changeTime(folderStatus)};
+    Rejection stamp{folderStatus.st_ino, changeTimeOf(folderStatus)};
     struct stat manifestStatus {};
     const std::string manifestPath = path + "/" + std::string(scan_files::manifest);
     if (::lstat(manifestPath.c_str(), &manifestStatus) == 0) {
       stamp.manifestInode = manifestStatus.st_ino;
       stamp.manifestSize = manifestStatus.st_size;
-      stamp.manifestChange = changeTime(manifestStatus);
+      stamp.manifestChange = changeTimeOf(manifestStatus);
     }
     {
       std::lock_guard lock(lock_);
       if (jobs_.count(name)) continue;
-      auto rejected = rejected_.find({ownerUserId, name});
-      if (rejected != rejected_.end() && rejected->second == stamp) continue;
+      if (rejected_.unchanged(scope, name, stamp, pass)) continue;
     }
     auto bytes = readKeptFile(manifestPath, scan_document_limits::manifestBytes, settings_.storageOwner);
     auto manifest = bytes ? decodeManifest(*bytes, name, ownerUserId) : std::nullopt;
     if (!manifest) {
       std::lock_guard lock(lock_);
-      rejected_[{ownerUserId, name}] = stamp;
+      rejected_.remember(scope, name, stamp, pass);
       continue;
     }
     auto job = makeJob(name, ownerUserId, manifest->request, path);
@@ -570,6 +563,9 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
     std::lock_guard lock(lock_);
     jobs_.emplace(name, std::move(job));
   }
+  // Refusals of entries that are gone are forgotten, so that the memory stays within the listing.
+  std::lock_guard lock(lock_);
+  rejected_.forgetUnmet(scope, pass);
 }
 
 platform::Logger& PhysicalScanCoordinator::logger() const {

@@ -24,6 +24,7 @@
 #include "helper-protocol/scan_messages.h"
 #include "helper/device_preparation.h"
 #include "helper/engine_runs.h"
+#include "helper/rejected_entries.h"
 #include "helper/scan_documents.h"
 #include "helper/source_lease.h"
 #include "platform/logger.h"
@@ -191,8 +192,8 @@ class PhysicalScanCoordinator : public std::enable_shared_from_this<PhysicalScan
   PhysicalScanSettings settings_;
   std::mutex lock_;
   std::map<std::string, std::shared_ptr<PhysicalScanJob>> jobs_;
-  // Entries the reload refused, by user and name, until they change.
-  std::map<std::pair<uint32_t, std::string>, Rejection> rejected_;
+  // Entries the reload refused, by user ("<uid>/") and name, until they change.
+  RejectedEntries<Rejection> rejected_;
 };
 
 // A failed launch, whatever failed: "failed" / "launch_failed" / "engine_launch_failed". The

@@ -56,6 +56,8 @@ std::optional<std::string> ProtectedFiles::data(const std::string& path, uint64_
   return readUpTo(fd.value().get(), maximum);
 }
 
+std::optional<std::string> readOpenedFile(int fd, uint64_t maximum) { return readUpTo(fd, maximum); }
+
 std::optional<std::string> boundedData(const std::string& path, uint64_t maximum) {
   platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;

@@ -35,6 +35,10 @@ class ProtectedFiles {
   uint32_t storageOwner_;
 };
 
+// The bytes of a descriptor that `ProtectedFiles::open` gave, read from its current position:
+// 1 to `maximum` bytes, or nothing (a read error, or more than `maximum` bytes).
+std::optional<std::string> readOpenedFile(int fd, uint64_t maximum);
+
 // The bytes of `path` when it is a regular file (not a link) holding 1 to `maximum` bytes, of
 // whatever owner: for files that may have been handed to the user already. At most `maximum`
 // + 1 bytes are ever read.

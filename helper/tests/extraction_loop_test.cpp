@@ -15,9 +15,11 @@
 #include <thread>
 
 #include "common/sha256.h"
+#include "helper-protocol/helper_json.h"
 #include "helper/physical_extraction.h"
 #include "helper/physical_scan.h"
 #include "helper/source_lease.h"
+#include "support/engine_rebind.h"
 #include "support/loop_device.h"
 #include "support/scratch_dir.h"
 #include "support/standin.h"
@@ -72,13 +74,7 @@ class ExtractionOnLoop : public ::testing::Test {
     PhysicalScanSettings scanSettings;
     scanSettings.folders = PhysicalScanFolders(state_.path().string(), 0);
     scans_ = std::make_shared<PhysicalScanCoordinator>(scanSettings);
-    PhysicalExtractionSettings settings;
-    settings.extractionsBase = state_.file("extractions");
-    settings.catalogsBase = state_.file("catalogs");
-    settings.acquireLease = [this](const std::string& path, pid_t owner, int pidfd) {
-      return pool_.acquireOnce(path, owner, pidfd);
-    };
-    extractions_ = std::make_shared<PhysicalExtractionCoordinator>(settings);
+    extractions_ = makeExtractions();
 
     // The scan, by the real engine, on the claimed disk.
     const auto request = HelperPhysicalScanStartRequest::make(kIdentity, device_.sizeBytes,
@@ -96,6 +92,21 @@ class ExtractionOnLoop : public ::testing::Test {
     auto artifacts = scans_->completedArtifacts(scanId_, group_.groupId, kUser);
     ASSERT_TRUE(artifacts.ok()) << artifacts.error().text();
     scan_ = artifacts.value();
+  }
+
+  // The extraction coordinator over the fixture's folders, scans and claims; a second one
+  // stands for the helper after a restart.
+  std::shared_ptr<PhysicalExtractionCoordinator> makeExtractions() {
+    PhysicalExtractionSettings settings;
+    settings.extractionsBase = state_.file("extractions");
+    settings.catalogsBase = state_.file("catalogs");
+    settings.acquireLease = [this](const std::string& path, pid_t owner, int pidfd) {
+      return pool_.acquireOnce(path, owner, pidfd);
+    };
+    settings.completedScan = [this](const std::string& scanJobId, int64_t groupId, uint32_t owner) {
+      return scans_->completedArtifacts(scanJobId, groupId, owner);
+    };
+    return std::make_shared<PhysicalExtractionCoordinator>(settings);
   }
 
   SharedEngine engine() const {
@@ -253,6 +264,66 @@ TEST_F(ExtractionOnLoop, DeletingTheScanFreesWhatDuCountedOfEveryFolder) {
   EXPECT_EQ(deleted.value(), du);
   for (const std::string& folder : folders) EXPECT_FALSE(helper_test::exists(folder)) << folder;
   EXPECT_TRUE(extractions_->list(scanId_, kUser).empty());
+  EXPECT_EQ(readAll(image_), card_);
+}
+
+// The engine's own rebind of the scan's evidence writes the verification file into a stored
+// evidence folder of the scan. The rebind core runs here in-process on the loop device: its
+// command proves the disk through the engine's discovery, which leaves virtual disks out.
+TEST_F(ExtractionOnLoop, TheEnginesRebindIsTheVerificationOfAFailedExtractionAfterARestart) {
+  const std::string go = state_.file("go");
+  engine_->setScenario("physical-device-preflight\tpreflight-of\t" + disk_ + "\n" + "extract-device-group\twait-for\t" +
+                       go + "\nextract-device-group\texit\t1\n");
+  const std::string scanFolder = state_.file("catalogs") + "/1000/" + scanId_;
+  const std::string rebound = scanFolder + "/rebound-" + disk_ + "-3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+  std::string diagnostic;
+  // Two extractions that fail with a diagnostic beside them: the engine's, and one whose journal
+  // copy no stored folder matches (its timing differs).
+  std::vector<std::string> ids;
+  for (int k = 0; k < 2; ++k) {
+    ::unlink(go.c_str());
+    auto started = start(std::nullopt, std::vector<int64_t>{0, 1 + k});
+    ASSERT_TRUE(started.ok()) << started.error().text();
+    const std::string id = started.value().extractionId;
+    const auto job = HelperPhysicalExtractionJobRequest::make(scanId_, id);
+    ASSERT_TRUE(eventually([&] { return extractions_->status(job, kUser).phase == "extracting_frames"; }, 60s));
+    if (diagnostic.empty()) {
+      const std::string failure = helper_test::rebindEvidence(
+          {loop_->path(), device_.sizeBytes, device_.logicalSectorSizeBytes, kIdentity, scan_.checkpoint,
+           scanFolder + "/recovery-catalog.json", rebound});
+      ASSERT_EQ(failure, "");
+      diagnostic = readAll(rebound + "/verification-diagnostic.json");
+    }
+    std::string beside = diagnostic;
+    if (k == 1) beside.replace(beside.find("\"elapsed_ms\":"), 13, "\"elapsed_ms\": 1234567, \"x\":");
+    std::ofstream(state_.file("extractions") + "/1000/" + id + "/verification-diagnostic.json") << beside;
+    std::ofstream(go) << "";
+    EXPECT_EQ(ended(id).state, "failed");
+    // The journal holds the copy of the file that was beside the job.
+    EXPECT_NE(readAll(scan_.checkpoint.substr(0, scan_.checkpoint.rfind('/')) + "/extraction-" + id + "-events.jsonl")
+                  .find(k == 1 ? "\"elapsed_ms\":\"1234567\"" : "\"source_verification\""),
+              std::string::npos);
+    // The state saved before the file was known: the restarted helper must find the evidence.
+    const std::string saved = scanFolder + "/extraction-states/" + id + ".json";
+    auto state = helper_protocol::HelperJSON::decode<PersistedPhysicalExtraction>(readAll(saved));
+    ASSERT_TRUE(state.ok());
+    state.value().status.sourceVerification.reset();
+    std::ofstream(saved, std::ios::trunc) << helper_protocol::HelperJSON::encode(state.value()).value();
+    ids.push_back(id);
+  }
+  const auto expected = helper_protocol::decodeVerificationFile(diagnostic);
+  ASSERT_TRUE(expected.ok());
+  EXPECT_EQ(expected.value().outcome, "matched");
+  EXPECT_EQ(expected.value().expectedSha256, scan_.sourceSha256);
+
+  auto restarted = makeExtractions();
+  const auto found = restarted->status(HelperPhysicalExtractionJobRequest::make(scanId_, ids[0]), kUser);
+  EXPECT_EQ(found.state, "failed");
+  EXPECT_EQ(found.sourceVerification, expected.value());
+  const auto unmatched = restarted->status(HelperPhysicalExtractionJobRequest::make(scanId_, ids[1]), kUser);
+  EXPECT_EQ(unmatched.state, "failed");
+  EXPECT_EQ(unmatched.sourceVerification, std::nullopt);
+  // The card was never written.
   EXPECT_EQ(readAll(image_), card_);
 }
 

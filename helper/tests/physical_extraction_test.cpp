@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -123,6 +124,14 @@ class PhysicalExtractions : public ::testing::Test {
                                                      leaseSettings_);
     };
     settings.freeBytes = [this](const std::string&) { return free_.load() == UINT64_MAX ? std::nullopt : std::optional(free_.load()); };
+    // The completed scan as the scan coordinator would give it, each lookup counted.
+    settings.completedScan = [this](const std::string& scanJobId, int64_t groupId,
+                                    uint32_t) -> Outcome<CompletedPhysicalScanArtifacts> {
+      ++scanLookups_;
+      if (scanJobId != kScanId || groupId != scan_.group.groupId)
+        return Failure{HelperFailure::scanJobNotFound, common::Error("no such scan")};
+      return scan_;
+    };
     settings.recheckLimit = 5s;
     settings.logger = &logger_;
     settings.helperPid = 777;
@@ -246,6 +255,7 @@ class PhysicalExtractions : public ::testing::Test {
   std::atomic<bool> grantLease_{true};
   std::atomic<uint64_t> free_{UINT64_MAX - 1};
   std::atomic<int> pending_{0};
+  std::atomic<int> scanLookups_{0};
   std::shared_ptr<PhysicalExtractionCoordinator> coordinator_;
 };
 
@@ -674,6 +684,500 @@ TEST_F(PhysicalExtractions, ADeletedScansStorageIsHandedOverOnlyWhenNoExtraction
   EXPECT_EQ(status(completed.value().extractionId).errorCode, "extraction_not_found");
   EXPECT_TRUE(helper_test::exists(extractionFolder(completed.value().extractionId)));
   EXPECT_EQ(coordinator_->list(kScanId, kUser + 1).size(), 1u);
+}
+
+// Saved extractions read again by a coordinator that has just started, as after a restart of
+// the helper, and the source verification their status carries.
+class SavedExtractions : public PhysicalExtractions {
+ protected:
+  std::string states() const { return catalogFolder() + "/extraction-states"; }
+  std::string statePath(const std::string& id) const { return states() + "/" + id + ".json"; }
+
+  // A saved state as the coordinator writes it, in the given state.
+  PersistedPhysicalExtraction saved(const std::string& id, const std::string& state) const {
+    PersistedPhysicalExtraction p;
+    p.ownerUserId = kUser;
+    p.request = request();
+    HelperPhysicalExtractionStatusResponse s;
+    s.scanJobId = kScanId;
+    s.extractionId = id;
+    s.physicalDeviceIdentitySha256 = kIdentity;
+    s.groupId = 7;
+    s.state = state;
+    s.phase = state;
+    s.expectedFrameCount = 10;
+    s.expectedOutputBytes = kGroupBytes;
+    s.width = 1920;
+    s.height = 1080;
+    if (state == "completed") {
+      s.outputBytes = kGroupBytes;
+      s.outputSha256 = std::string(64, 'b');
+      s.artifactReady = true;
+      s.artifactDirectory = extractionFolder(id);
+    }
+    if (state == "failed") s.errorCode = "extraction_failed";
+    p.status = HelperPhysicalExtractionStatusResponse::make(std::move(s));
+    return p;
+  }
+  void save(const std::string& id, const PersistedPhysicalExtraction& p, mode_t mode = 0600) const {
+    ASSERT_TRUE(coordinator_->sharedCatalogURL(kUser, kScanId).ok());
+    if (!helper_test::exists(states())) helper_test::makeFolder(states(), 0700);
+    writeFile(statePath(id), json::encode(p).value(), mode);
+  }
+  // The released result of a completed extraction, as the hand-over leaves it.
+  void release(const std::string& id, uint64_t bytes = kGroupBytes) const {
+    const std::string owner = top_.file("extractions") + "/" + std::to_string(kUser);
+    if (!helper_test::exists(top_.file("extractions"))) helper_test::makeFolder(top_.file("extractions"), 0755);
+    if (!helper_test::exists(owner)) helper_test::makeFolder(owner, 0711);
+    helper_test::makeFolder(extractionFolder(id), 0700);
+    writeFile(extractionFolder(id) + "/group-7.frames.bin", std::string(bytes, 'x'), 0400);
+    helper_test::setOwner(extractionFolder(id) + "/group-7.frames.bin", kUser);
+    helper_test::setMode(extractionFolder(id), 0500);
+    helper_test::setOwner(extractionFolder(id), kUser);
+  }
+  // A coordinator as a restarted helper makes it: nothing in its table.
+  HelperPhysicalExtractionStatusResponse restartedStatus(const std::string& id) {
+    restarted_ = makeCoordinator();
+    return restarted_->status(job(id), kUser);
+  }
+
+  // The engine's verification file about this scan's disk.
+  static std::string diagnosticJson(const std::string& expected = kSourceSha, const std::string& observed = kSourceSha,
+                                    uint64_t elapsed = 12) {
+    return "{\"schema_version\":1,\"outcome\":\"" + std::string(expected == observed ? "matched" : "mismatched") +
+           "\",\"source_identity_sha256\":\"" + kIdentity + "\",\"source_size_bytes\":" + std::to_string(kSize) +
+           ",\"expected_sha256\":\"" + expected + "\",\"observed_sha256\":\"" + observed + "\",\"bytes_read\":" +
+           std::to_string(kSize) + ",\"elapsed_ms\":" + std::to_string(elapsed) +
+           ",\"range_evidence_available\":true,\"changed_range_count\":0,\"changed_ranges\":[],"
+           "\"changed_ranges_truncated\":false,\"source_writes_performed\":false,"
+           "\"original_evidence_preserved\":true,\"failed_offset\":null}";
+  }
+  // The journal event that confirms the stored diagnostic `text`, in the job's journal beside
+  // the scan, as a failing job records it.
+  void confirm(const std::string& id, const std::string& text, bool withBytesRead = true) const {
+    const auto d = helper_protocol::decodeVerificationFile(text).value();
+    helper_protocol::Dictionary fields{{"outcome", d.outcome},
+                                       {"expected_sha256", d.expectedSha256},
+                                       {"observed_sha256", d.observedSha256},
+                                       {"bytes_read", std::to_string(d.bytesRead)},
+                                       {"elapsed_ms", std::to_string(d.elapsedMs)},
+                                       {"changed_range_count", std::to_string(d.changedRangeCount.value_or(0))}};
+    if (!withBytesRead) fields.erase("bytes_read");
+    helper_protocol::OperationJournal(scanFolder_ + "/extraction-" + id + "-events.jsonl", id)
+        .record("source_verification", fields);
+  }
+  std::string evidenceFolder(const std::string& name) const {
+    const std::string folder = catalogFolder() + "/" + name;
+    helper_test::makeFolder(folder, 0700);
+    return folder;
+  }
+
+  std::shared_ptr<PhysicalExtractionCoordinator> restarted_;
+};
+
+TEST_F(SavedExtractions, ARestartedHelperFindsEachOutcome) {
+  const std::string intact = "00000000-0000-4000-8000-000000000101";
+  const std::string gone = "00000000-0000-4000-8000-000000000102";
+  const std::string shorter = "00000000-0000-4000-8000-000000000103";
+  const std::string rootOwned = "00000000-0000-4000-8000-000000000104";
+  const std::string running = "00000000-0000-4000-8000-000000000105";
+  const std::string failed = "00000000-0000-4000-8000-000000000106";
+  const std::string cancelled = "00000000-0000-4000-8000-000000000107";
+  for (const auto& id : {intact, gone, shorter, rootOwned}) save(id, saved(id, "completed"));
+  release(intact);
+  release(shorter, kGroupBytes - 1);
+  release(rootOwned);
+  helper_test::setOwner(extractionFolder(rootOwned), 0);
+  save(running, saved(running, "running"));
+  save(failed, saved(failed, "failed"));
+  save(cancelled, saved(cancelled, "cancelled"));
+  const std::string before = helper_test::snapshot(states());
+
+  struct Case {
+    std::string id;
+    std::string state, phase;
+    std::optional<std::string> code;
+  };
+  const Case cases[] = {
+      {intact, "completed", "completed", std::nullopt},
+      {gone, "failed", "helper_restarted", "helper_restarted"},
+      {shorter, "failed", "helper_restarted", "helper_restarted"},
+      {rootOwned, "failed", "helper_restarted", "helper_restarted"},
+      {running, "failed", "helper_restarted", "helper_restarted"},
+      {failed, "failed", "failed", "extraction_failed"},
+      {cancelled, "cancelled", "cancelled", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto s = restartedStatus(c.id);
+    EXPECT_EQ(s.state, c.state) << c.id;
+    EXPECT_EQ(s.phase, c.phase) << c.id;
+    EXPECT_EQ(s.errorCode, c.code) << c.id;
+    EXPECT_EQ(s.artifactReady, c.state == "completed") << c.id;
+  }
+  const auto completed = restarted_->status(job(intact), kUser);
+  EXPECT_EQ(completed.artifactDirectory, extractionFolder(intact));
+  EXPECT_EQ(completed.outputSha256, std::string(64, 'b'));
+  EXPECT_EQ(completed.outputBytes, kGroupBytes);
+  // Every saved state is listed, and none was rewritten, moved or removed.
+  EXPECT_EQ(restarted_->list(kScanId, kUser).size(), std::size(cases));
+  EXPECT_EQ(helper_test::snapshot(states()), before);
+  // Restored jobs hold no work: the helper may end, release disks and remove stored data.
+  EXPECT_FALSE(restarted_->hasActiveWork());
+}
+
+TEST_F(SavedExtractions, AnExtractionRunByThisHelperComesBackAfterARestart) {
+  // A frame pack of the size the report gives: "ab", 4,499 "y" joined by "," and "c".
+  Script s = script();
+  s.lastSteps = "extract-device-group\tstream\t--output\tab\ty\t4499\tc\n";
+  engine_->setScenario(scenario(s));
+  auto started = start();
+  ASSERT_TRUE(started.ok()) << started.error().text();
+  const std::string id = started.value().extractionId;
+  ASSERT_EQ(ended(id).state, "completed");
+  const auto again = restartedStatus(id);
+  EXPECT_EQ(again.state, "completed");
+  EXPECT_TRUE(again.artifactReady);
+  // The restored job reports the events of its run.
+  ASSERT_TRUE(again.diagnosticEvents);
+  EXPECT_TRUE(std::any_of(again.diagnosticEvents->begin(), again.diagnosticEvents->end(),
+                          [](const auto& e) { return e.event == "extraction_engine_exited"; }));
+  // A live job of the table is never replaced by its saved state.
+  writeFile(statePath(id), "{}");
+  EXPECT_EQ(restarted_->status(job(id), kUser).state, "completed");
+  EXPECT_EQ(coordinator_->status(job(id), kUser).state, "completed");
+}
+
+TEST_F(SavedExtractions, SavedStatesThatBreakARuleAreIgnoredUntilTheyChange) {
+  const std::string id = "00000000-0000-4000-8000-000000000201";
+  const auto good = saved(id, "failed");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  auto with = [&](const std::function<void(PersistedPhysicalExtraction&)>& change) {
+    return [&, change] {
+      auto p = good;
+      change(p);
+      save(id, p);
+    };
+  };
+  const std::string other = top_.file("elsewhere.json");
+  const Case cases[] = {
+      {"65,537 bytes",
+       [&] {
+         save(id, good);
+         std::string text = readAll(statePath(id));
+         writeFile(statePath(id), text + std::string(65'537 - text.size(), ' '));
+       }},
+      {"a symbolic link",
+       [&] {
+         save(id, good);
+         writeFile(other, readAll(statePath(id)));
+         ::unlink(statePath(id).c_str());
+         helper_test::makeLink(other, statePath(id));
+       }},
+      {"two links",
+       [&] {
+         save(id, good);
+         ::unlink((states() + "/second").c_str());
+         ASSERT_EQ(::link(statePath(id).c_str(), (states() + "/second").c_str()), 0);
+       }},
+      {"writable by its group", [&] { save(id, good, 0620); }},
+      {"another owner's file",
+       [&] {
+         save(id, good);
+         helper_test::setOwner(statePath(id), kUser);
+       }},
+      {"another user's state", with([](auto& p) { p.ownerUserId = kUser + 1; })},
+      {"preview samples beside a saved frame range",
+       with([](auto& p) {
+         p.request.frameRange = std::vector<int64_t>{1, 4};
+         p.status.previewSamples = 9;
+       })},
+      {"a status of another scan",
+       with([](auto& p) { p.status.scanJobId = "00000000-0000-4000-8000-0000000000bb"; })},
+      {"a status of another group", with([](auto& p) { p.status.groupId = 8; })},
+      {"a status of another extraction",
+       with([](auto& p) { p.status.extractionId = "00000000-0000-4000-8000-000000000202"; })},
+      {"source writes", with([](auto& p) { p.status.sourceWritesPerformed = true; })},
+      {"a playable BRAW", with([](auto& p) { p.status.playableBrawCreated = true; })},
+      {"another disk", with([](auto& p) { p.status.physicalDeviceIdentitySha256 = std::string(64, 'e'); })},
+      {"a group the scan does not have",
+       with([](auto& p) {
+         p.request.groupId = 8;
+         p.status.groupId = 8;
+       })},
+      {"schema 2", with([](auto& p) { p.schemaVersion = 2; })},
+      {"not a saved state",
+       [&] {
+         save(id, good);
+         writeFile(statePath(id), "{\"schemaVersion\":1}");
+       }},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    const std::string before = helper_test::snapshot(states());
+    scanLookups_ = 0;
+    EXPECT_EQ(restartedStatus(id).errorCode, "extraction_not_found") << c.what;
+    const int looked = scanLookups_;
+    EXPECT_LE(looked, 1) << c.what;
+    // A refused state is not judged again while it stays as it is.
+    EXPECT_EQ(restarted_->status(job(id), kUser).errorCode, "extraction_not_found") << c.what;
+    EXPECT_EQ(restarted_->list(kScanId, kUser).size(), 0u) << c.what;
+    EXPECT_EQ(scanLookups_, looked) << c.what;
+    EXPECT_EQ(helper_test::snapshot(states()), before) << c.what;
+    ::unlink(statePath(id).c_str());
+    ::unlink((states() + "/second").c_str());
+    // Once it is a sound state, the same coordinator takes it.
+    save(id, good);
+    EXPECT_EQ(restarted_->status(job(id), kUser).state, "failed") << c.what;
+  }
+
+  // Names that are no extraction id of the helper's are never read.
+  for (const std::string& name : {std::string("00000000-0000-4000-8000-00000000020A.json"), id + ".JSON",
+                                  id + ".json.json", std::string(".") + id + ".json"}) {
+    ::unlink(statePath(id).c_str());
+    save(id, good);
+    ASSERT_EQ(::rename(statePath(id).c_str(), (states() + "/" + name).c_str()), 0);
+    scanLookups_ = 0;
+    EXPECT_TRUE(restartedStatus(id).state == "refused") << name;
+    EXPECT_TRUE(restarted_->list(kScanId, kUser).empty()) << name;
+    EXPECT_EQ(scanLookups_, 0) << name;
+    ::unlink((states() + "/" + name).c_str());
+  }
+}
+
+TEST_F(SavedExtractions, AFolderThatStaysStillIsNotListedAgainButItsRefusedStatesAreLookedAt) {
+  const std::string refused = "00000000-0000-4000-8000-000000000311";
+  const std::string added = "00000000-0000-4000-8000-000000000312";
+  save(refused, saved(refused, "failed"), 0620);
+  // Still for longer than a tick of the file clock: the reload trusts the folder's stamp.
+  std::this_thread::sleep_for(1100ms);
+  restarted_ = makeCoordinator();
+  EXPECT_EQ(restarted_->status(job(refused), kUser).errorCode, "extraction_not_found");
+  EXPECT_TRUE(restarted_->list(kScanId, kUser).empty());
+  // Changed in place, the folder left as it was: found at the next poll.
+  helper_test::setMode(statePath(refused), 0600);
+  EXPECT_EQ(restarted_->status(job(refused), kUser).state, "failed");
+  // A state that comes changes the folder: listed again.
+  save(added, saved(added, "cancelled"));
+  EXPECT_EQ(restarted_->status(job(added), kUser).state, "cancelled");
+}
+
+TEST_F(SavedExtractions, EachGroupOfTheScanIsLookedUpOncePerLoad) {
+  for (int i = 0; i < 6; ++i) {
+    const std::string id = "00000000-0000-4000-8000-00000000030" + std::to_string(i);
+    save(id, saved(id, i % 2 ? "failed" : "running"));
+  }
+  scanLookups_ = 0;
+  restarted_ = makeCoordinator();
+  EXPECT_EQ(restarted_->list(kScanId, kUser).size(), 6u);
+  EXPECT_EQ(scanLookups_, 1);
+  // Later polls find every state in the table.
+  EXPECT_EQ(restarted_->list(kScanId, kUser).size(), 6u);
+  EXPECT_EQ(scanLookups_, 1);
+}
+
+TEST_F(SavedExtractions, StatusCarriesTheVerificationOfTheSource) {
+  const std::string id = "00000000-0000-4000-8000-000000000401";
+  const std::string uuid = "11111111-2222-4333-8444-555555555555";
+  const std::string later = "11111111-2222-4333-8444-666666666666";
+  auto withEvidence = [&](const std::vector<std::pair<std::string, std::string>>& folders) {
+    ::unlink((scanFolder_ + "/extraction-" + id + "-events.jsonl").c_str());
+    for (const auto& [name, text] : folders) writeFile(evidenceFolder(name) + "/verification-diagnostic.json", text);
+  };
+  const std::string matched = diagnosticJson();
+  const std::string other = diagnosticJson(kSourceSha, std::string(64, '1'), 99);
+  const std::string readFailed = "{\"schema_version\":1,\"outcome\":\"read_failed\",\"source_identity_sha256\":\"" +
+                                 kIdentity + "\",\"source_size_bytes\":" + std::to_string(kSize) + "}";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> folders;
+    std::function<void()> more;
+    bool found;
+    std::string confirmed = diagnosticJson();  // what the journal's event confirms
+  };
+  const Case cases[] = {
+      {"a stored diagnostic the journal confirms", {{"rebound-sdz-" + uuid, diagnosticJson()}}, [] {}, true},
+      {"a disk name with a dash", {{"rebound-dm-0-" + uuid, diagnosticJson()}}, [] {}, true},
+      {"the event without bytes_read",
+       {{"rebound-sdz-" + uuid, diagnosticJson()}},
+       [&] {
+         ::unlink((scanFolder_ + "/extraction-" + id + "-events.jsonl").c_str());
+         confirm(id, matched, false);
+       },
+       false},
+      {"a read_failed file", {{"rebound-sdz-" + uuid, readFailed}}, [] {}, false},
+      {"a diagnostic about another source hash",
+       {{"rebound-sdz-" + uuid, diagnosticJson(std::string(64, '2'), std::string(64, '2'))}},
+       [] {},
+       false},
+      {"an upper-case UUID", {{"rebound-sdz-11111111-2222-4333-8444-55555555555A", diagnosticJson()}}, [] {}, false},
+      {"no disk name", {{"rebound--" + uuid, diagnosticJson()}}, [] {}, false},
+      {"a folder others may write",
+       {{"rebound-sdz-" + uuid, diagnosticJson()}},
+       [&] { helper_test::setMode(catalogFolder() + "/rebound-sdz-" + uuid, 0703); },
+       false},
+      {"a link to an evidence folder",
+       {{"evidence", diagnosticJson()}},
+       [&] { helper_test::makeLink(catalogFolder() + "/evidence", catalogFolder() + "/rebound-sdz-" + uuid); },
+       false},
+      // Both go to the selection in path order, and the event confirms only the later one.
+      {"two evidence folders", {{"rebound-sdz-" + uuid, diagnosticJson()}, {"rebound-sdz-" + later, other}}, [] {},
+       true, other},
+      {"two that the event confirms alike",
+       {{"rebound-sdz-" + uuid, diagnosticJson()}, {"rebound-sdz-" + later, diagnosticJson()}},
+       [] {},
+       false},
+      {"a per-scan folder of 257 entries",
+       {{"rebound-sdz-" + uuid, diagnosticJson()}},
+       [&] {
+         // The folder holds the catalog's entries already: made up to 257 in all.
+         size_t n = 0;
+         for (const auto& entry : std::filesystem::directory_iterator(catalogFolder())) (void)entry, ++n;
+         for (size_t i = n; i < 257; ++i) writeFile(catalogFolder() + "/filler-" + std::to_string(i), "x");
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(catalogFolder());
+    save(id, saved(id, "failed"));
+    withEvidence(c.folders);
+    confirm(id, c.confirmed);
+    c.more();
+    const auto s = restartedStatus(id);
+    ASSERT_EQ(s.state, "failed") << c.what;
+    EXPECT_EQ(s.sourceVerification.has_value(), c.found) << c.what;
+    if (s.sourceVerification && c.found) {
+      EXPECT_EQ(s.sourceVerification, helper_protocol::decodeVerificationFile(c.confirmed).value()) << c.what;
+    }
+    // Summaries carry none.
+    EXPECT_EQ(restarted_->list(kScanId, kUser).at(0).sourceVerification, std::nullopt) << c.what;
+  }
+
+  // A lookup that found nothing is not made again for the same job.
+  std::filesystem::remove_all(catalogFolder());
+  save(id, saved(id, "failed"));
+  confirm(id, matched);
+  EXPECT_EQ(restartedStatus(id).sourceVerification, std::nullopt);
+  withEvidence({{"rebound-sdz-" + uuid, matched}});
+  confirm(id, matched);
+  EXPECT_EQ(restarted_->status(job(id), kUser).sourceVerification, std::nullopt);
+
+  // A saved status's own diagnostic comes back with it when it is about this scan.
+  std::filesystem::remove_all(catalogFolder());
+  auto withOwn = saved(id, "failed");
+  withOwn.status.sourceVerification = helper_protocol::decodeVerificationFile(diagnosticJson()).value();
+  save(id, withOwn);
+  EXPECT_EQ(restartedStatus(id).sourceVerification, withOwn.status.sourceVerification);
+  withOwn.status.sourceVerification->expectedSha256 = std::string(64, '3');
+  save(id, withOwn);
+  EXPECT_EQ(restartedStatus(id).sourceVerification, std::nullopt);
+
+  // The file beside the job's progress file answers first, when it is about this scan.
+  std::filesystem::remove_all(catalogFolder());
+  save(id, saved(id, "completed"));
+  release(id);
+  const std::string beside = extractionFolder(id) + "/verification-diagnostic.json";
+  writeFile(beside, diagnosticJson(kSourceSha, std::string(64, '4'), 7));
+  const auto completed = restartedStatus(id);
+  ASSERT_EQ(completed.state, "completed");
+  ASSERT_TRUE(completed.sourceVerification);
+  EXPECT_EQ(completed.sourceVerification->elapsedMs, 7u);
+  writeFile(beside, diagnosticJson(std::string(64, '5'), std::string(64, '4'), 7));
+  EXPECT_EQ(restarted_->status(job(id), kUser).sourceVerification, std::nullopt);
+}
+
+TEST_F(SavedExtractions, AFailingJobCopiesItsDiagnosticIntoItsJournal) {
+  std::string ranges;
+  for (int i = 0; i < 300; ++i)
+    ranges += std::string(i ? "," : "") + "{\"offset\":" + std::to_string(i * 512) +
+              ",\"length\":512,\"expected_sha256\":\"" + std::string(64, 'a') + "\",\"observed_sha256\":\"" +
+              std::string(64, 'b') + "\"}";
+  const std::string crowded = "{\"outcome\":\"mismatched\",\"bytes_read\":4096,\"changed_range_count\":300,"
+                              "\"range_evidence_available\":true,\"changed_ranges\":[" + ranges + "]}";
+  struct Case {
+    const char* what;
+    std::string file;
+    mode_t mode;
+    size_t verificationEvents, rangeEvents;
+  };
+  const Case cases[] = {
+      {"300 changed ranges", crowded, 0600, 1, 128},
+      {"an object without the engine's keys", "{\"x\":1}", 0600, 1, 0},
+      {"ranges that are not all objects", "{\"changed_ranges\":[{\"offset\":1},2]}", 0600, 1, 0},
+      {"not an object", "[1,2]", 0600, 0, 0},
+      {"a file others may write", crowded, 0602, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Script s = script();
+    s.extractSteps = "extract-device-group\twait-for\t" + top_.file("go") + "\nextract-device-group\texit\t1\n";
+    engine_->setScenario(scenario(s));
+    ::unlink(top_.file("go").c_str());
+    auto started = start();
+    ASSERT_TRUE(started.ok()) << c.what;
+    const std::string id = started.value().extractionId;
+    ASSERT_TRUE(eventually([&] { return status(id).phase == "extracting_frames"; })) << c.what;
+    writeFile(extractionFolder(id) + "/verification-diagnostic.json", c.file, c.mode);
+    releaseCatalogBuild();
+    ASSERT_EQ(ended(id).state, "failed") << c.what;
+    size_t verification = 0;
+    std::vector<std::string> indices;
+    for (const auto& line : lines(readAll(scanFolder_ + "/extraction-" + id + "-events.jsonl"))) {
+      auto event = json::decode<helper_protocol::HelperDiagnosticEvent>(line);
+      ASSERT_TRUE(event.ok()) << line;
+      if (event.value().event == "source_verification") ++verification;
+      if (event.value().event == "changed_source_range") indices.push_back(event.value().fields.at("range_index"));
+    }
+    EXPECT_EQ(verification, c.verificationEvents) << c.what;
+    ASSERT_EQ(indices.size(), c.rangeEvents) << c.what;
+    for (size_t i = 0; i < indices.size(); ++i) EXPECT_EQ(indices[i], std::to_string(i)) << c.what;
+  }
+}
+
+TEST_F(SavedExtractions, RevalidationProgressKeepsItsRules) {
+  const std::string file = top_.file("revalidation.json");
+  auto progress = [](std::string phase, uint64_t read, uint64_t total, bool writes) {
+    return "{\"schema_version\":1,\"phase\":\"" + phase + "\",\"bytes_read\":" + std::to_string(read) +
+           ",\"total_bytes\":" + std::to_string(total) + ",\"source_writes_performed\":" + (writes ? "true" : "false") +
+           "}";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"revalidating", progress("revalidating_source", 5, 9, false), true},
+      {"completed", progress("completed", 9, 9, false), true},
+      {"another phase", progress("indexing_groups", 5, 9, false), false},
+      {"source writes", progress("revalidating_source", 5, 9, true), false},
+      {"more read than there is", progress("revalidating_source", 10, 9, false), false},
+      {"a key missing", "{\"schema_version\":1,\"phase\":\"completed\",\"bytes_read\":1,\"total_bytes\":1}", false},
+      {"schema 2", "{\"schema_version\":2" + progress("completed", 9, 9, false).substr(19), false},
+  };
+  for (const auto& c : cases) {
+    writeFile(file, c.text);
+    const auto read = coordinator_->readRevalidationProgress(file);
+    ASSERT_EQ(read.has_value(), c.accepted) << c.what;
+    if (!read) continue;
+    EXPECT_EQ(read->phase, "revalidating_source") << c.what;
+    EXPECT_EQ(read->phaseUnit, "bytes") << c.what;
+    EXPECT_EQ(read->phaseTotalUnits, 9u) << c.what;
+  }
+
+  // A restored job that carries the phase reports the progress file beside it.
+  const std::string id = "00000000-0000-4000-8000-000000000501";
+  auto p = saved(id, "failed");
+  p.status.phase = "revalidating_source";
+  save(id, p);
+  release(id, 1);
+  writeFile(extractionFolder(id) + "/catalog-progress.json", progress("revalidating_source", 4, 8, false));
+  const auto s = restartedStatus(id);
+  EXPECT_EQ(s.phase, "revalidating_source");
+  EXPECT_EQ(s.phaseCompletedUnits, 4u);
+  EXPECT_EQ(s.phaseTotalUnits, 8u);
+  EXPECT_EQ(s.phaseUnit, "bytes");
 }
 
 // The handlers, over a scan coordinator that finds the scan's stored folder as a restarted

@@ -22,13 +22,17 @@
 #include <thread>
 
 #include "common/json.h"
+#include "common/sha256.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
+#include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/scan_messages.h"
+#include "helper-protocol/source_verification.h"
 #include "helper/scan_documents.h"
 #include "support/braw_builder.h"
 #include "support/bundle.h"
+#include "support/engine_rebind.h"
 #include "support/exfat_image_builder.h"
 #include "support/external_tool.h"
 #include "support/helper_process.h"
@@ -283,6 +287,146 @@ int fileScenario(const std::string& scratch, const std::string& disk) {
   return 0;
 }
 
+// The stand-in's frame pack of exactly `size` bytes (at least 3): a head, "y" items joined by
+// "," and a tail.
+std::string framePackStep(uint64_t size) {
+  const bool even = size % 2 == 0;
+  const uint64_t count = even ? (size - 2) / 2 : (size - 1) / 2;
+  return std::string("extract-device-group\tstream\t--output\t") + (even ? "ab" : "a") + "\ty\t" +
+         std::to_string(count) + "\tc\n";
+}
+
+// The report of a whole-group extraction of `group`, proved against the checkpoint's digest.
+std::string wholeGroupReport(const HelperPhysicalScanGroupSummary& group, const std::string& checkpointSha256) {
+  const std::string bytes = std::to_string(group.totalValidatedFrameBytes);
+  return "{\"source\":{\"scan_block_verification\":{\"scope\":\"only_blocks_read_for_selected_group\","
+         "\"checkpoint_sha256\":\"" + checkpointSha256 + "\",\"verified_blocks\":1,\"verified_bytes\":512,"
+         "\"every_returned_byte_verified\":true,\"whole_source_verified\":false}},\"selected_group\":{\"group_id\":" +
+         std::to_string(group.groupId) + ",\"expected_frame_count\":" + std::to_string(group.frameCount) +
+         ",\"expected_total_validated_frame_bytes\":" + bytes + ",\"width\":" + std::to_string(group.width) +
+         ",\"height\":" + std::to_string(group.height) + "},\"validation\":{\"valid_frames_revalidated\":" +
+         std::to_string(group.frameCount) + ",\"exact_group_frame_count_match\":true,"
+         "\"exact_group_byte_count_match\":true,\"profile_match_for_every_frame\":true},\"output\":{\"path\":"
+         "\"{--output}\",\"size_bytes\":" + bytes + ",\"sha256\":\"" + std::string(64, 'b') +
+         "\",\"source_writes_performed\":false}}";
+}
+
+// The extraction scenario: a completed scan; a failed extraction, two completed ones and one
+// still running when the helper is killed; the released folder of one completed extraction
+// removed; a new helper asked for each. The extraction runs are the stand-in's (the real
+// engine's extraction leaves loop devices out), the scan and the shared catalog the real
+// engine's.
+int extractionScenario(const std::string& scratch, const std::string& disk) {
+  Findings findings(scratch + "/results");
+  if (const int code = enterNamespace(); code != 0) return code;
+  // A start asks for its output and 3 GiB free beside the results; the files stay small.
+  if (::mount("tmpfs", "/var/tmp", "tmpfs", MS_REMOUNT, "mode=1777,size=4g") != 0) return 92;
+  if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return 93;
+  Session session(scratch);
+  const std::string preflight = "physical-device-preflight\tpreflight-of\t" + disk + "\n";
+  session.bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_HELPER_PROBE, "/bin/true");
+  session.bundle.installEngineStandIn(DOVRIN_ENGINE_STANDIN, DOVRIN_ENGINE_PROGRAM, preflight);
+  if (!session.startHelper()) return 94;
+  const uint64_t size = std::stoull(test_support::read_file("/sys/block/" + disk + "/size")) * 512;
+  const auto scan = decoded<HelperPhysicalScanStatusResponse>(session.holdingCall(
+      "start_physical_scan",
+      hjson::encode(helper_protocol::HelperPhysicalScanStartRequest::make(kIdentity, size, 512, true, true, false))
+          .value()));
+  if (!scan || scan->state != "running") return 95;
+  const auto scanned = session.until(scan->jobId, [](const auto& s) { return s.state != "running"; });
+  if (!scanned || scanned->state != "completed" || !scanned->groups || scanned->groups->empty()) return 96;
+  const HelperPhysicalScanGroupSummary group = scanned->groups->front();
+  const std::string checkpointSha =
+      common::sha256_hex(test_support::read_file(Session::folderOf(scan->jobId) + "/marker-checkpoint.json"));
+
+  using helper_protocol::HelperPhysicalExtractionStatusResponse;
+  const std::string start = hjson::encode(helper_protocol::HelperPhysicalExtractionStartRequest::make(
+                                              scan->jobId, group.groupId, std::nullopt, std::nullopt, std::nullopt,
+                                              true, true))
+                                .value();
+  auto statusRequest = [&](const std::string& id) {
+    return hjson::encode(helper_protocol::HelperPhysicalExtractionJobRequest::make(scan->jobId, id)).value();
+  };
+  // One extraction run by the engine playing `steps`; its id once `until` holds for its status.
+  auto extraction = [&](const std::string& steps,
+                        const std::function<bool(const HelperPhysicalExtractionStatusResponse&)>& until) {
+    helper_test::TestBundle::writeText(session.bundle.engineScenario(), preflight + steps);
+    const auto started = decoded<HelperPhysicalExtractionStatusResponse>(session.holdingCall("start_physical_extraction", start));
+    if (!started || started->errorCode) return std::string();
+    for (auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end;) {
+      const auto now =
+          decoded<HelperPhysicalExtractionStatusResponse>(session.call("physical_extraction_status", statusRequest(started->extractionId)));
+      if (now && until(*now)) return started->extractionId;
+      std::this_thread::sleep_for(20ms);
+    }
+    return std::string();
+  };
+  const auto ended = [](const HelperPhysicalExtractionStatusResponse& s) { return s.state == "failed" || s.state == "completed"; };
+  const std::string completedSteps = framePackStep(group.totalValidatedFrameBytes) +
+                                     "extract-device-group\twrite\t--report\t" + wholeGroupReport(group, checkpointSha) + "\n";
+  // The failed one waits while the engine's rebind of the scan's evidence runs, and fails with
+  // the rebind's verification file beside it.
+  const std::string go = scratch + "/go";
+  const std::string extractions = "/var/tmp/com.dovrin.extractions/" + std::to_string(kProbeUid);
+  const std::string scanFolder = "/var/tmp/com.dovrin.recovery-catalogs/" + std::to_string(kProbeUid) + "/" + scan->jobId;
+  const std::string failed =
+      extraction("extract-device-group\twait-for\t" + go + "\nextract-device-group\texit\t1\n",
+                 [](const auto& s) { return s.phase == "extracting_frames"; });
+  if (failed.empty()) return 97;
+  const std::string rebound = scanFolder + "/rebound-" + disk + "-3f2504e0-4f89-41d3-9a0c-0305e82c3301";
+  if (!helper_test::rebindEvidence({"/dev/" + disk, size, 512, kIdentity,
+                                    Session::folderOf(scan->jobId) + "/marker-checkpoint.json",
+                                    scanFolder + "/recovery-catalog.json", rebound})
+           .empty())
+    return 99;
+  const std::string diagnostic = rebound + "/verification-diagnostic.json";
+  session.keep(diagnostic, "rebound-diagnostic");
+  helper_test::TestBundle::writeText(extractions + "/" + failed + "/verification-diagnostic.json",
+                                     test_support::read_file(diagnostic));
+  test_support::ScratchDir::write_at(go, "");
+  for (auto end = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < end;) {
+    const auto now =
+        decoded<HelperPhysicalExtractionStatusResponse>(session.call("physical_extraction_status", statusRequest(failed)));
+    if (now && ended(*now)) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  const std::string completed = extraction(completedSteps, ended);
+  const std::string released = extraction(completedSteps, ended);
+  const std::string running =
+      extraction("extract-device-group\tsleep\t120000\n", [](const auto& s) { return s.phase == "extracting_frames"; });
+  if (failed.empty() || completed.empty() || released.empty() || running.empty()) return 97;
+  for (const auto& [key, id] : {std::pair{"failed_id", failed}, std::pair{"completed_id", completed},
+                                std::pair{"released_id", released}, std::pair{"running_id", running}})
+    findings.note(key, id);
+  findings.note("completed_before", session.call("physical_extraction_status", statusRequest(completed)));
+
+  // Killed while one extraction runs; its engine is stopped here.
+  const std::vector<pid_t> engines = childrenOf(session.helper.pid);
+  ::kill(session.helper.pid, SIGKILL);
+  helper_test::waitFor(session.helper.pid);
+  session.helper.pid = -1;
+  for (pid_t engine : engines) {
+    ::kill(engine, SIGKILL);
+    ::waitpid(engine, nullptr, 0);
+  }
+  ::unlink(helper_test::helperSocket);
+  // The storage sweep's removal of a released folder, while no helper runs.
+  std::filesystem::remove_all(extractions + "/" + released);
+
+  if (!session.startHelper()) return 98;
+  findings.note("list", session.call("list_physical_extractions", Session::jobRequest(scan->jobId)));
+  for (const auto& id : {failed, completed, released, running})
+    findings.note("restarted_" + id, session.call("physical_extraction_status", statusRequest(id)));
+  const struct stat folder = helper_test::statOf(extractions + "/" + completed);
+  findings.note("completed_owner", std::to_string(folder.st_uid));
+  // The rebind's file beside the completed job's progress file is the verification its status
+  // carries.
+  helper_test::TestBundle::writeText(extractions + "/" + completed + "/verification-diagnostic.json",
+                                     test_support::read_file(diagnostic));
+  findings.note("completed_verified", session.call("physical_extraction_status", statusRequest(completed)));
+  return 0;
+}
+
 std::vector<HelperPhysicalScanGroupSummary> groupsOfReply(const std::string& text) {
   auto reply = decoded<HelperPhysicalGroupsResponse>(text);
   EXPECT_TRUE(reply.has_value()) << text;
@@ -459,6 +603,70 @@ TEST(HelperProgramFiles, CatalogOfAnExfatLoopCardIsTheUsersAndACarveTakesItAndTh
                       Findings::first(results, "scan_folder") + "/signature-candidates.json\n"),
             std::string::npos)
       << args;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HelperProgramExtractions, ExtractionsOfAKilledHelperComeBackWithTheirOutcomes) {
+  if (!helper_test::isRoot()) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
+  test_support::ScratchDir scratch;
+  const LoopRun run = runOnLoop(scratch, writeBrawCard(scratch, 8ull << 20), extractionScenario);
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  const std::string results = scratch.file("results");
+  ASSERT_EQ(run.code, 0) << "scenario step failed; helper log:\n" << test_support::read_file(scratch.file("helper.log"))
+                         << "\nfindings:\n" << test_support::read_file(results);
+  using helper_protocol::HelperPhysicalExtractionStatusResponse;
+  auto restarted = [&](const std::string& key) {
+    const std::string text = Findings::first(results, "restarted_" + Findings::first(results, key));
+    auto status = decoded<HelperPhysicalExtractionStatusResponse>(text);
+    EXPECT_TRUE(status.has_value()) << key << ": " << text;
+    return status.value_or(HelperPhysicalExtractionStatusResponse{});
+  };
+  const auto before = decoded<HelperPhysicalExtractionStatusResponse>(Findings::first(results, "completed_before"));
+  ASSERT_TRUE(before.has_value());
+  ASSERT_EQ(before->state, "completed");
+
+  struct Case {
+    const char* key;
+    std::string state, phase;
+    std::optional<std::string> code;
+  };
+  const Case cases[] = {
+      {"completed_id", "completed", "completed", std::nullopt},
+      {"released_id", "failed", "helper_restarted", "helper_restarted"},
+      {"running_id", "failed", "helper_restarted", "helper_restarted"},
+      {"failed_id", "failed", "failed", "extraction_failed"},
+  };
+  for (const auto& c : cases) {
+    const auto s = restarted(c.key);
+    EXPECT_EQ(s.state, c.state) << c.key;
+    EXPECT_EQ(s.phase, c.phase) << c.key;
+    EXPECT_EQ(s.errorCode, c.code) << c.key;
+  }
+  // The completed result is intact and still the user's.
+  const auto completed = restarted("completed_id");
+  EXPECT_TRUE(completed.artifactReady);
+  EXPECT_EQ(completed.artifactDirectory, before->artifactDirectory);
+  EXPECT_EQ(completed.outputBytes, before->outputBytes);
+  EXPECT_EQ(completed.outputSha256, before->outputSha256);
+  EXPECT_EQ(Findings::first(results, "completed_owner"), std::to_string(kProbeUid));
+  const auto list = decoded<helper_protocol::HelperPhysicalExtractionListResponse>(Findings::first(results, "list"));
+  ASSERT_TRUE(list.has_value()) << Findings::first(results, "list");
+  EXPECT_EQ(list->extractions.size(), 4u);
+
+  // The engine's rebind found the disk unchanged; its file travels with the failed job's saved
+  // status and with the completed job's status once it lies beside it.
+  const auto rebound = helper_protocol::decodeVerificationFile(test_support::read_file(scratch.file("rebound-diagnostic")));
+  ASSERT_TRUE(rebound.ok());
+  EXPECT_EQ(rebound.value().outcome, "matched");
+  EXPECT_EQ(rebound.value().expectedSha256, run.deviceSha256);
+  EXPECT_EQ(restarted("failed_id").sourceVerification, rebound.value());
+  const auto verified =
+      decoded<HelperPhysicalExtractionStatusResponse>(Findings::first(results, "completed_verified"));
+  ASSERT_TRUE(verified.has_value());
+  EXPECT_EQ(verified->sourceVerification, rebound.value());
 }
 
 }  // namespace
