@@ -109,7 +109,10 @@ class FileExtractionJobsTest : public ::testing::Test {
 
 TEST_F(FileExtractionJobsTest, ArgumentsOfEachSubcommand) {
   const std::string args = scratch_.file("args");
-  const std::string scenario = step({"args", args}) + step({"write", "--report", batchReport(2, 2)});
+  // The run waits for `gate`, so that the start's reply is built while it still runs.
+  const std::string gate = scratch_.file("gate");
+  const std::string scenario =
+      step({"args", args}) + step({"wait-for", gate}) + step({"write", "--report", batchReport(2, 2)});
   const std::string device = "/dev/loop-test\n--device-size\n1048576\n--sector-size\n512\n--acknowledge-source-unmounted\n";
   struct Case {
     std::string name;
@@ -128,6 +131,7 @@ TEST_F(FileExtractionJobsTest, ArgumentsOfEachSubcommand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    ::unlink(gate.c_str());
     engine_.setScenario(scenario);
     auto started = c.carved ? extractions_->startCarved(HelperCarveExtractionStartRequest::make(carveId, c.ids, true, c.frames),
                                                         me_, carve_, device_, trusted_)
@@ -138,6 +142,7 @@ TEST_F(FileExtractionJobsTest, ArgumentsOfEachSubcommand) {
     EXPECT_EQ(first.phase, c.frames ? "sampling_frames" : "copying_files");
     EXPECT_EQ(first.catalogId, c.carved ? carveId : catalogId);
     EXPECT_EQ(first.requestedCount, 2);
+    ScratchDir::write_at(gate, "");
     ASSERT_TRUE(eventually([&] { return !extractions_->hasActiveWork(); }));
     const std::string job = folder(first.extractionId);
     const std::string document = c.carved ? "--carve-report\n" + carve_.report : "--catalog\n" + catalog_.catalog;
