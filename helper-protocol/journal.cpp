@@ -84,6 +84,12 @@ ThreadJournalWriter::~ThreadJournalWriter() {
 }
 
 void ThreadJournalWriter::post(std::function<bool()> task) {
+  // A forked child has no writer thread: it writes on the posting thread.
+  if (::getpid() != process_) {
+    while (task()) {
+    }
+    return;
+  }
   {
     std::lock_guard guard(lock_);
     tasks_.push_back(std::move(task));
@@ -92,6 +98,7 @@ void ThreadJournalWriter::post(std::function<bool()> task) {
 }
 
 bool ThreadJournalWriter::flush(std::chrono::milliseconds limit) {
+  if (::getpid() != process_) return true;
   std::unique_lock guard(lock_);
   return idle_.wait_for(guard, limit, [&] { return tasks_.empty() && !running_; });
 }
@@ -167,6 +174,19 @@ struct OperationJournal::State {
   size_t pendingBytes = 0;
   // A drain task is posted or running; only one is, so batches reach the file in order.
   bool scheduled = false;
+  // The process whose writer holds the drain task. A child forked from it (as tests do to run a
+  // step in a namespace of its own) has no writer thread: the lines queued before the fork are
+  // the parent's to write, and the child's own go straight to the file.
+  pid_t process = ::getpid();
+
+  // Called under `lock` before the queue is looked at.
+  void adoptAfterFork() {
+    if (process == ::getpid()) return;
+    process = ::getpid();
+    pending.clear();
+    pendingBytes = 0;
+    scheduled = false;
+  }
 };
 
 namespace {
@@ -318,6 +338,7 @@ void OperationJournal::record(std::string_view event, const Dictionary& fields) 
   {
     std::lock_guard guard(state_->lock);
     State& s = *state_;
+    s.adoptAfterFork();
     try {
       // The map is already in ascending key order: keep its first 8, cut.
       Dictionary kept;
@@ -373,6 +394,7 @@ void OperationJournal::record(std::string_view event, const Dictionary& fields) 
 
 void OperationJournal::flush() const {
   std::unique_lock guard(state_->lock);
+  state_->adoptAfterFork();
   state_->written.wait(guard, [&] { return !state_->scheduled; });
 }
 

@@ -13,6 +13,8 @@
 // queued lines of each journal in order, several in one write. `flush` waits for them.
 #pragma once
 
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -117,6 +119,7 @@ class ThreadJournalWriter final : public JournalWriter {
   std::deque<std::function<bool()>> tasks_;
   bool running_ = false;
   bool stopping_ = false;
+  const pid_t process_ = ::getpid();
   std::thread thread_;
 };
 

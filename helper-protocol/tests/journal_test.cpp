@@ -1,7 +1,9 @@
 #include "helper-protocol/journal.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -383,6 +385,38 @@ TEST(JournalWriter, RecordReturnsBeforeItsLineIsWrittenAndFlushWaitsForIt) {
   for (const auto& e : j.recent()) expected += line(e);
   EXPECT_EQ(readAll(path), expected);
   EXPECT_TRUE(held.writer->flush(seconds(30)));
+}
+
+// A child forked while the parent's line waits in the queue has no writer thread: it writes its
+// own line itself, and neither its record nor its flush waits on the parent's queue.
+TEST(JournalWriter, AForkedChildWritesItsOwnLinesAndLeavesTheParentsQueued) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.file("events.jsonl");
+  HeldWriter held;
+  OperationJournal j(path, kJob, held.options());
+  j.record("scan_created");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    j.record("scan_deleted", {{"freed_bytes", "0"}});
+    j.flush();
+    ::_exit(0);
+  }
+  int status = -1;
+  for (int waited = 0; waited < 3000 && ::waitpid(child, &status, WNOHANG) == 0; ++waited)
+    std::this_thread::sleep_for(milliseconds(10));
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the child waited on its parent's writer";
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string childLine = readAll(path);
+  EXPECT_NE(childLine.find("\"scan_deleted\""), std::string::npos);
+  EXPECT_EQ(childLine.find("\"scan_created\""), std::string::npos);
+  held.release();
+  j.flush();
+  EXPECT_EQ(readAll(path), childLine + line(j.recent().front()));
 }
 
 TEST(JournalWriter, ADestroyedJournalsQueuedLinesAreWritten) {
