@@ -377,8 +377,22 @@ namespace braw {
 void CheckListForm::write(json::DocumentWriter& out, const CheckList& checks) const {
   out.begin_array();
   checks.for_each([&](const CheckView& c) {
-    const auto text = [&](std::string_view s) { c.plain ? out.plain_string(s) : out.string(s); };
     out.begin_object();
+    if (c.plain) {
+      // A rule's own name and wording: each member goes in at once.
+      if (line_order) {
+        out.string_member("detail", c.detail);
+        out.string_member("name", c.name);
+        out.boolean_member("passed", c.passed);
+      } else {
+        out.string_member("name", c.name);
+        out.boolean_member("passed", c.passed);
+        out.string_member("detail", c.detail);
+      }
+      out.end_object();
+      return;
+    }
+    const auto text = [&](std::string_view s) { out.string(s); };
     if (line_order) {
       out.plain_key("detail");
       text(c.detail);

@@ -195,7 +195,8 @@ Result<std::string> write_new_json_stream(
     const std::string& requested, std::string_view label,
     const std::function<Status(json::DocumentWriter& document)>& produce, platform::FileSystem& fs) {
   return write_new(requested, label, fs, [&](BufferedFile& file) -> Status {
-    json::PrettyWriter document([&](std::string_view piece) { return file.write(piece); });
+    // Pieces as large as the file's buffer go to the file as they stand, not copied into it.
+    json::PrettyWriter document([&](std::string_view piece) { return file.write(piece); }, kWriteBufferBytes);
     TRY(produce(document));
     return document.finish();
   });
