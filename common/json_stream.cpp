@@ -985,15 +985,6 @@ void DocumentWriter::plain_key(std::string_view name) {
   after_key_ = true;
 }
 
-void DocumentWriter::string_member(std::string_view name, std::string_view text) {
-  char* at = member(name, text.size() + 2);
-  *at++ = '"';
-  at = copy_bytes(at, text.data(), text.size());
-  *at++ = '"';
-  commit(at);
-  drain();
-}
-
 void DocumentWriter::boolean_member(std::string_view name, bool b) {
   commit(boolean_text(member(name, 5), b));
   drain();
@@ -1001,6 +992,35 @@ void DocumentWriter::boolean_member(std::string_view name, bool b) {
 
 void DocumentWriter::unsigned_member(std::string_view name, uint64_t n) {
   commit(decimal(member(name, kMaxDecimalBytes), n));
+  drain();
+}
+
+void DocumentWriter::plain_object(std::span<const PlainMember> members) {
+  const size_t depth = counts_.size() + 1;
+  size_t n = 3 + 2 * depth;  // '{', and the closing line break, indentation and '}'
+  for (const PlainMember& m : members) n += 2 * depth + m.key.size() + 7 + (m.flag >= 0 ? 5 : m.text.size() + 2);
+  char* at = open_value(n);
+  *at++ = '{';
+  for (size_t k = 0; k < members.size(); ++k) {
+    const PlainMember& m = members[k];
+    if (k > 0) *at++ = ',';
+    at = newline(at, depth);
+    *at++ = '"';
+    at = copy_bytes(at, m.key.data(), m.key.size());
+    *at++ = '"';
+    *at++ = ':';
+    if (pretty_) *at++ = ' ';
+    if (m.flag >= 0) {
+      at = boolean_text(at, m.flag != 0);
+    } else {
+      *at++ = '"';
+      at = copy_bytes(at, m.text.data(), m.text.size());
+      *at++ = '"';
+    }
+  }
+  if (!members.empty()) at = newline(at, depth - 1);
+  *at++ = '}';
+  commit(at);
   drain();
 }
 

@@ -301,10 +301,17 @@ class DocumentWriter {
   // Bytes as a text of lower-case hex digits, as json::hex gives them.
   void hex_string(const void* data, size_t size);
   // A whole member of an object in one step, for the bulk of a large document: plain_key(name)
-  // and then plain_string(text), boolean(b) or unsigned_integer(n).
-  void string_member(std::string_view name, std::string_view text);
+  // and then boolean(b) or unsigned_integer(n).
   void boolean_member(std::string_view name, bool b);
   void unsigned_member(std::string_view name, uint64_t n);
+  // A small object whose keys and texts are all plain, written whole in one step: the checks
+  // of every candidate of a card. A member is a text, or a flag where `flag` is 0 or 1.
+  struct PlainMember {
+    std::string_view key;
+    std::string_view text;
+    int flag = -1;
+  };
+  void plain_object(std::span<const PlainMember> members);
   // The final line feed, then everything still held goes to the sink.
   Status finish();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -422,8 +423,9 @@ TEST(JsonStreamWrite, SameBytesAsTheWholeDocumentWriter) {
   EXPECT_EQ(calls, 1);
 }
 
-// The one-step members, digests and numbers written straight into the text come out as the
-// whole-document writer gives the same values, in both layouts and at any piece size.
+// The one-step members and objects, and the digests and numbers written straight into the
+// text, come out as the whole-document writer gives the same values, in both layouts and at
+// any piece size.
 TEST(JsonStreamWrite, OneStepMembersMatchKeyThenValue) {
   const uint8_t digest[] = {0x00, 0x0f, 0xa5, 0xff};
   const double doubles[] = {0.1,   2.0,    1234.0, 1e20,    1e16,   9999999999999998.0, 0.00015, 0.00001,
@@ -432,9 +434,11 @@ TEST(JsonStreamWrite, OneStepMembersMatchKeyThenValue) {
   Value rates = Value::array();
   for (const double d : doubles) rates.push(d);
   Value check = Value::object();
-  check.add("name", "first").add("passed", true).add("count", 18446744073709551615ull);
+  check.add("name", "first").add("passed", true);
+  Value counted = Value::object();
+  counted.add("passed", false).add("count", 18446744073709551615ull);
   Value expected = Value::object();
-  expected.add("checks", Value::array().push(check).push(Value::object().add("passed", false).add("count", 0)));
+  expected.add("checks", Value::array().push(check).push(counted).push(Value::object()));
   expected.add("digest", json::hex(digest, sizeof digest));
   expected.add("rates", rates);
   for (const auto layout : {json::DocumentWriter::Layout::pretty, json::DocumentWriter::Layout::compact}) {
@@ -447,15 +451,13 @@ TEST(JsonStreamWrite, OneStepMembersMatchKeyThenValue) {
       w.begin_object();
       w.plain_key("checks");
       w.begin_array();
-      w.begin_object();
-      w.string_member("name", "first");
-      w.boolean_member("passed", true);
-      w.unsigned_member("count", 18446744073709551615ull);
-      w.end_object();
+      using M = json::DocumentWriter::PlainMember;
+      w.plain_object(std::array<M, 2>{M{"name", "first"}, M{"passed", {}, 1}});
       w.begin_object();
       w.boolean_member("passed", false);
-      w.unsigned_member("count", 0);
+      w.unsigned_member("count", 18446744073709551615ull);
       w.end_object();
+      w.plain_object({});
       w.end_array();
       w.plain_key("digest");
       w.hex_string(digest, sizeof digest);
