@@ -1,19 +1,25 @@
-// "scan-device" at the scale of a full card: generated cards of 10,000, 100,000 and 1,000,000
-// small frames (dovrin-sample-image, 16 pixels wide, about 2 KiB each, deterministic from its
-// seed) scanned by the engine program
-// through a read-only loop device, or, where none can be attached (no root), by the command
-// run in this process with the image standing in for a device.
+// "scan-device" at the scale of a full card: generated cards of 10,000 and 100,000 small frames
+// (dovrin-sample-image, 16 pixels wide, about 1.5 KiB each, deterministic from its seed), and of
+// 1,000,000 on request, scanned by the engine program through a read-only loop device, or,
+// where none can be attached (no root), by the command run in this process with the image
+// standing in for a device. Through a loop device the stages that read the report afterwards
+// are measured too: "catalog-recovery-groups" on the report, and "extract-device-group" of the
+// catalog's first group.
 //
 // Targets, each against a limit taken in the same run:
-//  - peak resident size at most 64 MiB + 1 KiB per frame candidate of the card;
+//  - peak resident size at most 64 MiB + 1 KiB per frame candidate of the card, for the scan,
+//    the catalog and the extraction alike;
 //  - growth linear: the largest card's time per frame within 1.5 times the smallest card's;
 //  - the report written at no less than half the rate of `dd` writing as many bytes (with a
 //    final flush, as the report gets) into the same folder. The report's time is the run's
 //    wall time less what the report itself records as spent before it (the program's start,
 //    the group pages and the final progress record count against the report).
 //
-//   scan_scale_bench [frame counts, comma-separated, default 10000,100000,1000000]
+//   scan_scale_bench [frame counts, comma-separated, default 10000,100000]
 //                    [folder, default /dev/shm]
+//
+// The 1,000,000-frame row: "scan_scale_bench 10000,100000,1000000 <folder on disk>". Its card
+// is about 1.5 GB and its report about 8.5 GB, more than /dev/shm should be asked to hold.
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <sys/stat.h>
@@ -98,10 +104,36 @@ std::optional<Scan> scan_in_process(const std::string& image, uint64_t size, con
   return scan;
 }
 
+// The catalog of the scan's report and the extraction of its first group, each with its peak;
+// nothing where there was no device to extract from.
+struct Readers {
+  uint64_t catalog_peak_bytes = 0;
+  uint64_t extraction_peak_bytes = 0;
+};
+
+std::optional<Readers> read_report(const std::string& device, uint64_t size, const std::string& out) {
+  const auto catalog = bench_support::run_timed({DOVRIN_BINARY, "catalog-recovery-groups", "--output",
+                                                 out + "/catalog.json", out + "/report.json"});
+  if (!catalog) {
+    std::fprintf(stderr, "catalog-recovery-groups failed\n");
+    return std::nullopt;
+  }
+  const auto extraction = bench_support::run_timed(
+      {DOVRIN_BINARY, "extract-device-group", device, "--device-size", std::to_string(size), "--checkpoint",
+       out + "/checkpoint.json", "--catalog", out + "/catalog.json", "--group-id", "1", "--output",
+       out + "/group-1.pack", "--report", out + "/group-1.json", "--acknowledge-source-unmounted"});
+  if (!extraction) {
+    std::fprintf(stderr, "extract-device-group failed\n");
+    return std::nullopt;
+  }
+  return Readers{catalog->peak_resident_bytes, extraction->peak_resident_bytes};
+}
+
 struct Row {
   uint64_t frames = 0;
   uint64_t image_bytes = 0;
   Scan scan;
+  std::optional<Readers> readers;
   uint64_t report_bytes = 0;
   double report_seconds = 0;
   double dd_seconds = 0;
@@ -110,7 +142,7 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<uint64_t> counts = bench_support::numbers_from(argc > 1 ? argv[1] : "10000,100000,1000000");
+  const std::vector<uint64_t> counts = bench_support::numbers_from(argc > 1 ? argv[1] : "10000,100000");
   const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
   const std::string work = folder + "/dovrin-scale-bench-" + std::to_string(::getpid());
   std::error_code ec;
@@ -143,6 +175,7 @@ int main(int argc, char** argv) {
     const std::string out = work + "/scan-" + std::to_string(frames);
     fs::create_directory(out, ec);
     std::optional<Scan> scan;
+    bool readers_failed = false;
     {
       bench_support::LoopDevice loop(image);
       through_loop = through_loop && !loop.path().empty();
@@ -150,14 +183,18 @@ int main(int argc, char** argv) {
         bench_support::warm(loop.path());
         std::vector<std::string> args = scan_arguments(loop.path(), row.image_bytes, out);
         args.insert(args.begin(), DOVRIN_BINARY);
-        if (auto run = bench_support::run_timed(args)) scan = Scan{run->seconds, run->peak_resident_bytes};
+        if (auto run = bench_support::run_timed(args)) {
+          scan = Scan{run->seconds, run->peak_resident_bytes};
+          row.readers = read_report(loop.path(), row.image_bytes, out);
+          readers_failed = !row.readers;
+        }
       } else {
         bench_support::warm(image);
         scan = scan_in_process(image, row.image_bytes, out);
       }
     }
-    if (!scan) {
-      std::fprintf(stderr, "scan-device failed on %llu frames\n", static_cast<unsigned long long>(frames));
+    if (!scan || readers_failed) {
+      std::fprintf(stderr, "a stage failed on %llu frames\n", static_cast<unsigned long long>(frames));
       fs::remove_all(work, ec);
       return 1;
     }
@@ -200,6 +237,18 @@ int main(int argc, char** argv) {
                 static_cast<double>(limit) / 1048576.0, static_cast<double>(r.report_bytes) / 1048576.0, report_rate,
                 ratio);
     met = met && r.scan.peak_bytes <= limit && ratio >= kReportRateLimit;
+  }
+  if (rows.front().readers) {
+    std::printf("%10s %16s %18s %12s\n", "frames", "catalog peak MiB", "extraction peak MiB", "limit MiB");
+    for (const Row& r : rows) {
+      if (!r.readers) continue;
+      const uint64_t limit = kBaseBytes + kBytesPerCandidate * r.frames;
+      std::printf("%10llu %16.1f %18.1f %12.1f\n", static_cast<unsigned long long>(r.frames),
+                  static_cast<double>(r.readers->catalog_peak_bytes) / 1048576.0,
+                  static_cast<double>(r.readers->extraction_peak_bytes) / 1048576.0,
+                  static_cast<double>(limit) / 1048576.0);
+      met = met && r.readers->catalog_peak_bytes <= limit && r.readers->extraction_peak_bytes <= limit;
+    }
   }
   if (rows.size() >= 2) {
     const double first = rows.front().scan.seconds / static_cast<double>(rows.front().frames);

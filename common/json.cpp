@@ -105,42 +105,72 @@ bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
 // ---------------------------------------------------------------------------------------
 // Writing
 
-std::string format_double(double d) {
-  if (!std::isfinite(d)) return "null";
-  if (d == 0) return std::signbit(d) ? "-0.0" : "0.0";
-  char buf[64];
-  // Shortest digits that read back to the same double, in scientific form: "d.ddde±x".
-  auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-  std::string sci(buf, res.ptr);
-  std::string out;
-  if (sci[0] == '-') {
-    out.push_back('-');
-    sci.erase(0, 1);
+char* format_double(char* at, double d) {
+  const auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  if (!std::isfinite(d)) {
+    put("null");
+    return at;
   }
-  size_t e = sci.find('e');
-  std::string mantissa = sci.substr(0, e);
-  int exponent = std::stoi(sci.substr(e + 1));
-  std::string digits;
-  for (char c : mantissa)
-    if (c != '.') digits.push_back(c);
-  double magnitude = std::fabs(d);
+  if (d == 0) {
+    put(std::signbit(d) ? "-0.0" : "0.0");
+    return at;
+  }
+  // Shortest digits that read back to the same double, in scientific form: "d.ddde±x".
+  char sci[kMaxDoubleBytes];
+  const char* p = sci;
+  const char* const end = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
+  if (*p == '-') {
+    *at++ = '-';
+    ++p;
+  }
+  const char* const e = std::find(p, end, 'e');
+  // At most 17 significant digits.
+  char digits[24];
+  size_t count = 0;
+  for (const char* q = p; q < e; ++q)
+    if (*q != '.') digits[count++] = *q;
+  const bool negative_exponent = e[1] == '-';
+  int exponent = 0;
+  std::from_chars(e + 2, end, exponent);
+  if (negative_exponent) exponent = -exponent;
+  const double magnitude = std::fabs(d);
   if (magnitude >= 1e-5 && magnitude < 1e16) {
     if (exponent >= 0) {
-      size_t int_len = static_cast<size_t>(exponent) + 1;
-      if (digits.size() <= int_len) {
-        out += digits + std::string(int_len - digits.size(), '0') + ".0";
+      const size_t int_len = static_cast<size_t>(exponent) + 1;
+      if (count <= int_len) {
+        put({digits, count});
+        std::memset(at, '0', int_len - count);
+        at += int_len - count;
+        put(".0");
       } else {
-        out += digits.substr(0, int_len) + "." + digits.substr(int_len);
+        put({digits, int_len});
+        *at++ = '.';
+        put({digits + int_len, count - int_len});
       }
     } else {
-      out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+      put("0.");
+      std::memset(at, '0', static_cast<size_t>(-exponent - 1));
+      at += -exponent - 1;
+      put({digits, count});
     }
   } else {
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "e" + std::to_string(exponent);
+    *at++ = digits[0];
+    if (count > 1) {
+      *at++ = '.';
+      put({digits + 1, count - 1});
+    }
+    *at++ = 'e';
+    at = std::to_chars(at, at + 8, exponent).ptr;
   }
-  return out;
+  return at;
+}
+
+std::string format_double(double d) {
+  char text[kMaxDoubleBytes];
+  return std::string(text, format_double(text, d));
 }
 
 namespace {

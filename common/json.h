@@ -129,6 +129,9 @@ Value sorted(const Value& value);
 // Writes a double as the documents do: 0.1, 2.0, 1e20, 2.5e-7, -0.0; NaN and infinities
 // as null.
 std::string format_double(double d);
+// The same text written at `at`, which has room for kMaxDoubleBytes; returns its end.
+inline constexpr size_t kMaxDoubleBytes = 32;
+char* format_double(char* at, double d);
 // A JSON string literal with the documents' escapes.
 std::string quote(std::string_view text);
 // The same literal appended to `out`.

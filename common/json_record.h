@@ -361,6 +361,12 @@ struct HexForm {
   Value to_value(const std::array<uint8_t, N>& bytes) const {
     return Value(hex(bytes.data(), N));
   }
+  // Digests are written for every item of a large document: straight into the text.
+  void write(DocumentWriter& w, const std::vector<uint8_t>& bytes) const { w.hex_string(bytes.data(), bytes.size()); }
+  template <size_t N>
+  void write(DocumentWriter& w, const std::array<uint8_t, N>& bytes) const {
+    w.hex_string(bytes.data(), N);
+  }
   Status from_value(const Value& v, std::vector<uint8_t>& out) const { return detail::hex_into(v, out); }
   template <size_t N>
   Status from_value(const Value& v, std::array<uint8_t, N>& out) const {
@@ -650,13 +656,34 @@ Status write_record_members(DocumentWriter& w, const T& rec, const Record<T, Fs.
       if constexpr (omittable) {
         if (!m) return true;
       }
-      if (decl.plain_keys[k]) w.plain_key(field.key);
-      else w.key(field.key);
       const auto& value = [&]() -> const auto& {
         if constexpr (omittable) return *m;
         else return m;
       }();
       using V = std::decay_t<decltype(value)>;
+      if (decl.plain_keys[k]) {
+        // Numbers and flags, the bulk of a large document's members, go in with their key.
+        if constexpr (std::same_as<std::decay_t<decltype(field.form)>, Auto>) {
+          if constexpr (std::same_as<V, bool>) {
+            w.boolean_member(field.key, value);
+            return true;
+          } else if constexpr (Integer<V> && std::is_unsigned_v<V>) {
+            w.unsigned_member(field.key, value);
+            return true;
+          } else if constexpr (is_optional<V>::value) {
+            using X = typename V::value_type;
+            if constexpr (Integer<X> && std::is_unsigned_v<X>) {
+              if (value) {
+                w.unsigned_member(field.key, *value);
+                return true;
+              }
+            }
+          }
+        }
+        w.plain_key(field.key);
+      } else {
+        w.key(field.key);
+      }
       if constexpr (write_may_fail<V, std::decay_t<decltype(field.form)>>()) {
         st = write_value(w, value, field.form);
         return st.ok();

@@ -776,6 +776,16 @@ bool needs_no_escaping(std::string_view text) {
   return true;
 }
 
+// "true" or "false" at `at` (room for 5); returns the end.
+char* boolean_text(char* at, bool b) {
+  if (b) {
+    std::memcpy(at, "true", 4);
+    return at + 4;
+  }
+  std::memcpy(at, "false", 5);
+  return at + 5;
+}
+
 constexpr size_t kMaxDecimalBytes = 20;  // 18446744073709551615, -9223372036854775808
 
 // Copies `n` bytes to `to` and returns their end. Most keys, names and paths are short: they
@@ -960,15 +970,58 @@ void DocumentWriter::key(std::string_view name) {
   after_key_ = true;
 }
 
-void DocumentWriter::plain_key(std::string_view name) {
-  char* at = separate(room(2 + counts_.size() * 2 + name.size() + 4));
+char* DocumentWriter::member(std::string_view name, size_t n) {
+  char* at = separate(room(2 + counts_.size() * 2 + name.size() + 4 + n));
   *at++ = '"';
   at = copy_bytes(at, name.data(), name.size());
   *at++ = '"';
   *at++ = ':';
   if (pretty_) *at++ = ' ';
-  commit(at);
+  return at;
+}
+
+void DocumentWriter::plain_key(std::string_view name) {
+  commit(member(name, 0));
   after_key_ = true;
+}
+
+void DocumentWriter::boolean_member(std::string_view name, bool b) {
+  commit(boolean_text(member(name, 5), b));
+  drain();
+}
+
+void DocumentWriter::unsigned_member(std::string_view name, uint64_t n) {
+  commit(decimal(member(name, kMaxDecimalBytes), n));
+  drain();
+}
+
+void DocumentWriter::plain_object(std::span<const PlainMember> members) {
+  const size_t depth = counts_.size() + 1;
+  size_t n = 3 + 2 * depth;  // '{', and the closing line break, indentation and '}'
+  for (const PlainMember& m : members) n += 2 * depth + m.key.size() + 7 + (m.flag >= 0 ? 5 : m.text.size() + 2);
+  char* at = open_value(n);
+  *at++ = '{';
+  for (size_t k = 0; k < members.size(); ++k) {
+    const PlainMember& m = members[k];
+    if (k > 0) *at++ = ',';
+    at = newline(at, depth);
+    *at++ = '"';
+    at = copy_bytes(at, m.key.data(), m.key.size());
+    *at++ = '"';
+    *at++ = ':';
+    if (pretty_) *at++ = ' ';
+    if (m.flag >= 0) {
+      at = boolean_text(at, m.flag != 0);
+    } else {
+      *at++ = '"';
+      at = copy_bytes(at, m.text.data(), m.text.size());
+      *at++ = '"';
+    }
+  }
+  if (!members.empty()) at = newline(at, depth - 1);
+  *at++ = '}';
+  commit(at);
+  drain();
 }
 
 void DocumentWriter::null() {
@@ -979,15 +1032,7 @@ void DocumentWriter::null() {
 }
 
 void DocumentWriter::boolean(bool b) {
-  char* at = open_value(5);
-  if (b) {
-    std::memcpy(at, "true", 4);
-    at += 4;
-  } else {
-    std::memcpy(at, "false", 5);
-    at += 5;
-  }
-  commit(at);
+  commit(boolean_text(open_value(5), b));
   drain();
 }
 
@@ -1003,8 +1048,21 @@ void DocumentWriter::signed_integer(int64_t n) {
 }
 
 void DocumentWriter::floating(double d) {
-  commit(open_value(0));
-  put(format_double(d));
+  commit(format_double(open_value(kMaxDoubleBytes), d));
+  drain();
+}
+
+void DocumentWriter::hex_string(const void* data, size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  char* at = open_value(2 * size + 2);
+  *at++ = '"';
+  for (size_t i = 0; i < size; ++i) {
+    *at++ = kDigits[bytes[i] >> 4];
+    *at++ = kDigits[bytes[i] & 15];
+  }
+  *at++ = '"';
+  commit(at);
   drain();
 }
 

@@ -298,6 +298,20 @@ class DocumentWriter {
   // without a look at its bytes. Anything else gives a broken document.
   void plain_key(std::string_view name);
   void plain_string(std::string_view text);
+  // Bytes as a text of lower-case hex digits, as json::hex gives them.
+  void hex_string(const void* data, size_t size);
+  // A whole member of an object in one step, for the bulk of a large document: plain_key(name)
+  // and then boolean(b) or unsigned_integer(n).
+  void boolean_member(std::string_view name, bool b);
+  void unsigned_member(std::string_view name, uint64_t n);
+  // A small object whose keys and texts are all plain, written whole in one step: the checks
+  // of every candidate of a card. A member is a text, or a flag where `flag` is 0 or 1.
+  struct PlainMember {
+    std::string_view key;
+    std::string_view text;
+    int flag = -1;
+  };
+  void plain_object(std::span<const PlainMember> members);
   // The final line feed, then everything still held goes to the sink.
   Status finish();
 
@@ -320,6 +334,8 @@ class DocumentWriter {
   // in the pretty form its line break and indentation; `at` has room for them.
   char* separate(char* at);
   char* newline(char* at, size_t depth) const;
+  // The separator and the plain key of the next member, with `n` bytes of room for its value.
+  char* member(std::string_view name, size_t n);
   void put(std::string_view text);
   void quoted(std::string_view text);
   void drain();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -418,6 +421,56 @@ TEST(JsonStreamWrite, SameBytesAsTheWholeDocumentWriter) {
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().text(), "no space left");
   EXPECT_EQ(calls, 1);
+}
+
+// The one-step members and objects, and the digests and numbers written straight into the
+// text, come out as the whole-document writer gives the same values, in both layouts and at
+// any piece size.
+TEST(JsonStreamWrite, OneStepMembersMatchKeyThenValue) {
+  const uint8_t digest[] = {0x00, 0x0f, 0xa5, 0xff};
+  const double doubles[] = {0.1,   2.0,    1234.0, 1e20,    1e16,   9999999999999998.0, 0.00015, 0.00001,
+                            1e-6,  2.5e-7, -1.5,   0.0,     -0.0,   23.976023976023978, 5e-324,  -1.7976931348623157e308,
+                            std::nan(""), std::numeric_limits<double>::infinity()};
+  Value rates = Value::array();
+  for (const double d : doubles) rates.push(d);
+  Value check = Value::object();
+  check.add("name", "first").add("passed", true);
+  Value counted = Value::object();
+  counted.add("passed", false).add("count", 18446744073709551615ull);
+  Value expected = Value::object();
+  expected.add("checks", Value::array().push(check).push(counted).push(Value::object()));
+  expected.add("digest", json::hex(digest, sizeof digest));
+  expected.add("rates", rates);
+  for (const auto layout : {json::DocumentWriter::Layout::pretty, json::DocumentWriter::Layout::compact}) {
+    for (size_t piece : {size_t{1}, size_t{65'536}}) {
+      std::string text;
+      json::DocumentWriter w([&](std::string_view p) {
+        text.append(p);
+        return common::ok();
+      }, layout, piece);
+      w.begin_object();
+      w.plain_key("checks");
+      w.begin_array();
+      using M = json::DocumentWriter::PlainMember;
+      w.plain_object(std::array<M, 2>{M{"name", "first"}, M{"passed", {}, 1}});
+      w.begin_object();
+      w.boolean_member("passed", false);
+      w.unsigned_member("count", 18446744073709551615ull);
+      w.end_object();
+      w.plain_object({});
+      w.end_array();
+      w.plain_key("digest");
+      w.hex_string(digest, sizeof digest);
+      w.plain_key("rates");
+      w.begin_array();
+      for (const double d : doubles) w.floating(d);
+      w.end_array();
+      w.end_object();
+      ASSERT_TRUE(w.finish().ok());
+      EXPECT_EQ(text, layout == json::DocumentWriter::Layout::pretty ? json::write_pretty(expected)
+                                                                      : json::write_compact(expected));
+    }
+  }
 }
 
 // Texts and keys go into the writer's buffer straight when they need no escaping; every

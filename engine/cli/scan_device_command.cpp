@@ -399,8 +399,8 @@ Status run_scan_device(const ScanDeviceArgs& args, const ScanDeviceServices& ser
   timings.picture_validation_seconds = seconds_between(started, Clock::now());
   TRY_CTX(checks.finish(), "writing " + checks_shown);
   // Every position is now in its candidate: the lists are not needed beside them.
-  frame_hits.hits = {};
-  picture_hits.hits = {};
+  frame_hits.hits = decltype(frame_hits.hits)();
+  picture_hits.hits = decltype(picture_hits.hits)();
 
   started = Clock::now();
   report.metadata_continuity = image_scan::analyze_metadata_continuity(report.frame_scan.candidates);

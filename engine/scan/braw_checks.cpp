@@ -377,8 +377,18 @@ namespace braw {
 void CheckListForm::write(json::DocumentWriter& out, const CheckList& checks) const {
   out.begin_array();
   checks.for_each([&](const CheckView& c) {
-    const auto text = [&](std::string_view s) { c.plain ? out.plain_string(s) : out.string(s); };
+    if (c.plain) {
+      // A rule's own name and wording: the whole check goes in at once.
+      using M = json::DocumentWriter::PlainMember;
+      const int passed = c.passed ? 1 : 0;
+      const std::array<M, 3> members =
+          line_order ? std::array<M, 3>{M{"detail", c.detail}, M{"name", c.name}, M{"passed", {}, passed}}
+                     : std::array<M, 3>{M{"name", c.name}, M{"passed", {}, passed}, M{"detail", c.detail}};
+      out.plain_object(members);
+      return;
+    }
     out.begin_object();
+    const auto text = [&](std::string_view s) { out.string(s); };
     if (line_order) {
       out.plain_key("detail");
       text(c.detail);

@@ -70,11 +70,14 @@ bool take_prevalidated(Prevalidated* prevalidated, size_t& next, uint64_t index,
   return true;
 }
 
+// Gives the earlier results' memory back: on a full card they hold hundreds of megabytes, and
+// the stages after validation need that room. (`= {}` would not: it assigns an empty list and
+// keeps the capacity.)
 template <typename Prevalidated>
 void release(Prevalidated* prevalidated) {
   if (!prevalidated) return;
-  prevalidated->indices = {};
-  prevalidated->candidates = {};
+  prevalidated->indices = decltype(prevalidated->indices)();
+  prevalidated->candidates = decltype(prevalidated->candidates)();
 }
 
 common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,

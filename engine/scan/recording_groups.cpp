@@ -25,17 +25,20 @@ const std::vector<std::string>& grouping_limitations() {
   return texts;
 }
 
+// A frame with a grouping profile. The profile itself is read from the candidate when it is
+// compared, and made whole (with its hex text) only for the first frame of each group: a card
+// holds millions of frames and few groups.
 struct Entry {
   uint64_t candidate_index = 0;
   uint64_t start = 0;
   uint64_t end = 0;
   const braw::FrameCandidate* candidate = nullptr;
-  FrameProfile profile;
 };
 
-// The group being built, with the frame rate it has seen so far.
+// The group being built, with its first frame and the frame rate it has seen so far.
 struct OpenGroup {
   RecordingGroup group;
+  const braw::FrameCandidate* first = nullptr;
   std::optional<double> rate;
   bool rate_inconsistent = false;
 
@@ -54,7 +57,8 @@ OpenGroup open_group(const Entry& entry, GroupStartReason reason) {
   OpenGroup open;
   RecordingGroup& g = open.group;
   g.start_reason = reason;
-  g.profile = entry.profile;
+  g.profile = *grouping_profile(*entry.candidate);
+  open.first = entry.candidate;
   g.first_candidate_index = entry.candidate_index;
   g.last_candidate_index = entry.candidate_index;
   g.frame_count = 1;
@@ -85,11 +89,12 @@ RecordingGroup close_group(OpenGroup open, uint64_t group_id, unsigned sector_sh
   return g;
 }
 
-bool structural_fields_differ(const FrameProfile& a, const FrameProfile& b) {
-  return a.width != b.width || a.height != b.height || a.slice_columns != b.slice_columns ||
-         a.slice_rows != b.slice_rows || a.slice_height != b.slice_height ||
-         a.metadata_header_size != b.metadata_header_size ||
-         a.metadata_atom_count != b.metadata_atom_count;
+// Both candidates have a grouping profile: every field compared is present.
+bool structural_fields_differ(const braw::FrameCandidate& a, const braw::FrameCandidate& b) {
+  return *a.width != *b.width || *a.height != *b.height || *a.slice_columns != *b.slice_columns ||
+         *a.slice_rows != *b.slice_rows || *a.slice_height != *b.slice_height ||
+         *a.metadata_header_size != *b.metadata_header_size ||
+         *a.metadata_atom_count != *b.metadata_atom_count;
 }
 
 }  // namespace
@@ -98,14 +103,22 @@ std::string_view group_start_reason_name(GroupStartReason reason) { return kGrou
 
 std::string_view physical_layout_name(PhysicalLayout layout) { return kPhysicalLayouts.name(layout); }
 
-std::optional<FrameProfile> grouping_profile(const braw::FrameCandidate& c) {
+namespace {
+
+bool has_grouping_profile(const braw::FrameCandidate& c) {
   if (!c.validated || !c.sample_offset || !c.candidate_end || !c.width || !c.height ||
       !c.slice_columns || !c.slice_rows || !c.slice_height || !c.metadata_header_size ||
       !c.metadata_atom_count || !c.metadata_layout_sha256) {
-    return std::nullopt;
+    return false;
   }
   // Validation never yields an empty frame; a candidate claiming one has no extent to group.
-  if (*c.candidate_end <= *c.sample_offset) return std::nullopt;
+  return *c.candidate_end > *c.sample_offset;
+}
+
+}  // namespace
+
+std::optional<FrameProfile> grouping_profile(const braw::FrameCandidate& c) {
+  if (!has_grouping_profile(c)) return std::nullopt;
   return FrameProfile{*c.width,        *c.height,
                       *c.slice_columns, *c.slice_rows,
                       *c.slice_height,  *c.metadata_header_size,
@@ -132,10 +145,8 @@ common::Result<ImageGroupingReport> group_image_candidates(
   std::vector<Entry> entries;
   for (uint64_t index = 0; index < frame_scan.candidates.size(); ++index) {
     const braw::FrameCandidate& candidate = frame_scan.candidates[index];
-    std::optional<FrameProfile> profile = grouping_profile(candidate);
-    if (!profile) continue;
-    entries.push_back(Entry{index, *candidate.sample_offset, *candidate.candidate_end,
-                            &candidate, std::move(*profile)});
+    if (!has_grouping_profile(candidate)) continue;
+    entries.push_back(Entry{index, *candidate.sample_offset, *candidate.candidate_end, &candidate});
   }
   report.validated_frames_considered = entries.size();
   // A hand-made report may count fewer validated frames than carry a profile; never wrap.
@@ -167,12 +178,13 @@ common::Result<ImageGroupingReport> group_image_candidates(
         close_and_open(entry, GroupStartReason::validated_container_boundary);
         continue;
       }
-      if (entry.profile.metadata_layout_sha256 != g.profile.metadata_layout_sha256) {
+      // The digests compared as bytes: the same test as comparing their hex texts.
+      if (*entry.candidate->metadata_layout_sha256 != *open.first->metadata_layout_sha256) {
         ++report.metadata_layout_boundary_count;
         close_and_open(entry, GroupStartReason::metadata_layout_changed);
         continue;
       }
-      if (structural_fields_differ(entry.profile, g.profile)) {
+      if (structural_fields_differ(*entry.candidate, *open.first)) {
         ++report.profile_change_boundary_count;
         close_and_open(entry, GroupStartReason::structural_profile_changed);
         continue;

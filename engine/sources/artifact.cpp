@@ -11,7 +11,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+#include "engine/sources/write_behind.h"
 
 namespace artifact {
 
@@ -44,13 +47,14 @@ Status check_utf8_name(const FinalPath& path, std::string_view label) {
 // path is removed (a leftover of an earlier process with our process id included); a system
 // error gets the label and the temporary path in front, a refusal of the writer (the bounded
 // writer's) is returned as it is.
+template <typename File = BufferedFile>
 Status write_temporary(platform::FileSystem& fs, const std::string& temporary, std::string_view label,
-                       const std::function<Status(BufferedFile&)>& produce,
+                       const std::type_identity_t<std::function<Status(File&)>>& produce,
                        Durability durability = Durability::flushed) {
   const std::string where = std::string(label) + " temporary file " + shown(temporary);
   Status written = [&]() -> Status {
     platform::UniqueFd fd = TRY_CTX(create_locked_temporary(temporary, fs), "cannot create " + where);
-    BufferedFile file(fd.get());
+    File file(fd.get());
     Status st = produce(file);
     if (st.ok()) st = file.flush();
     if (st.ok() && durability == Durability::flushed) st = fs.full_flush(fd.get());
@@ -62,14 +66,15 @@ Status write_temporary(platform::FileSystem& fs, const std::string& temporary, s
   return written;
 }
 
+template <typename File = BufferedFile>
 Result<std::string> write_new(const std::string& requested, std::string_view label,
                               platform::FileSystem& fs,
-                              const std::function<Status(BufferedFile&)>& produce) {
+                              const std::type_identity_t<std::function<Status(File&)>>& produce) {
   FinalPath path = TRY(resolve_final_path(requested, label));
   TRY(check_unoccupied(path.path, label));
   TRY(check_utf8_name(path, label));
   const std::string temporary = temporary_path_for(path.path);
-  TRY(write_temporary(fs, temporary, label, produce));
+  TRY(write_temporary<File>(fs, temporary, label, produce));
   TRY(publish_create_new(temporary, path.path, label, fs));
   return path.path;
 }
@@ -194,7 +199,8 @@ Result<std::string> write_new_json(const std::string& requested, const json::Val
 Result<std::string> write_new_json_stream(
     const std::string& requested, std::string_view label,
     const std::function<Status(json::DocumentWriter& document)>& produce, platform::FileSystem& fs) {
-  return write_new(requested, label, fs, [&](BufferedFile& file) -> Status {
+  // A document that grows with the media: its formatting and the system's writes overlap.
+  return write_new<WriteBehindFile>(requested, label, fs, [&](WriteBehindFile& file) -> Status {
     json::PrettyWriter document([&](std::string_view piece) { return file.write(piece); });
     TRY(produce(document));
     return document.finish();

@@ -988,6 +988,40 @@ TEST(BrawObserved, ProgressIsThrottledPer1024Candidates) {
   EXPECT_EQ(got, (std::vector<std::pair<uint64_t, uint16_t>>{{1024, 9504}, {1500, 9600}}));
 }
 
+// The results the single pass validated ahead are taken over where their offset still matches,
+// and the memory that held them is given back: on a full card it is hundreds of megabytes.
+TEST(BrawObserved, EarlierResultsAreTakenOverAndReleased) {
+  MemorySource source(frame_source(FrameSpec{}));
+  const std::vector<uint64_t> markers = {kFrameAt + 4, kFrameAt + 4};
+  const std::vector<uint64_t> pictures = {0x74 + kFrameAt, 0x74 + kFrameAt};
+  Recorder plain_rec;
+  auto plain = braw::validate_frame_markers_observed(source, markers, false, plain_rec.observer(2));
+  ASSERT_TRUE(plain.ok());
+  auto plain_pictures = braw::validate_picture_markers_observed(source, pictures, false, plain->candidates,
+                                                                plain_rec.observer(2));
+  ASSERT_TRUE(plain_pictures.ok());
+
+  // Index 0 as validated earlier; index 1 stale (another offset), so validated again.
+  braw::PrevalidatedFrames frames;
+  frames.indices = {0, 1};
+  frames.candidates = {plain->candidates[0], braw::FrameCandidate{}};
+  frames.candidates[1].bmdf_marker_offset = 1;
+  braw::PrevalidatedPictures earlier_pictures;
+  earlier_pictures.indices = {1};
+  earlier_pictures.candidates = {plain_pictures->candidates[1]};
+  Recorder rec;
+  auto taken = braw::validate_frame_markers_observed(source, markers, false, rec.observer(2), &frames);
+  ASSERT_TRUE(taken.ok());
+  EXPECT_EQ(taken->candidates, plain->candidates);
+  auto taken_pictures = braw::validate_picture_markers_observed(source, pictures, false, taken->candidates,
+                                                                rec.observer(2), &earlier_pictures);
+  ASSERT_TRUE(taken_pictures.ok());
+  EXPECT_EQ(taken_pictures->candidates, plain_pictures->candidates);
+  EXPECT_EQ(rec.lines, plain_rec.lines);
+  EXPECT_EQ(frames.indices.capacity() + frames.candidates.capacity(), 0u);
+  EXPECT_EQ(earlier_pictures.indices.capacity() + earlier_pictures.candidates.capacity(), 0u);
+}
+
 TEST(BrawObserved, NoCandidatesWritesAndPublishesNothing) {
   MemorySource source(std::vector<uint8_t>(8, 0));
   Recorder rec;
