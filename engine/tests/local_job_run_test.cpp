@@ -945,11 +945,12 @@ TEST(KilledEngineRuns, RandomKillsEndInTheReportOfARunNeverKilled) {
     }
     auto ended = platform::reapChild(child->pidfd.get());
     ASSERT_TRUE(ended.ok());
-    if (ran_out) {
+    // A run may also end on its own between the look and the kill.
+    if (ran_out || !ended->signalled) {
       EXPECT_TRUE(ended->succeeded());
       break;
     }
-    EXPECT_TRUE(ended->signalled && ended->signal == SIGKILL);
+    EXPECT_EQ(ended->signal, SIGKILL);
     ++killed;
   }
   const auto last = run_engine({"local-job-run", jobs[1], "--format", "json"});

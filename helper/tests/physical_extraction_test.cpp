@@ -679,10 +679,12 @@ TEST_F(PhysicalExtractions, ADeletedScansStorageIsHandedOverOnlyWhenNoExtraction
     expected.push_back(extractionFolder(id));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folders, expected);
-  // The jobs left the table; their folders are the caller's to remove.
+  // The jobs left the table; their folders (the saved states in the catalog's among them) are
+  // the caller's to remove, and once they are gone nothing of the scan is found again.
+  EXPECT_TRUE(helper_test::exists(extractionFolder(completed.value().extractionId)));
+  for (const std::string& folder : handed.value()) std::filesystem::remove_all(folder);
   EXPECT_TRUE(coordinator_->list(kScanId, kUser).empty());
   EXPECT_EQ(status(completed.value().extractionId).errorCode, "extraction_not_found");
-  EXPECT_TRUE(helper_test::exists(extractionFolder(completed.value().extractionId)));
   EXPECT_EQ(coordinator_->list(kScanId, kUser + 1).size(), 1u);
 }
 
