@@ -9,7 +9,14 @@
 #include "fuzz/support/fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto document = json::parse(fuzz::text_of(data, size));
+  const std::string_view text = fuzz::text_of(data, size);
+  // The range evidence is read as a stream, malformed text included.
+  for (const uint64_t length : {uint64_t{0}, uint64_t{4096}, uint64_t{1} << 40}) {
+    json::TextByteSource bytes(text, 4096);
+    auto ranges = evidence_rebind::read_range_evidence(bytes, length);
+    if (ranges && ranges->range_sha256.size() > 65'536) fuzz::fail("more range digests than the limit");
+  }
+  auto document = json::parse(text);
   if (!document.ok()) return 0;
   if (auto input = checkpoint::completed_checkpoint_input_from_json(*document); input.ok()) {
     auto view = std::move(input).value().into_marker(checkpoint::kBmdfPatternHex);
@@ -17,10 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)checkpoint::validate_checkpoint(*view, view->source_path, view->source_size_bytes,
                                             view->source_anchor_sha256, view->pattern_hex,
                                             view->chunk_size_bytes, view->maximum_hits);
-  }
-  for (const uint64_t length : {uint64_t{0}, uint64_t{4096}, uint64_t{1} << 40}) {
-    auto ranges = evidence_rebind::range_evidence_from_json(*document, length);
-    if (ranges && ranges->range_sha256.size() > 65'536) fuzz::fail("more range digests than the limit");
   }
   return 0;
 }
