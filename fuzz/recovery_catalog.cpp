@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   json::StreamReader in(bytes);
   (void)extract::read_catalog(in);
   (void)recovery_catalog::is_progress_text(text);
-  if (auto document = json::parse(text); document.ok()) {
-    if (auto binding = evidence_rebind::catalog_binding_from_json(*document); binding.ok())
-      (void)evidence_rebind::catalog_binds_source(*binding, binding->source_device.size_bytes);
-  }
+  // The rebinding reads the binding as a stream too.
+  json::TextByteSource binding_bytes(text, 1 + size % 4096);
+  json::StreamReader binding_in(binding_bytes);
+  evidence_rebind::CatalogBinding binding;
+  if (json::read(binding_in, binding).ok())
+    (void)evidence_rebind::catalog_binds_source(binding, binding.source_device.size_bytes);
   return 0;
 }
 
