@@ -191,9 +191,13 @@ TEST(Standin, JobsRunInOrderAndFlushWaitsForThem) {
   for (uint64_t round = 0; round < 20; ++round) {
     IBlackmagicRawJob* job = nullptr;
     ASSERT_EQ(clip_ex->CreateJobReadFrame(round % 3, buffer, 1 << 16, &job), S_OK);
+    // The completion call releases the job: held here for the second submission, which may come
+    // after the job has run.
+    if (round == 0) job->AddRef();
     ASSERT_EQ(job->Submit(), S_OK);
     if (round == 0) {
       EXPECT_EQ(job->Submit(), E_FAIL);  // a job runs once
+      job->Release();
     }
   }
   EXPECT_EQ(s.codec->FlushJobs(), S_OK);
