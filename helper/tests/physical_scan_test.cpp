@@ -790,6 +790,8 @@ TEST_F(ScanDeletion, WhileItsStorageIsGatheredTheScanIsNoLongerOffered) {
 TEST_F(ScanDeletion, AJobFolderReplacedByALinkIsLeftAlone) {
   const std::string id = completedJob(0, "[]");
   ASSERT_EQ(scans_->status(id, kUser).state, "completed");
+  // The status's journal line reaches the folder before the folder is swapped for a link.
+  ASSERT_TRUE(helper_protocol::ThreadJournalWriter::shared()->flush(std::chrono::seconds(30)));
   const std::string moved = top_.file("moved");
   ASSERT_EQ(::rename(jobFolder(id).c_str(), moved.c_str()), 0);
   helper_test::makeLink(moved, jobFolder(id));
