@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scan/braw.h"
-#include "engine/scan/braw_internal.h"
+#include "engine/braw/braw.h"
+#include "engine/braw/braw_internal.h"
 
 namespace braw {
 

@@ -1,4 +1,4 @@
-#include "engine/scan/braw_checks.h"
+#include "engine/braw/braw_checks.h"
 
 #include <array>
 #include <charconv>

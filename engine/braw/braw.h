@@ -34,7 +34,7 @@
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "common/sha256.h"
-#include "engine/scan/braw_checks.h"
+#include "engine/braw/braw_checks.h"
 #include "engine/sources/read_at.h"
 
 namespace braw {

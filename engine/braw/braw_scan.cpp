@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scan/braw.h"
-#include "engine/scan/braw_internal.h"
+#include "engine/braw/braw.h"
+#include "engine/braw/braw_internal.h"
 
 namespace braw {
 
