@@ -1,5 +1,5 @@
 // DovrinPrivilegedHelper: the root service that opens raw disks for the application.
-#include "helper/daemon.h"
+#include "helper/service/daemon.h"
 #include "platform/logger.h"
 #include "platform/peer_process.h"
 
