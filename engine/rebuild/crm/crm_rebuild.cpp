@@ -23,16 +23,6 @@ std::string_view message(NothingToRebuild reason) {
 
 RebuildOutcome outcome_of(NothingToRebuild reason) { return outcome_of_reason(reason); }
 
-std::vector<uint8_t> atom(std::string_view type, std::span<const uint8_t> payload) {
-  out::require(type.size() == 4 && payload.size() <= kMaxAtomPayloadBytes);
-  std::vector<uint8_t> b;
-  b.reserve(payload.size() + 8);
-  out::be32(b, static_cast<uint32_t>(payload.size() + 8));
-  out::text(b, type);
-  out::bytes(b, payload);
-  return b;
-}
-
 std::vector<uint8_t> block_again(std::string_view tag, uint32_t x, uint32_t n,
                                  std::span<const uint32_t> sizes) {
   out::require(tag.size() == 4 && sizes.size() <= kMaxBlockEntries);
@@ -88,8 +78,4 @@ std::optional<Block> block_of(std::span<const uint8_t> bytes, uint64_t position)
 
 }  // namespace crm_rebuild
 
-JSON_RECORD_INSTANTIATE(crm_rebuild::FrameRate)
-JSON_RECORD_INSTANTIATE(crm_rebuild::FrameCounts)
-JSON_RECORD_INSTANTIATE(crm_rebuild::Gap)
-JSON_RECORD_INSTANTIATE(crm_rebuild::OtherTrack)
 JSON_RECORD_INSTANTIATE(crm_rebuild::RebuildSummary)

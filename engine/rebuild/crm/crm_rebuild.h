@@ -1,6 +1,7 @@
-// The Canon Cinema RAW Light (CRM) rebuild, and what the camera-RAW rebuilds (CRM, NEV, R3D)
-// share with it: the outcome and header-basis enumerations, the summary records of their
-// reports, and the byte builders of the boxes and blocks they write.
+// The Canon Cinema RAW Light (CRM) rebuild: its reasons for writing nothing, its summary, the
+// block headers it reads and writes again, the reading of a recording, and the rebuild. What the
+// camera-RAW rebuilds share with it (outcomes, header basis, summary records, boxes) is in
+// engine/rebuild/camera_raw.
 //
 // The builders return new byte buffers and never fail. Their bounds are preconditions, stated
 // with each one and checked by every caller before it builds (the index writers refuse with
@@ -24,122 +25,25 @@
 #include "common/json_record.h"
 #include "engine/output/hashing.h"
 #include "engine/output/rebuild_report.h"
+#include "engine/rebuild/camera_raw/boxes.h"
+#include "engine/rebuild/camera_raw/outcomes.h"
+#include "engine/rebuild/camera_raw/report_records.h"
 #include "engine/rebuild/run/rebuild_run.h"
 #include "engine/sources/read_at.h"
 
 namespace crm_rebuild {
-
-// Where a camera-RAW rebuild's header or index came from.
-enum class HeaderBasis : uint8_t { own, reference };
-inline constexpr auto kHeaderBases = json::enum_table<HeaderBasis>({
-    {HeaderBasis::own, "own", "Own"},
-    {HeaderBasis::reference, "reference", "Reference"},
-});
-constexpr auto json_form(json::tag<HeaderBasis>) { return kHeaderBases; }
-
-// The outcome of a CRM, NEV or R3D rebuild, as the report and the text name it.
-enum class RebuildOutcome : uint8_t { rebuilt, no_frames, needs_reference, unknown_tracks, whole };
-inline constexpr auto kRebuildOutcomes = json::enum_table<RebuildOutcome>({
-    {RebuildOutcome::rebuilt, "rebuilt", "Rebuilt"},
-    {RebuildOutcome::no_frames, "no_frames", "NoFrames"},
-    {RebuildOutcome::needs_reference, "needs_reference", "NeedsReference"},
-    {RebuildOutcome::unknown_tracks, "unknown_tracks", "UnknownTracks"},
-    {RebuildOutcome::whole, "whole", "Whole"},
-});
-constexpr auto json_form(json::tag<RebuildOutcome>) { return kRebuildOutcomes; }
 
 // Why a CRM rebuild wrote nothing. Not a failure: the command reports the outcome of the same
 // name and exits 0. The NEV and R3D rebuilds have enumerations of their own with the same
 // members and their own messages.
 enum class NothingToRebuild : uint8_t { no_frames, needs_reference, unknown_tracks, whole };
 
-// The names of any of the camera-RAW `NothingToRebuild` enumerations, which all have the
-// members of the CRM one.
-template <typename Reason>
-constexpr auto reason_table() {
-  return json::enum_table<Reason>({
-      {Reason::no_frames, "no_frames", "NoFrames"},
-      {Reason::needs_reference, "needs_reference", "NeedsReference"},
-      {Reason::unknown_tracks, "unknown_tracks", "UnknownTracks"},
-      {Reason::whole, "whole", "Whole"},
-  });
-}
 inline constexpr auto kNothingToRebuild = reason_table<NothingToRebuild>();
 constexpr auto json_form(json::tag<NothingToRebuild>) { return kNothingToRebuild; }
 std::string_view message(NothingToRebuild reason);
 RebuildOutcome outcome_of(NothingToRebuild reason);
 
-// The outcome of a reason of any of the camera-RAW `NothingToRebuild` enumerations.
-template <typename Reason>
-constexpr RebuildOutcome outcome_of_reason(Reason reason) {
-  switch (reason) {
-    case Reason::no_frames: return RebuildOutcome::no_frames;
-    case Reason::needs_reference: return RebuildOutcome::needs_reference;
-    case Reason::unknown_tracks: return RebuildOutcome::unknown_tracks;
-    case Reason::whole: return RebuildOutcome::whole;
-  }
-  return RebuildOutcome::no_frames;
-}
-
 // ---------------------------------------------------------------------------------------
-// Summary records shared by the CRM, NEV and R3D reports (each report writes the ones its
-// summary holds, with these keys in this order).
-
-// The picture track's timescale and sample delta; no basis is written.
-struct FrameRate {
-  uint32_t numerator = 0;
-  uint32_t denominator = 0;
-};
-constexpr auto json_record(json::tag<FrameRate>) {
-  using R = FrameRate;
-  return json::record<R>("FrameRate", json::required("numerator", &R::numerator),
-                         json::required("denominator", &R::denominator));
-}
-
-struct FrameCounts {
-  uint64_t found = 0;
-  uint64_t kept = 0;
-  uint64_t damaged = 0;
-  uint64_t missing = 0;
-};
-constexpr auto json_record(json::tag<FrameCounts>) {
-  using R = FrameCounts;
-  return json::record<R>("FrameCounts", json::required("found", &R::found),
-                         json::required("kept", &R::kept), json::required("damaged", &R::damaged),
-                         json::required("missing", &R::missing));
-}
-
-// One place where frames are missing (CRM and NEV).
-struct Gap {
-  uint64_t after_output_frame = 0;
-  uint64_t missing_frames = 0;
-  bool exact = false;  // counted by the timecode, not estimated from the distance
-  uint64_t source_start = 0;
-  uint64_t source_end = 0;
-};
-constexpr auto json_record(json::tag<Gap>) {
-  using R = Gap;
-  return json::record<R>("Gap", json::required("after_output_frame", &R::after_output_frame),
-                         json::required("missing_frames", &R::missing_frames),
-                         json::required("exact", &R::exact),
-                         json::required("source_start", &R::source_start),
-                         json::required("source_end", &R::source_end));
-}
-
-// One non-picture track of the rebuilt file (CRM and NEV).
-struct OtherTrack {
-  std::string handler;  // "soun", "tmcd" or "meta"
-  uint64_t chunks = 0;
-  uint64_t bytes = 0;
-  uint64_t written_anew_bytes = 0;
-};
-constexpr auto json_record(json::tag<OtherTrack>) {
-  using R = OtherTrack;
-  return json::record<R>("OtherTrack", json::required("handler", &R::handler),
-                         json::required("chunks", &R::chunks), json::required("bytes", &R::bytes),
-                         json::required("written_anew_bytes", &R::written_anew_bytes));
-}
-
 // The CRM rebuild's summary, flattened into its report behind the envelope.
 struct RebuildSummary {
   uint32_t width = 0;
@@ -169,14 +73,7 @@ constexpr auto json_record(json::tag<RebuildSummary>) {
 using RebuildReport = rebuild_report::Report<RebuildOutcome, RebuildSummary>;
 
 // ---------------------------------------------------------------------------------------
-// Byte builders and the block reader
-
-// The largest payload an atom's 32-bit size can describe: payload + 8 stays below 2^32.
-inline constexpr uint64_t kMaxAtomPayloadBytes = 0xFFFF'FFFFull - 8;
-
-// An ISO base media box: the 32-bit big-endian size (payload length + 8), the 4-byte type, the
-// payload. Preconditions: `type` is 4 bytes; payload.size() <= kMaxAtomPayloadBytes.
-std::vector<uint8_t> atom(std::string_view type, std::span<const uint8_t> payload);
+// Block headers
 
 // The most sizes a block header's 24-bit length (24 + 4 per size) can describe.
 inline constexpr uint64_t kMaxBlockEntries = (0xFF'FFFFull - 24) / 4;
@@ -239,25 +136,6 @@ struct Failure {
 
 template <typename T>
 using Result = common::Result<T, Failure>;
-
-// A position as the messages write it: lower-case hexadecimal without leading zeros.
-std::string hex_of(uint64_t value);
-
-// One atom as listed: its four type bytes and its [start, end) inside the listed buffer.
-struct AtomEntry {
-  std::array<char, 4> type{};
-  size_t start = 0;
-  size_t end = 0;
-  bool is(std::string_view name) const { return std::string_view(type.data(), 4) == name; }
-};
-
-// The most atoms one listing gives; a listing that would hold more gives nothing.
-inline constexpr size_t kMaxListedAtoms = 1'000'000;
-
-// The atoms lying exactly over [start, end) of `buffer`, or nothing: every header inside the
-// buffer, every size from 8 (sizes 0 and 1 are refused) and every atom ending by `end`.
-std::optional<std::vector<AtomEntry>> atoms_in(std::span<const uint8_t> buffer, size_t start,
-                                               size_t end);
 
 enum class TrackKind : uint8_t { picture, sound, timecode, notes };
 
@@ -406,8 +284,4 @@ common::Result<RebuildReport> rebuild_file(const rebuild_run::Request& request, 
 
 }  // namespace crm_rebuild
 
-JSON_RECORD_EXTERN(crm_rebuild::FrameRate)
-JSON_RECORD_EXTERN(crm_rebuild::FrameCounts)
-JSON_RECORD_EXTERN(crm_rebuild::Gap)
-JSON_RECORD_EXTERN(crm_rebuild::OtherTrack)
 JSON_RECORD_EXTERN(crm_rebuild::RebuildSummary)

@@ -155,12 +155,6 @@ common::Status read_whole(const source::ReadAt& source, uint64_t position, uint6
 
 }  // namespace
 
-std::string hex_of(uint64_t value) {
-  char text[20];
-  std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
-  return text;
-}
-
 std::string_view block_tag(TrackKind kind) {
   switch (kind) {
     case TrackKind::picture: return "vide";
@@ -191,25 +185,6 @@ uint32_t Head::sound_unit() const {
   for (const Track& t : tracks)
     if (t.kind == TrackKind::sound) return t.unit;
   return 2;
-}
-
-std::optional<std::vector<AtomEntry>> atoms_in(std::span<const uint8_t> buffer, size_t start,
-                                               size_t end) {
-  if (end > buffer.size() || start > end) return std::nullopt;
-  std::vector<AtomEntry> atoms;
-  size_t position = start;
-  while (position != end) {
-    if (buffer.size() - position < 8 || atoms.size() >= kMaxListedAtoms) return std::nullopt;
-    const uint64_t size = bounded::be32(buffer, position);
-    if (size < 8 || size > end - position) return std::nullopt;
-    AtomEntry a;
-    std::memcpy(a.type.data(), buffer.data() + position + 4, 4);
-    a.start = position;
-    a.end = position + static_cast<size_t>(size);
-    atoms.push_back(a);
-    position = a.end;
-  }
-  return atoms;
 }
 
 Result<std::optional<Head>> head_of(const source::ReadAt& source, uint64_t from, uint64_t to,

@@ -1,5 +1,5 @@
 // The Nikon N-RAW (NEV) rebuild. Its report shares the outcome, header basis and summary
-// records of the CRM rebuild (crm_rebuild.h); what it names for itself is here.
+// records of the camera-RAW rebuilds (engine/rebuild/camera_raw); what it names for itself is here.
 //
 // A NEV file is a QuickTime-style file: "ftyp", "moov" (the index), then "mdat", in which
 // frames of one fixed size ("NRAW" atoms, each one JPEG XS codestream) alternate with chunks
@@ -18,7 +18,11 @@
 #include <vector>
 
 #include "common/json_record.h"
-#include "engine/rebuild/crm/crm_rebuild.h"
+#include "engine/output/hashing.h"
+#include "engine/output/rebuild_report.h"
+#include "engine/rebuild/camera_raw/boxes.h"
+#include "engine/rebuild/camera_raw/outcomes.h"
+#include "engine/rebuild/camera_raw/report_records.h"
 #include "engine/rebuild/run/rebuild_run.h"
 
 namespace nev_rebuild {

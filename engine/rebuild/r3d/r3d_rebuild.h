@@ -1,7 +1,8 @@
 // The RED (R3D) rebuild: its layouts and outcomes, the byte builders of the chunks and tables a
 // rebuilt R3D file is made of, and the check that a frame may take a reference's first chunk.
-// It shares the outcome, header basis and summary records of the CRM rebuild, and its builders
-// follow the same rules (crm_rebuild.h). Integers are big-endian unless said otherwise.
+// It shares the outcome, header basis and summary records of the camera-RAW rebuilds, and its
+// builders follow the same rules (engine/rebuild/camera_raw). Integers are big-endian unless said
+// otherwise.
 #pragma once
 
 #include <array>
@@ -17,7 +18,12 @@
 #include "common/json_record.h"
 #include "common/result.h"
 #include "engine/output/writer.h"
-#include "engine/rebuild/crm/crm_rebuild.h"
+#include "engine/output/hashing.h"
+#include "engine/output/rebuild_report.h"
+#include "engine/rebuild/camera_raw/boxes.h"
+#include "engine/rebuild/camera_raw/outcomes.h"
+#include "engine/rebuild/camera_raw/report_records.h"
+#include "engine/rebuild/run/rebuild_run.h"
 #include "engine/sources/read_at.h"
 
 namespace r3d_rebuild {
