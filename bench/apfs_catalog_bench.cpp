@@ -21,6 +21,7 @@
 
 #include "engine/tests/support/apfs_image_builder.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

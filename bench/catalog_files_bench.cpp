@@ -17,6 +17,7 @@
 
 #include "support/exfat_volume.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "engine/catalog/document.h"
 #include "engine/tests/support/exfat_image_builder.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 extern char** environ;
 

@@ -29,6 +29,7 @@
 #include "support/run_program.h"
 #include "support/standin_frame.h"
 #include "validator/sdk/raw_sdk.h"
+#include "build_paths.h"
 
 namespace {
 

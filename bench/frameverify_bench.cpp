@@ -28,6 +28,7 @@
 #include "support/standin_frame.h"
 #include "validator/frame/frame_run.h"
 #include "validator/sdk/raw_sdk.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "support/handed_tree.h"
 #include "support/resident.h"
 #include "support/bench_folder.h"
+#include "build_paths.h"
 
 namespace {
 

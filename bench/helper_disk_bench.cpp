@@ -29,6 +29,7 @@
 #include "support/partitioned_loop.h"
 #include "support/scratch_dir.h"
 #include "support/limit_check.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "helper/extractions/physical_extraction.h"
 #include "support/resident.h"
 #include "support/bench_folder.h"
+#include "build_paths.h"
 
 namespace {
 

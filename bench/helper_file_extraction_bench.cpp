@@ -32,6 +32,7 @@
 #include "support/resident.h"
 #include "support/run_program.h"
 #include "support/bench_folder.h"
+#include "build_paths.h"
 
 namespace {
 

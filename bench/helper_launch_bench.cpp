@@ -29,6 +29,7 @@
 #include "platform/power.h"
 #include "support/resident.h"
 #include "support/limit_check.h"
+#include "build_paths.h"
 
 extern char** environ;
 

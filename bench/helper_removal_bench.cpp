@@ -30,6 +30,7 @@
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
 #include "support/limit_check.h"
+#include "build_paths.h"
 
 namespace {
 

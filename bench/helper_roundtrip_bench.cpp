@@ -36,6 +36,7 @@
 #include "helper-protocol/connection.h"
 #include "helper-protocol/frames.h"
 #include "support/pattern_file.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -40,6 +40,7 @@
 #include "support/resident.h"
 #include "support/bench_folder.h"
 #include "support/limit_check.h"
+#include "build_paths.h"
 
 namespace {
 

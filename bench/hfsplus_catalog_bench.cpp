@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "engine/jobs/video_diagnosis_job.h"
 #include "engine/runs/run_output.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "engine/sources/analysis.h"
 #include "support/resident.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 
 #include "engine/tests/support/movie_builder.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "common/json.h"
 #include "support/r3d_builder.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "engine/sources/source.h"
 #include "platform/unique_fd.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

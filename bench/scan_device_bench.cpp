@@ -29,6 +29,7 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 #include "support/scan_device_run.h"
+#include "build_paths.h"
 
 extern char** environ;
 

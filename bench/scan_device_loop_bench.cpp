@@ -15,6 +15,7 @@
 
 #include "support/device_pass.h"
 #include "support/pattern_file.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -37,6 +37,7 @@
 #include "support/device_pass.h"
 #include "support/resident.h"
 #include "support/scan_device_run.h"
+#include "build_paths.h"
 
 namespace {
 

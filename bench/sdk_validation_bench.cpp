@@ -27,6 +27,7 @@
 #include "support/movie_builder.h"
 #include "support/resident.h"
 #include "support/run_program.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "support/device_pass.h"
 #include "support/run_program.h"
 #include "support/synthesis_inputs.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 #include "support/device_pass.h"
+#include "build_paths.h"
 
 namespace {
 

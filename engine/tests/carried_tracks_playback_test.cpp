@@ -17,6 +17,7 @@
 #include "support/external_tool.h"
 #include "support/media_probe.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/cli/dispatch.h"
 #include "support/cli_lines.h"
 #include "support/engine_process.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "support/h26x_builder.h"
 #include "support/memory_source.h"
 #include "support/movie_builder.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -36,6 +36,7 @@
 #include "support/external_tool.h"
 #include "support/loop_device.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace {
 

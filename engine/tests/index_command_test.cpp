@@ -12,6 +12,7 @@
 #include "support/external_tool.h"
 #include "support/movie_builder.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "support/engine_process.h"
 #include "support/movie_builder.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/rebuild/mxf/mxf_pictures_internal.h"
 #include "engine/tests/support/mpeg2_builder.h"
 #include "engine/tests/support/mxf_builder.h"
+#include "build_paths.h"
 
 namespace {
 

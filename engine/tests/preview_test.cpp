@@ -28,6 +28,7 @@
 #include "support/png_file.h"
 #include "support/scratch_dir.h"
 #include "support/synthesis_run_report.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "support/media_probe.h"
 #include "support/memory_source.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "support/engine_process.h"
 #include "support/program_process.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "support/scanned_image.h"
 #include "support/scratch_dir.h"
 #include "support/device_stand_in.h"
+#include "build_paths.h"
 
 namespace {
 

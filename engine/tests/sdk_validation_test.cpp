@@ -23,6 +23,7 @@
 #include "support/movie_builder.h"
 #include "support/scratch_dir.h"
 #include "support/synthesis_run_report.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "support/sound_recording.h"
 #include "support/sound_stretches.h"
 #include "support/device_stand_in.h"
+#include "build_paths.h"
 
 namespace {
 

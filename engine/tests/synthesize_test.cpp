@@ -29,6 +29,7 @@
 #include "support/scratch_dir.h"
 #include "support/sound_recording.h"
 #include "support/sound_stretches.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include "build_paths.h"
 
 namespace fuzz {
 

@@ -38,6 +38,7 @@
 #include "support/external_tool.h"
 #include "support/scratch_dir.h"
 #include "support/tree.h"
+#include "build_paths.h"
 
 namespace {
 

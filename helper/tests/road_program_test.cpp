@@ -35,6 +35,7 @@
 #include "support/exfat_image_builder.h"
 #include "support/program_session.h"
 #include "support/tree.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "validator/tests/coded_clip.h"
 #include "validator/tests/fake_sdk.h"
 #include "validator/tests/scratch_installation.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "validator/sdk/raw_sdk.h"
 #include "validator/tests/coded_clip.h"
 #include "validator/tests/scratch_installation.h"
+#include "build_paths.h"
 
 namespace {
 

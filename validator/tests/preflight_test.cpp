@@ -20,6 +20,7 @@
 #include "validator/preflight/sdk_preflight.h"
 #include "validator/preflight/signing.h"
 #include "validator/preflight/vendor_policy.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "support/movie_builder.h"
 #include "support/scratch_dir.h"
 #include "validator/tests/standin_driver.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "support/scratch_dir.h"
 #include "validator/preflight/sdk_preflight.h"
 #include "validator/preflight/signing.h"
+#include "build_paths.h"
 
 namespace validator_test {
 

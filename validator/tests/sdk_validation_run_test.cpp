@@ -23,6 +23,7 @@
 #include "support/synthesis_run_report.h"
 #include "validator/tests/coded_clip.h"
 #include "validator/tests/scratch_installation.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "validator/sdk-standin/counters.h"
 #include "validator/sdk/owned_callback.h"
 #include "validator/sdk/raw_sdk.h"
+#include "build_paths.h"
 
 namespace standin_test {
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "build_paths.h"
 
 namespace test_support {
 

@@ -1,6 +1,7 @@
 #include "support/engine_process.h"
 
 #include <utility>
+#include "build_paths.h"
 
 namespace test_support {
 

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <stdexcept>
+#include "build_paths.h"
 
 std::vector<uint8_t> load_gz_fixture(const std::string& relative_path) {
   const std::string path = std::string(DOVRIN_TEST_DATA) + "/" + relative_path;

@@ -20,6 +20,7 @@
 #include "support/preflight_report.h"
 #include "support/protection_layers.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace helper {
 namespace {

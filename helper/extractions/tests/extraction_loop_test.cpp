@@ -24,6 +24,7 @@
 #include "support/scratch_dir.h"
 #include "support/standin.h"
 #include "support/tree.h"
+#include "build_paths.h"
 
 extern char** environ;
 

@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 #include "support/standin.h"
 #include "support/tree.h"
+#include "build_paths.h"
 
 namespace helper {
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include "build_paths.h"
 
 namespace helper_test {
 

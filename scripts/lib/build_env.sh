@@ -1,0 +1,44 @@
+# Sourced by the build scripts. Sets the compiler cache so that a fresh clone in another folder
+# reuses what the same sources compiled to before (CI clones the tree anew on the machine where it
+# was just built), and records the wall time of each phase.
+#
+#   dovrin_cache_env ROOT       ccache keyed by paths relative to ROOT, not by the folder
+#   phase_begin NAME            starts timing a phase (ends the one running)
+#   phase_end                   ends the running phase
+#   phase_table                 prints every phase recorded in this run, with the total
+#
+# Phases go to the file named by DOVRIN_PHASE_LOG (made by the outermost script), so that a
+# script run by another adds its own phases to the same table.
+
+dovrin_cache_env() {
+  local root="$1"
+  # Absolute paths below ROOT become relative before they are hashed, and the working folder
+  # stays out of the hash, so clones in different folders share every object.
+  export CCACHE_BASEDIR="$root"
+  export CCACHE_NOHASHDIR=1
+  # A fresh clone's headers are new files: without this, ccache refuses to cache objects that
+  # include a header written in the same second as the compile started.
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
+  # Room for the sanitizer build, the fuzz build and a Release build together.
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-30G}"
+}
+
+phase_begin() {
+  phase_end
+  _dovrin_phase_name="$1"
+  _dovrin_phase_start="$(date +%s)"
+}
+
+phase_end() {
+  if [[ -n "${_dovrin_phase_name:-}" && -n "${DOVRIN_PHASE_LOG:-}" ]]; then
+    printf '%s\t%s\n' "$_dovrin_phase_name" "$(($(date +%s) - _dovrin_phase_start))" >>"$DOVRIN_PHASE_LOG"
+  fi
+  _dovrin_phase_name=""
+}
+
+phase_table() {
+  [[ -n "${DOVRIN_PHASE_LOG:-}" && -s "$DOVRIN_PHASE_LOG" ]] || return 0
+  echo "== phase times (wall clock, $(nproc) cores)"
+  awk -F'\t' '{ printf "  %-12s %6d s  %3d:%02d\n", $1, $2, $2 / 60, $2 % 60; total += $2 }
+              END { printf "  %-12s %6d s  %3d:%02d\n", "total", total, total / 60, total % 60 }' "$DOVRIN_PHASE_LOG"
+}
