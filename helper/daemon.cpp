@@ -23,6 +23,7 @@
 #include "helper/sleep_guard.h"
 #include "helper/source_protection_service.h"
 #include "helper/staged_storage.h"
+#include "helper/storage_folders.h"
 #include "helper/supervisor.h"
 
 namespace helper {
@@ -239,20 +240,32 @@ void Server::serve(platform::UniqueFd connection, uint64_t id, platform::PeerCre
         refuse(admitted.error().text());
       } else {
         HelperConnectionService service(context_, peer.userId, peer.processId, std::move(pidfd).value());
-        exchanges(connection.get(), service);
+        exchanges(connection.get(), service, admitted.value());
       }
     }
   }
   release(id, peer.userId, std::move(connection));
 }
 
-void Server::exchanges(int fd, HelperConnectionService& service) {
+void Server::exchanges(int fd, HelperConnectionService& service, const platform::ProcessImage& admitted) {
   helper_protocol::FrameChannel channel(fd);
   helper_protocol::RequestFrame frame;
+  const Caller caller{service.callerUserId(), service.callerProcessId(), service.callerPidfd()};
   for (uint32_t exchange = 0; exchange < limits_.maximumExchanges; ++exchange) {
     if (!waitReadable(fd, limits_.idleTime)) return;
     auto read = channel.readRequest(Clock::now() + limits_.frameTime, frame);
     if (!read.ok() || !read.value()) return;
+    // Checked once the request is whole: a program the process became by execve can only
+    // have written it after the kernel switched the executable.
+    if (auto still = checkStillAdmitted(context_.trust(), caller, admitted); !still.ok()) {
+      context_.logger.log(platform::LogLevel::error, logCategory,
+                          "Closed the connection of a caller that is no longer the application: " +
+                              still.error().text());
+      const std::string reply = "{\"schemaVersion\":1,\"errorCode\":\"" +
+                                std::string(helper_protocol::DovrinHelperConstants::callerUntrustedCode) + "\"}";
+      (void)channel.writeReply(reply, Clock::now() + limits_.replyTime);
+      return;
+    }
     std::unique_lock<std::mutex> lock(HelperConnectionService::sourceActionLock(), std::defer_lock);
     if (takesSourceActionLock(frame.operation)) lock.lock();
     const std::string reply = service.handle(frame.operation, frame.body);
@@ -311,6 +324,7 @@ int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   static platform::LinuxDiskEvents protectionEvents;
   context.protection = &SourceProtectionService::shared();
   context.protection->start(&protectionEvents);
+  ensureTemporaryRoots(0);
   Supervisor::shared().after(std::chrono::seconds(5), [&logger] {
     startupSweep(logger, *PhysicalExtractionCoordinator::shared(),
                  std::string(helper_protocol::HelperStoredData::temporaryBases[3]));
