@@ -303,14 +303,15 @@ TEST_F(Protection, ReleaseClearsOnlyTheOwnersProtectionAndItsOwnFlag) {
   EXPECT_EQ(savedList(), "[]");
 }
 
-TEST_F(Protection, ReleaseAllRemovesTheFileAndTheEmptyFolder) {
+TEST_F(Protection, ReleaseAllRemovesTheFileAndKeepsTheSharedFolder) {
   service_->start(&events_);
   service_->protect(kIdentity, kSize, {}, 1000);
   service_->protect(kOther, kSize, {}, 1001);
   EXPECT_EQ(service_->releaseAll(1000), 1);
   EXPECT_NE(savedList().find(kOther), std::string::npos);
   EXPECT_EQ(service_->releaseAll(1001), 1);
-  EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "state"));
+  EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "state" / "protected-sources.json"));
+  EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "state"));
   EXPECT_TRUE(contains(messages(), "Released 1 sources on removal"));
   service_->protect(kIdentity, kSize, {}, 1000);
   struct stat status {};
