@@ -148,9 +148,12 @@ std::shared_ptr<PhysicalExtractionJob> PhysicalExtractionCoordinator::makeJob(
     std::string id, uint32_t ownerUserId, const HelperPhysicalExtractionStartRequest& request,
     const CompletedPhysicalScanArtifacts& scan, std::string directory) const {
   auto job = std::make_shared<Job>();
-  // The journal lives beside the scan, so that it outlives the extraction's own folder.
+  // The journal lives beside the scan, so that it outlives the extraction's own folder; that
+  // folder is held from here on, whatever later takes its name.
+  auto journal = settings_.journal;
+  journal.folder = holdJobFolder(parentOf(scan.checkpoint), settings_.storageOwner);
   job->journal = std::make_unique<helper_protocol::OperationJournal>(
-      parentOf(scan.checkpoint) + "/extraction-" + id + "-events.jsonl", id, settings_.journal);
+      parentOf(scan.checkpoint) + "/extraction-" + id + "-events.jsonl", id, std::move(journal));
   job->id = std::move(id);
   job->ownerUserId = ownerUserId;
   job->request = request;
