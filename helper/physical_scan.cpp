@@ -528,7 +528,12 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
     // Jobs already known need no look at their folders (a poll costs no more than the listing).
     std::lock_guard lock(lock_);
     pass = rejected_.beginPass();
-    std::erase_if(names, [&](const std::string& name) { return !helper_protocol::jobIdRule(name) || jobs_.count(name); });
+    // A job known only as damaged is looked at again: its records may have been put right.
+    std::erase_if(names, [&](const std::string& name) {
+      if (!helper_protocol::jobIdRule(name)) return true;
+      const auto known = jobs_.find(name);
+      return known != jobs_.end() && !known->second->recordsUnreadable;
+    });
   }
   for (const auto& name : names) {
     const std::string path = base + "/" + name;
@@ -544,7 +549,8 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
     }
     {
       std::lock_guard lock(lock_);
-      if (jobs_.count(name)) continue;
+      const auto known = jobs_.find(name);
+      if (known != jobs_.end() && !known->second->recordsUnreadable) continue;
       if (rejected_.unchanged(scope, name, stamp, pass)) continue;
     }
     auto bytes = readKeptFile(manifestPath, scan_document_limits::manifestBytes, settings_.storageOwner);
@@ -560,6 +566,7 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
       job->phase = std::string(helper_protocol::jobRecordsUnreadableCode);
       job->errorCode = std::string(helper_protocol::jobRecordsUnreadableCode);
       std::lock_guard lock(lock_);
+      rejected_.remember(scope, name, stamp, pass);
       if (!starting_.count(name)) jobs_.try_emplace(name, std::move(job));
       continue;
     }
@@ -586,7 +593,13 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
       }
     }
     std::lock_guard lock(lock_);
-    if (!starting_.count(name)) jobs_.try_emplace(name, std::move(job));
+    if (starting_.count(name)) continue;
+    // Two loads may have rebuilt the job: the first stays; one known as damaged is replaced.
+    const auto known = jobs_.find(name);
+    if (known == jobs_.end())
+      jobs_.emplace(name, std::move(job));
+    else if (known->second->recordsUnreadable && !known->second->deleting)
+      known->second = std::move(job);
   }
   // Refusals of entries that are gone are forgotten, so that the memory stays within the listing.
   std::lock_guard lock(lock_);
