@@ -899,6 +899,10 @@ void PhysicalExtractionCoordinator::forgetExtraction(const std::string& id) {
     std::lock_guard lock(lock_);
     const auto at = jobs_.find(id);
     if (at == jobs_.end()) return;
+    // A failed or cancelled extraction had no result to keep: what the sweep removed was a
+    // leftover (of a run a restart cut short). Its outcome stays listed until the user discards
+    // it or deletes the scan.
+    if (at->second->state == JobState::failed || at->second->state == JobState::cancelled) return;
     job = at->second;
     jobs_.erase(at);
   }
