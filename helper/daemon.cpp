@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -290,6 +291,12 @@ void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extra
 
 int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   ::umask(077);
+  // Every reloaded job holds its folder open for its journal: the process takes as many
+  // descriptors as it is allowed, not the lower soft default.
+  if (struct rlimit files {}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    (void)::setrlimit(RLIMIT_NOFILE, &files);
+  }
   // systemd ends the helper with SIGTERM: the journals' queued lines go to storage first.
   takeTerminationSignal([] { (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit); });
   std::optional<std::string> codeDirectoryHash;
