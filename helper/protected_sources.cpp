@@ -134,14 +134,30 @@ SaveOutcome saveProtectedSources(const std::vector<HelperProtectedSource>& sourc
   return replaceFile(paths.file(), text.value(), 0600, files).ok() ? SaveOutcome::saved : SaveOutcome::failed;
 }
 
+common::Result<std::vector<OwnReadOnlyFlag>> decodeOwnReadOnlyFlags(std::string_view text) {
+  if (text.size() > maximumProtectedListBytes)
+    return Error("the read-only flags are larger than " + std::to_string(maximumProtectedListBytes) + " bytes",
+                 ErrorKind::limit_exceeded);
+  std::vector<OwnReadOnlyFlag> flags;
+  json::TextByteSource source(text);
+  json::StreamReader in(source, text.empty() ? 1 : text.size());
+  TRY(helper_protocol::coding::read(in, flags));
+  TRY(in.finish());
+  return flags;
+}
+
+common::Result<std::string> encodeOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags) {
+  helper_protocol::coding::CompactWriter w(128 * (flags.size() + 1));
+  helper_protocol::coding::write(w, flags, maximumProtectedListBytes);
+  TRY(w.status());
+  return w.take();
+}
+
 std::vector<OwnReadOnlyFlag> loadOwnReadOnlyFlags(const ProtectedSourcePaths& paths) {
   const auto text = readStateFile(paths.flagsFile(), paths.owner);
   if (!text) return {};
-  std::vector<OwnReadOnlyFlag> flags;
-  json::TextByteSource source(*text);
-  json::StreamReader in(source, text->empty() ? 1 : text->size());
-  if (!helper_protocol::coding::read(in, flags).ok() || !in.finish().ok()) return {};
-  return flags;
+  auto flags = decodeOwnReadOnlyFlags(*text);
+  return flags.ok() ? std::move(flags).value() : std::vector<OwnReadOnlyFlag>{};
 }
 
 SaveOutcome saveOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags, const ProtectedSourcePaths& paths,
@@ -151,10 +167,9 @@ SaveOutcome saveOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags, cons
     return SaveOutcome::saved;
   }
   if (!stateFolder(paths)) return SaveOutcome::skipped;
-  helper_protocol::coding::CompactWriter w(128 * (flags.size() + 1));
-  helper_protocol::coding::write(w, flags, maximumProtectedListBytes);
-  if (!w.status().ok()) return SaveOutcome::failed;
-  return replaceFile(paths.flagsFile(), w.take(), 0600, files).ok() ? SaveOutcome::saved : SaveOutcome::failed;
+  auto text = encodeOwnReadOnlyFlags(flags);
+  if (!text.ok()) return SaveOutcome::failed;
+  return replaceFile(paths.flagsFile(), text.value(), 0600, files).ok() ? SaveOutcome::saved : SaveOutcome::failed;
 }
 
 void removeProtectedSources(const ProtectedSourcePaths& paths) { ::unlink(paths.file().c_str()); }

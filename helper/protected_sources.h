@@ -101,6 +101,11 @@ void removeProtectedSources(const ProtectedSourcePaths& paths);
 common::Status writeProtectedIdentities(const std::vector<HelperProtectedSource>& sources,
                                         const ProtectedSourcePaths& paths, platform::FileSystem& files);
 
+// The text of the saved flags: a JSON array of objects with "disk", "medium" and "wasReadOnly";
+// anything else, or more than maximumProtectedListBytes, is an error.
+common::Result<std::vector<OwnReadOnlyFlag>> decodeOwnReadOnlyFlags(std::string_view text);
+common::Result<std::string> encodeOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags);
+
 // The flags as saved, or none under the same conditions as loadProtectedSources.
 std::vector<OwnReadOnlyFlag> loadOwnReadOnlyFlags(const ProtectedSourcePaths& paths);
 // Saves them as the list is saved (the folder made 0700 when missing); none removes the file.
