@@ -260,10 +260,6 @@ void SourceProtectionService::holdReadOnly(const std::string& wholeDisk) {
       if (!mount.read_only) return;
   auto before = platform_.blockDevices->readOnly(wholeDisk);
   if (!before.ok()) return;
-  // A disk the kernel already holds read-only (a write-protected card, a loop device attached
-  // read-only) is left as it is. The flag read back cannot tell the kernel's hold from the one
-  // set here, so a flag set on such a disk could never be cleared on release: it would stay
-  // with the device node, over later media and attachments, long after the protection.
   // Recorded before it is set: a helper that dies in between leaves a record of a flag that is
   // not set (clearing it later is harmless), never a flag without its record.
   {
@@ -271,6 +267,10 @@ void SourceProtectionService::holdReadOnly(const std::string& wholeDisk) {
     ownFlags_[wholeDisk] = OwnFlag{medium.value(), before.value()};
   }
   saveFlags();
+  // A disk the kernel already holds read-only (a write-protected card, a loop device attached
+  // read-only) is left as it is. The flag read back cannot tell the kernel's hold from the one
+  // set here, so a flag set on such a disk could never be cleared on release: it would stay
+  // with the device node, over later media and attachments, long after the protection.
   if (!before.value()) {
     if (auto set = platform::setWholeDiskReadOnly(*platform_.blockDevices, wholeDisk, true); !set.ok())
       log(platform::LogLevel::error, "Read-only flag of " + wholeDisk + " could not be set: " + set.error().text());
