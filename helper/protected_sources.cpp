@@ -73,23 +73,38 @@ bool validVolumeIdentity(std::string_view identity) {
   return true;
 }
 
-common::Result<std::vector<HelperProtectedSource>> decodeProtectedSources(std::string_view text) {
+namespace {
+
+// A state file's text as a JSON array of `T`, within the list's size limit.
+template <typename T>
+common::Result<std::vector<T>> decodeStateList(std::string_view text, std::string_view what) {
   if (text.size() > maximumProtectedListBytes)
-    return Error("the protected source list is larger than " + std::to_string(maximumProtectedListBytes) + " bytes",
+    return Error(std::string(what) + " is larger than " + std::to_string(maximumProtectedListBytes) + " bytes",
                  ErrorKind::limit_exceeded);
-  std::vector<HelperProtectedSource> sources;
+  std::vector<T> items;
   json::TextByteSource source(text);
   json::StreamReader in(source, text.empty() ? 1 : text.size());
-  TRY(helper_protocol::coding::read(in, sources));
+  TRY(helper_protocol::coding::read(in, items));
   TRY(in.finish());
-  return sources;
+  return items;
+}
+
+template <typename T>
+common::Result<std::string> encodeStateList(const std::vector<T>& items) {
+  helper_protocol::coding::CompactWriter w(256 * (items.size() + 1));
+  helper_protocol::coding::write(w, items, maximumProtectedListBytes);
+  TRY(w.status());
+  return w.take();
+}
+
+}  // namespace
+
+common::Result<std::vector<HelperProtectedSource>> decodeProtectedSources(std::string_view text) {
+  return decodeStateList<HelperProtectedSource>(text, "the protected source list");
 }
 
 common::Result<std::string> encodeProtectedSources(const std::vector<HelperProtectedSource>& sources) {
-  helper_protocol::coding::CompactWriter w(256 * (sources.size() + 1));
-  helper_protocol::coding::write(w, sources, maximumProtectedListBytes);
-  TRY(w.status());
-  return w.take();
+  return encodeStateList(sources);
 }
 
 namespace {
@@ -135,22 +150,11 @@ SaveOutcome saveProtectedSources(const std::vector<HelperProtectedSource>& sourc
 }
 
 common::Result<std::vector<OwnReadOnlyFlag>> decodeOwnReadOnlyFlags(std::string_view text) {
-  if (text.size() > maximumProtectedListBytes)
-    return Error("the read-only flags are larger than " + std::to_string(maximumProtectedListBytes) + " bytes",
-                 ErrorKind::limit_exceeded);
-  std::vector<OwnReadOnlyFlag> flags;
-  json::TextByteSource source(text);
-  json::StreamReader in(source, text.empty() ? 1 : text.size());
-  TRY(helper_protocol::coding::read(in, flags));
-  TRY(in.finish());
-  return flags;
+  return decodeStateList<OwnReadOnlyFlag>(text, "the read-only flags");
 }
 
 common::Result<std::string> encodeOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags) {
-  helper_protocol::coding::CompactWriter w(128 * (flags.size() + 1));
-  helper_protocol::coding::write(w, flags, maximumProtectedListBytes);
-  TRY(w.status());
-  return w.take();
+  return encodeStateList(flags);
 }
 
 std::vector<OwnReadOnlyFlag> loadOwnReadOnlyFlags(const ProtectedSourcePaths& paths) {
