@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_target.h"
-#include "helper/protected_sources.h"
+#include "helper/disks/protected_sources.h"
 
 namespace {
 
