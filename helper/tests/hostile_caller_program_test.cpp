@@ -46,6 +46,8 @@ constexpr uid_t kOtherUser = 1001;
 const std::string kIdentity(64, 'd');
 const std::string kVolumeId = "7A1B-2C3D";
 const char* const kDamagedJob = "5f0c1d2e-3a4b-4c5d-8e6f-7a8b9c0d1e2f";
+// The catalog's engine waits for this file, so that its start is seen running.
+const std::string kCatalogGate = "/run/catalog-gate";
 
 std::string protectionRequest(HelperSourceProtectionRequest::Action action, uint64_t size) {
   if (action == HelperSourceProtectionRequest::Action::list)
@@ -97,7 +99,7 @@ int hostileScenario(const std::string& scratch, const std::string& disk) {
   session.bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_HELPER_PROBE, "/bin/true");
   session.bundle.installEngineStandIn(DOVRIN_ENGINE_STANDIN, DOVRIN_ENGINE_PROGRAM,
                                       "physical-device-preflight\tpreflight-of\t" + disk + "\t" + kVolumeId +
-                                          "\ncatalog-files\texit\t1\n");
+                                          "\ncatalog-files\twait-for\t" + kCatalogGate + "\ncatalog-files\texit\t1\n");
   storeDamagedScan();
   if (!session.startHelperOnSocket()) return 94;
   using Action = HelperSourceProtectionRequest::Action;
@@ -168,6 +170,7 @@ int hostileScenario(const std::string& scratch, const std::string& disk) {
   const auto catalog = run(scratch, "catalog", session.bundle.application(), kOtherUser,
                            {"start_file_catalog", catalogStart});
   findings.note("catalog", catalog.size() > 1 ? catalog[1] : "(none)");
+  TestBundle::writeText(kCatalogGate, "");
   return 0;
 }
 
@@ -254,7 +257,7 @@ TEST(HelperProgramHostile, AdmitsOnlyTheInstalledApplicationKeepsSharedRootsAndR
   const auto catalog = decoded<HelperFileCatalogStatusResponse>(value("catalog"));
   ASSERT_TRUE(catalog.has_value()) << value("catalog");
   EXPECT_EQ(catalog->errorCode, std::nullopt) << value("catalog");
-  EXPECT_NE(catalog->state, "failed") << value("catalog");
+  EXPECT_EQ(catalog->state, "running") << value("catalog");
 }
 
 }  // namespace
