@@ -1,12 +1,30 @@
-// The helper's reading of its saved list of protected sources: what decodes writes back to text
-// that decodes to the same list, and no list read is longer than the bytes allow.
+// The helper's reading of its saved list of protected sources and of the read-only flags it
+// keeps beside it: what decodes writes back to text that decodes to the same list, and no list
+// read is longer than the bytes allow.
 #include <string>
 
 #include "fuzz/support/fuzz_target.h"
 #include "helper/disks/protected_sources.h"
 
+namespace {
+
+void checkFlags(std::string_view text) {
+  auto flags = helper::decodeOwnReadOnlyFlags(text);
+  if (!flags.ok()) return;
+  // Every entry takes at least its braces, three keys and their values.
+  if (flags.value().size() > text.size() / 30 + 1) fuzz::fail("more flags than the bytes hold");
+  auto written = helper::encodeOwnReadOnlyFlags(flags.value());
+  if (!written.ok()) return;
+  auto again = helper::decodeOwnReadOnlyFlags(written.value());
+  if (!again.ok()) fuzz::fail("written flags do not read back");
+  if (again.value() != flags.value()) fuzz::fail("written flags read back otherwise");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::text_of(data, size);
+  checkFlags(text);
   auto sources = helper::decodeProtectedSources(text);
   if (!sources.ok()) return 0;
   // Every entry takes at least its braces, five keys and their values.
@@ -25,4 +43,5 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
                             "\",\"sizeBytes\":1048576,\"volumeUUIDs\":[\"1A2B-3C4D\"],\"ownerUserId\":1000,"
                             "\"protectedSince\":1700000000.25}]");
   seeds.add("empty.json", "[]");
+  seeds.add("flags.json", "[{\"disk\":\"sdb\",\"medium\":\"8:16 42\",\"wasReadOnly\":false}]");
 }

@@ -28,6 +28,11 @@ inline constexpr std::string_view socketPath = "/run/dovrin/privileged-helper.so
 
 inline constexpr std::string_view applicationBundleIdentifier = "com.dovrin.desktop";
 
+// The one reply an admitted caller gets once its process no longer runs the application it was
+// admitted as (it replaced itself with another program): {"schemaVersion":1,"errorCode":...}, in
+// place of the operation's own reply, and then the connection is closed.
+inline constexpr std::string_view callerUntrustedCode = "caller_untrusted";
+
 // The largest encoded message, in bytes, in either direction.
 inline constexpr int64_t maximumMessageBytes = 65'536;
 

@@ -150,8 +150,24 @@ const std::shared_ptr<ThreadJournalWriter>& ThreadJournalWriter::shared() {
 // Everything a journal and its writer's task share; the task holds it too, so a journal
 // destroyed while its task is queued leaves nothing dangling.
 struct OperationJournal::State {
-  State(std::filesystem::path path, std::string operationID, Clock clock, std::string build)
-      : path(std::move(path)), operationID(std::move(operationID)), clock(std::move(clock)), build(std::move(build)) {}
+  State(std::filesystem::path path, std::string operationID, Clock clock, std::string build,
+        std::shared_ptr<const platform::UniqueFd> folder)
+      : path(std::move(path)),
+        operationID(std::move(operationID)),
+        clock(std::move(clock)),
+        build(std::move(build)),
+        folder(std::move(folder)) {}
+
+  // The journal's file opened with `flags` (O_NOFOLLOW always): under the held folder by name
+  // when there is one, else at its path.
+  platform::UniqueFd open(int flags) const {
+    if (!folder) return platform::UniqueFd(::open(path.c_str(), flags | O_NOFOLLOW, 0600));
+    if (!folder->valid()) {
+      errno = EBADF;
+      return platform::UniqueFd();
+    }
+    return platform::UniqueFd(::openat(folder->get(), path.filename().c_str(), flags | O_NOFOLLOW, 0600));
+  }
 
   void load();
   HelperDiagnosticEvent makeEvent(std::string name, Dictionary fields) const;
@@ -167,6 +183,7 @@ struct OperationJournal::State {
   const std::string operationID;
   const Clock clock;
   const std::string build;
+  const std::shared_ptr<const platform::UniqueFd> folder;
   std::vector<HelperDiagnosticEvent> events;
   std::optional<std::string> lastKey;
   // Encoded lines not yet handed to the file, in record order, and their bytes.
@@ -200,9 +217,7 @@ struct BatchFailure {
 // Appends `lines` to the journal file in one write and synchronises them. The checks of the
 // opened file are the single record's: owned, one link, no group or other bits, and at most
 // 1,048,575 bytes before each line, so a batch that reaches the limit writes the lines that fit.
-BatchFailure appendLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  platform::UniqueFd fd(
-      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+BatchFailure appendLines(platform::UniqueFd fd, const std::vector<std::string>& lines) {
   if (!fd.valid()) return {lines.size(), errno};
   struct stat st{};
   if (::fstat(fd.get(), &st) != 0) return {lines.size(), errno};
@@ -240,7 +255,7 @@ OperationJournal::OperationJournal(std::filesystem::path path, std::string opera
     : state_(std::make_shared<State>(
           std::move(path), std::move(operationID),
           options.clock ? std::move(options.clock) : Clock([] { return std::chrono::system_clock::now(); }),
-          options.build ? std::move(*options.build) : journalBuild())),
+          options.build ? std::move(*options.build) : journalBuild(), std::move(options.folder))),
       writer_(options.writer ? std::move(options.writer) : ThreadJournalWriter::shared()) {
   try {
     state_->load();
@@ -256,7 +271,7 @@ const std::filesystem::path& OperationJournal::path() const { return state_->pat
 void OperationJournal::State::load() {
   // Non-blocking, so that a FIFO put in the file's place cannot hang the helper; fstat then
   // refuses it.
-  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  platform::UniqueFd fd = open(O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (!fd.valid()) return;
   struct stat st{};
   if (::fstat(fd.get(), &st) != 0 || !ownRegularFile(st)) return;
@@ -317,7 +332,7 @@ bool OperationJournal::State::drain() noexcept {
   }
   BatchFailure failure;
   try {
-    failure = appendLines(path, batch);
+    failure = appendLines(open(O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK), batch);
   } catch (...) {
     failure = {batch.size(), ENOMEM};
   }

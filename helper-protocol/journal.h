@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "helper-protocol/message.h"
+#include "platform/unique_fd.h"
 
 namespace helper_protocol {
 
@@ -141,6 +142,11 @@ class OperationJournal {
     Clock clock;                       // the system clock when empty
     std::optional<std::string> build;  // journalBuild() when absent
     std::shared_ptr<JournalWriter> writer;  // ThreadJournalWriter::shared() when empty
+    // The folder the file lies in, held open: then the file is always opened under it by its
+    // name (the path's last component) without following a link, so that a folder later
+    // replaced by a link, or moved, is never written through. A descriptor that is not valid
+    // makes every write fail. Without it the path is opened as given.
+    std::shared_ptr<const platform::UniqueFd> folder;
   };
 
   // Loads the tail of an existing file at `path` (at most 24 events; nothing when the file is

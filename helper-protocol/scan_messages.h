@@ -39,6 +39,9 @@ inline constexpr std::string_view jobOperationRefusedCode = "job_operation_refus
 inline constexpr std::string_view deleteRefusedCode = "delete_refused";
 inline constexpr std::string_view jobNotFoundCode = "job_not_found";
 inline constexpr std::string_view scanBusyCode = "scan_busy";
+// The phase and error code of a stored scan whose job records cannot be read: failed, and
+// deletable by its owner.
+inline constexpr std::string_view jobRecordsUnreadableCode = "job_records_unreadable";
 
 struct HelperPhysicalScanStartRequest {
   // An earlier scan of the same device whose saved checkpoint the new scan continues.

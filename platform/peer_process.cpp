@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -64,6 +65,25 @@ class LinuxPeerProcesses final : public PeerProcesses {
       return n == 0;
     }
   }
+
+  Result<ProcessImage> image(int32_t processId) override {
+    const std::string exe = procPath(processId, "exe");
+    struct stat running {};
+    if (::stat(exe.c_str(), &running) != 0) return Error::from_errno(errno, "looking at " + exe);
+    const std::string statPath = procPath(processId, "stat");
+    UniqueFd fd(::open(statPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return Error::from_errno(errno, "opening " + statPath);
+    // The line is well under a page: the command name is at most 64 bytes.
+    std::string text(4096, '\0');
+    ssize_t n;
+    do {
+      n = ::read(fd.get(), text.data(), text.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return Error::from_errno(errno, "reading " + statPath);
+    text.resize(static_cast<size_t>(n));
+    const uint64_t started = TRY_CTX(start_time_of_stat(text), "reading " + statPath);
+    return ProcessImage{static_cast<uint64_t>(running.st_dev), static_cast<uint64_t>(running.st_ino), started};
+  }
 };
 
 }  // namespace
@@ -85,6 +105,35 @@ Result<UniqueFd> TestPeerProcesses::openExecutable(int32_t) {
 }
 
 bool TestPeerProcesses::alive(int) { return isAlive; }
+
+Result<ProcessImage> TestPeerProcesses::image(int32_t) {
+  struct stat file {};
+  if (::stat(executableFile.c_str(), &file) != 0) return Error::from_errno(errno, "looking at " + executableFile);
+  return ProcessImage{static_cast<uint64_t>(file.st_dev), static_cast<uint64_t>(file.st_ino), startTime};
+}
+
+Result<uint64_t> start_time_of_stat(std::string_view stat) {
+  const size_t close = stat.rfind(')');
+  if (close == std::string_view::npos) return Error("no command name in the stat line", common::ErrorKind::invalid_data);
+  // After ") " come the fields from the third (the state) on: the start time is the 20th of them.
+  size_t at = close + 1;
+  for (int field = 3; field <= 22; ++field) {
+    while (at < stat.size() && stat[at] == ' ') ++at;
+    const size_t start = at;
+    while (at < stat.size() && stat[at] != ' ' && stat[at] != '\n') ++at;
+    if (at == start) return Error("the stat line ends early", common::ErrorKind::invalid_data);
+    if (field != 22) continue;
+    uint64_t value = 0;
+    for (size_t k = start; k < at; ++k) {
+      const char c = stat[k];
+      if (c < '0' || c > '9' || __builtin_mul_overflow(value, 10, &value) ||
+          __builtin_add_overflow(value, static_cast<uint64_t>(c - '0'), &value))
+        return Error("the start time is not a number", common::ErrorKind::invalid_data);
+    }
+    return value;
+  }
+  return Error("the stat line ends early", common::ErrorKind::invalid_data);
+}
 
 PeerProcesses& linux_peer_processes() {
   static LinuxPeerProcesses instance;

@@ -9,11 +9,22 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
+
+// What a process runs, read from /proc: the file behind /proc/<pid>/exe (its device and inode)
+// and the process's start time. An execve changes the first and keeps the second; a process id
+// reused by a newcomer changes the second.
+struct ProcessImage {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t startTime = 0;  // clock ticks after boot, field 22 of /proc/<pid>/stat
+  bool operator==(const ProcessImage&) const = default;
+};
 
 struct PeerCredentials {
   uint32_t userId = 0;    // effective user id at connect time
@@ -33,6 +44,8 @@ class PeerProcesses {
   virtual common::Result<UniqueFd> openExecutable(int32_t processId) = 0;
   // Whether the pinned process still runs (its pidfd is not yet readable).
   virtual bool alive(int pidfd) = 0;
+  // The executable the process runs now and when it started.
+  virtual common::Result<ProcessImage> image(int32_t processId) = 0;
 };
 
 // The real thing, through /proc and the pidfd system calls. Stateless and thread-safe.
@@ -47,12 +60,20 @@ class TestPeerProcesses final : public PeerProcesses {
   std::string executablePathText;  // what /proc/<pid>/exe would say
   std::string executableFile;      // the file opened as the executable
   bool isAlive = true;
+  uint64_t startTime = 1;  // the start time every peer shows
+
 
   common::Result<PeerCredentials> credentials(int socketFd) override;
   common::Result<UniqueFd> pin(int32_t processId) override;
   common::Result<std::string> executablePath(int32_t processId) override;
   common::Result<UniqueFd> openExecutable(int32_t processId) override;
   bool alive(int pidfd) override;
+  // The device and inode of `executableFile`, with `startTime`.
+  common::Result<ProcessImage> image(int32_t processId) override;
 };
+
+// Field 22 (the start time) of a /proc/<pid>/stat line; the command name in parentheses may
+// hold any bytes, so the fields are counted from its last ")".
+common::Result<uint64_t> start_time_of_stat(std::string_view stat);
 
 }  // namespace platform

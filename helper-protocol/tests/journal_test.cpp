@@ -1,5 +1,6 @@
 #include "helper-protocol/journal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -217,6 +219,34 @@ TEST(Journal, FilesThatAreNotTheHelpersOwnAreNeitherLoadedNorAppended) {
     OperationJournal j(path, kJob, testOptions());
     EXPECT_EQ(j.recent().size(), c.loads ? 1u : 0u);
   }
+}
+
+TEST(Journal, AHeldFolderIsWrittenInWhateverLaterTakesItsName) {
+  test_support::ScratchDir dir;
+  std::filesystem::create_directory(dir.file("job"));
+  std::filesystem::create_directory(dir.file("elsewhere"));
+  auto options = testOptions();
+  options.folder = std::make_shared<const platform::UniqueFd>(::open(dir.file("job").c_str(), O_RDONLY | O_DIRECTORY));
+  OperationJournal j(dir.file("job") + "/events.jsonl", kJob, options);
+  j.record("before");
+  j.flush();
+  // The folder moves away and a link to another folder takes its name.
+  ASSERT_EQ(::rename(dir.file("job").c_str(), dir.file("moved").c_str()), 0);
+  std::filesystem::create_directory_symlink(dir.file("elsewhere"), dir.file("job"));
+  j.record("after");
+  j.flush();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere") + "/events.jsonl"));
+  const std::string written = readAll(dir.file("moved") + "/events.jsonl");
+  EXPECT_NE(written.find("\"after\""), std::string::npos) << written;
+
+  // A folder that could not be held takes no line at all.
+  auto unheld = testOptions();
+  unheld.folder = std::make_shared<const platform::UniqueFd>();
+  OperationJournal none(dir.file("elsewhere") + "/events.jsonl", kJob, unheld);
+  none.record("lost");
+  none.flush();
+  EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere") + "/events.jsonl"));
+  EXPECT_EQ(none.recent().back().event, journalWriteFailedEvent);
 }
 
 TEST(Journal, RefusedAppendsLeaveAWriteFailureInMemoryOnly) {

@@ -73,35 +73,69 @@ bool validVolumeIdentity(std::string_view identity) {
   return true;
 }
 
-common::Result<std::vector<HelperProtectedSource>> decodeProtectedSources(std::string_view text) {
+namespace {
+
+// A state file's text as a JSON array of `T`, within the list's size limit.
+template <typename T>
+common::Result<std::vector<T>> decodeStateList(std::string_view text, std::string_view what) {
   if (text.size() > maximumProtectedListBytes)
-    return Error("the protected source list is larger than " + std::to_string(maximumProtectedListBytes) + " bytes",
+    return Error(std::string(what) + " is larger than " + std::to_string(maximumProtectedListBytes) + " bytes",
                  ErrorKind::limit_exceeded);
-  std::vector<HelperProtectedSource> sources;
+  std::vector<T> items;
   json::TextByteSource source(text);
   json::StreamReader in(source, text.empty() ? 1 : text.size());
-  TRY(helper_protocol::coding::read(in, sources));
+  TRY(helper_protocol::coding::read(in, items));
   TRY(in.finish());
-  return sources;
+  return items;
 }
 
-common::Result<std::string> encodeProtectedSources(const std::vector<HelperProtectedSource>& sources) {
-  helper_protocol::coding::CompactWriter w(256 * (sources.size() + 1));
-  helper_protocol::coding::write(w, sources, maximumProtectedListBytes);
+template <typename T>
+common::Result<std::string> encodeStateList(const std::vector<T>& items) {
+  helper_protocol::coding::CompactWriter w(256 * (items.size() + 1));
+  helper_protocol::coding::write(w, items, maximumProtectedListBytes);
   TRY(w.status());
   return w.take();
 }
 
-std::vector<HelperProtectedSource> loadProtectedSources(const ProtectedSourcePaths& paths) {
-  const std::string path = paths.file().string();
-  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) return {};
+}  // namespace
+
+common::Result<std::vector<HelperProtectedSource>> decodeProtectedSources(std::string_view text) {
+  return decodeStateList<HelperProtectedSource>(text, "the protected source list");
+}
+
+common::Result<std::string> encodeProtectedSources(const std::vector<HelperProtectedSource>& sources) {
+  return encodeStateList(sources);
+}
+
+namespace {
+
+// The text of one of the helper's state files: a regular file (not a link) of `owner` that
+// grants group and others nothing, within the list's size limit.
+std::optional<std::string> readStateFile(const std::filesystem::path& file, uint32_t owner) {
+  platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != paths.owner ||
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != owner ||
       (status.st_mode & 077) != 0 || status.st_size < 0 ||
       static_cast<uint64_t>(status.st_size) > maximumProtectedListBytes)
-    return {};
-  const auto text = readWholeFile(fd.get(), maximumProtectedListBytes);
+    return std::nullopt;
+  return readWholeFile(fd.get(), maximumProtectedListBytes);
+}
+
+// The folder of the state files, made 0700 when missing; false when it is not the owner's folder.
+bool stateFolder(const ProtectedSourcePaths& paths) {
+  const std::string folder = paths.folder.string();
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) {
+    if (errno != ENOENT || ::mkdir(folder.c_str(), 0700) != 0 || ::lstat(folder.c_str(), &status) != 0) return false;
+  }
+  return S_ISDIR(status.st_mode) && status.st_uid == paths.owner;
+}
+
+}  // namespace
+
+std::vector<HelperProtectedSource> loadProtectedSources(const ProtectedSourcePaths& paths) {
+  const auto text = readStateFile(paths.file(), paths.owner);
   if (!text) return {};
   auto sources = decodeProtectedSources(*text);
   return sources.ok() ? std::move(sources).value() : std::vector<HelperProtectedSource>{};
@@ -109,22 +143,40 @@ std::vector<HelperProtectedSource> loadProtectedSources(const ProtectedSourcePat
 
 SaveOutcome saveProtectedSources(const std::vector<HelperProtectedSource>& sources,
                                  const ProtectedSourcePaths& paths, platform::FileSystem& files) {
-  const std::string folder = paths.folder.string();
-  struct stat status {};
-  if (::lstat(folder.c_str(), &status) != 0) {
-    if (errno != ENOENT || ::mkdir(folder.c_str(), 0700) != 0 || ::lstat(folder.c_str(), &status) != 0)
-      return SaveOutcome::skipped;
-  }
-  if (!S_ISDIR(status.st_mode) || status.st_uid != paths.owner) return SaveOutcome::skipped;
+  if (!stateFolder(paths)) return SaveOutcome::skipped;
   auto text = encodeProtectedSources(sources);
   if (!text.ok()) return SaveOutcome::failed;
   return replaceFile(paths.file(), text.value(), 0600, files).ok() ? SaveOutcome::saved : SaveOutcome::failed;
 }
 
-void removeProtectedSources(const ProtectedSourcePaths& paths) {
-  ::unlink(paths.file().c_str());
-  ::rmdir(paths.folder.c_str());
+common::Result<std::vector<OwnReadOnlyFlag>> decodeOwnReadOnlyFlags(std::string_view text) {
+  return decodeStateList<OwnReadOnlyFlag>(text, "the read-only flags");
 }
+
+common::Result<std::string> encodeOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags) {
+  return encodeStateList(flags);
+}
+
+std::vector<OwnReadOnlyFlag> loadOwnReadOnlyFlags(const ProtectedSourcePaths& paths) {
+  const auto text = readStateFile(paths.flagsFile(), paths.owner);
+  if (!text) return {};
+  auto flags = decodeOwnReadOnlyFlags(*text);
+  return flags.ok() ? std::move(flags).value() : std::vector<OwnReadOnlyFlag>{};
+}
+
+SaveOutcome saveOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags, const ProtectedSourcePaths& paths,
+                                 platform::FileSystem& files) {
+  if (flags.empty()) {
+    if (::unlink(paths.flagsFile().c_str()) != 0 && errno != ENOENT) return SaveOutcome::failed;
+    return SaveOutcome::saved;
+  }
+  if (!stateFolder(paths)) return SaveOutcome::skipped;
+  auto text = encodeOwnReadOnlyFlags(flags);
+  if (!text.ok()) return SaveOutcome::failed;
+  return replaceFile(paths.flagsFile(), text.value(), 0600, files).ok() ? SaveOutcome::saved : SaveOutcome::failed;
+}
+
+void removeProtectedSources(const ProtectedSourcePaths& paths) { ::unlink(paths.file().c_str()); }
 
 common::Status writeProtectedIdentities(const std::vector<HelperProtectedSource>& sources,
                                         const ProtectedSourcePaths& paths, platform::FileSystem& files) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "helper-protocol/message.h"
 #include "helper-protocol/source_protection.h"
 #include "platform/file_system.h"
 
@@ -41,8 +42,32 @@ struct ProtectedSourcePaths {
   // Who must own the folder and the list: root, or the test's own user.
   uint32_t owner = 0;
 
+  // The read-only flags the helper itself set, kept beside the list.
+  std::string flagsFileName = "read-only-flags.json";
+
   std::filesystem::path file() const { return folder / fileName; }
+  std::filesystem::path flagsFile() const { return folder / flagsFileName; }
 };
+
+// A whole disk's read-only flag as the helper took it over: the medium it was set on (the
+// kernel's sequence number, so that another card in the slot is not taken for it) and whether
+// the disk was read-only before. Kept across restarts, so that a release after one clears the
+// flag the helper set and only that.
+struct OwnReadOnlyFlag {
+  std::string disk;
+  std::string medium;
+  bool wasReadOnly = false;
+
+  friend bool operator==(const OwnReadOnlyFlag&, const OwnReadOnlyFlag&) = default;
+  static constexpr std::string_view messageName = "OwnReadOnlyFlag";
+  static constexpr auto wireFields() {
+    using M = OwnReadOnlyFlag;
+    return std::tuple{helper_protocol::field("disk", &M::disk), helper_protocol::field("medium", &M::medium),
+                      helper_protocol::field("wasReadOnly", &M::wasReadOnly)};
+  }
+};
+
+
 
 // The file's bytes as a list: a JSON array of objects with "identity", "sizeBytes",
 // "volumeUUIDs", "ownerUserId" and "protectedSince"; anything else is an error.
@@ -67,12 +92,24 @@ enum class SaveOutcome {
 SaveOutcome saveProtectedSources(const std::vector<HelperProtectedSource>& sources,
                                  const ProtectedSourcePaths& paths, platform::FileSystem& files);
 
-// Removes the list and then the folder when it is empty; failures are ignored.
+// Removes the list; failures are ignored. The folder stays: it is the helper's, shared by every
+// user, and made before any of them could take its name.
 void removeProtectedSources(const ProtectedSourcePaths& paths);
 
 // Writes the upper-case volume identities of `sources` that are valid, one per line, to paths.identities
 // (0644, root's, through a flushed temporary file and a rename). Its folder must exist.
 common::Status writeProtectedIdentities(const std::vector<HelperProtectedSource>& sources,
                                         const ProtectedSourcePaths& paths, platform::FileSystem& files);
+
+// The text of the saved flags: a JSON array of objects with "disk", "medium" and "wasReadOnly";
+// anything else, or more than maximumProtectedListBytes, is an error.
+common::Result<std::vector<OwnReadOnlyFlag>> decodeOwnReadOnlyFlags(std::string_view text);
+common::Result<std::string> encodeOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags);
+
+// The flags as saved, or none under the same conditions as loadProtectedSources.
+std::vector<OwnReadOnlyFlag> loadOwnReadOnlyFlags(const ProtectedSourcePaths& paths);
+// Saves them as the list is saved (the folder made 0700 when missing); none removes the file.
+SaveOutcome saveOwnReadOnlyFlags(const std::vector<OwnReadOnlyFlag>& flags, const ProtectedSourcePaths& paths,
+                                 platform::FileSystem& files);
 
 }  // namespace helper

@@ -70,11 +70,20 @@ void SourceProtectionService::start(platform::DiskEvents* events) {
   started_ = true;
   std::vector<HelperProtectedSource> loaded = loadProtectedSources(platform_.paths);
   const size_t count = loaded.size();
+  // The flags an earlier process set stay its successor's to clear, as long as the same medium
+  // is in the slot; a flag of a medium since gone went with it.
+  std::map<std::string, OwnFlag> flags;
+  for (const auto& flag : loadOwnReadOnlyFlags(platform_.paths)) {
+    auto medium = platform_.disks->medium(flag.disk);
+    if (medium.ok() && medium.value() == flag.medium) flags[flag.disk] = OwnFlag{flag.medium, flag.wasReadOnly};
+  }
   {
     std::lock_guard lock(lock_);
     sources_ = loaded;
     rebuildProtectedSetLocked();
+    ownFlags_ = std::move(flags);
   }
+  saveFlags();
   // The device rule's program reads this state from the first disk event on.
   if (!platform_.paths.identities.empty() &&
       !writeProtectedIdentities(loaded, platform_.paths, *platform_.files).ok())
@@ -179,6 +188,17 @@ void SourceProtectionService::save(const std::vector<HelperProtectedSource>& sou
     log(platform::LogLevel::error, "Protected identity state could not be written");
 }
 
+void SourceProtectionService::saveFlags() {
+  std::vector<OwnReadOnlyFlag> flags;
+  {
+    std::lock_guard lock(lock_);
+    for (const auto& [disk, flag] : ownFlags_) flags.push_back(OwnReadOnlyFlag{disk, flag.medium, flag.wasReadOnly});
+  }
+  std::lock_guard saving(saveLock_);
+  if (saveOwnReadOnlyFlags(flags, platform_.paths, *platform_.files) != SaveOutcome::saved)
+    log(platform::LogLevel::error, "Read-only flags could not be saved");
+}
+
 std::vector<platform::Mount> SourceProtectionService::mountsOfVolume(const std::string& volume) {
   std::vector<platform::Mount> found;
   auto table = platform_.mounts->list();
@@ -240,6 +260,13 @@ void SourceProtectionService::holdReadOnly(const std::string& wholeDisk) {
       if (!mount.read_only) return;
   auto before = platform_.blockDevices->readOnly(wholeDisk);
   if (!before.ok()) return;
+  // Recorded before it is set: a helper that dies in between leaves a record of a flag that is
+  // not set (clearing it later is harmless), never a flag without its record.
+  {
+    std::lock_guard lock(lock_);
+    ownFlags_[wholeDisk] = OwnFlag{medium.value(), before.value()};
+  }
+  saveFlags();
   // A disk the kernel already holds read-only (a write-protected card, a loop device attached
   // read-only) is left as it is. The flag read back cannot tell the kernel's hold from the one
   // set here, so a flag set on such a disk could never be cleared on release: it would stay
@@ -248,8 +275,6 @@ void SourceProtectionService::holdReadOnly(const std::string& wholeDisk) {
     if (auto set = platform::setWholeDiskReadOnly(*platform_.blockDevices, wholeDisk, true); !set.ok())
       log(platform::LogLevel::error, "Read-only flag of " + wholeDisk + " could not be set: " + set.error().text());
   }
-  std::lock_guard lock(lock_);
-  ownFlags_[wholeDisk] = OwnFlag{medium.value(), before.value()};
 }
 
 void SourceProtectionService::releaseIfUnwanted(const std::string& wholeDisk) {
@@ -268,8 +293,10 @@ void SourceProtectionService::releaseIfUnwanted(const std::string& wholeDisk) {
     ownFlags_.erase(wholeDisk);
   }
   // Another medium in the slot, or a disk that was read-only before: not the helper's flag.
-  if (!medium.ok() || medium.value() != flag.medium || flag.wasReadOnly) return;
-  (void)platform::setWholeDiskReadOnly(*platform_.blockDevices, wholeDisk, false);
+  // The record goes after the flag is cleared, so that a helper dying in between still knows it.
+  if (medium.ok() && medium.value() == flag.medium && !flag.wasReadOnly)
+    (void)platform::setWholeDiskReadOnly(*platform_.blockDevices, wholeDisk, false);
+  saveFlags();
 }
 
 void SourceProtectionService::releaseUnwantedFlags() {
@@ -381,31 +408,35 @@ void SourceProtectionService::diskDisappeared(const std::string& wholeDisk) {
 }
 
 void SourceProtectionService::disappearedLocked(const std::string& wholeDisk) {
-  std::lock_guard lock(lock_);
-  appeared_.erase(wholeDisk);
-  knownDisks_.erase(wholeDisk);
-  for (auto it = windowVolumes_.begin(); it != windowVolumes_.end();) {
-    if (it->second == wholeDisk) {
-      ownMounts_.erase(it->first);
-      it = windowVolumes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  windowFreed_.erase(wholeDisk);
-  if (auto it = diskIdentities_.find(wholeDisk); it != diskIdentities_.end()) {
-    for (const auto& identity : it->second) {
-      for (const auto& source : sources_) {
-        if (std::find(source.volumeUUIDs.begin(), source.volumeUUIDs.end(), identity) != source.volumeUUIDs.end()) {
-          ejectWindows_.close(source.identity);
-          break;
-        }
+  bool hadFlag = false;
+  {
+    std::lock_guard lock(lock_);
+    appeared_.erase(wholeDisk);
+    knownDisks_.erase(wholeDisk);
+    for (auto it = windowVolumes_.begin(); it != windowVolumes_.end();) {
+      if (it->second == wholeDisk) {
+        ownMounts_.erase(it->first);
+        it = windowVolumes_.erase(it);
+      } else {
+        ++it;
       }
     }
-    diskIdentities_.erase(it);
+    windowFreed_.erase(wholeDisk);
+    if (auto it = diskIdentities_.find(wholeDisk); it != diskIdentities_.end()) {
+      for (const auto& identity : it->second) {
+        for (const auto& source : sources_) {
+          if (std::find(source.volumeUUIDs.begin(), source.volumeUUIDs.end(), identity) != source.volumeUUIDs.end()) {
+            ejectWindows_.close(source.identity);
+            break;
+          }
+        }
+      }
+      diskIdentities_.erase(it);
+    }
+    // The flag went with the medium; what the slot holds next is judged afresh.
+    hadFlag = ownFlags_.erase(wholeDisk) > 0;
   }
-  // The flag went with the medium; what the slot holds next is judged afresh.
-  ownFlags_.erase(wholeDisk);
+  if (hadFlag) saveFlags();
 }
 
 void SourceProtectionService::mountTableChanged() {

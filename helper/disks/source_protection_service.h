@@ -10,7 +10,9 @@
 // must be read-only is remounted so, one during an eject is unmounted. A "normal mount"
 // (closing the window, freeing a window volume) clears the flag the helper set, once nothing
 // else wants it, and remounts the volume writable. The helper remembers which disks it made
-// read-only, by medium, and whether they were read-only before, and clears only its own flag.
+// read-only, by medium, and whether they were read-only before, and clears only its own flag;
+// that memory is saved beside the list, so a helper started again clears the flags its
+// predecessor set.
 //
 // Thread safety: every public operation may be called from any thread. `lock_` guards the
 // state and is held only for in-memory work; `work_` serialises every action on devices and
@@ -123,6 +125,8 @@ class SourceProtectionService {
   double now() const;
   void log(platform::LogLevel level, const std::string& message) const;
   void save(const std::vector<helper_protocol::HelperProtectedSource>& sources, bool removeWhenEmpty);
+  // Saves ownFlags_ (takes lock_ and then saveLock_; call with neither held).
+  void saveFlags();
   void rebuildProtectedSetLocked();
   helper_protocol::SourceMountPolicy::Decision decideLocked(const platform::DiskDescription& volume, double now,
                                                              bool withEject) const;

@@ -148,9 +148,12 @@ std::shared_ptr<PhysicalExtractionJob> PhysicalExtractionCoordinator::makeJob(
     std::string id, uint32_t ownerUserId, const HelperPhysicalExtractionStartRequest& request,
     const CompletedPhysicalScanArtifacts& scan, std::string directory) const {
   auto job = std::make_shared<Job>();
-  // The journal lives beside the scan, so that it outlives the extraction's own folder.
+  // The journal lives beside the scan, so that it outlives the extraction's own folder; that
+  // folder is held from here on, whatever later takes its name.
+  auto journal = settings_.journal;
+  journal.folder = holdJobFolder(parentOf(scan.checkpoint), settings_.storageOwner);
   job->journal = std::make_unique<helper_protocol::OperationJournal>(
-      parentOf(scan.checkpoint) + "/extraction-" + id + "-events.jsonl", id, settings_.journal);
+      parentOf(scan.checkpoint) + "/extraction-" + id + "-events.jsonl", id, std::move(journal));
   job->id = std::move(id);
   job->ownerUserId = ownerUserId;
   job->request = request;
@@ -896,6 +899,10 @@ void PhysicalExtractionCoordinator::forgetExtraction(const std::string& id) {
     std::lock_guard lock(lock_);
     const auto at = jobs_.find(id);
     if (at == jobs_.end()) return;
+    // A failed or cancelled extraction had no result to keep: what the sweep removed was a
+    // leftover (of a run a restart cut short). Its outcome stays listed until the user discards
+    // it or deletes the scan.
+    if (at->second->state == JobState::failed || at->second->state == JobState::cancelled) return;
     job = at->second;
     jobs_.erase(at);
   }

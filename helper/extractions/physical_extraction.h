@@ -144,6 +144,8 @@ class PhysicalExtractionCoordinator : public std::enable_shared_from_this<Physic
   // extractionNotFound (another owner's or scan's job), extractionAlreadyRunning (an active job).
   HelperOutcome<HelperExtractionDiscardResponse> discard(const HelperPhysicalExtractionJobRequest& request,
                                                          uint32_t ownerUserId);
+  // Drops a job whose folder the storage sweep removed, with its saved state; a failed or
+  // cancelled one stays, its outcome listed.
   void forgetExtraction(const std::string& id);
 
   // For a deleted scan: the folders of the owner's extractions of it, then the folder of its

@@ -94,19 +94,25 @@ Result<void> checkAlive(const TrustServices& services, const Caller& caller) {
   return {};
 }
 
-Result<void> checkCallerParts(const TrustServices& services, const Caller& caller) {
+// The caller runs Contents/MacOS/DovrinApp: the path the kernel gives for its executable, and
+// the very file the helper opens there (device and inode, compared through both descriptors),
+// protected and listed. Gives the installed file's status.
+Result<struct stat> checkCallerParts(const TrustServices& services, const Caller& caller) {
   const std::filesystem::path expected = services.installation.applicationExecutable();
   const std::string path = TRY(services.peers.executablePath(caller.processId));
   if (path != expected.string()) return refused("the caller runs " + path + ", not " + expected.string());
   platform::UniqueFd executable = TRY(services.peers.openExecutable(caller.processId));
   struct stat running {};
   if (::fstat(executable.get(), &running) != 0) return Error::from_errno(errno, "reading the caller's executable");
+  platform::UniqueFd installedFile(::open(expected.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+  if (!installedFile.valid()) return Error::from_errno(errno, "opening " + expected.string());
   struct stat installed {};
-  if (::lstat(expected.c_str(), &installed) != 0) return Error::from_errno(errno, "looking at " + expected.string());
+  if (::fstat(installedFile.get(), &installed) != 0) return Error::from_errno(errno, "looking at " + expected.string());
   if (!sameFile(running, installed)) return refused("the caller's executable is not the file at " + expected.string());
   TRY(checkProtectedChain(expected));
   TRY(checkCallerDigest(services, executable.get()));
-  return checkAlive(services, caller);
+  TRY(checkAlive(services, caller));
+  return installed;
 }
 
 Result<platform::UniqueFd> openProtectedEngine(const std::filesystem::path& engine) {
@@ -233,10 +239,26 @@ Outcome<std::filesystem::path> helperExecutableURL() {
   return std::filesystem::path(target).lexically_normal();
 }
 
-Checked admitCaller(const TrustServices& services, const Caller& caller) {
+Outcome<platform::ProcessImage> admitCaller(const TrustServices& services, const Caller& caller) {
+  auto checked = [&]() -> Result<platform::ProcessImage> {
+    // Read first: the checks that follow prove the file this image names is the installed one.
+    const platform::ProcessImage image = TRY(services.peers.image(caller.processId));
+    const struct stat installed = TRY(checkCallerParts(services, caller));
+    if (image.device != static_cast<uint64_t>(installed.st_dev) || image.inode != static_cast<uint64_t>(installed.st_ino))
+      return refused("process " + std::to_string(caller.processId) + " changed its executable while it was checked");
+    return image;
+  }();
+  if (!checked.ok()) return failure(HelperFailure::clientInstallationMismatch, std::move(checked).error());
+  return std::move(checked).value();
+}
+
+Checked checkStillAdmitted(const TrustServices& services, const Caller& caller, const platform::ProcessImage& admitted) {
   auto checked = [&]() -> Result<void> {
-    platform::UniqueFd executable = TRY(services.peers.openExecutable(caller.processId));
-    TRY(checkCallerDigest(services, executable.get()));
+    const platform::ProcessImage now = TRY(services.peers.image(caller.processId));
+    if (now.startTime != admitted.startTime)
+      return refused("process " + std::to_string(caller.processId) + " is not the process that was admitted");
+    if (now.device != admitted.device || now.inode != admitted.inode)
+      return refused("process " + std::to_string(caller.processId) + " replaced its executable");
     return checkAlive(services, caller);
   }();
   if (!checked.ok()) return failure(HelperFailure::clientInstallationMismatch, std::move(checked).error());

@@ -119,11 +119,15 @@ struct TrustServices {
   DigestCache& digests;
 };
 
-// Admission at the socket: the caller's executable (opened through /proc/<pid>/exe) has the
-// digest the bundle lists for the application, and the pinned process still runs. A copy of
-// the application at another path is admitted; the engine checks below refuse it.
+// Admission at the socket: checkCaller's proof, and the image the process runs (the installed
+// application's device and inode, and the process's start time) to hold it to afterwards.
 // Fails with clientInstallationMismatch.
-Checked admitCaller(const TrustServices& services, const Caller& caller);
+Outcome<platform::ProcessImage> admitCaller(const TrustServices& services, const Caller& caller);
+
+// Before each exchange: the admitted process still runs `admitted` (an execve of another
+// program on the same process id changes the executable; a process id taken over by another
+// process changes the start time) and is alive. Fails with clientInstallationMismatch.
+Checked checkStillAdmitted(const TrustServices& services, const Caller& caller, const platform::ProcessImage& admitted);
 
 // The caller is the application of this very bundle: /proc/<pid>/exe is exactly
 // Contents/MacOS/DovrinApp, the file it runs is that file (device and inode), the file and its

@@ -150,8 +150,11 @@ std::shared_ptr<PhysicalScanJob> PhysicalScanCoordinator::makeJob(std::string id
   job->ownerUserId = owner;
   job->request = std::move(request);
   job->directory = std::move(directory);
+  // Held from here on: the journal is written in this folder, whatever later takes its name.
+  auto journal = settings_.journal;
+  journal.folder = holdJobFolder(job->directory, settings_.storageOwner);
   job->journal = std::make_unique<helper_protocol::OperationJournal>(job->file(scan_files::journal), job->id,
-                                                                     settings_.journal);
+                                                                     std::move(journal));
   job->createdAtUnixSeconds = folderCreation(job->directory);
   return job;
 }
@@ -206,6 +209,18 @@ HelperOutcome<HelperPhysicalScanStatusResponse> PhysicalScanCoordinator::start(
         return fail(HelperFailure::scanAlreadyRunning, "a scan of this disk is active: " + id);
   }
   const std::string id = newJobId();
+  {
+    std::lock_guard lock(lock_);
+    starting_.insert(id);
+  }
+  struct Started {
+    PhysicalScanCoordinator& coordinator;
+    const std::string& id;
+    ~Started() {
+      std::lock_guard lock(coordinator.lock_);
+      coordinator.starting_.erase(id);
+    }
+  } started{*this, id};
   const std::string directory = TRY(createSecureJobDirectory(ownerUserId, id));
   auto job = makeJob(id, ownerUserId, request, directory);
   job->sourceLease = std::move(sourceLease);
@@ -386,7 +401,7 @@ void PhysicalScanCoordinator::writeOutcomeLocked(PhysicalScanJob& job) {
 }
 
 bool PhysicalScanCoordinator::resumableLocked(const PhysicalScanJob& job) const {
-  if (job.deleting) return false;
+  if (job.deleting || job.recordsUnreadable) return false;
   if (job.state != JobState::cancelled && job.state != JobState::failed) return false;
   if (!job.hasCheckpoint() || exists(job.report())) return false;
   return !helper_protocol::HelperEngineFailure::resumeCannotHelp(
@@ -394,7 +409,8 @@ bool PhysicalScanCoordinator::resumableLocked(const PhysicalScanJob& job) const 
 }
 
 HelperPhysicalScanStatusResponse PhysicalScanCoordinator::makeStatusLocked(PhysicalScanJob& job, bool summary) {
-  const auto progress = progressLocked(job);
+  // A job without readable records tells nothing its folder claims.
+  const auto progress = job.recordsUnreadable ? std::nullopt : progressLocked(job);
   HelperPhysicalScanStatusResponse values;
   values.jobId = job.id;
   values.physicalDeviceIdentitySha256 = job.request.physicalDeviceIdentitySha256;
@@ -512,7 +528,12 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
     // Jobs already known need no look at their folders (a poll costs no more than the listing).
     std::lock_guard lock(lock_);
     pass = rejected_.beginPass();
-    std::erase_if(names, [&](const std::string& name) { return !helper_protocol::jobIdRule(name) || jobs_.count(name); });
+    // A job known only as damaged is looked at again: its records may have been put right.
+    std::erase_if(names, [&](const std::string& name) {
+      if (!helper_protocol::jobIdRule(name)) return true;
+      const auto known = jobs_.find(name);
+      return known != jobs_.end() && !known->second->recordsUnreadable;
+    });
   }
   for (const auto& name : names) {
     const std::string path = base + "/" + name;
@@ -528,14 +549,25 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
     }
     {
       std::lock_guard lock(lock_);
-      if (jobs_.count(name)) continue;
+      const auto known = jobs_.find(name);
+      if (known != jobs_.end() && !known->second->recordsUnreadable) continue;
       if (rejected_.unchanged(scope, name, stamp, pass)) continue;
     }
     auto bytes = readKeptFile(manifestPath, scan_document_limits::manifestBytes, settings_.storageOwner);
     auto manifest = bytes ? decodeManifest(*bytes, name, ownerUserId) : std::nullopt;
     if (!manifest) {
+      // The helper's own folder of this user, its records damaged: shown as failed, so that
+      // the user can delete it rather than have it sit there unseen.
+      HelperPhysicalScanStartRequest unknown;
+      unknown.physicalDeviceIdentitySha256 = std::string(64, '0');
+      auto job = makeJob(name, ownerUserId, std::move(unknown), path);
+      job->recordsUnreadable = true;
+      job->state = JobState::failed;
+      job->phase = std::string(helper_protocol::jobRecordsUnreadableCode);
+      job->errorCode = std::string(helper_protocol::jobRecordsUnreadableCode);
       std::lock_guard lock(lock_);
       rejected_.remember(scope, name, stamp, pass);
+      if (!starting_.count(name)) jobs_.try_emplace(name, std::move(job));
       continue;
     }
     auto job = makeJob(name, ownerUserId, manifest->request, path);
@@ -561,7 +593,13 @@ void PhysicalScanCoordinator::loadPersistedJobs(uint32_t ownerUserId) {
       }
     }
     std::lock_guard lock(lock_);
-    jobs_.emplace(name, std::move(job));
+    if (starting_.count(name)) continue;
+    // Two loads may have rebuilt the job: the first stays; one known as damaged is replaced.
+    const auto known = jobs_.find(name);
+    if (known == jobs_.end())
+      jobs_.emplace(name, std::move(job));
+    else if (known->second->recordsUnreadable && !known->second->deleting)
+      known->second = std::move(job);
   }
   // Refusals of entries that are gone are forgotten, so that the memory stays within the listing.
   std::lock_guard lock(lock_);

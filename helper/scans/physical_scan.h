@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct PhysicalScanJob {
   bool cancelRequested = false;
   std::optional<std::string> errorCode;
   std::optional<double> createdAtUnixSeconds;
+  // A reloaded job folder whose records (its manifest) cannot be read: listed as failed so
+  // that its owner can see and delete it, never resumed or read from.
+  bool recordsUnreadable = false;
   // Set while a deletion removes the job's storage: it is then no completed scan to read from,
   // extend or resume, and a second deletion is refused.
   bool deleting = false;
@@ -192,6 +196,9 @@ class PhysicalScanCoordinator : public std::enable_shared_from_this<PhysicalScan
   PhysicalScanSettings settings_;
   std::mutex lock_;
   std::map<std::string, std::shared_ptr<PhysicalScanJob>> jobs_;
+  // Ids of starts whose folders exist before their records are written: a reload meanwhile
+  // leaves them alone rather than take them for damaged.
+  std::set<std::string> starting_;
   // Entries the reload refused, by user ("<uid>/") and name, until they change.
   RejectedEntries<Rejection> rejected_;
 };

@@ -112,6 +112,7 @@ class HelperConnectionService {
 
   uint32_t callerUserId() const { return callerUserId_; }
   int32_t callerProcessId() const { return callerProcessId_; }
+  int callerPidfd() const { return pidfd_.get(); }
 
   // Serialises the "Lock" operations across all connections. Not recursive.
   static std::mutex& sourceActionLock();

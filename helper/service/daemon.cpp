@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -23,6 +24,7 @@
 #include "helper/runtime/sleep_guard.h"
 #include "helper/disks/source_protection_service.h"
 #include "helper/storage/staged_storage.h"
+#include "helper/storage/storage_folders.h"
 #include "helper/runtime/supervisor.h"
 
 namespace helper {
@@ -239,20 +241,32 @@ void Server::serve(platform::UniqueFd connection, uint64_t id, platform::PeerCre
         refuse(admitted.error().text());
       } else {
         HelperConnectionService service(context_, peer.userId, peer.processId, std::move(pidfd).value());
-        exchanges(connection.get(), service);
+        exchanges(connection.get(), service, admitted.value());
       }
     }
   }
   release(id, peer.userId, std::move(connection));
 }
 
-void Server::exchanges(int fd, HelperConnectionService& service) {
+void Server::exchanges(int fd, HelperConnectionService& service, const platform::ProcessImage& admitted) {
   helper_protocol::FrameChannel channel(fd);
   helper_protocol::RequestFrame frame;
+  const Caller caller{service.callerUserId(), service.callerProcessId(), service.callerPidfd()};
   for (uint32_t exchange = 0; exchange < limits_.maximumExchanges; ++exchange) {
     if (!waitReadable(fd, limits_.idleTime)) return;
     auto read = channel.readRequest(Clock::now() + limits_.frameTime, frame);
     if (!read.ok() || !read.value()) return;
+    // Checked once the request is whole: a program the process became by execve can only
+    // have written it after the kernel switched the executable.
+    if (auto still = checkStillAdmitted(context_.trust(), caller, admitted); !still.ok()) {
+      context_.logger.log(platform::LogLevel::error, logCategory,
+                          "Closed the connection of a caller that is no longer the application: " +
+                              still.error().text());
+      const std::string reply = "{\"schemaVersion\":1,\"errorCode\":\"" +
+                                std::string(helper_protocol::DovrinHelperConstants::callerUntrustedCode) + "\"}";
+      (void)channel.writeReply(reply, Clock::now() + limits_.replyTime);
+      return;
+    }
     std::unique_lock<std::mutex> lock(HelperConnectionService::sourceActionLock(), std::defer_lock);
     if (takesSourceActionLock(frame.operation)) lock.lock();
     const std::string reply = service.handle(frame.operation, frame.body);
@@ -277,6 +291,12 @@ void startupSweep(platform::Logger& logger, PhysicalExtractionCoordinator& extra
 
 int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   ::umask(077);
+  // Every reloaded job holds its folder open for its journal: the process takes as many
+  // descriptors as it is allowed, not the lower soft default.
+  if (struct rlimit files {}; ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    (void)::setrlimit(RLIMIT_NOFILE, &files);
+  }
   // systemd ends the helper with SIGTERM: the journals' queued lines go to storage first.
   takeTerminationSignal([] { (void)helper_protocol::ThreadJournalWriter::shared()->flush(journalFlushLimit); });
   std::optional<std::string> codeDirectoryHash;
@@ -311,6 +331,7 @@ int helperMain(platform::Logger& logger, platform::PeerProcesses& peers) {
   static platform::LinuxDiskEvents protectionEvents;
   context.protection = &SourceProtectionService::shared();
   context.protection->start(&protectionEvents);
+  ensureTemporaryRoots(0);
   Supervisor::shared().after(std::chrono::seconds(5), [&logger] {
     startupSweep(logger, *PhysicalExtractionCoordinator::shared(),
                  std::string(helper_protocol::HelperStoredData::temporaryBases[3]));

@@ -64,7 +64,8 @@ struct ServerLimits {
 
 // Serves the listening socket: accepts, refuses root callers and callers past the caps at
 // once, and hands each other connection to a thread of its own that admits the caller (a
-// pidfd, the executable's digest as listed) and then answers its exchanges.
+// pidfd, the installed application's path, file and listed digest) and then answers its
+// exchanges, each only while the process still runs the image it was admitted with.
 class Server {
  public:
   Server(HelperContext& context, int listener, ServerLimits limits = {});
@@ -81,7 +82,7 @@ class Server {
 
  private:
   void serve(platform::UniqueFd connection, uint64_t id, platform::PeerCredentials peer);
-  void exchanges(int fd, HelperConnectionService& service);
+  void exchanges(int fd, HelperConnectionService& service, const platform::ProcessImage& admitted);
   void release(uint64_t id, uint32_t userId, platform::UniqueFd connection);
   void refuse(const std::string& why);
 

@@ -4,14 +4,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "helper/storage/folder_descriptors.h"
+#include "helper-protocol/storage_paths.h"
 #include "helper/runtime/random_id.h"
-#include "platform/unique_fd.h"
+#include "helper/storage/folder_descriptors.h"
 #include "helper/storage/storage_policy.h"
+#include "platform/logger.h"
+#include "platform/unique_fd.h"
 
 namespace helper {
 
 namespace {
+
+constexpr std::string_view logCategory = "privileged-helper";
 
 Failure failed(HelperFailure kind, std::string message, int errnum = 0) {
   common::Error error = errnum != 0 ? common::Error::from_errno(errnum, std::move(message))
@@ -45,16 +49,35 @@ bool isKeptFolder(const struct stat& st, uint32_t owner) {
 
 Checked StorageFolders::ensureRootDirectory(const std::string& path, bool create, mode_t mode,
                                             HelperFailure failure) const {
+  // The roots are shared by every user and, under /var/tmp, made at boot before any user could
+  // take their names: one found missing or taken is worth a line in the log.
+  const bool root = mode == baseFolderMode;
   auto seen = lookAt(AT_FDCWD, path);
   if (!seen && errno == ENOENT && create) {
     // Another process of the helper may have made it meanwhile: that folder is checked as any.
-    if (const int err = createFolder(path, mode, storageOwner_); err != 0 && err != EEXIST)
-      return failed(failure, "cannot create storage folder " + path, err);
+    const int err = createFolder(path, mode, storageOwner_);
+    if (err != 0 && err != EEXIST) return failed(failure, "cannot create storage folder " + path, err);
+    if (err == 0 && root)
+      platform::standard_error_logger().log(platform::LogLevel::notice, logCategory,
+                                            "Storage folder " + path + " was missing: recreated owned by uid " +
+                                                std::to_string(storageOwner_) + ", mode 0755");
     seen = lookAt(AT_FDCWD, path);
   }
   if (!seen) return failed(failure, "cannot look at storage folder " + path, errno);
-  if (!isKeptFolder(*seen, storageOwner_)) return failed(failure, notKeptMessage(path, storageOwner_));
+  if (!isKeptFolder(*seen, storageOwner_)) {
+    // Never used, never taken over: whoever made it may have put anything inside.
+    if (root)
+      platform::standard_error_logger().log(platform::LogLevel::error, logCategory,
+                                            "Storage folder " + path + " refused: " + notKeptMessage(path, storageOwner_));
+    return failed(failure, notKeptMessage(path, storageOwner_));
+  }
   return {};
+}
+
+void ensureTemporaryRoots(uint32_t storageOwner) {
+  const StorageFolders folders(storageOwner);
+  for (const auto root : helper_protocol::HelperStoredData::temporaryBases)
+    (void)folders.ensureRootDirectory(std::string(root), true, baseFolderMode, HelperFailure::extractionStorageInvalid);
 }
 
 Outcome<std::string> StorageFolders::createJobDirectory(std::string_view base, uint32_t ownerUserId,
@@ -74,6 +97,13 @@ Outcome<std::string> StorageFolders::createJobDirectory(std::string_view base, u
   if (auto checked = ensureRootDirectory(jobPath, false, jobFolderMode, failure); !checked)
     return std::move(checked).error();
   return jobPath;
+}
+
+std::shared_ptr<const platform::UniqueFd> holdJobFolder(const std::string& path, uint32_t owner) {
+  platform::UniqueFd fd = openFolderAt(AT_FDCWD, path);
+  struct stat st {};
+  if (fd.valid() && (::fstat(fd.get(), &st) != 0 || !isKeptFolder(st, owner))) fd.reset();
+  return std::make_shared<const platform::UniqueFd>(std::move(fd));
 }
 
 common::Status replaceFile(const std::string& path, std::string_view bytes) {

@@ -12,10 +12,12 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "helper/runtime/failure.h"
+#include "platform/unique_fd.h"
 
 namespace helper {
 
@@ -26,6 +28,11 @@ inline constexpr mode_t jobFolderMode = 0700;
 // A folder as the helper keeps its storage: a directory owned by `owner` that neither group
 // nor others may write.
 bool isKeptFolder(const struct stat& st, uint32_t owner);
+
+// The folder at `path` held open for a job's journal: opened without following a link and
+// checked through the descriptor as a kept folder of `owner`; an invalid descriptor (on which
+// every journal write fails) when it is not one.
+std::shared_ptr<const platform::UniqueFd> holdJobFolder(const std::string& path, uint32_t owner);
 
 // Writes `bytes` to `path` through a temporary name beside it, mode 0600, flushed, then renamed
 // over what is there: a reader sees the old file or the new one, never a part. The helper's own
@@ -40,9 +47,10 @@ class StorageFolders {
 
   // Passes when `path`, looked at without following a link, is a kept folder. When nothing is
   // there and `create` is set, the folder is created with `mode` first. An existing folder with
-  // another mode passes unchanged as long as group and others cannot write it. Fails with
-  // `failure` (extractionStorageInvalid, catalogStorageInvalid, ... as the caller's roots
-  // require).
+  // another mode passes unchanged as long as group and others cannot write it; anything else
+  // (another user's folder, a link) is refused and never used. For a root (`mode` 0755) both
+  // the re-creation and the refusal are logged. Fails with `failure` (extractionStorageInvalid,
+  // catalogStorageInvalid, ... as the caller's roots require).
   Checked ensureRootDirectory(const std::string& path, bool create, mode_t mode,
                               HelperFailure failure) const;
 
@@ -55,5 +63,9 @@ class StorageFolders {
  private:
   uint32_t storageOwner_;
 };
+
+// At start: every temporary root as the boot rule makes it, each found missing made again (and
+// each found taken refused), with a line in the log either way.
+void ensureTemporaryRoots(uint32_t storageOwner);
 
 }  // namespace helper

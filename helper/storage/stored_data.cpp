@@ -41,8 +41,6 @@ Removal remove(uint32_t ownerUserId, std::span<const std::string_view> bases, ui
       removal.freedBytes = saturatingAdd(removal.freedBytes, outcome.freedBytes);
       (outcome.complete ? removal.removed : removal.refused).push_back(userPath);
     }
-    // Goes only when it is empty now; anything else is no concern of this removal.
-    static_cast<void>(::rmdir(root.c_str()));
   }
   return removal;
 }

@@ -25,7 +25,9 @@ struct Removal {
 // group or others, is refused itself. The per-user folder root + "/" + `ownerUserId` is then
 // removed with SecureRemoval when it is a folder owned by `storageOwner` and not writable by
 // group or others, and refused untouched when it is anything else (a link included); an absent
-// one is nothing to do. Last, the root is removed when it has become empty. Never fails.
+// one is nothing to do. The roots themselves stay, empty or not: they are shared by every user,
+// and a root under /var/tmp removed here could be taken by any user until the next boot.
+// Never fails.
 Removal remove(uint32_t ownerUserId, std::span<const std::string_view> bases, uint32_t storageOwner);
 
 // The per-user folders (root + "/" + `ownerUserId`) that still exist, in the order of the

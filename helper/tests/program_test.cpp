@@ -91,10 +91,10 @@ int scenario(const std::string& scratch) {
   note("probe_pid", std::to_string(installed.pid));
   note("status", installed.output);
 
-  // The listed application run from a copy elsewhere: served, without the engine's digest.
+  // The listed application run from a copy elsewhere: closed, as is any other program.
   helper_test::makeFolder("/run/copy", 0755);
   TestBundle::copyProgram(bundle.application(), "/run/copy/DovrinApp");
-  note("copy", runProbe("/run/copy/DovrinApp", kProbeUid, scratch, "copy").output);
+  note("copy_exit", std::to_string(runProbe("/run/copy/DovrinApp", kProbeUid, scratch, "copy").exitStatus));
   // An unlisted program, and the application run as root: closed.
   TestBundle::copyProgram(bundle.application(), "/run/copy/other");
   { std::ofstream("/run/copy/other", std::ios::app) << "x"; }
@@ -187,9 +187,7 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
   EXPECT_EQ(status.engineSha256, engineDigest);
   EXPECT_EQ(status.applicationBuild, "412");
 
-  const auto copy = decodeStatus(value("copy"));
-  EXPECT_EQ(copy.engineSha256, std::nullopt);
-  EXPECT_EQ(copy.helperCodeDirectoryHash, helperDigest.substr(0, 40));
+  EXPECT_EQ(value("copy_exit"), "1");
   EXPECT_EQ(value("unlisted_exit"), "1");
   EXPECT_EQ(value("root_exit"), "1");
   EXPECT_EQ(value("second_exit"), "1");

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -426,6 +427,13 @@ int extractionScenario(const std::string& scratch, const std::string& disk) {
   helper_test::TestBundle::writeText(extractions + "/" + completed + "/verification-diagnostic.json",
                                      test_support::read_file(diagnostic));
   findings.note("completed_verified", session.call("physical_extraction_status", statusRequest(completed)));
+  // The start-up sweep (5 s after the start) removes the cut-short run's leftover folder; the
+  // run's outcome stays listed.
+  for (auto end = std::chrono::steady_clock::now() + 30s;
+       helper_test::exists(extractions + "/" + running) && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(50ms);
+  findings.note("running_folder_after_sweep", helper_test::exists(extractions + "/" + running) ? "present" : "gone");
+  findings.note("list_after_sweep", session.call("list_physical_extractions", Session::jobRequest(scan->jobId)));
   return 0;
 }
 
@@ -657,6 +665,16 @@ TEST(HelperProgramExtractions, ExtractionsOfAKilledHelperComeBackWithTheirOutcom
   const auto list = decoded<helper_protocol::HelperPhysicalExtractionListResponse>(Findings::first(results, "list"));
   ASSERT_TRUE(list.has_value()) << Findings::first(results, "list");
   EXPECT_EQ(list->extractions.size(), 4u);
+  EXPECT_EQ(Findings::first(results, "running_folder_after_sweep"), "gone");
+  const auto swept =
+      decoded<helper_protocol::HelperPhysicalExtractionListResponse>(Findings::first(results, "list_after_sweep"));
+  ASSERT_TRUE(swept.has_value()) << Findings::first(results, "list_after_sweep");
+  EXPECT_EQ(swept->extractions.size(), 4u);
+  const std::string runningId = Findings::first(results, "running_id");
+  const auto cutShort = std::find_if(swept->extractions.begin(), swept->extractions.end(),
+                                     [&](const auto& e) { return e.extractionId == runningId; });
+  ASSERT_NE(cutShort, swept->extractions.end());
+  EXPECT_EQ(cutShort->errorCode, "helper_restarted");
 
   // The engine's rebind found the disk unchanged; its file travels with the failed job's saved
   // status and with the completed job's status once it lies beside it.

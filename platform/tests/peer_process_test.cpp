@@ -28,6 +28,11 @@ TEST(LinuxPeerProcesses, KnowsThePeerAndWhetherItStillRuns) {
   ASSERT_EQ(::fstat(executable.value().get(), &opened), 0);
   ASSERT_EQ(::stat(self, &atPath), 0);
   EXPECT_EQ(opened.st_ino, atPath.st_ino);
+  const auto image = peers.image(::getpid());
+  ASSERT_TRUE(image.ok()) << image.error().text();
+  EXPECT_EQ(image.value().inode, static_cast<uint64_t>(atPath.st_ino));
+  EXPECT_EQ(image.value().device, static_cast<uint64_t>(atPath.st_dev));
+  EXPECT_GT(image.value().startTime, 0u);
 
   // A child pinned while it runs is seen to end, even after its id is free again.
   int go[2];
@@ -49,6 +54,15 @@ TEST(LinuxPeerProcesses, KnowsThePeerAndWhetherItStillRuns) {
   EXPECT_FALSE(peers.alive(pinned.value().get()));
   EXPECT_FALSE(peers.executablePath(child).ok());
   EXPECT_FALSE(peers.pin(child).ok());
+}
+
+TEST(ProcessStatLine, GivesTheStartTimeWhateverTheCommandName) {
+  const std::string tail = " S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 987654 20 21\n";
+  EXPECT_EQ(start_time_of_stat("42 (app)" + tail).value(), 987654u);
+  // A name may hold ") " and digits of its own: only the last ")" ends it.
+  EXPECT_EQ(start_time_of_stat("42 (a) 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20)" + tail).value(), 987654u);
+  for (const std::string bad : {"42 app S 1", "42 (app) S 1 2 3", "42 (app) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 x9"})
+    EXPECT_FALSE(start_time_of_stat(bad).ok()) << bad;
 }
 
 }  // namespace

@@ -303,14 +303,15 @@ TEST_F(Protection, ReleaseClearsOnlyTheOwnersProtectionAndItsOwnFlag) {
   EXPECT_EQ(savedList(), "[]");
 }
 
-TEST_F(Protection, ReleaseAllRemovesTheFileAndTheEmptyFolder) {
+TEST_F(Protection, ReleaseAllRemovesTheFileAndKeepsTheSharedFolder) {
   service_->start(&events_);
   service_->protect(kIdentity, kSize, {}, 1000);
   service_->protect(kOther, kSize, {}, 1001);
   EXPECT_EQ(service_->releaseAll(1000), 1);
   EXPECT_NE(savedList().find(kOther), std::string::npos);
   EXPECT_EQ(service_->releaseAll(1001), 1);
-  EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "state"));
+  EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "state" / "protected-sources.json"));
+  EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "state"));
   EXPECT_TRUE(contains(messages(), "Released 1 sources on removal"));
   service_->protect(kIdentity, kSize, {}, 1000);
   struct stat status {};
@@ -343,6 +344,33 @@ TEST_F(Protection, StartReappliesProtectionToAttachedDisks) {
   EXPECT_TRUE(mounted("sdb1")->read_only);
   EXPECT_TRUE(blocks_->flags["sdb"]);
   EXPECT_TRUE(contains(messages(), "Source protection active for 1 disk(s)"));
+}
+
+// A restart between protect and release: the next process clears the flags its predecessor set,
+// and only those (the medium changed: not its flag; read-only before: never its flag).
+TEST_F(Protection, AReleaseAfterARestartClearsTheFlagsTheHelperSetBeforeIt) {
+  service_->start(&events_);
+  attach("sdb", {"1a2b-3c4d"});
+  attach("sdc", {"5e6f-7a8b"});
+  attach("sdd", {"9c0d-1e2f"});
+  blocks_->flags["sdd"] = true;  // a write-protected card
+  service_->protect(kIdentity, kSize, {{"sdb1", "1a2b-3c4d", false}}, 1000);
+  service_->protect(kOther, kSize, {{"sdc1", "5e6f-7a8b", false}, {"sdd1", "9c0d-1e2f", false}}, 1000);
+  ASSERT_TRUE(blocks_->flags["sdb"]);
+  ASSERT_TRUE(blocks_->flags["sdc"]);
+  // Another card in sdc's slot while no helper ran: the flag found there is not this helper's.
+  disks_->media["sdc"] = "another card";
+  make();
+  service_->start(&events_);
+  blocks_->setCalls.clear();
+  service_->releaseAll(1000);
+  EXPECT_FALSE(blocks_->flags["sdb"]);
+  EXPECT_TRUE(blocks_->flags["sdc"]);
+  EXPECT_TRUE(blocks_->flags["sdd"]);
+  const auto calls = [&](const std::string& call) { return std::count(blocks_->setCalls.begin(), blocks_->setCalls.end(), call); };
+  EXPECT_EQ(calls("sdb=0"), 1);
+  EXPECT_EQ(calls("sdc=0"), 0);
+  EXPECT_EQ(calls("sdd=0"), 0);
 }
 
 TEST_F(Protection, AListNotReadIsReplacedAtTheNextSave) {

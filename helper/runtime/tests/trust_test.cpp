@@ -123,16 +123,18 @@ TEST_F(TrustTest, TheInstalledApplicationGetsTheEngineDescriptor) {
 }
 
 TEST_F(TrustTest, CallerRefusals) {
-  // The listed application run from a copy elsewhere: admitted, but never trusted with the engine.
+  // The listed application run from a copy elsewhere: neither admitted nor trusted with the engine.
   const std::string copy = scratch_.file("DovrinApp");
   std::filesystem::copy_file(bundle_->application(), copy);
   peers_.executablePathText = copy;
   peers_.executableFile = copy;
-  EXPECT_TRUE(admitCaller(services(), caller()).ok());
+  EXPECT_EQ(admitCaller(services(), caller()).error().kind, HelperFailure::clientInstallationMismatch);
   EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch);
 
-  // The right path, but the process runs another file (replaced after it started).
+  // The right path, but the process runs another file with the listed bytes (replaced after it
+  // started, or a copy bind-mounted over the path).
   peers_.executablePathText = bundle_->application();
+  EXPECT_EQ(admitCaller(services(), caller()).error().kind, HelperFailure::clientInstallationMismatch);
   EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch);
 
   // An unlisted binary is not admitted.
@@ -155,6 +157,23 @@ TEST_F(TrustTest, CallerRefusals) {
   // A listing without the application, or with it twice.
   TestBundle::writeText(bundle_->applicationListing(), kDigest + " dovrin\n");
   EXPECT_FALSE(admitCaller(services(), caller()).ok());
+}
+
+TEST_F(TrustTest, AnAdmittedProcessIsHeldToTheImageItWasAdmittedWith) {
+  const auto admitted = admitCaller(services(), caller());
+  ASSERT_TRUE(admitted.ok()) << admitted.error().error.text();
+  EXPECT_TRUE(checkStillAdmitted(services(), caller(), admitted.value()).ok());
+  // An execve of another program on the same process id.
+  peers_.executableFile = engineFile_;
+  EXPECT_EQ(checkStillAdmitted(services(), caller(), admitted.value()).error().kind,
+            HelperFailure::clientInstallationMismatch);
+  // The same executable, but another process under the id (the first one ended).
+  peers_.executableFile = bundle_->application();
+  peers_.startTime = 2;
+  EXPECT_FALSE(checkStillAdmitted(services(), caller(), admitted.value()).ok());
+  peers_.startTime = 1;
+  peers_.isAlive = false;
+  EXPECT_FALSE(checkStillAdmitted(services(), caller(), admitted.value()).ok());
 }
 
 TEST_F(TrustTest, ContentsReachedThroughALinkIsRefused) {

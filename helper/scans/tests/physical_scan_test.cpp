@@ -387,9 +387,13 @@ TEST_F(PhysicalScans, ReloadTakesOnlyTheHelpersOwnFolders) {
   EXPECT_EQ(state(cancelled), "cancelled/completed/-");
   EXPECT_EQ(state(linkedOutcome), "completed/completed/-");
   EXPECT_EQ(state(largeOutcome), "completed/completed/-");
-  for (const auto& id : {foreign, emptyManifest, otherOwner, upper})
-    EXPECT_EQ(state(id), "failed/refused/job_not_found") << id;
-  // A refused entry is looked at again once it changed.
+  for (const auto& id : {foreign, upper}) EXPECT_EQ(state(id), "failed/refused/job_not_found") << id;
+  // The helper's own folder whose records cannot be taken: shown, failed, never resumable.
+  for (const auto& id : {emptyManifest, otherOwner}) {
+    EXPECT_EQ(state(id), "failed/job_records_unreadable/job_records_unreadable") << id;
+    EXPECT_FALSE(scans_->status(id, kUser).resumable) << id;
+  }
+  // A damaged entry is looked at again once it changed.
   PersistedPhysicalScanJob manifest;
   manifest.jobId = emptyManifest;
   manifest.ownerUserId = kUser;

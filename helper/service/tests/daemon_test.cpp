@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "helper-protocol/connection.h"
 #include "helper-protocol/frames.h"
 #include "helper-protocol/journal.h"
+#include "support/bundle.h"
 #include "support/scratch_dir.h"
 #include "support/tree.h"
 
@@ -58,18 +60,17 @@ bool closedWithin(int fd, std::chrono::milliseconds limit) {
 // and admitted when it runs the listed application.
 class ServerTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (!helper_test::isRoot()) GTEST_SKIP() << "the admitted application lies in a root-owned bundle: run as root";
+  }
+
   void start(ServerLimits limits = {}) {
-    const std::filesystem::path contents = scratch_.path() / "Contents";
-    std::filesystem::create_directories(contents / "Library" / "LaunchServices");
-    std::filesystem::create_directories(contents / "MacOS");
-    const std::string app = scratch_.write("Contents/MacOS/DovrinApp", "application bytes");
-    scratch_.write("Contents/Library/LaunchServices/SHA256SUMS",
-                   common::sha256_hex("application bytes") + "  DovrinApp\n");
-    peers_.executablePathText = app;
-    peers_.executableFile = app;
-    context_ = std::make_unique<HelperContext>(
-        Installation::of(contents / "Library" / "LaunchServices" / "DovrinPrivilegedHelper"),
-        std::string(40, 'c'), ::geteuid(), peers_, logger_);
+    bundle_ = helper_test::TestBundle::underRun();
+    const std::string program = scratch_.write("application", "application bytes");
+    bundle_->install(program, program, program);
+    bundle_->admitApplication(peers_);
+    context_ = std::make_unique<HelperContext>(Installation::of(bundle_->helper()), std::string(40, 'c'), ::geteuid(),
+                                               peers_, logger_);
 
     socketPath_ = scratch_.file("helper.sock");
     listener_ = platform::UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -107,6 +108,7 @@ class ServerTest : public ::testing::Test {
   }
 
   test_support::ScratchDir scratch_;
+  std::unique_ptr<helper_test::TestBundle> bundle_;
   platform::TestPeerProcesses peers_;
   platform::RecordingLogger logger_;
   std::unique_ptr<HelperContext> context_;
@@ -143,9 +145,15 @@ TEST_F(ServerTest, RefusedCallersAreClosed) {
     std::function<void()> set;
   };
   const std::string other = scratch_.write("other", "another program");
+  const std::string copy = scratch_.write("DovrinApp", "application bytes");
   const Case cases[] = {
       {"root", [&] { peers_.peer.userId = 0; }},
       {"an unlisted binary", [&] { peers_.executableFile = other; }},
+      {"the listed bytes run from a copy elsewhere",
+       [&] {
+         peers_.executablePathText = copy;
+         peers_.executableFile = copy;
+       }},
       {"a caller that ended right after connecting", [&] { peers_.isAlive = false; }},
   };
   for (const Case& c : cases) {
@@ -155,11 +163,28 @@ TEST_F(ServerTest, RefusedCallersAreClosed) {
     EXPECT_FALSE(connection.status().ok()) << c.what;
     waitForOpen(0);
     peers_.peer = saved.peer;
+    peers_.executablePathText = saved.executablePathText;
     peers_.executableFile = saved.executableFile;
     peers_.isAlive = saved.isAlive;
   }
   EXPECT_TRUE(open().status().ok());
-  EXPECT_GE(logger_.messages().size(), 3u);
+  EXPECT_GE(logger_.messages().size(), 4u);
+}
+
+TEST_F(ServerTest, AnAdmittedCallerThatBecameAnotherProgramIsRefusedAndClosed) {
+  start();
+  auto connection = open();
+  ASSERT_TRUE(connection.status().ok());
+  // The process replaced its image (execve) with another program on the same process id.
+  peers_.executableFile = scratch_.write("other", "another program");
+  auto refused = connection.call(Operation::listPhysicalScans, "");
+  ASSERT_TRUE(refused.ok());
+  EXPECT_EQ(refused.value(), "{\"schemaVersion\":1,\"errorCode\":\"caller_untrusted\"}");
+  EXPECT_FALSE(connection.call(Operation::listPhysicalScans, "").ok());
+  waitForOpen(0);
+  const auto messages = logger_.messages();
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                          [](const std::string& m) { return m.find("no longer the application") != std::string::npos; }));
 }
 
 TEST_F(ServerTest, CapsOpenConnectionsOverallAndPerUser) {

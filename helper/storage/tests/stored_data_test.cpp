@@ -18,7 +18,7 @@ TEST(HelperStoredData, RemovesTheUsersFolderUnderEveryKeptRootAndRefusesTheRest)
     makeFolder(scratch.file(name), mode);
     return scratch.file(name);
   };
-  // Removed whole, with a FIFO and a socket inside; the emptied root goes too.
+  // Removed whole, with a FIFO and a socket inside; the emptied root stays.
   const std::string scans = root("scans");
   makeFolder(scans + "/501", 0711);
   makeFolder(scans + "/501/job");
@@ -50,7 +50,8 @@ TEST(HelperStoredData, RemovesTheUsersFolderUnderEveryKeptRootAndRefusesTheRest)
   EXPECT_EQ(removal.removed, std::vector<std::string>{scans + "/501"});
   EXPECT_EQ(removal.refused, (std::vector<std::string>{linked + "/501", writable, writableUser + "/501",
                                                        fileUser + "/501"}));
-  EXPECT_FALSE(exists(scans));
+  EXPECT_TRUE(exists(scans));
+  EXPECT_FALSE(exists(scans + "/501"));
   EXPECT_TRUE(exists(scratch.file("target/keep")));
   EXPECT_TRUE(exists(writable + "/501"));
   EXPECT_TRUE(exists(others + "/502"));
