@@ -28,6 +28,7 @@
 #include "support/program_session.h"
 #include "support/scratch_dir.h"
 #include "support/tree.h"
+#include "build_paths.h"
 
 namespace {
 
