@@ -105,7 +105,7 @@ DecodeSummary decode_picture(std::span<const uint8_t> bitstream, const PictureLa
       const uint64_t y = uint64_t{r} * layout.slice_height;
       const uint32_t height =
           y >= layout.height ? 0 : static_cast<uint32_t>(std::min<uint64_t>(layout.slice_height, layout.height - y));
-      const size_t k = r * layout.slice_columns + c;
+      const size_t k = c * layout.slice_rows + r;
       if (k % parts != part) continue;
       ++summary.slice_count;
       uint64_t begin = std::clamp<uint64_t>(layout.slice_offsets[k], data_start, data_end);

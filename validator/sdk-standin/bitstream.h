@@ -10,11 +10,13 @@
 //   M     the picture: "braw", u32 size counted from M (at least 128), version, quantization,
 //         slice columns C, slice rows R, u16 width W, u16 height H, u16 slice height;
 //         at +64 C x u16 slice widths; at +128 C x R x u32 picture-relative slice offsets,
-//         row by row; then the coded slices (common/slice_coding.h)
+//         column by column (each column top to bottom); then the coded slices
+//         (common/slice_coding.h)
 //
-// Slice (c, r) covers the columns of the c-th slice width and the rows from r x slice height
-// up to the next slice row or the picture's height; its bytes run from its offset to the next
-// slice's offset (the declared picture end for the last one).
+// Slice k is column k / R, row k % R. Slice (c, r) covers the columns of the c-th slice width
+// and the rows from r x slice height up to the next slice row or the picture's height; its
+// bytes run from its offset to the next slice's offset (the declared picture end for the last
+// one).
 //
 // Every function reads only inside the span it is given, whatever the bytes claim.
 #pragma once
@@ -49,7 +51,7 @@ struct PictureLayout {
   uint16_t height = 0;
   uint16_t slice_height = 0;
   std::array<uint16_t, kMaxSliceColumns> slice_widths{};
-  std::vector<uint32_t> slice_offsets;  // C x R, row by row
+  std::vector<uint32_t> slice_offsets;  // C x R, column by column
 };
 
 // The sensor rate of the frame's metadata; nothing when the header or its atoms are not
@@ -73,7 +75,7 @@ struct DecodeSummary {
 
 // Decodes the slices of `layout` (read from the same `bitstream`) into `rgba`, which holds
 // width x height x 4 bytes (else the call aborts): every slice, or with `parts` above 1 the
-// slices whose index (row by row) leaves `part` when divided by `parts`, so that several
+// slices whose index (column by column) leaves `part` when divided by `parts`, so that several
 // threads can decode one picture's disjoint slices at once. A damaged slice, or one whose
 // offsets point outside the picture's slice data, decodes to its damage pattern.
 DecodeSummary decode_picture(std::span<const uint8_t> bitstream, const PictureLayout& layout, std::span<uint8_t> rgba,

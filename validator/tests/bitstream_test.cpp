@@ -108,15 +108,16 @@ TEST(StandinBitstream, DamageShowsOnlyInTheSlicesItHits) {
   const std::vector<uint8_t> want = braw_builder::expected_rgba(spec.picture);
   const std::span<const uint8_t> picture(frame.bytes.data() + frame.picture_offset,
                                          frame.bytes.size() - frame.picture_offset);
-  // Slice 5 is column 1 of row 1: x 32..63, y 24..47.
-  const auto [begin, end] = braw_builder::slice_range(picture, 5);
-  const auto in_slice_5 = [](uint32_t x, uint32_t y) { return x >= 32 && x < 64 && y >= 24 && y < 48; };
+  // Slices are numbered column by column: with 3 rows, slice 4 is column 1 of row 1, x 32..63,
+  // y 24..47.
+  const auto [begin, end] = braw_builder::slice_range(picture, 4);
+  const auto in_slice_4 = [](uint32_t x, uint32_t y) { return x >= 32 && x < 64 && y >= 24 && y < 48; };
 
   std::vector<uint8_t> zeroed = frame.bytes;
   std::fill(zeroed.begin() + frame.picture_offset + begin, zeroed.begin() + frame.picture_offset + end, 0);
   Decoded got = decode(zeroed);
   EXPECT_EQ(got.summary.damaged_slice_count, 1u);
-  expect_only_differing_where(got.rgba, want, 128, in_slice_5);
+  expect_only_differing_where(got.rgba, want, 128, in_slice_4);
   // A zeroed slice's own bytes are all 0: black, opaque.
   EXPECT_EQ(got.rgba[(30 * 128 + 40) * 4], 0);
 
@@ -124,13 +125,14 @@ TEST(StandinBitstream, DamageShowsOnlyInTheSlicesItHits) {
   flipped[frame.picture_offset + begin + (end - begin) / 2] ^= 0x40;
   got = decode(flipped);
   EXPECT_EQ(got.summary.damaged_slice_count, 1u);
-  expect_only_differing_where(got.rgba, want, 128, in_slice_5);
+  expect_only_differing_where(got.rgba, want, 128, in_slice_4);
 
-  // Cut inside slice 5: it and every slice after it lose their bytes.
+  // Cut inside slice 4: it and every slice after it lose their bytes, the rest of column 1 and
+  // the columns to its right.
   const std::vector<uint8_t> cut(frame.bytes.begin(), frame.bytes.begin() + frame.picture_offset + begin + 20);
   got = decode(cut);
-  EXPECT_EQ(got.summary.damaged_slice_count, 7u);
-  expect_only_differing_where(got.rgba, want, 128, [](uint32_t x, uint32_t y) { return y >= 48 || (y >= 24 && x >= 32); });
+  EXPECT_EQ(got.summary.damaged_slice_count, 8u);
+  expect_only_differing_where(got.rgba, want, 128, [](uint32_t x, uint32_t y) { return x >= 64 || (y >= 24 && x >= 32); });
 }
 
 TEST(StandinBitstream, SensorRateComesFromTheMetadata) {

@@ -119,14 +119,14 @@ TEST(Standin, FrameThreeOfAClipDecodesToItsPixels) {
   // One slice zeroed in the file: only that slice's pixels differ.
   std::vector<uint8_t> damaged = movie.bytes;
   const uint64_t picture = movie.frame_offsets[3] + braw_builder::build_frame(spec.frames[3]).picture_offset;
-  const auto [begin, end] = braw_builder::slice_range(std::span<const uint8_t>(damaged).subspan(picture), 6);
+  const auto [begin, end] = braw_builder::slice_range(std::span<const uint8_t>(damaged).subspan(picture), 7);
   std::fill(damaged.begin() + picture + begin, damaged.begin() + picture + end, 0);
   const FrameRun hit = s.decode(write_movie(dir, "A001-damaged.braw", damaged), 3);
   EXPECT_EQ(hit.process, S_OK);
   const auto changed = differing(hit.rgba, want, 128);
   EXPECT_FALSE(changed.empty());
   for (const auto& [x, y] : changed) {
-    // Slice 6: column 2 (x 64..95) of row 1 (y 24..47).
+    // Slice 7, numbered column by column: column 2 (x 64..95) of row 1 (y 24..47).
     ASSERT_TRUE(x >= 64 && x < 96 && y >= 24 && y < 48) << x << "," << y;
   }
 

@@ -54,16 +54,17 @@ std::vector<uint16_t> slice_widths_of(const PictureSpec& spec) {
   return widths;
 }
 
-// The coded slices of `spec.pixels`, row by row, each over its rectangle cut to the picture.
+// The coded slices of `spec.pixels` in the offset table's order: column by column, each
+// column top to bottom, each slice over its rectangle cut to the picture.
 std::vector<std::vector<uint8_t>> coded_slices(const PictureSpec& spec, const std::vector<uint16_t>& widths) {
   std::vector<std::vector<uint8_t>> slices;
-  for (uint32_t r = 0; r < spec.slice_rows; ++r) {
-    const uint32_t y0 = r * spec.slice_height;
-    const uint32_t h = y0 >= spec.height ? 0 : std::min<uint32_t>(spec.slice_height, spec.height - y0);
-    uint32_t x0 = 0;
-    for (uint32_t c = 0; c < spec.slice_columns; ++c) {
-      const uint32_t declared = c < widths.size() ? widths[c] : 0;
-      const uint32_t w = x0 >= spec.width ? 0 : std::min<uint32_t>(declared, spec.width - x0);
+  uint32_t x0 = 0;
+  for (uint32_t c = 0; c < spec.slice_columns; ++c) {
+    const uint32_t declared = c < widths.size() ? widths[c] : 0;
+    const uint32_t w = x0 >= spec.width ? 0 : std::min<uint32_t>(declared, spec.width - x0);
+    for (uint32_t r = 0; r < spec.slice_rows; ++r) {
+      const uint32_t y0 = r * spec.slice_height;
+      const uint32_t h = y0 >= spec.height ? 0 : std::min<uint32_t>(spec.slice_height, spec.height - y0);
       std::vector<uint8_t> rgb;
       rgb.reserve(size_t{w} * h * 3);
       for (uint32_t y = y0; y < y0 + h; ++y) {
@@ -73,8 +74,8 @@ std::vector<std::vector<uint8_t>> coded_slices(const PictureSpec& spec, const st
         }
       }
       slices.push_back(slice_coding::encode_slice(rgb, w, h));
-      x0 += w;
     }
+    x0 += w;
   }
   return slices;
 }

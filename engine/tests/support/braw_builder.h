@@ -6,7 +6,8 @@
 //   picture: "braw" | u32 size | version | quantization | C | R | u16 width | u16 height |
 //            u16 slice height | zeros to 64 | C x u16 slice widths | zeros to 128 |
 //            C x R x u32 slice offsets | slice data
-// All integers big-endian. The slice data are filler bytes by default, or coded slices
+// All integers big-endian. Slices are numbered column by column: slice k is column k / R,
+// row k % R, and the offset table lists them in that order. The slice data are filler bytes by default, or coded slices
 // (common/slice_coding.h) of a picture given as a function of the pixel position.
 #pragma once
 
@@ -64,7 +65,8 @@ struct PictureSpec {
   uint8_t slice_fill = 0x5a;
   // When set, each slice's data is the coded slice of these pixels over the slice's
   // rectangle (the c-th width's columns, rows r x slice height up to the next row or the
-  // height), one after another; `slice_bytes` and `slice_fill` are then not used.
+  // height), one after another in slice order; `slice_bytes` and `slice_fill` are then not
+  // used.
   PixelFunction pixels;
 };
 
@@ -90,7 +92,7 @@ PixelFunction pixels_from_rgb(std::vector<uint8_t> rgb, uint32_t width);
 // The picture of the sample card's frame `frame_number`: a colour gradient with the number
 // written in white digits at its top left.
 PixelFunction sample_gradient(uint64_t frame_number);
-// Where slice k (row by row) of a built picture lies: [offset, end) relative to the picture,
+// Where slice k (column by column) of a built picture lies: [offset, end) relative to the picture,
 // from its offset table (the next slice's offset, or the declared size for the last).
 std::pair<uint32_t, uint32_t> slice_range(std::span<const uint8_t> picture, size_t k);
 
