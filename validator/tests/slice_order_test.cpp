@@ -21,6 +21,7 @@
 #include "support/program_process.h"
 #include "support/scratch_dir.h"
 #include "validator/tests/scratch_installation.h"
+#include "build_paths.h"
 
 namespace {
 
