@@ -522,11 +522,12 @@ struct GroupExtractionReport {
   bool scan_blocks_verified = false;  // chooses the second limitation
 };
 
-// The document, members in their fixed order. Written by hand, as are its source and group
-// sections: they carry constants and members of other records under names of their own, and
-// the limitations follow from the verification that was done. The audit, validation and
-// output sections are declared.
-json::Value report_json(const GroupExtractionReport& report);
+// Writes the document into `document`, members in their fixed order, frames and all, as they
+// are formatted: a report of an hour-long recording is never held whole. Written by hand, as
+// are its source and group sections: they carry constants and members of other records under
+// names of their own, and the limitations follow from the verification that was done. The
+// audit, validation and output sections are declared.
+common::Status write_report(json::DocumentWriter& document, const GroupExtractionReport& report);
 
 // The eleven-line text summary; `report_path` as the caller typed it.
 std::string print_group_extraction(const GroupExtractionReport& report,

@@ -120,6 +120,14 @@ Status LayoutDigestForm::from_value(const json::Value& v, LayoutDigest& out) con
   return common::ok();
 }
 
+uint64_t report_ceiling_bytes(uint64_t frames) {
+  uint64_t per_frame = 0, total = 0;
+  if (__builtin_mul_overflow(frames, kReportBytesPerFrame, &per_frame) ||
+      __builtin_add_overflow(kReportBaseBytes, per_frame, &total))
+    return UINT64_MAX;
+  return total;
+}
+
 Result<ParsedDiagnosis> read_diagnosis(json::StreamReader& in) {
   ParsedDiagnosis out;
   out.report.evidence.frame_scan.candidates.consume = [&out](FrameCandidateInput&& c) -> Status {
@@ -361,7 +369,8 @@ Result<ExtractionResult> execute_extraction(const source::FileSource& source, co
   report.output.sha256 = pack.sha256;
   report.output.report_path = report_path;
   result.report_path =
-      TRY(artifact::write_new_json_bounded(report_path, json::to_json(report), kReportLabel, kReportCeilingBytes));
+      TRY(artifact::write_new_json_bounded(report_path, json::to_json(report), kReportLabel,
+                                           report_ceiling_bytes(frame_count)));
   published.keep();
   return result;
 }

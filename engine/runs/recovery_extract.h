@@ -39,7 +39,12 @@
 namespace recovery_extract {
 
 inline constexpr uint64_t kMaximumDiagnosisReportBytes = 268'435'456;
-inline constexpr uint64_t kReportCeilingBytes = 16'777'216;
+// The report's ceiling: a fixed base, and room per frame of the group it describes, so that the
+// ceiling of an hour-long recording's report is never that of a short one.
+inline constexpr uint64_t kReportBaseBytes = 16'777'216;
+inline constexpr uint64_t kReportBytesPerFrame = 1'024;
+// kReportBaseBytes plus kReportBytesPerFrame for each of `frames`, stopping at the largest value.
+uint64_t report_ceiling_bytes(uint64_t frames);
 inline constexpr std::string_view kFramePackSuffix = ".frames.bin";
 inline constexpr std::string_view kFramePackLabel = "exact frame pack";
 inline constexpr std::string_view kReportLabel = "extraction run report";

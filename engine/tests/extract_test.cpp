@@ -14,6 +14,7 @@
 #include "engine/sources/artifact.h"
 #include "platform/disk_tool.h"
 #include "support/braw_builder.h"
+#include "support/movie_builder.h"
 #include "support/engine_process.h"
 #include "support/loop_device.h"
 #include "support/scanned_image.h"
@@ -1146,6 +1147,44 @@ TEST(ExtractDeviceGroup, LoopDeviceThroughTheProgram) {
 
   // The device is never written: the image is what it was.
   EXPECT_EQ(file_bytes(image), scan.bytes);
+}
+
+// The report is streamed into its file and printed from the same records: the two are the
+// same bytes, and the report serves the synthesis run as its extraction manifest, which reads
+// it as a stream too.
+TEST(ExtractDeviceGroup, StreamedReportIsTheManifestOfTheSynthesis) {
+  ScratchDir dir;
+  const std::string image = test_support::write_image(dir, card_image());
+  std::string why;
+  auto loop = test_support::LoopDevice::attach(image, why);
+  if (!loop) GTEST_SKIP() << why;
+
+  test_support::ScanOptions options;
+  options.max_frame_gap_bytes = 100'000;
+  options.recorded_source_path = loop->path();
+  const ScannedImage scan = test_support::scan_and_catalog(dir, image, options);
+  ScratchDir out;
+  const std::string pack = out.file("group.pack");
+  const std::string report = out.file("group.json");
+  auto run = test_support::run_engine({"extract-device-group", loop->path(), "--device-size",
+                                       std::to_string(scan.bytes.size()), "--checkpoint", scan.checkpoint_path,
+                                       "--catalog", scan.catalog_path, "--group-id", "1", "--output", pack,
+                                       "--report", report, "--acknowledge-source-unmounted", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string manifest = test_support::read_file(report);
+  EXPECT_EQ(run.out, manifest);
+
+  const std::string profile = dir.write("profile.braw", movie_builder::braw_movie(movie_builder::reference_clip({})).bytes);
+  const std::string synthesized = out.file("synthesis");
+  fs::create_directory(synthesized);
+  auto synthesis = test_support::run_engine(
+      {"execute-synthesis", pack, report, profile, synthesized, "--expected-group-id", "1", "--job-id", "j",
+       "--operation-id", "s", "--output-role", "braw", "--extraction-manifest-sha256", common::sha256_hex(manifest),
+       "--healthy-profile-sha256", common::sha256_hex(test_support::read_file(profile)),
+       "--acknowledge-video-only-output", "--format", "json"});
+  ASSERT_EQ(synthesis.status, 0) << synthesis.err;
+  const json::Value done = json::parse(synthesis.out).value();
+  EXPECT_EQ(done.find("post_validation")->find("validated_frame_count")->as_u64(), 4u);
 }
 
 TEST(ExtractDeviceGroup, ProgramRefusesARegularFileAsTheDevice) {
