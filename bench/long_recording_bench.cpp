@@ -23,6 +23,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -103,6 +105,64 @@ int read_report(const std::string& path, int64_t frames, uint64_t bytes, const s
   return helper::firstFailedAcceptanceTest(report.value(), expected) == 0 ? 0 : 5;
 }
 
+// `args` run under `/usr/bin/time -f %M`, which reports the program's own peak resident size
+// (the figure `/usr/bin/time -v` prints as its maximum resident set size): a program started
+// straight from this process would inherit this process's peak in the kernel's count.
+std::optional<bench_support::TimedRun> run_measured(const std::vector<std::string>& args, const std::string& work) {
+  const std::string peak_file = work + "/peak-kib";
+  std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", peak_file};
+  timed.insert(timed.end(), args.begin(), args.end());
+  auto run = bench_support::run_timed(timed);
+  const auto peak = file_text(peak_file);
+  if (!run || !peak) return std::nullopt;
+  run->peak_resident_bytes = std::strtoull(peak->c_str(), nullptr, 10) * 1024;
+  return run;
+}
+
+// The members of the diagnosis report the bench needs, read as a stream: the report of a long
+// recording is hundreds of MiB.
+struct DiagnosisIdentity {
+  std::string source_sha256;
+  std::string catalog_sha256;
+  uint64_t group_id = 0;
+};
+std::optional<DiagnosisIdentity> diagnosis_identity(const std::string& path, uint64_t frames) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  struct FileBytes final : json::ByteSource {
+    std::FILE* f;
+    explicit FileBytes(std::FILE* file) : f(file) {}
+    common::Result<size_t> read(std::span<uint8_t> buffer) override {
+      return std::fread(buffer.data(), 1, buffer.size(), f);
+    }
+  } bytes(f);
+  json::StreamReader in(bytes, 1 << 20);
+  DiagnosisIdentity out;
+  bool ok = in.begin_object().ok();
+  std::string key;
+  while (ok) {
+    auto next = in.next_key(key);
+    if (!next.ok() || !*next) break;
+    if (key == "source" || key == "catalog_identity" || key == "catalog") {
+      auto value = in.read_value();
+      if (!value.ok()) {
+        ok = false;
+        break;
+      }
+      if (key == "source") out.source_sha256 = text_at(*value, {"sha256"});
+      if (key == "catalog_identity") out.catalog_sha256 = text_at(*value, {"sha256"});
+      if (key == "catalog" && value->find("groups") && value->find("groups")->as_array())
+        for (const auto& g : *value->find("groups")->as_array())
+          if (u64_at(g, {"frame_count"}) == frames) out.group_id = u64_at(g, {"group_id"});
+    } else {
+      ok = in.skip_value().ok();
+    }
+  }
+  std::fclose(f);
+  if (!ok || out.source_sha256.empty() || out.catalog_sha256.empty()) return std::nullopt;
+  return out;
+}
+
 struct Step {
   std::string name;
   bench_support::TimedRun run;
@@ -147,8 +207,9 @@ std::optional<Measured> measure(uint64_t frames, const std::string& work, const 
   if (!catalog) return fail("cannot read the catalog");
   const json::Array* groups = catalog->find("groups") ? catalog->find("groups")->as_array() : nullptr;
   const json::Value* group = nullptr;
-  for (const auto& g : groups ? *groups : json::Array{})
-    if (u64_at(g, {"frame_count"}) == frames) group = &g;
+  if (groups)
+    for (const auto& g : *groups)
+      if (u64_at(g, {"frame_count"}) == frames) group = &g;
   if (!group) return fail("the catalog has no group of the recording's frames");
   const uint64_t group_id = u64_at(*group, {"group_id"});
   const uint64_t start = u64_at(*group, {"start_offset"});
@@ -164,7 +225,11 @@ std::optional<Measured> measure(uint64_t frames, const std::string& work, const 
                                             "iflag=skip_bytes,count_bytes", "skip=" + std::to_string(start),
                                             "count=" + std::to_string(end - start), "status=none"});
   const auto hash = bench_support::openssl_sha256(range);
-  if (!dd || !hash) return fail("dd or openssl failed");
+  if (!dd || !hash) {
+    std::fprintf(stderr, "dd of %s bytes %llu to %llu, or openssl of the copy, failed\n", loop.path().c_str(),
+                 static_cast<unsigned long long>(start), static_cast<unsigned long long>(end));
+    return std::nullopt;
+  }
   m.reference_seconds = dd->seconds + hash->seconds;
   fs::remove(range, ec);
 
@@ -172,16 +237,18 @@ std::optional<Measured> measure(uint64_t frames, const std::string& work, const 
   fs::create_directory(out, ec);
   const std::string pack = out + "/group.pack";
   const std::string report = out + "/extraction.json";
-  const auto extracted = bench_support::run_timed(
+  const auto extracted = run_measured(
       {DOVRIN_BINARY, "extract-device-group", loop.path(), "--device-size", size, "--checkpoint",
        scan + "/checkpoint.json", "--catalog", scan + "/catalog.json", "--group-id", std::to_string(group_id),
-       "--output", pack, "--report", report, "--acknowledge-source-unmounted"});
+       "--output", pack, "--report", report, "--acknowledge-source-unmounted"},
+      work);
   if (!extracted) return fail("extract-device-group failed");
   m.steps.push_back({"extract-device-group", *extracted});
 
   const auto helper_read =
-      bench_support::run_timed({self, "--read-report", report, std::to_string(frames), std::to_string(group_bytes),
-                                fs::canonical(pack).string()});
+      run_measured({self, "--read-report", report, std::to_string(frames), std::to_string(group_bytes),
+                    fs::canonical(pack).string()},
+                   work);
   if (!helper_read) return fail("the helper refused the extraction report");
   m.steps.push_back({"helper report read", *helper_read});
 
@@ -198,22 +265,17 @@ std::optional<Measured> measure(uint64_t frames, const std::string& work, const 
     if (entry.path().filename() == "recovery-run-long-video-diagnosis-diagnosis-report.json")
       diagnosis = entry.path().string();
   if (diagnosis.empty()) return fail("the diagnosis job wrote no report");
-  // Only the identities are taken from the report: it is read here as a tree once, set-up only.
-  const auto diagnosis_doc = json_file(diagnosis);
-  if (!diagnosis_doc) return fail("cannot read the diagnosis report");
-  uint64_t diagnosis_group = 0;
-  if (const json::Value* g = diagnosis_doc->find("catalog") ? diagnosis_doc->find("catalog")->find("groups") : nullptr)
-    for (const auto& candidate : *g->as_array())
-      if (u64_at(candidate, {"frame_count"}) == frames) diagnosis_group = u64_at(candidate, {"group_id"});
-  const std::string source_sha256 = text_at(*diagnosis_doc, {"source", "sha256"});
-  const std::string catalog_sha256 = text_at(*diagnosis_doc, {"catalog_identity", "sha256"});
+  const auto identity = diagnosis_identity(diagnosis, frames);
+  if (!identity) return fail("cannot read the diagnosis report's identities");
   const auto run_root = work + "/run";
   fs::create_directory(run_root, ec);
   bench_support::warm(card);
-  const auto run = bench_support::run_timed(
+  const auto run = run_measured(
       {DOVRIN_BINARY, "execute-extraction", card, diagnosis, run_root, "--expected-group-id",
-       std::to_string(diagnosis_group), "--job-id", "long", "--operation-id", "x", "--output-role", "extraction",
-       "--source-sha256", source_sha256, "--source-size-bytes", size, "--embedded-catalog-sha256", catalog_sha256});
+       std::to_string(identity->group_id), "--job-id", "long", "--operation-id", "x", "--output-role", "extraction",
+       "--source-sha256", identity->source_sha256, "--source-size-bytes", size, "--embedded-catalog-sha256",
+       identity->catalog_sha256},
+      work);
   if (!run) return fail("execute-extraction failed");
   m.steps.push_back({"execute-extraction", *run});
 
@@ -227,11 +289,12 @@ std::optional<Measured> measure(uint64_t frames, const std::string& work, const 
   }
   const auto synthesis_root = work + "/synthesis";
   fs::create_directory(synthesis_root, ec);
-  const auto synthesized = bench_support::run_timed(
+  const auto synthesized = run_measured(
       {DOVRIN_BINARY, "execute-synthesis", pack, report, profile, synthesis_root, "--expected-group-id",
        std::to_string(group_id), "--job-id", "long", "--operation-id", "s", "--output-role", "braw",
        "--extraction-manifest-sha256", sha256_of_file(report), "--healthy-profile-sha256", sha256_of_file(profile),
-       "--acknowledge-video-only-output", "--format", "json"});
+       "--acknowledge-video-only-output", "--format", "json"},
+      work);
   if (!synthesized) return fail("execute-synthesis failed");
   m.steps.push_back({"execute-synthesis", *synthesized});
   const auto synthesis_report = json_file(synthesis_root + "/recovery-run-long-s-braw.json");

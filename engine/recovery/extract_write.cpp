@@ -226,6 +226,9 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
   OutputFile& file = *made;
   WrittenOutput out;
   std::vector<output::Writer::Stretch> stretches;
+  // One record per frame, kept until the report is written: reserved once, never doubled.
+  out.frames.reserve(frames.size());
+  stretches.reserve(frames.size());
   uint64_t output_offset = 0;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
@@ -245,22 +248,22 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
     stretches.push_back({start, record.length_bytes});
     out.frames.push_back(std::move(record));
   }
-  // Each frame's own digest from the chunks of its stretch, as they are copied.
-  std::vector<std::string> own(stretches.size());
+  // Each frame's own digest from the chunks of its stretch (one stretch per frame), as they are
+  // copied, straight into the frame's record.
   size_t open = stretches.size();
   common::Sha256 hash;
   TRY(file.copy(source, stretches, "frame-pack output size overflow",
                 [&](size_t stretch, uint64_t, std::span<const uint8_t> bytes) {
                   if (stretch != open) {
-                    if (open < own.size()) own[open] = hex_digest(hash.finish());
+                    if (open < out.frames.size()) out.frames[open].sha256 = hex_digest(hash.finish());
                     hash = common::Sha256();
                     open = stretch;
                   }
                   hash.update(bytes.data(), bytes.size());
                 }));
-  if (open < own.size()) own[open] = hex_digest(hash.finish());
-  for (size_t i = 0; i < out.frames.size(); ++i)
-    out.frames[i].sha256 = own[i].empty() ? hex_digest_of_nothing() : own[i];  // empty frames yield no chunk
+  if (open < out.frames.size()) out.frames[open].sha256 = hex_digest(hash.finish());
+  for (ExtractedFrame& frame : out.frames)
+    if (frame.sha256.empty()) frame.sha256 = hex_digest_of_nothing();  // empty frames yield no chunk
   const output::Written written = TRY(file.finish(out.lock));
   out.sha256 = written.sha256;
   out.bytes_written = written.bytes;

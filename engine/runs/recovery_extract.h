@@ -38,7 +38,11 @@
 
 namespace recovery_extract {
 
-inline constexpr uint64_t kMaximumDiagnosisReportBytes = 268'435'456;
+// The report lists every frame candidate of the source, several KiB each: a card with an
+// hour-long recording gives a report of GiB. Read as a stream into fixed records, it is held to
+// the ceiling of the largest report a diagnosis job may write, so that every report a job
+// wrote can be extracted from.
+inline constexpr uint64_t kMaximumDiagnosisReportBytes = 17'179'869'184;
 // The report's ceiling: a fixed base, and room per frame of the group it describes, so that the
 // ceiling of an hour-long recording's report is never that of a short one.
 inline constexpr uint64_t kReportBaseBytes = 16'777'216;

@@ -15,6 +15,7 @@
 #include "engine/cli/local_job_status_command.h"
 #include "engine/jobs/job_controller.h"
 #include "engine/jobs/video_diagnosis_job.h"
+#include "engine/runs/recovery_extract.h"
 #include "engine/sources/artifact.h"
 #include "platform/file_system.h"
 #include "support/engine_process.h"
@@ -244,6 +245,8 @@ TEST_F(LocalJobs, TheDefaultReportCeilingHoldsEveryCandidate) {
   const uint64_t smallest = recovery_job::smallest_report_candidate_bytes();
   EXPECT_EQ(recovery_job::default_job_report_bytes(100'000), 16'777'216 + 100'000 * smallest);
   EXPECT_LE(recovery_job::default_job_report_bytes(job_controller::kMaxCandidates), job_controller::kMaxJobReportBytes);
+  // Every report a job may write is one the extraction run reads.
+  EXPECT_EQ(recovery_extract::kMaximumDiagnosisReportBytes, job_controller::kMaxJobReportBytes);
   auto a = create_args(root, source);
   a.max_report_bytes.reset();
   a.max_candidates = 16'777'216;
