@@ -196,7 +196,7 @@ void StretchDigests::feed(uint64_t offset, std::span<const uint8_t> bytes) {
     const uint64_t to = std::min(end, stretches_[i].end);
     if (to > from) hashes_[i].update(bytes.data() + (from - offset), static_cast<size_t>(to - from));
     if (stretches_[i].end <= end) {
-      digests_[i] = hex_digest(hashes_[i].finish());
+      digests_[i] = hashes_[i].finish();
       done_[i] = true;
       active_[k] = active_.back();
       active_.pop_back();
@@ -206,16 +206,10 @@ void StretchDigests::feed(uint64_t offset, std::span<const uint8_t> bytes) {
   }
 }
 
-std::vector<std::string> StretchDigests::finish() {
+std::vector<common::Sha256Digest> StretchDigests::finish() {
   for (size_t i = 0; i < stretches_.size(); ++i)
-    if (!done_[i]) digests_[i] = hex_digest(hashes_[i].finish());
+    if (!done_[i]) digests_[i] = hashes_[i].finish();
   return std::move(digests_);
-}
-
-
-std::string hex_digest_of_nothing() {
-  static const uint8_t kNothing[1] = {0};
-  return hex_digest(common::sha256(kNothing, 0));
 }
 
 namespace {
@@ -249,21 +243,22 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
     out.frames.push_back(std::move(record));
   }
   // Each frame's own digest from the chunks of its stretch (one stretch per frame), as they are
-  // copied, straight into the frame's record.
+  // copied, straight into the frame's record. An empty frame yields no chunk: its digest is that
+  // of nothing.
+  const common::Sha256Digest nothing = common::Sha256().finish();
+  for (ExtractedFrame& frame : out.frames) frame.sha256 = nothing;
   size_t open = stretches.size();
   common::Sha256 hash;
   TRY(file.copy(source, stretches, "frame-pack output size overflow",
                 [&](size_t stretch, uint64_t, std::span<const uint8_t> bytes) {
                   if (stretch != open) {
-                    if (open < out.frames.size()) out.frames[open].sha256 = hex_digest(hash.finish());
+                    if (open < out.frames.size()) out.frames[open].sha256 = hash.finish();
                     hash = common::Sha256();
                     open = stretch;
                   }
                   hash.update(bytes.data(), bytes.size());
                 }));
-  if (open < out.frames.size()) out.frames[open].sha256 = hex_digest(hash.finish());
-  for (ExtractedFrame& frame : out.frames)
-    if (frame.sha256.empty()) frame.sha256 = hex_digest_of_nothing();  // empty frames yield no chunk
+  if (open < out.frames.size()) out.frames[open].sha256 = hash.finish();
   const output::Written written = TRY(file.finish(out.lock));
   out.sha256 = written.sha256;
   out.bytes_written = written.bytes;
@@ -311,7 +306,7 @@ Result<WrittenOutput> extent_into(const OutputOpener& open, const source::ReadAt
     observe = [&](size_t, uint64_t offset, std::span<const uint8_t> bytes) { digests->feed(offset, bytes); };
   TRY(file.copy(source, {&extent, 1}, "frame-pack output size overflow", observe));
   const output::Written written = TRY(file.finish(out.lock));
-  std::vector<std::string> own;
+  std::vector<common::Sha256Digest> own;
   if (digests) {
     own = digests->finish();
   } else {
@@ -324,7 +319,7 @@ Result<WrittenOutput> extent_into(const OutputOpener& open, const source::ReadAt
         hash.update(buffer.data(), piece);
         done += piece;
       }
-      own.push_back(hex_digest(hash.finish()));
+      own.push_back(hash.finish());
     }
   }
   for (size_t i = 0; i < out.frames.size(); ++i) out.frames[i].sha256 = own[i];

@@ -1218,11 +1218,11 @@ TEST(StretchDigests, DigestsOfStretchesFromTheStreamedExtent) {
     extract::StretchDigests digests(stretches);
     for (size_t at = 0; at < bytes.size(); at += piece)
       digests.feed(base + at, std::span<const uint8_t>(bytes.data() + at, std::min(piece, bytes.size() - at)));
-    const std::vector<std::string> got = digests.finish();
+    const std::vector<common::Sha256Digest> got = digests.finish();
     ASSERT_EQ(got.size(), stretches.size());
     for (size_t i = 0; i < stretches.size(); ++i) {
       const auto* from = bytes.data() + (stretches[i].start - base);
-      EXPECT_EQ(got[i], common::to_hex(common::sha256(from, stretches[i].end - stretches[i].start))) << i;
+      EXPECT_EQ(got[i], common::sha256(from, stretches[i].end - stretches[i].start)) << i;
     }
   }
 }
