@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/sources/artifact.h"
@@ -1115,17 +1116,29 @@ TEST(ExtractDeviceGroup, UnpublishedFilesNamesAreRefused) {
 // ---------------------------------------------------------------------------------------
 // The built program on a real block device: the card image attached read-only to a loop device.
 
-TEST(ExtractDeviceGroup, LoopDeviceThroughTheProgram) {
+// The card image attached read-only to a loop device, scanned and catalogued there.
+struct LoopCard {
   ScratchDir dir;
-  const std::string image = test_support::write_image(dir, card_image());
+  std::string image = test_support::write_image(dir, card_image());
   std::string why;
-  auto loop = test_support::LoopDevice::attach(image, why);
-  if (!loop) GTEST_SKIP() << why;
+  std::optional<test_support::LoopDevice> loop = test_support::LoopDevice::attach(image, why);
+  ScannedImage scan;
 
-  test_support::ScanOptions options;
-  options.max_frame_gap_bytes = 100'000;
-  options.recorded_source_path = loop->path();
-  const ScannedImage scan = test_support::scan_and_catalog(dir, image, options);
+  LoopCard() {
+    if (!loop) return;
+    test_support::ScanOptions options;
+    options.max_frame_gap_bytes = 100'000;
+    options.recorded_source_path = loop->path();
+    scan = test_support::scan_and_catalog(dir, image, options);
+  }
+};
+
+TEST(ExtractDeviceGroup, LoopDeviceThroughTheProgram) {
+  LoopCard card;
+  if (!card.loop) GTEST_SKIP() << card.why;
+  const std::string& image = card.image;
+  const auto& loop = card.loop;
+  const ScannedImage& scan = card.scan;
   ScratchDir out;
   const std::string pack = out.file("group.pack");
   const std::string sound = out.file("group.sound");
@@ -1153,16 +1166,10 @@ TEST(ExtractDeviceGroup, LoopDeviceThroughTheProgram) {
 // same bytes, and the report serves the synthesis run as its extraction manifest, which reads
 // it as a stream too.
 TEST(ExtractDeviceGroup, StreamedReportIsTheManifestOfTheSynthesis) {
-  ScratchDir dir;
-  const std::string image = test_support::write_image(dir, card_image());
-  std::string why;
-  auto loop = test_support::LoopDevice::attach(image, why);
-  if (!loop) GTEST_SKIP() << why;
-
-  test_support::ScanOptions options;
-  options.max_frame_gap_bytes = 100'000;
-  options.recorded_source_path = loop->path();
-  const ScannedImage scan = test_support::scan_and_catalog(dir, image, options);
+  LoopCard card;
+  if (!card.loop) GTEST_SKIP() << card.why;
+  const auto& loop = card.loop;
+  const ScannedImage& scan = card.scan;
   ScratchDir out;
   const std::string pack = out.file("group.pack");
   const std::string report = out.file("group.json");
@@ -1174,7 +1181,7 @@ TEST(ExtractDeviceGroup, StreamedReportIsTheManifestOfTheSynthesis) {
   const std::string manifest = test_support::read_file(report);
   EXPECT_EQ(run.out, manifest);
 
-  const std::string profile = dir.write("profile.braw", movie_builder::braw_movie(movie_builder::reference_clip({})).bytes);
+  const std::string profile = card.dir.write("profile.braw", movie_builder::braw_movie(movie_builder::reference_clip({})).bytes);
   const std::string synthesized = out.file("synthesis");
   fs::create_directory(synthesized);
   auto synthesis = test_support::run_engine(
