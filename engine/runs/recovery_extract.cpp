@@ -121,11 +121,7 @@ Status LayoutDigestForm::from_value(const json::Value& v, LayoutDigest& out) con
 }
 
 uint64_t report_ceiling_bytes(uint64_t frames) {
-  uint64_t per_frame = 0, total = 0;
-  if (__builtin_mul_overflow(frames, kReportBytesPerFrame, &per_frame) ||
-      __builtin_add_overflow(kReportBaseBytes, per_frame, &total))
-    return UINT64_MAX;
-  return total;
+  return run_output::report_ceiling(kReportBaseBytes, kReportBytesPerFrame, frames);
 }
 
 Result<ParsedDiagnosis> read_diagnosis(json::StreamReader& in) {

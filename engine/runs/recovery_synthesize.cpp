@@ -236,13 +236,8 @@ Status write_synthesis_run_report(json::DocumentWriter& out, const SynthesisRunR
 }
 
 uint64_t report_ceiling_bytes(uint64_t frames) {
-  // Frame counts above the largest accepted one never reach the writer; the ceiling saturates
-  // rather than wraps for any count.
-  uint64_t per_frame = 0, total = 0;
-  if (__builtin_mul_overflow(frames, kReportBytesPerFrame, &per_frame) ||
-      __builtin_add_overflow(per_frame, kReportBaseBytes, &total))
-    return UINT64_MAX;
-  return total;
+  // Frame counts above the largest accepted one never reach the writer.
+  return run_output::report_ceiling(kReportBaseBytes, kReportBytesPerFrame, frames);
 }
 
 // ---------------------------------------------------------------------------------------
