@@ -224,6 +224,11 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
   out.frames.reserve(frames.size());
   stretches.reserve(frames.size());
   uint64_t output_offset = 0;
+  // Frames in ascending source order that do not overlap (every certified group's): frames
+  // that follow one another directly are then read as one stretch, so that a long recording of
+  // small frames is copied in whole buffers and not a frame at a time.
+  bool in_order = true;
+  uint64_t previous_end = 0;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
     if (!frame.validated) continue;
@@ -231,6 +236,8 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
     if (!frame.candidate_end) return Error("valid frame has no end", ErrorKind::invalid_data);
     const uint64_t start = *frame.sample_offset;
     if (*frame.candidate_end < start) return Error("valid frame has no end", ErrorKind::invalid_data);
+    if (start < previous_end) in_order = false;
+    previous_end = *frame.candidate_end;
     ExtractedFrame record;
     record.source_candidate_index = base_index + j;
     record.bmdf_marker_offset = frame.bmdf_marker_offset;
@@ -242,23 +249,58 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
     stretches.push_back({start, record.length_bytes});
     out.frames.push_back(std::move(record));
   }
-  // Each frame's own digest from the chunks of its stretch (one stretch per frame), as they are
-  // copied, straight into the frame's record. An empty frame yields no chunk: its digest is that
-  // of nothing.
+  // Each frame's own digest from the chunks as they are copied, straight into the frame's
+  // record. An empty frame yields no chunk: its digest is that of nothing.
   const common::Sha256Digest nothing = common::Sha256().finish();
   for (ExtractedFrame& frame : out.frames) frame.sha256 = nothing;
-  size_t open = stretches.size();
   common::Sha256 hash;
-  TRY(file.copy(source, stretches, "frame-pack output size overflow",
-                [&](size_t stretch, uint64_t, std::span<const uint8_t> bytes) {
-                  if (stretch != open) {
-                    if (open < out.frames.size()) out.frames[open].sha256 = hash.finish();
-                    hash = common::Sha256();
-                    open = stretch;
-                  }
-                  hash.update(bytes.data(), bytes.size());
-                }));
-  if (open < out.frames.size()) out.frames[open].sha256 = hash.finish();
+  if (in_order) {
+    size_t merged = 0;
+    for (size_t k = 1; k < stretches.size(); ++k) {
+      output::Writer::Stretch& last = stretches[merged];
+      if (last.offset + last.length == stretches[k].offset)
+        last.length += stretches[k].length;
+      else
+        stretches[++merged] = stretches[k];
+    }
+    if (!stretches.empty()) stretches.resize(merged + 1);
+    // The chunks come in source order: the bytes of frame `next` are those up to its end.
+    size_t next = 0;
+    TRY(file.copy(source, stretches, "frame-pack output size overflow",
+                  [&](size_t, uint64_t offset, std::span<const uint8_t> bytes) {
+                    while (!bytes.empty() && next < out.frames.size()) {
+                      const ExtractedFrame& frame = out.frames[next];
+                      const uint64_t end = frame.source_offset + frame.length_bytes;
+                      if (end <= offset) {
+                        out.frames[next++].sha256 = hash.finish();
+                        hash = common::Sha256();
+                        continue;
+                      }
+                      const size_t take = static_cast<size_t>(std::min<uint64_t>(bytes.size(), end - offset));
+                      hash.update(bytes.data(), take);
+                      bytes = bytes.subspan(take);
+                      offset += take;
+                    }
+                  }));
+    // The last frame with bytes ends with the copy; empty frames after it keep their digest.
+    for (; next < out.frames.size(); ++next) {
+      if (out.frames[next].length_bytes == 0) continue;
+      out.frames[next].sha256 = hash.finish();
+      hash = common::Sha256();
+    }
+  } else {
+    size_t open = stretches.size();
+    TRY(file.copy(source, stretches, "frame-pack output size overflow",
+                  [&](size_t stretch, uint64_t, std::span<const uint8_t> bytes) {
+                    if (stretch != open) {
+                      if (open < out.frames.size()) out.frames[open].sha256 = hash.finish();
+                      hash = common::Sha256();
+                      open = stretch;
+                    }
+                    hash.update(bytes.data(), bytes.size());
+                  }));
+    if (open < out.frames.size()) out.frames[open].sha256 = hash.finish();
+  }
   const output::Written written = TRY(file.finish(out.lock));
   out.sha256 = written.sha256;
   out.bytes_written = written.bytes;

@@ -388,6 +388,17 @@ TEST(ExtractDeviceGroup, WholeGroupHoldsExactlyItsFrames) {
   EXPECT_EQ(test_support::list_dir(card.out.path()), (std::vector<std::string>{"group.json", "group.pack"}));
 }
 
+// Frames that follow one another directly are copied together; each keeps its own digest.
+TEST(ExtractDeviceGroup, AdjacentFramesKeepTheirOwnDigests) {
+  Card card;
+  auto a = card.args(2);
+  auto r = card.run(a);
+  ASSERT_TRUE(r.status.ok()) << r.status.error().text();
+  EXPECT_EQ(file_bytes(a.output), card.frames({5, 6, 7}));
+  EXPECT_EQ(candidate_indices(r.report), (std::vector<uint64_t>{5, 6, 7}));
+  expect_frame_digests(card, r.report);
+}
+
 TEST(ExtractDeviceGroup, WholeGroupWithInterFrameBytesIsTheExtent) {
   Card card;
   auto a = card.args();
