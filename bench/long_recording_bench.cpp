@@ -35,8 +35,8 @@
 #include "common/sha256.h"
 #include "engine/tests/support/braw_builder.h"
 #include "engine/tests/support/movie_builder.h"
-#include "helper/extraction_documents.h"
-#include "helper/protected_files.h"
+#include "helper/extractions/extraction_documents.h"
+#include "helper/engine_runs/protected_files.h"
 #include "support/device_pass.h"
 
 namespace {

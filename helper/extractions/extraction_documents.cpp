@@ -7,7 +7,7 @@
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/source_verification.h"
 #include "helper-protocol/value_rules.h"
-#include "helper/saturating.h"
+#include "helper/runtime/saturating.h"
 
 namespace helper {
 
