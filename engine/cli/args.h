@@ -371,7 +371,8 @@ struct LocalJobCreateArgs {
   uint64_t min_selected_group_frames = 0;
   uint64_t max_selected_groups = 0;
   uint64_t max_preview_entries = 0;
-  uint64_t max_report_bytes = 0;
+  // Absent: recovery_job::default_job_report_bytes of max_candidates.
+  std::optional<uint64_t> max_report_bytes;
   // Absent: a fresh random UUID for the job id, the job id for the plan id, "video-diagnosis"
   // and "diagnosis-report" for the operation id and the output role.
   std::optional<std::string> job_id;

@@ -45,7 +45,7 @@ const std::vector<Arm>& dispatch_table() {
       {"physical-device-preflight", physical_device_preflight_arm},
       {"catalog-recovery-groups", catalog_recovery_groups_arm},
       {"rebind-device-evidence", rebind_device_evidence_arm},
-      {"extract-device-group", extract_device_group_arm},
+      {"extract-device-group", nullptr, extract_device_group_arm},
       {"index", nullptr, index_arm},
       {"profile-reference-audio", profile_reference_audio_arm},
       {"synthesize-video-only", nullptr, synthesize_video_only_arm},

@@ -207,7 +207,7 @@ Result<Outputs> check_outputs(const ExtractDeviceGroupArgs& args) {
 }  // namespace
 
 Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
-                                const ExtractDeviceGroupServices& services, std::string& out) {
+                                const ExtractDeviceGroupServices& services, const Printer& print) {
   if (!args.acknowledge_source_unmounted)
     return Error("direct extraction requires --acknowledge-source-unmounted", ErrorKind::invalid_input);
   if (args.sector_size == 0 || (args.sector_size & (args.sector_size - 1)) != 0)
@@ -295,22 +295,31 @@ Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
   report.sound = std::move(sound);
   report.frames = std::move(written.frames);
 
-  const json::Value document = extract::report_json(report);
-  auto saved = artifact::write_new_json(report_path, document, extract::kReportLabel, *services.output.fs);
+  const auto write_report = [&](json::DocumentWriter& document) { return extract::write_report(document, report); };
+  auto saved = artifact::write_new_json_stream(report_path, extract::kReportLabel, write_report, *services.output.fs);
   if (!saved.ok()) return published.fail(std::move(saved).error());
   published.paths.push_back(report_path);
 
   Status still_attached = revalidate(args, services);
   if (!still_attached.ok()) return published.fail(std::move(still_attached).error());
 
-  out += args.format == OutputFormat::json ? json::write_pretty(document)
-                                           : extract::print_group_extraction(report, args.report);
-  return common::ok();
+  if (args.format != OutputFormat::json) return print(extract::print_group_extraction(report, args.report));
+  json::PrettyWriter printed(print);
+  TRY(write_report(printed));
+  return printed.finish();
 }
 
-Status extract_device_group_arm(const Command& command, std::string& out) {
+Status run_extract_device_group(const ExtractDeviceGroupArgs& args, const ExtractDeviceGroupServices& services,
+                                std::string& out) {
+  return run_extract_device_group(args, services, [&out](std::string_view piece) {
+    out.append(piece);
+    return common::ok();
+  });
+}
+
+Status extract_device_group_arm(const Command& command, const Printer& print) {
   return run_extract_device_group(std::get<ExtractDeviceGroupArgs>(command.args), ExtractDeviceGroupServices{},
-                                  out);
+                                  print);
 }
 
 }  // namespace cli

@@ -1,6 +1,6 @@
 // Command layer of "extract-device-group": one catalogued recording group copied read-only from
 // a scanned device into a new frame pack, with an optional sound output and a new report, then
-// the text summary or the report document written into `out` for the entry to print.
+// the text summary or the report document printed.
 //
 // Before the device is opened and again after everything is written, the run checks that the
 // device still resolves to the expected identity and that the supervising helper is still its
@@ -16,6 +16,7 @@
 
 #include "common/result.h"
 #include "engine/cli/args.h"
+#include "engine/cli/dispatch.h"
 #include "engine/recovery/extract.h"
 #include "engine/sources/physical_device.h"
 #include "engine/sources/process_guard.h"
@@ -35,10 +36,16 @@ struct ExtractDeviceGroupServices {
   extract::OutputSystem output;
 };
 
+// The report lists every frame: it goes from the records into its file and, with the JSON
+// format, once more from the same records to `print`, the same bytes, never held whole.
+// Nothing is printed unless every step succeeded.
+common::Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
+                                        const ExtractDeviceGroupServices& services, const Printer& print);
+// The same, printed into `out`.
 common::Status run_extract_device_group(const ExtractDeviceGroupArgs& args,
                                         const ExtractDeviceGroupServices& services, std::string& out);
 
 // The dispatch arm.
-common::Status extract_device_group_arm(const Command& command, std::string& out);
+common::Status extract_device_group_arm(const Command& command, const Printer& print);
 
 }  // namespace cli

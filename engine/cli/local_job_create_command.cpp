@@ -1,5 +1,6 @@
 #include "engine/cli/local_job_create_command.h"
 
+#include "engine/jobs/video_diagnosis_job.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/source.h"
 
@@ -26,7 +27,8 @@ common::Status run_local_job_create(const LocalJobCreateArgs& args, const job_co
   request.minimum_selected_group_frames = args.min_selected_group_frames;
   request.maximum_selected_groups = args.max_selected_groups;
   request.maximum_preview_evidence_entries = args.max_preview_entries;
-  request.maximum_job_report_bytes = args.max_report_bytes;
+  request.maximum_job_report_bytes =
+      args.max_report_bytes ? *args.max_report_bytes : recovery_job::default_job_report_bytes(args.max_candidates);
   // Everything that can be refused without reading the source is refused first: hashing a
   // large image only to find the id taken would waste the user's time.
   TRY(job_controller::check_request_names(request));

@@ -512,8 +512,9 @@ std::vector<OptionDef> local_job_create_options() {
       defaulted(count("min_selected_group_frames", "The fewest frames a group needs to be selected"), "1"),
       defaulted(count("max_selected_groups", "The most groups the job selects"), "16"),
       defaulted(count("max_preview_entries", "The most preview evidence entries the job records"), "48"),
-      // The application refuses reports above 16 MiB: a larger default would only fail later.
-      defaulted(size("max_report_bytes", "Ceiling on the bytes of the job's report"), "16MiB"),
+      // Left out, the ceiling is what the candidate limit needs, so the two defaults agree.
+      size("max_report_bytes",
+           "Ceiling on the bytes of the job's report; when left out, 16MiB and room for every candidate"),
       option("job_id", ValueKind::text, "Identifier of the new job; a fresh random UUID when left out"),
       option("plan_id", ValueKind::text, "Plan of work the job belongs to; the job id when left out"),
       option("operation_id", ValueKind::text, "Identifier of this operation; video-diagnosis when left out"),

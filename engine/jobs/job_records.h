@@ -97,10 +97,11 @@ constexpr auto json_record(json::tag<LocalJobRequest>) {
 }
 
 // Bounds refused when a job is created, before the source is read: a chunk is allocated
-// whole, the scan needs a sector size that is a power of two, the report ceiling must be one
-// the application reads back, and the candidates are held in memory.
+// whole, the scan needs a sector size that is a power of two, the candidates are held in
+// memory, and the report ceiling holds the smallest form of the most candidates a job may keep
+// (the report is written as a stream, so its ceiling bounds the file, not memory).
 inline constexpr uint64_t kMaxChunkSizeBytes = 268'435'456;
-inline constexpr uint64_t kMaxJobReportBytes = 1'073'741'824;
+inline constexpr uint64_t kMaxJobReportBytes = 17'179'869'184;
 inline constexpr uint64_t kMaxCandidates = 16'777'216;
 common::Status check_limits(const LocalJobRequest& request);
 

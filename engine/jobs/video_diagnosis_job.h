@@ -224,6 +224,12 @@ common::Status write_report(json::PrettyWriter& writer, const VideoDiagnosisJobV
 // writes it.
 uint64_t smallest_report_candidate_bytes();
 
+// The report ceiling of a job created without one: 16 MiB for everything but the candidates,
+// and the smallest form of each of `maximum_candidates`, so that a job whose candidates stay
+// within their limit is never refused for the room they take. The report is written as a
+// stream: the ceiling bounds the file, never memory. Stops at the largest value.
+uint64_t default_job_report_bytes(uint64_t maximum_candidates);
+
 // --- The work.
 
 // The single pass: hash, entropy and both markers' offsets over bytes 0 to `source_size`.

@@ -153,4 +153,13 @@ uint64_t smallest_report_candidate_bytes() {
   return bytes;
 }
 
+uint64_t default_job_report_bytes(uint64_t maximum_candidates) {
+  constexpr uint64_t kBaseBytes = 16'777'216;
+  uint64_t candidates = 0, total = 0;
+  if (__builtin_mul_overflow(maximum_candidates, smallest_report_candidate_bytes(), &candidates) ||
+      __builtin_add_overflow(kBaseBytes, candidates, &total))
+    return UINT64_MAX;
+  return total;
+}
+
 }  // namespace recovery_job

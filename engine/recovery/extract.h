@@ -239,8 +239,10 @@ struct OutputSystem {
   int (*hard_link)(const char* from, const char* to) = nullptr;  // nullptr: ::link
 };
 
+// One per frame of the group, held until the report is written: fixed-size, the digest kept as
+// its bytes and written as hex.
 struct ExtractedFrame {
-  std::string sha256;
+  common::Sha256Digest sha256{};
   uint64_t source_candidate_index = 0;
   uint64_t bmdf_marker_offset = 0;
   uint64_t source_offset = 0;
@@ -258,7 +260,7 @@ constexpr auto json_record(json::tag<ExtractedFrame>) {
                          json::required("source_offset", &R::source_offset),
                          json::required("length_bytes", &R::length_bytes),
                          json::required("output_offset", &R::output_offset),
-                         json::required("sha256", &R::sha256));
+                         json::required("sha256", &R::sha256, json::as_hex));
 }
 
 struct WrittenOutput {
@@ -345,12 +347,12 @@ class StretchDigests {
   // The next bytes of the extent, beginning at source offset `offset`.
   void feed(uint64_t offset, std::span<const uint8_t> bytes);
   // After the last bytes: every stretch's digest, in the order given.
-  std::vector<std::string> finish();
+  std::vector<common::Sha256Digest> finish();
 
  private:
   std::vector<Stretch> stretches_;
   std::vector<common::Sha256> hashes_;
-  std::vector<std::string> digests_;
+  std::vector<common::Sha256Digest> digests_;
   std::vector<bool> done_ = std::vector<bool>(stretches_.size());
   std::vector<size_t> active_;
   size_t next_ = 0;
@@ -522,11 +524,12 @@ struct GroupExtractionReport {
   bool scan_blocks_verified = false;  // chooses the second limitation
 };
 
-// The document, members in their fixed order. Written by hand, as are its source and group
-// sections: they carry constants and members of other records under names of their own, and
-// the limitations follow from the verification that was done. The audit, validation and
-// output sections are declared.
-json::Value report_json(const GroupExtractionReport& report);
+// Writes the document into `document`, members in their fixed order, frames and all, as they
+// are formatted: a report of an hour-long recording is never held whole. Written by hand, as
+// are its source and group sections: they carry constants and members of other records under
+// names of their own, and the limitations follow from the verification that was done. The
+// audit, validation and output sections are declared.
+common::Status write_report(json::DocumentWriter& document, const GroupExtractionReport& report);
 
 // The eleven-line text summary; `report_path` as the caller typed it.
 std::string print_group_extraction(const GroupExtractionReport& report,

@@ -4,6 +4,8 @@
 
 namespace extract {
 
+using common::Status;
+
 namespace {
 
 constexpr std::string_view kPurpose =
@@ -27,63 +29,82 @@ constexpr std::string_view kLimitationInterFrame =
     "when included, inter-frame bytes remain unclassified until a separate deterministic audio or "
     "padding validator accepts bounded ranges";
 
-json::Value u64_array(const std::vector<uint64_t>& values) {
-  json::Value out = json::Value::array();
-  for (uint64_t v : values) out.push(v);
-  return out;
+void write_source(json::DocumentWriter& w, const ReportSource& s) {
+  w.begin_object();
+  w.key("current_path");
+  w.string(s.current_path);
+  w.unsigned_member("size_bytes", s.size_bytes);
+  w.key("open_mode");
+  w.plain_string(kOpenMode);
+  w.key("full_source_sha256_inherited_from_scan");
+  w.string(s.full_source_sha256_inherited_from_scan);
+  w.boolean_member("full_hash_recomputed_during_extraction", false);
+  w.key("scan_block_verification");
+  w.value(s.scan_block_verification ? source::to_json(*s.scan_block_verification) : json::Value());
+  w.end_object();
 }
 
-json::Value source_json(const ReportSource& s) {
-  json::Value o = json::Value::object();
-  o.add("current_path", s.current_path);
-  o.add("size_bytes", s.size_bytes);
-  o.add("open_mode", kOpenMode);
-  o.add("full_source_sha256_inherited_from_scan", s.full_source_sha256_inherited_from_scan);
-  o.add("full_hash_recomputed_during_extraction", false);
-  o.add("scan_block_verification",
-        s.scan_block_verification ? source::to_json(*s.scan_block_verification) : json::Value());
-  return o;
-}
-
-json::Value group_json(const CatalogGroupInput& g) {
-  json::Value o = json::Value::object();
-  o.add("group_id", g.group_id);
-  o.add("recovery_rank", g.recovery_rank);
-  o.add("recovery_tier", g.recovery_tier);
-  o.add("allocation_classification", g.allocation_classification);
-  o.add("expected_frame_count", g.frame_count);
-  o.add("expected_total_validated_frame_bytes", g.total_validated_frame_bytes);
-  o.add("source_start_offset", g.start_offset);
-  o.add("source_end_offset_exclusive", g.end_offset_exclusive);
-  o.add("width", static_cast<unsigned>(g.profile.width));
-  o.add("height", static_cast<unsigned>(g.profile.height));
-  return o;
+void write_group(json::DocumentWriter& w, const CatalogGroupInput& g) {
+  w.begin_object();
+  w.unsigned_member("group_id", g.group_id);
+  w.unsigned_member("recovery_rank", g.recovery_rank);
+  w.key("recovery_tier");
+  w.string(g.recovery_tier);
+  w.key("allocation_classification");
+  w.string(g.allocation_classification);
+  w.unsigned_member("expected_frame_count", g.frame_count);
+  w.unsigned_member("expected_total_validated_frame_bytes", g.total_validated_frame_bytes);
+  w.unsigned_member("source_start_offset", g.start_offset);
+  w.unsigned_member("source_end_offset_exclusive", g.end_offset_exclusive);
+  w.unsigned_member("width", g.profile.width);
+  w.unsigned_member("height", g.profile.height);
+  w.end_object();
 }
 
 }  // namespace
 
-json::Value report_json(const GroupExtractionReport& r) {
-  json::Value o = json::Value::object();
-  o.add("schema_version", 1u);
-  o.add("purpose", kPurpose);
-  o.add("preview_sample_candidate_indices", json::to_json(r.preview_sample_candidate_indices));
-  o.add("frame_range", r.frame_range ? u64_array({r.frame_range->first, r.frame_range->second}) : json::Value());
-  o.add("source", source_json(r.source));
-  o.add("catalog", json::to_json(r.catalog));
-  o.add("checkpoint_audit", json::to_json(r.checkpoint_audit, kCheckpointAudit));
-  o.add("selected_group", group_json(r.selected_group));
-  o.add("validation", json::to_json(r.validation));
-  o.add("output", json::to_json(r.output));
-  if (r.sound) o.add("sound", json::to_json(*r.sound));
-  o.add("frames", json::to_json(r.frames));
-  json::Value limitations = json::Value::array();
-  limitations.push(kLimitationNotPlayable);
-  limitations.push(r.scan_blocks_verified ? kLimitationVerified : kLimitationInherited);
-  limitations.push(kLimitationStructural);
-  limitations.push(kLimitationAllocation);
-  limitations.push(kLimitationInterFrame);
-  o.add("limitations", std::move(limitations));
-  return o;
+Status write_report(json::DocumentWriter& w, const GroupExtractionReport& r) {
+  w.begin_object();
+  w.unsigned_member("schema_version", 1);
+  w.key("purpose");
+  w.plain_string(kPurpose);
+  w.key("preview_sample_candidate_indices");
+  TRY(json::write(w, r.preview_sample_candidate_indices));
+  w.key("frame_range");
+  if (r.frame_range) {
+    w.begin_array();
+    w.unsigned_integer(r.frame_range->first);
+    w.unsigned_integer(r.frame_range->second);
+    w.end_array();
+  } else {
+    w.null();
+  }
+  w.key("source");
+  write_source(w, r.source);
+  w.key("catalog");
+  TRY(json::write(w, r.catalog));
+  w.key("checkpoint_audit");
+  TRY(json::write(w, r.checkpoint_audit, kCheckpointAudit));
+  w.key("selected_group");
+  write_group(w, r.selected_group);
+  w.key("validation");
+  TRY(json::write(w, r.validation));
+  w.key("output");
+  TRY(json::write(w, r.output));
+  if (r.sound) {
+    w.key("sound");
+    TRY(json::write(w, *r.sound));
+  }
+  w.key("frames");
+  TRY(json::write(w, r.frames));
+  w.key("limitations");
+  w.begin_array();
+  for (std::string_view line : {kLimitationNotPlayable, r.scan_blocks_verified ? kLimitationVerified : kLimitationInherited,
+                                kLimitationStructural, kLimitationAllocation, kLimitationInterFrame})
+    w.plain_string(line);
+  w.end_array();
+  w.end_object();
+  return common::ok();
 }
 
 std::string print_group_extraction(const GroupExtractionReport& r, const std::string& report_path) {

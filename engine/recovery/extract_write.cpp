@@ -196,7 +196,7 @@ void StretchDigests::feed(uint64_t offset, std::span<const uint8_t> bytes) {
     const uint64_t to = std::min(end, stretches_[i].end);
     if (to > from) hashes_[i].update(bytes.data() + (from - offset), static_cast<size_t>(to - from));
     if (stretches_[i].end <= end) {
-      digests_[i] = hex_digest(hashes_[i].finish());
+      digests_[i] = hashes_[i].finish();
       done_[i] = true;
       active_[k] = active_.back();
       active_.pop_back();
@@ -206,16 +206,10 @@ void StretchDigests::feed(uint64_t offset, std::span<const uint8_t> bytes) {
   }
 }
 
-std::vector<std::string> StretchDigests::finish() {
+std::vector<common::Sha256Digest> StretchDigests::finish() {
   for (size_t i = 0; i < stretches_.size(); ++i)
-    if (!done_[i]) digests_[i] = hex_digest(hashes_[i].finish());
+    if (!done_[i]) digests_[i] = hashes_[i].finish();
   return std::move(digests_);
-}
-
-
-std::string hex_digest_of_nothing() {
-  static const uint8_t kNothing[1] = {0};
-  return hex_digest(common::sha256(kNothing, 0));
 }
 
 namespace {
@@ -226,7 +220,15 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
   OutputFile& file = *made;
   WrittenOutput out;
   std::vector<output::Writer::Stretch> stretches;
+  // One record per frame, kept until the report is written: reserved once, never doubled.
+  out.frames.reserve(frames.size());
+  stretches.reserve(frames.size());
   uint64_t output_offset = 0;
+  // Frames in ascending source order that do not overlap (every certified group's): frames
+  // that follow one another directly are then read as one stretch, so that a long recording of
+  // small frames is copied in whole buffers and not a frame at a time.
+  bool in_order = true;
+  uint64_t previous_end = 0;
   for (size_t j = 0; j < frames.size(); ++j) {
     const braw::FrameCandidate& frame = frames[j];
     if (!frame.validated) continue;
@@ -234,6 +236,8 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
     if (!frame.candidate_end) return Error("valid frame has no end", ErrorKind::invalid_data);
     const uint64_t start = *frame.sample_offset;
     if (*frame.candidate_end < start) return Error("valid frame has no end", ErrorKind::invalid_data);
+    if (start < previous_end) in_order = false;
+    previous_end = *frame.candidate_end;
     ExtractedFrame record;
     record.source_candidate_index = base_index + j;
     record.bmdf_marker_offset = frame.bmdf_marker_offset;
@@ -245,22 +249,58 @@ Result<WrittenOutput> frames_into(const OutputOpener& open_output, const source:
     stretches.push_back({start, record.length_bytes});
     out.frames.push_back(std::move(record));
   }
-  // Each frame's own digest from the chunks of its stretch, as they are copied.
-  std::vector<std::string> own(stretches.size());
-  size_t open = stretches.size();
+  // Each frame's own digest from the chunks as they are copied, straight into the frame's
+  // record. An empty frame yields no chunk: its digest is that of nothing.
+  const common::Sha256Digest nothing = common::Sha256().finish();
+  for (ExtractedFrame& frame : out.frames) frame.sha256 = nothing;
   common::Sha256 hash;
-  TRY(file.copy(source, stretches, "frame-pack output size overflow",
-                [&](size_t stretch, uint64_t, std::span<const uint8_t> bytes) {
-                  if (stretch != open) {
-                    if (open < own.size()) own[open] = hex_digest(hash.finish());
-                    hash = common::Sha256();
-                    open = stretch;
-                  }
-                  hash.update(bytes.data(), bytes.size());
-                }));
-  if (open < own.size()) own[open] = hex_digest(hash.finish());
-  for (size_t i = 0; i < out.frames.size(); ++i)
-    out.frames[i].sha256 = own[i].empty() ? hex_digest_of_nothing() : own[i];  // empty frames yield no chunk
+  if (in_order) {
+    size_t merged = 0;
+    for (size_t k = 1; k < stretches.size(); ++k) {
+      output::Writer::Stretch& last = stretches[merged];
+      if (last.offset + last.length == stretches[k].offset)
+        last.length += stretches[k].length;
+      else
+        stretches[++merged] = stretches[k];
+    }
+    if (!stretches.empty()) stretches.resize(merged + 1);
+    // The chunks come in source order: the bytes of frame `next` are those up to its end.
+    size_t next = 0;
+    TRY(file.copy(source, stretches, "frame-pack output size overflow",
+                  [&](size_t, uint64_t offset, std::span<const uint8_t> bytes) {
+                    while (!bytes.empty() && next < out.frames.size()) {
+                      const ExtractedFrame& frame = out.frames[next];
+                      const uint64_t end = frame.source_offset + frame.length_bytes;
+                      if (end <= offset) {
+                        out.frames[next++].sha256 = hash.finish();
+                        hash = common::Sha256();
+                        continue;
+                      }
+                      const size_t take = static_cast<size_t>(std::min<uint64_t>(bytes.size(), end - offset));
+                      hash.update(bytes.data(), take);
+                      bytes = bytes.subspan(take);
+                      offset += take;
+                    }
+                  }));
+    // The last frame with bytes ends with the copy; empty frames after it keep their digest.
+    for (; next < out.frames.size(); ++next) {
+      if (out.frames[next].length_bytes == 0) continue;
+      out.frames[next].sha256 = hash.finish();
+      hash = common::Sha256();
+    }
+  } else {
+    size_t open = stretches.size();
+    TRY(file.copy(source, stretches, "frame-pack output size overflow",
+                  [&](size_t stretch, uint64_t, std::span<const uint8_t> bytes) {
+                    if (stretch != open) {
+                      if (open < out.frames.size()) out.frames[open].sha256 = hash.finish();
+                      hash = common::Sha256();
+                      open = stretch;
+                    }
+                    hash.update(bytes.data(), bytes.size());
+                  }));
+    if (open < out.frames.size()) out.frames[open].sha256 = hash.finish();
+  }
   const output::Written written = TRY(file.finish(out.lock));
   out.sha256 = written.sha256;
   out.bytes_written = written.bytes;
@@ -308,7 +348,7 @@ Result<WrittenOutput> extent_into(const OutputOpener& open, const source::ReadAt
     observe = [&](size_t, uint64_t offset, std::span<const uint8_t> bytes) { digests->feed(offset, bytes); };
   TRY(file.copy(source, {&extent, 1}, "frame-pack output size overflow", observe));
   const output::Written written = TRY(file.finish(out.lock));
-  std::vector<std::string> own;
+  std::vector<common::Sha256Digest> own;
   if (digests) {
     own = digests->finish();
   } else {
@@ -321,7 +361,7 @@ Result<WrittenOutput> extent_into(const OutputOpener& open, const source::ReadAt
         hash.update(buffer.data(), piece);
         done += piece;
       }
-      own.push_back(hex_digest(hash.finish()));
+      own.push_back(hash.finish());
     }
   }
   for (size_t i = 0; i < out.frames.size(); ++i) out.frames[i].sha256 = own[i];

@@ -120,6 +120,10 @@ Status LayoutDigestForm::from_value(const json::Value& v, LayoutDigest& out) con
   return common::ok();
 }
 
+uint64_t report_ceiling_bytes(uint64_t frames) {
+  return run_output::report_ceiling(kReportBaseBytes, kReportBytesPerFrame, frames);
+}
+
 Result<ParsedDiagnosis> read_diagnosis(json::StreamReader& in) {
   ParsedDiagnosis out;
   out.report.evidence.frame_scan.candidates.consume = [&out](FrameCandidateInput&& c) -> Status {
@@ -361,7 +365,8 @@ Result<ExtractionResult> execute_extraction(const source::FileSource& source, co
   report.output.sha256 = pack.sha256;
   report.output.report_path = report_path;
   result.report_path =
-      TRY(artifact::write_new_json_bounded(report_path, json::to_json(report), kReportLabel, kReportCeilingBytes));
+      TRY(artifact::write_new_json_bounded(report_path, json::to_json(report), kReportLabel,
+                                           report_ceiling_bytes(frame_count)));
   published.keep();
   return result;
 }

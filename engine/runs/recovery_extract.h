@@ -38,8 +38,17 @@
 
 namespace recovery_extract {
 
-inline constexpr uint64_t kMaximumDiagnosisReportBytes = 268'435'456;
-inline constexpr uint64_t kReportCeilingBytes = 16'777'216;
+// The report lists every frame candidate of the source, several KiB each: a card with an
+// hour-long recording gives a report of GiB. Read as a stream into fixed records, it is held to
+// the ceiling of the largest report a diagnosis job may write, so that every report a job
+// wrote can be extracted from.
+inline constexpr uint64_t kMaximumDiagnosisReportBytes = 17'179'869'184;
+// The report's ceiling: a fixed base, and room per frame of the group it describes, so that the
+// ceiling of an hour-long recording's report is never that of a short one.
+inline constexpr uint64_t kReportBaseBytes = 16'777'216;
+inline constexpr uint64_t kReportBytesPerFrame = 1'024;
+// kReportBaseBytes plus kReportBytesPerFrame for each of `frames`, stopping at the largest value.
+uint64_t report_ceiling_bytes(uint64_t frames);
 inline constexpr std::string_view kFramePackSuffix = ".frames.bin";
 inline constexpr std::string_view kFramePackLabel = "exact frame pack";
 inline constexpr std::string_view kReportLabel = "extraction run report";

@@ -14,6 +14,7 @@
 #include "engine/sources/analysis.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/file_bytes.h"
+#include "engine/sources/hashed_bytes.h"
 #include "engine/sources/source.h"
 
 namespace recovery_synthesize {
@@ -67,15 +68,22 @@ Result<ManifestFile> read_manifest_file(const SynthesisRequest& request) {
   rules.maximum_bytes = kMaximumManifestBytes;
   rules.refusal = kManifestNotBounded;
   source::OpenDocument document = TRY(source::open_document(file.canonical_path, rules));
+  // The size reported is the size of the bytes that are hashed and parsed.
   file.size_bytes = static_cast<uint64_t>(document.status.st_size);
-  const std::string text = TRY_CTX(
-      source::read_to_end(document.fd.get(), kMaximumManifestBytes, std::string(kManifestNotBounded)),
-      "cannot read extraction manifest " + file.canonical_path);
-  // The size reported is the size of the bytes that were hashed and parsed.
-  file.size_bytes = text.size();
-  file.sha256 = common::sha256_hex(text);
+  const std::string unreadable = "cannot read extraction manifest " + file.canonical_path;
+  // One pass through the one handle, as a stream: the manifest lists every frame of the group
+  // and is never held whole. The bytes a failed parse left unread are hashed too, so that a
+  // manifest of another digest is refused as such, whatever its text.
+  const source::DocumentReadAt held(document.fd.get(), file.size_bytes);
+  source::HashedReadAtBytes bytes(held);
+  json::StreamReader in(bytes, kManifestReadBufferBytes);
+  Result<ExtractionManifestInput> view = read_extraction_manifest(in);
+  std::vector<uint8_t> rest(kManifestReadBufferBytes);
+  while (TRY_CTX(bytes.read(rest), unreadable) != 0) {
+  }
+  file.sha256 = bytes.digest();
   if (file.sha256 != request.extraction_manifest_sha256) return refused(kManifestDigestMismatch);
-  file.view = TRY_CTX(read_extraction_manifest(text), std::string(kManifestIncompatible));
+  file.view = TRY_CTX(std::move(view), std::string(kManifestIncompatible));
   return file;
 }
 
@@ -142,9 +150,7 @@ Result<SynthesisPostValidation> post_validate(const std::string& output, uint64_
 // ---------------------------------------------------------------------------------------
 // The manifest.
 
-Result<ExtractionManifestInput> read_extraction_manifest(std::string_view text) {
-  json::TextByteSource bytes(text);
-  json::StreamReader in(bytes);
+Result<ExtractionManifestInput> read_extraction_manifest(json::StreamReader& in) {
   ExtractionManifestInput manifest;
   TRY(json::read(in, manifest));
   TRY(in.finish());
@@ -153,6 +159,12 @@ Result<ExtractionManifestInput> read_extraction_manifest(std::string_view text) 
   g.exact_frame_bytes = TRY(one_of(g.exact_frame_bytes_key, "exact_frame_bytes",
                                    g.expected_total_validated_frame_bytes_key, "expected_total_validated_frame_bytes"));
   return manifest;
+}
+
+Result<ExtractionManifestInput> read_extraction_manifest(std::string_view text) {
+  json::TextByteSource bytes(text);
+  json::StreamReader in(bytes);
+  return read_extraction_manifest(in);
 }
 
 Status validate_extraction_manifest(uint64_t expected_group_id, const ExtractionManifestInput& m) {
@@ -224,13 +236,8 @@ Status write_synthesis_run_report(json::DocumentWriter& out, const SynthesisRunR
 }
 
 uint64_t report_ceiling_bytes(uint64_t frames) {
-  // Frame counts above the largest accepted one never reach the writer; the ceiling saturates
-  // rather than wraps for any count.
-  uint64_t per_frame = 0, total = 0;
-  if (__builtin_mul_overflow(frames, kReportBytesPerFrame, &per_frame) ||
-      __builtin_add_overflow(per_frame, kReportBaseBytes, &total))
-    return UINT64_MAX;
-  return total;
+  // Frame counts above the largest accepted one never reach the writer.
+  return run_output::report_ceiling(kReportBaseBytes, kReportBytesPerFrame, frames);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,8 +7,8 @@
 //     they are hashed when opened and again through the same handles after the synthesis, and
 //     the core reads them through those handles and takes those digests (it does not hash them
 //     a third time).
-//   - The manifest is read once, at most 16 MiB, through one handle; the digest that binds it is
-//     of exactly the bytes parsed.
+//   - The manifest is read once, as a stream, through one handle, within kMaximumManifestBytes;
+//     the digest that binds it is of exactly the bytes parsed.
 //   - Nothing is written to an input. The ".braw" file and the report are created new; a run
 //     that fails after the ".braw" was published removes it again, so a failed run leaves
 //     neither file behind.
@@ -31,8 +31,14 @@
 
 namespace recovery_synthesize {
 
-inline constexpr uint64_t kMaximumManifestBytes = 16'777'216;
 inline constexpr uint64_t kMaximumFrames = 999'999;
+// The manifest lists every frame of its group, and how many it lists is only known once it is
+// read: it is held to the room of the largest group a synthesis takes, a fixed base and 1 KiB
+// per frame, and is read as a stream, so that this ceiling bounds the file and never memory.
+inline constexpr uint64_t kManifestBaseBytes = 16'777'216;
+inline constexpr uint64_t kManifestBytesPerFrame = 1'024;
+inline constexpr uint64_t kMaximumManifestBytes = kManifestBaseBytes + kManifestBytesPerFrame * kMaximumFrames;
+inline constexpr size_t kManifestReadBufferBytes = 262'144;
 inline constexpr uint64_t kReportBaseBytes = 33'554'432;
 inline constexpr uint64_t kReportBytesPerFrame = 2'048;
 inline constexpr uint64_t kChunkBytes = 8'388'608;
@@ -217,10 +223,12 @@ constexpr auto json_record(json::tag<ExtractionManifestInput>) {
       .objects_only();
 }
 
-// The manifest from its whole text: the reader's own messages (with line and column), and
+// The manifest from the stream (nothing but white space after it), or from its whole text: the
+// reader's own messages (with line and column), and
 // "duplicate field `frame_count`" or "missing field `frame_count`" (likewise for
 // "exact_frame_bytes") when both names or neither of one field are given. The caller adds
 // its context.
+common::Result<ExtractionManifestInput> read_extraction_manifest(json::StreamReader& in);
 common::Result<ExtractionManifestInput> read_extraction_manifest(std::string_view text);
 
 // The eligibility check (reads no file); every kind of ineligibility fails with

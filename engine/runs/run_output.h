@@ -4,6 +4,7 @@
 // individual output, and nothing in the folder is ever replaced.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,5 +55,15 @@ class RemoveUnlessKept {
 // "recovery-run-<a>-<b>-<c>" followed by `suffix`, the parts inserted unchanged.
 std::string run_file_name(std::string_view a, std::string_view b, std::string_view c,
                           std::string_view suffix);
+
+// The ceiling of a report that grows with the frames it describes: `base_bytes` plus
+// `bytes_per_frame` for each of `frames`, stopping at the largest value instead of wrapping.
+inline uint64_t report_ceiling(uint64_t base_bytes, uint64_t bytes_per_frame, uint64_t frames) {
+  uint64_t per_frame = 0, total = 0;
+  if (__builtin_mul_overflow(frames, bytes_per_frame, &per_frame) ||
+      __builtin_add_overflow(per_frame, base_bytes, &total))
+    return UINT64_MAX;
+  return total;
+}
 
 }  // namespace run_output

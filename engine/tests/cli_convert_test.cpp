@@ -155,8 +155,7 @@ TEST(CliConvert, DefaultsAndAbsentOptionalFields) {
             (LocalJobCreateArgs{.jobs_root = "root", .source = "img", .source_kind = SourceKind::forensic_image,
                                 .chunk_size = 8388608, .sector_size = 512, .max_candidates = 8000000,
                                 .max_frame_gap = 67108864, .min_selected_group_frames = 1,
-                                .max_selected_groups = 16, .max_preview_entries = 48,
-                                .max_report_bytes = 16777216}));
+                                .max_selected_groups = 16, .max_preview_entries = 48}));
   EXPECT_EQ(record_of<LocalJobCreateArgs>({"local-job-create", "root", "img", "--job-id", "j1", "--output-role", "r"})
                 .job_id,
             std::optional<std::string>("j1"));

@@ -140,7 +140,7 @@ TEST(CliOptions, EveryTableInFieldOrder) {
        "<JOBS_ROOT>:path! <SOURCE>:path! --source-kind:kind=regular-file --chunk-size:size=8MiB "
        "--sector-size:size=512 --max-candidates:count=8000000 --max-frame-gap:size=64MiB "
        "--min-selected-group-frames:count=1 --max-selected-groups:count=16 --max-preview-entries:count=48 "
-       "--max-report-bytes:size=16MiB --job-id:text --plan-id:text --operation-id:text --output-role:text "
+       "--max-report-bytes:size --job-id:text --plan-id:text --operation-id:text --output-role:text "
        "--format:format=text"},
       {"local-job-run", job_path},
       {"local-job-status", job_path},

@@ -416,7 +416,11 @@ struct Samples<extract::ExtractedSound> {
 
 template <>
 struct Samples<extract::ExtractedFrame> {
-  static std::vector<extract::ExtractedFrame> make() { return {{std::string(64, '2'), 7, 4096, 4080, 90000, 0}}; }
+  static std::vector<extract::ExtractedFrame> make() {
+    common::Sha256Digest digest;
+    digest.fill(0x22);
+    return {{digest, 7, 4096, 4080, 90000, 0}};
+  }
 };
 
 recovery_catalog::ProfileEvidence profile(bool with_layout) {

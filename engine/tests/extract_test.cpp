@@ -9,11 +9,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/cli/extract_device_group_command.h"
 #include "engine/sources/artifact.h"
 #include "platform/disk_tool.h"
 #include "support/braw_builder.h"
+#include "support/movie_builder.h"
 #include "support/engine_process.h"
 #include "support/loop_device.h"
 #include "support/scanned_image.h"
@@ -384,6 +386,17 @@ TEST(ExtractDeviceGroup, WholeGroupHoldsExactlyItsFrames) {
   EXPECT_EQ(*at(doc, {"catalog", "sha256"}).as_string(), common::sha256_hex(test_support::read_file(card.scan.catalog_path)));
   // Exactly the two outputs, no partial file.
   EXPECT_EQ(test_support::list_dir(card.out.path()), (std::vector<std::string>{"group.json", "group.pack"}));
+}
+
+// Frames that follow one another directly are copied together; each keeps its own digest.
+TEST(ExtractDeviceGroup, AdjacentFramesKeepTheirOwnDigests) {
+  Card card;
+  auto a = card.args(2);
+  auto r = card.run(a);
+  ASSERT_TRUE(r.status.ok()) << r.status.error().text();
+  EXPECT_EQ(file_bytes(a.output), card.frames({5, 6, 7}));
+  EXPECT_EQ(candidate_indices(r.report), (std::vector<uint64_t>{5, 6, 7}));
+  expect_frame_digests(card, r.report);
 }
 
 TEST(ExtractDeviceGroup, WholeGroupWithInterFrameBytesIsTheExtent) {
@@ -1114,17 +1127,29 @@ TEST(ExtractDeviceGroup, UnpublishedFilesNamesAreRefused) {
 // ---------------------------------------------------------------------------------------
 // The built program on a real block device: the card image attached read-only to a loop device.
 
-TEST(ExtractDeviceGroup, LoopDeviceThroughTheProgram) {
+// The card image attached read-only to a loop device, scanned and catalogued there.
+struct LoopCard {
   ScratchDir dir;
-  const std::string image = test_support::write_image(dir, card_image());
+  std::string image = test_support::write_image(dir, card_image());
   std::string why;
-  auto loop = test_support::LoopDevice::attach(image, why);
-  if (!loop) GTEST_SKIP() << why;
+  std::optional<test_support::LoopDevice> loop = test_support::LoopDevice::attach(image, why);
+  ScannedImage scan;
 
-  test_support::ScanOptions options;
-  options.max_frame_gap_bytes = 100'000;
-  options.recorded_source_path = loop->path();
-  const ScannedImage scan = test_support::scan_and_catalog(dir, image, options);
+  LoopCard() {
+    if (!loop) return;
+    test_support::ScanOptions options;
+    options.max_frame_gap_bytes = 100'000;
+    options.recorded_source_path = loop->path();
+    scan = test_support::scan_and_catalog(dir, image, options);
+  }
+};
+
+TEST(ExtractDeviceGroup, LoopDeviceThroughTheProgram) {
+  LoopCard card;
+  if (!card.loop) GTEST_SKIP() << card.why;
+  const std::string& image = card.image;
+  const auto& loop = card.loop;
+  const ScannedImage& scan = card.scan;
   ScratchDir out;
   const std::string pack = out.file("group.pack");
   const std::string sound = out.file("group.sound");
@@ -1146,6 +1171,38 @@ TEST(ExtractDeviceGroup, LoopDeviceThroughTheProgram) {
 
   // The device is never written: the image is what it was.
   EXPECT_EQ(file_bytes(image), scan.bytes);
+}
+
+// The report is streamed into its file and printed from the same records: the two are the
+// same bytes, and the report serves the synthesis run as its extraction manifest, which reads
+// it as a stream too.
+TEST(ExtractDeviceGroup, StreamedReportIsTheManifestOfTheSynthesis) {
+  LoopCard card;
+  if (!card.loop) GTEST_SKIP() << card.why;
+  const auto& loop = card.loop;
+  const ScannedImage& scan = card.scan;
+  ScratchDir out;
+  const std::string pack = out.file("group.pack");
+  const std::string report = out.file("group.json");
+  auto run = test_support::run_engine({"extract-device-group", loop->path(), "--device-size",
+                                       std::to_string(scan.bytes.size()), "--checkpoint", scan.checkpoint_path,
+                                       "--catalog", scan.catalog_path, "--group-id", "1", "--output", pack,
+                                       "--report", report, "--acknowledge-source-unmounted", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string manifest = test_support::read_file(report);
+  EXPECT_EQ(run.out, manifest);
+
+  const std::string profile = card.dir.write("profile.braw", movie_builder::braw_movie(movie_builder::reference_clip({})).bytes);
+  const std::string synthesized = out.file("synthesis");
+  fs::create_directory(synthesized);
+  auto synthesis = test_support::run_engine(
+      {"execute-synthesis", pack, report, profile, synthesized, "--expected-group-id", "1", "--job-id", "j",
+       "--operation-id", "s", "--output-role", "braw", "--extraction-manifest-sha256", common::sha256_hex(manifest),
+       "--healthy-profile-sha256", common::sha256_hex(test_support::read_file(profile)),
+       "--acknowledge-video-only-output", "--format", "json"});
+  ASSERT_EQ(synthesis.status, 0) << synthesis.err;
+  const json::Value done = json::parse(synthesis.out).value();
+  EXPECT_EQ(done.find("post_validation")->find("validated_frame_count")->as_u64(), 4u);
 }
 
 TEST(ExtractDeviceGroup, ProgramRefusesARegularFileAsTheDevice) {
@@ -1179,11 +1236,11 @@ TEST(StretchDigests, DigestsOfStretchesFromTheStreamedExtent) {
     extract::StretchDigests digests(stretches);
     for (size_t at = 0; at < bytes.size(); at += piece)
       digests.feed(base + at, std::span<const uint8_t>(bytes.data() + at, std::min(piece, bytes.size() - at)));
-    const std::vector<std::string> got = digests.finish();
+    const std::vector<common::Sha256Digest> got = digests.finish();
     ASSERT_EQ(got.size(), stretches.size());
     for (size_t i = 0; i < stretches.size(); ++i) {
       const auto* from = bytes.data() + (stretches[i].start - base);
-      EXPECT_EQ(got[i], common::to_hex(common::sha256(from, stretches[i].end - stretches[i].start))) << i;
+      EXPECT_EQ(got[i], common::sha256(from, stretches[i].end - stretches[i].start)) << i;
     }
   }
 }

@@ -14,6 +14,8 @@
 #include "engine/cli/local_job_create_command.h"
 #include "engine/cli/local_job_status_command.h"
 #include "engine/jobs/job_controller.h"
+#include "engine/jobs/video_diagnosis_job.h"
+#include "engine/runs/recovery_extract.h"
 #include "engine/sources/artifact.h"
 #include "platform/file_system.h"
 #include "support/engine_process.h"
@@ -217,7 +219,7 @@ TEST_F(LocalJobs, LimitsAreRefusedAtCreation) {
       {[](cli::LocalJobCreateArgs& a) { a.sector_size = 0; }, "sector size must be a non-zero power of two, not 0"},
       {[](cli::LocalJobCreateArgs& a) { a.sector_size = 520; }, "sector size must be a non-zero power of two"},
       {[](cli::LocalJobCreateArgs& a) { a.max_report_bytes = 0; }, "maximum job report size must be 1 to"},
-      {[](cli::LocalJobCreateArgs& a) { a.max_report_bytes = (1ull << 30) + 1; }, "maximum job report size"},
+      {[](cli::LocalJobCreateArgs& a) { a.max_report_bytes = (16ull << 30) + 1; }, "maximum job report size"},
       {[](cli::LocalJobCreateArgs& a) { a.max_candidates = 16'777'217; }, "maximum candidates must be at most"},
   };
   for (const Case& c : cases) {
@@ -231,10 +233,26 @@ TEST_F(LocalJobs, LimitsAreRefusedAtCreation) {
   EXPECT_FALSE(fs::exists(jobs()));
   auto a = create_args(root, source);
   a.chunk_size = 268'435'456;
-  a.max_report_bytes = 1ull << 30;
+  a.max_report_bytes = 16ull << 30;
   a.max_candidates = 16'777'216;
   std::string out;
   EXPECT_TRUE(cli::run_local_job_create(a, {}, out).ok());
+}
+
+// Left out, the report ceiling is the room the candidate limit needs: the defaults agree, and
+// the largest candidate limit still makes a ceiling the job accepts.
+TEST_F(LocalJobs, TheDefaultReportCeilingHoldsEveryCandidate) {
+  const uint64_t smallest = recovery_job::smallest_report_candidate_bytes();
+  EXPECT_EQ(recovery_job::default_job_report_bytes(100'000), 16'777'216 + 100'000 * smallest);
+  EXPECT_LE(recovery_job::default_job_report_bytes(job_controller::kMaxCandidates), job_controller::kMaxJobReportBytes);
+  // Every report a job may write is one the extraction run reads.
+  EXPECT_EQ(recovery_extract::kMaximumDiagnosisReportBytes, job_controller::kMaxJobReportBytes);
+  auto a = create_args(root, source);
+  a.max_report_bytes.reset();
+  a.max_candidates = 16'777'216;
+  std::string out;
+  auto created = cli::run_local_job_create(a, {}, out);
+  ASSERT_TRUE(created.ok()) << created.error().text();
 }
 
 TEST_F(LocalJobs, NamesTheJobByClaimingWhereTheExclusiveRenameIsMissing) {

@@ -254,17 +254,18 @@ TEST(recovery_extract, FoldersAndReportFilesThatCannotServeAreRefused) {
        "cannot resolve diagnosis report: "},
       {"report a folder", [](Extraction& r, auto& a) { a.diagnosis_report = r.outputs; },
        "diagnosis report is not a bounded regular file"},
-      {"report one byte over 256 MiB",
+      {"report one byte over the largest a diagnosis job writes",
+       [&](Extraction& r, auto& a) {
+         a.diagnosis_report = r.dir.file("big.json");
+         sparse(a.diagnosis_report, recovery_extract::kMaximumDiagnosisReportBytes + 1);
+       },
+       "diagnosis report is not a bounded regular file"},
+      // A report of a long recording is larger than 256 MiB: it passes the size check, and its
+      // zero bytes then fail as JSON.
+      {"report of 256 MiB and one byte",
        [&](Extraction& r, auto& a) {
          a.diagnosis_report = r.dir.file("big.json");
          sparse(a.diagnosis_report, 268'435'457);
-       },
-       "diagnosis report is not a bounded regular file"},
-      // Exactly the bound passes the size check; its zero bytes then fail as JSON.
-      {"report of exactly 256 MiB",
-       [&](Extraction& r, auto& a) {
-         a.diagnosis_report = r.dir.file("big.json");
-         sparse(a.diagnosis_report, 268'435'456);
        },
        "diagnosis report is not compatible schema-2 JSON: "},
   };

@@ -361,11 +361,12 @@ TEST(recovery_synthesize, BadInputIsRefusedWithNothingLeft) {
          return a;
        },
        std::string(rs::kMissingAcknowledgement)},
-      {"manifest one byte over 16 MiB",
+      {"manifest one byte over the room of 999,999 frames",
        [](Synthesis& s) {
-         std::string text = json::write_pretty(s.manifest);
-         text.resize(16'777'217, ' ');
+         const std::string text = json::write_pretty(s.manifest);
          s.write_manifest(text);
+         // Refused by its size before a byte is read: the file may be sparse.
+         fs::resize_file(s.manifest_path, rs::kMaximumManifestBytes + 1);
          return s.args(text);
        },
        std::string(rs::kManifestNotBounded)},
@@ -510,15 +511,18 @@ TEST(recovery_synthesize, BadInputIsRefusedWithNothingLeft) {
   }
 }
 
-TEST(recovery_synthesize, AManifestOfExactly16MiBIsRead) {
+// A manifest of a long recording lists more than 16 MiB of frames; the ceiling is the room of
+// the largest group, 16 MiB and 1 KiB per frame of 999,999 frames.
+TEST(recovery_synthesize, AManifestOverSixteenMiBIsRead) {
+  EXPECT_EQ(rs::kMaximumManifestBytes, 1'040'776'192u);
   Synthesis s(2);
   std::string text = json::write_pretty(s.manifest);
-  text.resize(16'777'216, ' ');
+  text.resize(16'777'217, ' ');
   s.write_manifest(text);
   const auto printed = Synthesis::run(s.args(text));
   ASSERT_TRUE(printed.ok()) << printed.error().text();
   const json::Value doc = json::parse(*printed).value();
-  EXPECT_EQ(doc.find("extraction_manifest")->find("size_bytes")->as_u64(), 16'777'216u);
+  EXPECT_EQ(doc.find("extraction_manifest")->find("size_bytes")->as_u64(), 16'777'217u);
 }
 
 TEST(recovery_synthesize, TakenNamesStopTheRunBeforeAnythingIsCreated) {

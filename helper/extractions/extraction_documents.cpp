@@ -7,6 +7,7 @@
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/source_verification.h"
 #include "helper-protocol/value_rules.h"
+#include "helper/runtime/saturating.h"
 
 namespace helper {
 
@@ -214,6 +215,11 @@ common::Result<EngineExtractionReport> readExtractionReport(json::ByteSource& so
     TRY(read(in, report));
     return report;
   });
+}
+
+uint64_t maximumExtractionReportBytes(int64_t groupFrames) {
+  const uint64_t frames = groupFrames > 0 ? static_cast<uint64_t>(groupFrames) : 0;
+  return saturatingAdd(extraction_sizes::reportBaseBytes, saturatingMul(frames, extraction_sizes::reportBytesPerFrame));
 }
 
 bool lowerHexSha256(std::string_view text) {

@@ -33,7 +33,10 @@ namespace extraction_sizes {
 inline constexpr uint64_t maximumCheckpointBytes = 536'870'912;
 inline constexpr uint64_t maximumCatalogBytes = 134'217'728;
 inline constexpr uint64_t maximumProgressBytes = 65'536;
-inline constexpr uint64_t maximumReportBytes = 16'777'216;
+// The extraction report lists every frame it wrote: its ceiling grows with the group, a fixed
+// base plus this much per frame, so an hour-long recording is read as a short one is.
+inline constexpr uint64_t reportBaseBytes = 16'777'216;
+inline constexpr uint64_t reportBytesPerFrame = 1'024;
 inline constexpr uint64_t maximumSavedStateBytes = 65'536;
 inline constexpr uint64_t maximumChunkBytes = 8'388'608;
 inline constexpr uint64_t maximumSoundBytes = 1'073'741'824;
@@ -201,8 +204,13 @@ struct EngineExtractionReport {
                       field("sound", &M::sound)};
   }
 };
-// The report streamed from `source`; members the helper does not read are passed over.
+// The report streamed from `source`; members the helper does not read are passed over, the
+// frame list among them, so a report costs the same memory whatever its length.
 common::Result<EngineExtractionReport> readExtractionReport(json::ByteSource& source);
+
+// The most bytes the report of an extraction of a group of `groupFrames` frames may hold; a
+// negative count (never from a valid scan) is taken as none.
+uint64_t maximumExtractionReportBytes(int64_t groupFrames);
 
 // What the acceptance tests compare the report with, all from the job.
 struct ExtractionExpectation {

@@ -487,7 +487,7 @@ HelperOutcome<void> PhysicalExtractionCoordinator::validateCurrentExtractionDevi
 std::optional<std::string> PhysicalExtractionCoordinator::acceptReport(Job& job,
                                                                       const EnginePreflight::EngineDevice& device,
                                                                       EngineExtractionReport& report) {
-  auto fd = files_.open(job.report, extraction_sizes::maximumReportBytes);
+  auto fd = files_.open(job.report, maximumExtractionReportBytes(job.scan.group.frameCount));
   if (!fd.ok()) return "extraction_report_unreadable";
   DescriptorByteSource bytes(fd.value().get());
   auto decoded = readExtractionReport(bytes);

@@ -480,10 +480,11 @@ TEST_F(PhysicalExtractions, EndsOfARunTakeTheirCode) {
        "extraction_validation_failed"},
       {"a frame pack one byte short", [&](Script& s) { s.report = reportJson(kGroupBytes - 1); },
        "extraction_validation_failed"},
-      // 1 + 883,011 items of 18 bytes with 883,010 commas between them + 8 = 16,777,217 bytes.
-      {"a report of 16,777,217 bytes",
+      // The ceiling of a 10-frame group is 16 MiB + 10 KiB = 16,787,456 bytes:
+      // 1 + 883,550 items of 18 bytes with 883,549 commas between them + 7 = 16,787,457 bytes.
+      {"a report one byte over its group's ceiling",
        [](Script& s) {
-         s.lastSteps = "extract-device-group\tstream\t--report\t[\t\"0123456789abcdef\"\t883011\t,\"xxxx\"]\n";
+         s.lastSteps = "extract-device-group\tstream\t--report\t[\t\"0123456789abcdef\"\t883550\t,\"xxx\"]\n";
        },
        "extraction_report_unreadable"},
   };
