@@ -38,6 +38,7 @@
 #include "helper/extractions/extraction_documents.h"
 #include "helper/engine_runs/protected_files.h"
 #include "support/device_pass.h"
+#include "build_paths.h"
 
 namespace {
 
