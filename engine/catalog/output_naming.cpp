@@ -30,7 +30,7 @@ size_t utf8_cut(std::string_view text, size_t limit) {
 
 void append_component(std::string& path, std::string_view component) {
   if (!path.empty() && path.back() != '/') path += '/';
-  path += sanitize_component(component);
+  path += component;
 }
 
 }  // namespace
@@ -89,17 +89,23 @@ std::string sanitize_component(std::string_view name) {
   return out;
 }
 
-std::string output_path_for(std::string_view output_root, std::string_view directory_path,
-                            std::string_view file_name) {
-  std::string path(output_root);
+std::vector<std::string> output_folders_for(std::string_view directory_path) {
+  std::vector<std::string> out;
   size_t begin = 0;
   while (begin <= directory_path.size()) {
     size_t slash = directory_path.find('/', begin);
     if (slash == std::string_view::npos) slash = directory_path.size();
-    if (slash > begin) append_component(path, directory_path.substr(begin, slash - begin));
+    if (slash > begin) out.push_back(fitted_component(sanitize_component(directory_path.substr(begin, slash - begin))));
     begin = slash + 1;
   }
-  append_component(path, file_name);
+  return out;
+}
+
+std::string output_path_for(std::string_view output_root, std::string_view directory_path,
+                            std::string_view file_name) {
+  std::string path(output_root);
+  for (const std::string& folder : output_folders_for(directory_path)) append_component(path, folder);
+  append_component(path, fitted_file_name(sanitize_component(file_name), 0, false));
   return path;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace file_catalog {
 
@@ -33,9 +34,14 @@ void note_separator_issue(std::string_view own_name, std::optional<std::string>&
 // folded. The name is valid UTF-8, as every catalogued name is; anything else is kept as bytes.
 std::string sanitize_component(std::string_view name);
 
-// The path of a catalogued file under `output_root` (as given, not resolved): each non-empty
-// piece of `directory_path` split at "/", then `file_name`, each passed through
-// sanitize_component. A `directory_path` of "" or "/" puts the file directly in the root.
+// The folders of a catalogued file below the output root: each non-empty piece of
+// `directory_path` split at "/", passed through sanitize_component and cut to 255 bytes.
+// A `directory_path` of "" or "/" gives none.
+std::vector<std::string> output_folders_for(std::string_view directory_path);
+
+// The path of a catalogued file under `output_root` (as given, not resolved): the folders of
+// output_folders_for, then `file_name` passed through sanitize_component and cut to fit 255
+// bytes (before any name taken on the destination is avoided).
 std::string output_path_for(std::string_view output_root, std::string_view directory_path,
                             std::string_view file_name);
 

@@ -90,22 +90,6 @@ Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd, const 
   return written;
 }
 
-// The folders of a catalogued path below the output root, one safe component each, each cut to
-// the destination's name limit.
-std::vector<std::string> folder_components(std::string_view directory_path) {
-  std::vector<std::string> out;
-  size_t begin = 0;
-  while (begin <= directory_path.size()) {
-    size_t slash = directory_path.find('/', begin);
-    if (slash == std::string_view::npos) slash = directory_path.size();
-    if (slash > begin)
-      out.push_back(file_catalog::fitted_component(
-          file_catalog::sanitize_component(directory_path.substr(begin, slash - begin)), artifact::kMaxFileNameBytes));
-    begin = slash + 1;
-  }
-  return out;
-}
-
 bool something_at(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
@@ -128,7 +112,7 @@ Result<std::string> final_path_in(const Run& run, const std::string& folder, con
 
 Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   const CatalogedFile& file = run.catalog.files[n];
-  const std::vector<std::string> components = folder_components(file.directory_path);
+  const std::vector<std::string> components = file_catalog::output_folders_for(file.directory_path);
   // No link below the output root is followed, so every copy stays inside it.
   const std::string folder =
       TRY(artifact::create_folders_beneath(run.args.output_root, components, run.fs));
