@@ -1,7 +1,10 @@
 // The file catalog of a whole disk: partition discovery, exFAT at every probe and the walk of
 // every volume's folder tree with its file records. Checks what the catalog promises: file ids
-// follow positions, the summary's counts add up, every extent lies in the source, and the
-// written document reads back to the same records.
+// follow positions, the summary's counts add up, every extent lies in the source, an exFAT
+// folder's path has one level per depth (a name holding "/" stays one level), and the written
+// document reads back to the same records.
+#include <algorithm>
+
 #include "common/json.h"
 #include "engine/catalog/assembly.h"
 #include "engine/catalog/document.h"
@@ -19,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : f.extents)
       if (e.start_offset >= e.end_offset_exclusive || e.end_offset_exclusive > size)
         fuzz::fail("an extent outside the source");
+  }
+  for (const auto& d : report->directories) {
+    if (d.filesystem != "exfat") continue;
+    const auto slashes = static_cast<uint64_t>(std::count(d.path.begin(), d.path.end(), '/'));
+    if (d.path.empty() || d.path[0] != '/' || slashes != std::max<uint64_t>(d.depth, 1))
+      fuzz::fail("a folder path at the wrong depth: " + d.path);
   }
   if (s.active_files + s.deleted_file_hypotheses != s.files_total ||
       s.video_files + s.image_files + s.audio_files + s.document_files + s.other_files != s.files_total)

@@ -2,7 +2,9 @@
 // from the media's folder and file names. The first input byte picks a name, the second how the
 // expected size differs from the copy's, the rest is the copy (also split into a folder path and
 // a name for the naming). Checks: the verdict agrees with its conditions; the size condition
-// follows the sizes; every path stays inside its root, one level per folder piece.
+// follows the sizes; every path stays inside its root, one level per folder piece; a fitted
+// name stays within 255 bytes without cutting a character; text for a terminal holds no
+// control character; a catalogued path piece holds no "/".
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -37,6 +39,22 @@ void check_naming(std::string_view bytes) {
   size_t slashes = 0;
   for (char c : path) slashes += c == '/';
   if (slashes != pieces + 1) fuzz::fail("a path at the wrong depth: " + path);
+
+  for (const bool taken : {false, true}) {
+    const std::string fitted = file_catalog::fitted_file_name(component, 123, taken);
+    if (fitted.size() > 255) fuzz::fail("a fitted name over 255 bytes");
+    if (!taken && component.size() <= 255 && fitted != component) fuzz::fail("a name that fits was changed");
+    if (taken && fitted.find(" (file 123)") == std::string::npos) fuzz::fail("a taken name without its file id");
+  }
+  const std::string shown = file_catalog::printable_name(name);
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const auto c = static_cast<unsigned char>(shown[k]);
+    if (c < 0x20 || c == 0x7F) fuzz::fail("a control character in terminal text");
+    if (c == 0xC2 && k + 1 < shown.size() && static_cast<unsigned char>(shown[k + 1]) >= 0x80 &&
+        static_cast<unsigned char>(shown[k + 1]) <= 0x9F)
+      fuzz::fail("a C1 control character in terminal text");
+  }
+  if (file_catalog::catalog_path_piece(name).find('/') != std::string::npos) fuzz::fail("a slash in a path piece");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // folders and every file record. A FAT16 volume is at least 2 MiB, so the input is the start
 // of a source whose remaining bytes read as zeros, up to 3 MiB: small inputs still describe
 // whole volumes. Checks what the catalog promises: file ids follow positions, every extent
-// lies in the data region and the source, bounds hold, allocation goes with extents.
+// lies in the data region and the source, bounds hold, allocation goes with extents, every
+// folder path has one level per depth.
 #include <algorithm>
 #include <cstring>
 
@@ -55,7 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       total += e.end_offset_exclusive - e.start_offset;
     }
     if (!f.extents.empty() && total != f.data_length_bytes) fuzz::fail("extents do not add up to the size");
-    if (f.file_name.empty() || f.file_name.find('/') != std::string::npos) fuzz::fail("a name with a slash");
+    if (f.file_name.empty()) fuzz::fail("an empty name");
+  }
+  // A name holding "/" keeps its folder one level deep: a path has one "/" per level.
+  for (const auto& d : c.directories) {
+    const auto slashes = static_cast<uint64_t>(std::count(d.path.begin(), d.path.end(), '/'));
+    if (d.path.empty() || d.path[0] != '/' || slashes != std::max<uint64_t>(d.depth, 1))
+      fuzz::fail("a folder path at the wrong depth: " + d.path);
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "common/bounded.h"
 #include "common/json.h"
 #include "engine/catalog/exfat_walker.h"
+#include "engine/catalog/output_naming.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/ntfs.h"
 #include "engine/filetypes/classification.h"
@@ -230,8 +231,7 @@ const std::string& VolumeCatalog::resolve(uint64_t id) {
   std::string path = std::move(base);
   const std::string* last = nullptr;
   for (auto step = climbed.rbegin(); step != climbed.rend(); ++step) {
-    if (path != "/") path += '/';
-    path += *step->second;
+    path = file_catalog::join_catalog_path(path, *step->second);
     // A climb that ran into its own start (a loop) names the start last: keep the first path.
     last = &paths_.try_emplace(step->first, path).first->second;
   }
@@ -293,7 +293,7 @@ void VolumeCatalog::list_file(uint64_t id, Inode& inode) {
   } else {
     return;
   }
-  if (name.empty() || name.find('/') != std::string::npos) return;
+  if (name.empty()) return;
 
   CatalogedFile file;
   file.file_id = out_.files.size();
@@ -347,6 +347,8 @@ void VolumeCatalog::list() {
     directory.volume_index = out_.volume.volume_index;
     directory.filesystem = std::string(kFilesystem);
     directory.path = resolve(id);
+    if (const auto named = names_.find(id); named != names_.end())
+      file_catalog::note_separator_issue(named->second.name, directory.read_issue);
     out_.directories.push_back(std::move(directory));
   }
   uint64_t regular = 0;

@@ -7,6 +7,7 @@
 
 #include "common/bounded.h"
 #include "engine/catalog/exfat_time.h"
+#include "engine/catalog/output_naming.h"
 #include "engine/catalog/summary.h"
 #include "engine/filetypes/classification.h"
 
@@ -83,10 +84,6 @@ class FatCache {
   std::array<Block, kBlocks> blocks_;
   size_t next_ = 0;
 };
-
-std::string join_name(const std::string& parent, const std::string& name) {
-  return parent == "/" ? "/" + name : parent + "/" + name;
-}
 
 }  // namespace
 
@@ -419,6 +416,7 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
     record.depth = dir.depth;
     record.entry_sets = sets.size();
     record.read_issue = std::move(read.issue);
+    if (dir.set) note_separator_issue(dir.set->file_name, record.read_issue);
     directories.push_back(std::move(record));
 
     for (const exfat::DirectoryEntrySet& set : sets) {
@@ -432,7 +430,7 @@ void Walker::walk_volume(const exfat::ParsedVolume& parsed) {
           dropped = true;
           continue;
         }
-        queue.push_back({join_name(dir.path, set.file_name), set, dir.depth + 1, dir.inside_deleted || set.deleted});
+        queue.push_back({join_catalog_path(dir.path, set.file_name), set, dir.depth + 1, dir.inside_deleted || set.deleted});
         continue;
       }
       if (files.size() >= limits_.files) {

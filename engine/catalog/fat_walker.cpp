@@ -5,6 +5,7 @@
 #include <deque>
 #include <unordered_set>
 
+#include "engine/catalog/output_naming.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/fat.h"
 #include "engine/filetypes/classification.h"
@@ -14,10 +15,6 @@ namespace file_catalog {
 namespace {
 
 using common::Result;
-
-std::string join_path(const std::string& parent, const std::string& name) {
-  return parent == "/" ? "/" + name : parent + "/" + name;
-}
 
 class FatWalk {
  public:
@@ -62,6 +59,7 @@ class FatWalk {
         record.read_issue = read.issue->text();
         if (read.issue->messages.front() == fat::kDirectoryTooLarge) add_limit_once(out_.limits, fat::kDirectoryTooLarge);
       }
+      if (dir.separator_in_name) note_separator_issue("/", record.read_issue);
       out_.directories.push_back(std::move(record));
 
       for (const fat::Entry& entry : entries) {
@@ -74,8 +72,8 @@ class FatWalk {
             continue;
           }
           if (tracked) queued_clusters.insert(entry.first_cluster);
-          queue.push_back({join_path(dir.path, entry.name), false, entry.first_cluster, dir.depth + 1,
-                           dir.inside_deleted || entry.deleted, entry.deleted});
+          queue.push_back({join_catalog_path(dir.path, entry.name), false, entry.first_cluster, dir.depth + 1,
+                           dir.inside_deleted || entry.deleted, entry.deleted, holds_path_separator(entry.name)});
           continue;
         }
         if (out_.files.size() >= limits_.files) {

@@ -10,6 +10,7 @@
 
 #include "common/bounded.h"
 #include "engine/catalog/exfat_walker.h"
+#include "engine/catalog/output_naming.h"
 #include "engine/filetypes/classification.h"
 #include "platform/huge_pages.h"
 
@@ -174,9 +175,9 @@ std::string resolve_path(const FolderTable& folders, PathCache& cache, uint32_t 
   for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
     std::string path;
     if (!base.empty() && base != "/")
-      path = base + "/" + *it->second;
+      path = file_catalog::join_catalog_path(base, *it->second);
     else
-      path = it->first == kRootFolderId ? std::string("/") : "/" + *it->second;
+      path = it->first == kRootFolderId ? std::string("/") : file_catalog::join_catalog_path("/", *it->second);
     cache[it->first] = path;
     base = std::move(path);
   }
@@ -270,6 +271,7 @@ Result<std::optional<ForeignVolumeCatalog>> catalog_volume(const source::ReadAt&
     d.volume_index = volume_index;
     d.filesystem = volume.filesystem;
     d.path = resolve_path(folders, paths, id);
+    if (id != kRootFolderId) file_catalog::note_separator_issue(folders.at(id).name, d.read_issue);
     out.directories.push_back(std::move(d));
   }
   folder_ids = {};

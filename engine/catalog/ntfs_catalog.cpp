@@ -1,11 +1,14 @@
 // The NTFS volume catalog.
 #include "engine/catalog/ntfs_catalog.h"
 
+#include "engine/catalog/output_naming.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 
 #include "common/bounded.h"
+#include "engine/catalog/output_naming.h"
 #include "engine/catalog/summary.h"
 
 namespace ntfs {
@@ -309,6 +312,7 @@ void VolumeCatalog::list() {
       d.filesystem = std::string(kFilesystem);
       d.path = resolve_path(records_, paths_, r.record_number);
       d.entry_state = r.in_use ? EntryState::active : EntryState::deleted_candidate;
+      if (r.record_number != kRootRecord && r.name) file_catalog::note_separator_issue(*r.name, d.read_issue);
       out_.directories.push_back(std::move(d));
       directory_listed = true;
       continue;
@@ -444,7 +448,7 @@ std::string resolve_path(const RecordMap& records, PathCache& cache, uint64_t nu
   }
   CachedPath built = std::move(base);
   for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-    built.path = built.path == "/" ? "/" + *it->second : built.path + "/" + *it->second;
+    built.path = file_catalog::join_catalog_path(built.path, *it->second);
     ++built.levels;
     cache[it->first] = built;
   }

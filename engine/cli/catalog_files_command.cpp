@@ -3,6 +3,7 @@
 #include "common/json.h"
 #include "common/json_record.h"
 #include "engine/catalog/assembly.h"
+#include "engine/catalog/output_naming.h"
 #include "engine/cli/catalog_source.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/process_guard.h"
@@ -38,7 +39,8 @@ std::string catalog_files_text(const file_catalog::FileCatalogReport& report, co
   t += "By type:     " + n(s.video_files) + " video, " + n(s.image_files) + " image, " + n(s.audio_files) + " audio, " +
        n(s.document_files) + " document, " + n(s.other_files) + " other\n";
   t += "Extractable: " + process_guard::human_size(s.total_extractable_bytes) + "\n";
-  for (const std::string& limit : s.limits_reached) t += "Limit:       " + limit + "\n";
+  // A limit text can quote a volume's name as the media holds it.
+  for (const std::string& limit : s.limits_reached) t += "Limit:       " + file_catalog::printable_name(limit) + "\n";
   t += "Catalog:     " + json::lossy_utf8(catalog_path) + "\n";
   return t;
 }

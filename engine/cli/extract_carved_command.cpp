@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <set>
 #include <span>
 
 #include "common/json.h"
@@ -136,9 +137,9 @@ Result<CarvedExtractionReport> extract_one(const Run& run, uint64_t id, const Ca
 std::string extract_carved_text(const CarvedBatchReport& report, const std::string& report_path) {
   std::string t = "Reelkeep carved file extraction\n\n";
   for (const CarvedExtractionReport& e : report.extractions)
-    t += "carve " + std::to_string(e.file.carve_id) + " -> " + json::lossy_utf8(e.output_path) + " (" +
+    t += "carve " + std::to_string(e.file.carve_id) + " -> " + file_catalog::printable_name(json::lossy_utf8(e.output_path)) + " (" +
          std::to_string(e.output_bytes) + " bytes, validation " + (e.validation.passed ? "passed" : "FAILED") + ")\n";
-  for (const std::string& failure : report.failures) t += "failed: " + failure + "\n";
+  for (const std::string& failure : report.failures) t += "failed: " + file_catalog::printable_name(failure) + "\n";
   t += "Report: " + json::lossy_utf8(report_path) + "\n";
   return t;
 }
@@ -147,14 +148,17 @@ Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& print, p
   const source::FileSource source =
       TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
   const RequestedCarves report_in = TRY(load_requested(args.carve_report, args.carve_id));
-  // Also proves that the report's folder takes a new file, so that a batch is never copied
-  // only to find that its report cannot be written.
+  // A run killed while writing its report left the partial report; then the new check also
+  // proves that the report's folder takes a new file, so that a batch is never copied only to
+  // find that its report cannot be written.
+  TRY(artifact::remove_abandoned_temporaries(args.report));
   TRY(artifact::check_new_output(args.report, kCarvedExtractionReportLabel));
 
   std::vector<uint8_t> buffer(output::kCopyBufferBytes);
   const Run run{args, source, report_in, fs, buffer};
   CarvedBatchReport report;
   report.requested_carve_ids = args.carve_id;
+  std::set<std::string> swept;
   for (const uint64_t id : args.carve_id) {
     const std::string prefix = "carve " + std::to_string(id);
     const auto found = report_in.at.find(id);
@@ -170,14 +174,22 @@ Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& print, p
                                 json::lossy_utf8(file.suggested_extension));
       continue;
     }
-    std::string folder = args.output_root;
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    folder += file_catalog::sanitize_component(file_carve::category_folder(file.category));
-    Status made = artifact::create_folders(folder, fs);
-    if (!made.ok()) return std::move(made).error().context("cannot create " + json::lossy_utf8(folder));
+    const std::string category[] = {file_catalog::sanitize_component(file_carve::category_folder(file.category))};
+    // No link below the output root is followed, so every copy stays inside it.
+    Result<std::string> folder = artifact::create_folders_beneath(args.output_root, category, fs);
+    if (!folder.ok()) {
+      // A link is this id's failure; a folder that cannot be made ends the run.
+      if (!folder.error().text().starts_with(artifact::kLinkInsideRootRefusal)) return std::move(folder).error();
+      report.failures.push_back(prefix + ": " + folder.error().text());
+      continue;
+    }
 
+    // A run killed while copying left its partial copies: each folder is swept once per run
+    // (carved names are short, so their temporaries hold them whole).
+    if (swept.insert(*folder).second)
+      TRY(artifact::remove_abandoned_temporaries(*folder, [](std::string_view) { return true; }));
     const std::string requested =
-        folder + "/" + file_carve::carved_file_name(id, file.start_offset, file.suggested_extension);
+        *folder + "/" + file_carve::carved_file_name(id, file.start_offset, file.suggested_extension);
     Result<CarvedExtractionReport> entry = extract_one(run, id, file, requested);
     if (!entry.ok()) {
       report.failures.push_back(prefix + ": " + entry.error().text());

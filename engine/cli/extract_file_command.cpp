@@ -1,10 +1,14 @@
 #include "engine/cli/extract_file_command.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/json.h"
 #include "engine/catalog/document.h"
@@ -37,6 +41,10 @@ struct Run {
   // A small NTFS file lives inside its $MFT record, whose sector ends carry update sequence
   // numbers: its bytes come from the repaired record, never from the raw extent.
   ntfs::ResidentValues& resident;
+  // The final path of every copy this run published, with its file id.
+  std::unordered_map<std::string, uint64_t>& published;
+  // The folders whose abandoned temporaries this run has removed.
+  std::unordered_set<std::string>& swept;
 };
 
 // The source stretches that hold the copy's bytes: the extents in catalogue order, cut where
@@ -82,16 +90,32 @@ Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd, const 
   return written;
 }
 
+bool something_at(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The final path of file `n` in `folder`: its safe name, cut to fit the destination; where that
+// name is already taken (before the run, or by another file of this run) the name with
+// " (file {n})" before its extension, so that no file is ever merged into another's name.
+// The same file requested again is refused by the create-new rule, as is a taken second name.
+Result<std::string> final_path_in(const Run& run, const std::string& folder, const CatalogedFile& file, uint64_t n) {
+  const std::string name = file_catalog::sanitize_component(file.file_name);
+  std::string path = folder + "/" + file_catalog::fitted_file_name(name, n, false, artifact::kMaxFileNameBytes);
+  if (something_at(path)) {
+    const auto earlier = run.published.find(path);
+    if (earlier == run.published.end() || earlier->second != n)
+      path = folder + "/" + file_catalog::fitted_file_name(name, n, true, artifact::kMaxFileNameBytes);
+  }
+  return artifact::ensure_new_path(path, kExtractedFileLabel);
+}
+
 Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   const CatalogedFile& file = run.catalog.files[n];
-  const std::string requested =
-      file_catalog::output_path_for(run.args.output_root, file.directory_path, file.file_name);
-  const size_t slash = requested.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) {
-    const std::string folder = requested.substr(0, slash);
-    Status made = artifact::create_folders(folder, run.fs);
-    if (!made.ok()) return std::move(made).error().context("cannot create " + folder);
-  }
+  const std::vector<std::string> components = file_catalog::output_folders_for(file.directory_path);
+  // No link below the output root is followed, so every copy stays inside it.
+  const std::string folder =
+      TRY(artifact::create_folders_beneath(run.args.output_root, components, run.fs));
   if (run.source.len() != run.catalog.source.size_bytes)
     return Error("catalog was built for a " + std::to_string(run.catalog.source.size_bytes) +
                      "-byte source; this source has " + std::to_string(run.source.len()) + " bytes",
@@ -103,11 +127,17 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
                      std::string(file_catalog::display_name(file.extent_method)) + ")",
                  ErrorKind::invalid_input);
 
-  const std::string final_path = TRY(artifact::ensure_new_path(requested, kExtractedFileLabel));
+  const std::string final_path = TRY(final_path_in(run, folder, file, n));
   const std::string final_name = final_path.substr(final_path.find_last_of('/') + 1);
   if (!file_catalog::is_utf8_text(std::span(reinterpret_cast<const uint8_t*>(final_name.data()), final_name.size()),
                                   false))
     return Error("output filename is not valid UTF-8", ErrorKind::invalid_input);
+  // A run killed while copying left its partial copies: each folder is swept once per run, and
+  // a name too long for its temporary to hold it whole is looked up on its own.
+  if (run.swept.insert(folder).second)
+    TRY(artifact::remove_abandoned_temporaries(folder, [](std::string_view) { return true; }));
+  if (artifact::temporary_name_for(final_name, UINT32_MAX).find(final_name) == std::string::npos)
+    TRY(artifact::remove_abandoned_temporaries(final_path));
 
   // A name near the 255-byte limit gets a shortened temporary name, so that every name the
   // destination takes can be extracted.
@@ -143,6 +173,7 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
   entry.source = {json::lossy_utf8(run.source.path()), run.source.len()};
   entry.catalog_path = run.args.catalog;
   entry.file = file;
+  run.published[final_path] = n;
   entry.output_path = final_path;
   entry.output_bytes = written->bytes;
   entry.output_sha256 = written->sha256;
@@ -155,9 +186,10 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
 std::string extract_file_text(const BatchReport& report, const std::string& report_path) {
   std::string t = "Reelkeep file extraction\n\n";
   for (const FileExtractionReport& e : report.extractions)
-    t += e.file.file_name + " -> " + json::lossy_utf8(e.output_path) + " (" + std::to_string(e.output_bytes) +
+    t += file_catalog::printable_name(e.file.file_name) + " -> " +
+         file_catalog::printable_name(json::lossy_utf8(e.output_path)) + " (" + std::to_string(e.output_bytes) +
          " bytes, validation " + (e.validation.passed ? "passed" : "FAILED") + ")\n";
-  for (const std::string& failure : report.failures) t += "failed: " + failure + "\n";
+  for (const std::string& failure : report.failures) t += "failed: " + file_catalog::printable_name(failure) + "\n";
   t += "Report: " + json::lossy_utf8(report_path) + "\n";
   return t;
 }
@@ -166,12 +198,16 @@ Status run_extract_file(const ExtractFileArgs& args, const Printer& print, platf
   const source::FileSource source =
       TRY(open_catalog_source(args.source, args.device_size, args.sector_size, args.acknowledge_source_unmounted));
   const file_catalog::FileCatalogReport catalog = TRY(file_catalog::load_catalog(args.catalog));
-  // Also proves that the report's folder takes a new file, so that a batch is never copied
-  // only to find that its report cannot be written.
+  // A run killed while writing its report left the partial report; then the new check also
+  // proves that the report's folder takes a new file, so that a batch is never copied only to
+  // find that its report cannot be written.
+  TRY(artifact::remove_abandoned_temporaries(args.report));
   TRY(artifact::check_new_output(args.report, kFileExtractionReportLabel));
 
   ntfs::ResidentValues resident;
-  const Run run{args, source, catalog, fs, resident};
+  std::unordered_map<std::string, uint64_t> published;
+  std::unordered_set<std::string> swept;
+  const Run run{args, source, catalog, fs, resident, published, swept};
   BatchReport report;
   report.requested_file_ids = args.file_id;
   for (const uint64_t n : args.file_id) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/catalog/output_naming.h"
+
 namespace cli {
 
 namespace {
@@ -25,10 +27,11 @@ std::string inventory_text(const physical_device::PhysicalDeviceInventory& inven
   t += "External physical disks: " + std::to_string(inventory.device_count) + "\n";
   for (const auto& d : inventory.devices) {
     t += "\n";
-    t += d.media_name + " (" + d.device_identifier + ")\n";
+    // The media's name is the card's own text: shown with its control characters escaped.
+    t += file_catalog::printable_name(d.media_name) + " (" + file_catalog::printable_name(d.device_identifier) + ")\n";
     t += "  identity: " + d.identity_sha256 + "\n";
     t += "  size: " + std::to_string(d.size_bytes) + " bytes\n";
-    t += "  bus: " + d.bus_protocol + "\n";
+    t += "  bus: " + file_catalog::printable_name(d.bus_protocol) + "\n";
     t += "  mounted volumes: " + std::to_string(d.mounted_volume_count) + "\n";
     t += "  preflight: " + readiness_phrase(d) + "\n";
   }
@@ -46,8 +49,8 @@ std::string preflight_text(const physical_device::PhysicalDevicePreflight& repor
   t += "Status: " + report.status + "\n";
   t += "Matches: " + std::to_string(report.match_count) + "\n";
   if (report.device) {
-    t += "Resolved device: " + report.device->device_identifier + "\n";
-    t += "Media: " + report.device->media_name + "\n";
+    t += "Resolved device: " + file_catalog::printable_name(report.device->device_identifier) + "\n";
+    t += "Media: " + file_catalog::printable_name(report.device->media_name) + "\n";
     t += "Size: " + std::to_string(report.device->size_bytes) + " bytes\n";
     t += "Mounted volumes: " + std::to_string(report.device->mounted_volume_count) + "\n";
   }

@@ -49,6 +49,8 @@ class NewMovie {
  public:
   static Result<NewMovie> open(const std::string& requested, std::string_view label, platform::FileSystem& fs) {
     NewMovie movie(label, fs);
+    // A run killed while writing this movie left its temporary beside it.
+    TRY(artifact::remove_abandoned_temporaries(requested));
     movie.final_path_ = TRY(artifact::ensure_new_path(requested, label));
     const std::string_view name = file_name_of(movie.final_path_);
     if (!file_catalog::is_utf8_text(std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size()), false))

@@ -49,6 +49,7 @@ Status run_sample_prores_frames(const SampleProresFramesArgs& args, const Printe
   const std::vector<spf::Wanted> wanted = TRY(wanted_of(args, source.len()));
   // Also proves that the report's folder takes a new file, so that no movie is written only
   // to find that its report cannot be.
+  TRY(artifact::remove_abandoned_temporaries(args.report));
   TRY(artifact::check_new_output(args.report, spf::kReportLabel));
   if (Status made = artifact::create_folders(args.output_root, fs); !made.ok())
     return std::move(made).error().context("cannot create " + json::lossy_utf8(args.output_root));

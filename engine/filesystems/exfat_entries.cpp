@@ -66,7 +66,8 @@ std::optional<DirectoryEntrySet> parse_set_at(std::span<const uint8_t> dir, size
   }
   units.resize(name_length);
   auto name = decode_utf16(units);
-  if (!name || name->find_first_of("/\\") != std::string::npos) return std::nullopt;
+  // A name holding "/" or "\" is kept as read: the catalog keeps the tree's shape around it.
+  if (!name) return std::nullopt;
 
   const uint64_t valid_data_length = le64(stream, 8);
   const uint32_t first_cluster = le32(stream, 20);

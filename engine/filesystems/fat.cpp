@@ -282,16 +282,20 @@ std::vector<Entry> parse_entries(std::span<const uint8_t> directory) {
     }
     run.clear();
     entry.name = long_name ? std::move(*long_name) : short_name(e, deleted);
-    if (entry.name.empty() || entry.name.find('/') != std::string::npos ||
-        entry.name.find('\0') != std::string::npos)
-      continue;
+    // A name holding "/" is kept: the catalog writes the character so that the tree keeps its
+    // shape and marks the folder.
+    if (entry.name.empty() || entry.name.find('\0') != std::string::npos) continue;
     out.push_back(std::move(entry));
   }
   return out;
 }
 
 std::string short_name(std::span<const uint8_t> e, bool deleted) {
+  // Byte 12 holds the case of a name that fits 8.3 in lower case (0x08 the base name, 0x10 the
+  // extension): the name is shown as the system that wrote it shows it.
+  const uint8_t case_flags = e.size() > 12 ? e[12] : 0;
   const auto part = [&](size_t from, size_t count, bool first_is_name) {
+    const bool lower = (case_flags & (first_is_name ? 0x08 : 0x10)) != 0;
     size_t length = count;
     while (length > 0 && e[from + length - 1] == ' ') --length;
     std::string text;
@@ -302,6 +306,7 @@ std::string short_name(std::span<const uint8_t> e, bool deleted) {
         text.push_back('?');
         continue;
       }
+      if (lower && byte >= 'A' && byte <= 'Z') byte = static_cast<uint8_t>(byte - 'A' + 'a');
       json::append_utf8(text, byte);
     }
     return text;

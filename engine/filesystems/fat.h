@@ -128,7 +128,7 @@ struct Entry {
 
 // The entries of a directory's bytes in order, up to the first end entry: long-name runs
 // joined to their short entry when their checksum holds (or the short entry is deleted),
-// volume labels skipped, entries whose name is empty or holds "/" or NUL dropped. Pure.
+// volume labels skipped, entries whose name is empty or holds NUL dropped (a "/" is kept). Pure.
 std::vector<Entry> parse_entries(std::span<const uint8_t> directory);
 
 // One directory waiting in a breadth-first walk (first in, first out).
@@ -139,11 +139,12 @@ struct Queued {
   uint64_t depth = 0;          // root 0
   bool inside_deleted = false;  // this directory or an ancestor was a deleted entry
   bool own_deleted = false;     // its own entry was deleted
+  bool separator_in_name = false;  // its own name holds "/" or "\"
 };
 
 // The 8.3 name of a 32-byte entry as ISO 8859-1 text, trailing blanks removed from both parts,
 // 0x05 read as 0xE5, "?" for the first character of a deleted entry, "." before a nonempty
-// extension.
+// extension, each part in lower case where the entry's case flags (byte 12) say so.
 std::string short_name(std::span<const uint8_t> entry, bool deleted);
 
 // The checksum of an 11-byte short name that long-name entries carry.

@@ -42,8 +42,8 @@ int namespace_rank(uint8_t name_space) {
   return 1;
 }
 
-// UTF-8 of `units` UTF-16LE code units at `bytes`, or nothing for an unpaired surrogate, a NUL
-// or a "/" (which could not stand in a path component).
+// UTF-8 of `units` UTF-16LE code units at `bytes`, or nothing for an unpaired surrogate or a
+// NUL. A "/" is kept: the catalog writes it so that the tree keeps its shape.
 std::optional<std::string> decode_name(std::span<const uint8_t> bytes, size_t units) {
   std::string out;
   out.reserve(units);
@@ -58,7 +58,7 @@ std::optional<std::string> decode_name(std::span<const uint8_t> bytes, size_t un
     } else if (u >= 0xDC00 && u <= 0xDFFF) {
       return std::nullopt;
     }
-    if (u == 0 || u == '/') return std::nullopt;
+    if (u == 0) return std::nullopt;
     json::append_utf8(out, u);
   }
   return out;

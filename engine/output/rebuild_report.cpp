@@ -19,6 +19,9 @@ std::string_view file_name_of(std::string_view path) {
 }  // namespace
 
 Result<std::string> check_paths(const std::string& report_path, const std::string& output_path) {
+  // A run killed while writing left its temporaries beside the output and the report.
+  TRY(artifact::remove_abandoned_temporaries(output_path));
+  TRY(artifact::remove_abandoned_temporaries(report_path));
   const std::string report = TRY(artifact::ensure_new_path(report_path, kLabel));
   const std::string_view name = file_name_of(report);
   if (json::lossy_utf8(name) != name)

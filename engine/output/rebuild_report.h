@@ -129,7 +129,8 @@ common::Result<Report<Outcome, Summary>> read_document(const json::Value& docume
 // ("rebuild report filename is not valid UTF-8"), and it is not the output's path however
 // either is spelled ("the output and the report must be different files"; the output's folder
 // is resolved for the comparison). Refusals of the output path itself are left to the
-// command's own step for it. Returns the report's resolved path. Creates nothing.
+// command's own step for it. Returns the report's resolved path. Creates nothing; first removes
+// the temporaries that a killed earlier run left beside the output and the report.
 common::Result<std::string> check_paths(const std::string& report_path,
                                         const std::string& output_path);
 

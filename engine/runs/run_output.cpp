@@ -55,7 +55,10 @@ Result<std::string> RunOutputRoot::artifact_path(std::string_view a, std::string
   TRY(artifact::check_name_component(a, "output name component"));
   TRY(artifact::check_name_component(b, "output name component"));
   TRY(artifact::check_name_component(c, "output name component"));
-  return artifact::ensure_new_path(path_ + "/" + run_file_name(a, b, c, suffix), label);
+  const std::string path = path_ + "/" + run_file_name(a, b, c, suffix);
+  // A run killed while writing this output left its temporary here.
+  TRY(artifact::remove_abandoned_temporaries(path));
+  return artifact::ensure_new_path(path, label);
 }
 
 }  // namespace run_output

@@ -202,6 +202,18 @@ common::Status publish_by_claiming(const std::string& temporary, const std::stri
 common::Status create_folders(const std::string& folder,
                               platform::FileSystem& fs = platform::linux_file_system());
 
+inline constexpr std::string_view kLinkInsideRootRefusal = "refusing to follow a symbolic link inside the output root: ";
+
+// Creates `root` as create_folders does, then each of `components` below it, one level each,
+// without following a symbolic link anywhere below the root: every level is opened with
+// O_NOFOLLOW | O_DIRECTORY through its parent's descriptor. A link below the root is refused
+// ("refusing to follow a symbolic link inside the output root: {path}"); a level that cannot
+// be made fails with "cannot create {path}" and the system's reason (a file in the way gives
+// "File exists"). Each component is one name (no "/", not "." or ".."). Returns the created
+// folder's path: the root resolved (its own links followed) joined with the components.
+common::Result<std::string> create_folders_beneath(const std::string& root, std::span<const std::string> components,
+                                                   platform::FileSystem& fs = platform::linux_file_system());
+
 // Makes the entries of a folder durable (a rename, a new file).
 struct FileSync {
   static common::Status sync_directory(const std::string& directory);

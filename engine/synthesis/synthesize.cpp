@@ -265,7 +265,9 @@ Result<uint64_t> bounded_synthesized_output_size(uint64_t prefix, uint64_t heade
 
 Result<std::string> resolve_new_output(const std::string& path) {
   // Nothing may stand at the resolved path, a dangling link included: the exclusive rename at
-  // the end would otherwise fail only after the whole output was written.
+  // the end would otherwise fail only after the whole output was written. A run killed while
+  // writing it left its temporary beside it.
+  TRY(artifact::remove_abandoned_temporaries(path));
   return artifact::ensure_new_path(path, kOutputLabel);
 }
 

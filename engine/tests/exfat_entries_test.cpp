@@ -92,8 +92,6 @@ TEST(ExfatEntrySets, RulesThatRejectASet) {
       {"name length 0", clip(), [](std::vector<uint8_t>& b) { b[35] = 0; }},
       {"too few secondaries for the name", clip(), [](std::vector<uint8_t>& b) { b[35] = 16; }},
       {"name padding not zero", clip(), [](std::vector<uint8_t>& b) { b[64 + 2 + 2 * 12] = 'x'; }},
-      {"slash in name", with([](FileSetSpec& s) { s.name = u"a/b"; }), nullptr},
-      {"backslash in name", with([](FileSetSpec& s) { s.name = u"a\\b"; }), nullptr},
       {"unpaired surrogate", with([](FileSetSpec& s) { s.name = std::u16string(u"a") + char16_t(0xD800) + u"b"; }), nullptr},
       {"empty with a cluster", with([](FileSetSpec& s) { s.data_length = s.valid_data_length = 0; s.first_cluster = 5; }), nullptr},
       {"valid above data length", with([](FileSetSpec& s) { s.data_length = 100; s.valid_data_length = 200; }), nullptr},

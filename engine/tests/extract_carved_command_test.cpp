@@ -329,6 +329,25 @@ TEST(ExtractCarvedCommand, FailingFoldersAndFileSystemsLeaveNoPartialFile) {
     fs::remove(c.dir.file("x.json"));
   }
 
+  // A category folder that is a link already inside the root: that carve fails, nothing lands
+  // where the link points, the others go on.
+  {
+    const std::string elsewhere = c.dir.file("elsewhere");
+    fs::create_directories(elsewhere);
+    fs::create_directories(out);
+    fs::create_directory_symlink(elsewhere, out + "/Images");
+    InProcess linked = run_in_process(args_for(c, c.report, {0, 3}));
+    EXPECT_EQ(linked.status.error().text(), "1 carve(s) could not be extracted");
+    EXPECT_NE(linked.out.find("failed: carve 0: refusing to follow a symbolic link inside the output root: " + out +
+                              "/Images\n"),
+              std::string::npos)
+        << linked.out;
+    EXPECT_TRUE(fs::exists(out + "/Video/carved-000003-000000040000.mov"));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    fs::remove_all(out);
+    fs::remove(c.dir.file("x.json"));
+  }
+
   // A flush that fails: the copy is refused and removed, and so is the report.
   {
     platform::TestFileSystem failing;

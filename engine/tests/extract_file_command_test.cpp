@@ -109,13 +109,17 @@ TEST(ExtractFileCommand, CardCopiesSummaryFailureLineAndJsonReport) {
   EXPECT_EQ(member(member(first, "validation"), "size_matches_valid_data_length").as_bool(), true);
   EXPECT_EQ(member(member(first, "source"), "size_bytes").as_u64(), std::optional<uint64_t>(16777216));
 
-  // The JSON form prints exactly the report's bytes, also when every id fails.
+  // The JSON form prints exactly the report's bytes. A copy already in the output root from an
+  // earlier run is not overwritten: the new copy carries its file id in its name.
   auto json_run = run_engine({"extract-file", image, "--catalog", catalog, "--file-id", "3", "10", "--output-root",
                               out, "--report", dir.file("y.json"), "--format", "json"});
   EXPECT_EQ(json_run.status, 1);
   EXPECT_EQ(json_run.out, read_file(dir.file("y.json")));
-  EXPECT_EQ(json_run.err, "error: 2 file(s) could not be extracted\n");
-  EXPECT_NE(json_run.out.find("\"extractions\": []"), std::string::npos) << json_run.out;
+  EXPECT_EQ(json_run.err, "error: 1 file(s) could not be extracted\n");
+  EXPECT_NE(json_run.out.find("\"output_path\": \"" + dir.file("out/DCIM/100CAMRA/A001C001 (file 3).MOV") + "\""),
+            std::string::npos)
+      << json_run.out;
+  EXPECT_EQ(read_file(dir.file("out/DCIM/100CAMRA/A001C001 (file 3).MOV")), read_file(mov));
   EXPECT_NE(json_run.out.find("\"file 10 is not in the catalog\""), std::string::npos);
 
   // A run without failures ends with status 0; the deleted BRAW is copied like any other.
@@ -123,8 +127,8 @@ TEST(ExtractFileCommand, CardCopiesSummaryFailureLineAndJsonReport) {
                            "--output-root", out, "--report", dir.file("z.json")});
   EXPECT_EQ(clean.status, 0) << clean.err;
   EXPECT_EQ(clean.err, "");
-  EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/100CAMRA/", "DCIM/100CAMRA/A001C001.MOV",
-                                                 "DCIM/100CAMRA/PROXY/", "DCIM/100CAMRA/PROXY/A001C001_Proxy.mp4",
+  EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/100CAMRA/", "DCIM/100CAMRA/A001C001 (file 3).MOV",
+                                                 "DCIM/100CAMRA/A001C001.MOV", "DCIM/100CAMRA/PROXY/", "DCIM/100CAMRA/PROXY/A001C001_Proxy.mp4",
                                                  "PRIVATE/", "PRIVATE/M4ROOT/", "PRIVATE/M4ROOT/CLIP/",
                                                  "PRIVATE/M4ROOT/CLIP/C0001.MP4", "PRIVATE/M4ROOT/CLIP/C0002.MP4",
                                                  "TRASHED/", "TRASHED/B002C003.braw", "index.d.ts"}));
@@ -220,7 +224,7 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
 
   auto o = run_in_process(args_for(h, catalog, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99, 13}));
   ASSERT_FALSE(o.status);
-  EXPECT_EQ(o.status.error().text(), "9 file(s) could not be extracted");
+  EXPECT_EQ(o.status.error().text(), "7 file(s) could not be extracted");
   const std::string out = h.dir.file("out");
   const std::string root = fs::canonical(h.dir.path()).string() + "/out";
   const json::Value doc = json::parse(read_file(h.dir.file("x.json"))).value();
@@ -232,34 +236,94 @@ TEST(ExtractFileCommand, EveryPerIdRefusalIsOneFailureAndTheRunGoesOn) {
                           "file 2: file 2 has no extractable extents (Unknown)",
                           "file 3: extent is outside the source",
                           "file 4: extent is outside the source",
-                          "file 6: File name too long (os error 36)",
                           "file 11: cannot create " + out + "/DCIM/A/A001.BRAW: File exists (os error 17)",
-                          "file 12: cannot create " + out + "/" + long_folder + ": File name too long (os error 36)",
                           "file 99 is not in the catalog",
                       }));
-  EXPECT_EQ(member(doc, "extracted").as_u64(), std::optional<uint64_t>(7));
+  EXPECT_EQ(member(doc, "extracted").as_u64(), std::optional<uint64_t>(9));
 
-  // Hostile names land one level deep per folder, inside the root; nothing partial stays.
+  // Hostile names land one level deep per folder, inside the root; names and folders too long
+  // for the destination are cut to its 255 bytes; nothing partial stays.
   EXPECT_EQ(tree(out), (std::vector<std::string>{"DCIM/", "DCIM/A/", "DCIM/A/A001.BRAW", "DCIM/A/last.bin", "_/",
-                                                 "_/_/", "_/_/a_b_c", "cut.bin", std::string(251, 'l') + ".mov",
-                                                 "nothing.bin", "short.bin"}));
+                                                 "_/_/", "_/_/a_b_c", "cut.bin", std::string(255, 'd') + "/",
+                                                 std::string(255, 'd') + "/deep.bin", std::string(251, 'l') + ".mov",
+                                                 std::string(255, 'n'), "nothing.bin", "short.bin"}));
   EXPECT_EQ(read_file(out + "/DCIM/A/A001.BRAW"), h.pattern(0, 1000));
   EXPECT_EQ(read_file(out + "/cut.bin"), h.pattern(0, 100) + h.pattern(200, 50));
   EXPECT_EQ(read_file(out + "/short.bin"), h.pattern(0, 100));
   EXPECT_EQ(read_file(out + "/nothing.bin"), "");
 
   const auto& entries = *member(doc, "extractions").as_array();
-  ASSERT_EQ(entries.size(), 7u);
-  EXPECT_EQ(str(member(entries[3], "output_sha256")), common::sha256_hex(""));
-  EXPECT_EQ(member(entries[3], "output_bytes").as_u64(), std::optional<uint64_t>(0));
-  const json::Value& short_check = member(entries[5], "validation");
+  ASSERT_EQ(entries.size(), 9u);
+  EXPECT_EQ(str(member(entries[2], "output_path")), root + "/" + std::string(255, 'n'));
+  EXPECT_EQ(str(member(entries[4], "output_sha256")), common::sha256_hex(""));
+  EXPECT_EQ(member(entries[4], "output_bytes").as_u64(), std::optional<uint64_t>(0));
+  const json::Value& short_check = member(entries[6], "validation");
   EXPECT_EQ(str(member(short_check, "failure_reason")), "size_mismatch");
-  EXPECT_EQ(member(entries[5], "output_bytes").as_u64(), std::optional<uint64_t>(100));
+  EXPECT_EQ(member(entries[6], "output_bytes").as_u64(), std::optional<uint64_t>(100));
 
   // The summary lists each copy under its catalogued name, then each failure.
   EXPECT_NE(o.printed.find("a/b:c -> " + root + "/_/_/a_b_c (16 bytes, validation passed)\n"), std::string::npos)
       << o.printed;
   EXPECT_NE(o.printed.find("failed: file 99 is not in the catalog\nReport: "), std::string::npos);
+}
+
+// Names that clean to the same component, a name taken before the run, control characters and
+// a symbolic link already inside the output root.
+TEST(ExtractFileCommand, NamesNeverCollideNorLeaveTheRootNorReachTheTerminalRaw) {
+  HandMade h;
+  h.add("/sub", "..", {{0, 16}}, 16);                                    // 0
+  h.add("/sub", ".", {{16, 32}}, 16);                                    // 1
+  h.add("/..", "clip.mov", {{32, 48}}, 16);                              // 2
+  h.add("/.", "clip.mov", {{48, 64}}, 16);                               // 3
+  h.add("/", "a/b.mov", {{64, 80}}, 16);                                 // 4
+  h.add("/", "a_b.mov", {{80, 96}}, 16);                                 // 5
+  h.add("/", "taken.mov", {{96, 112}}, 16);                              // 6
+  h.add("/", "\x1b[31mred\r\n\x7f\u0085.mov", {{112, 128}}, 16);        // 7
+  h.add("/link/deeper", "x.mov", {{128, 144}}, 16);                      // 8
+  h.add("/", "escape.mov", {{144, 160}}, 16);                            // 9
+  h.add("/", std::string(300, 'n') + ".mov", {{160, 176}}, 16);          // 10
+  h.add("/", std::string(300, 'n') + ".mov", {{176, 192}}, 16);          // 11
+  const std::string catalog = h.write_catalog();
+  const std::string out = h.dir.file("out");
+  const std::string outside = h.dir.file("outside");
+  fs::create_directories(out);
+  fs::create_directories(outside);
+  ScratchDir::write_at(out + "/taken.mov", "theirs");
+  fs::create_directory_symlink(outside, out + "/link");
+  fs::create_symlink(outside + "/escaped.mov", out + "/escape.mov");
+
+  auto o = run_in_process(args_for(h, catalog, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  ASSERT_FALSE(o.status);
+  EXPECT_EQ(o.status.error().text(), "1 file(s) could not be extracted");
+  const std::string root = fs::canonical(h.dir.path()).string() + "/out";
+  EXPECT_NE(o.printed.find("failed: file 8: refusing to follow a symbolic link inside the output root: " + out +
+                           "/link\n"),
+            std::string::npos)
+      << o.printed;
+  // Nothing went through either link.
+  EXPECT_EQ(tree(outside), std::vector<std::string>{});
+  const std::string n251(251, 'n');
+  const std::string n241(241, 'n');
+  // The link stays as it was (tree() shows it resolved, and nothing below it).
+  EXPECT_EQ(tree(out), (std::vector<std::string>{
+                           "../outside/", "_/", "_/clip (file 3).mov", "_/clip.mov", "_[31mred____.mov", "a_b (file 5).mov",
+                           "a_b.mov", "escape (file 9).mov", "escape.mov", n241 + " (file 11).mov",
+                           n251 + ".mov", "sub/", "sub/_", "sub/_ (file 1)", "taken (file 6).mov", "taken.mov"}))
+      << o.printed;
+  EXPECT_EQ(read_file(out + "/taken.mov"), "theirs");
+  EXPECT_EQ(read_file(out + "/_/clip (file 3).mov"), h.pattern(48, 16));
+  EXPECT_EQ(read_file(out + "/" + n241 + " (file 11).mov"), h.pattern(176, 16));
+
+  // The report keeps names exactly and carries the final paths; the text escapes controls.
+  const json::Value doc = json::parse(read_file(h.dir.file("x.json"))).value();
+  const auto& entries = *member(doc, "extractions").as_array();
+  ASSERT_EQ(entries.size(), 11u);
+  EXPECT_EQ(str(member(entries[6], "output_path")), root + "/taken (file 6).mov");
+  EXPECT_EQ(str(member(member(entries[7], "file"), "file_name")), "\x1b[31mred\r\n\x7f\u0085.mov");
+  EXPECT_NE(o.printed.find("\\x1b[31mred\\x0d\\x0a\\x7f\\x85.mov -> " + root + "/_[31mred____.mov (16 bytes"),
+            std::string::npos)
+      << o.printed;
+  EXPECT_EQ(o.printed.find('\x1b'), std::string::npos);
 }
 
 TEST(ExtractFileCommand, CatalogOfAnotherSourceAndDefaultsOfAnEditedCatalog) {

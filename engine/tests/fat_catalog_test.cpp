@@ -459,7 +459,7 @@ TEST_P(FatFixtures, CatalogAgreesWithTheSleuthKit) {
   EXPECT_TRUE(deleted->hypothesis_only);
   EXPECT_EQ(deleted->extent_method, ExtentMethod::contiguity_hypothesis);
   EXPECT_TRUE(by_path["/DCIM/100REEL/A002 a long clip name.txt"]);
-  EXPECT_TRUE(by_path["/DCIM/100REEL/TAKES/\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 clip.txt"]);
+  EXPECT_TRUE(by_path["/DCIM/100REEL/takes/\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 clip.txt"]);
   int inside = 0;
   for (const auto& f : catalog->files) inside += f.inside_deleted_directory && f.hypothesis_only;
   EXPECT_EQ(inside, 2);  // both files of the deleted folder, one of them a folder deeper

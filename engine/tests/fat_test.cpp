@@ -162,6 +162,7 @@ TEST(FatNames, ShortNames) {
     std::string name11;
     bool deleted;
     std::string expected;
+    uint8_t case_flags = 0;  // byte 12: 0x08 the base name in lower case, 0x10 the extension
   };
   const Case cases[] = {
       {"ABC     TXT", false, "ABC.TXT"},
@@ -171,10 +172,15 @@ TEST(FatNames, ShortNames) {
       {"CAF\xC9    TXT", false, "CAF\xC3\x89.TXT"},    // ISO 8859-1
       {"A B     C  ", false, "A B.C"},
       {"           ", false, ""},
+      {"CLIP    MOV", false, "clip.mov", 0x18},
+      {"CLIP    MOV", false, "clip.MOV", 0x08},
+      {"CLIP    MOV", false, "CLIP.mov", 0x10},
+      {"A_1\xC9    MOV", false, "a_1\xC3\x89.MOV", 0x08},  // only A-Z change case
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    const auto e = short_entry(c.name11, 0x20, 0, 0);
+    auto e = short_entry(c.name11, 0x20, 0, 0);
+    e[12] = c.case_flags;
     EXPECT_EQ(fat::short_name(e, c.deleted), c.expected);
   }
 }
@@ -238,7 +244,7 @@ TEST(FatEntries, LongNamesAndTheirChecksums) {
   std::u16string twenty(255, u'y');
   append(dir, named_entry(twenty, "TWENTY  TXT", 0x20, 11, 1));
 
-  // Names with "/" or NUL and blank names drop their entry.
+  // Names with NUL and blank names drop their entry; a name with "/" is kept as read.
   append(dir, named_entry(u"a/b.txt", "AB      TXT", 0x20, 12, 1));
   append(dir, short_entry(std::string_view("N\0UL    TXT", 11), 0x20, 13, 1));
   append(dir, short_entry("           ", 0x20, 14, 1));
@@ -256,6 +262,7 @@ TEST(FatEntries, LongNamesAndTheirChecksums) {
                                              "PLAIN.TXT",
                                              "HUGE.TXT",
                                              std::string(255, 'y'),
+                                             "a/b.txt",
                                              "DIR"};
   EXPECT_EQ(names, expected);
 
@@ -265,7 +272,7 @@ TEST(FatEntries, LongNamesAndTheirChecksums) {
   EXPECT_EQ(entries[0].size, 100u);
   EXPECT_EQ(entries[0].attributes, 0x20);
   EXPECT_EQ(entries[0].modified, "2025-01-01T15:29:58");
-  EXPECT_TRUE(entries[7].directory);
+  EXPECT_TRUE(entries[8].directory);
 }
 
 TEST(FatEntries, UnpairedSurrogateAndHighClusterWord) {

@@ -375,7 +375,8 @@ TEST(HfsPlusCatalog, BoundsLeaveTextsAndKeepWhatWasRead) {
 TEST(HfsPlusCatalog, PathsOfBrokenFolderChains) {
   hfsplus::FolderTable folders{
       {2, {"Card", 1}},  {10, {"a", 2}},    {11, {"b", 10}},  {12, {"self", 12}},
-      {13, {"x", 14}},   {14, {"y", 13}},   {15, {"top", 1}},
+      {13, {"x", 14}},   {14, {"y", 13}},   {15, {"top", 1}},  {16, {"DC/M", 2}},
+      {17, {"in", 16}},
   };
   // A chain of 70 nested folders under the root.
   for (uint32_t k = 0; k < 70; ++k) folders[100 + k] = {"d", k == 0 ? 2 : 99 + k};
@@ -385,6 +386,8 @@ TEST(HfsPlusCatalog, PathsOfBrokenFolderChains) {
   EXPECT_EQ(hfsplus::resolve_path(folders, cache, 12), "/$Orphan/self");
   EXPECT_EQ(hfsplus::resolve_path(folders, cache, 13).substr(0, 9), "/$Orphan/");
   EXPECT_EQ(hfsplus::resolve_path(folders, cache, 15), "/top");
+  // A name holding "/" stays one level: the character is written as U+2215.
+  EXPECT_EQ(hfsplus::resolve_path(folders, cache, 17), "/DC\u2215M/in");
   EXPECT_EQ(hfsplus::resolve_path(folders, cache, 77), "/$Orphan");
   EXPECT_EQ(hfsplus::resolve_path(folders, cache, 1), "");
   const std::string deep = hfsplus::resolve_path(folders, cache, 169);

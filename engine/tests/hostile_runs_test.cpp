@@ -34,6 +34,7 @@
 #include "common/sha256.h"
 #include "support/engine_process.h"
 #include "support/external_tool.h"
+#include "support/interrupted_run.h"
 #include "support/loop_device.h"
 #include "support/scratch_dir.h"
 #include "build_paths.h"
@@ -42,6 +43,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::EngineRun;
+using test_support::kill_moments;
+using test_support::run_and_kill;
+using test_support::temporaries_in;
+using test_support::time_of;
 using test_support::list_dir;
 using test_support::LoopDevice;
 using test_support::read_file;
@@ -425,66 +430,6 @@ TEST(HostilePaths, RebindDeviceEvidence) {
 // exactly what an uninterrupted run leaves, and no temporary file stays behind. A run killed
 // after its last create-new output was published is finished; its rerun is refused for that
 // output, which already holds what an uninterrupted run writes.
-
-// Starts the program and kills it with SIGKILL once `now` says so (unless it ended first).
-void run_and_kill(const std::vector<std::string>& args, const std::function<bool()>& now) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> owned = args;
-  std::string bin = DOVRIN_BINARY;
-  std::vector<char*> argv = {bin.data()};
-  for (auto& a : owned) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  while (::waitpid(pid, nullptr, WNOHANG) == 0) {
-    if (now()) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-}
-
-std::chrono::microseconds time_of(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-}
-
-// The moments to stop a run at: the appearance of each of the files it writes (a temporary
-// by the start of its name, an output by its name), and a few random times over the run.
-std::vector<std::pair<std::string, std::function<bool()>>> kill_moments(const std::string& folder,
-                                                                      const std::vector<std::string>& appearances,
-                                                                      std::chrono::microseconds whole, int random_count) {
-  std::vector<std::pair<std::string, std::function<bool()>>> out;
-  for (const std::string& name : appearances)
-    out.emplace_back("when " + name + " appears", [folder, name] {
-      for (const std::string& entry : list_dir(folder))
-        if (entry.rfind(name, 0) == 0) return true;
-      return false;
-    });
-  std::mt19937 random(22);
-  for (int k = 0; k < random_count; ++k) {
-    const auto delay = std::chrono::microseconds(static_cast<int64_t>(random() % static_cast<uint64_t>(whole.count() + 1)));
-    out.emplace_back("after " + std::to_string(delay.count()) + " us", [delay, start = std::chrono::steady_clock::time_point()]() mutable {
-      if (start == std::chrono::steady_clock::time_point()) start = std::chrono::steady_clock::now();
-      return std::chrono::steady_clock::now() - start >= delay;
-    });
-  }
-  return out;
-}
-
-std::vector<std::string> temporaries_in(const std::string& folder) {
-  std::vector<std::string> out;
-  for (const std::string& name : list_dir(folder))
-    if (name.find(".partial-") != std::string::npos) out.push_back(name);
-  return out;
-}
 
 // The folder's files by name with their content; `skipped` names what differs from run to run.
 std::map<std::string, std::string> files_in(const std::string& folder,

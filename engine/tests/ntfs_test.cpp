@@ -211,7 +211,7 @@ TEST(NtfsRecords, NamesRankedByNamespace) {
       {"POSIX then Win32", {file_name(5, "posix", 0), file_name(5, "win32", 1)}, "win32"},
       {"Win32 then POSIX", {file_name(5, "win32", 1), file_name(5, "posix", 0)}, "win32"},
       {"two Win32: the first", {file_name(5, "first", 3), file_name(5, "second", 1)}, "first"},
-      {"Win32 with a slash, then DOS", {file_name(5, "a/b", 1), file_name(5, "AB~1", 2)}, "AB~1"},
+      {"Win32 with a slash, then DOS", {file_name(5, "a/b", 1), file_name(5, "AB~1", 2)}, "a/b"},
       {"a NUL refused", {file_name(5, std::string("a\0b", 3), 1)}, std::nullopt},
       {"unpaired surrogate refused", {ntfs_test::file_name_units(5, {'a', 0xD800, 'b'})}, std::nullopt},
       {"a pair decoded", {ntfs_test::file_name_units(5, {0xD83C, 0xDFAC, '.', 'm'})}, "\xF0\x9F\x8E\xAC.m"},

@@ -342,6 +342,18 @@ TEST(PhysicalDevice, EmptyListGivesAnEmptyInventory) {
             "}\n");
 }
 
+TEST(PhysicalDevice, AMediaNameNeverReachesTheTerminalRaw) {
+  RecordedDiskTool tool = one_card("sdb");
+  tool.infos["sdb"].media_name = "\x1b[2J\x1b]0;owned\x07" "Card\r";
+  std::string out;
+  ASSERT_TRUE(cli::run_physical_devices(tool, false, out).ok());
+  EXPECT_NE(out.find("\\x1b[2J\\x1b]0;owned\\x07Card\\x0d (sdb)\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  std::string json;
+  ASSERT_TRUE(cli::run_physical_devices(tool, true, json).ok());
+  EXPECT_NE(json.find("\"media_name\": \"\\u001b[2J\\u001b]0;owned\\u0007Card\\r\""), std::string::npos) << json;
+}
+
 TEST(PhysicalDevice, InventoryTextShowsEachReadiness) {
   RecordedDiskTool tool = one_card("sdb");
   tool.list.whole_disks = {"sdb", "sdc", "sdd"};

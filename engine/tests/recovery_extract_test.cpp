@@ -186,14 +186,15 @@ TEST(recovery_extract, RerunStopsBeforeWritingAndAKilledRunsTemporaryDoesNotBloc
   EXPECT_EQ(test_support::read_file(run.pack_path()), pack);
   EXPECT_EQ(test_support::read_file(run.report_path()), report);
 
-  // What a killed run of another role left behind.
-  const std::string leftover = run.outputs + "/.recovery-run-j-o-again.frames.bin.partial-999999";
+  // What a killed run of another role left behind (its writer's id above any process id): it
+  // blocks nothing and is removed.
+  const std::string leftover = run.outputs + "/.recovery-run-j-o-again.frames.bin.partial-4000000000";
   test_support::ScratchDir::write_at(leftover, "half a pack");
   cli::ExecuteExtractionArgs again = run.args();
   again.output_role = "again";
   ASSERT_TRUE(run.run(again).ok());
   EXPECT_EQ(test_support::read_file(run.pack_path("again")), pack);
-  EXPECT_EQ(test_support::read_file(leftover), "half a pack");
+  EXPECT_FALSE(fs::exists(leftover));
 }
 
 TEST(recovery_extract, TextOutputNamesTheGroupAndTheFiles) {
