@@ -16,6 +16,7 @@
 #include "support/gz_fixture.h"
 #include "support/interrupted_run.h"
 #include "support/scratch_dir.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <thread>
+#include "build_paths.h"
 
 extern char** environ;
 
