@@ -122,6 +122,7 @@ struct FoundPicture {
   Assessment assessment;
   uint64_t offset = 0;  // of its first length field, absolute in the source
   uint64_t length = 0;  // all its units, length fields included
+  // What lies right after it was seen to begin what follows it, so nothing of it was cut off.
   bool ends_whole = false;
   bool opens_cleanly = false;  // begins with a delimiter, or an SEI its messages fill exactly
   std::optional<bool> follows_on;
@@ -209,8 +210,9 @@ bool continues(const FoundPicture& a, const FoundPicture& b, const h26x::Configu
 using Progress = std::function<void(uint64_t done, uint64_t total)>;
 
 // The pictures found by their units in [start, end) of `source`, in source order, at most
-// `limit` (0: no limit). Fails only when a window cannot be read; pictures found are then
-// dropped with the failure.
+// `limit` (0: no limit). A picture ends whole when it ends at `end`, or when a unit that can
+// begin a picture lies at its end or one of the layout's gap sizes after it. Fails only when a
+// window cannot be read; pictures found are then dropped with the failure.
 common::Result<std::vector<FoundPicture>> find_pictures(const source::ReadAt& source, uint64_t start, uint64_t end,
                                                         const h26x::Configuration& configuration,
                                                         const Layout& layout, uint64_t limit, bool headers_only,
