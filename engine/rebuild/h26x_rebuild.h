@@ -219,9 +219,13 @@ common::Result<std::vector<FoundPicture>> find_pictures(const source::ReadAt& so
                                                         const Progress& progress);
 
 // Whether [start, end), with neither index nor reference, holds H.264 pictures behind 4-byte
-// lengths: runs of units that begin like pictures, found among the first 32 MiB, each beginning
-// after the previous run's end, at least one of them two units long. A run's claimed end moves
-// the search past it only once a start unit confirms it. Fails only when a window cannot be read.
+// lengths: eight runs of units that begin like pictures (a slice's data must look coded), found
+// among the first 32 MiB, each opening with a delimiter or beginning at most 1 MiB after the
+// previous run's end (or the end of the search with 8 slices in such runs), one of them bearing
+// out a claim: its end confirmed by a start unit as far past it as it lay past the run before
+// (or, for a first run, as the run after it lies past it), a second unit of its own, or a
+// delimiter. A run's claimed end moves the search past it only once confirmed; a confirmed run
+// inside an unconfirmed claim takes that run's place. Fails only when a window cannot be read.
 common::Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start, uint64_t end);
 
 // The outcomes of an H.264/H.265 (or MPEG-2 in MXF) rebuild, as its report and text name them.
