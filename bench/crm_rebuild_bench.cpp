@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
 #include "engine/tests/support/crm_builder.h"
 #include "support/rebuild_bench.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "engine/tests/support/memory_sink.h"
 #include "support/resident.h"
 

@@ -26,8 +26,8 @@
 
 #include <fcntl.h>
 
-#include "engine/rebuild/h26x_rebuild.h"
-#include "engine/rebuild/mxf_pictures.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
+#include "engine/rebuild/mxf/mxf_pictures.h"
 #include "engine/sources/source.h"
 #include "support/resident.h"
 

@@ -31,7 +31,7 @@
 #include "support/pattern_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "engine/sources/source.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include <string>
 #include <thread>
 
-#include "helper/file_catalog_jobs.h"
+#include "helper/file_jobs/file_catalog_jobs.h"
 #include "support/device_pass.h"
 #include "support/exfat_volume.h"
 #include "support/handed_tree.h"

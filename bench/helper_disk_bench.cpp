@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "helper-protocol/helper_json.h"
-#include "helper/connection_service.h"
-#include "helper/source_lease.h"
+#include "helper/service/connection_service.h"
+#include "helper/disks/source_lease.h"
 #include "support/bundle.h"
 #include "support/direct_preflight.h"
 #include "support/partitioned_loop.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "helper/physical_extraction.h"
+#include "helper/extractions/physical_extraction.h"
 #include "support/resident.h"
 #include "support/bench_folder.h"
 

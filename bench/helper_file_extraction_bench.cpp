@@ -26,8 +26,8 @@
 #include <string>
 #include <thread>
 
-#include "helper/file_extraction_jobs.h"
-#include "helper/hand_over.h"
+#include "helper/file_jobs/file_extraction_jobs.h"
+#include "helper/storage/hand_over.h"
 #include "support/handed_tree.h"
 #include "support/resident.h"
 #include "support/run_program.h"

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "helper/engine_runs.h"
-#include "helper/process_cancellation.h"
-#include "helper/trust.h"
+#include "helper/engine_runs/engine_runs.h"
+#include "helper/runtime/process_cancellation.h"
+#include "helper/runtime/trust.h"
 #include "platform/power.h"
 #include "support/resident.h"
 #include "support/limit_check.h"

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "helper/source_protection_service.h"
+#include "helper/disks/source_protection_service.h"
 #include "support/partitioned_loop.h"
 #include "support/protection_layers.h"
 

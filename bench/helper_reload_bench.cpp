@@ -31,8 +31,8 @@
 
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/journal.h"
-#include "helper/physical_extraction.h"
-#include "helper/physical_scan.h"
+#include "helper/extractions/physical_extraction.h"
+#include "helper/scans/physical_scan.h"
 #include "platform/logger.h"
 #include "support/bench_folder.h"
 #include "support/limit_check.h"

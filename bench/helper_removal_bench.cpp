@@ -21,9 +21,9 @@
 
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/source_release.h"
-#include "helper/connection_service.h"
-#include "helper/source_lease.h"
-#include "helper/stored_data.h"
+#include "helper/service/connection_service.h"
+#include "helper/disks/source_lease.h"
+#include "helper/storage/stored_data.h"
 #include "support/bundle.h"
 #include "support/direct_preflight.h"
 #include "support/partitioned_loop.h"

@@ -34,7 +34,7 @@
 
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/journal.h"
-#include "helper/physical_scan.h"
+#include "helper/scans/physical_scan.h"
 #include "support/device_pass.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"

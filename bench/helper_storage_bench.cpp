@@ -22,8 +22,8 @@
 #include <filesystem>
 #include <string>
 
-#include "helper/hand_over.h"
-#include "helper/secure_removal.h"
+#include "helper/storage/hand_over.h"
+#include "helper/storage/secure_removal.h"
 #include "support/run_program.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rebuild/mxf_pictures.h"
+#include "engine/rebuild/mxf/mxf_pictures.h"
 #include "engine/sources/source.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"

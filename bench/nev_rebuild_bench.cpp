@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rebuild/nev_rebuild.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
 #include "engine/tests/support/nev_builder.h"
 #include "support/rebuild_bench.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "engine/output/rebuild_report.h"
-#include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
 #include "engine/sources/artifact.h"
 #include "platform/file_system.h"
 #include "support/resident.h"

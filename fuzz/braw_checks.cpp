@@ -17,7 +17,7 @@
 
 #include "common/json.h"
 #include "common/json_stream.h"
-#include "engine/scan/braw_checks.h"
+#include "engine/braw/braw_checks.h"
 #include "fuzz/support/fuzz_target.h"
 #include "fuzz/support/stream_text.h"
 

@@ -4,7 +4,7 @@
 // the input, whatever the chunk size.
 #include <string>
 
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/continuity.h"
 #include "engine/scan/recording_groups.h"
 #include "fuzz/support/braw_seeds.h"

@@ -1,6 +1,6 @@
 // The BRAW picture reader as the device scan runs it: every "braw" magic in the input validated
 // as a picture on its own and related to the frames validated from the "bmdf" markers.
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "fuzz/support/braw_seeds.h"
 #include "fuzz/support/fuzz_target.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/bounded.h"
-#include "engine/rebuild/crm_rebuild.h"
-#include "engine/rebuild/r3d_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
+#include "engine/rebuild/r3d/r3d_rebuild.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/sha256.h"
-#include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
 #include "engine/tests/support/crm_builder.h"
 #include "fuzz/support/fuzz_target.h"
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "fuzz/support/fuzz_target.h"
 #include "support/h26x_builder.h"
 

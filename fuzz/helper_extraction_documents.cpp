@@ -9,7 +9,7 @@
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
 #include "helper-protocol/helper_json.h"
-#include "helper/extraction_documents.h"
+#include "helper/extractions/extraction_documents.h"
 
 namespace {
 

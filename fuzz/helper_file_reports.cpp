@@ -8,7 +8,7 @@
 
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
-#include "helper/engine_file_reports.h"
+#include "helper/file_jobs/engine_file_reports.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_target.h"
-#include "helper/trust.h"
+#include "helper/runtime/trust.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_target.h"
-#include "helper/device_preparation.h"
+#include "helper/disks/device_preparation.h"
 #include "platform/mounts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

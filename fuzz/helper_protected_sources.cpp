@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_target.h"
-#include "helper/protected_sources.h"
+#include "helper/disks/protected_sources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::text_of(data, size);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_target.h"
-#include "helper/scan_documents.h"
+#include "helper/scans/scan_documents.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/rebuild/mxf_pictures.h"
+#include "engine/rebuild/mxf/mxf_pictures.h"
 #include "fuzz/support/fuzz_target.h"
 #include "support/h26x_builder.h"
 #include "support/memory_sink.h"

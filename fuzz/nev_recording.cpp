@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/sha256.h"
-#include "engine/rebuild/nev_rebuild.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
 #include "engine/tests/support/nev_builder.h"
 #include "fuzz/support/fuzz_target.h"
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "common/sha256.h"
-#include "engine/rebuild/r3d_rebuild.h"
+#include "engine/rebuild/r3d/r3d_rebuild.h"
 #include "fuzz/support/fuzz_target.h"
 #include "support/r3d_builder.h"
 

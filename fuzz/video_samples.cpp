@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/rebuild/h26x.h"
-#include "engine/rebuild/mpeg2.h"
+#include "engine/rebuild/h26x/h26x.h"
+#include "engine/rebuild/mpeg2/mpeg2.h"
 #include "fuzz/support/fuzz_target.h"
 #include "support/h26x_builder.h"
 #include "support/mpeg2_builder.h"

@@ -11,13 +11,13 @@
 #include "engine/filetypes/metered_reads.h"
 #include "engine/quicktime/prores.h"
 #include "engine/quicktime/prores_rebuild_plan.h"
-#include "engine/rebuild/crm_rebuild.h"
-#include "engine/rebuild/h26x.h"
-#include "engine/rebuild/h26x_rebuild.h"
-#include "engine/rebuild/mpeg2.h"
-#include "engine/rebuild/mxf_pictures.h"
-#include "engine/rebuild/nev_rebuild.h"
-#include "engine/rebuild/r3d_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
+#include "engine/rebuild/h26x/h26x.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
+#include "engine/rebuild/mpeg2/mpeg2.h"
+#include "engine/rebuild/mxf/mxf_pictures.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
+#include "engine/rebuild/r3d/r3d_rebuild.h"
 
 namespace file_catalog {
 

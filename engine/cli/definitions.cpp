@@ -74,7 +74,7 @@ ProgramDef build_definitions() {
   add("scan-device", "ScanDeviceArgs", "Emergency read-only scan of an explicitly sized, unmounted physical device",
       scan_device_options());
   add("catalog-files", "CatalogFilesArgs",
-      "Catalog every file (all types, active and deleted) on the exFAT volumes of an image or unmounted device",
+      "Catalog every file (all types, active and deleted) on the exFAT, FAT16, FAT32, NTFS and HFS+/HFSX volumes and APFS containers of an image or unmounted device",
       catalog_files_options());
   add("extract-file", "ExtractFileArgs", "Copy one cataloged file into a create-new output and validate it per file type",
       extract_file_options());

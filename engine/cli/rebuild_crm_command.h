@@ -7,7 +7,7 @@
 
 #include "common/result.h"
 #include "engine/cli/args.h"
-#include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
 
 namespace cli {
 

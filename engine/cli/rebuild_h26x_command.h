@@ -7,7 +7,7 @@
 
 #include "common/result.h"
 #include "engine/cli/args.h"
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 
 namespace cli {
 

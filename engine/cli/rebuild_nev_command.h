@@ -7,7 +7,7 @@
 
 #include "common/result.h"
 #include "engine/cli/args.h"
-#include "engine/rebuild/nev_rebuild.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 
 #include "engine/cli/rebuild_skeleton.h"
 #include "engine/quicktime/quicktime_index.h"
-#include "engine/rebuild/mxf_pictures.h"
+#include "engine/rebuild/mxf/mxf_pictures.h"
 
 namespace cli {
 namespace {

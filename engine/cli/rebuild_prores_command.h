@@ -8,7 +8,7 @@
 #include "common/result.h"
 #include "engine/cli/args.h"
 #include "engine/quicktime/prores_rebuild_plan.h"
-#include "engine/rebuild/rebuild_run.h"
+#include "engine/rebuild/run/rebuild_run.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include "engine/output/hashing.h"
 #include "engine/output/rebuild_report.h"
 #include "engine/output/writer.h"
-#include "engine/rebuild/r3d_rebuild.h"
+#include "engine/rebuild/r3d/r3d_rebuild.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/source.h"
 

@@ -1,5 +1,5 @@
 // The command side that the rebuild commands share ("rebuild-crm", and "rebuild-h26x" and
-// "rebuild-nev" as they come), around the file side of engine/rebuild/rebuild_run.h:
+// "rebuild-nev" as they come), around the file side of engine/rebuild/run/rebuild_run.h:
 //  1. the command's limit, from 1 to 1,000,000 ("the {what} limit must be between 1 and
 //     1000000"), before anything is touched;
 //  2. the report path free, its name UTF-8, and not the output's (rebuild_report::check_paths);

@@ -11,7 +11,7 @@
 #include "engine/filetypes/classification.h"
 #include "engine/quicktime/prores_rebuild.h"
 #include "engine/quicktime/quicktime_index.h"
-#include "engine/rebuild/h26x.h"
+#include "engine/rebuild/h26x/h26x.h"
 #include "engine/sources/artifact.h"
 
 namespace sample_prores_frames {

@@ -37,7 +37,7 @@
 #include "engine/quicktime/prores.h"
 #include "engine/quicktime/prores_rebuild.h"
 #include "engine/quicktime/prores_rebuild_plan.h"
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "engine/sources/read_at.h"
 #include "platform/file_system.h"
 

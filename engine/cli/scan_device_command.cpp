@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/random.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/checkpoint_extension.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/scan/continuity.h"

@@ -15,7 +15,7 @@
 #include "common/json_record.h"
 #include "engine/quicktime/container.h"
 #include "engine/quicktime/sample_table.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 
 namespace diagnosis {
 

@@ -25,7 +25,7 @@
 #include "common/result.h"
 #include "engine/jobs/diagnosis.h"
 #include "engine/runs/catalog_identity.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/recording_groups.h"
 #include "engine/sources/read_at.h"
 

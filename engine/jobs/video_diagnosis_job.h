@@ -33,7 +33,7 @@
 #include "engine/quicktime/container.h"
 #include "engine/quicktime/sample_table.h"
 #include "engine/runs/run_output.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/continuity.h"
 #include "engine/scan/device_scan_report.h"
 #include "engine/scan/recording_groups.h"

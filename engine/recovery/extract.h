@@ -30,7 +30,7 @@
 #include "common/result.h"
 #include "common/sha256.h"
 #include "engine/recovery/scan_evidence.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/checkpoint.h"
 #include "engine/sources/read_at.h"
 #include "engine/sources/source.h"

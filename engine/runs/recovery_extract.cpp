@@ -11,7 +11,7 @@
 
 #include "common/sha256.h"
 #include "engine/output/writer.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/hashed_bytes.h"

@@ -13,7 +13,7 @@
 #include "common/sha256.h"
 #include "engine/quicktime/container.h"
 #include "engine/quicktime/sample_table.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/analysis.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/hashed_bytes.h"

@@ -17,7 +17,7 @@
 #include "common/json.h"
 #include "engine/filesystems/exfat_analysis.h"
 #include "common/result.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/recording_groups.h"
 #include "engine/sources/read_at.h"
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/combined_checkpoint.h"
 #include "engine/scan/device_progress.h"
 #include "engine/sources/analysis.h"

@@ -15,7 +15,7 @@
 #include "common/json.h"
 #include "common/json_record.h"
 #include "engine/filesystems/exfat_analysis.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/combined_scan.h"
 #include "engine/scan/continuity.h"
 #include "engine/scan/recording_groups.h"

@@ -21,7 +21,7 @@
 #include "common/json_record.h"
 #include "common/json_stream.h"
 #include "common/result.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/continuity.h"
 
 namespace image_scan {

@@ -10,7 +10,7 @@
 
 #include "common/bounded.h"
 #include "engine/quicktime/sample_table.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/source.h"
 
 namespace profile_probe {

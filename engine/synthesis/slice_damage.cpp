@@ -6,7 +6,7 @@
 
 #include "common/bounded.h"
 #include "common/sha256.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/source.h"
 
 namespace slice_damage {

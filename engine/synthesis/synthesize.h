@@ -31,7 +31,7 @@
 #include "common/result.h"
 #include "engine/quicktime/container.h"
 #include "engine/quicktime/sample_table.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/read_at.h"
 #include "engine/sources/source.h"
 #include "engine/synthesis/slice_damage.h"

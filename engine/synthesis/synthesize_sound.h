@@ -19,7 +19,7 @@
 #include "common/json_record.h"
 #include "common/result.h"
 #include "engine/quicktime/sample_table.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/read_at.h"
 #include "engine/sources/source.h"
 #include "engine/synthesis/braw_sound.h"

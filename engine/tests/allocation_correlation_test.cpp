@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/continuity.h"
 #include "engine/scan/recording_groups.h"
 #include "engine/filesystems/exfat.h"

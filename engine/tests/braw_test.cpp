@@ -1,4 +1,4 @@
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/tests/support/braw_builder.h"
 #include "engine/tests/support/memory_source.h"
 

@@ -1,10 +1,10 @@
-#include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/rebuild/h26x_rebuild.h"
-#include "engine/rebuild/nev_rebuild.h"
-#include "engine/rebuild/r3d_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
+#include "engine/rebuild/r3d/r3d_rebuild.h"
 
 namespace {
 

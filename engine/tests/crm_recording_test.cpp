@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "common/sha256.h"
-#include "engine/rebuild/crm_layout.h"
-#include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/crm/crm_layout.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
 #include "engine/tests/support/crm_builder.h"
 #include "engine/tests/support/memory_sink.h"
 #include "engine/tests/support/memory_source.h"

@@ -10,7 +10,7 @@
 #include "engine/recovery/extract.h"
 #include "engine/quicktime/sample_table.h"
 #include "engine/recovery/scan_evidence.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/checkpoint.h"
 #include "engine/scan/checkpoint_extension.h"
 #include "engine/scan/combined_checkpoint.h"

@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "common/json_stream.h"
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "support/found_pictures.h"
-#include "engine/rebuild/mxf_pictures.h"
+#include "engine/rebuild/mxf/mxf_pictures.h"
 #include "support/external_tool.h"
 #include "support/gz_fixture.h"
 #include "support/media_probe.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "support/found_pictures.h"
 
 namespace {

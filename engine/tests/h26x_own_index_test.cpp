@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "support/external_tool.h"
 #include "support/gz_fixture.h"
 #include "support/media_probe.h"

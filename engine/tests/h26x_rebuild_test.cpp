@@ -1,4 +1,4 @@
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/rebuild/h26x.h"
+#include "engine/rebuild/h26x/h26x.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/rebuild/mpeg2.h"
+#include "engine/rebuild/mpeg2/mpeg2.h"
 
 #include <gtest/gtest.h>
 

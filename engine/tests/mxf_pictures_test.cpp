@@ -1,4 +1,4 @@
-#include "engine/rebuild/mxf_pictures.h"
+#include "engine/rebuild/mxf/mxf_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/tests/support/gz_fixture.h"
 #include "engine/tests/support/h26x_builder.h"
 #include "engine/tests/support/memory_source.h"
-#include "engine/rebuild/mxf_pictures_internal.h"
+#include "engine/rebuild/mxf/mxf_pictures_internal.h"
 #include "engine/tests/support/mpeg2_builder.h"
 #include "engine/tests/support/mxf_builder.h"
 

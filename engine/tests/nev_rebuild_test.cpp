@@ -2,7 +2,7 @@
 // layout of the new file, and the reasons that write nothing.
 #include <gtest/gtest.h>
 
-#include "engine/rebuild/nev_rebuild.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
 #include "engine/tests/support/memory_sink.h"
 #include "engine/tests/support/memory_source.h"
 #include "engine/tests/support/nev_builder.h"

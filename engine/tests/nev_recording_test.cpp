@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "engine/rebuild/nev_rebuild.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
 #include "engine/tests/support/memory_source.h"
 #include "engine/tests/support/nev_builder.h"
 

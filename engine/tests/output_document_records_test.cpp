@@ -12,8 +12,8 @@
 #include "engine/cli/extract_carved_command.h"
 #include "engine/cli/extract_file_command.h"
 #include "engine/quicktime/prores_rebuild.h"
-#include "engine/rebuild/h26x_rebuild.h"
-#include "engine/rebuild/nev_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
 #include "support/json_round_trip.h"
 
 namespace {

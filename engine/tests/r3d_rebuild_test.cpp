@@ -1,4 +1,4 @@
-#include "engine/rebuild/r3d_rebuild.h"
+#include "engine/rebuild/r3d/r3d_rebuild.h"
 
 #include <gtest/gtest.h>
 

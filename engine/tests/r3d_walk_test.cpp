@@ -1,7 +1,7 @@
 // Reading RED recordings: first chunks, judging frames, and the walk through damaged stretches.
 #include <gtest/gtest.h>
 
-#include "engine/rebuild/r3d_rebuild.h"
+#include "engine/rebuild/r3d/r3d_rebuild.h"
 #include "engine/sources/source.h"
 #include "support/memory_source.h"
 #include "support/r3d_builder.h"

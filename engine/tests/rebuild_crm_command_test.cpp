@@ -9,7 +9,7 @@
 
 #include "common/json.h"
 #include "engine/cli/rebuild_crm_command.h"
-#include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
 #include "engine/tests/support/memory_source.h"
 #include "engine/tests/support/crm_builder.h"
 #include "engine/tests/support/engine_process.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/json.h"
-#include "engine/rebuild/mxf_pictures.h"
+#include "engine/rebuild/mxf/mxf_pictures.h"
 #include "support/engine_process.h"
 #include "support/gz_fixture.h"
 #include "support/made_recordings.h"

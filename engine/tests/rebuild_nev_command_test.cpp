@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "common/json.h"
-#include "engine/rebuild/nev_rebuild.h"
+#include "engine/rebuild/nev/nev_rebuild.h"
 #include "engine/tests/support/engine_process.h"
 #include "engine/tests/support/external_tool.h"
 #include "engine/tests/support/memory_source.h"

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "engine/rebuild/crm_rebuild.h"
+#include "engine/rebuild/crm/crm_rebuild.h"
 #include "support/data_file.h"
 #include "support/scratch_dir.h"
 

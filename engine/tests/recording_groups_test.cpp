@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/json.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/continuity.h"
 #include "engine/tests/support/braw_builder.h"
 #include "engine/tests/support/memory_source.h"

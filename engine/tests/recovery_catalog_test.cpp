@@ -14,7 +14,7 @@
 #include "common/sha256.h"
 #include "engine/cli/catalog_recovery_groups_command.h"
 #include "engine/recovery/scan_evidence.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/artifact.h"
 #include "support/braw_builder.h"
 #include "support/memory_source.h"

@@ -11,7 +11,7 @@
 #include "common/json_stream.h"
 #include "engine/quicktime/container.h"
 #include "engine/quicktime/sample_table.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "support/data_file.h"
 #include "support/memory_source.h"
 #include "support/movie_builder.h"

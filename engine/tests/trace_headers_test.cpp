@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/rebuild/h26x.h"
-#include "engine/rebuild/mpeg2.h"
+#include "engine/rebuild/h26x/h26x.h"
+#include "engine/rebuild/mpeg2/mpeg2.h"
 #include "support/external_tool.h"
 #include "support/gz_fixture.h"
 #include "support/mpeg2_builder.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/tests/support/braw_builder.h"
 #include "engine/tests/support/memory_source.h"
 

@@ -14,7 +14,7 @@
 #include "engine/recovery/catalog.h"
 #include "engine/recovery/scan_evidence.h"
 #include "engine/scan/allocation_correlation.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/scan/continuity.h"
 #include "engine/scan/device_scan_report.h"
 #include "engine/scan/recording_groups.h"

@@ -204,6 +204,32 @@ TEST(HelperProgram, ServesItsBundleToTheInstalledApplication) {
             std::string::npos) << log;
 }
 
+// "--help" and "--version" answer and end at once, as root too, without the service: nothing
+// is bound in a /run of the scenario's own. Any other argument is a usage error.
+int optionsScenario(const std::string& scratch) {
+  std::ofstream results(scratch + "/results");
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 90;
+  if (::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=16m") != 0) return 91;
+  for (const std::string option : {"--help", "--version", "--serve"}) {
+    const Run run = runProbe(DOVRIN_HELPER_PROGRAM, 0, scratch, option.substr(2), {option});
+    results << option << '\t' << run.exitStatus << ' ' << run.output.substr(0, run.output.find('\n')) << '\n';
+  }
+  results << "bound\t" << (::access(kSocket, F_OK) == 0 ? "yes" : "no") << '\n';
+  return 0;
+}
+
+TEST(HelperProgram, AnswersHelpAndVersionWithoutStartingTheService) {
+  if (!helper_test::isRoot()) GTEST_SKIP() << "the helper runs as root in a mount namespace: run as root";
+  test_support::ScratchDir scratch;
+  const auto findings = runScenario(scratch, optionsScenario);
+  if (findings.code == 90) GTEST_SKIP() << "this machine gives no mount namespace of its own";
+  ASSERT_EQ(findings.code, 0);
+  EXPECT_EQ(findings.value("--help"), "0 Usage: DovrinPrivilegedHelper [--help | --version]");
+  EXPECT_EQ(findings.value("--version"), "0 DovrinPrivilegedHelper " + std::string(helper_protocol::helperVersionText));
+  EXPECT_EQ(findings.value("--serve"), "2 ");
+  EXPECT_EQ(findings.value("bound"), "no");
+}
+
 // Letting go, in a helper started the systemd way with the stand-in engine on a real loop disk:
 // a release held back by another user's catalog (no preflight run) and then answered with the
 // disk's name; a removal held back by the same catalog; then the removal of the probe user's

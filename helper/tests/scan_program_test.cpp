@@ -30,7 +30,7 @@
 #include "helper-protocol/helper_json.h"
 #include "helper-protocol/scan_messages.h"
 #include "helper-protocol/source_verification.h"
-#include "helper/scan_documents.h"
+#include "helper/scans/scan_documents.h"
 #include "support/braw_builder.h"
 #include "support/bundle.h"
 #include "support/engine_rebind.h"

@@ -67,6 +67,20 @@ std::string usage_text(const std::string& program) {
          " [--output-ppm preview.ppm] [--sdk-libraries PATH]\n";
 }
 
+std::string help_text(const std::string& program) {
+  return usage_text(program) +
+         "\n"
+         "Proves that a frame of a BRAW clip decodes through the installed RAW SDK and renders its picture.\n"
+         "\n"
+         "  --batch-frames N,M,...  up to nine frames in one process, their reports printed as one JSON array\n"
+         "  --output-directory DIR  with a batch: each picture as DIR/frame-N.ppm (an absolute folder)\n"
+         "  --output-stream         with a batch: each picture on standard output after \"PICTURE <frame> <bytes>\"\n"
+         "  -h, --help              print this help and exit\n"
+         "\n"
+         "Exit status: 0 processed (every batch frame reported); 1 reported, not processed; 2 a usage error,\n"
+         "a candidate error or a refused SDK.\n";
+}
+
 std::optional<Options> parse_options(const std::vector<std::string>& args) {
   if (args.size() < 2) return std::nullopt;
   Options options;
@@ -167,6 +181,10 @@ std::vector<std::string> batch_frame_arguments(const EntryPlan& plan, uint64_t f
 
 int run_entry(const std::vector<std::string>& args, const sdk_preflight::Policy& policy,
               sdk_preflight::LoadedFramework& loaded, const FrameStreams& streams) {
+  if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+    streams.out << help_text(args[0]);
+    return 0;
+  }
   const std::optional<EntryPlan> plan = plan_entry(args);
   if (!plan) return 2;
   if (!plan->batch) return runSingleFrame(plan->forwarded, policy, loaded, streams);

@@ -30,6 +30,10 @@ bool parseU64(const std::string& text, uint64_t& out);
 // takes; callers do not parse it.
 std::string usage_text(const std::string& program);
 
+// The answer to "--help": the usage line, then what the program does, its batch options and
+// its exit statuses.
+std::string help_text(const std::string& program);
+
 // The options of one frame run from its arguments (the program path first), each option
 // followed by one value and a later one replacing an earlier; nothing when the command line is
 // a usage error.
@@ -65,7 +69,8 @@ std::optional<EntryPlan> plan_entry(const std::vector<std::string>& args);
 // "--output-ppm" with "standard output" (stream mode) or "<folder>/frame-N.ppm".
 std::vector<std::string> batch_frame_arguments(const EntryPlan& plan, uint64_t frame);
 
-// The whole program: single mode (the frame run's status) or a batch (each frame's report
+// The whole program: "--help" (or "-h") alone prints the help text on `out` with status 0;
+// otherwise single mode (the frame run's status) or a batch (each frame's report
 // captured and kept when it holds 1 to 65,536 bytes, whatever the run's status; an empty or
 // longer one stops the batch with the run's status, or 2 when that was 0; after the last
 // frame "[", the reports joined by ",", "]\n" on `out` and status 0). Sets

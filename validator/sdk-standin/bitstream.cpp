@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/read_at.h"
 
 namespace raw_standin {

@@ -1,7 +1,7 @@
 // Reading a BRAW frame's bitstream for decoding: the metadata header with its sensor rate,
 // the picture header and tables, and the picture's slices decoded into RGBA pixels.
 //
-// The bitstream is one frame as the engine finds it on a disk (see engine/scan/braw.h):
+// The bitstream is one frame as the engine finds it on a disk (see engine/braw/braw.h):
 //
 //   0     u32 metadata header size M (covers itself, the marker and the atoms)
 //   4     "bmdf"

@@ -218,6 +218,18 @@ TEST_F(Program, BatchesInAFolderAndOnTheStream) {
   EXPECT_EQ(identified(streamed), "PPM 64x36");
 }
 
+TEST(ProgramCommandLine, HelpPrintsTheUsageOnStandardOutputAndExitsZero) {
+  for (const std::string& program : {kProgram51, kProgram60}) {
+    for (const std::string option : {"--help", "-h"}) {
+      const ProgramRun r = test_support::run_program(program, {option});
+      EXPECT_EQ(r.status, 0) << program << " " << option;
+      EXPECT_EQ(r.out, frameverify::help_text(program)) << program << " " << option;
+      EXPECT_EQ(r.out.rfind(frameverify::usage_text(program), 0), 0u) << "the usage line comes first";
+      EXPECT_EQ(r.err, "") << program << " " << option;
+    }
+  }
+}
+
 TEST(ProgramCommandLine, MalformedCommandLinesExitTwoWithNothingOnStandardOutput) {
   // No framework is reached: these need no installation.
   const std::string clip_path = "clip.braw";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "engine/sources/source.h"
 #include "support/braw_builder.h"
 #include "support/external_tool.h"

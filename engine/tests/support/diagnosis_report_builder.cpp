@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "common/sha256.h"
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "support/memory_source.h"
 
 namespace diagnosis_builder {

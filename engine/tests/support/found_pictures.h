@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/rebuild/h26x_rebuild.h"
+#include "engine/rebuild/h26x/h26x_rebuild.h"
 
 namespace test_support {
 

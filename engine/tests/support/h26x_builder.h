@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/rebuild/h26x.h"
+#include "engine/rebuild/h26x/h26x.h"
 
 namespace test_support {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/rebuild/r3d_rebuild.h"
+#include "engine/rebuild/r3d/r3d_rebuild.h"
 
 namespace test_support::r3d {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scan/braw.h"
+#include "engine/braw/braw.h"
 #include "support/braw_builder.h"
 #include "support/scratch_dir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/rebuild/h26x.h"
+#include "engine/rebuild/h26x/h26x.h"
 #include "support/h26x_builder.h"
 
 namespace test_support {

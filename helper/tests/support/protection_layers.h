@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "helper/source_protection_service.h"
+#include "helper/disks/source_protection_service.h"
 
 namespace helper_test {
 

@@ -1,0 +1,321 @@
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "engine/braw/braw.h"
+#include "engine/braw/braw_internal.h"
+
+namespace braw {
+
+namespace {
+
+// The per-candidate duties of an observed validation phase, with its own throttle: the
+// device scan opens the phase right before the call, so the last published count starts at 0.
+class PhaseObserver {
+ public:
+  PhaseObserver(const ValidationObserver* observer, std::string_view phase, uint16_t start_bp,
+                uint16_t span_bp)
+      : observer_(observer), phase_(phase), start_bp_(start_bp), span_bp_(span_bp) {}
+
+  common::Status after_candidate(uint64_t index, const std::string& line) {
+    if (!observer_) return common::ok();
+    if (observer_->ensure_expected_parent) {
+      TRY(observer_->ensure_expected_parent(observer_->expected_parent_pid));
+    }
+    if (observer_->write_line) TRY(observer_->write_line(line + "\n"));
+    if (observer_->publish_progress) {
+      const uint64_t processed = index + 1;
+      const uint64_t total = observer_->total_candidates;
+      const uint64_t since = processed >= last_published_ ? processed - last_published_ : 0;
+      if (processed == total || since >= kProgressCandidateStride) {
+        TRY(observer_->publish_progress(
+            ValidationProgress{phase_, processed, total, basis_points(processed, total)}));
+        last_published_ = processed;
+      }
+    }
+    return common::ok();
+  }
+
+ private:
+  uint16_t basis_points(uint64_t processed, uint64_t total) const {
+    // A total of 0 or one smaller than the candidates seen would divide by zero or run past
+    // the phase; both report the phase's end.
+    if (total == 0 || processed >= total) return static_cast<uint16_t>(start_bp_ + span_bp_);
+    uint64_t product = 0;
+    if (__builtin_mul_overflow(processed, uint64_t{span_bp_}, &product)) {
+      product = std::numeric_limits<uint64_t>::max();
+    }
+    return static_cast<uint16_t>(start_bp_ + std::min<uint64_t>(product / total, span_bp_));
+  }
+
+  const ValidationObserver* observer_;
+  std::string_view phase_;
+  uint16_t start_bp_;
+  uint16_t span_bp_;
+  uint64_t last_published_ = 0;
+};
+
+// Takes over the earlier result for `index` when there is one for the same offset.
+template <typename Prevalidated, typename Candidate, typename Offset>
+bool take_prevalidated(Prevalidated* prevalidated, size_t& next, uint64_t index, uint64_t offset,
+                       Offset offset_of, Candidate& out) {
+  if (!prevalidated) return false;
+  while (next < prevalidated->indices.size() && prevalidated->indices[next] < index) ++next;
+  if (next >= prevalidated->indices.size() || prevalidated->indices[next] != index) return false;
+  Candidate& earlier = prevalidated->candidates[next++];
+  if (offset_of(earlier) != offset) return false;
+  out = std::move(earlier);
+  return true;
+}
+
+// Gives the earlier results' memory back: on a full card they hold hundreds of megabytes, and
+// the stages after validation need that room. (`= {}` would not: it assigns an empty list and
+// keeps the capacity.)
+template <typename Prevalidated>
+void release(Prevalidated* prevalidated) {
+  if (!prevalidated) return;
+  prevalidated->indices = decltype(prevalidated->indices)();
+  prevalidated->candidates = decltype(prevalidated->candidates)();
+}
+
+common::Result<FrameScanReport> validate_frames(const source::ReadAt& source,
+                                                std::span<const uint64_t> marker_offsets,
+                                                bool candidate_limit_reached,
+                                                const ValidationObserver* observer,
+                                                PrevalidatedFrames* prevalidated) {
+  FrameScanReport report;
+  PhaseObserver phase(observer, "validating_frames", 9100, 200);
+  report.candidates.reserve(marker_offsets.size());
+  size_t next_prevalidated = 0;
+  for (uint64_t index = 0; index < marker_offsets.size(); ++index) {
+    FrameCandidate candidate;
+    if (!take_prevalidated(prevalidated, next_prevalidated, index, marker_offsets[index],
+                           [](const FrameCandidate& c) { return c.bmdf_marker_offset; }, candidate))
+      candidate = TRY(validate_candidate(source, marker_offsets[index]));
+    if (observer) TRY(phase.after_candidate(index, frame_check_line(candidate, index)));
+    report.candidates.push_back(std::move(candidate));
+  }
+  release(prevalidated);
+  report.candidate_count = report.candidates.size();
+  report.validated_count = static_cast<uint64_t>(
+      std::count_if(report.candidates.begin(), report.candidates.end(),
+                    [](const FrameCandidate& c) { return c.validated; }));
+  report.rejected_count = report.candidate_count - report.validated_count;
+  report.adjacent_validated_overlaps = find_adjacent_validated_overlaps(report.candidates);
+  report.adjacent_validated_overlap_count = report.adjacent_validated_overlaps.size();
+  report.maximum_non_overlapping_validated_count =
+      maximum_non_overlapping_validated_count(report.candidates);
+  report.detector_version = kDetectorVersion;
+  report.candidate_limit_reached = candidate_limit_reached;
+  return report;
+}
+
+common::Result<PictureScanReport> validate_pictures(
+    const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
+    bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
+    const ValidationObserver* observer, PrevalidatedPictures* prevalidated) {
+  // The validated frames by their picture's offset: one pair per frame, sorted, rather than a
+  // map holding a list per picture (this lives beside every candidate of the card).
+  std::vector<std::pair<uint64_t, uint64_t>> frames_by_picture_offset;
+  for (uint64_t i = 0; i < frame_candidates.size(); ++i) {
+    const FrameCandidate& f = frame_candidates[i];
+    if (f.validated && f.picture_offset) frames_by_picture_offset.emplace_back(*f.picture_offset, i);
+  }
+  std::sort(frames_by_picture_offset.begin(), frames_by_picture_offset.end());
+
+  PictureScanReport report;
+  PhaseObserver phase(observer, "validating_pictures", 9300, 300);
+  report.candidates.reserve(picture_offsets.size());
+  size_t next_prevalidated = 0;
+  for (uint64_t index = 0; index < picture_offsets.size(); ++index) {
+    PictureCandidate candidate;
+    if (!take_prevalidated(prevalidated, next_prevalidated, index, picture_offsets[index],
+                           [](const PictureCandidate& c) { return c.picture_offset; }, candidate))
+      candidate = TRY(validate_picture_candidate(source, picture_offsets[index]));
+    auto match = std::lower_bound(frames_by_picture_offset.begin(), frames_by_picture_offset.end(),
+                                  std::pair<uint64_t, uint64_t>{candidate.picture_offset, 0});
+    if (match != frames_by_picture_offset.end() && match->first == candidate.picture_offset) {
+      std::vector<uint64_t> matching;
+      for (; match != frames_by_picture_offset.end() && match->first == candidate.picture_offset; ++match)
+        matching.push_back(match->second);
+      candidate.matching_validated_frame_candidate_indices = std::move(matching);
+    }
+    if (observer) TRY(phase.after_candidate(index, picture_check_line(candidate, index)));
+    report.candidates.push_back(std::move(candidate));
+  }
+  release(prevalidated);
+
+  report.candidate_count = report.candidates.size();
+  for (const auto& c : report.candidates) {
+    if (c.status == PictureStatus::validated_complete) {
+      ++report.validated_complete_count;
+      if (!c.matching_validated_frame_candidate_indices.empty()) {
+        ++report.validated_with_full_frame_count;
+      }
+    } else if (c.status == PictureStatus::truncated_declared_region) {
+      ++report.truncated_declared_region_count;
+    }
+  }
+  report.rejected_structure_count = report.candidate_count - report.validated_complete_count -
+                                    report.truncated_declared_region_count;
+  report.validated_without_full_frame_count =
+      report.validated_complete_count - report.validated_with_full_frame_count;
+
+  if (candidate_limit_reached) {
+    report.assessment = "picture marker limit reached; picture-only discovery is incomplete";
+  } else if (report.validated_complete_count == 0) {
+    report.assessment = "no complete BRAW picture structure passed deterministic validation";
+  } else if (report.validated_without_full_frame_count == 0) {
+    report.assessment = "all validated BRAW picture structures match validated bmdf frame headers";
+  } else {
+    report.assessment = "validated BRAW picture structures exist without validated bmdf frame headers";
+  }
+  report.limitations = {
+      "picture-only validation proves structural consistency, not compressed slice decode integrity",
+      "a validated picture without bmdf metadata has no independently established frame metadata "
+      "or recording identity",
+      "picture-only candidates are evidence and are not automatically promoted into "
+      "reconstructable frame sequences",
+  };
+  report.detector_version = kDetectorVersion;
+  report.candidate_limit_reached = candidate_limit_reached;
+  return report;
+}
+
+}  // namespace
+
+common::Result<FrameScanReport> validate_frame_markers(const source::ReadAt& source,
+                                                       std::span<const uint64_t> marker_offsets,
+                                                       bool candidate_limit_reached) {
+  return validate_frames(source, marker_offsets, candidate_limit_reached, nullptr, nullptr);
+}
+
+common::Result<FrameScanReport> validate_frame_markers_observed(
+    const source::ReadAt& source, std::span<const uint64_t> marker_offsets,
+    bool candidate_limit_reached, const ValidationObserver& observer,
+    PrevalidatedFrames* prevalidated) {
+  return validate_frames(source, marker_offsets, candidate_limit_reached, &observer, prevalidated);
+}
+
+common::Result<PictureScanReport> validate_picture_markers(
+    const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
+    bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates) {
+  return validate_pictures(source, picture_offsets, candidate_limit_reached, frame_candidates,
+                           nullptr, nullptr);
+}
+
+common::Result<PictureScanReport> validate_picture_markers_observed(
+    const source::ReadAt& source, std::span<const uint64_t> picture_offsets,
+    bool candidate_limit_reached, std::span<const FrameCandidate> frame_candidates,
+    const ValidationObserver& observer, PrevalidatedPictures* prevalidated) {
+  return validate_pictures(source, picture_offsets, candidate_limit_reached, frame_candidates,
+                           &observer, prevalidated);
+}
+
+common::Result<FrameMarkers> find_frame_markers(const source::ReadAt& source, uint64_t chunk_size,
+                                                uint64_t max_candidates) {
+  if (chunk_size == 0) {
+    return common::Error("chunk size must be greater than zero", common::ErrorKind::invalid_input);
+  }
+  FrameMarkers markers;
+  std::vector<uint64_t>& offsets = markers.offsets;
+  // With no candidate allowed no buffer is needed, so its size is not checked either.
+  if (max_candidates == 0) return markers;
+  constexpr uint64_t kCarry = 3;  // a marker may start in the last three bytes of a chunk
+  if (!detail::checked_add(chunk_size, kCarry)) {
+    return common::Error("buffer size overflow", common::ErrorKind::overflow);
+  }
+
+  const uint64_t source_len = source.len();
+  // No read is ever longer than the source, so a chunk size beyond it buys nothing and the
+  // buffer is sized by the smaller of the two.
+  const uint64_t read_size = std::min(chunk_size, source_len);
+  std::vector<uint8_t> buffer(read_size + kCarry);
+  uint64_t position = 0;
+  uint64_t carried = 0;
+  static constexpr uint8_t kMarker[4] = {'b', 'm', 'd', 'f'};
+  bool full = false;
+  while (position < source_len && !full) {
+    const uint64_t length = std::min(read_size, source_len - position);
+    TRY(source.read_exact_at(position, std::span<uint8_t>(buffer.data() + carried, length)));
+    const uint64_t filled = carried + length;
+    for (uint64_t i = 0; i + 4 <= filled; ++i) {
+      if (std::memcmp(buffer.data() + i, kMarker, 4) != 0) continue;
+      offsets.push_back(position - carried + i);
+      if (offsets.size() == max_candidates) {
+        full = true;
+        break;
+      }
+    }
+    const uint64_t keep = std::min(kCarry, filled);
+    std::memmove(buffer.data(), buffer.data() + filled - keep, keep);
+    carried = keep;
+    position += length;
+  }
+  markers.limit_reached = offsets.size() == max_candidates;
+  return markers;
+}
+
+common::Result<FrameScanReport> scan_frames(const source::ReadAt& source, uint64_t chunk_size,
+                                            uint64_t max_candidates) {
+  const FrameMarkers markers = TRY(find_frame_markers(source, chunk_size, max_candidates));
+  return validate_frame_markers(source, markers.offsets, markers.limit_reached);
+}
+
+namespace {
+
+// One line written straight from the packed checks, in the lines' order of keys, without a tree.
+std::string check_line(const CheckList& checks, uint64_t index, std::string_view kind,
+                       std::string_view offset_key, uint64_t offset) {
+  std::string line;
+  json::DocumentWriter w(
+      [&](std::string_view piece) {
+        line.append(piece);
+        return common::ok();
+      },
+      json::DocumentWriter::Layout::compact, 1024);
+  w.begin_object();
+  w.plain_key("checks");
+  kCheckListLineForm.write(w, checks);
+  w.plain_key("index");
+  w.unsigned_integer(index);
+  w.plain_key("kind");
+  w.plain_string(kind);
+  w.plain_key(offset_key);
+  w.unsigned_integer(offset);
+  w.end_object();
+  (void)w.finish();  // the sink cannot fail
+  line.pop_back();   // the writer's final line feed; the caller adds its own
+  return line;
+}
+
+}  // namespace
+
+std::string frame_check_line(const FrameCandidate& candidate, uint64_t index) {
+  return check_line(candidate.checks, index, "frame", "marker_offset", candidate.bmdf_marker_offset);
+}
+
+std::string picture_check_line(const PictureCandidate& candidate, uint64_t index) {
+  return check_line(candidate.checks, index, "picture", "picture_offset", candidate.picture_offset);
+}
+
+json::Value frame_scan_json(const FrameScanReport& report) { return json::to_json(report); }
+
+json::Value picture_scan_json(const PictureScanReport& report) { return json::to_json(report); }
+
+// A failed piece is reported by the writer's finish().
+void write_json(json::DocumentWriter& writer, const FrameScanReport& report) { (void)json::write(writer, report); }
+
+void write_json(json::DocumentWriter& writer, const PictureScanReport& report) { (void)json::write(writer, report); }
+
+}  // namespace braw
+
+JSON_RECORD_INSTANTIATE(braw::ValidationCheck)
+JSON_RECORD_INSTANTIATE(braw::SensorRate)
+JSON_RECORD_INSTANTIATE(braw::PictureCandidate)
+JSON_RECORD_INSTANTIATE(braw::FrameCandidate)
+JSON_RECORD_INSTANTIATE(braw::AdjacentValidatedOverlap)
+JSON_RECORD_INSTANTIATE(braw::FrameScanReport)
+JSON_RECORD_INSTANTIATE(braw::PictureScanReport)

@@ -1,0 +1,253 @@
+#include "helper/runtime/trust.h"
+
+#include "helper-protocol/helper_json.h"
+#include "helper/service/connection_service.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <filesystem>
+
+#include "common/sha256.h"
+#include "support/bundle.h"
+#include "support/tree.h"
+#include "support/scratch_dir.h"
+
+namespace helper {
+namespace {
+
+using helper_test::TestBundle;
+
+const std::string kDigest(64, 'a');
+
+TEST(ListedDigest, LineRules) {
+  const std::string d = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  struct Case {
+    const char* what;
+    std::string manifest;
+    bool found;
+  };
+  const Case cases[] = {
+      {"two blanks", d + "  dovrin\n", true},
+      {"one tab", d + "\tdovrin", true},
+      {"blanks around the line", "  \t" + d + " dovrin \t\n", true},
+      {"Windows line ends among other files", "x  other\r\n" + d + "  dovrin\r\n\r\n", true},
+      {"CR alone", "x other\r" + d + " dovrin\r", true},
+      {"VT and FF", "x other\v" + d + " dovrin\f", true},
+      {"NEL, LS and PS", "a b\xC2\x85" + d + " dovrin\xE2\x80\xA8x y\xE2\x80\xA9", true},
+      {"line break splits the line", d + "\xE2\x80\xA9" + "dovrin", false},
+      {"upper case", "0123456789ABCDEF0123456789abcdef0123456789abcdef0123456789abcdef dovrin", false},
+      {"63 digits", d.substr(1) + " dovrin", false},
+      {"65 digits", d + "0 dovrin", false},
+      {"two lines, same digest", d + " dovrin\n" + d + " dovrin\n", false},
+      {"binary-mode asterisk", d + " *dovrin", false},
+      {"a third field", d + " dovrin extra", false},
+      {"a third field beside a good line", d + " dovrin extra\n" + d + " dovrin", true},
+      {"another name", d + " dovrin2", false},
+      {"empty", "", false},
+      {"not hexadecimal", std::string(63, 'a') + "g dovrin", false},
+  };
+  for (const Case& c : cases) {
+    const auto got = listedDigest(c.manifest, "dovrin");
+    EXPECT_EQ(got.has_value(), c.found) << c.what;
+    if (got && c.found) {
+      EXPECT_EQ(*got, d) << c.what;
+    }
+  }
+  EXPECT_EQ(listedDigest(d + "  DovrinApp\n" + kDigest + "  dovrin\n", "DovrinApp"), d);
+}
+
+TEST(ReadManifest, ReadingFailuresAreTheirOwn) {
+  test_support::ScratchDir dir;
+  EXPECT_FALSE(readManifest(dir.file("missing")).ok());
+  EXPECT_FALSE(readManifest(dir.write("latin1", std::string("caf\xE9 dovrin\n"))).ok());
+  EXPECT_FALSE(readManifest(dir.path()).ok());
+  EXPECT_EQ(readManifest(dir.write("good", "x dovrin\n")).value(), "x dovrin\n");
+}
+
+TEST(DigestCache, FollowsTheFileItsChangeTime) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.write("f", "one");
+  DigestCache cache;
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY));
+  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("one"));
+  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("one"));
+  test_support::ScratchDir::write_at(path, "two");
+  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("two"));
+}
+
+// Caller and engine against a bundle under /run; the peer is described by a test layer.
+class TrustTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!helper_test::isRoot()) GTEST_SKIP() << "the bundle must be root-owned: run as root";
+    bundle_ = TestBundle::underRun();
+    engineFile_ = scratch_.write("engine", "engine bytes");
+    appFile_ = scratch_.write("app", "application bytes");
+    bundle_->install(appFile_, appFile_, engineFile_);
+    installation_ = Installation::of(bundle_->helper());
+    peers_.executablePathText = bundle_->application();
+    peers_.executableFile = bundle_->application();
+  }
+
+  TrustServices services() { return TrustServices{installation_, peers_, digests_}; }
+  Caller caller() { return Caller{1000, 4242, -1}; }
+  std::optional<HelperFailure> engineFailure() {
+    auto engine = trustedEngine(services(), caller());
+    if (engine.ok()) return std::nullopt;
+    EXPECT_TRUE(engine.error().kind.has_value()) << engine.error().text();
+    return engine.error().kind;
+  }
+
+  test_support::ScratchDir scratch_;
+  std::unique_ptr<TestBundle> bundle_;
+  std::string engineFile_, appFile_;
+  Installation installation_;
+  platform::TestPeerProcesses peers_;
+  DigestCache digests_;
+};
+
+TEST_F(TrustTest, TheInstalledApplicationGetsTheEngineDescriptor) {
+  ASSERT_TRUE(admitCaller(services(), caller()).ok());
+  auto engine = trustedEngine(services(), caller());
+  ASSERT_TRUE(engine.ok()) << engine.error().text();
+  EXPECT_EQ(engine.value().digest, common::sha256_hex("engine bytes"));
+  EXPECT_EQ(engine.value().path, bundle_->engine());
+  struct stat opened {}, installed {};
+  ASSERT_EQ(::fstat(engine.value().descriptor.get(), &opened), 0);
+  ASSERT_EQ(::stat(bundle_->engine().c_str(), &installed), 0);
+  EXPECT_EQ(opened.st_ino, installed.st_ino);
+}
+
+TEST_F(TrustTest, CallerRefusals) {
+  // The listed application run from a copy elsewhere: admitted, but never trusted with the engine.
+  const std::string copy = scratch_.file("DovrinApp");
+  std::filesystem::copy_file(bundle_->application(), copy);
+  peers_.executablePathText = copy;
+  peers_.executableFile = copy;
+  EXPECT_TRUE(admitCaller(services(), caller()).ok());
+  EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch);
+
+  // The right path, but the process runs another file (replaced after it started).
+  peers_.executablePathText = bundle_->application();
+  EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch);
+
+  // An unlisted binary is not admitted.
+  peers_.executableFile = engineFile_;
+  EXPECT_EQ(admitCaller(services(), caller()).error().kind, HelperFailure::clientInstallationMismatch);
+
+  // The process ended after connecting: whatever /proc says may be a newcomer's.
+  peers_.executableFile = bundle_->application();
+  peers_.isAlive = false;
+  EXPECT_FALSE(admitCaller(services(), caller()).ok());
+  EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch);
+  peers_.isAlive = true;
+  EXPECT_EQ(engineFailure(), std::nullopt);
+
+  // A folder of the chain writable by its group.
+  helper_test::setMode(bundle_->contents + "/MacOS", 0775);
+  EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch);
+  helper_test::setMode(bundle_->contents + "/MacOS", 0755);
+
+  // A listing without the application, or with it twice.
+  TestBundle::writeText(bundle_->applicationListing(), kDigest + " dovrin\n");
+  EXPECT_FALSE(admitCaller(services(), caller()).ok());
+}
+
+TEST_F(TrustTest, ContentsReachedThroughALinkIsRefused) {
+  const std::string link = bundle_->contents + "/../Linked";
+  helper_test::makeLink("Contents", link);
+  installation_ = Installation::of(link + "/Library/LaunchServices/DovrinPrivilegedHelper");
+  peers_.executablePathText = installation_.applicationExecutable().string();
+  EXPECT_EQ(engineFailure(), HelperFailure::clientInstallationMismatch);
+}
+
+TEST_F(TrustTest, EngineRefusals) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::optional<HelperFailure> expected;  // nullopt: a reading error of its own
+  };
+  const std::string engine = bundle_->engine();
+  const std::string manifest = bundle_->engineManifest();
+  const std::string good = common::sha256_hex("engine bytes");
+  const Case cases[] = {
+      {"group-writable engine", [&] { helper_test::setMode(engine, 0775); }, HelperFailure::engineCodeSignatureInvalid},
+      {"engine of another owner", [&] { helper_test::setOwner(engine, helper_test::otherUid); },
+       HelperFailure::engineCodeSignatureInvalid},
+      {"engine is a link",
+       [&] {
+         std::filesystem::rename(engine, engine + ".real");
+         helper_test::makeLink("dovrin.real", engine);
+       },
+       HelperFailure::engineCodeSignatureInvalid},
+      {"writable Resources", [&] { helper_test::setMode(bundle_->contents + "/Resources", 0757); },
+       HelperFailure::engineCodeSignatureInvalid},
+      {"manifest missing", [&] { std::filesystem::remove(manifest); }, std::nullopt},
+      {"manifest not UTF-8", [&] { TestBundle::writeText(manifest, good + " dovrin\n\xFF"); }, std::nullopt},
+      {"two engine lines", [&] { TestBundle::writeText(manifest, good + " dovrin\n" + good + " dovrin\n"); },
+       HelperFailure::engineManifestInvalid},
+      {"upper-case digest",
+       [&] {
+         std::string upper = good;
+         for (char& c : upper) c = static_cast<char>(std::toupper(c));
+         TestBundle::writeText(manifest, upper + " dovrin\n");
+       },
+       HelperFailure::engineManifestInvalid},
+      {"other digest", [&] { TestBundle::writeText(manifest, kDigest + " dovrin\n"); },
+       HelperFailure::engineHashMismatch},
+      {"engine changed", [&] { TestBundle::writeText(engine, "other engine"); }, HelperFailure::engineHashMismatch},
+  };
+  for (const Case& c : cases) {
+    bundle_->install(appFile_, appFile_, engineFile_);
+    std::error_code ignored;
+    std::filesystem::remove(engine + ".real", ignored);
+    ASSERT_EQ(engineFailure(), std::nullopt) << c.what;
+    c.damage();
+    auto got = trustedEngine(services(), caller());
+    ASSERT_FALSE(got.ok()) << c.what;
+    EXPECT_EQ(got.error().kind, c.expected) << c.what << ": " << got.error().text();
+    helper_test::setMode(bundle_->contents + "/Resources", 0755);
+  }
+}
+
+TEST_F(TrustTest, ApplicationBuildComesFromInfoJson) {
+  EXPECT_EQ(helperApplicationBuild(installation_).value(), "412");
+  std::filesystem::remove(bundle_->information());
+  EXPECT_FALSE(helperApplicationBuild(installation_).ok());
+}
+
+// The handshake as the connection service fills it.
+TEST_F(TrustTest, StatusReportsTheInstallationOnce) {
+  platform::RecordingLogger logger;
+  HelperContext context(installation_, std::string(40, 'b'), 0, peers_, logger);
+  auto service = [&] { return HelperConnectionService(context, 1000, 4242, platform::UniqueFd(::open("/dev/null", O_RDONLY))); };
+  auto status = service().status();
+  EXPECT_EQ(status.effectiveUserId, 0u);
+  EXPECT_EQ(status.callerUserId, 1000u);
+  EXPECT_EQ(status.callerProcessId, 4242);
+  EXPECT_EQ(status.applicationBuild, "412");
+  EXPECT_EQ(status.helperCodeDirectoryHash, std::string(40, 'b'));
+  EXPECT_EQ(status.engineSha256, common::sha256_hex("engine bytes"));
+  EXPECT_EQ(status.supportedOperations.size(), 26u);
+  const std::string encoded = service().handle(helper_protocol::Operation::status, "");
+  EXPECT_EQ(helper_protocol::HelperJSON::decode<helper_protocol::HelperStatusResponse>(encoded).value(), status);
+
+  // A caller that fails the path check still gets everything but the engine's digest.
+  const std::string copy = scratch_.file("DovrinApp");
+  std::filesystem::copy_file(bundle_->application(), copy);
+  peers_.executablePathText = copy;
+  peers_.executableFile = copy;
+  std::filesystem::remove(bundle_->information());
+  auto partial = service().status();
+  EXPECT_EQ(partial.engineSha256, std::nullopt);
+  EXPECT_EQ(partial.applicationBuild, std::nullopt);
+  EXPECT_EQ(partial.helperCodeDirectoryHash, std::string(40, 'b'));
+  EXPECT_EQ(partial.callerProcessId, 4242);
+}
+
+}  // namespace
+}  // namespace helper

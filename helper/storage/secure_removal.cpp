@@ -1,0 +1,202 @@
+#include "helper/storage/secure_removal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "helper/storage/folder_descriptors.h"
+#include "helper/runtime/saturating.h"
+
+namespace helper::SecureRemoval {
+
+namespace {
+
+constexpr size_t namesPerPass = 4'096;
+constexpr int maximumPasses = 1'024;
+
+void addFreed(Outcome& outcome, const struct stat& st) {
+  if (S_ISREG(st.st_mode) && st.st_size > 0)
+    outcome.freedBytes = saturatingAdd(outcome.freedBytes, static_cast<uint64_t>(st.st_size));
+}
+
+// One folder being emptied. Names are read in passes of at most namesPerPass, each pass from
+// the start of the folder again, because removing entries while reading on may skip others.
+struct Level {
+  FolderStream stream;
+  int depth = 1;
+  std::vector<std::string> names;  // this pass
+  size_t next = 0;                 // the name being handled
+  size_t stillThere = 0;           // names of this pass that remained after handling
+  int passes = 0;
+};
+
+enum class PassStart { started, empty, stop };
+
+PassStart startPass(Level& level, Outcome& outcome) {
+  level.names.clear();
+  level.next = 0;
+  level.stillThere = 0;
+  level.stream.rewind();
+  bool failed = false;
+  while (level.names.size() < namesPerPass) {
+    auto name = level.stream.next(failed);
+    if (!name) break;
+    level.names.emplace_back(*name);
+  }
+  if (failed) {
+    outcome.complete = false;
+    return PassStart::stop;
+  }
+  if (level.names.empty()) return PassStart::empty;
+  if (level.passes == maximumPasses) {
+    outcome.complete = false;
+    return PassStart::stop;
+  }
+  ++level.passes;
+  return PassStart::started;
+}
+
+// Whether `name` is still in the folder after it was handled.
+bool stillThere(int dirFd, const std::string& name) {
+  return lookAt(dirFd, name).has_value() || !isGone(errno);
+}
+
+// Empties the open folder `fd` (at `depth`) of everything on `volume`, with an explicit stack of
+// folders rather than recursion. Sub-folders are removed once emptied; the folder itself stays.
+void empty(platform::UniqueFd fd, dev_t volume, int depth, Outcome& outcome) {
+  std::vector<Level> stack;
+  {
+    FolderStream stream(std::move(fd));
+    if (!stream.valid()) {
+      outcome.complete = false;
+      return;
+    }
+    stack.push_back(Level{std::move(stream), depth});
+  }
+  bool resumeAfterChild = false;
+
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    const int dirFd = level.stream.fd();
+
+    if (resumeAfterChild) {
+      // The sub-folder at `next` has been emptied as far as it could be: remove it.
+      resumeAfterChild = false;
+      const std::string& name = level.names[level.next];
+      bool gone = ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) == 0 || isGone(errno);
+      if (!gone) outcome.complete = false;
+      if (!gone && stillThere(dirFd, name)) ++level.stillThere;
+      ++level.next;
+      continue;
+    }
+
+    if (level.next == level.names.size()) {
+      if (level.passes > 0 && level.stillThere == level.names.size()) {
+        outcome.complete = false;  // a whole pass without progress
+        stack.pop_back();
+        resumeAfterChild = !stack.empty();
+        continue;
+      }
+      const PassStart start = startPass(level, outcome);
+      if (start != PassStart::started) {
+        stack.pop_back();
+        resumeAfterChild = !stack.empty();
+      }
+      continue;
+    }
+
+    const std::string& name = level.names[level.next];
+    bool gone = false;
+    if (auto st = lookAt(dirFd, name)) {
+      if (!S_ISDIR(st->st_mode)) {
+        if (::unlinkat(dirFd, name.c_str(), 0) == 0) {
+          gone = true;
+          addFreed(outcome, *st);
+        } else {
+          gone = isGone(errno);
+          if (!gone) outcome.complete = false;
+        }
+      } else if (level.depth >= maximumDepth || st->st_dev != volume) {
+        outcome.complete = false;  // too deep, or another volume mounted here: left in place
+      } else if (platform::UniqueFd child = openFolderAt(dirFd, name); !child.valid()) {
+        // Not a folder any more (swapped for a link or a file): removed as what it now is.
+        gone = ::unlinkat(dirFd, name.c_str(), 0) == 0 || isGone(errno);
+        if (!gone) outcome.complete = false;
+      } else {
+        struct stat opened {};
+        if (::fstat(child.get(), &opened) != 0 || opened.st_dev != volume) {
+          outcome.complete = false;
+        } else {
+          FolderStream stream(std::move(child));
+          if (!stream.valid()) {
+            outcome.complete = false;
+          } else {
+            const int childDepth = level.depth + 1;
+            stack.push_back(Level{std::move(stream), childDepth});  // `level` is stale from here
+            continue;
+          }
+        }
+      }
+    } else {
+      gone = isGone(errno);
+      if (!gone) outcome.complete = false;
+    }
+    if (!gone && stillThere(dirFd, name)) ++level.stillThere;
+    ++level.next;
+  }
+}
+
+Outcome unlinkAsFile(int parentFd, const std::string& name, const struct stat& seen) {
+  Outcome outcome;
+  if (::unlinkat(parentFd, name.c_str(), 0) == 0) {
+    addFreed(outcome, seen);
+  } else if (!isGone(errno)) {
+    outcome.complete = false;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+Outcome removeEntry(int parentFd, const std::string& name) {
+  const auto first = lookAt(parentFd, name);
+  if (!first) return Outcome{0, isGone(errno)};
+  const dev_t volume = first->st_dev;
+  const auto second = lookAt(parentFd, name);
+  if (!second) return Outcome{0, isGone(errno)};
+
+  if (!S_ISDIR(second->st_mode)) return unlinkAsFile(parentFd, name, *second);
+  if (second->st_dev != volume) return Outcome{0, false};
+
+  platform::UniqueFd fd = openFolderAt(parentFd, name);
+  if (!fd.valid()) {
+    struct stat notRegular {};
+    return unlinkAsFile(parentFd, name, notRegular);
+  }
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0 || opened.st_dev != volume) return Outcome{0, false};
+
+  Outcome outcome;
+  empty(std::move(fd), volume, 1, outcome);
+  if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0 && !isGone(errno))
+    outcome.complete = false;
+  return outcome;
+}
+
+Outcome removeTree(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const size_t slash = path.rfind('/');
+  const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  if (name.empty() || name == "." || name == "..") return Outcome{0, false};
+  std::string_view parent = ".";
+  if (slash == 0) parent = "/";
+  else if (slash != std::string_view::npos) parent = path.substr(0, slash);
+
+  platform::UniqueFd parentFd = openFolderAt(AT_FDCWD, std::string(parent));
+  if (!parentFd.valid()) return Outcome{0, false};
+  return removeEntry(parentFd.get(), name);
+}
+
+}  // namespace helper::SecureRemoval
