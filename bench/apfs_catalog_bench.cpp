@@ -54,7 +54,7 @@ uint64_t write_image(const std::string& path, uint64_t files) {
   for (uint64_t k = 0; k < files; ++k) {
     const uint64_t id = 1000 + k;
     const uint64_t parent = 16 + k % kFolders;
-    char name[24];
+    char name[32];
     std::snprintf(name, sizeof name, "C%06llu.MOV", static_cast<unsigned long long>(k));
     const uint64_t block = b.add_data(data);
     spec.records.push_back(apfs_inode(id, parent, id, kApfsModeRegular, name, 4000, 1'700'000'000'000'000'000ull,

@@ -69,7 +69,7 @@ braw::FrameCandidate candidate_at(uint64_t k) {
   c.last_slice_offset = 200'000;
   c.validated = true;
   for (const char* name : {"marker", "header_size", "atoms", "picture_magic", "picture_size"})
-    c.check(name, true, "declared size 1024 within 16777216");
+    c.checks.add_text(name, true, "declared size 1024 within 16777216");
   return c;
 }
 

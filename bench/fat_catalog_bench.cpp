@@ -46,7 +46,7 @@ std::string path_of(const std::string& program) {
 // The source tree: folders D000-D199, each with its share of 400-byte movies C000000.MOV...
 bool write_tree(const std::string& root, uint64_t files) {
   for (uint64_t k = 0; k < files; ++k) {
-    char folder[16], name[16];
+    char folder[32], name[32];
     std::snprintf(folder, sizeof folder, "D%03llu", static_cast<unsigned long long>(k % kFolders));
     std::snprintf(name, sizeof name, "C%06llu.MOV", static_cast<unsigned long long>(k));
     const fs::path dir = fs::path(root) / folder;

@@ -1,5 +1,6 @@
 // Frame sampling's choice of what to take: the frames of a ProRes run for nine spread targets,
-// through one read-ahead window, and the key pictures of an H.264/H.265 recording's picture
+// through one read-ahead window, the frames a ProRes QuickTime file's index names, and the key
+// pictures of an H.264/H.265 recording's picture
 // track: frames whole, of one format, inside the input, in order and never overlapping;
 // pictures inside the input, at most 64 MiB, never more than asked for.
 #include "engine/cli/sample_prores_frames.h"
@@ -26,6 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)spf::frame_rate_of(chosen->frames);
 
+  // A QuickTime file of ProRes: frames taken through its index are whole, of one format,
+  // inside the input, each at most its sample's size.
+  auto indexed = prores_rebuild::read_prores_samples(source);
+  if (indexed.ok() && *indexed) {
+    const auto through_index = spf::choose_indexed_frames(source, **indexed, spf::kMaxFrames);
+    if (through_index.frames.size() > spf::kMaxFrames) fuzz::fail("more indexed frames taken than targets");
+    if (through_index.frames.empty() != !through_index.format) fuzz::fail("an indexed format without frames");
+    for (const auto& f : through_index.frames) {
+      if (f.size == 0 || f.offset > size || f.size > size - f.offset) fuzz::fail("an indexed frame outside the input");
+      auto start = prores::read_frame_start(bytes.subspan(f.offset));
+      if (!start.ok() || !(start->format == *through_index.format) || start->frame_size_bytes != f.size)
+        fuzz::fail("an indexed frame of another format or size taken");
+    }
+  }
+
   auto track = h26x_rebuild::read_picture_track(source);
   if (track.ok() && *track) {
     const auto taken = spf::choose_pictures(source, size, **track, spf::kMaxFrames);
@@ -48,6 +64,7 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
     run.insert(run.end(), frame.begin(), frame.end());
   }
   seeds.add("prores-run.bin", run);
-  for (const char* name : {"quicktime/h264_aac.mp4", "quicktime/hevc.mov", "quicktime/prores_odd.mov"})
+  for (const char* name : {"quicktime/h264_aac.mp4", "quicktime/hevc.mov", "quicktime/prores_odd.mov",
+                           "quicktime/prores_pcm_tc.mov"})
     seeds.add_data_file(name);
 }

@@ -1,6 +1,7 @@
 // A device scan report as the scan writes it, generated for the catalog benches.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -68,6 +69,9 @@ inline bool write_scan_report(const std::string& path, uint64_t candidates, uint
     if (g.frames == 0) break;
     ++groups;
     const unsigned long long start = g.first * frame_bytes, end = (g.last + 1) * frame_bytes - 1;
+    // The gap between two frames never exceeds the bytes between frames (a group of one frame
+    // has none).
+    const unsigned long long intervening = end - start - g.frames * (frame_bytes - 1);
     std::fprintf(f,
                  "%s\n      {\n        \"group_id\": %llu,\n        \"hypothesis_only\": true,\n"
                  "        \"start_reason\": \"physical_gap_exceeds_limit\",\n        \"profile\": {\n"
@@ -77,14 +81,14 @@ inline bool write_scan_report(const std::string& path, uint64_t candidates, uint
                  "        \"first_candidate_index\": %llu,\n        \"last_candidate_index\": %llu,\n"
                  "        \"frame_count\": %llu,\n        \"start_offset\": %llu,\n        \"end_offset_exclusive\": %llu,\n"
                  "        \"extent_bytes\": %llu,\n        \"total_validated_frame_bytes\": %llu,\n"
-                 "        \"intervening_bytes\": %llu,\n        \"largest_inter_frame_gap_bytes\": 1,\n"
+                 "        \"intervening_bytes\": %llu,\n        \"largest_inter_frame_gap_bytes\": %llu,\n"
                  "        \"physical_layout\": \"intervening_bytes_between_validated_frames\",\n"
                  "        \"sensor_frames_per_second\": 25.0\n      }",
                  groups > 1 ? "," : "", static_cast<unsigned long long>(groups),
                  static_cast<unsigned long long>(groups % 7), static_cast<unsigned long long>(g.first),
                  static_cast<unsigned long long>(g.last), static_cast<unsigned long long>(g.frames), start, end,
-                 end - start, static_cast<unsigned long long>(g.frames * (frame_bytes - 1)),
-                 end - start - g.frames * (frame_bytes - 1));
+                 end - start, static_cast<unsigned long long>(g.frames * (frame_bytes - 1)), intervening,
+                 std::min(intervening, 1ull));
     static const char* kinds[] = {"available_for_allocation", "allocated", "mixed", "available_for_allocation"};
     correlations += std::string(groups > 1 ? "," : "") + "\n      {\n        \"group_id\": " + std::to_string(groups) +
                     ",\n        \"clusters_intersected\": 50,\n        \"allocated_clusters\": 0,\n"

@@ -339,6 +339,10 @@ bool FlatIndex::track(const TrackBytes& bytes, size_t trak, uint64_t max_samples
   const uint32_t default_size = be32_at(stsz_head + 4);
   const uint32_t declared = be32_at(stsz_head + 8);
   facts.declared_samples = declared;
+  // A table of varying sizes that declares more than it holds, or more than the maximum, is
+  // the parser's to report.
+  if (default_size == 0 && !facts.braw && (declared > max_samples || declared > (payload_size(*stsz) - 12) / 4))
+    return false;
 
   // A sound track's samples are sized by its sample entry's frame, as the parser takes them.
   uint32_t constant_size = default_size;

@@ -306,6 +306,8 @@ common::Result<pr::RebuildSummary, Failure> rebuild_prores_into(const rebuild_ru
     notes.push_back(
         "Sound and timecode between the pictures are not carried over: the recording's own index is gone or "
         "was not followed.");
+  for (const auto& t : summary.other_tracks)
+    if (auto note = pr::dropped_note(t)) notes.push_back(std::move(*note));
   if (use_mxf)
     notes.push_back(
         "The recording lay in the packets of an MXF file: they say where the frame of every picture's time "

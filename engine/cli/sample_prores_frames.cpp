@@ -125,8 +125,8 @@ SampleOutput output_of(const prores_rebuild::Written& written, uint64_t count) {
   return {written.size, written.sha256, count, count * 1000};
 }
 
-Result<Sample> prores_road(const source::ReadAt& source, Stretch stretch, uint64_t frames, NewMovie& movie) {
-  ChosenFrames chosen = TRY(choose_frames(source, stretch.start, stretch.end, frames));
+// The movie of the chosen frames, whose offsets are absolute in `source`.
+Result<Sample> write_frames(const source::ReadAt& source, const ChosenFrames& chosen, NewMovie& movie) {
   if (chosen.frames.empty() || !chosen.format) return nothing_whole();
 
   uint64_t sum = 0;
@@ -145,6 +145,20 @@ Result<Sample> prores_road(const source::ReadAt& source, Stretch stretch, uint64
                                      uint32_t{format.height} << 16);
   const prores_rebuild::Written written = TRY(movie.write(source, samples, video));
   return Sample{std::move(stills), output_of(written, samples.size())};
+}
+
+Result<Sample> prores_road(const source::ReadAt& source, Stretch stretch, uint64_t frames, NewMovie& movie) {
+  return write_frames(source, TRY(choose_frames(source, stretch.start, stretch.end, frames)), movie);
+}
+
+// A QuickTime recording of ProRes frames: its frames are where its own index says.
+Result<Sample> indexed_prores_road(const source::ReadAt& source, Stretch stretch,
+                                   std::span<const prores_rebuild::IndexedSample> samples, uint64_t frames,
+                                   NewMovie& movie) {
+  const prores_rebuild::Region region(source, stretch.start, stretch.end - stretch.start);
+  ChosenFrames chosen = choose_indexed_frames(region, samples, frames);
+  for (TakenFrame& f : chosen.frames) f.offset += stretch.start;
+  return write_frames(source, chosen, movie);
 }
 
 Result<Sample> picture_road(const source::ReadAt& source, Stretch stretch, uint64_t frames, NewMovie& movie) {
@@ -310,6 +324,38 @@ std::optional<prores_rebuild::Rate> frame_rate_of(const std::vector<TakenFrame>&
   return prores_rebuild::rate_of_code(best);  // nothing above 11
 }
 
+ChosenFrames choose_indexed_frames(const source::ReadAt& stretch,
+                                  std::span<const prores_rebuild::IndexedSample> samples, uint64_t frames) {
+  ChosenFrames chosen;
+  const uint64_t count = samples.size();
+  if (count == 0) return chosen;
+  std::vector<uint8_t> bytes;
+  uint64_t next_allowed = 0;
+  for (uint64_t i = 0; i < frames; ++i) {
+    // As over a run of frames, a target's search passes over at most 32 MiB of damaged frames.
+    uint64_t tried = 0;
+    for (uint64_t k = std::max(spread(0, count, i, frames), next_allowed); k < count && tried < kSearchBytes; ++k) {
+      const prores_rebuild::IndexedSample& s = samples[k];
+      tried = saturating_add(tried, s.size);
+      if (s.size < 28 || s.size > prores::kMaxFrameBytes) continue;
+      if (s.offset > stretch.len() || s.size > stretch.len() - s.offset) continue;
+      bytes.resize(static_cast<size_t>(s.size));
+      if (!stretch.read_exact_at(s.offset, bytes).ok()) continue;
+      auto start = prores::read_frame_start(std::span(bytes).first(std::min(bytes.size(), prores::kFullHeaderBytes)));
+      if (!start.ok() || start->frame_size_bytes > s.size) continue;
+      if (chosen.format && !(start->format == *chosen.format)) continue;
+      const std::span<const uint8_t> frame = std::span(bytes).first(start->frame_size_bytes);
+      auto state = prores::assess_frame(frame, frame.size(), start->format);
+      if (!state.ok() || !prores::frame_is_whole(*state, start->format)) continue;
+      if (!chosen.format) chosen.format = start->format;
+      chosen.frames.push_back({s.offset, start->frame_size_bytes, static_cast<uint8_t>(bytes[21] & 0x0F)});
+      next_allowed = k + 1;
+      break;
+    }
+  }
+  return chosen;
+}
+
 std::vector<TakenPicture> choose_pictures(const source::ReadAt& stretch, uint64_t stretch_bytes,
                                          const h26x_rebuild::PictureTrack& track, uint64_t pictures) {
   const uint64_t count = track.samples.size();  // at most 4,000,000
@@ -357,9 +403,19 @@ Result<Sample> sample_recording(const source::ReadAt& source, Stretch stretch, u
     prores_run = source.read_exact_at(stretch.start, head).ok() && head[4] == 'i' && head[5] == 'c' &&
                  head[6] == 'p' && head[7] == 'f';
   }
-  NewMovie movie = TRY(NewMovie::open(path, prores_run ? kFrameSamplesLabel : kPictureSamplesLabel, fs));
+  // Otherwise a QuickTime file: its ProRes track when it has one, else its H.26x pictures.
+  std::optional<std::vector<prores_rebuild::IndexedSample>> indexed;
+  if (!prores_run && stretch.end >= stretch.start && stretch.end <= source.len()) {
+    const prores_rebuild::Region region(source, stretch.start, stretch.end - stretch.start);
+    auto read = prores_rebuild::read_prores_samples(region);
+    if (read.ok()) indexed = std::move(*read);
+  }
+  NewMovie movie =
+      TRY(NewMovie::open(path, prores_run || indexed ? kFrameSamplesLabel : kPictureSamplesLabel, fs));
   TRY(outside_check(source, stretch, frames));
-  return prores_run ? prores_road(source, stretch, frames, movie) : picture_road(source, stretch, frames, movie);
+  if (prores_run) return prores_road(source, stretch, frames, movie);
+  if (indexed) return indexed_prores_road(source, stretch, *indexed, frames, movie);
+  return picture_road(source, stretch, frames, movie);
 }
 
 }  // namespace sample_prores_frames

@@ -5,8 +5,10 @@
 //
 // A stretch that begins with a ProRes frame header is sampled from its bytes: N targets spread
 // over the stretch, each searched for at most 32 MiB, three frames per scan, until a whole
-// frame of the first taken frame's format that ends inside the stretch is found. Anything else
-// is taken as a QuickTime or MP4 file whose index names H.264 or H.265 pictures: its key
+// frame of the first taken frame's format that ends inside the stretch is found. A QuickTime
+// file whose video track is ProRes is sampled through its own index: the targets are spread
+// over its samples, and each sample is judged as a whole frame before it is taken. Anything
+// else is taken as a QuickTime or MP4 file whose index names H.264 or H.265 pictures: its key
 // samples are tried, up to four per target, and a sound IDR picture, recovery point or (with a
 // sync-sample list) all-intra picture is taken.
 //
@@ -21,6 +23,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,6 +35,7 @@
 #include "engine/catalog/records.h"
 #include "engine/output/rebuild_report.h"
 #include "engine/quicktime/prores.h"
+#include "engine/quicktime/prores_rebuild.h"
 #include "engine/quicktime/prores_rebuild_plan.h"
 #include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "engine/sources/read_at.h"
@@ -170,6 +174,13 @@ struct ChosenFrames {
 // the source" or a read failure; taking nothing is not a failure here.
 common::Result<ChosenFrames> choose_frames(const source::ReadAt& source, uint64_t start, uint64_t end,
                                            uint64_t frames);
+
+// The frames of a QuickTime recording of ProRes that `frames` targets spread over its indexed
+// samples (offsets in `stretch`, which holds the recording) lead to: from each target the
+// samples are tried in order, over at most 32 MiB, and the first that holds a whole frame of
+// the chosen format is taken, never one taken before. Unreadable samples are passed over.
+ChosenFrames choose_indexed_frames(const source::ReadAt& stretch,
+                                   std::span<const prores_rebuild::IndexedSample> samples, uint64_t frames);
 
 // The frame rate of the taken frames: the code 1 to 15 seen most often (ties to the higher),
 // none when no code was seen or it is above 11.

@@ -321,12 +321,12 @@ Result<FollowedFrames> follow_frames(const source::ReadAt& source, uint64_t star
       first_read = false;
     }
 
+    // A frame that declares more bytes than are left is cut off: the run ends before it.
+    if (accepted->frame_size_bytes > end - accepted->offset) return result;
     tally[accepted->frame_rate_code & 0x0F] += 1;
     result.found = true;
     result.count += 1;
-    const uint64_t frame_end = end - accepted->offset > accepted->frame_size_bytes
-                                   ? accepted->offset + accepted->frame_size_bytes
-                                   : end;
+    const uint64_t frame_end = accepted->offset + accepted->frame_size_bytes;
     result.end = frame_end;
     uint64_t best = 0;
     for (uint8_t code = 1; code < 16; ++code)

@@ -162,7 +162,8 @@ common::Result<std::optional<FoundFrame>> frame_at(const source::ReadAt& source,
 
 // Follows frames through [start, end): the first one anywhere within 16 MiB of `start` with a
 // readable picture layout, each next one within 16 MiB of the previous frame's end with the
-// same format. A file type atom on a 512-byte boundary before a candidate ends the run.
+// same format. A file type atom on a 512-byte boundary before a candidate ends the run, and so
+// does a frame that declares more bytes than are left before `end` (it is cut off).
 // Fails with "the range to follow lies outside the source" or on a read failure.
 common::Result<FollowedFrames> follow_frames(const source::ReadAt& source, uint64_t start,
                                              uint64_t end);

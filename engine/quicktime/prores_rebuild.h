@@ -147,7 +147,7 @@ struct OtherTrack {
 };
 
 // The report's entry of a carried track: handler, codec, uncompressed, chunks, bytes,
-// silenced_bytes, suspect_bytes (the bytes dropped are not reported).
+// silenced_bytes, suspect_bytes, dropped_bytes (reports written before it was stated read as 0).
 constexpr auto json_record(json::tag<OtherTrack>) {
   using R = OtherTrack;
   return json::record<R>("OtherTrack", json::required("handler", &R::handler),
@@ -155,8 +155,13 @@ constexpr auto json_record(json::tag<OtherTrack>) {
                          json::required("uncompressed", &R::uncompressed),
                          json::required("chunks", &R::chunks), json::required("bytes", &R::bytes),
                          json::required("silenced_bytes", &R::silenced_bytes),
-                         json::required("suspect_bytes", &R::suspect_bytes));
+                         json::required("suspect_bytes", &R::suspect_bytes),
+                         json::defaulted("dropped_bytes", &R::dropped_bytes));
 }
+
+// The report's limitation for a carried track whose end the file no longer holds; nothing
+// when it lost no bytes.
+std::optional<std::string> dropped_note(const OtherTrack& track);
 
 // How the frames of a rebuilt recording were put in order, and how they are timed (the ProRes
 // and H.26x reports).
@@ -261,6 +266,11 @@ std::optional<std::vector<IndexedSample>> indexed_samples(const source::ReadAt& 
 // The first ProRes picture track of a recording; nothing when there is none usable. Fails when
 // the atom tree or a needed atom cannot be read, or a header atom is larger than expected.
 common::Result<std::optional<VideoDescription>> read_video_description(const source::ReadAt& source);
+
+// The samples of the first video track whose first sample description is a ProRes one
+// ("apco" ... "ap4x"), from its own index; nothing when no such track has readable tables.
+// Fails only when the atom tree cannot be read.
+common::Result<std::optional<std::vector<IndexedSample>>> read_prores_samples(const source::ReadAt& source);
 
 // A description made from a frame header: a 78-byte entry payload named after the profile,
 // "fiel", and "colr" only when the primaries, transfer and matrix are each neither 0 nor 2.

@@ -318,4 +318,15 @@ Result<Written> write_with_other_tracks(const Region& region, std::span<const Pl
   return Written{written.sha256, written.bytes, std::move(others)};
 }
 
+std::optional<std::string> dropped_note(const OtherTrack& track) {
+  if (track.dropped_bytes == 0) return std::nullopt;
+  // The codec is the recording's own four bytes: only printable ones reach the text.
+  std::string name = track.codec.empty() ? track.handler : track.codec;
+  for (char& c : name)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  return "The file ends before the media its own index lists: " + std::to_string(track.dropped_bytes) +
+         " bytes of the " + name + " track are gone and were left out, " + std::to_string(track.bytes) +
+         " bytes of it were kept.";
+}
+
 }  // namespace prores_rebuild

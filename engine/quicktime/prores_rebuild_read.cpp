@@ -2,6 +2,7 @@
 // ProRes video description. Hostile bytes: every payload is bounded before it is read and
 // every count before anything is sized by it.
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "common/bounded.h"
@@ -204,6 +205,33 @@ Result<std::optional<VideoDescription>> read_video_description(const source::Rea
     return std::optional<VideoDescription>(std::move(d));
   }
   return std::optional<VideoDescription>();
+}
+
+Result<std::optional<std::vector<IndexedSample>>> read_prores_samples(const source::ReadAt& source) {
+  using Found = std::optional<std::vector<IndexedSample>>;
+  const container::AtomReport tree = TRY(container::parse_atoms(source, kMaxDepthRead, kMaxAtomsRead));
+  const container::Atom* moov = child(tree.atoms, "moov");
+  if (!moov) return Found();
+  for (const container::Atom& trak : moov->children) {
+    if (!container::has_type(trak, "trak")) continue;
+    const container::Atom* mdia = child(trak.children, "mdia");
+    const auto handler = payload_or_nothing(source, mdia ? child(mdia->children, "hdlr") : nullptr,
+                                            kHeaderPayloadLimit);
+    if (!handler || handler->size() < 12 ||
+        !std::equal(handler->begin() + 8, handler->begin() + 12, std::string_view("vide").begin()))
+      continue;
+    const container::Atom* minf = child(mdia->children, "minf");
+    const container::Atom* stbl = minf ? child(minf->children, "stbl") : nullptr;
+    const container::Atom* stsd = stbl ? child(stbl->children, "stsd") : nullptr;
+    if (!stsd || stsd->children.empty()) continue;
+    // The entry's size and format: the eight bytes of its header.
+    const container::Atom& entry = stsd->children.front();
+    std::array<uint8_t, 8> head{};
+    if (entry.observed_size < head.size() || !source.read_exact_at(entry.offset, head).ok()) continue;
+    if (!profile_of_code(std::span(head).subspan(4, 4))) continue;
+    if (auto samples = indexed_samples(source, stbl->children)) return Found(std::move(*samples));
+  }
+  return Found();
 }
 
 }  // namespace prores_rebuild

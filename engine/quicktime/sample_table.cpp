@@ -259,10 +259,10 @@ Status read_sound_fields(const TrackInput& in, const Atom& stsd, TrackSampleTabl
 // one that declares a few; the counts, chunks and issues are those of a walk sample by sample.
 Status map_chunks(const TrackInput& in, const Atom& stsc_atom, std::span<const StscEntry> stsc,
                   std::span<const uint64_t> offsets, std::span<const uint32_t> braw_sizes, uint32_t constant_size,
-                  TrackSampleTable& track, std::vector<SampleTableIssue>& issues) {
+                  uint64_t held, TrackSampleTable& track, std::vector<SampleTableIssue>& issues) {
   const bool expanded = track.is_braw_video;
   // The sizes were read from the same stsz header; bounding by them keeps every lookup inside.
-  const uint64_t declared = expanded ? braw_sizes.size() : *track.declared_sample_count;
+  const uint64_t declared = expanded ? braw_sizes.size() : held;
   const bool sizes_known = expanded || constant_size != 0;
   const bool keep_chunks = in.chunks == ChunkRecords::kept;
   const uint64_t source_length = in.source.len();
@@ -322,7 +322,7 @@ Status map_chunks(const TrackInput& in, const Atom& stsc_atom, std::span<const S
 // and the track keeps what was read; an error is a track failure, which the caller turns into
 // an empty track.
 Status parse_track(const TrackInput& in, const Atom& trak, TrackSampleTable& track,
-                   std::vector<SampleTableIssue>& issues) {
+                   std::vector<SampleTableIssue>& issues, bool& over_limit) {
   const uint64_t at = trak.offset;
   auto stop = [&](std::string message) {
     issues.push_back({at, std::nullopt, std::move(message)});
@@ -351,6 +351,19 @@ Status parse_track(const TrackInput& in, const Atom& trak, TrackSampleTable& tra
   if (stts) TRY(read_timing(in, *stts, track));
   if (!stsz) return stop(stz2 ? "compact stz2 sample sizes are not yet supported" : "sample table has no stsz atom");
   TRY(read_stsz_header(in, *stsz, track));
+  // A table of varying sizes lists every size, so it holds no more samples than its payload
+  // has room for, whatever its header declares: the samples counted are those it holds. (BRAW
+  // video tables are read whole below, and a short one fails.)
+  uint64_t held = *track.declared_sample_count;
+  if (*track.declared_default_sample_size == 0 && !track.is_braw_video) {
+    const Payload payload = TRY(table_payload(*stsz));  // at least 12 bytes: the header was read
+    held = std::min<uint64_t>(held, (payload.size() - 12) / 4);
+    if (held < *track.declared_sample_count)
+      issues.push_back({at, stsz->offset,
+                        "stsz declares " + std::to_string(*track.declared_sample_count) + " entries but holds " +
+                            std::to_string(held)});
+    if (*track.declared_sample_count > in.max) over_limit = true;
+  }
   if (stsd) TRY(read_sound_fields(in, *stsd, track));
   const uint32_t constant_size = track.audio_sample_entry_bytes_per_frame.value_or(*track.declared_default_sample_size);
 
@@ -368,9 +381,9 @@ Status parse_track(const TrackInput& in, const Atom& trak, TrackSampleTable& tra
   const std::vector<StscEntry> entries = TRY(parse_stsc(in.source, *stsc, in.max));
   const std::vector<uint64_t> offsets = TRY(parse_chunk_offsets(in.source, stco ? *stco : *co64, in.max));
   track.chunk_count = offsets.size();
-  if (*track.declared_sample_count == 0 || offsets.empty() || entries.empty()) return common::ok();
+  if (held == 0 || offsets.empty() || entries.empty()) return common::ok();
   TRY(validate_stsc(entries));
-  return map_chunks(in, *stsc, entries, offsets, braw_sizes, constant_size, track, issues);
+  return map_chunks(in, *stsc, entries, offsets, braw_sizes, constant_size, held, track, issues);
 }
 
 }  // namespace
@@ -481,7 +494,9 @@ Result<SampleTableReport> parse_sample_tables(const source::ReadAt& source, std:
     TrackSampleTable track;
     track.track_atom_offset = trak->offset;
     std::vector<SampleTableIssue> issues;
-    Status parsed = parse_track(in, *trak, track, issues);
+    bool over_limit = false;
+    Status parsed = parse_track(in, *trak, track, issues, over_limit);
+    if (over_limit) report.sample_limit_reached = true;
     if (!parsed.ok()) {
       const Error& failure = parsed.error();
       if (failure.kind == ErrorKind::limit_exceeded) report.sample_limit_reached = true;

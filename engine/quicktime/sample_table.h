@@ -174,7 +174,9 @@ struct SampleTableReport {
   std::vector<SampleTableIssue> issues;  // in the order found
   uint64_t total_indexed_samples = 0;
   uint64_t braw_video_indexed_samples = 0;
-  bool sample_limit_reached = false;  // some track failed on a count above the maximum
+  // Some track failed on a count above the maximum, or a table of varying sizes declares more
+  // samples than the maximum.
+  bool sample_limit_reached = false;
 
   friend bool operator==(const SampleTableReport&, const SampleTableReport&) = default;
 };

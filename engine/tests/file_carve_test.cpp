@@ -299,22 +299,23 @@ TEST(CarveTruncated, FollowedFramesTravelWithTheMeasurement) {
   Bytes cut(mov.begin(), mov.begin() + ends[2] - 1);
   MemorySource src(cut);
   auto m = measured(src, CarveFormat::quick_time, 0);
-  // A last frame whose header is whole counts, and the range keeps its bytes up to the cut.
+  // A last frame cut short by a byte is not whole: the run, and the range, end before it.
   ASSERT_TRUE(m && m->followed_frames);
-  EXPECT_EQ(m->followed_frames->count, 3u);
-  EXPECT_EQ(m->followed_frames->end, cut.size());
-  EXPECT_EQ(m->end, cut.size());
+  EXPECT_EQ(m->followed_frames->count, 2u);
+  EXPECT_EQ(m->followed_frames->end, ends[1]);
+  EXPECT_EQ(m->end, ends[1]);
+  EXPECT_FALSE(m->complete);
   EXPECT_EQ(m->length_method, LengthMethod::unit_run_end);
 
   // The frames alone, without the start of their file.
   auto frames = measured(src, CarveFormat::prores_frames, 36);
   ASSERT_TRUE(frames);
-  EXPECT_EQ(frames->end, cut.size());
+  EXPECT_EQ(frames->end, ends[1]);
   EXPECT_FALSE(frames->complete);
   EXPECT_EQ(frames->length_method, LengthMethod::unit_run_end);
-  EXPECT_EQ(frames->details, std::vector<std::string>{"3 ProRes frame(s) without the start of their file"});
+  EXPECT_EQ(frames->details, std::vector<std::string>{"2 ProRes frame(s) without the start of their file"});
   ASSERT_TRUE(frames->followed_frames);
-  EXPECT_EQ(frames->followed_frames->count, 3u);
+  EXPECT_EQ(frames->followed_frames->count, 2u);
   EXPECT_FALSE(measured(src, CarveFormat::prores_frames, 37));
 }
 

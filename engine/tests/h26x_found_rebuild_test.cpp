@@ -439,6 +439,76 @@ TEST(H26xFoundRebuildPlays, PicturesFoundBesideADamagedStretch) {
   }
 }
 
+TEST(H26xFoundRebuildPlays, ABreakLosesOnlyThePicturesItCuts) {
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/setup)";
+  const test_support::ScratchDir dir;
+  const Bytes original = load_gz_fixture("lost_index/avc_pcm.mov.gz");
+  const std::string healthy = dir.write("healthy.mov", original);
+  // The pictures as ffprobe reads them from the healthy clip, in file order.
+  std::vector<std::pair<uint64_t, uint64_t>> truth;
+  const auto listed = run_tool({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                "packet=pos,size", "-of", "csv=p=0", healthy});
+  ASSERT_TRUE(listed);
+  for (const std::string& line : lines_of(*listed)) {
+    const size_t comma = line.find(',');
+    truth.emplace_back(std::stoull(line.substr(comma + 1)), std::stoull(line.substr(0, comma)));
+  }
+  std::sort(truth.begin(), truth.end());
+  ASSERT_GE(truth.size(), 12u);
+
+  // 4 KiB zeroed from the middle of the picture a third in, and the index lost.
+  const auto& hit = truth[truth.size() / 3];
+  const uint64_t from = hit.first + hit.second / 2, to = from + 4096;
+  Bytes damaged = original;
+  std::fill(damaged.begin() + static_cast<ptrdiff_t>(from), damaged.begin() + static_cast<ptrdiff_t>(to), 0);
+  const uint64_t media_end = truth.back().first + truth.back().second;
+  std::fill(damaged.begin() + static_cast<ptrdiff_t>(media_end), damaged.end(), 0);
+
+  const MemorySource original_source(original), source(damaged);
+  auto track = h26x_rebuild::read_picture_track(original_source);
+  ASSERT_TRUE(track.ok() && *track);
+  const auto& t = **track;
+  const auto layout = h26x_rebuild::Layout::of(t.samples, &original_source);
+  auto found = h26x_rebuild::find_pictures(source, 0, damaged.size(), t.configuration, layout, 0, false, {});
+  ASSERT_TRUE(found.ok());
+  std::vector<std::pair<uint64_t, uint64_t>> kept, expected;
+  for (const auto& p : *found) kept.emplace_back(p.offset, p.length);
+  for (const auto& [pos, size] : truth)
+    if (pos + size <= from || pos >= to) expected.emplace_back(pos, size);
+  ASSERT_EQ(kept, expected);
+  // Nothing was cut off the pictures found: each is followed by the sound before the next.
+  for (const auto& p : *found) {
+    if (p.end() < media_end) {
+      EXPECT_TRUE(p.ends_whole) << p.offset;
+    }
+  }
+
+  PictureDescription d;
+  d.sample_entry = t.entry;
+  d.configuration = t.configuration;
+  d.codec = PictureCodec::h264;
+  d.width = t.width >> 16;
+  d.height = t.height >> 16;
+  d.rate_numerator = t.timescale;
+  d.rate_denominator = t.common_duration;
+  d.rate_from_index = true;
+  FoundArguments args;
+  args.known_gaps = h26x_rebuild::known_gaps_of(layout, t.samples);
+  const Judged j = write_out(dir, damaged, *found, d, nullptr, args);
+  ASSERT_FALSE(j.path.empty());
+  judge(j);
+  EXPECT_EQ(j.summary.pictures.damaged, 0u);
+  // Every picture before the break is written.
+  std::set<std::string> written;
+  for (const auto& [pos, hash] : packet_hashes(j.path, "pos")) written.insert(hash);
+  const auto healthy_hashes = packet_hashes(healthy, "pos");
+  for (const auto& [pos, hash] : healthy_hashes) {
+    if (static_cast<uint64_t>(pos) < hit.first) {
+      EXPECT_TRUE(written.count(hash)) << pos;
+    }
+  }
+}
+
 TEST(H26xFoundRebuildPlays, TheCommittedDamagedClips) {
   if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/setup)";
   // A stretch zeroed, a JPEG written over pictures, a file cut mid-picture; each with its index

@@ -13,6 +13,9 @@
 #include "engine/quicktime/quicktime_index.h"
 #include "support/gz_fixture.h"
 #include "support/h26x_builder.h"
+#include "support/made_recordings.h"
+#include "support/media_probe.h"
+#include "support/scratch_dir.h"
 #include "support/memory_source.h"
 #include "support/movie_builder.h"
 #include "build_paths.h"
@@ -92,7 +95,8 @@ TEST(H26xPictureSearch, ChainedPicturesAreFoundWholeAndJudged) {
     EXPECT_EQ(a.slices, headers_only ? 1u : 2u);
     EXPECT_TRUE(std::get<h26x::SampleAssessment>(found[0].assessment).idr);
     EXPECT_FALSE(found[0].opens_cleanly);
-    EXPECT_FALSE(found[0].ends_whole);
+    // Each picture ends where the next begins, the last where the stretch ends.
+    for (const FoundPicture& p : found) EXPECT_TRUE(p.ends_whole);
     EXPECT_FALSE(found[0].follows_on.has_value());
     EXPECT_FALSE(found[0].missing_before.has_value());
     EXPECT_TRUE(found[0].pieces.empty());
@@ -689,12 +693,11 @@ TEST(H26xUnreadPictures, RunsBuiltByHand) {
     for (uint32_t k = 0; k < 7 * 64; ++k) units.push_back(avc.slice(k % 16, k == 0));
     EXPECT_TRUE(holds(lp(units)));
   }
-  // Single-slice runs 1 MiB apart after a run of two: accepted one after the other, each
-  // claim confirmed where the next run begins. The same 2 MiB apart: only the first run is
-  // accepted, and two slices are not enough. Runs of one slice only, however many, are not
-  // enough either: nothing ever checked a claimed length.
+  // Single-slice runs 1 MiB apart, the first of two slices or of one: accepted one after the
+  // other, each claim confirmed where the next run begins. The same 2 MiB apart: only the first
+  // run is accepted, and two slices are not enough.
   for (const auto& [apart, opening, expected] :
-       std::vector<std::tuple<size_t, size_t, bool>>{{1 << 20, 2, true}, {2 << 20, 2, false}, {1 << 20, 1, false}}) {
+       std::vector<std::tuple<size_t, size_t, bool>>{{1 << 20, 2, true}, {2 << 20, 2, false}, {1 << 20, 1, true}}) {
     SCOPED_TRACE(apart);
     SCOPED_TRACE(opening);
     Bytes stream;
@@ -763,6 +766,26 @@ TEST(H26xUnreadPictures, QuietSoundHoldsNoPictures) {
         for (size_t k = 0; k < width; ++k) sound.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * k)));
     }
     EXPECT_FALSE(holds(sound));
+  }
+}
+
+TEST(H26xUnreadPictures, RecordingsOfFfmpeg) {
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
+  const test_support::ScratchDir dir;
+  // Pictures of one slice each with sound between them, the index lost: they are there.
+  const Bytes busy = test_support::busy_h264_with_pcm(dir.file("busy.mov"));
+  ASSERT_FALSE(busy.empty());
+  const Bytes lost = test_support::index_zeroed(busy);
+  EXPECT_TRUE(holds(lost));
+  // From the middle on, where no picture carries more than its slice.
+  EXPECT_TRUE(holds(Bytes(lost.begin() + static_cast<std::ptrdiff_t>(lost.size() / 2), lost.end())));
+  // Sound alone holds none, whatever it is stored in.
+  for (const auto& [name, codec] : std::vector<std::pair<std::string, std::string>>{
+           {"pcm.mov", "pcm_s16le"}, {"pcm.wav", "pcm_s24le"}, {"aac.m4a", "aac"}, {"aac.mov", "aac"}}) {
+    SCOPED_TRACE(name);
+    const Bytes sound = test_support::sound_only(dir.file(name), codec, 60);
+    ASSERT_FALSE(sound.empty());
+    EXPECT_FALSE(holds(test_support::index_zeroed(sound)));
   }
 }
 

@@ -476,6 +476,20 @@ TEST(ProResFollowFrames, StopsAtTheNextFileAndAtLongGaps) {
   EXPECT_EQ(f3->count, 2u);
 }
 
+TEST(ProResFollowFrames, AFrameCutByTheEndIsNotFollowed) {
+  auto frame = build_prores_frame(ProResFrameSpec{});
+  const uint64_t n = frame.size();
+  auto src = source_with(3 * n, {{0, frame}, {n, frame}, {2 * n, frame}});
+  // The whole run, then the same run missing its last 3 bytes: the last frame is cut off.
+  for (const auto& [end, count] : std::vector<std::pair<uint64_t, uint64_t>>{{3 * n, 3}, {3 * n - 3, 2}}) {
+    SCOPED_TRACE(end);
+    auto f = prores::follow_frames(src, 0, end);
+    ASSERT_TRUE(f.ok());
+    EXPECT_EQ(f->count, count);
+    EXPECT_EQ(f->end, count * n);
+  }
+}
+
 TEST(ProResFollowFrames, RefusesARangeOutsideTheSourceAndPassesReadFailuresOn) {
   auto frame = build_prores_frame(ProResFrameSpec{});
   auto src = source_with(4096, {{0, frame}});

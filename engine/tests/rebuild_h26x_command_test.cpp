@@ -8,6 +8,7 @@
 #include "engine/rebuild/mxf/mxf_pictures.h"
 #include "support/engine_process.h"
 #include "support/gz_fixture.h"
+#include "support/made_recordings.h"
 #include "support/media_probe.h"
 #include "support/memory_source.h"
 #include "support/scratch_dir.h"
@@ -96,6 +97,30 @@ TEST(RebuildH26xCommand, ALostIndexWithAndWithoutAReference) {
   EXPECT_EQ(*report->find("description_basis")->as_string(), std::string("reference"));
   EXPECT_EQ(report->find("output")->find("frame_count")->as_u64(), 50u);
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"alone.json", "lost-index.mov", "out.mov", "r.json", "whole.mov"}));
+}
+
+TEST(RebuildH26xCommand, PicturesOfOneSliceWithSoundBetweenAskForAReference) {
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed (scripts/setup)";
+  const ScratchDir dir;
+  const std::vector<uint8_t> busy = test_support::busy_h264_with_pcm(dir.file("whole.mov"));
+  ASSERT_FALSE(busy.empty());
+  // Its index lost, and only its second half left: every picture a single slice, sound between,
+  // decoding can begin at the IDR picture in the middle.
+  const std::vector<uint8_t> zeroed = test_support::index_zeroed(busy);
+  const std::string lost = dir.write(
+      "lost.mov", std::vector<uint8_t>(zeroed.begin() + static_cast<std::ptrdiff_t>(zeroed.size() * 2 / 5), zeroed.end()));
+  const auto alone = run_engine(args({lost, "--output", dir.file("alone.mov"), "--report", dir.file("alone.json")}));
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.out,
+            "Reelkeep H.264 and H.265 rebuild\n\nNothing was rebuilt and no file was written: NeedsReference\n");
+  const auto run = run_engine(args({lost, "--reference", dir.file("whole.mov"), "--output", dir.file("out.mov"),
+                                    "--report", dir.file("r.json")}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto report = json::parse(test_support::read_file(dir.file("r.json")));
+  ASSERT_TRUE(report.ok());
+  EXPECT_EQ(*report->find("outcome")->as_string(), std::string("rebuilt"));
+  EXPECT_GE(report->find("output")->find("frame_count")->as_u64(), 20u);
+  EXPECT_EQ(test_support::decoder_complaints(dir.file("out.mov")), "");
 }
 
 TEST(RebuildH26xCommand, AnIntactIndexPrintsTheSameDocumentItWrites) {

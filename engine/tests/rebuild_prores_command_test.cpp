@@ -320,6 +320,38 @@ TEST(RebuildProresCommand, SoundInALostStretchIsSilencedAndSaidSo) {
   EXPECT_EQ(test_support::Streams::text(streams.stream("video"), "nb_frames"), "10");
 }
 
+TEST(RebuildProresCommand, SoundLostWithTheEndOfTheFileIsCountedAndSaidSo) {
+  NEED_FFMPEG();
+  ScratchDir dir;
+  Bytes bytes = read_all(fixture("quicktime/prores_pcm_front.mov"));
+  const auto frames = frames_of(bytes);
+  ASSERT_EQ(frames.size(), 10u);
+  // The file cut three bytes after the sixth frame: the sound after it is gone.
+  bytes.resize(frames[5].offset + frames[5].frame_size_bytes + 3);
+  const std::string source = dir.write("cut.mov", bytes);
+  const std::string out = dir.file("o.mov"), rep = dir.file("r.json");
+  const auto run = run_engine(args({source, "--output", out, "--report", rep}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json::Value report = report_of(rep);
+  const auto* tracks = report.find("other_tracks")->as_array();
+  ASSERT_GE(tracks->size(), 1u);
+  const json::Value& sound = tracks->at(0);
+  EXPECT_EQ(text(sound, "handler"), "soun");
+  // Ten frames' sound, 6,400 bytes, of which what followed the sixth frame is lost.
+  const uint64_t kept = number(sound, "bytes"), dropped = number(sound, "dropped_bytes");
+  EXPECT_GT(dropped, 0u);
+  EXPECT_EQ(kept + dropped, 6400u);
+  std::vector<std::string> notes;
+  for (const auto& note : *report.find("limitations")->as_array()) notes.emplace_back(*note.as_string());
+  EXPECT_NE(std::find(notes.begin(), notes.end(),
+                      "The file ends before the media its own index lists: " + std::to_string(dropped) +
+                          " bytes of the " + text(sound, "codec") + " track are gone and were left out, " +
+                          std::to_string(kept) + " bytes of it were kept."),
+            notes.end())
+      << run.out;
+  EXPECT_EQ(test_support::decoder_complaints(out), "");
+}
+
 TEST(RebuildProresCommand, FramesOfASecondFormatAreCountedAndLeftOut) {
   NEED_FFMPEG();
   ScratchDir dir;

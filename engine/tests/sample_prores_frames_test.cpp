@@ -337,6 +337,78 @@ TEST(SampleFrames, KeySamplesThatCannotBeTakenGiveWayToTheNext) {
   EXPECT_TRUE(spf::choose_pictures(source, mp4.size(), track, 9).empty());
 }
 
+// Where the slices of the first picture of `frame` begin (a frame and what follows it).
+std::vector<uint64_t> slice_starts(std::span<const uint8_t> frame) {
+  auto start = prores::read_frame_start(frame);
+  EXPECT_TRUE(start.ok());
+  if (!start.ok()) return {};
+  const uint64_t size = start->frame_size_bytes;
+  auto states = prores::assess_frame(frame.first(std::min<uint64_t>(size, frame.size())), size, start->format);
+  EXPECT_TRUE(states.ok());
+  return states.ok() ? (*states)[0].layout.slice_boundaries : std::vector<uint64_t>{};
+}
+
+TEST(SampleFrames, ProresQuickTimeIsSampledThroughItsIndex) {
+  if (!test_support::ffmpeg_present()) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup installs it)";
+  ScratchDir made;
+  // One second of ProRes 422 HQ with its sound, as a camera writes it.
+  const std::string mov = made.file("prores.mov");
+  ASSERT_TRUE(run_tool({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=25",
+                        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "1", "-c:v", "prores_ks",
+                        "-profile:v", "3", "-pix_fmt", "yuv422p10le", "-c:a", "pcm_s16le", mov}));
+  const std::string written = test_support::read_file(mov);
+  const Bytes file(written.begin(), written.end());
+  const auto packets = test_support::packet_hashes(mov, "pos");
+  ASSERT_EQ(packets.size(), 25u);
+  std::vector<uint64_t> positions;
+  for (const auto& p : packets) positions.push_back(static_cast<uint64_t>(p.first));
+  const uint64_t frame_bytes = positions[1] - positions[0];  // sound lies between the frames
+
+  struct Case {
+    const char* name;
+    std::optional<size_t> spoiled;  // a frame whose first slice is damaged
+    std::vector<size_t> taken;
+  };
+  // Three targets over 25 frames: 0, 8 and 16; a damaged frame gives way to the next.
+  const Case cases[] = {{"whole", std::nullopt, {0, 8, 16}}, {"frame 8 damaged", 8, {0, 9, 16}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    Bytes image(4096 + 3, 0x5A);  // the recording inside a larger source
+    const uint64_t start = image.size();
+    append(image, file);
+    image.resize(image.size() + 512, 0x5A);
+    if (c.spoiled) {
+      const uint64_t at = start + positions[*c.spoiled];
+      const auto slices = slice_starts(std::span(image).subspan(at, frame_bytes));
+      ASSERT_FALSE(slices.empty());
+      image[at + slices[0] + 1] = 0;  // quantization index 0
+    }
+    MemorySource source(image);
+    const std::string path = dir.file("prores.samples.mov");
+    auto sample = spf::sample_recording(source, {start, start + file.size()}, 3, path);
+    ASSERT_TRUE(sample.ok()) << sample.error().text();
+    const auto& stills = std::get<spf::ProresStills>(sample->stills);
+    std::vector<uint64_t> want;
+    for (size_t k : c.taken) want.push_back(start + positions[k]);
+    EXPECT_EQ(stills.frame_offsets, want);
+    EXPECT_EQ(stills.profile, prores::Profile::hq);
+    EXPECT_EQ(stills.format.width, 64);
+    EXPECT_EQ(sample->output.frame_count, 3u);
+    std::vector<uint64_t> sizes;
+    for (uint64_t o : want) {
+      auto head = prores::read_frame_start(std::span(image).subspan(o, prores::kFullHeaderBytes));
+      ASSERT_TRUE(head.ok());
+      EXPECT_LE(head->frame_size_bytes, frame_bytes);
+      sizes.push_back(head->frame_size_bytes);
+    }
+    expect_holds(path, image, want, sizes);
+    const Probed p = probe_movie(path);
+    EXPECT_EQ(p.complaints, "");
+    EXPECT_EQ(p.frames, 3u);
+  }
+}
+
 TEST(SampleFrames, FailuresLeaveNoFileBehind) {
   ScratchDir dir;
   Bytes broken;

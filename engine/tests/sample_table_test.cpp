@@ -359,6 +359,37 @@ TEST(SampleTables, ChunkMappingAgainstTheDeclaredSampleCount) {
   }
 }
 
+TEST(SampleTables, SizesThatVaryCountWhatTheTableHolds) {
+  // Ten samples per chunk over three chunks; the stsz lists sizes, declaring what it holds or more.
+  struct Case {
+    const char* name;
+    uint32_t declared;
+    uint32_t held;
+    uint32_t chunks;
+    std::vector<std::string> issues;
+    uint64_t counted;
+    bool limit;
+  };
+  const Case cases[] = {
+      {"all held", 30, 30, 3, {}, 30, false},
+      {"five missing", 35, 30, 3, {"stsz declares 35 entries but holds 30"}, 30, false},
+      {"none held", UINT32_MAX, 0, 3, {"stsz declares 4294967295 entries but holds 0"}, 0, true},
+      {"over the limit, all held", 1'000'010, 1'000'010, 100'001, {}, 1'000'010, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto offsets = offsets_every(kPayload, 1, c.chunks);
+    mb::TrackSpec t = video("apch", {mb::stts({{c.declared, 1}}), mb::stsz(0, c.declared, std::vector<uint32_t>(c.held, 1)),
+                                     mb::stsc({{1, 10, 1}}), mb::chunk_offsets(offsets)});
+    auto x = index_of(file_with(8, {t}));
+    EXPECT_EQ(issue_texts(x.tables), c.issues);
+    EXPECT_EQ(x.tables.tracks.at(0).normalized_sample_count, c.counted);
+    EXPECT_EQ(x.tables.tracks.at(0).declared_sample_count, c.declared);
+    EXPECT_EQ(x.tables.total_indexed_samples, c.counted);
+    EXPECT_EQ(x.tables.sample_limit_reached, c.limit);
+  }
+}
+
 TEST(SampleTables, SamplesOutsideTheFileAndOutsideEveryMdat) {
   // Two chunks of 10 bytes; the second ends one byte past the end of the file.
   mb::TrackSpec t = video("apch", mb::chunk_tables({{0, 0}, {1, 1}, {}, 10}));

@@ -122,6 +122,7 @@ struct FoundPicture {
   Assessment assessment;
   uint64_t offset = 0;  // of its first length field, absolute in the source
   uint64_t length = 0;  // all its units, length fields included
+  // What lies right after it was seen to begin what follows it, so nothing of it was cut off.
   bool ends_whole = false;
   bool opens_cleanly = false;  // begins with a delimiter, or an SEI its messages fill exactly
   std::optional<bool> follows_on;
@@ -209,17 +210,22 @@ bool continues(const FoundPicture& a, const FoundPicture& b, const h26x::Configu
 using Progress = std::function<void(uint64_t done, uint64_t total)>;
 
 // The pictures found by their units in [start, end) of `source`, in source order, at most
-// `limit` (0: no limit). Fails only when a window cannot be read; pictures found are then
-// dropped with the failure.
+// `limit` (0: no limit). A picture ends whole when it ends at `end`, or when a unit that can
+// begin a picture lies at its end or one of the layout's gap sizes after it. Fails only when a
+// window cannot be read; pictures found are then dropped with the failure.
 common::Result<std::vector<FoundPicture>> find_pictures(const source::ReadAt& source, uint64_t start, uint64_t end,
                                                         const h26x::Configuration& configuration,
                                                         const Layout& layout, uint64_t limit, bool headers_only,
                                                         const Progress& progress);
 
 // Whether [start, end), with neither index nor reference, holds H.264 pictures behind 4-byte
-// lengths: runs of units that begin like pictures, found among the first 32 MiB, each beginning
-// after the previous run's end, at least one of them two units long. A run's claimed end moves
-// the search past it only once a start unit confirms it. Fails only when a window cannot be read.
+// lengths: eight runs of units that begin like pictures (a slice's data must look coded), found
+// among the first 32 MiB, each opening with a delimiter or beginning at most 1 MiB after the
+// previous run's end (or the end of the search with 8 slices in such runs), one of them bearing
+// out a claim: its end confirmed by a start unit as far past it as it lay past the run before
+// (or, for a first run, as the run after it lies past it), a second unit of its own, or a
+// delimiter. A run's claimed end moves the search past it only once confirmed; a confirmed run
+// inside an unconfirmed claim takes that run's place. Fails only when a window cannot be read.
 common::Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start, uint64_t end);
 
 // The outcomes of an H.264/H.265 (or MPEG-2 in MXF) rebuild, as its report and text name them.

@@ -465,6 +465,8 @@ common::Result<std::optional<RebuildSummary>, Failure> rebuild_own_index(const s
     suspect = suspect || t.suspect_bytes > 0;
   }
   summary.other_tracks = std::move(written.other_tracks);
+  for (const auto& t : summary.other_tracks)
+    if (auto note = prores_rebuild::dropped_note(t)) summary.limitations.push_back(std::move(*note));
   if (!index) {
     summary.limitations.emplace_back(
         "Sound and timecode between the pictures are not carried over: the recording's own index could not be "

@@ -33,6 +33,14 @@ constexpr uint64_t kMaxFollowedUnit = 67'108'864;
 constexpr uint64_t kUnreadHeadBytes = 7;
 constexpr unsigned kRunsWanted = 8;
 constexpr uint64_t kSlicesWanted = 8;
+// The payload bytes of a slice looked at to tell coded data from quiet sound, and the bytes of
+// its header passed over first.
+constexpr size_t kCodedBytesLooked = 64;
+constexpr uint64_t kSliceHeadBytes = 1 + 8;
+// How much one search may look ahead for the run after a run without one before it, and in
+// pieces of what size.
+constexpr uint64_t kUnreadLookAheadBudget = 67'108'864;
+constexpr uint64_t kUnreadLookAheadPiece = 65'536;
 
 uint64_t length_at(std::span<const uint8_t> bytes, size_t width) {
   uint64_t v = 0;
@@ -141,6 +149,24 @@ void judge_by_first_slice(FoundPicture& picture) {
   a.recovery_point = false;
   a.all_intra = a.first_slice.intra;
   a.reference = a.first_slice.reference ? h26x::Reference::yes : h26x::Reference::no;
+}
+
+// Whether what lies at a kept picture's end shows that nothing of the picture was cut off
+// there: the end of the stretch, or a unit that can begin a picture, right there or one of the
+// recording's gaps after it (the sound it lays between its pictures). Only the picture a break
+// cuts lacks both; the next picture need not be whole itself.
+bool ends_whole(Search& search, uint64_t at, const Layout& layout, size_t L, h26x::Codec codec) {
+  if (at == search.end) return true;
+  const auto begins_picture = [&](uint64_t position) {
+    const auto bytes = search.head(position, L + 3);
+    return bytes && starts_picture(*bytes, L, codec);
+  };
+  if (begins_picture(at)) return true;
+  for (const uint64_t gap : layout.gap_sizes) {
+    uint64_t position = 0;
+    if (!__builtin_add_overflow(at, gap, &position) && begins_picture(position)) return true;
+  }
+  return false;
 }
 
 // One search for pictures: the candidate loop and the keep rules over one `Search`.
@@ -336,6 +362,17 @@ bool avc_opens(std::span<const uint8_t> b) {
     return !sps || *sps <= 31;
   }
   return true;
+}
+
+// Whether the first bytes of a slice's payload look like coded picture data: at most a quarter
+// of them 0x00 or 0xFF. Coded data is dense, so such bytes are rare in it; quiet sound is made
+// of them (the high bytes of samples near silence), and its small values read as slices by the
+// hundred. Too few bytes to tell pass.
+bool looks_coded(std::span<const uint8_t> payload) {
+  if (payload.size() < kCodedBytesLooked) return true;
+  const auto flat = std::count_if(payload.begin(), payload.begin() + kCodedBytesLooked,
+                                  [](uint8_t b) { return b == 0x00 || b == 0xFF; });
+  return static_cast<uint64_t>(flat) * 4 <= kCodedBytesLooked;
 }
 
 // A candidate: a zero byte, a length of 1 to 32 MiB, a start unit that can open what it names.
@@ -563,6 +600,7 @@ Result<std::vector<FoundPicture>> find_pictures(const source::ReadAt& source, ui
       continue;
     }
     kept.push_back(*picture);
+    kept.back().ends_whole = ends_whole(search, kept.back().end(), layout, L, configuration.codec);
     if (limit != 0 && kept.size() >= limit) break;
     p = kept.back().end();
   }
@@ -576,17 +614,89 @@ Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start,
   Search search(source, end, false);
   bool held = false;
   uint64_t p = start;
-  // The end each of the last two accepted runs claims, and the slices of the last one (which a
-  // rival found inside its claim may replace).
-  std::optional<uint64_t> previous_end, before_previous_end;
-  uint64_t last_slices = 0;
-  unsigned accepted = 0;
-  uint64_t slices_accepted = 0;
-  // Whether an accepted run held two units or more, the one claim checked by the unit after it.
-  // Runs of one unit come from sound and random bytes by the thousand per 32 MiB, and a chance
-  // string of eight of them is not rare enough to lean on.
-  bool chained = false;
-  Bytes candidate_bytes;
+  Bytes candidate_bytes, ahead;
+  uint64_t ahead_budget = kUnreadLookAheadBudget;
+
+  // The run of units from a candidate. Its first slice opens a picture, so its header must parse
+  // as one, and its data must look coded; a parameter set followed must parse too.
+  struct Run {
+    uint64_t start = 0;
+    uint64_t end = 0;
+    uint64_t last_unit = 0;
+    unsigned units = 0;
+    uint64_t slices = 0;
+    bool delimiter_first = false;
+  };
+  const auto follow = [&](uint64_t candidate) {
+    Run run{candidate, candidate, candidate, 0, 0, false};
+    while (run.units < kRunUnits) {
+      const auto h = search.head(run.end, kUnreadHeadBytes);
+      if (!h || h->size() < 5) break;
+      const uint64_t length = length_at(*h, 4);
+      if (length < 1 || length > kMaxFollowedUnit || length > end - run.end - 4) break;
+      const uint8_t header = (*h)[4];
+      const bool slice = (header & 0x9B) == 1;
+      const bool counts = (h->size() >= kUnreadHeadBytes && avc_start(*h, length)) || slice;
+      if (!counts) break;
+      if (slice && run.slices == 0 && (h->size() < kUnreadHeadBytes || !avc_opens(*h))) break;
+      if (!slice && !avc_opens(*h)) break;
+      if (slice && length > kSliceHeadBytes) {
+        const auto coded = search.head(run.end + 4 + kSliceHeadBytes,
+                                       std::min<uint64_t>(kCodedBytesLooked, length - kSliceHeadBytes));
+        if (coded && !looks_coded(*coded)) break;
+      }
+      if (run.units == 0) run.delimiter_first = (header & 0x1F) == 9;
+      if (slice) ++run.slices;
+      run.last_unit = run.end;
+      run.end += 4 + length;
+      ++run.units;
+    }
+    return run;
+  };
+  // A start unit at `at`.
+  const auto starts_at = [&](uint64_t at) {
+    const auto h = search.head(at, kUnreadHeadBytes);
+    return h && h->size() == kUnreadHeadBytes && avc_candidate(*h);
+  };
+  // A run's claimed end is confirmed when a start unit lies where its recording would put the
+  // next run: the same gap past it as it lies past the run before it.
+  const auto confirmed_by = [&](const Run& run, uint64_t gap) {
+    return run.end <= end && gap <= end - run.end && starts_at(run.end + gap);
+  };
+  // Without a run before it, the gap is learned from the first run after it (within 1 MiB): the
+  // claim is confirmed when that run's end is followed by a start unit at the same gap. The
+  // bytes looked through this way are bounded for the whole search.
+  const auto confirmed_ahead = [&](const Run& run) {
+    uint64_t q = run.end;
+    const uint64_t stop = std::min({search_end, run.end + kUnreadRunDistance});
+    while (q < stop && ahead_budget > 0) {
+      const uint64_t n = std::min<uint64_t>({kUnreadLookAheadPiece, stop - q, ahead_budget});
+      const auto piece = search.head(q, n + kUnreadHeadBytes - 1);
+      if (!piece) return false;
+      ahead.assign(piece->begin(), piece->end());
+      ahead_budget -= n;
+      for (uint64_t k = 0; k < n && k + kUnreadHeadBytes <= ahead.size(); ++k) {
+        const void* zero = std::memchr(ahead.data() + k, 0, static_cast<size_t>(n - k));
+        if (!zero) break;
+        k = static_cast<uint64_t>(static_cast<const uint8_t*>(zero) - ahead.data());
+        if (k + kUnreadHeadBytes > ahead.size()) break;
+        if (!avc_candidate(std::span<const uint8_t>(ahead).subspan(static_cast<size_t>(k), kUnreadHeadBytes))) continue;
+        const Run next = follow(q + k);
+        return next.slices > 0 && confirmed_by(next, q + k - run.end);
+      }
+      q += n;
+    }
+    return false;
+  };
+
+  // The latest accepted run, whether its claimed end was confirmed, and the end of the run
+  // accepted before it.
+  std::optional<Run> latest;
+  bool latest_confirmed = false;
+  std::optional<uint64_t> before_end;
+  unsigned counted = 0;
+  uint64_t slices_counted = 0;
+  bool corroborated = false;
 
   while (p < search_end) {
     const uint64_t window_end = search.window_start + search.window.size();
@@ -632,75 +742,56 @@ Result<bool> holds_unread_pictures(const source::ReadAt& source, uint64_t start,
       continue;
     }
 
-    // Follow the run of units from the candidate. Its first slice opens a picture, so its
-    // header must parse as one; a parameter set followed must parse too.
-    uint64_t position = candidate;
-    uint64_t last_unit = candidate;
-    unsigned units = 0;
-    uint64_t slices = 0;
-    bool delimiter_first = false;
-    while (units < kRunUnits) {
-      const auto h = search.head(position, kUnreadHeadBytes);
-      if (!h || h->size() < 5) break;
-      const uint64_t length = length_at(*h, 4);
-      if (length < 1 || length > kMaxFollowedUnit || length > end - position - 4) break;
-      const uint8_t header = (*h)[4];
-      const bool slice = (header & 0x9B) == 1;
-      const bool counts = (h->size() >= kUnreadHeadBytes && avc_start(*h, length)) || slice;
-      if (!counts) break;
-      if (slice && slices == 0 && (h->size() < kUnreadHeadBytes || !avc_opens(*h))) break;
-      if (!slice && !avc_opens(*h)) break;
-      if (units == 0) delimiter_first = (header & 0x1F) == 9;
-      if (slice) ++slices;
-      last_unit = position;
-      position += 4 + length;
-      ++units;
-    }
-    if (units == 0 || slices == 0) {
+    const Run run = follow(candidate);
+    if (run.slices == 0) {
       p = candidate + 1;
       continue;
     }
-    // A run's last unit is followed by something that is not a unit (sound, most often), so
-    // the length it claims is only a claim: in sound, a zero byte and a small one read as a
-    // unit of megabytes. The claim is confirmed when a start unit lies where the run's
-    // recording would put the next one: as far past the claimed end as this run began past
-    // the previous run's end (sound chunks between pictures repeat their size; 0 when the
-    // runs touch). Only a confirmed claim moves the search past it; otherwise the search goes
-    // on inside it, where a run that is itself confirmed replaces it.
-    const auto confirmed_at = [&](uint64_t gap) {
-      if (position > end || gap > end - position) return false;
-      const auto h = search.head(position + gap, kUnreadHeadBytes);
-      return h && h->size() == kUnreadHeadBytes && avc_candidate(*h);
-    };
-    const bool follows = !previous_end || (candidate >= *previous_end &&
-                                           (delimiter_first || candidate - *previous_end <= kUnreadRunDistance));
-    if (follows) {
-      const bool confirmed = confirmed_at(previous_end ? candidate - *previous_end : 0);
-      ++accepted;
-      slices_accepted += slices;
-      chained = chained || units >= 2;
-      if (accepted >= kRunsWanted && chained) return true;
-      before_previous_end = previous_end;
-      previous_end = position;
-      last_slices = slices;
-      p = confirmed ? position : last_unit + 1;
+    // A run is accepted when it is the first, when it begins at most 1 MiB after the latest
+    // one's end, or when it opens with a delimiter. Inside the claim of a latest run that
+    // nothing confirmed (the claim may be a chance length read in sound or in coded data,
+    // running past real pictures) a run takes its place when its own claim is confirmed.
+    bool accepted = false, rival = false, confirmed = false;
+    std::optional<uint64_t> previous = before_end;
+    if (!latest) {
+      accepted = true;
+      confirmed = confirmed_by(run, 0) || confirmed_ahead(run);
+    } else if (candidate >= latest->end && candidate - latest->end <= kUnreadRunDistance) {
+      accepted = true;
+      previous = latest->end;
+      confirmed = confirmed_by(run, candidate - latest->end);
+    } else if (!latest_confirmed && candidate < latest->end) {
+      rival = true;
+      const bool near = before_end && candidate >= *before_end && candidate - *before_end <= kUnreadRunDistance;
+      confirmed = near ? confirmed_by(run, candidate - *before_end) : confirmed_by(run, 0) || confirmed_ahead(run);
+      accepted = confirmed;
+    } else if (run.delimiter_first) {
+      accepted = true;
+      previous.reset();
+      confirmed = confirmed_by(run, 0);
+    }
+    if (!accepted) {
+      p = candidate + 1;
       continue;
     }
-    const bool rivals = previous_end && candidate < *previous_end &&
-                        (!before_previous_end || (candidate >= *before_previous_end &&
-                                                  candidate - *before_previous_end <= kUnreadRunDistance));
-    if (rivals && confirmed_at(before_previous_end ? candidate - *before_previous_end : 0)) {
-      slices_accepted = slices_accepted - last_slices + slices;
-      last_slices = slices;
-      chained = chained || units >= 2;
-      if (accepted >= kRunsWanted && chained) return true;
-      previous_end = position;
-      p = position;
-      continue;
+    if (rival) {
+      slices_counted = slices_counted - latest->slices + run.slices;
+    } else {
+      ++counted;
+      slices_counted += run.slices;
     }
-    p = candidate + 1;
+    // Runs of one unit come from random bytes too, by the dozen in 32 MiB, and a chance string
+    // of eight of them is not rare enough to lean on: one run must also bear out a claim (its
+    // end confirmed, or a unit of its own where its first unit said), or open with a delimiter.
+    corroborated = corroborated || confirmed || run.units >= 2 || run.delimiter_first;
+    if (counted >= kRunsWanted && corroborated) return true;
+    latest = run;
+    latest_confirmed = confirmed;
+    if (!rival) before_end = previous;
+    // Only a confirmed claim moves the search past it; otherwise the search goes on inside it.
+    p = confirmed ? run.end : run.last_unit + 1;
   }
-  return slices_accepted >= kSlicesWanted && chained;
+  return slices_counted >= kSlicesWanted && corroborated;
 }
 
 }  // namespace h26x_rebuild
