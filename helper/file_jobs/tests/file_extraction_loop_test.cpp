@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "common/json.h"
@@ -147,11 +148,14 @@ class FileExtractionOnLoop : public ::testing::Test {
 
   std::string lastLog() const { return logger_.messages().empty() ? "" : logger_.messages().back(); }
 
-  // Starts the request and polls its status until it has ended.
+  // Starts the request and polls its status until it has ended; `answered`, when given, runs
+  // once the start has been answered.
   HelperFileExtractionStatusResponse extract(Operation operation, const std::string& request,
-                                             const std::string& catalogId) {
+                                             const std::string& catalogId,
+                                             const std::function<void()>& answered = {}) {
     const auto started = exchange<HelperFileExtractionStatusResponse>(operation, request);
     EXPECT_EQ(started.state, "running") << started.errorCode.value_or("") << " " << lastLog();
+    if (answered) answered();
     const auto query = hjson::encode(HelperFileExtractionJobRequest::make(catalogId, started.extractionId)).value();
     HelperFileExtractionStatusResponse status;
     EXPECT_TRUE(helper_test::eventually(
@@ -228,12 +232,16 @@ TEST_F(FileExtractionOnLoop, FilesCarvedFilesAndFramesAsTheToolsSeeThem) {
   }
   expectHandedOver(*files.artifactDirectory);
 
-  // A run that exits 2 fails and leaves no folder.
-  helper_test::TestBundle::writeText(bundle_->engineScenario(), preflightOnly() + "extract-file\texit\t2\n");
+  // A run that exits 2 fails and leaves no folder. It waits for a gate opened once the start has
+  // been answered: a run that ends at once may have been finished before the start replies, and
+  // the reply then says "failed" already.
+  const std::string gate = work_.file("extraction-gate");
+  helper_test::TestBundle::writeText(bundle_->engineScenario(), preflightOnly() + "extract-file\twait-for\t" + gate +
+                                                                    "\nextract-file\texit\t2\n");
   const auto failed = extract(
       Operation::startFileExtraction,
       hjson::encode(HelperFileExtractionStartRequest::make(catalogId, {chosenIds[0]}, true, std::nullopt)).value(),
-      catalogId);
+      catalogId, [&] { work_.write("extraction-gate", ""); });
   EXPECT_EQ(failed.state, "failed");
   EXPECT_EQ(failed.errorCode, "file_extraction_failed");
   EXPECT_TRUE(helper_test::eventually([&] { return !helper_test::exists(storage_.file("extractions/1000/" + failed.extractionId)); }));
