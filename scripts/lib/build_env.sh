@@ -19,8 +19,21 @@ dovrin_cache_env() {
   # A fresh clone's headers are new files: without this, ccache refuses to cache objects that
   # include a header written in the same second as the compile started.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
-  # Room for the sanitizer build, the fuzz build and a Release build together.
-  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-30G}"
+  # Room for the sanitizer build, the fuzz build and a Release build together (about half of it
+  # today), without letting the cache itself fill a shared disk.
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
+}
+
+# Warns when the folder a build goes into has less free space than a whole run takes, so that a
+# run that then fails says why before its compiler does.
+#   disk_space_check FOLDER GIB
+disk_space_check() {
+  local folder="$1" need="$2" free_kib
+  mkdir -p "$folder"
+  free_kib="$(df -Pk "$folder" | awk 'NR==2 {print $4}')"
+  if [[ -n "$free_kib" && "$free_kib" -lt $((need * 1024 * 1024)) ]]; then
+    echo "warning: only $((free_kib / 1024 / 1024)) GiB free in $folder; a whole build and test run takes about $need GiB" >&2
+  fi
 }
 
 phase_begin() {
