@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "common/bounded.h"
 #include "engine/catalog/output_naming.h"
@@ -56,7 +57,9 @@ common::Result<std::vector<ByteExtent>> read_mft_extents(const source::ReadAt& s
 }
 
 // The volume bitmap, with counts of allocated clusters per 4096-byte block so that a file's
-// clusters are classified in time proportional to its extents, not to its size.
+// clusters are classified in time proportional to its extents, not to its size: the whole
+// blocks an extent spans are taken from the counts, and only the bits at its two ends are
+// counted one word at a time (a small file's few clusters never cost a block's worth).
 class ClusterBitmap {
  public:
   explicit ClusterBitmap(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
@@ -64,23 +67,34 @@ class ClusterBitmap {
     uint64_t total = 0;
     prefix_.push_back(0);
     for (size_t at = 0; at < bytes_.size(); at += 4096) {
-      const size_t end = std::min(bytes_.size(), at + 4096);
-      for (size_t i = at; i < end; ++i) total += std::popcount(bytes_[i]);
+      total += set_bits(at * 8, std::min(bytes_.size(), at + 4096) * 8);
       prefix_.push_back(total);
     }
   }
   uint64_t bits() const { return bytes_.size() * 8; }
   // Allocated clusters among [first, last], both below bits().
-  uint64_t allocated(uint64_t first, uint64_t last) const { return upto(last + 1) - upto(first); }
+  uint64_t allocated(uint64_t first, uint64_t last) const {
+    const uint64_t first_block = first / kBitsPerBlock;
+    const uint64_t last_block = last / kBitsPerBlock;
+    if (first_block == last_block) return set_bits(first, last + 1);
+    return set_bits(first, (first_block + 1) * kBitsPerBlock) + prefix_[last_block] - prefix_[first_block + 1] +
+           set_bits(last_block * kBitsPerBlock, last + 1);
+  }
 
  private:
-  // Allocated clusters below `n`.
-  uint64_t upto(uint64_t n) const {
-    const uint64_t block = n / kBitsPerBlock;
-    uint64_t count = prefix_[block];
-    uint64_t bit = block * kBitsPerBlock;
-    for (; bit + 8 <= n; bit += 8) count += std::popcount(bytes_[bit / 8]);
-    if (bit < n) count += std::popcount(static_cast<uint8_t>(bytes_[bit / 8] & ((1u << (n - bit)) - 1)));
+  // Set bits among [begin, end), both at most bits().
+  uint64_t set_bits(uint64_t begin, uint64_t end) const {
+    uint64_t count = 0;
+    uint64_t bit = begin;
+    // Up to the next byte, then whole 64-bit words, then whole bytes, then the last bits.
+    for (; bit < end && bit % 8 != 0; ++bit) count += (bytes_[bit / 8] >> (bit % 8)) & 1;
+    for (; bit + 64 <= end; bit += 64) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes_.data() + bit / 8, sizeof word);
+      count += std::popcount(word);
+    }
+    for (; bit + 8 <= end; bit += 8) count += std::popcount(bytes_[bit / 8]);
+    if (bit < end) count += std::popcount(static_cast<uint8_t>(bytes_[bit / 8] & ((1u << (end - bit)) - 1)));
     return count;
   }
   std::vector<uint8_t> bytes_;
@@ -141,6 +155,17 @@ common::Status VolumeCatalog::open_mft() {
 void VolumeCatalog::take_slot(std::span<uint8_t> slot, uint64_t number, uint64_t offset) {
   if (!has_record_magic(slot) || !apply_fixups(slot)) return;
   ParsedRecord record = parse_record(slot, number);
+  std::optional<file_catalog::FileClassification> resident_kind;
+  if (record.resident_value && record.name && !record.is_directory && record.base_record == 0) {
+    // The first bytes the listing samples: the value's, up to the valid data length.
+    const ResidentValue& v = *record.resident_value;
+    const uint64_t want = std::min({std::min(record.data_size, record.valid_size), v.length,
+                                    file_catalog::kSignatureSampleBytes});
+    if (fits(v.offset, want, slot.size()))
+      resident_kind = file_catalog::classify_named_file(
+          *record.name, file_catalog::extension_of(*record.name),
+          file_catalog::ContentSample::of_file(slot.subspan(v.offset, want), std::min(record.data_size, record.valid_size)));
+  }
   if (record.runs.size() > limits_.runs - runs_kept_) {
     record.runs.clear();
     record.runs.shrink_to_fit();
@@ -149,7 +174,7 @@ void VolumeCatalog::take_slot(std::span<uint8_t> slot, uint64_t number, uint64_t
   } else {
     runs_kept_ += record.runs.size();
   }
-  records_.put({std::move(record), offset});
+  records_.put({std::move(record), offset, resident_kind});
 }
 
 // Counts one unreadable slot; false when the walk must stop.
@@ -365,7 +390,10 @@ void VolumeCatalog::list_file(const RecordEntry& entry) {
     may_extract = true;
   }
 
-  if (!extents.empty() && f.valid_data_length_bytes > 0) {
+  if (!extents.empty() && f.valid_data_length_bytes > 0 && entry.resident_kind) {
+    f.category = entry.resident_kind->category;
+    f.signature_status = entry.resident_kind->signature_status;
+  } else if (!extents.empty() && f.valid_data_length_bytes > 0) {
     auto head = stream_head(entry, extents, std::min(f.valid_data_length_bytes, file_catalog::kSignatureSampleBytes));
     if (head) {
       kind = file_catalog::classify_named_file(

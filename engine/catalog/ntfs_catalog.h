@@ -50,6 +50,9 @@ struct CatalogLimits {
 struct RecordEntry {
   ParsedRecord record;
   uint64_t offset_bytes = 0;
+  // A named file whose value is resident, classified by its name and first bytes while its
+  // repaired record was at hand, so that listing it reads nothing again.
+  std::optional<file_catalog::FileClassification> resident_kind;
 };
 
 // The records of one walk by record number, in ascending order.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <unordered_set>
 
 #include "common/bounded.h"
@@ -235,8 +234,8 @@ ParsedRecord parse_record(std::span<const uint8_t> record, uint64_t record_numbe
     if (type == kStandardInformation && has_value && value.size() >= 16) {
       const uint64_t created = le64(value, 0);
       const uint64_t modified = le64(value, 8);
-      r.created = filetime_to_iso(created) ? std::optional<uint64_t>(created) : std::nullopt;
-      r.modified = filetime_to_iso(modified) ? std::optional<uint64_t>(modified) : std::nullopt;
+      r.created = has_iso_time(created) ? std::optional<uint64_t>(created) : std::nullopt;
+      r.modified = has_iso_time(modified) ? std::optional<uint64_t>(modified) : std::nullopt;
     } else if (type == kAttributeList && has_value && value.size() >= kAttributeListEntryBytes) {
       size_t pos = 0;
       while (value.size() - pos >= kAttributeListEntryBytes) {
@@ -324,8 +323,7 @@ std::vector<ByteExtent> stream_extents(const VolumeGeometry& g, const ParsedReco
 }
 
 std::optional<std::string> filetime_to_iso(uint64_t filetime) {
-  constexpr uint64_t kUnixEpoch = 116'444'736'000'000'000ull;
-  if (filetime < kUnixEpoch) return std::nullopt;
+  if (!has_iso_time(filetime)) return std::nullopt;
   const uint64_t seconds = filetime / 10'000'000 - 11'644'473'600ull;
   const uint64_t days = seconds / 86'400;
   const uint64_t rest = seconds % 86'400;
@@ -340,12 +338,22 @@ std::optional<std::string> filetime_to_iso(uint64_t filetime) {
   const uint64_t day = doy - (153 * mp + 2) / 5 + 1;
   const uint64_t month = mp < 10 ? mp + 3 : mp - 9;
   if (month <= 2) ++year;
-  char text[64];
-  std::snprintf(text, sizeof text, "%04llu-%02llu-%02lluT%02llu:%02llu:%02lluZ", static_cast<unsigned long long>(year),
-                static_cast<unsigned long long>(month), static_cast<unsigned long long>(day),
-                static_cast<unsigned long long>(rest / 3600), static_cast<unsigned long long>(rest / 60 % 60),
-                static_cast<unsigned long long>(rest % 60));
-  return std::string(text);
+  // Formatted by hand: a catalog formats two times for each of millions of files, and a
+  // formatted print costs more than the whole record's parse.
+  std::string text = std::to_string(year);
+  if (text.size() < 4) text.insert(0, 4 - text.size(), '0');
+  const auto two = [&text](char separator, uint64_t value) {
+    text += separator;
+    text += static_cast<char>('0' + value / 10);
+    text += static_cast<char>('0' + value % 10);
+  };
+  two('-', month);
+  two('-', day);
+  two('T', rest / 3600);
+  two(':', rest / 60 % 60);
+  two(':', rest % 60);
+  text += 'Z';
+  return text;
 }
 
 }  // namespace ntfs

@@ -121,6 +121,9 @@ struct ByteExtent {
 std::vector<ByteExtent> stream_extents(const VolumeGeometry& geometry, const ParsedRecord& record,
                                        bool allow_resident, uint64_t record_offset_bytes);
 
+// Whether `filetime_to_iso` renders the time: 1970 or later.
+inline bool has_iso_time(uint64_t filetime) { return filetime >= 116'444'736'000'000'000ull; }
+
 // "YYYY-MM-DDTHH:MM:SSZ" in UTC, or nothing for 0 and every time before 1970.
 std::optional<std::string> filetime_to_iso(uint64_t filetime);
 
