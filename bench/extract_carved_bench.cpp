@@ -1,14 +1,15 @@
 // extract-carved on a warm image, in process, against the system's tools in the same run.
 // Targets:
-//  - one carve of the whole image (1 GiB by default) takes at most 1.25 times as long as `cp`
-//    of the same bytes, `sync` of the copy and `openssl dgst -sha256` of it, one after the
-//    other (the command writes, flushes fully and hashes in one pass);
+//  - one carved range of 1.6 GB (the image less its first MiB and a sector) takes at most 1.1
+//    times as long as `dd` of the same range, `sync` of the copy and `openssl dgst -sha256` of
+//    it, one after the other (the command writes, flushes fully and hashes in one pass);
 //  - its peak resident memory grows by at most 32 MiB;
 //  - loading a report of 200,000 files to extract one of them grows the peak resident memory
 //    by at most twice the report's size on disk.
-// The best time of three rounds counts, the command and the tools taken in turn.
+// The best time of three rounds counts, the command and the tools taken in turn. The copies
+// go to a disk folder, so that the flush costs what it costs a user.
 //
-//   extract_carved_bench [MiB, default 1024] [folder, default /dev/shm or the temporary folder]
+//   extract_carved_bench [MiB, default 1600] [folder, default /var/tmp]
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <sys/stat.h>
@@ -33,7 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr double kTimeLimit = 1.25;
+constexpr double kTimeLimit = 1.1;
+// The carved range starts past the image's first MiB, on a sector that is not a block's start.
+constexpr uint64_t kRangeStart = (1u << 20) + 512;
 constexpr uint64_t kMemoryLimit = 32ull << 20;
 constexpr double kReportMemoryLimit = 2.0;
 constexpr uint64_t kReportFiles = 200'000;
@@ -84,8 +87,8 @@ const cli::Printer kQuiet = [](std::string_view) { return common::ok(); };
 }  // namespace
 
 int main(int argc, char** argv) {
-  const uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
-  const fs::path folder = bench_support::scratch_folder(argc, argv, 2) / ("extract-carved-bench-" + std::to_string(::getpid()));
+  const uint64_t mib = std::max<uint64_t>(2, argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1600);
+  const fs::path folder = fs::path(argc > 2 ? argv[2] : "/var/tmp") / ("extract-carved-bench-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   struct Remove {
@@ -96,9 +99,10 @@ int main(int argc, char** argv) {
   if (!bench_support::write_pattern_file(image, mib)) return std::perror("writing the image"), 2;
   const uint64_t length = mib << 20;
 
-  // One carve of the whole image.
+  // One carve of almost the whole image.
+  const uint64_t range = length - kRangeStart;
   const std::string one = (folder / "one.json").string();
-  if (!write_report(one, image, length, {carved(0, 0, length)})) return 2;
+  if (!write_report(one, image, length, {carved(0, kRangeStart, range)})) return 2;
   double best_command = 1e9, best_tools = 1e9;
   uint64_t peak_growth = 0;
   for (int round = 0; round < kRounds; ++round) {
@@ -117,7 +121,8 @@ int main(int argc, char** argv) {
 
     const std::string copy = (folder / "copy.bin").string();
     const auto tools_start = Clock::now();
-    if (!bench_support::copy_and_digest_with_tools(image, copy, true)) return std::fprintf(stderr, "cp/openssl failed\n"), 2;
+    if (!bench_support::copy_range_and_digest_with_tools(image, kRangeStart, range, copy))
+      return std::fprintf(stderr, "dd/sync/openssl failed\n"), 2;
     best_tools = std::min(best_tools, seconds_since(tools_start));
     fs::remove(copy);
   }
@@ -143,8 +148,8 @@ int main(int argc, char** argv) {
 
   const double ratio = best_command / best_tools;
   const double report_ratio = static_cast<double>(many_growth) / static_cast<double>(report_bytes);
-  std::printf("one carve of %llu MiB: %.3f s; cp + sync + openssl dgst: %.3f s; ratio %.3f (limit <= %.2f)\n",
-              static_cast<unsigned long long>(mib), best_command, best_tools, ratio, kTimeLimit);
+  std::printf("one carve of %llu bytes: %.3f s; dd + sync + openssl dgst: %.3f s; ratio %.3f (limit <= %.2f)\n",
+              static_cast<unsigned long long>(range), best_command, best_tools, ratio, kTimeLimit);
   std::printf("peak resident growth of the copy: %.1f MiB (limit %.1f MiB)\n", peak_growth / 1048576.0,
               kMemoryLimit / 1048576.0);
   std::printf("report of %llu files (%.1f MiB on disk), one extracted: %.3f s, peak growth %.1f MiB, %.3f x its size "

@@ -122,6 +122,17 @@ std::optional<std::string> copy_and_digest_with_tools(const std::string& from, c
   return printed->substr(0, 64);
 }
 
+std::optional<std::string> copy_range_and_digest_with_tools(const std::string& from, uint64_t offset, uint64_t length,
+                                                            const std::string& target) {
+  if (!run_program({"/bin/dd", "if=" + from, "of=" + target, "bs=8M", "iflag=skip_bytes,count_bytes",
+                    "skip=" + std::to_string(offset), "count=" + std::to_string(length), "status=none"}))
+    return std::nullopt;
+  if (!run_program({"/bin/sync", target})) return std::nullopt;
+  auto printed = run_program({"/usr/bin/openssl", "dgst", "-sha256", "-r", target});
+  if (!printed || printed->size() < 64) return std::nullopt;
+  return printed->substr(0, 64);
+}
+
 bool judge_catalog_run(const TimedRun& ours, uint64_t memory_limit_bytes, const std::optional<TimedRun>& theirs,
                        const char* tool, double time_ratio_limit) {
   bool met = true;

@@ -21,6 +21,11 @@ std::optional<std::string> run_program(std::vector<std::string> args);
 std::optional<std::string> copy_and_digest_with_tools(const std::string& from, const std::string& target,
                                                       bool sync);
 
+// The same for a range of a file: `dd` of `length` bytes from byte `offset` in 8 MiB blocks,
+// `sync` of the copy, `openssl dgst -sha256` of it.
+std::optional<std::string> copy_range_and_digest_with_tools(const std::string& from, uint64_t offset, uint64_t length,
+                                                            const std::string& target);
+
 struct TimedRun {
   double seconds = 0;                // wall time from start to exit
   uint64_t peak_resident_bytes = 0;  // the program's own peak resident size

@@ -57,20 +57,21 @@ struct Run {
   const source::FileSource& source;
   const RequestedCarves& report;
   platform::FileSystem& fs;
-  // One copy buffer for every range of the run, so memory stays bounded whatever their length.
-  std::span<uint8_t> buffer;
 };
 
 // Refusals of one id, each later written as "carve {id}: {error}".
 Error refused(std::string text) { return Error(std::move(text), ErrorKind::invalid_input); }
 
-// Copies the range into the open partial file through the run's one buffer, hashing each
-// block as it is written, then flushes the file fully and closes it.
+// Copies the range into the open partial file, hashing each block as it is written, then
+// flushes the file fully and closes it. The blocks of up to 8 MiB are read ahead and hashed
+// while the one before is written, as a file copy is: reading, hashing and writing one after
+// the other made a carved range cost the sum of the three.
 Result<output::Written> copy_into(const Run& run, platform::UniqueFd& fd, const CarvedFile& file) {
-  // Unbuffered: each block of up to 8 MiB goes straight to the file.
+  // Unbuffered: each block goes straight to the file.
   output::FileSink sink(fd.get(), 0, run.fs);
   output::Writer writer(sink, output::Options{.planned_bytes = file.length_bytes});
-  TRY(writer.copy(run.source, file.start_offset, file.length_bytes, run.buffer));
+  const output::Writer::Stretch range[] = {{file.start_offset, file.length_bytes}};
+  TRY(writer.copy_stretches(run.source, range));
   output::Written written = TRY(writer.finish());
   if (fd.close() != 0) return Error::from_errno(errno);
   return written;
@@ -154,8 +155,7 @@ Status run_extract_carved(const ExtractCarvedArgs& args, const Printer& print, p
   TRY(artifact::remove_abandoned_temporaries(args.report));
   TRY(artifact::check_new_output(args.report, kCarvedExtractionReportLabel));
 
-  std::vector<uint8_t> buffer(output::kCopyBufferBytes);
-  const Run run{args, source, report_in, fs, buffer};
+  const Run run{args, source, report_in, fs};
   CarvedBatchReport report;
   report.requested_carve_ids = args.carve_id;
   std::set<std::string> swept;
