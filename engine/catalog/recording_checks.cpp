@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -87,6 +88,52 @@ struct MxfReference {
 };
 
 std::string_view codec_text(h26x::Codec codec) { return codec == h26x::Codec::h265 ? "h265" : "h264"; }
+
+// The source read through one window: a card of many small recordings written in one go keeps
+// them close together in catalog order, and each check asks a few small pieces of its file, so
+// a small read close after the one before fills the window and the next files are served from
+// it: one read for dozens of files in place of several each. Large reads and reads far from the
+// one before go straight to the source, so a long recording's scattered headers cost no more
+// than before; a window that cannot be read falls back to the exact read, whose error is the
+// source's own.
+class NearbyReads final : public source::ReadAt {
+ public:
+  explicit NearbyReads(const source::ReadAt& source) : source_(source) {}
+
+  common::Status read_exact_at(uint64_t offset, std::span<uint8_t> buffer) const override {
+    const uint64_t previous = last_;
+    last_ = offset;
+    if (buffer.size() <= kSmallReadBytes) {
+      if (!window_.empty() && offset >= start_ && offset - start_ <= window_.size() &&
+          buffer.size() <= window_.size() - (offset - start_)) {
+        if (!buffer.empty()) std::memcpy(buffer.data(), window_.data() + (offset - start_), buffer.size());
+        return common::ok();
+      }
+      const uint64_t length = offset < source_.len() ? std::min(kWindowBytes, source_.len() - offset) : 0;
+      if (offset >= previous && offset - previous <= kNearBytes && length >= buffer.size()) {
+        window_.resize(static_cast<size_t>(length));
+        if (source_.read_exact_at(offset, window_).ok()) {
+          start_ = offset;
+          if (!buffer.empty()) std::memcpy(buffer.data(), window_.data(), buffer.size());
+          return common::ok();
+        }
+        window_.clear();
+      }
+    }
+    return source_.read_exact_at(offset, buffer);
+  }
+  uint64_t len() const override { return source_.len(); }
+
+ private:
+  static constexpr uint64_t kSmallReadBytes = 4096;
+  static constexpr uint64_t kNearBytes = 65'536;
+  static constexpr uint64_t kWindowBytes = 65'536;
+  const source::ReadAt& source_;
+  // Reads are const, as for every source; the window is the reader's own bookkeeping.
+  mutable std::vector<uint8_t> window_;
+  mutable uint64_t start_ = 0;
+  mutable uint64_t last_ = UINT64_MAX;
+};
 
 class Pass {
  public:
@@ -530,7 +577,7 @@ class Pass {
     }
   }
 
-  const source::ReadAt& source_;
+  const NearbyReads source_;
   std::vector<CatalogedFile>& files_;
   std::vector<std::string>& limits_;
   const RecordingCheckBounds& bounds_;
