@@ -164,9 +164,15 @@ bool passes(Test test, Bytes b) {
   return false;
 }
 
+// Whether a table's extension is `extension`: the length and the first letter decide most
+// entries without comparing the whole text, which matters at millions of files a catalog.
+bool same_extension(std::string_view listed, std::string_view extension) {
+  return listed.size() == extension.size() && (listed.empty() || listed[0] == extension[0]) && listed == extension;
+}
+
 SignatureStatus signature_status(std::string_view extension, const ContentSample& sample) {
   for (const auto& entry : kTests) {
-    if (entry.extension != extension) continue;
+    if (!same_extension(entry.extension, extension)) continue;
     if (entry.test == Test::text) return text_status(sample.bytes, sample.cut, extension);
     return passes(entry.test, sample.bytes) ? SignatureStatus::matches : SignatureStatus::mismatch;
   }
@@ -211,7 +217,7 @@ LeadRule lead_rule(uint8_t c) {
 
 FileCategory category_for_extension(std::string_view extension) {
   for (const auto& entry : kCategories)
-    if (entry.extension == extension) return entry.category;
+    if (same_extension(entry.extension, extension)) return entry.category;
   return FileCategory::other;
 }
 
