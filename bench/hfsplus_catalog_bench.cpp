@@ -1,9 +1,10 @@
-// "dovrin catalog-files" over an HFS+ volume xorriso wrote from a tree of 100,000 files in 200
-// folders, against "fls -r -p -f hfs" of The Sleuth Kit listing the same volume, both on the
-// warm image in the same run, taken in turn. The catalog must take no longer than fls, and the
-// engine's peak resident size must stay within 64 MiB + the volume bitmap + 1 KiB per file.
-// Skipped, with a message, without xorriso or The Sleuth Kit. Prints the figures and exits with
-// status 1 on a miss.
+// "dovrin catalog-files" over two HFS+ volumes xorriso wrote, each from a tree of 100,000
+// files in 200 folders, against "fls -r -p -f hfs" of The Sleuth Kit listing the same volume,
+// both on the warm image in the same run, taken in turn: tiny movie files (a file-type box and a
+// number), and small files of 100 to 400 bytes. On each the catalog must take no longer than
+// fls, and the engine's peak resident size must stay within 64 MiB + the volume bitmap + 1 KiB
+// per file. Skipped, with a message, without xorriso or The Sleuth Kit. Prints the figures and
+// exits with status 1 on a miss.
 //
 //   hfsplus_catalog_bench [files, default 100000] [folder, default /var/tmp]
 #include <unistd.h>
@@ -30,7 +31,7 @@ constexpr uint64_t kMemoryPerFileBytes = 1024;
 constexpr uint64_t kFolders = 200;
 constexpr int kRuns = 3;
 
-bool write_tree(const fs::path& root, uint64_t files) {
+bool write_movie_tree(const fs::path& root, uint64_t files) {
   for (uint64_t k = 0; k < kFolders; ++k) fs::create_directories(root / ("F" + std::to_string(1000 + k)));
   for (uint64_t k = 0; k < files; ++k) {
     std::ofstream out(root / ("F" + std::to_string(1000 + k % kFolders)) / ("C" + std::to_string(1'000'000 + k) + ".MOV"),
@@ -40,6 +41,22 @@ bool write_tree(const fs::path& root, uint64_t files) {
   }
   return true;
 }
+
+bool write_small_tree(const fs::path& root, uint64_t files) {
+  for (uint64_t k = 0; k < kFolders; ++k) fs::create_directories(root / ("D" + std::to_string(k)));
+  for (uint64_t k = 0; k < files; ++k) {
+    std::ofstream out(root / ("D" + std::to_string(k % kFolders)) / ("f" + std::to_string(k) + ".txt"),
+                      std::ios::binary);
+    out << std::string(100 + k * 7919 % 301, static_cast<char>('a' + k % 26));
+    if (!out) return false;
+  }
+  return true;
+}
+
+struct Tree {
+  const char* what;
+  bool (*write)(const fs::path& root, uint64_t files);
+};
 
 // The full path of `program` in PATH, or nothing.
 std::optional<std::string> in_path(const std::string& program) {
@@ -67,19 +84,13 @@ std::optional<uint64_t> hfs_start(const std::string& mmls, const std::string& is
   return std::nullopt;
 }
 
-}  // namespace
+struct Tools {
+  std::string xorriso, mmls, dd;
+};
 
-int main(int argc, char** argv) {
-  const uint64_t files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
-  const std::string folder = argc > 2 ? argv[2] : "/var/tmp";
-  const auto xorriso = in_path("xorriso");
-  const auto mmls = in_path("mmls");
-  const auto dd = in_path("dd");
-  if (!xorriso || !mmls || !dd || !in_path("fls")) {
-    std::printf("xorriso or The Sleuth Kit (mmls, fls) is not installed: the bench is skipped\n");
-    return 0;
-  }
-  const std::string stem = folder + "/hfsplus_catalog_bench-" + std::to_string(::getpid());
+// One volume made, measured and removed: 0 when its targets were met, 1 when one was missed or
+// the volume could not be made.
+int measure(const Tree& kind, const Tools& tools, const std::string& stem, uint64_t files) {
   const fs::path tree = stem + "-tree";
   const std::string iso = stem + ".iso";
   const std::string image = stem + ".img";
@@ -92,15 +103,15 @@ int main(int argc, char** argv) {
     fs::remove(image, ignored);
     for (int k = 0; k < run; ++k) fs::remove(stem + "-" + std::to_string(k) + ".json", ignored);
   };
-  if (!write_tree(tree, files) ||
-      !bench_support::run_program({*xorriso, "-as", "mkisofs", "-quiet", "-hfsplus", "-o", iso, tree.string()})) {
+  if (!kind.write(tree, files) ||
+      !bench_support::run_program({tools.xorriso, "-as", "mkisofs", "-quiet", "-hfsplus", "-o", iso, tree.string()})) {
     std::fprintf(stderr, "cannot write the volume\n");
     cleanup();
     return 1;
   }
   fs::remove_all(tree);
-  const auto start = hfs_start(*mmls, iso);
-  if (!start || !bench_support::run_program({*dd, "if=" + iso, "of=" + image, "bs=512",
+  const auto start = hfs_start(tools.mmls, iso);
+  if (!start || !bench_support::run_program({tools.dd, "if=" + iso, "of=" + image, "bs=512",
                                              "skip=" + std::to_string(*start), "status=none"})) {
     std::fprintf(stderr, "cannot cut the HFS+ partition out of %s\n", iso.c_str());
     cleanup();
@@ -116,8 +127,9 @@ int main(int argc, char** argv) {
     in.read(reinterpret_cast<char*>(h), sizeof h);
     bitmap_bytes = ((uint64_t{h[44]} << 24 | h[45] << 16 | h[46] << 8 | h[47]) + 7) / 8;
   }
-  std::printf("image: %llu files in %llu folders, %llu bytes\n", static_cast<unsigned long long>(files),
-              static_cast<unsigned long long>(kFolders), static_cast<unsigned long long>(fs::file_size(image)));
+  std::printf("image of %s: %llu files in %llu folders, %llu bytes\n", kind.what,
+              static_cast<unsigned long long>(files), static_cast<unsigned long long>(kFolders),
+              static_cast<unsigned long long>(fs::file_size(image)));
 
   const uint64_t memory_limit = kMemoryBaseBytes + bitmap_bytes + kMemoryPerFileBytes * files;
   const auto catalog_args = [&] {
@@ -139,5 +151,25 @@ int main(int argc, char** argv) {
       !bench_support::judge_catalog_run(*ours, memory_limit, theirs, "fls -r -p -f hfs", kTimeRatioLimit))
     status = 1;
   cleanup();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint64_t files = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
+  const std::string folder = argc > 2 ? argv[2] : "/var/tmp";
+  const auto xorriso = in_path("xorriso");
+  const auto mmls = in_path("mmls");
+  const auto dd = in_path("dd");
+  if (!xorriso || !mmls || !dd || !in_path("fls")) {
+    std::printf("xorriso or The Sleuth Kit (mmls, fls) is not installed: the bench is skipped\n");
+    return 0;
+  }
+  const std::string stem = folder + "/hfsplus_catalog_bench-" + std::to_string(::getpid());
+  const Tools tools{*xorriso, *mmls, *dd};
+  int status = 0;
+  for (const Tree& kind : {Tree{"tiny movie files", write_movie_tree}, Tree{"small files", write_small_tree}})
+    if (measure(kind, tools, stem, files) != 0) status = 1;
   return status;
 }
