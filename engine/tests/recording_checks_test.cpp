@@ -262,6 +262,38 @@ TEST(RecordingChecks, CountAndBudgetLimitsAreListedOnce) {
   EXPECT_FALSE(read.files[1].recording_check);
 }
 
+// A card of many small recordings close together: their checks share reads, and damage in the
+// gaps between them, which a shared read meets, costs no file its check.
+TEST(RecordingChecks, SmallRecordingsCloseTogetherShareReads) {
+  const Bytes avc = load_gz_fixture("video/avc_main.mov.gz");
+  Card card;
+  for (int k = 0; k < 64; ++k) card.add("tiny" + std::to_string(k) + ".mov", cut(avc, 60));
+  card.add("healthy.mov", avc);
+
+  Card sound = card;
+  MemorySource whole(sound.bytes);
+  Texts limits;
+  file_catalog::check_recordings_within(whole, sound.files, limits, {});
+  EXPECT_EQ(limits, Texts{});
+  for (const auto& f : sound.files) ASSERT_TRUE(f.recording_check) << f.file_name;
+  EXPECT_EQ(sound.of("tiny0.mov")->state, RecordingState::damaged);
+  EXPECT_EQ(sound.of("healthy.mov")->state, RecordingState::complete);
+  EXPECT_LT(whole.reads, sound.files.size());
+
+  // Unreadable bytes just past the first recording and in the gap before the healthy one.
+  for (const uint64_t bad : {card.files[0].extents[0].end_offset_exclusive + 10,
+                             card.files.back().extents[0].start_offset - 1}) {
+    Card damaged = card;
+    MemorySource source(damaged.bytes);
+    source.failing_offset = bad;
+    Texts damaged_limits;
+    file_catalog::check_recordings_within(source, damaged.files, damaged_limits, {});
+    EXPECT_EQ(damaged_limits, Texts{});
+    for (size_t k = 0; k < card.files.size(); ++k)
+      EXPECT_EQ(damaged.files[k].recording_check, sound.files[k].recording_check) << bad << " " << k;
+  }
+}
+
 TEST(RecordingChecks, HostileContainersCostNoMoreThanTheirBudgets) {
   // A moov of zero-sized atoms, an mdat claiming 2^64 - 1 bytes, a sample table of billions.
   Bytes loops = mb::atom("ftyp", Bytes(8, 0));
