@@ -1,13 +1,19 @@
-// "rebuild-h26x" on recordings of a card's size, each road once: an H.264 MOV whose index is
-// lost, rebuilt with a reference; the same recording with its index intact and 64 MiB of its
-// media zeroed; and an MPEG-2 MXF with 64 MiB zeroed. The inputs are made once with ffmpeg (a
-// 10 s clip looped with -stream_loop and -c copy) under /var/tmp and removed at the end.
+// "rebuild-h26x" on recordings of a card's size, each road once, for H.264 and for H.265: a MOV
+// whose index is lost, rebuilt with a reference; the same recording with its index intact and
+// 64 MiB of its media zeroed; and an MPEG-2 MXF with 64 MiB zeroed. The inputs are made once
+// with ffmpeg (a 10 s clip looped with -stream_loop and -c copy) under /var/tmp and removed at
+// the end.
 //
-// Targets, against `cp` and `openssl dgst -sha256` of the same input in the same run (caches
-// warm): (t_cp + t_sha) / t_rebuild at least 0.75 for each road; the rebuild's peak resident
-// growth at most 64 MiB + the largest picture + 256 bytes per picture. Inputs of 1 GiB and of
-// the size asked for are made and measured in turn. The share of the lost-index rebuild spent
-// finding its pictures is printed.
+// Targets, each against a limit taken in the same run (caches warm):
+//  - the H.264 and H.265 roads: the rebuild at most 1.5 times an `ffmpeg -c copy` remux of the
+//    healthy movie (with a flush of its output, as the rebuild flushes its own) plus
+//    `openssl dgst -sha256` of that output: every picture is read, hashed and written once;
+//  - the MXF road: (t_cp + t_sha) / t_rebuild at least 0.75, `cp` and `openssl dgst -sha256`
+//    of the same input;
+//  - every road: the rebuild's peak resident growth at most 64 MiB + the largest picture + 256
+//    bytes per picture.
+// Inputs of 1 GiB and of the size asked for are made and measured in turn. The share of the
+// lost-index rebuild spent finding its pictures is printed.
 //
 //   h26x_rebuild_bench [GiB, default 2]
 //
@@ -26,6 +32,7 @@
 
 #include <fcntl.h>
 
+#include "engine/output/write_behind_sink.h"
 #include "engine/rebuild/h26x/h26x_rebuild.h"
 #include "engine/rebuild/mxf/mxf_pictures.h"
 #include "engine/sources/source.h"
@@ -37,6 +44,7 @@ namespace hr = h26x_rebuild;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kRatioLimit = 0.75;
+constexpr double kRemuxRatioLimit = 1.5;
 constexpr uint64_t kFixedBytes = 64ull << 20;
 constexpr uint64_t kBytesPerPicture = 256;
 constexpr uint64_t kZeroed = 64ull << 20;
@@ -136,12 +144,14 @@ Measured rebuild(const Road& road, uint64_t end, const std::string& out, double*
   std::filesystem::remove(out);
   const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return m;
-  output::FileSink sink(fd, rebuild_run::kOutputBufferBytes);
+  std::optional<output::WriteBehindSink> sink;
+  sink.emplace(fd);
   bench_support::reset_peak_resident();
   const uint64_t before = bench_support::status_bytes("VmRSS");
   const auto start = Clock::now();
-  auto summary = hr::rebuild(*source, args, sink);
-  const bool finished = summary.ok() && sink.finish().ok() && ::fsync(fd) == 0;
+  auto summary = hr::rebuild(*source, args, *sink);
+  const bool finished = summary.ok() && sink->finish().ok();
+  sink.reset();
   m.seconds = seconds_since(start);
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   m.peak_growth = peak > before ? peak - before : 0;
@@ -167,60 +177,112 @@ Measured rebuild(const Road& road, uint64_t end, const std::string& out, double*
 }
 
 
-// Makes the inputs of `target` bytes, measures every road on them; false when a target is
-// missed, nothing when the bench could not run.
-std::optional<bool> measure_at(const std::string& dir, uint64_t target) {
-  const std::string ff = "ffmpeg -hide_banner -loglevel error -y -nostdin ";
-  const auto loop = [&](const std::string& clip, const std::string& out) {
-    const uint64_t loops = target / size_of(dir + "/" + clip) + 1;
-    return run(ff + "-stream_loop " + std::to_string(loops) + " -i " + dir + "/" + clip + " -map 0 -c copy -fs " +
-               std::to_string(target) + " " + dir + "/" + out);
-  };
-  const std::string whole = dir + "/whole.mov", lost = dir + "/lost.mov", zeroed = dir + "/zeroed.mov";
-  const std::string mxf = dir + "/damaged.mxf";
-  // MPEG-2 in MXF is encoded at its length: looped packets would repeat their time stamps.
-  const uint64_t mxf_seconds = target * 8 / 50'000'000 + 1;
-  if (!loop("clip.mov", "whole.mov") ||
-      !run(ff + "-f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t " +
-           std::to_string(mxf_seconds) +
-           " -c:v mpeg2video -g 12 -b:v 50M -minrate 50M -maxrate 50M -bufsize 20M -c:a pcm_s16le -f mxf " + mxf) ||
-      !run("cp " + whole + " " + lost) || !run("cp " + whole + " " + zeroed) || !zero_index(lost) ||
-      !zero(zeroed, size_of(zeroed) / 2, kZeroed) || !zero(mxf, size_of(mxf) / 2, kZeroed)) {
-    std::fprintf(stderr, "the inputs could not be made\n");
+struct Limit {
+  const char* name;
+  double seconds = 0;
+  double ratio_limit = 0;
+  bool at_most = false;  // the rebuild's time over the limit's, at most `ratio_limit`
+};
+
+// Measures one road against its limit; false when a target is missed, nothing when the road
+// could not run.
+std::optional<bool> measure_road(const Road& road, const std::string& whole, const std::string& out,
+                                 const Limit& limit) {
+  const auto [largest, pictures] = pictures_of(whole);
+  const uint64_t size = size_of(road.source);
+  double search = 0;
+  const Measured m = rebuild(road, UINT64_MAX, out, &search);
+  std::filesystem::remove(out);
+  if (!m.ok) {
+    std::fprintf(stderr, "%s: could not run\n", road.name);
     return std::nullopt;
   }
-  const Road roads[] = {{"lost index, with a reference", lost, dir + "/clip.mov"},
-                        {"index intact, 64 MiB zeroed", zeroed, ""},
-                        {"MPEG-2 MXF, 64 MiB zeroed", mxf, ""}};
-  bool missed = false;
-  for (const Road& road : roads) {
-    const auto [largest, pictures] = pictures_of(road.source == lost ? whole : road.source);
-    const uint64_t size = size_of(road.source);
-    const std::string out = dir + "/out";
-    run("openssl dgst -sha256 " + road.source + " > /dev/null");  // warm
-    const double t_cp = timed("cp " + road.source + " " + out + " && sync " + out);
-    std::filesystem::remove(out);
-    const double t_sha = timed("openssl dgst -sha256 " + road.source + " > /dev/null");
-    double search = 0;
-    const Measured m = rebuild(road, UINT64_MAX, out, &search);
-    std::filesystem::remove(out);
-    if (!m.ok || t_cp < 0 || t_sha < 0) {
-      std::fprintf(stderr, "%s: could not run\n", road.name);
-      return std::nullopt;
-    }
-    const double ratio = (t_cp + t_sha) / m.seconds;
-    const uint64_t limit = kFixedBytes + largest + kBytesPerPicture * m.pictures;
-    std::printf("%s: %.2f GiB, %lu pictures (largest %lu bytes): rebuild %.2f s, cp %.2f s, sha256 %.2f s, ratio %.2f "
-                "(at least %.2f)%s; peak resident growth %.1f MiB (at most %.1f MiB)%s\n",
-                road.name, static_cast<double>(size) / static_cast<double>(kGiB), static_cast<unsigned long>(pictures),
-                static_cast<unsigned long>(largest), m.seconds, t_cp, t_sha, ratio, kRatioLimit,
-                ratio < kRatioLimit ? "  MISSED" : "", static_cast<double>(m.peak_growth) / 1048576.0,
-                static_cast<double>(limit) / 1048576.0, m.peak_growth > limit ? "  MISSED" : "");
-    missed = missed || ratio < kRatioLimit || m.peak_growth > limit;
-    if (search > 0) std::printf("  finding the pictures: %.2f s, %.0f%% of the rebuild\n", search, 100 * search / m.seconds);
+  const double ratio = limit.at_most ? m.seconds / limit.seconds : limit.seconds / m.seconds;
+  const bool slow = limit.at_most ? ratio > limit.ratio_limit : ratio < limit.ratio_limit;
+  const uint64_t resident_limit = kFixedBytes + largest + kBytesPerPicture * m.pictures;
+  std::printf("%s: %.2f GiB, %lu pictures (largest %lu bytes): rebuild %.2f s, %s %.2f s, ratio %.2f (at %s %.2f)%s; "
+              "peak resident growth %.1f MiB (at most %.1f MiB)%s\n",
+              road.name, static_cast<double>(size) / static_cast<double>(kGiB), static_cast<unsigned long>(pictures),
+              static_cast<unsigned long>(largest), m.seconds, limit.name, limit.seconds, ratio,
+              limit.at_most ? "most" : "least", limit.ratio_limit, slow ? "  MISSED" : "",
+              static_cast<double>(m.peak_growth) / 1048576.0, static_cast<double>(resident_limit) / 1048576.0,
+              m.peak_growth > resident_limit ? "  MISSED" : "");
+  if (search > 0) std::printf("  finding the pictures: %.2f s, %.0f%% of the rebuild\n", search, 100 * search / m.seconds);
+  return !slow && m.peak_growth <= resident_limit;
+}
+
+const std::string kFfmpeg = "ffmpeg -hide_banner -loglevel error -y -nostdin ";
+
+// Makes the H.264 or H.265 inputs of `target` bytes from `clip` and measures both roads on
+// them against a remux of the healthy movie; false when a target is missed, nothing when the
+// bench could not run.
+std::optional<bool> measure_codec(const std::string& dir, const std::string& clip, const char* codec,
+                                  uint64_t target) {
+  const std::string whole = dir + "/whole.mov", lost = dir + "/lost.mov", zeroed = dir + "/zeroed.mov";
+  const std::string out = dir + "/out.mov";
+  const uint64_t loops = target / size_of(clip) + 1;
+  if (!run(kFfmpeg + "-stream_loop " + std::to_string(loops) + " -i " + clip + " -map 0 -c copy -fs " +
+           std::to_string(target) + " " + whole) ||
+      !run("cp " + whole + " " + lost) || !run("cp " + whole + " " + zeroed) || !zero_index(lost) ||
+      !zero(zeroed, size_of(zeroed) / 2, kZeroed)) {
+    std::fprintf(stderr, "the %s inputs could not be made\n", codec);
+    return std::nullopt;
   }
-  for (const std::string& f : {whole, lost, zeroed, mxf}) std::filesystem::remove(f);
-  return !missed;
+  run("openssl dgst -sha256 " + whole + " > /dev/null");  // warm
+  const double t_remux = timed(kFfmpeg + "-i " + whole + " -map 0 -c copy " + out + " && sync " + out);
+  const double t_sha = timed("openssl dgst -sha256 " + out + " > /dev/null");
+  std::filesystem::remove(out);
+  if (t_remux < 0 || t_sha < 0) {
+    std::fprintf(stderr, "%s: the remux could not run\n", codec);
+    return std::nullopt;
+  }
+  const Limit limit{"ffmpeg -c copy + sha256", t_remux + t_sha, kRemuxRatioLimit, true};
+  const std::string lost_name = std::string(codec) + ", lost index, with a reference";
+  const std::string zeroed_name = std::string(codec) + ", index intact, 64 MiB zeroed";
+  bool met = true;
+  for (const Road& road : {Road{lost_name.c_str(), lost, clip}, Road{zeroed_name.c_str(), zeroed, ""}}) {
+    run("openssl dgst -sha256 " + road.source + " > /dev/null");  // warm
+    const auto result = measure_road(road, whole, out, limit);
+    if (!result) return std::nullopt;
+    met = met && *result;
+  }
+  for (const std::string& f : {whole, lost, zeroed}) std::filesystem::remove(f);
+  return met;
+}
+
+// The MXF road on an input of `target` bytes against `cp` and `openssl dgst -sha256` of it.
+std::optional<bool> measure_mxf(const std::string& dir, uint64_t target) {
+  const std::string mxf = dir + "/damaged.mxf", out = dir + "/out";
+  // MPEG-2 in MXF is encoded at its length: looped packets would repeat their time stamps.
+  const uint64_t mxf_seconds = target * 8 / 50'000'000 + 1;
+  if (!run(kFfmpeg + "-f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 -t " +
+           std::to_string(mxf_seconds) +
+           " -c:v mpeg2video -g 12 -b:v 50M -minrate 50M -maxrate 50M -bufsize 20M -c:a pcm_s16le -f mxf " + mxf) ||
+      !zero(mxf, size_of(mxf) / 2, kZeroed)) {
+    std::fprintf(stderr, "the MXF input could not be made\n");
+    return std::nullopt;
+  }
+  run("openssl dgst -sha256 " + mxf + " > /dev/null");  // warm
+  const double t_cp = timed("cp " + mxf + " " + out + " && sync " + out);
+  std::filesystem::remove(out);
+  const double t_sha = timed("openssl dgst -sha256 " + mxf + " > /dev/null");
+  if (t_cp < 0 || t_sha < 0) return std::nullopt;
+  const auto result =
+      measure_road(Road{"MPEG-2 MXF, 64 MiB zeroed", mxf, ""}, mxf, out, Limit{"cp + sha256", t_cp + t_sha, kRatioLimit, false});
+  std::filesystem::remove(mxf);
+  return result;
+}
+
+std::optional<bool> measure_at(const std::string& dir, uint64_t target) {
+  bool met = true;
+  for (const auto& [clip, codec] : {std::pair{"clip264.mov", "H.264"}, std::pair{"clip265.mov", "H.265"}}) {
+    const auto result = measure_codec(dir, dir + "/" + clip, codec, target);
+    if (!result) return std::nullopt;
+    met = met && *result;
+  }
+  const auto result = measure_mxf(dir, target);
+  if (!result) return std::nullopt;
+  return met && *result;
 }
 
 }  // namespace
@@ -235,17 +297,18 @@ int main(int argc, char** argv) {
   const std::string dir = "/var/tmp/h26x_rebuild_bench." + std::to_string(::getpid());
   std::filesystem::create_directories(dir);
   const auto cleanup = [&] { std::filesystem::remove_all(dir); };
-  // A 10 s H.264 clip in MOV with PCM sound, looped to the size wanted.
-  if (!run("ffmpeg -hide_banner -loglevel error -y -nostdin -f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i "
-           "sine=frequency=440:sample_rate=48000 -t 10 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 12 -bf 2 "
-           "-b:v 40M -c:a pcm_s16le " + dir + "/clip.mov")) {
-    std::fprintf(stderr, "ffmpeg could not make the clip\n");
+  // 10 s H.264 and H.265 clips in MOV with PCM sound, looped to the size wanted.
+  const std::string source = "-f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=48000 "
+                             "-t 10 -pix_fmt yuv420p -g 12 -bf 2 -b:v 40M -c:a pcm_s16le ";
+  if (!run(kFfmpeg + source + "-c:v libx264 -preset ultrafast " + dir + "/clip264.mov") ||
+      !run(kFfmpeg + source + "-c:v libx265 -preset ultrafast -tag:v hvc1 -x265-params log-level=error " + dir +
+           "/clip265.mov")) {
+    std::fprintf(stderr, "ffmpeg could not make the clips\n");
     cleanup();
     return 2;
   }
   bool met = true;
   for (const uint64_t size : {kGiB, target}) {
-    if (size == kGiB && target == kGiB && !met) break;
     const auto result = measure_at(dir, size);
     if (!result) {
       cleanup();

@@ -1,25 +1,27 @@
-// "scan-device" at the scale of a full card: generated cards of 10,000 and 100,000 small frames
-// (dovrin-sample-image, 16 pixels wide, about 1.5 KiB each, deterministic from its seed), and of
-// 1,000,000 on request, scanned by the engine program through a read-only loop device, or,
-// where none can be attached (no root), by the command run in this process with the image
+// "scan-device" at the scale of a full card: generated cards of 100,000 and 1,000,000 small
+// frames (dovrin-sample-image, 16 pixels wide, about 1.5 KiB each, deterministic from its seed),
+// or of the counts asked for, scanned by the engine program through a read-only loop device,
+// or, where none can be attached (no root), by the command run in this process with the image
 // standing in for a device. Through a loop device the stages that read the report afterwards
 // are measured too: "catalog-recovery-groups" on the report, and "extract-device-group" of the
 // catalog's first group.
 //
-// Targets, each against a limit taken in the same run:
+// The report's content per frame is fixed (about 8.4 KB a frame), so the limit is the work no
+// scan can avoid: `openssl dgst -sha256` of the card plus `dd` writing as many bytes as the
+// scan's documents (report, validation-check file, checkpoint, progress, pages, candidates)
+// with conv=fsync into the same folder, both taken in the same run.
+//
+// Targets:
+//  - the scan at most 1.5 times that limit, for every card;
+//  - time per frame flat: the largest card's at most 1.10 times the smallest card's;
 //  - peak resident size at most 64 MiB + 1 KiB per frame candidate of the card, for the scan,
-//    the catalog and the extraction alike;
-//  - growth linear: the largest card's time per frame within 1.5 times the smallest card's;
-//  - the report written at no less than half the rate of `dd` writing as many bytes (with a
-//    final flush, as the report gets) into the same folder. The report's time is the run's
-//    wall time less what the report itself records as spent before it (the program's start,
-//    the group pages and the final progress record count against the report).
+//    the catalog and the extraction alike.
 //
-//   scan_scale_bench [frame counts, comma-separated, default 10000,100000]
-//                    [folder, default /dev/shm]
+//   scan_scale_bench [frame counts, comma-separated, default 100000,1000000]
+//                    [folder, default /var/tmp]
 //
-// The 1,000,000-frame row: "scan_scale_bench 10000,100000,1000000 <folder on disk>". Its card
-// is about 1.5 GB and its report about 8.5 GB, more than /dev/shm should be asked to hold.
+// The 1,000,000-frame card is about 1.5 GB and its report about 8.4 GB: the folder must hold
+// both (about 11 GB free); each card and its documents are removed as soon as it is measured.
 //
 // Exits with status 1 when a target is missed, 2 when the bench could not run.
 #include <sys/stat.h>
@@ -28,7 +30,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,33 +46,21 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kBaseBytes = 64ull << 20;
 constexpr uint64_t kBytesPerCandidate = 1024;
-constexpr double kLinearLimit = 1.5;
-constexpr double kReportRateLimit = 0.5;
+constexpr double kFlatLimit = 1.10;
+constexpr double kWorkRatioLimit = 1.5;
 
 uint64_t file_size(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
-// The report's own reading of the time spent before it was written. The report is hundreds of
-// MiB: its one number is found by a search through a small buffer, never by reading it whole,
-// since the next card's scan is started from this process and a child started with vfork
-// inherits this process's peak resident size in its own.
-double before_report_seconds(const std::string& report) {
-  static constexpr std::string_view kKey = "\"total_before_report_seconds\": ";
-  std::ifstream in(report, std::ios::binary);
-  std::string window;
-  std::vector<char> buffer(1 << 20);
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    window.append(buffer.data(), static_cast<size_t>(in.gcount()));
-    const size_t at = window.find(kKey);
-    if (at != std::string::npos && window.find_first_of(",\n}", at + kKey.size()) != std::string::npos)
-      return std::strtod(window.c_str() + at + kKey.size(), nullptr);
-    // Keep only what may hold the start of the key.
-    if (window.size() > kKey.size() + 64) window.erase(0, window.size() - kKey.size() - 64);
-  }
-  return 0;
+// The bytes of every file in `folder`: what the scan wrote there.
+uint64_t folder_bytes(const std::string& folder) {
+  uint64_t total = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec)) total += file_size(entry.path().string());
+  return total;
 }
 
 struct Scan {
@@ -135,16 +124,16 @@ struct Row {
   uint64_t image_bytes = 0;
   Scan scan;
   std::optional<Readers> readers;
-  uint64_t report_bytes = 0;
-  double report_seconds = 0;
+  uint64_t document_bytes = 0;  // every file the scan wrote
+  double sha_seconds = 0;
   double dd_seconds = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<uint64_t> counts = bench_support::numbers_from(argc > 1 ? argv[1] : "10000,100000");
-  const std::string folder = argc > 2 ? argv[2] : "/dev/shm";
+  const std::vector<uint64_t> counts = bench_support::numbers_from(argc > 1 ? argv[1] : "100000,1000000");
+  const std::string folder = argc > 2 ? argv[2] : "/var/tmp";
   const std::string work = folder + "/dovrin-scale-bench-" + std::to_string(::getpid());
   std::error_code ec;
   if (counts.empty() || !fs::create_directory(work, ec)) {
@@ -175,6 +164,15 @@ int main(int argc, char** argv) {
     row.image_bytes = file_size(image);
     const std::string out = work + "/scan-" + std::to_string(frames);
     fs::create_directory(out, ec);
+    // SHA-256 of the card, warm as the scan finds it.
+    bench_support::warm(image);
+    const auto sha = bench_support::run_timed({"openssl", "dgst", "-sha256", image});
+    if (!sha) {
+      std::fprintf(stderr, "openssl failed\n");
+      fs::remove_all(work, ec);
+      return 2;
+    }
+    row.sha_seconds = sha->seconds;
     std::optional<Scan> scan;
     bool readers_failed = false;
     {
@@ -186,12 +184,14 @@ int main(int argc, char** argv) {
         args.insert(args.begin(), DOVRIN_BINARY);
         if (auto run = bench_support::run_timed(args)) {
           scan = Scan{run->seconds, run->peak_resident_bytes};
+          row.document_bytes = folder_bytes(out);
           row.readers = read_report(loop.path(), row.image_bytes, out);
           readers_failed = !row.readers;
         }
       } else {
         bench_support::warm(image);
         scan = scan_in_process(image, row.image_bytes, out);
+        row.document_bytes = folder_bytes(out);
       }
     }
     if (!scan || readers_failed) {
@@ -200,14 +200,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     row.scan = *scan;
-    const std::string report = out + "/report.json";
-    row.report_bytes = file_size(report);
-    row.report_seconds = std::max(1e-9, row.scan.seconds - before_report_seconds(report));
     fs::remove_all(out, ec);
     fs::remove(image, ec);
 
-    // dd writing as many bytes into the same folder, flushed at the end as the report is.
-    const uint64_t blocks = std::max<uint64_t>(1, (row.report_bytes + 1'048'575) / 1'048'576);
+    // dd writing as many bytes into the same folder, flushed at the end as the documents are.
+    const uint64_t blocks = std::max<uint64_t>(1, (row.document_bytes + 1'048'575) / 1'048'576);
     const auto dd = bench_support::run_timed({"dd", "if=/dev/zero", "of=" + work + "/dd.out", "bs=1M",
                                               "count=" + std::to_string(blocks), "conv=fsync"});
     fs::remove(work + "/dd.out", ec);
@@ -216,29 +213,30 @@ int main(int argc, char** argv) {
       fs::remove_all(work, ec);
       return 2;
     }
-    row.dd_seconds = dd->seconds * static_cast<double>(row.report_bytes) / static_cast<double>(blocks << 20);
+    row.dd_seconds = dd->seconds * static_cast<double>(row.document_bytes) / static_cast<double>(blocks << 20);
     rows.push_back(row);
   }
   fs::remove_all(work, ec);
 
   std::printf("scan-device through %s, cards in %s\n", through_loop ? "a read-only loop device" : "the stand-in source",
               folder.c_str());
-  std::printf("%10s %10s %9s %12s %12s %12s %11s %11s %8s\n", "frames", "card MiB", "scan s", "us/frame", "peak MiB",
-              "limit MiB", "report MiB", "report MB/s", "vs dd");
+  std::printf("%10s %10s %9s %10s %11s %9s %9s %9s %10s %10s\n", "frames", "card MiB", "scan s", "us/frame",
+              "docs MiB", "sha s", "dd s", "ratio", "peak MiB", "limit MiB");
   bool met = true;
   for (const Row& r : rows) {
     const double per_frame = r.scan.seconds / static_cast<double>(r.frames) * 1e6;
     const uint64_t limit = kBaseBytes + kBytesPerCandidate * r.frames;
-    const double report_rate = static_cast<double>(r.report_bytes) / r.report_seconds / 1e6;
-    const double dd_rate = static_cast<double>(r.report_bytes) / r.dd_seconds / 1e6;
-    const double ratio = report_rate / dd_rate;
-    std::printf("%10llu %10.1f %9.2f %12.2f %12.1f %12.1f %11.1f %11.1f %8.2f\n",
+    const double ratio = r.scan.seconds / (r.sha_seconds + r.dd_seconds);
+    std::printf("%10llu %10.1f %9.2f %10.2f %11.1f %9.2f %9.2f %9.2f %10.1f %10.1f%s\n",
                 static_cast<unsigned long long>(r.frames), static_cast<double>(r.image_bytes) / 1048576.0,
-                r.scan.seconds, per_frame, static_cast<double>(r.scan.peak_bytes) / 1048576.0,
-                static_cast<double>(limit) / 1048576.0, static_cast<double>(r.report_bytes) / 1048576.0, report_rate,
-                ratio);
-    met = met && r.scan.peak_bytes <= limit && ratio >= kReportRateLimit;
+                r.scan.seconds, per_frame, static_cast<double>(r.document_bytes) / 1048576.0, r.sha_seconds,
+                r.dd_seconds, ratio, static_cast<double>(r.scan.peak_bytes) / 1048576.0,
+                static_cast<double>(limit) / 1048576.0,
+                ratio > kWorkRatioLimit || r.scan.peak_bytes > limit ? "  MISSED" : "");
+    met = met && r.scan.peak_bytes <= limit && ratio <= kWorkRatioLimit;
   }
+  std::printf("ratio: the scan over sha256 of the card + dd of its documents' bytes (at most %.2f)\n",
+              kWorkRatioLimit);
   if (rows.front().readers) {
     std::printf("%10s %16s %18s %12s\n", "frames", "catalog peak MiB", "extraction peak MiB", "limit MiB");
     for (const Row& r : rows) {
@@ -254,8 +252,8 @@ int main(int argc, char** argv) {
   if (rows.size() >= 2) {
     const double first = rows.front().scan.seconds / static_cast<double>(rows.front().frames);
     const double last = rows.back().scan.seconds / static_cast<double>(rows.back().frames);
-    std::printf("time per frame, largest card over smallest: %.2f (limit %.1f)\n", last / first, kLinearLimit);
-    met = met && last / first <= kLinearLimit;
+    std::printf("time per frame, largest card over smallest: %.2f (at most %.2f)\n", last / first, kFlatLimit);
+    met = met && last / first <= kFlatLimit;
   }
   std::printf("%s\n", met ? "targets met" : "TARGET MISSED");
   return met ? 0 : 1;

@@ -19,12 +19,14 @@ class PhaseObserver {
                 uint16_t span_bp)
       : observer_(observer), phase_(phase), start_bp_(start_bp), span_bp_(span_bp) {}
 
-  common::Status after_candidate(uint64_t index, const std::string& line) {
+  // `line` is taken by value: its line feed goes on in place rather than into a copy.
+  common::Status after_candidate(uint64_t index, std::string line) {
     if (!observer_) return common::ok();
     if (observer_->ensure_expected_parent) {
       TRY(observer_->ensure_expected_parent(observer_->expected_parent_pid));
     }
-    if (observer_->write_line) TRY(observer_->write_line(line + "\n"));
+    line.push_back('\n');
+    if (observer_->write_line) TRY(observer_->write_line(line));
     if (observer_->publish_progress) {
       const uint64_t processed = index + 1;
       const uint64_t total = observer_->total_candidates;

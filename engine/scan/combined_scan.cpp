@@ -10,7 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <optional>
+#include <thread>
+#include <type_traits>
 
 #include "common/json.h"
 #include "common/sha256.h"
@@ -35,6 +39,11 @@ double seconds_between(Clock::time_point start, Clock::time_point end) {
 }
 
 double seconds_since(Clock::time_point start) { return seconds_between(start, Clock::now()); }
+
+// The validation of the hits within a chunk takes up to this many threads, the calling one
+// included, and one more only for every so many hits: fewer are not worth a thread's start.
+constexpr size_t kValidationThreads = 4;
+constexpr size_t kHitsPerValidationThread = 256;
 
 // Counts bytes into `counts` through four interleaved tables, so that runs of one byte value
 // do not serialise on a single counter; the main thread must keep up with SHA-256.
@@ -233,13 +242,82 @@ class InMemoryValidation {
     const std::vector<uint64_t> waiting_pictures = std::exchange(waiting_pictures_, {});
     for (uint64_t index : waiting_frames) try_frame(window, hits[0].hits, index, false, out);
     for (uint64_t index : waiting_pictures) try_picture(window, hits[1].hits, index, false, out);
-    for (; frames_from_ < hits[0].hits.size(); ++frames_from_)
-      try_frame(window, hits[0].hits, frames_from_, true, out);
-    for (; pictures_from_ < hits[1].hits.size(); ++pictures_from_)
-      try_picture(window, hits[1].hits, pictures_from_, true, out);
+    validate_new(window, hits[0].hits, frames_from_, braw::validate_candidate, out.prevalidated_frames,
+                 waiting_frames_);
+    frames_from_ = hits[0].hits.size();
+    validate_new(window, hits[1].hits, pictures_from_, braw::validate_picture_candidate, out.prevalidated_pictures,
+                 waiting_pictures_);
+    pictures_from_ = hits[1].hits.size();
   }
 
  private:
+  // The new hits [from, end) of the chunk: validated on up to kValidationThreads threads (a
+  // card dense with small frames holds thousands in a chunk), each taking one stretch of them,
+  // then taken in index order on this thread, exactly as one thread would take them.
+  template <typename Prevalidated, typename Validate>
+  static void validate_new(const ChunkWindow& window, const std::vector<uint64_t>& offsets, size_t from,
+                           Validate validate, Prevalidated& out, std::vector<uint64_t>& waiting) {
+    if (from >= offsets.size()) return;
+    const size_t n = offsets.size() - from;
+    using Candidate = std::decay_t<decltype(*validate(window, uint64_t{0}))>;
+    std::vector<std::optional<Candidate>> results(n);
+    const auto work = [&](size_t begin, size_t end) {
+      for (size_t k = begin; k < end; ++k) {
+        auto candidate = validate(window, offsets[from + k]);
+        if (candidate.ok()) results[k] = std::move(*candidate);
+      }
+    };
+    const size_t threads = std::min<size_t>(validation_threads(), n / kHitsPerValidationThread);
+    if (threads <= 1) {
+      work(0, n);
+    } else {
+      std::vector<std::thread> helpers;
+      std::vector<std::exception_ptr> faults(threads);
+      const size_t share = (n + threads - 1) / threads;
+      for (size_t t = 1; t < threads; ++t) {
+        const size_t begin = std::min(n, t * share), end = std::min(n, begin + share);
+        helpers.emplace_back([&, t, begin, end] {
+          try {
+            work(begin, end);
+          } catch (...) {
+            faults[t] = std::current_exception();
+          }
+        });
+      }
+      try {
+        work(0, std::min(n, share));
+      } catch (...) {
+        faults[0] = std::current_exception();
+      }
+      for (std::thread& h : helpers) h.join();
+      for (const std::exception_ptr& fault : faults)
+        if (fault) std::rethrow_exception(fault);
+    }
+    for (size_t k = 0; k < n; ++k) {
+      if (results[k]) {
+        insert(out, from + k, std::move(*results[k]));
+      } else {
+        waiting.push_back(from + k);
+      }
+    }
+  }
+
+  static size_t validation_threads() {
+    static const size_t threads =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kValidationThreads);
+    return threads;
+  }
+
+  // A hit that waited for this chunk goes before the later hits of the chunk before, which
+  // were validated at once: the list stays in index order.
+  template <typename Prevalidated, typename Candidate>
+  static void insert(Prevalidated& out, uint64_t index, Candidate&& candidate) {
+    const auto at = std::upper_bound(out.indices.begin(), out.indices.end(), index);
+    const auto position = at - out.indices.begin();
+    out.indices.insert(at, index);
+    out.candidates.insert(out.candidates.begin() + position, std::forward<Candidate>(candidate));
+  }
+
   // Validates hit `index` from the window; a hit that the window cannot show waits for the
   // next chunk once (`may_wait`), and is otherwise left to the validation from the source.
   template <typename Prevalidated, typename Validate>
@@ -247,12 +325,7 @@ class InMemoryValidation {
                       Validate validate, Prevalidated& out, std::vector<uint64_t>& waiting) {
     auto candidate = validate(window, offsets[index]);
     if (candidate.ok()) {
-      // A hit that waited for this chunk goes before the later hits of the chunk before, which
-      // were validated at once: the list stays in index order.
-      const auto at = std::upper_bound(out.indices.begin(), out.indices.end(), index);
-      const auto position = at - out.indices.begin();
-      out.indices.insert(at, index);
-      out.candidates.insert(out.candidates.begin() + position, std::move(*candidate));
+      insert(out, index, std::move(*candidate));
     } else if (may_wait) {
       waiting.push_back(index);
     }

@@ -9,7 +9,8 @@
 // (engine/sources/chunk_pipeline.h): one reader keeps the buffers full ahead of the work, one
 // thread extends the whole-source SHA-256, one digests each verification block and one counts
 // byte values, while the calling thread searches the markers and signature candidates,
-// validates the frames and pictures that lie within the chunks in memory, and then, chunk by
+// validates the frames and pictures that lie within the chunks in memory (with up to three
+// helper threads where a chunk holds many), and then, chunk by
 // chunk and in order, checks the parent, publishes progress and saves checkpoints. Every
 // stage sees every chunk in source order, so the results are the same whatever the number of
 // threads; a checkpoint is saved from each stage's state at the end of the same chunk.

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace braw {
@@ -13,7 +16,11 @@ namespace braw {
 namespace {
 
 constexpr size_t kBufferBytes = 1 << 20;
-constexpr int kCompressionLevel = 6;
+// The lines are handed to the encoder in pieces of this size.
+constexpr size_t kPieceBytes = 256 << 10;
+// The fastest deflate: the lines are repetitive text, so it still shrinks them about tenfold,
+// at a fraction of the default level's time, which on a card of a million frames is minutes.
+constexpr int kCompressionLevel = 1;
 constexpr uint8_t kGzipHeader[10] = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff};
 
 common::Status write_all(int fd, const uint8_t* data, size_t size) {
@@ -35,6 +42,11 @@ std::string validation_checks_file_name(uint32_t process_id, std::string_view ru
   return "validation-checks-" + std::to_string(process_id) + "-" + std::string(run_suffix) + ".jsonl.gz";
 }
 
+// The lines are gathered into pieces on the caller's thread; an encoder thread of the file's
+// own checksums, compresses and writes each piece while the next is gathered, so the caller
+// never waits for the encoder unless it is a whole piece ahead. Everything the encoder touches
+// (the stream, the checksum, the buffer, the file) is its own until finish(), which waits for it
+// to be idle and ends the member on the caller's thread.
 struct CheckLineFile::Impl {
   int fd = -1;
   z_stream stream{};  // raw deflate; the gzip header and trailer are written here
@@ -45,9 +57,86 @@ struct CheckLineFile::Impl {
   std::vector<uint8_t> buffer;  // compressed bytes not yet written to the file
   size_t buffered = 0;
 
+  std::string gathering;  // the caller's: lines not yet handed to the encoder
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::string handed;     // the piece the encoder works on
+  bool busy = false;
+  bool stopping = false;
+  common::Status failure = common::ok();  // the encoder's first failure
+  std::thread encoder;
+
   ~Impl() {
+    stop();
     if (deflating) deflateEnd(&stream);
     if (fd >= 0) ::close(fd);
+  }
+
+  void start() {
+    gathering.reserve(kPieceBytes + 4096);
+    encoder = std::thread([this] { encode_pieces(); });
+  }
+
+  void stop() {
+    if (!encoder.joinable()) return;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    encoder.join();
+  }
+
+  void encode_pieces() {
+    std::unique_lock lock(mutex);
+    while (true) {
+      changed.wait(lock, [&] { return busy || stopping; });
+      if (!busy) return;
+      lock.unlock();
+      common::Status status = failure.ok() ? encode(handed) : common::ok();
+      lock.lock();
+      if (!status.ok() && failure.ok()) failure = std::move(status);
+      handed.clear();
+      busy = false;
+      changed.notify_all();
+    }
+  }
+
+  // Waits for the encoder to be idle; its failure, if any.
+  common::Status idle() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return !busy; });
+    return failure;
+  }
+
+  // Hands what was gathered to the encoder once it is idle.
+  common::Status hand_over() {
+    TRY(idle());
+    {
+      std::lock_guard lock(mutex);
+      handed.swap(gathering);
+      busy = true;
+    }
+    changed.notify_all();
+    gathering.clear();
+    return common::ok();
+  }
+
+  common::Status encode(std::string_view text) {
+    const auto* data = reinterpret_cast<const Bytef*>(text.data());
+    size_t left = text.size();
+    while (left > 0) {
+      // zlib counts input in 32-bit units.
+      const uInt n = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+      crc = crc32(crc, data, n);
+      length_mod_2_32 += static_cast<uint32_t>(n);
+      stream.next_in = const_cast<Bytef*>(data);
+      stream.avail_in = n;
+      TRY(drain(Z_NO_FLUSH));
+      data += n;
+      left -= n;
+    }
+    return common::ok();
   }
 
   common::Status append(const uint8_t* data, size_t size) {
@@ -102,25 +191,15 @@ common::Result<CheckLineFile> CheckLineFile::create_new(const std::string& path)
   impl->deflating = true;
   impl->buffer.resize(kBufferBytes);
   TRY(impl->append(kGzipHeader, sizeof kGzipHeader));
+  impl->start();
   return CheckLineFile(std::move(impl));
 }
 
 common::Status CheckLineFile::write(std::string_view text) {
   Impl& f = *impl_;
   if (f.finished) return common::Error("validation-check stream is already finished");
-  const auto* data = reinterpret_cast<const Bytef*>(text.data());
-  size_t left = text.size();
-  while (left > 0) {
-    // zlib counts input in 32-bit units.
-    const uInt n = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
-    f.crc = crc32(f.crc, data, n);
-    f.length_mod_2_32 += static_cast<uint32_t>(n);
-    f.stream.next_in = const_cast<Bytef*>(data);
-    f.stream.avail_in = n;
-    TRY(f.drain(Z_NO_FLUSH));
-    data += n;
-    left -= n;
-  }
+  f.gathering.append(text);
+  if (f.gathering.size() >= kPieceBytes) TRY(f.hand_over());
   return common::ok();
 }
 
@@ -128,6 +207,9 @@ common::Status CheckLineFile::finish() {
   Impl& f = *impl_;
   if (f.finished) return common::Error("validation-check stream is already finished");
   f.finished = true;
+  if (!f.gathering.empty()) TRY(f.hand_over());
+  TRY(f.idle());
+  f.stop();
   f.stream.next_in = nullptr;
   f.stream.avail_in = 0;
   TRY(f.drain(Z_FINISH));

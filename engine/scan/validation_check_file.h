@@ -3,10 +3,13 @@
 // validated so that the lines are never held in memory as a whole.
 //
 // Format: the ten-byte gzip header 1f 8b 08 00 00 00 00 00 00 ff (no flags, modification
-// time 0, extra flags 0, operating system 255), the text deflate-compressed at level 6, then
-// the CRC-32 and the length of the text modulo 2^32, both little-endian. The compressed bytes
-// go to the file through a 1 MiB buffer. A file with no lines is still one valid gzip member.
+// time 0, extra flags 0, operating system 255), the text deflate-compressed at level 1 (the
+// fastest; any gzip reader reads it), then the CRC-32 and the length of the text modulo 2^32,
+// both little-endian. The compressed bytes go to the file through a 1 MiB buffer. A file with
+// no lines is still one valid gzip member.
 //
+// The lines are compressed and written on a thread of the writer's own while the caller
+// validates the next candidates; a failure there is returned by the next write() or finish().
 // Failures carry the system error alone (or the encoder's own message). A file that fails
 // part way stays as it is; nothing removes it. One writer is used from one thread.
 #pragma once

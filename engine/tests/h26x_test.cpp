@@ -984,6 +984,20 @@ TEST(H26xSample, BytePatternsInsideUnits) {
       EXPECT_EQ(a.slices, 1u) << c.name;  // the slice header was accepted first
     }
   }
+  // Pairs are looked for many positions at a time: a start code is found wherever it begins
+  // in a long unit, across the edges of those steps, and lone zeros between data never are.
+  for (size_t at = 0; at < 40; ++at) {
+    std::vector<uint8_t> tail(48, 0x11);
+    tail[at] = 0x00;
+    tail[at + 1] = 0x00;
+    tail[at + 2] = 0x01;
+    const auto a = assess({s.sps, with_tail(tail)}, s.config);
+    EXPECT_TRUE(a.rejected) << at;
+    EXPECT_EQ(a.stop_offset, tail_at + at) << at;
+  }
+  std::vector<uint8_t> lone_zeros(64, 0x11);
+  for (size_t k = 0; k < lone_zeros.size(); k += 2) lone_zeros[k] = 0x00;
+  EXPECT_FALSE(assess({s.sps, with_tail(lone_zeros)}, s.config).rejected);
   // Parameter sets are checked too.
   Unit zeros_in_sps = s.sps;
   zeros_in_sps.insert(zeros_in_sps.end(), 16, 0);

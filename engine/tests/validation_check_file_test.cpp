@@ -76,10 +76,14 @@ TEST(ValidationCheckFile, OneGzipMemberWithTheFixedHeader) {
   };
   std::string big;
   for (int i = 0; i < 40000; ++i) big += "{\"index\":" + std::to_string(i * 7919 % 100003) + "}\n";
+  // Lines one by one, as a scan writes them, over several of the pieces the encoder takes.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 150000; ++i) lines.push_back("{\"checks\":[],\"index\":" + std::to_string(i) + "}\n");
   const std::vector<Case> cases = {
       {"no lines leave an empty member", {}},
       {"two lines", {"{\"a\":1}\n", "{\"b\":\"\\u00e9\"}\n"}},
       {"more than the 1 MiB buffer", {big, big}},
+      {"many lines over several pieces", lines},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -107,7 +111,7 @@ TEST(ValidationCheckFile, OneGzipMemberWithTheFixedHeader) {
   }
 }
 
-TEST(ValidationCheckFile, DeflatedAtLevelSix) {
+TEST(ValidationCheckFile, DeflatedAtLevelOne) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   std::string text;
@@ -119,9 +123,9 @@ TEST(ValidationCheckFile, DeflatedAtLevelSix) {
   ASSERT_TRUE(file->finish().ok());
   const std::vector<uint8_t> bytes = read_file(path);
 
-  // The same text through zlib's raw deflate at level 6 in one call.
+  // The same text through zlib's raw deflate at level 1 in one call.
   z_stream z{};
-  ASSERT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  ASSERT_EQ(deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
   std::vector<uint8_t> raw(deflateBound(&z, text.size()));
   z.next_in = reinterpret_cast<Bytef*>(text.data());
   z.avail_in = static_cast<uInt>(text.size());

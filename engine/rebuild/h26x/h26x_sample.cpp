@@ -1,6 +1,9 @@
 // Slice headers, the walk over one sample, and edit lists.
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/rebuild/h26x/h26x.h"
 #include "engine/rebuild/h26x/h26x_internal.h"
@@ -188,24 +191,42 @@ bool holds_recovery_point(std::span<const uint8_t> unit, size_t header_length) {
   return false;
 }
 
+// The first z in [from, end - 1) where p[z] and p[z + 1] are both zero, or `end`. Coded
+// pictures hold a zero byte every few dozen bytes but a pair rarely, so a byte-wise look (or
+// memchr for each zero) costs far more than comparing sixteen positions and the next sixteen at
+// once.
+size_t next_zero_pair(const uint8_t* p, size_t from, size_t end) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  // Loads p[i, i + 16) and p[i + 1, i + 17): both inside [0, end).
+  while (i + 17 <= end) {
+    const __m128i here = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero);
+    const __m128i after = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), zero);
+    const int pairs = _mm_movemask_epi8(_mm_and_si128(here, after));
+    if (pairs != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(pairs)));
+    i += 16;
+  }
+#endif
+  for (; i + 1 < end; ++i)
+    if (p[i] == 0 && p[i + 1] == 0) return i;
+  return end;
+}
+
 // The offset within `unit` of the first byte pattern a whole unit cannot hold: more than
 // kMaxTrailingZeros trailing zeros, or a 00 00 pair followed by 00, 01 or 02 (a start code or
 // zeros inside the unit) or by 03 and a byte of 04 or more (an emulation prevention byte that
-// protects nothing). Pairs are found with memchr so that a long slice costs one fast pass.
+// protects nothing). Every byte of every picture passes here, so pairs are looked for sixteen
+// positions at a time.
 std::optional<size_t> forbidden_pattern(std::span<const uint8_t> unit) {
   size_t end = unit.size();
   while (end > 0 && unit[end - 1] == 0) --end;
   if (unit.size() - end > kMaxTrailingZeros) return end;
   const uint8_t* p = unit.data();
   size_t i = 0;
-  while (i + 1 < end) {
-    const void* hit = std::memchr(p + i, 0, end - 1 - i);
-    if (hit == nullptr) break;
-    const size_t z = static_cast<size_t>(static_cast<const uint8_t*>(hit) - p);
-    if (p[z + 1] != 0) {
-      i = z + 2;
-      continue;
-    }
+  while (true) {
+    const size_t z = next_zero_pair(p, i, end);
+    if (z == end) break;
     // A pair at z; the unit without its trailing zeros ends in a non-zero byte, so z + 2 < end.
     const uint8_t next = p[z + 2];
     if (next <= 2) return z;

@@ -12,8 +12,8 @@
 //  3. open the reference read-only the same way, when one is given;
 //  4. the output path must be free (artifact::ensure_new_path, "rebuilt recording") and its file
 //     name valid UTF-8 ("the output's name is not valid UTF-8");
-//  5. create ".{name}.partial-{pid}" beside it, new, 0666 before the umask, behind a 1 MiB
-//     write buffer;
+//  5. create ".{name}.partial-{pid}" beside it, new, 0666 before the umask, behind a ring of
+//     1 MiB write buffers written out by a thread of their own (output::WriteBehindSink);
 //  6. run the rebuild into it;
 //  7. on a summary: flush, force to storage, close, publish create-new ("rebuilt recording");
 //     on any failure: close and remove the partial file (a failed removal is ignored); a reason
@@ -30,6 +30,7 @@
 #include "common/json.h"
 #include "common/result.h"
 #include "engine/output/rebuild_report.h"
+#include "engine/output/write_behind_sink.h"
 #include "engine/output/writer.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/source.h"
@@ -37,7 +38,6 @@
 namespace rebuild_run {
 
 inline constexpr std::string_view kOutputLabel = "rebuilt recording";
-inline constexpr size_t kOutputBufferBytes = 1'048'576;
 
 // The paths and the stretch as the command line gave them.
 struct Request {
@@ -80,13 +80,16 @@ common::Result<rebuild_report::Report<Outcome, Summary>> rebuild_file(const Requ
 
   platform::UniqueFd fd = TRY(artifact::create_temporary(prepared.output_path));
   const std::string partial = artifact::temporary_path_for(prepared.output_path);
+  // The sink's thread writes to the descriptor: it is stopped before the descriptor is closed.
+  std::optional<output::WriteBehindSink> sink;
+  sink.emplace(fd.get());
   const auto discard = [&] {
+    sink.reset();
     fd.reset();
     ::unlink(partial.c_str());
   };
-  output::FileSink sink(fd.get(), kOutputBufferBytes);
   const Opened opened{prepared.source, request.start, prepared.end,
-                      prepared.reference ? &*prepared.reference : nullptr, sink};
+                      prepared.reference ? &*prepared.reference : nullptr, *sink};
   auto summary = rebuild(opened);
   if (!summary.ok()) {
     discard();
@@ -95,10 +98,11 @@ common::Result<rebuild_report::Report<Outcome, Summary>> rebuild_file(const Requ
     report.envelope.outcome = outcome_of(*failure.reason);
     return report;
   }
-  if (auto finished = sink.finish(); !finished.ok()) {
+  if (auto finished = sink->finish(); !finished.ok()) {
     discard();
     return std::move(finished).error();
   }
+  sink.reset();
   if (fd.close() != 0) {
     const int error = errno;
     ::unlink(partial.c_str());
