@@ -7,7 +7,7 @@
 
 #include "helper/storage/folder_descriptors.h"
 #include "helper/runtime/saturating.h"
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 #include "helper/storage/storage_folders.h"
 #include "helper-protocol/storage_paths.h"
 
@@ -37,7 +37,7 @@ Removal remove(uint32_t ownerUserId, std::span<const std::string_view> bases, ui
     } else if (!isKeptFolder(*user, storageOwner)) {
       removal.refused.push_back(userPath);
     } else {
-      const auto outcome = SecureRemoval::removeEntry(rootFd.get(), userName);
+      const auto outcome = platform::SecureRemoval::removeEntry(rootFd.get(), userName);
       removal.freedBytes = saturatingAdd(removal.freedBytes, outcome.freedBytes);
       (outcome.complete ? removal.removed : removal.refused).push_back(userPath);
     }
