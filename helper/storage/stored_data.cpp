@@ -45,23 +45,8 @@ Removal remove(uint32_t ownerUserId, std::span<const std::string_view> bases, ui
   return removal;
 }
 
-std::vector<std::string> remaining(uint32_t ownerUserId, std::span<const std::string_view> bases) {
-  std::vector<std::string> left;
-  const std::string userName = std::to_string(ownerUserId);
-  for (std::string_view base : bases) {
-    std::string path(base);
-    path += "/" + userName;
-    if (lookAt(AT_FDCWD, path) || (errno != ENOENT && errno != ENOTDIR)) left.push_back(path);
-  }
-  return left;
-}
-
 Removal remove(uint32_t ownerUserId, uint32_t storageOwner) {
   return remove(ownerUserId, helper_protocol::HelperStoredData::bases, storageOwner);
-}
-
-std::vector<std::string> remaining(uint32_t ownerUserId) {
-  return remaining(ownerUserId, helper_protocol::HelperStoredData::bases);
 }
 
 }  // namespace helper::HelperStoredData
