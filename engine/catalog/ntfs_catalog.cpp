@@ -1,14 +1,14 @@
 // The NTFS volume catalog.
 #include "engine/catalog/ntfs_catalog.h"
 
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 
 #include "common/bounded.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/summary.h"
 
 namespace ntfs {

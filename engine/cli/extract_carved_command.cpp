@@ -9,7 +9,7 @@
 #include <span>
 
 #include "common/json.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/validation.h"
 #include "engine/cli/batch_report.h"
 #include "engine/cli/catalog_source.h"

@@ -13,7 +13,7 @@
 #include "common/json.h"
 #include "engine/catalog/document.h"
 #include "engine/catalog/ntfs_catalog.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/validation.h"
 #include "engine/cli/batch_report.h"
 #include "engine/cli/catalog_source.h"
