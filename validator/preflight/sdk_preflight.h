@@ -16,7 +16,7 @@
 #include "common/result.h"
 #include "platform/unique_fd.h"
 #include "validator/preflight/manifest.h"
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace sdk_preflight {
@@ -46,7 +46,7 @@ struct Policy {
   uid_t trusted_owner = 0;
   // The walk up from the framework stops here or at "/", neither examined.
   std::string walk_stop = "/";
-  sdk_signing::PublicKey vendor_key{};
+  signing::PublicKey vendor_key{};
   std::string compiled_header_version;  // "5.1" or "6.0"
   std::string default_library_folder = raw_sdk::kDefaultLibraryFolder;
 };

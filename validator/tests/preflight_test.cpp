@@ -18,7 +18,7 @@
 #include "validator/tests/scratch_installation.h"
 #include "validator/preflight/manifest.h"
 #include "validator/preflight/sdk_preflight.h"
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
 #include "validator/preflight/vendor_policy.h"
 #include "build_paths.h"
 
@@ -63,7 +63,7 @@ TEST(SdkPreflight, EveryTamperedCopyEndsInItsOneRefusal) {
        kSignatureCheckFailed, kStatusUnsigned},
       {"signed by another key",
        [](Installation& i) {
-         const auto other = sdk_signing::make_key_pair().value();
+         const auto other = signing::make_key_pair().value();
          ASSERT_TRUE(sign_framework(i.framework.string(), other.private_pem).ok());
        },
        kSignatureCheckFailed, kStatusSignatureFailed},
@@ -91,7 +91,7 @@ TEST(SdkPreflight, EveryTamperedCopyEndsInItsOneRefusal) {
       {"a malformed manifest, validly signed",
        [](Installation& i) {
          const std::string text = "{\"schema_version\": 1, \"files\": 3}";
-         const auto signature = sdk_signing::sign(test_key().private_pem, text).value();
+         const auto signature = signing::sign(test_key().private_pem, text).value();
          write_file(i.framework / "Signature/manifest.json", text);
          write_file(i.framework / "Signature/manifest.sig", std::string(signature.begin(), signature.end()));
        },
