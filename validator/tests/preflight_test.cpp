@@ -19,6 +19,7 @@
 #include "validator/preflight/manifest.h"
 #include "validator/preflight/sdk_preflight.h"
 #include "common/signing.h"
+#include "validator/runtime_version/runtime_version.h"
 #include "validator/preflight/vendor_policy.h"
 #include "build_paths.h"
 
@@ -242,7 +243,7 @@ TEST(SdkPreflight, TheRuntimeVersionIsAShortStringOfInfoJson) {
       {R"({"CFBundleShortVersionString": ")" + std::string(64, '5') + "\"}", ""},
       {R"({"CFBundleShortVersionString": ")" + std::string(63, '5') + "\"}", std::string(63, '5')},
       {R"({"CFBundleShortVersionString": "6.0")", ""},
-      {R"({"CFBundleShortVersionString": "6.0"})" + std::string(kMaxInfoBytes, ' '), ""},
+      {R"({"CFBundleShortVersionString": "6.0"})" + std::string(sdk_runtime::kMaxInfoBytes, ' '), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.info.substr(0, 80));
@@ -251,9 +252,9 @@ TEST(SdkPreflight, TheRuntimeVersionIsAShortStringOfInfoJson) {
     installation.sign();
     auto outcome = installation.check();
     ASSERT_TRUE(std::holds_alternative<Checked>(outcome)) << describe(outcome);
-    EXPECT_EQ(read_runtime_version(std::get<Checked>(outcome).library_folder), c.version);
+    EXPECT_EQ(sdk_runtime::read_runtime_version(std::get<Checked>(outcome).library_folder), c.version);
   }
-  EXPECT_EQ(read_runtime_version("/nonexistent"), "");
+  EXPECT_EQ(sdk_runtime::read_runtime_version("/nonexistent"), "");
 }
 
 TEST(SdkPreflight, RefusalLinesOnStandardError) {
@@ -326,7 +327,7 @@ TEST(SdkSigning, TheInstalledFrameworkPassesWithTheRealPolicy) {
     raw_sdk::IBlackmagicRawFactory* factory = create_factory(std::get<Checked>(outcome), libraries, loaded);
     EXPECT_NE(factory, nullptr);
     if (factory != nullptr) factory->Release();
-    EXPECT_EQ(read_runtime_version(std::get<Checked>(outcome).library_folder), "5.1");
+    EXPECT_EQ(sdk_runtime::read_runtime_version(std::get<Checked>(outcome).library_folder), "5.1");
   }
   struct stat st {};
   EXPECT_EQ(::stat((libraries + "/BlackmagicRawAPI.framework/BlackmagicRawAPI.so").c_str(), &st), 0);
