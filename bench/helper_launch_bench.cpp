@@ -70,7 +70,7 @@ int main() {
       {
         const auto start = BenchClock::now();
         platform::UniqueFd fd(::open(engine.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        helper::DigestCache cache;
+        platform::DigestCache cache;
         if (!cache.digestOf(fd.get()).ok()) return 2;
         hashing.push_back(since(start));
       }
@@ -92,7 +92,7 @@ int main() {
       {
         const auto start = BenchClock::now();
         platform::UniqueFd fd(::open(engine.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        helper::DigestCache cache;
+        platform::DigestCache cache;
         if (!cache.digestOf(fd.get()).ok()) return 2;
         std::promise<void> ended;
         helper::EngineRun run{fd.get(), engine, {"--help"}, logFd.value().get(),

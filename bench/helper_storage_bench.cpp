@@ -23,7 +23,7 @@
 #include <string>
 
 #include "helper/storage/hand_over.h"
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 #include "support/run_program.h"
 
 namespace {
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   const uint32_t storageOwner = ::geteuid();
   const uint32_t user = storageOwner == 0 ? 65534 : storageOwner;
   auto cleanUp = [&] {
-    helper::SecureRemoval::removeTree(ours);
-    helper::SecureRemoval::removeTree(tools);
+    platform::SecureRemoval::removeTree(ours);
+    platform::SecureRemoval::removeTree(tools);
   };
 
   const double baseline = peakResidentMiB();
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     for (int turn = 0; turn < 2; ++turn) {
       if ((round + turn) % 2 == 0) {
         const auto start = Clock::now();
-        const auto outcome = helper::SecureRemoval::removeTree(ours);
+        const auto outcome = platform::SecureRemoval::removeTree(ours);
         removal.ours = std::min(removal.ours, secondsSince(start));
         if (!outcome.complete) failure = "removeTree left something";
       } else {

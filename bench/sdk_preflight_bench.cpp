@@ -24,7 +24,7 @@
 #include "common/sha256.h"
 #include "support/resident.h"
 #include "validator/preflight/sdk_preflight.h"
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "could not build the framework under %s\n", scratch.c_str());
       break;
     }
-    const auto key = sdk_signing::make_key_pair();
+    const auto key = signing::make_key_pair();
     if (!key.ok()) break;
     const auto signed_ = sdk_preflight::sign_framework(framework.string(), key->private_pem);
     if (!signed_.ok()) {

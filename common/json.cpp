@@ -181,7 +181,7 @@ bool is_ascii(std::string_view s) {
 }
 }  // namespace
 
-void append_quoted(std::string& out, std::string_view text) {
+void append_quoted(std::string& out, std::string_view text, Slash slash) {
   // A document is always valid UTF-8: text that is not (bytes read off damaged media that
   // reached a message) is written with U+FFFD in place of each undecodable byte.
   // Plain ASCII, the common case, needs no check; valid UTF-8 comes back unchanged.
@@ -197,6 +197,10 @@ void append_quoted(std::string& out, std::string_view text) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
+      case '/':
+        if (slash == Slash::escaped) out += "\\/";
+        else out.push_back('/');
+        break;
       case '\b': out += "\\b"; break;
       case '\t': out += "\\t"; break;
       case '\n': out += "\\n"; break;
@@ -215,9 +219,9 @@ void append_quoted(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-std::string quote(std::string_view text) {
+std::string quote(std::string_view text, Slash slash) {
   std::string out;
-  append_quoted(out, text);
+  append_quoted(out, text, slash);
   return out;
 }
 

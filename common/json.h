@@ -132,10 +132,15 @@ std::string format_double(double d);
 // The same text written at `at`, which has room for kMaxDoubleBytes; returns its end.
 inline constexpr size_t kMaxDoubleBytes = 32;
 char* format_double(char* at, double d);
+// How "/" is written in a string: as it stands (every document of the engine), or as "\/" for
+// readers that expect the escaped form (the application's documents, written as the platform's
+// JSON writer writes them). Both read back as "/".
+enum class Slash { plain, escaped };
+
 // A JSON string literal with the documents' escapes.
-std::string quote(std::string_view text);
+std::string quote(std::string_view text, Slash slash = Slash::plain);
 // The same literal appended to `out`.
-void append_quoted(std::string& out, std::string_view text);
+void append_quoted(std::string& out, std::string_view text, Slash slash = Slash::plain);
 
 // Reads exactly one JSON value. Errors carry " at line {} column {}". This reader and the
 // stream reader (json_stream.h) accept and refuse the same texts with the same messages at the

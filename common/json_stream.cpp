@@ -902,8 +902,12 @@ void DocumentWriter::put(std::string_view text) {
   commit(at + text.size());
 }
 
+bool DocumentWriter::unescaped(std::string_view text) const {
+  return needs_no_escaping(text) && !escapes_slash_in(text);
+}
+
 void DocumentWriter::quoted(std::string_view text) {
-  if (needs_no_escaping(text)) {
+  if (unescaped(text)) {
     char* at = room(text.size() + 2);
     *at++ = '"';
     at = copy_bytes(at, text.data(), text.size());
@@ -912,7 +916,7 @@ void DocumentWriter::quoted(std::string_view text) {
     return;
   }
   escaped_.clear();
-  append_quoted(escaped_, text);
+  append_quoted(escaped_, text, escape_slash_ ? Slash::escaped : Slash::plain);
   put(escaped_);
 }
 
@@ -960,7 +964,7 @@ void DocumentWriter::key(std::string_view name) {
   // Keys are nearly always plain snake_case, which quoting leaves as it is: written straight
   // in with their separator, a document of millions of members is not slowed by a copy of
   // every key through the escaping.
-  if (needs_no_escaping(name)) return plain_key(name);
+  if (unescaped(name)) return plain_key(name);
   commit(separate(room(2 + counts_.size() * 2)));
   quoted(name);
   char* at = room(2);
@@ -981,21 +985,42 @@ char* DocumentWriter::member(std::string_view name, size_t n) {
 }
 
 void DocumentWriter::plain_key(std::string_view name) {
+  if (escapes_slash_in(name)) return key(name);
   commit(member(name, 0));
   after_key_ = true;
 }
 
 void DocumentWriter::boolean_member(std::string_view name, bool b) {
+  if (escapes_slash_in(name)) {
+    key(name);
+    return boolean(b);
+  }
   commit(boolean_text(member(name, 5), b));
   drain();
 }
 
 void DocumentWriter::unsigned_member(std::string_view name, uint64_t n) {
+  if (escapes_slash_in(name)) {
+    key(name);
+    return unsigned_integer(n);
+  }
   commit(decimal(member(name, kMaxDecimalBytes), n));
   drain();
 }
 
 void DocumentWriter::plain_object(std::span<const PlainMember> members) {
+  if (escape_slash_) {
+    for (const PlainMember& m : members)
+      if (escapes_slash_in(m.key) || (m.flag < 0 && escapes_slash_in(m.text))) {
+        begin_object();
+        for (const PlainMember& each : members) {
+          key(each.key);
+          if (each.flag >= 0) boolean(each.flag != 0);
+          else string(each.text);
+        }
+        return end_object();
+      }
+  }
   const size_t depth = counts_.size() + 1;
   size_t n = 3 + 2 * depth;  // '{', and the closing line break, indentation and '}'
   for (const PlainMember& m : members) n += 2 * depth + m.key.size() + 7 + (m.flag >= 0 ? 5 : m.text.size() + 2);
@@ -1067,13 +1092,18 @@ void DocumentWriter::hex_string(const void* data, size_t size) {
 }
 
 void DocumentWriter::string(std::string_view text) {
-  if (needs_no_escaping(text)) return plain_string(text);
+  if (unescaped(text)) return plain_string(text);
   commit(open_value(0));
   quoted(text);
   drain();
 }
 
 void DocumentWriter::plain_string(std::string_view text) {
+  if (escapes_slash_in(text)) {
+    commit(open_value(0));
+    quoted(text);
+    return drain();
+  }
   char* at = open_value(text.size() + 2);
   *at++ = '"';
   at = copy_bytes(at, text.data(), text.size());

@@ -314,6 +314,9 @@ class DocumentWriter {
   void plain_object(std::span<const PlainMember> members);
   // The final line feed, then everything still held goes to the sink.
   Status finish();
+  // How "/" is written in every text and key from here on (plain unless set): the same
+  // documents either way for any JSON reader.
+  void set_slash(Slash slash) { escape_slash_ = slash == Slash::escaped; }
 
  private:
   // Room for `n` more bytes after the text held; the caller writes them and hands the end of
@@ -339,6 +342,12 @@ class DocumentWriter {
   void put(std::string_view text);
   void quoted(std::string_view text);
   void drain();
+  // Whether `text` is written between quotes as it stands under this writer's slash rule.
+  bool unescaped(std::string_view text) const;
+  // Whether a text the caller declared plain holds a "/" that this writer escapes.
+  bool escapes_slash_in(std::string_view text) const {
+    return escape_slash_ && text.find('/') != std::string_view::npos;
+  }
 
   Sink sink_;
   bool pretty_;
@@ -351,6 +360,7 @@ class DocumentWriter {
   std::string escaped_;           // a text that needs escaping or repair, before it is copied in
   std::vector<uint64_t> counts_;  // members or elements written per open container
   bool after_key_ = false;
+  bool escape_slash_ = false;
   Status status_;
 };
 

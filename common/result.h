@@ -29,6 +29,7 @@ enum class ErrorKind {
   overflow,       // checked arithmetic on offsets or sizes overflowed
   limit_exceeded, // a count or size read from the data is above the limit the caller configured
   control_stop,   // the operator asked a running job to stop; kept through every context added
+  wrong_type,     // an existing path names another kind of file than the one needed (a socket path that is not a socket)
 };
 
 struct Error {

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/quicktime_check.h"
 #include "engine/catalog/validation.h"
 #include "fuzz/support/fuzz_target.h"

@@ -7,12 +7,12 @@
 #include "common/json.h"
 #include "fuzz/support/fuzz_target.h"
 #include "validator/preflight/manifest.h"
-#include "validator/preflight/sdk_preflight.h"
+#include "validator/runtime_version/runtime_version.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::text_of(data, size);
-  const std::string version = sdk_preflight::version_from_info(text);
-  if (version.size() > sdk_preflight::kMaxVersionBytes || json::lossy_utf8(version) != version)
+  const std::string version = sdk_runtime::version_from_info(text);
+  if (version.size() > sdk_runtime::kMaxVersionBytes || json::lossy_utf8(version) != version)
     fuzz::fail("a version that is not at most 63 bytes of UTF-8");
   auto manifest = sdk_manifest::parse(text);
   if (!manifest.ok()) return 0;

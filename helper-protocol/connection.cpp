@@ -30,7 +30,7 @@ common::Status check_socket_owner(const std::string& path, uint32_t helper_user)
   if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
     return Error("the helper's socket folder " + folder + " is writable by others", common::ErrorKind::invalid_data);
   if (::lstat(path.c_str(), &status) != 0) return Error::from_errno(errno, "looking at " + path);
-  if (!S_ISSOCK(status.st_mode)) return Error(path + " is not a socket", common::ErrorKind::invalid_data);
+  if (!S_ISSOCK(status.st_mode)) return Error(path + " is not a socket", common::ErrorKind::wrong_type);
   if (status.st_uid != helper_user)
     return Error("the helper's socket " + path + " belongs to user " + std::to_string(status.st_uid) + ", not " +
                      std::to_string(helper_user),

@@ -9,6 +9,7 @@
 
 #include "common/json.h"
 #include "common/sha256.h"
+#include "helper-protocol/characters.h"
 #include "platform/unique_fd.h"
 
 namespace helper_protocol {
@@ -42,7 +43,77 @@ Result<common::Sha256Digest> digest_of(const std::filesystem::path& file) {
   return hash.finish();
 }
 
+// The length of the line break at `at` (0 when there is none): LF, CR, CR LF, VT, FF, and the
+// UTF-8 forms of NEL (C2 85), LS (E2 80 A8) and PS (E2 80 A9).
+size_t lineBreakAt(std::string_view text, size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  if (c == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+  if (c == '\n' || c == '\v' || c == '\f') return 1;
+  if (c == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0x85) return 2;
+  if (c == 0xE2 && at + 2 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0x80) {
+    const auto third = static_cast<unsigned char>(text[at + 2]);
+    if (third == 0xA8 || third == 0xA9) return 3;
+  }
+  return 0;
+}
+
+// The fields of one line, split at runs of blanks and tabs; at most three are kept.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t at = 0;
+  while (at < line.size() && fields.size() < 3) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    const size_t start = at;
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+    if (at > start) fields.push_back(line.substr(start, at - start));
+  }
+  return fields;
+}
+
 }  // namespace
+
+std::vector<std::vector<std::string_view>> manifestLines(std::string_view manifest) {
+  std::vector<std::vector<std::string_view>> lines;
+  size_t start = 0;
+  for (size_t at = 0; at <= manifest.size();) {
+    const size_t breakLength = at < manifest.size() ? lineBreakAt(manifest, at) : 1;
+    if (breakLength == 0) {
+      ++at;
+      continue;
+    }
+    auto fields = fieldsOf(manifest.substr(start, at - start));
+    if (!fields.empty()) lines.push_back(std::move(fields));
+    at += breakLength;
+    start = at;
+  }
+  return lines;
+}
+
+bool isLowerHexDigest(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (const char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+std::optional<std::string> listedDigest(std::string_view manifest, std::string_view name) {
+  std::optional<std::string_view> found;
+  int lines = 0;
+  for (const auto& fields : manifestLines(manifest)) {
+    if (fields.size() == 2 && fields[1] == name) {
+      found = fields[0];
+      ++lines;
+    }
+  }
+  if (lines != 1 || !isLowerHexDigest(*found)) return std::nullopt;
+  return std::string(*found);
+}
+
+Result<std::string> readManifest(const std::filesystem::path& file) {
+  std::string text = TRY(readSmallFile(file, maximumManifestBytes));
+  if (!isValidUtf8(text)) return Error(file.string() + " is not UTF-8 text", common::ErrorKind::invalid_data);
+  return text;
+}
 
 Result<std::string> helperCodeDirectoryHash(const std::filesystem::path& executable) {
   const common::Sha256Digest digest = TRY(digest_of(executable));

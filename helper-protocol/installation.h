@@ -7,7 +7,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/result.h"
 #include "helper-protocol/status.h"
@@ -27,6 +30,29 @@ inline constexpr uint64_t maximumInformationFileBytes = 1 << 20;
 // lower-case hexadecimal digits. The helper takes it of its own executable ("/proc/self/exe")
 // at start; the application of the helper inside its bundle.
 common::Result<std::string> helperCodeDirectoryHash(const std::filesystem::path& executable);
+
+// The bundle's digest listings (SHA256SUMS): the engine's and the validators' beside them in
+// Resources, the application's in Library/LaunchServices. A few lines; anything larger is not
+// the install's file.
+inline constexpr uint64_t maximumManifestBytes = 1 << 20;
+
+// The lines of a listing and their fields: the text is cut at every line break character (LF,
+// CR, CR LF, VT, FF, NEL, LS, PS) and empty lines are dropped; a line is cut into fields at runs
+// of blanks and tabs. At most three fields of a line are kept, since a line with more than two
+// is never a file's line. The views point into `manifest`. Pure.
+std::vector<std::vector<std::string_view>> manifestLines(std::string_view manifest);
+
+// The expected digest of `name` in a listing: a line of exactly two fields whose second is
+// exactly `name`. Given only when exactly one such line exists and its first field is 64 digits
+// of "0"-"9" and "a"-"f". Pure.
+std::optional<std::string> listedDigest(std::string_view manifest, std::string_view name);
+
+// Whether `text` is 64 lower-case hexadecimal digits.
+bool isLowerHexDigest(std::string_view text);
+
+// A listing's text: a regular file of at most maximumManifestBytes that is valid UTF-8. Any
+// failure is the reading error itself.
+common::Result<std::string> readManifest(const std::filesystem::path& file);
 
 // The SHA-256 of a file, 64 lower-case hexadecimal digits (the engine's `engineSha256`).
 common::Result<std::string> fileSha256(const std::filesystem::path& file);

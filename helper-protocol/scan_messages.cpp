@@ -169,4 +169,11 @@ std::optional<int> groupsPageBrokenRule(const HelperPhysicalGroupsRequest& reque
   return std::nullopt;
 }
 
+std::optional<int> scanDeletionBrokenRule(const HelperPhysicalScanJobRequest& request,
+                                          const HelperScanDeletionResponse& reply) {
+  if (!schemaRule(reply.schemaVersion)) return 1;
+  if (reply.deleted && reply.jobId != request.jobId) return 2;
+  return std::nullopt;
+}
+
 }  // namespace helper_protocol

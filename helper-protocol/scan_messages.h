@@ -308,4 +308,10 @@ std::optional<ScanListFault> scanListFault(const HelperPhysicalScanListResponse&
 std::optional<int> groupsPageBrokenRule(const HelperPhysicalGroupsRequest& request,
                                         const HelperPhysicalGroupsResponse& page);
 
+// A deletion reply's first broken rule: 1 schema 1, 2 a reply that says the scan was deleted
+// names the requested job. A refusal (deleted false) may carry an empty job id: the helper
+// answers so when it could not read the request.
+std::optional<int> scanDeletionBrokenRule(const HelperPhysicalScanJobRequest& request,
+                                          const HelperScanDeletionResponse& reply);
+
 }  // namespace helper_protocol

@@ -1,8 +1,29 @@
 #include "helper-protocol/storage_paths.h"
 
+#include <errno.h>
+#include <fcntl.h>
+
 #include "helper-protocol/value_rules.h"
+#include "platform/folder_descriptors.h"
 
 namespace helper_protocol {
+
+namespace HelperStoredData {
+
+std::vector<std::string> remaining(uint32_t ownerUserId, std::span<const std::string_view> roots) {
+  std::vector<std::string> left;
+  const std::string userName = std::to_string(ownerUserId);
+  for (std::string_view root : roots) {
+    std::string path(root);
+    path += "/" + userName;
+    if (platform::lookAt(AT_FDCWD, path) || (errno != ENOENT && errno != ENOTDIR)) left.push_back(path);
+  }
+  return left;
+}
+
+std::vector<std::string> remaining(uint32_t ownerUserId) { return remaining(ownerUserId, bases); }
+
+}  // namespace HelperStoredData
 
 namespace HelperArtifactPath {
 

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace helper_protocol {
 
@@ -34,6 +35,15 @@ inline constexpr std::array<std::string_view, 6> bases = {
     scanBase,          temporaryBases[0], temporaryBases[1],
     temporaryBases[2], temporaryBases[3], temporaryBases[4],
 };
+
+// The per-user folders (root + "/" + `ownerUserId`) that still exist, in the order of the
+// roots: any kind of entry, looked at without following a final link. A folder that cannot be
+// looked at for another reason than its absence is listed too: it is not known to be gone.
+// The application lists them when the helper's removal was incomplete or could not be asked.
+std::vector<std::string> remaining(uint32_t ownerUserId, std::span<const std::string_view> roots);
+
+// The same over the helper's own roots (`bases`).
+std::vector<std::string> remaining(uint32_t ownerUserId);
 
 }  // namespace HelperStoredData
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <poll.h>
 #include <signal.h>
@@ -102,8 +103,38 @@ std::vector<std::string> currentEnvironment() {
   return out;
 }
 
+common::Result<Cancellation> Cancellation::make() {
+  UniqueFd fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (!fd.valid()) return Error::from_errno(errno, "making a cancellation");
+  return Cancellation(std::move(fd));
+}
+
+void Cancellation::cancel() const {
+  const uint64_t one = 1;
+  ssize_t n;
+  // Only a counter at its maximum refuses the write, and that counter is readable already.
+  do n = ::write(fd_.get(), &one, sizeof one);
+  while (n < 0 && errno == EINTR);
+}
+
+bool Cancellation::cancelled() const {
+  struct pollfd p {fd_.get(), POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+namespace {
+
+bool readable(int fd) {
+  struct pollfd p {fd, POLLIN, 0};
+  return fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+}  // namespace
+
 common::Result<Child> launchChild(const ChildLaunch& launch) {
   if (launch.arguments.empty()) return Error("starting a child: no argument vector", common::ErrorKind::invalid_input);
+  if (readable(launch.cancelFd))
+    return Error("starting " + launch.arguments.front() + ": cancelled before it started", common::ErrorKind::interrupted);
   UniqueFd executable, input, output, error;
   if (!duplicateAbove2(launch.executable, executable))
     return Error::from_errno(errno, "starting a child: duplicating its executable's descriptor");
@@ -193,17 +224,40 @@ CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBy
 
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps caps,
                           std::optional<std::chrono::steady_clock::time_point> deadline, bool stopAtCap) {
+  DrainOptions options;
+  options.caps = caps;
+  options.deadline = deadline;
+  options.stopAtCap = stopAtCap;
+  options.stopSignal = SIGKILL;
+  return drainChild(outputPipe, errorPipe, pidfd, options);
+}
+
+CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, const DrainOptions& options) {
+  using Clock = std::chrono::steady_clock;
   CapturedOutput captured;
-  bool ended = false, killed = false;
+  bool ended = false;
+  bool watchCancel = options.cancelFd >= 0;
+  std::optional<Clock::time_point> killAt;  // when SIGKILL follows the stop signal
+  // The stop, once: the stop signal now, SIGKILL at once or after the grace.
+  auto stop = [&] {
+    if (captured.stopSent || ended) return;
+    captured.stopSent = true;
+    (void)signalChild(pidfd, options.stopSignal);
+    if (options.stopSignal == SIGKILL) captured.killSent = true;
+    else killAt = Clock::now() + options.killAfter;
+  };
   struct Stream {
     int fd;
     std::string* text;
     bool* truncated;
     bool open;
     size_t cap;
-  } streams[2] = {{outputPipe, &captured.output, &captured.outputTruncated, outputPipe >= 0, caps.outputBytes},
-                  {errorPipe, &captured.error, &captured.errorTruncated, errorPipe >= 0, caps.errorBytes}};
-  char buffer[16384];
+    size_t taken = 0;
+    const std::function<void(std::string_view)>* consumer = nullptr;
+  } streams[2] = {{outputPipe, &captured.output, &captured.outputTruncated, outputPipe >= 0, options.caps.outputBytes},
+                  {errorPipe, &captured.error, &captured.errorTruncated, errorPipe >= 0, options.caps.errorBytes}};
+  if (options.onOutput) streams[0].consumer = &options.onOutput;
+  char buffer[65536];
   // `reads` bounds a pass: after the end a grandchild may go on writing for ever.
   auto readSome = [&](Stream& s, int reads) {
     for (; reads > 0; --reads) {
@@ -215,20 +269,26 @@ CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps 
         if (n == 0 || errno != EAGAIN) s.open = false;
         return;
       }
-      const size_t room = s.cap - s.text->size();
+      const size_t room = s.cap - s.taken;
       const size_t kept = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
-      s.text->append(buffer, kept);
+      if (kept > 0) {
+        if (s.consumer != nullptr) (*s.consumer)(std::string_view(buffer, kept));
+        else s.text->append(buffer, kept);
+        s.taken += kept;
+      }
       if (kept < static_cast<size_t>(n)) {
         *s.truncated = true;
-        if (stopAtCap && !killed && !ended) {
-          (void)signalChild(pidfd, SIGKILL);
-          killed = true;
-        }
+        if (options.stopAtCap) stop();
       }
     }
   };
+  if (readable(options.cancelFd)) {
+    captured.cancelled = true;
+    watchCancel = false;
+    stop();
+  }
   while (!ended && (streams[0].open || streams[1].open || !childEnded(pidfd))) {
-    struct pollfd fds[3];
+    struct pollfd fds[4];
     nfds_t count = 0;
     int which[2] = {-1, -1};
     for (int i = 0; i < 2; ++i)
@@ -238,9 +298,14 @@ CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps 
       }
     const nfds_t pidIndex = count;
     fds[count++] = {pidfd, POLLIN, 0};
+    const nfds_t cancelIndex = count;
+    if (watchCancel) fds[count++] = {options.cancelFd, POLLIN, 0};
+    std::optional<Clock::time_point> wake;
+    if (options.deadline && !captured.stopSent) wake = options.deadline;
+    if (killAt && !captured.killSent) wake = *killAt;
     int timeout = -1;
-    if (deadline && !killed) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    if (wake) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*wake - Clock::now());
       timeout = left.count() < 0 ? 0 : static_cast<int>(left.count()) + 1;
     }
     const int ready = ::poll(fds, count, timeout);
@@ -250,12 +315,22 @@ CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps 
       break;
     }
     if (ready == 0) {
-      (void)signalChild(pidfd, SIGKILL);
-      killed = captured.timedOut = true;
+      if (!captured.stopSent) {
+        captured.timedOut = true;
+        stop();
+      } else if (killAt && !captured.killSent && Clock::now() >= *killAt) {
+        (void)signalChild(pidfd, SIGKILL);
+        captured.killSent = true;
+      }
       continue;
     }
     for (int i = 0; i < 2; ++i)
       if (which[i] >= 0 && fds[which[i]].revents != 0) readSome(streams[i], 1);
+    if (watchCancel && fds[cancelIndex].revents != 0) {
+      watchCancel = false;
+      captured.cancelled = true;
+      stop();
+    }
     if (fds[pidIndex].revents != 0) ended = true;
   }
   // The child has ended: take what is left without waiting for writers it may have left behind.

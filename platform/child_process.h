@@ -9,12 +9,15 @@
 // SIGCHLD handler or waits for "any child".
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -36,6 +39,24 @@ struct ChildLaunch {
   // Standard output and error both go to this descriptor (borrowed) when it is given; else to
   // two fresh pipes, handed back in the Child for the caller to drain.
   std::optional<int> output;
+  // A Cancellation's descriptor (borrowed), or -1: once it is cancelled no child is started.
+  int cancelFd = -1;
+};
+
+// A cancellation that a drain polls beside the child's pidfd and pipes: an eventfd that becomes
+// readable, for good, when `cancel` is called (from any thread, any number of times). Never read
+// here, so every drain and launch that polls it sees it.
+class Cancellation {
+ public:
+  // Fails when no eventfd can be made.
+  static common::Result<Cancellation> make();
+  void cancel() const;
+  bool cancelled() const;
+  int fd() const { return fd_.get(); }
+
+ private:
+  explicit Cancellation(UniqueFd fd) : fd_(std::move(fd)) {}
+  UniqueFd fd_;
 };
 
 struct Child {
@@ -46,7 +67,8 @@ struct Child {
 };
 
 // Starts the child. Fails without a child when the descriptors, the clone or the exec fail (the
-// exec's own errno is passed back from the child through a close-on-exec pipe).
+// exec's own errno is passed back from the child through a close-on-exec pipe), and with
+// ErrorKind::interrupted when the launch's cancellation was already given.
 common::Result<Child> launchChild(const ChildLaunch& launch);
 
 // How a child ended.
@@ -73,11 +95,14 @@ common::Status signalChild(int pidfd, int signal);
 // What a captured run printed: each stream up to its cap, the rest read and dropped so that
 // the child never blocks on a full pipe.
 struct CapturedOutput {
-  std::string output;
+  std::string output;  // empty when a consumer took standard output
   std::string error;
   bool outputTruncated = false;
   bool errorTruncated = false;
-  bool timedOut = false;  // the deadline passed and the child was killed
+  bool timedOut = false;   // the deadline passed and the child was stopped
+  bool cancelled = false;  // the cancellation was given while the child ran
+  bool stopSent = false;   // the stop signal went to the child (deadline, cancellation or cap)
+  bool killSent = false;   // SIGKILL went to the child
   // A failed wait (poll of the pidfd) or read, as errno; the drain stopped there and the child
   // may still run.
   int waitErrno = 0;
@@ -90,17 +115,37 @@ struct CaptureCaps {
   size_t errorBytes = 0;
 };
 
+// How a drain runs and ends its child.
+struct DrainOptions {
+  CaptureCaps caps;
+  // The child is stopped when this passes, when `cancelFd` (a Cancellation's) becomes readable,
+  // and with `stopAtCap` as soon as either stream passes its cap (a caller that refuses such
+  // output anyway need not wait for the rest).
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  int cancelFd = -1;
+  bool stopAtCap = false;
+  // How it is stopped, always through its pidfd: `stopSignal`, and when that is SIGTERM and the
+  // child is still alive `killAfter` later, SIGKILL (a child that ignores SIGTERM is ended all
+  // the same).
+  int stopSignal = SIGKILL;
+  std::chrono::milliseconds killAfter{10'000};
+  // When set, standard output goes to it as it arrives (up to its cap; the rest is read and
+  // dropped) instead of into CapturedOutput::output.
+  std::function<void(std::string_view)> onOutput;
+};
+
 // Drains both pipes of a child started without ChildLaunch::output (`outputPipe`, `errorPipe`;
 // -1 for none) until its pidfd shows it ended (what is still in the pipes then is read; a
-// grandchild holding a pipe open cannot keep this waiting), each stream capped at `capBytes`.
-// When `deadline` passes first the child gets SIGKILL through its pidfd and the drain goes on
-// until it has ended. With `stopAtCap` the child gets SIGKILL as soon as either stream passes
-// its cap: a caller that refuses such output anyway need not wait for the rest. Does not reap:
-// whoever owns the child does.
+// grandchild holding a pipe open cannot keep this waiting). Past a stream's cap the drain goes
+// on reading and dropping, so that a child never blocks on a full pipe. Does not reap: whoever
+// owns the child does.
+CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, const DrainOptions& options);
+
+// The helper's form: both streams capped at `capBytes` (or each at its own cap); at the
+// deadline, and with `stopAtCap` past a cap, SIGKILL at once.
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, size_t capBytes,
                           std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
                           bool stopAtCap = false);
-// The same with a cap of its own for each stream.
 CapturedOutput drainChild(int outputPipe, int errorPipe, int pidfd, CaptureCaps caps,
                           std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
                           bool stopAtCap = false);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/processors.h"
 #include "support/run_program.h"
 
 namespace bench_support {
@@ -28,12 +29,7 @@ inline double seconds_since(Clock::time_point start) {
 }
 
 // Cores this process may run on (what taskset left it).
-inline int available_cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return CPU_COUNT(&set);
-}
+inline int available_cores() { return platform::processor_count(); }
 
 // Reads the whole file or device once, so that the next measurement finds it in the cache.
 inline void warm(const std::string& path) {

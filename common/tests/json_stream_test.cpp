@@ -551,4 +551,74 @@ TEST(JsonStreamWrite, DeepNestingAndWidestNumbers) {
   }
 }
 
+// "/" is written as it stands unless the writer is told to escape it; either way every text,
+// "\/" included, reads back as it was, in keys and values, from both writers.
+TEST(JsonSlash, EscapedOnlyWhenAskedAndAlwaysReadBack) {
+  struct Case {
+    std::string text, plain, escaped;
+  };
+  const Case cases[] = {
+      {"/", R"("/")", R"("\/")"},
+      {"a/b", R"("a/b")", R"("a\/b")"},
+      {"\\/", R"("\\/")", R"("\\\/")"},
+      {"//", R"("//")", R"("\/\/")"},
+      {"plain", R"("plain")", R"("plain")"},
+      {"\xC3\xA9/\n", "\"\xC3\xA9/\\n\"", "\"\xC3\xA9\\/\\n\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(json::quote(c.text), c.plain);
+    EXPECT_EQ(json::quote(c.text, json::Slash::escaped), c.escaped);
+    std::string appended = "x";
+    json::append_quoted(appended, c.text, json::Slash::escaped);
+    EXPECT_EQ(appended, "x" + c.escaped);
+    for (const std::string& quoted : {c.plain, c.escaped}) EXPECT_EQ(*json::parse(quoted).value().as_string(), c.text);
+
+    for (const json::Slash slash : {json::Slash::plain, json::Slash::escaped}) {
+      for (const auto layout : {json::DocumentWriter::Layout::pretty, json::DocumentWriter::Layout::compact}) {
+        std::string out;
+        json::DocumentWriter writer(
+            [&](std::string_view piece) -> common::Status {
+              out += piece;
+              return {};
+            },
+            layout);
+        writer.set_slash(slash);
+        writer.begin_object();
+        writer.key(c.text);
+        writer.string(c.text);
+        writer.plain_key("k/p");
+        writer.plain_string("v/p");
+        writer.unsigned_member("n/u", 1);
+        writer.boolean_member("b/m", true);
+        const json::DocumentWriter::PlainMember members[] = {{"a/b", "c/d"}, {"f", "", 1}};
+        writer.plain_key("o");
+        writer.plain_object(members);
+        writer.end_object();
+        ASSERT_TRUE(writer.finish().ok());
+        // The escaped form holds no "/" that is not escaped; the plain one no "\/" of its own.
+        if (slash == json::Slash::escaped) {
+          for (size_t at = out.find('/'); at != std::string::npos; at = out.find('/', at + 1))
+            EXPECT_EQ(out[at - 1], '\\') << out;
+        } else {
+          EXPECT_EQ(out.find("p\\/"), std::string::npos) << out;
+        }
+        json::Value expected = json::Value::object();
+        expected.add(c.text, json::Value(c.text));
+        expected.add("k/p", json::Value("v/p"));
+        expected.add("n/u", json::Value(1));
+        expected.add("b/m", json::Value(true));
+        json::Value inner = json::Value::object();
+        inner.add("a/b", json::Value("c/d"));
+        inner.add("f", json::Value(true));
+        expected.add("o", inner);
+        EXPECT_EQ(json::parse(out).value(), expected) << out;
+        if (slash == json::Slash::plain)
+          EXPECT_EQ(out, layout == json::DocumentWriter::Layout::pretty ? json::write_pretty(expected)
+                                                                         : json::write_compact(expected));
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include "common/bounded.h"
 #include "common/json.h"
 #include "engine/catalog/exfat_walker.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/ntfs.h"
 #include "engine/filetypes/classification.h"

@@ -7,7 +7,7 @@
 
 #include "common/bounded.h"
 #include "engine/catalog/exfat_time.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/summary.h"
 #include "engine/filetypes/classification.h"
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <unordered_set>
 
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/summary.h"
 #include "engine/filesystems/fat.h"
 #include "engine/filetypes/classification.h"

@@ -10,7 +10,7 @@
 
 #include "common/bounded.h"
 #include "engine/catalog/exfat_walker.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/filetypes/classification.h"
 #include "platform/huge_pages.h"
 

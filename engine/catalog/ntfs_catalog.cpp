@@ -1,7 +1,7 @@
 // The NTFS volume catalog.
 #include "engine/catalog/ntfs_catalog.h"
 
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "common/bounded.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/summary.h"
 
 namespace ntfs {

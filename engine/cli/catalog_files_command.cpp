@@ -3,7 +3,7 @@
 #include "common/json.h"
 #include "common/json_record.h"
 #include "engine/catalog/assembly.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/cli/catalog_source.h"
 #include "engine/sources/artifact.h"
 #include "engine/sources/process_guard.h"

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "common/json.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/validation.h"
 #include "engine/cli/batch_report.h"
 #include "engine/cli/catalog_source.h"
@@ -115,7 +115,7 @@ Result<CarvedExtractionReport> extract_one(const Run& run, uint64_t id, const Ca
 
   // The exclusive rename refuses a name that appeared since it was found free, and removes the
   // partial file when it fails, so no hidden copy stays behind.
-  Status published = artifact::publish_create_new(partial, final_path, cli::kCarvedFileLabel, run.fs);
+  Status published = platform::publish_create_new(partial, final_path, cli::kCarvedFileLabel, run.fs);
   if (!published.ok()) {
     Error cause = std::move(published).error();
     if (cause.messages.size() > 1) cause.messages.erase(cause.messages.begin());

@@ -13,7 +13,7 @@
 #include "common/json.h"
 #include "engine/catalog/document.h"
 #include "engine/catalog/ntfs_catalog.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "engine/catalog/validation.h"
 #include "engine/cli/batch_report.h"
 #include "engine/cli/catalog_source.h"
@@ -162,7 +162,7 @@ Result<FileExtractionReport> extract_one(const Run& run, uint64_t n) {
 
   // The exclusive rename also refuses a name that appeared since it was found free, and
   // removes the partial file when it fails, so no hidden copy stays behind.
-  Status published = artifact::publish_create_new(partial, final_path, kExtractedFileLabel, run.fs);
+  Status published = platform::publish_create_new(partial, final_path, kExtractedFileLabel, run.fs);
   if (!published.ok()) {
     Error cause = std::move(published).error();
     if (cause.messages.size() > 1) cause.messages.erase(cause.messages.begin());

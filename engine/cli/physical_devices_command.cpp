@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 
 namespace cli {
 

@@ -6,7 +6,7 @@
 //    wrote no file has no summary and so no "limitations" either;
 //  - the file: created new through ".{name}.partial-{pid}" in the report's folder, pretty with
 //    two-space indentation and a final line feed, flushed to storage and published with
-//    artifact::publish_create_new, so that the report's name never holds a partial document;
+//    platform::publish_create_new, so that the report's name never holds a partial document;
 //  - standard output: the same document compact on one line ("--format" "json"), or the text
 //    lines ("--format" "text"): title, empty line, then either "Nothing was rebuilt and no
 //    file was written: {Variant}" or "Output:", the command's own lines, "Output SHA-256:" and

@@ -75,20 +75,8 @@ Result<std::string> write_new(const std::string& requested, std::string_view lab
   TRY(check_utf8_name(path, label));
   const std::string temporary = temporary_path_for(path.path);
   TRY(write_temporary<File>(fs, temporary, label, produce));
-  TRY(publish_create_new(temporary, path.path, label, fs));
+  TRY(platform::publish_create_new(temporary, path.path, label, fs));
   return path.path;
-}
-
-bool same_empty_placeholder(int fd, const std::string& destination) {
-  struct stat mine {}, there {};
-  if (::fstat(fd, &mine) != 0 || ::lstat(destination.c_str(), &there) != 0) return false;
-  return S_ISREG(there.st_mode) && there.st_size == 0 && there.st_dev == mine.st_dev &&
-         there.st_ino == mine.st_ino;
-}
-
-Error publish_failure(Error cause, std::string_view label, const std::string& destination) {
-  return std::move(cause).context("cannot publish create-new " + std::string(label) + " at " +
-                                  shown(destination));
 }
 
 }  // namespace
@@ -349,47 +337,6 @@ Result<std::string> write_json_atomic_replace(const std::string& requested,
     return std::move(replaced).error().context("cannot atomically replace " + std::string(label));
   }
   return path.path;
-}
-
-Status publish_by_claiming(const std::string& temporary, const std::string& destination,
-                           std::string_view label, platform::FileSystem& fs) {
-  auto claimed = fs.create_exclusive(destination);
-  if (!claimed.ok()) {
-    ::unlink(temporary.c_str());
-    return publish_failure(std::move(claimed).error(), label, destination);
-  }
-  platform::UniqueFd placeholder = std::move(claimed).value();
-  Status moved = [&]() -> Status {
-    struct stat mine {}, there {};
-    if (::fstat(placeholder.get(), &mine) != 0) return Error::from_errno(errno);
-    if (::lstat(destination.c_str(), &there) != 0) return Error::from_errno(errno);
-    if (!S_ISREG(there.st_mode) || there.st_size != 0 || there.st_dev != mine.st_dev ||
-        there.st_ino != mine.st_ino)
-      return Error("the destination was replaced while it was being published to",
-                   ErrorKind::already_exists);
-    return fs.rename_replace(temporary, destination);
-  }();
-  if (moved.ok()) return common::ok();
-  // Remove only our own placeholder: an object another process put there stays.
-  if (same_empty_placeholder(placeholder.get(), destination)) ::unlink(destination.c_str());
-  ::unlink(temporary.c_str());
-  return publish_failure(std::move(moved).error(), label, destination);
-}
-
-Status publish_create_new(const std::string& temporary, const std::string& destination,
-                          std::string_view label, platform::FileSystem& fs) {
-  if (temporary.find('\0') != std::string::npos)
-    return Error("temporary artifact path contains an interior NUL byte", ErrorKind::invalid_input);
-  if (destination.find('\0') != std::string::npos)
-    return Error("artifact destination path contains an interior NUL byte",
-                 ErrorKind::invalid_input);
-  auto renamed = fs.rename_exclusive(temporary, destination);
-  if (renamed.ok() && *renamed == platform::ExclusiveRename::renamed) return common::ok();
-  if (!renamed.ok()) {
-    ::unlink(temporary.c_str());
-    return publish_failure(std::move(renamed).error(), label, destination);
-  }
-  return publish_by_claiming(temporary, destination, label, fs);
 }
 
 Status FileSync::sync_directory(const std::string& directory) {

@@ -34,6 +34,7 @@
 #include "common/json_stream.h"
 #include "common/result.h"
 #include "platform/file_system.h"
+#include "platform/publish.h"
 #include "platform/unique_fd.h"
 
 namespace artifact {
@@ -180,22 +181,8 @@ common::Result<std::string> write_json_atomic_replace(
     platform::FileSystem& fs = platform::linux_file_system(),
     Durability durability = Durability::flushed);
 
-// Gives a finished, closed temporary file its final name without replacing anything: the
-// exclusive rename, or where the file system lacks it, an exclusive empty placeholder at the
-// destination that the temporary file is renamed over once it is known to be unchanged. On
-// failure the temporary file is removed; whatever another process put at the destination
-// stays.
-common::Status publish_create_new(const std::string& temporary, const std::string& destination,
-                                  std::string_view label,
-                                  platform::FileSystem& fs = platform::linux_file_system());
-
-// The road of publish_create_new where the file system lacks the exclusive rename: creates an
-// empty placeholder at the destination exclusively, checks through its descriptor that the
-// destination is still that same empty file, and renames the temporary file over it. On
-// failure the placeholder is removed only while it is still ours and empty.
-common::Status publish_by_claiming(const std::string& temporary, const std::string& destination,
-                                   std::string_view label,
-                                   platform::FileSystem& fs = platform::linux_file_system());
+// Publishing a finished temporary file under its final name without replacing anything is
+// platform::publish_create_new (platform/publish.h).
 
 // Creates `folder` and every missing folder above it (0777 less the umask) through `fs`.
 // Folders that exist are fine; anything else in the way fails with the system's reason.

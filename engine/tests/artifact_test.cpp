@@ -334,59 +334,6 @@ TEST(Artifact, PublishingWithoutExclusiveRename) {
   EXPECT_EQ(system.exclusive_renames, 1);
   EXPECT_EQ(system.ordinary_renames, 1);
 
-  // What happens to the placeholder between its claim and the rename.
-  struct Case {
-    const char* what;
-    std::function<void(const std::string& destination)> interfere;
-    std::string cause;
-    std::optional<std::string> left_at_destination;
-  } cases[] = {
-      {"replaced by another file",
-       [](const std::string& d) {
-         ::unlink(d.c_str());
-         test_support::ScratchDir::write_at(d, "theirs");
-       },
-       "the destination was replaced while it was being published to", "theirs"},
-      {"written to", [](const std::string& d) { test_support::ScratchDir::write_at(d, "data"); },
-       "the destination was replaced while it was being published to", "data"},
-      {"removed", [](const std::string& d) { ::unlink(d.c_str()); },
-       "No such file or directory (os error 2)", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    const std::string destination = dir.file("b.json");
-    fs::remove(destination);
-    system.after_create_exclusive = [&](const std::string& path) {
-      if (path == destination) c.interfere(path);
-    };
-    auto r = artifact::write_new_json(destination, doc(2), "report", system);
-    ASSERT_FALSE(r.ok()) << c.what;
-    EXPECT_EQ(r.error().text(), "cannot publish create-new report at " + destination + ": " + c.cause)
-        << c.what;
-    if (c.left_at_destination)
-      EXPECT_EQ(read_file(destination), *c.left_at_destination) << c.what;
-    else
-      EXPECT_FALSE(fs::exists(fs::symlink_status(destination))) << c.what;
-    EXPECT_FALSE(fs::exists(dir.path() / partial_name("b.json"))) << c.what;
-  }
-  system.after_create_exclusive = nullptr;
-
-  // An occupied destination: the claim itself fails.
-  const std::string temporary = dir.write("t.partial", "x");
-  auto occupied = artifact::publish_create_new(temporary, *ok, "report", system);
-  ASSERT_FALSE(occupied.ok());
-  EXPECT_EQ(occupied.error().text(),
-            "cannot publish create-new report at " + *ok + ": File exists (os error 17)");
-  EXPECT_FALSE(fs::exists(temporary));
-  EXPECT_EQ(read_file(*ok), json::write_pretty(doc(1)));
-}
-
-TEST(Artifact, PublishRefusesInteriorNulBytes) {
-  auto t = artifact::publish_create_new(std::string("a\0b", 3), "/tmp/x", "report");
-  ASSERT_FALSE(t.ok());
-  EXPECT_EQ(t.error().text(), "temporary artifact path contains an interior NUL byte");
-  auto d = artifact::publish_create_new("/tmp/x", std::string("a\0b", 3), "report");
-  ASSERT_FALSE(d.ok());
-  EXPECT_EQ(d.error().text(), "artifact destination path contains an interior NUL byte");
 }
 
 TEST(Artifact, LeftoverTemporaryFiles) {
@@ -587,7 +534,7 @@ TEST(Artifact, StreamedOutputsAndFolderSync) {
   ASSERT_TRUE(fd.ok()) << fd.error().text();
   ASSERT_TRUE(artifact::write_all(fd->get(), "frames").ok());
   ASSERT_EQ(fd->close(), 0);
-  ASSERT_TRUE(artifact::publish_create_new(artifact::temporary_path_for(*final_path), *final_path,
+  ASSERT_TRUE(platform::publish_create_new(artifact::temporary_path_for(*final_path), *final_path,
                                            "frame-pack output")
                   .ok());
   EXPECT_TRUE(artifact::FileSync::sync_directory(dir.path().string()).ok());

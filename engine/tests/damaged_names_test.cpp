@@ -12,7 +12,7 @@
 
 #include "common/json.h"
 #include "engine/catalog/document.h"
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 #include "support/engine_process.h"
 #include "support/exfat_image_builder.h"
 #include "support/gz_fixture.h"

@@ -158,4 +158,37 @@ TEST(Connection, ThePeerMustBeTheHelpersUser) {
   EXPECT_FALSE(Connection::open(options).ok());
 }
 
+// What lies at the socket's path tells the caller what to say without reading texts: a path that
+// is there but is no socket has a kind of its own; a missing one is the system's "not found".
+TEST(Connection, APathThatIsNoSocketIsAKindOfItsOwn) {
+  test_support::ScratchDir scratch;
+  auto options = options_for(scratch);
+  Server server(options.socketPath, true);
+  ASSERT_TRUE(Connection::open(options).ok());
+  ASSERT_EQ(::mkfifo(scratch.file("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(scratch.file("folder").c_str(), 0700), 0);
+  struct Case {
+    std::string path;
+    common::ErrorKind kind;
+  };
+  const Case cases[] = {
+      {scratch.write("file", "not a socket"), common::ErrorKind::wrong_type},
+      {scratch.file("fifo"), common::ErrorKind::wrong_type},
+      {scratch.file("folder"), common::ErrorKind::wrong_type},
+      {scratch.file("missing"), common::ErrorKind::not_found},
+  };
+  for (const Case& c : cases) {
+    options.socketPath = c.path;
+    auto opened = Connection::open(options);
+    ASSERT_FALSE(opened.ok()) << c.path;
+    EXPECT_EQ(opened.error().error().kind, c.kind) << opened.error().text();
+  }
+  // A socket of another owner is refused for its owner, not its kind.
+  options.socketPath = scratch.file("helper.sock");
+  options.helperUserId = ::geteuid() + 1;
+  auto other = Connection::open(options);
+  ASSERT_FALSE(other.ok());
+  EXPECT_EQ(other.error().error().kind, common::ErrorKind::invalid_data);
+}
+
 }  // namespace

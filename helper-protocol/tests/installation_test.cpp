@@ -13,6 +13,64 @@ namespace {
 using namespace helper_protocol;
 namespace fs = std::filesystem;
 
+TEST(Manifest, LineRules) {
+  const std::string d = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  struct Case {
+    const char* what;
+    std::string manifest;
+    bool found;
+  };
+  const Case cases[] = {
+      {"two blanks", d + "  dovrin\n", true},
+      {"one tab", d + "\tdovrin", true},
+      {"blanks around the line", "  \t" + d + " dovrin \t\n", true},
+      {"Windows line ends among other files", "x  other\r\n" + d + "  dovrin\r\n\r\n", true},
+      {"CR alone", "x other\r" + d + " dovrin\r", true},
+      {"VT and FF", "x other\v" + d + " dovrin\f", true},
+      {"NEL, LS and PS", "a b\xC2\x85" + d + " dovrin\xE2\x80\xA8x y\xE2\x80\xA9", true},
+      {"line break splits the line", d + "\xE2\x80\xA9" + "dovrin", false},
+      {"upper case", "0123456789ABCDEF0123456789abcdef0123456789abcdef0123456789abcdef dovrin", false},
+      {"63 digits", d.substr(1) + " dovrin", false},
+      {"65 digits", d + "0 dovrin", false},
+      {"two lines, same digest", d + " dovrin\n" + d + " dovrin\n", false},
+      {"binary-mode asterisk", d + " *dovrin", false},
+      {"a third field", d + " dovrin extra", false},
+      {"a third field beside a good line", d + " dovrin extra\n" + d + " dovrin", true},
+      {"another name", d + " dovrin2", false},
+      {"empty", "", false},
+      {"not hexadecimal", std::string(63, 'a') + "g dovrin", false},
+  };
+  for (const Case& c : cases) {
+    const auto got = listedDigest(c.manifest, "dovrin");
+    EXPECT_EQ(got.has_value(), c.found) << c.what;
+    if (got && c.found) {
+      EXPECT_EQ(*got, d) << c.what;
+    }
+  }
+  EXPECT_EQ(listedDigest(d + "  DovrinApp\n" + std::string(64, 'a') + "  dovrin\n", "DovrinApp"), d);
+}
+
+TEST(Manifest, ReadingFailuresAreTheirOwn) {
+  test_support::ScratchDir dir;
+  EXPECT_FALSE(readManifest(dir.file("missing")).ok());
+  EXPECT_FALSE(readManifest(dir.write("latin1", std::string("caf\xE9 dovrin\n"))).ok());
+  EXPECT_FALSE(readManifest(dir.path()).ok());
+  EXPECT_EQ(readManifest(dir.write("good", "x dovrin\n")).value(), "x dovrin\n");
+}
+
+TEST(Manifest, TheInstalledListingGivesEachProgramItsLine) {
+  const std::string e(64, 'e'), v(64, '5'), w(64, '6');
+  const std::string text = e + "  dovrin\n" + v + "  dovrin-frameverify-5.1\n" + w + "  dovrin-frameverify-6.0\n";
+  const auto lines = manifestLines(text);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], (std::vector<std::string_view>{v, "dovrin-frameverify-5.1"}));
+  EXPECT_EQ(listedDigest(text, "dovrin"), e);
+  EXPECT_EQ(listedDigest(text, "dovrin-frameverify-6.0"), w);
+  // A line of more than two fields keeps three, so that a reader can tell it is not a file's.
+  EXPECT_EQ(manifestLines("a b c d\n\n \t\r\n")[0].size(), 3u);
+  EXPECT_EQ(manifestLines("a b c d\n\n \t\r\n").size(), 1u);
+}
+
 TEST(Installation, HelperHashIsTheFirst20BytesOfTheFilesSha256) {
   test_support::ScratchDir scratch;
   const std::string bytes = "\x7f" "ELF pretend helper";

@@ -254,6 +254,24 @@ TEST(ScanMessages, GroupPagesAndDeletion) {
   const auto gone = HelperScanDeletionResponse::make(kJob, false, std::nullopt, std::string(jobNotFoundCode));
   EXPECT_EQ(HelperJSON::encode(gone).value(),
             "{\"schemaVersion\":1,\"jobId\":\"" + kJob + "\",\"deleted\":false,\"errorCode\":\"job_not_found\"}");
+
+  // The application's acceptance of a deletion reply.
+  const auto request = HelperPhysicalScanJobRequest::make(kJob);
+  struct Case {
+    HelperScanDeletionResponse reply;
+    std::optional<int> broken;
+  };
+  const Case cases[] = {
+      {HelperScanDeletionResponse::make(kJob, true, 4096, std::nullopt), std::nullopt},
+      {gone, std::nullopt},
+      {HelperScanDeletionResponse::make("", false, std::nullopt, "delete_refused"), std::nullopt},
+      {{2, kJob, true, 4096, std::nullopt}, 1},
+      {{0, kJob, false, std::nullopt, "scan_busy"}, 1},
+      {HelperScanDeletionResponse::make(std::string(zeroJobId), true, 0, std::nullopt), 2},
+      {HelperScanDeletionResponse::make("", true, 0, std::nullopt), 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(scanDeletionBrokenRule(request, c.reply), c.broken) << HelperJSON::encode(c.reply).value();
 }
 
 TEST(ScanMessages, StatusRoundTripsThroughTheCoding) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -111,6 +118,32 @@ TEST(StoragePaths, RemovableScanStorageUnderOtherBases) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ScanStoragePaths::isRemovableScanStorage(c.path, 501, bases), c.removable) << c.path;
+}
+
+// What is left of a user's data: every kind of entry under a root counts, a link that leads
+// nowhere too; an absent folder or a root that is a file does not.
+TEST(StoragePaths, RemainingUserFoldersAreEveryEntryThatIsStillThere) {
+  namespace fs = std::filesystem;
+  test_support::ScratchDir scratch;
+  std::vector<std::string> roots;
+  auto root = [&](const std::string& name) {
+    fs::create_directory(scratch.file(name));
+    roots.push_back(scratch.file(name));
+    return scratch.file(name) + "/501";
+  };
+  fs::create_directory(root("folder"));
+  test_support::ScratchDir::write_at(root("regular"), "x");
+  fs::create_symlink(scratch.file("nowhere"), root("dangling"));
+  ::mkfifo(root("fifo").c_str(), 0600);
+  root("empty");
+  scratch.write("plain", "a file where a root should be");
+  roots.push_back(scratch.file("plain"));
+  roots.push_back(scratch.file("missing"));
+  const std::vector<std::string_view> views(roots.begin(), roots.end());
+  EXPECT_EQ(HelperStoredData::remaining(501, views),
+            (std::vector<std::string>{scratch.file("folder/501"), scratch.file("regular/501"),
+                                      scratch.file("dangling/501"), scratch.file("fifo/501")}));
+  EXPECT_TRUE(HelperStoredData::remaining(502, views).empty());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "helper/storage/extraction_storage.h"
 #include "helper/scans/scan_documents.h"
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 
 namespace helper {
 
@@ -118,7 +118,7 @@ Checked FileExtractionCoordinator::acceptAndHandOver(const FileExtractionJob& jo
 
 void FileExtractionCoordinator::fail(FileExtractionJob& job, std::string_view code) {
   FileJobCoordinator::fail(job, code);
-  if (!SecureRemoval::removeTree(job.directory).complete)
+  if (!platform::SecureRemoval::removeTree(job.directory).complete)
     logger_.log(platform::LogLevel::error, helperLogCategory, "A failed file extraction could not be removed completely");
 }
 

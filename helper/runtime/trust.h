@@ -16,11 +16,8 @@
 //   Info.json                                       "CFBundleVersion"
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +25,7 @@
 
 #include "common/result.h"
 #include "helper/runtime/failure.h"
+#include "platform/digest_cache.h"
 #include "platform/peer_process.h"
 #include "platform/unique_fd.h"
 
@@ -35,49 +33,6 @@ namespace helper {
 
 template <typename T>
 using TrustOutcome = common::Result<T, HelperError>;
-
-// Manifests are a few lines; anything larger is not the install's file.
-inline constexpr uint64_t maximumManifestBytes = 1 << 20;
-
-// The expected digest of `name` in a manifest's text: its lines are split at every line break
-// character (LF, CR, CR LF, VT, FF, NEL, LS, PS), empty lines ignored; a line is split into fields
-// at runs of blanks and tabs; the file's line has exactly two fields, the second exactly `name`.
-// The digest is given only when exactly one such line exists and its first field is 64 digits
-// of "0"–"9" and "a"–"f". Pure.
-std::optional<std::string> listedDigest(std::string_view manifest, std::string_view name);
-
-// A manifest's text: a regular file of at most maximumManifestBytes that is valid UTF-8. Any
-// failure is the reading error itself.
-common::Result<std::string> readManifest(const std::filesystem::path& file);
-
-// Checks that `file` (not a link) and every folder above it up to "/" (none a link) belong to
-// uid 0 and are writable by neither group nor others. The error names the first that is not.
-common::Status checkProtectedChain(const std::filesystem::path& file);
-
-// SHA-256 digests of open files, kept under the file's device, inode, size, modification and
-// change times: no unprivileged user can change a file's bytes and keep its change time, so a
-// kept digest is the file's. At most a few dozen entries, replaced oldest first. Thread-safe.
-class DigestCache {
- public:
-  // The lower-case hexadecimal SHA-256 of the regular file open at `fd` (read with pread from
-  // offset 0). Fails when the file cannot be read or changed while it was read.
-  common::Result<std::string> digestOf(int fd);
-
- private:
-  struct Key {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec modified;
-    timespec changed;
-    bool operator==(const Key& other) const;
-  };
-  static Key keyOf(const struct stat& status);
-
-  std::mutex mutex_;
-  std::vector<std::pair<Key, std::string>> entries_;
-  size_t next_ = 0;  // the slot replaced next once full
-};
 
 // The helper's bundle, fixed at start from its own executable.
 struct Installation {
@@ -116,7 +71,7 @@ struct Caller {
 struct TrustServices {
   const Installation& installation;
   platform::PeerProcesses& peers;
-  DigestCache& digests;
+  platform::DigestCache& digests;
 };
 
 // Admission at the socket: checkCaller's proof, and the image the process runs (the installed

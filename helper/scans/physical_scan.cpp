@@ -20,7 +20,7 @@
 #include "helper/runtime/process_cancellation.h"
 #include "helper/runtime/random_id.h"
 #include "helper/runtime/saturating.h"
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 #include "helper/storage/storage_folders.h"
 
 namespace helper {
@@ -87,7 +87,7 @@ RemovedFolder removeScanFolder(const std::string& path) {
   if (!S_ISDIR(st->st_mode)) return {};
   const uint64_t bytes = measureTree(openFolderAt(owner.get(), name),
                                      TreeMeasure{.allocated = true, .unreadableMeansNothing = false});
-  return {bytes, SecureRemoval::removeEntry(owner.get(), name).complete, true};
+  return {bytes, platform::SecureRemoval::removeEntry(owner.get(), name).complete, true};
 }
 
 HelperPhysicalScanStatusResponse notFound(const std::string& jobId) {

@@ -49,7 +49,7 @@ struct HelperContext {
   uint32_t effectiveUserId = 0;
   platform::PeerProcesses& peers;
   platform::Logger& logger;
-  DigestCache digests;
+  platform::DigestCache digests;
   // Where disks are looked up and unmounted, and how long a preflight and an unmount may take.
   std::filesystem::path sysRoot = "/sys";
   std::shared_ptr<platform::MountTable> mounts = std::make_shared<platform::LinuxMountTable>();

@@ -7,7 +7,7 @@
 
 #include "helper/storage/folder_descriptors.h"
 #include "helper/runtime/saturating.h"
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 
 namespace helper {
 
@@ -69,7 +69,7 @@ uint64_t ExtractionStorage::removeExtractionDirectory(const std::string& path,
   if (!st || !S_ISDIR(st->st_mode)) return 0;
 
   const uint64_t measured = measure(openFolderAt(ownerFd.get(), name));
-  if (!SecureRemoval::removeEntry(ownerFd.get(), name).complete) {
+  if (!platform::SecureRemoval::removeEntry(ownerFd.get(), name).complete) {
     settings_.logger->log(platform::LogLevel::error, helperLogCategory,
                           "Extraction storage could not be removed completely");
     return 0;

@@ -6,7 +6,7 @@
 
 #include "helper/storage/folder_descriptors.h"
 #include "helper/runtime/saturating.h"
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 #include "helper/storage/storage_folders.h"
 
 namespace helper::StagedStorage {
@@ -48,7 +48,7 @@ void sweepOwnerFolder(FolderStream& owner, double maximumAge, double emptyAge, i
     // In floating point: a time set far into the past or future must not overflow the difference.
     const double age = static_cast<double>(now) - static_cast<double>(st->st_mtim.tv_sec);
     if (!(age > maximumAge || (age > emptyAge && isEmptyFolder(owner.fd(), name)))) continue;
-    const auto outcome = SecureRemoval::removeEntry(owner.fd(), name);
+    const auto outcome = platform::SecureRemoval::removeEntry(owner.fd(), name);
     if (!outcome.complete) continue;
     ++swept.removed;
     swept.freedBytes = saturatingAdd(swept.freedBytes, outcome.freedBytes);

@@ -7,7 +7,7 @@
 
 #include "helper/storage/folder_descriptors.h"
 #include "helper/runtime/saturating.h"
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 #include "helper/storage/storage_folders.h"
 #include "helper-protocol/storage_paths.h"
 
@@ -37,7 +37,7 @@ Removal remove(uint32_t ownerUserId, std::span<const std::string_view> bases, ui
     } else if (!isKeptFolder(*user, storageOwner)) {
       removal.refused.push_back(userPath);
     } else {
-      const auto outcome = SecureRemoval::removeEntry(rootFd.get(), userName);
+      const auto outcome = platform::SecureRemoval::removeEntry(rootFd.get(), userName);
       removal.freedBytes = saturatingAdd(removal.freedBytes, outcome.freedBytes);
       (outcome.complete ? removal.removed : removal.refused).push_back(userPath);
     }
@@ -45,23 +45,8 @@ Removal remove(uint32_t ownerUserId, std::span<const std::string_view> bases, ui
   return removal;
 }
 
-std::vector<std::string> remaining(uint32_t ownerUserId, std::span<const std::string_view> bases) {
-  std::vector<std::string> left;
-  const std::string userName = std::to_string(ownerUserId);
-  for (std::string_view base : bases) {
-    std::string path(base);
-    path += "/" + userName;
-    if (lookAt(AT_FDCWD, path) || (errno != ENOENT && errno != ENOTDIR)) left.push_back(path);
-  }
-  return left;
-}
-
 Removal remove(uint32_t ownerUserId, uint32_t storageOwner) {
   return remove(ownerUserId, helper_protocol::HelperStoredData::bases, storageOwner);
-}
-
-std::vector<std::string> remaining(uint32_t ownerUserId) {
-  return remaining(ownerUserId, helper_protocol::HelperStoredData::bases);
 }
 
 }  // namespace helper::HelperStoredData

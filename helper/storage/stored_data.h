@@ -30,14 +30,9 @@ struct Removal {
 // Never fails.
 Removal remove(uint32_t ownerUserId, std::span<const std::string_view> bases, uint32_t storageOwner);
 
-// The per-user folders (root + "/" + `ownerUserId`) that still exist, in the order of the
-// roots: any kind of entry, looked at without following a final link. A folder that cannot be
-// looked at for another reason than its absence is listed too: it is not known to be gone.
-std::vector<std::string> remaining(uint32_t ownerUserId, std::span<const std::string_view> bases);
-
 // The same over the helper's own roots: the scan folder, then the temporary roots, in the
 // order both ends of the protocol know them.
+// What is left is helper_protocol::HelperStoredData::remaining.
 Removal remove(uint32_t ownerUserId, uint32_t storageOwner);
-std::vector<std::string> remaining(uint32_t ownerUserId);
 
 }  // namespace helper::HelperStoredData

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "support/standin.h"
 
@@ -15,8 +16,9 @@ using helper_test::StandInEngine;
 using platform::ChildLaunch;
 
 platform::Child launch(const StandInEngine& engine, std::vector<std::string> arguments,
-                       std::optional<int> output = std::nullopt) {
+                       std::optional<int> output = std::nullopt, int cancelFd = -1) {
   ChildLaunch request;
+  request.cancelFd = cancelFd;
   request.executable = engine.descriptor();
   request.arguments = {engine.path()};
   request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
@@ -93,6 +95,156 @@ TEST(ChildProcess, ExecFailureIsTheLaunchError) {
   ASSERT_FALSE(child.ok());
   EXPECT_EQ(child.error().os_error, EACCES);
   EXPECT_FALSE(platform::launchChild(ChildLaunch{}).ok());  // no argument vector
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The application's stop: SIGTERM through the pidfd, SIGKILL ten seconds later.
+platform::DrainOptions gentle() {
+  platform::DrainOptions options;
+  options.caps = {1024, 1024};
+  options.stopSignal = SIGTERM;
+  return options;
+}
+
+platform::Cancellation cancellation() {
+  auto made = platform::Cancellation::make();
+  EXPECT_TRUE(made.ok());
+  return std::move(made).value();
+}
+
+// Cancelled before the start nothing starts; during the drain the child gets SIGTERM; after
+// the end the cancellation changes nothing.
+TEST(ChildProcess, CancellationBeforeDuringAndAfterTheRun) {
+  StandInEngine engine("sleep\tsleep\t30000\nquick\tprint-out\tdone\n");
+  {
+    const auto cancel = cancellation();
+    cancel.cancel();
+    ChildLaunch request;
+    request.executable = engine.descriptor();
+    request.arguments = {engine.path(), "sleep"};
+    request.cancelFd = cancel.fd();
+    auto child = platform::launchChild(request);
+    ASSERT_FALSE(child.ok());
+    EXPECT_EQ(child.error().kind, common::ErrorKind::interrupted);
+  }
+  {
+    const auto cancel = cancellation();
+    auto child = launch(engine, {"sleep"});
+    auto options = gentle();
+    options.cancelFd = cancel.fd();
+    std::thread canceller([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      cancel.cancel();
+    });
+    const auto start = Clock::now();
+    const auto captured = platform::drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), options);
+    canceller.join();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(captured.cancelled);
+    EXPECT_TRUE(captured.stopSent);
+    EXPECT_FALSE(captured.killSent);
+    EXPECT_FALSE(captured.timedOut);
+    const auto exit = platform::reapChild(child.pidfd.get());
+    ASSERT_TRUE(exit.ok());
+    EXPECT_EQ(exit->terminationStatus(), SIGTERM);
+    EXPECT_TRUE(exit->signalled);
+  }
+  {
+    const auto cancel = cancellation();
+    auto child = launch(engine, {"quick"});
+    auto options = gentle();
+    options.cancelFd = cancel.fd();
+    const auto captured = platform::drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), options);
+    EXPECT_EQ(captured.output, "done");
+    EXPECT_FALSE(captured.cancelled);
+    cancel.cancel();
+    const auto exit = platform::reapChild(child.pidfd.get());
+    ASSERT_TRUE(exit.ok());
+    EXPECT_TRUE(exit->succeeded());
+    EXPECT_FALSE(platform::signalChild(child.pidfd.get(), SIGTERM).ok());  // reaped: reaches nobody
+  }
+}
+
+// A child that ignores SIGTERM is ended by SIGKILL ten seconds after the SIGTERM, whether the
+// deadline or a cancellation sent it (both run side by side).
+TEST(ChildProcess, AChildThatIgnoresSigtermIsKilledTenSecondsLater) {
+  StandInEngine engine("run\tignore-term\nrun\tsleep\t60000\n");
+  struct Outcome {
+    platform::CapturedOutput captured;
+    std::optional<platform::ChildExit> exit;
+    Clock::duration took{};
+  };
+  const auto cancel = cancellation();
+  auto run = [&](bool byDeadline, Outcome& out) {
+    auto child = launch(engine, {"run"});
+    auto options = gentle();
+    if (byDeadline) options.deadline = Clock::now() + std::chrono::seconds(1);
+    else options.cancelFd = cancel.fd();
+    const auto start = Clock::now();
+    out.captured = platform::drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), options);
+    out.took = Clock::now() - start;
+    auto exit = platform::reapChild(child.pidfd.get());
+    if (exit.ok()) out.exit = *exit;
+  };
+  Outcome timed, cancelled;
+  std::thread first([&] { run(true, timed); });
+  std::thread second([&] { run(false, cancelled); });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  cancel.cancel();
+  first.join();
+  second.join();
+  for (const Outcome* o : {&timed, &cancelled}) {
+    EXPECT_TRUE(o->captured.stopSent);
+    EXPECT_TRUE(o->captured.killSent);
+    ASSERT_TRUE(o->exit.has_value());
+    EXPECT_TRUE(o->exit->signalled);
+    EXPECT_EQ(o->exit->signal, SIGKILL);
+    EXPECT_GE(o->took, std::chrono::milliseconds(10'900));
+    EXPECT_LT(o->took, std::chrono::seconds(12));
+  }
+  EXPECT_TRUE(timed.captured.timedOut);
+  EXPECT_TRUE(cancelled.captured.cancelled);
+}
+
+// 1 GiB printed past a 101-byte cap is read to its end (the child is never blocked on a full
+// pipe) and only the first 101 bytes reach the consumer; a grandchild holding the pipes does not
+// hold the drain.
+TEST(ChildProcess, TheOutputConsumerTakesUpToTheCapAndTheRestIsDrained) {
+  StandInEngine engine("flood\tflood\t1073741824\nflood\tprint-err\tend\n"
+                       "grand\tgrandchild\t5000\ngrand\tprint-out\tone \ngrand\tprint-out\ttwo\n");
+  {
+    auto child = launch(engine, {"flood"});
+    auto options = gentle();
+    options.caps.outputBytes = 101;
+    size_t consumed = 0, calls = 0;
+    options.onOutput = [&](std::string_view piece) {
+      consumed += piece.size();
+      ++calls;
+      EXPECT_EQ(piece.find_first_not_of('x'), std::string_view::npos);
+    };
+    const auto captured = platform::drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), options);
+    EXPECT_EQ(consumed, 101u);
+    EXPECT_GE(calls, 1u);
+    EXPECT_TRUE(captured.output.empty());
+    EXPECT_TRUE(captured.outputTruncated);
+    EXPECT_EQ(captured.error, "end");
+    EXPECT_FALSE(captured.stopSent);
+    const auto exit = platform::reapChild(child.pidfd.get());
+    ASSERT_TRUE(exit.ok());
+    EXPECT_TRUE(exit->succeeded());
+  }
+  {
+    auto child = launch(engine, {"grand"});
+    auto options = gentle();
+    std::string consumed;
+    options.onOutput = [&](std::string_view piece) { consumed += piece; };
+    const auto start = Clock::now();
+    platform::drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), options);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(consumed, "one two");
+    EXPECT_TRUE(platform::reapChild(child.pidfd.get()).ok());
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/bounded.h"
 #include "validator/frame/measures.h"
 #include "validator/frame/ppm.h"
+#include "validator/runtime_version/runtime_version.h"
 
 namespace frameverify {
 
@@ -289,7 +290,7 @@ int run_frame(const Options& options, const sdk_preflight::Policy& policy, sdk_p
     candidate = std::move(std::get<CandidatePicture>(read));
   }
 
-  const std::string runtime_version = sdk_preflight::read_runtime_version(framework.library_folder);
+  const std::string runtime_version = sdk_runtime::read_runtime_version(framework.library_folder);
   if (runtime_version != policy.compiled_header_version) {
     write_abi_refusal_report(out, options.clip, policy.compiled_header_version, runtime_version);
     err << sdk_preflight::abi_refusal_line(policy.compiled_header_version, runtime_version);

@@ -182,7 +182,7 @@ class Walker {
     }
     if (rel == std::string(sdk_manifest::kSignatureFolder) + "/" + sdk_manifest::kSignatureName) {
       signature_present = true;
-      if (!read_capped(file.get(), sdk_signing::Signature().size(), signature_bytes)) return fail(kContentsNotInspectable);
+      if (!read_capped(file.get(), signing::Signature().size(), signature_bytes)) return fail(kContentsNotInspectable);
       return true;
     }
     if (in_signature) {
@@ -260,7 +260,7 @@ std::variant<Checked, Refusal> preflight(const Policy& policy, const std::string
   // vendor's identity.
   if (!walker.signature_folder || !walker.manifest_present || !walker.signature_present)
     return signature_refusal(kStatusUnsigned, framework);
-  if (walker.signature_damaged || !sdk_signing::verify(policy.vendor_key, walker.manifest_bytes, walker.signature_bytes))
+  if (walker.signature_damaged || !signing::verify(policy.vendor_key, walker.manifest_bytes, walker.signature_bytes))
     return signature_refusal(kStatusSignatureFailed, framework);
   auto manifest = sdk_manifest::parse(walker.manifest_bytes);
   if (!manifest.ok()) return signature_refusal(kStatusSignatureFailed, framework);
@@ -275,27 +275,6 @@ std::variant<Checked, Refusal> preflight(const Policy& policy, const std::string
   checked.signature_status = 0;
   checked.library = std::move(walker.library);
   return checked;
-}
-
-std::string version_from_info(std::string_view bytes) {
-  if (bytes.size() > kMaxInfoBytes) return {};
-  auto info = json::parse(bytes);
-  if (!info.ok() || !info->is_object()) return {};
-  const json::Value* version = info->find("CFBundleShortVersionString");
-  if (version == nullptr || !version->is_string()) return {};
-  const std::string& text = *version->as_string();
-  if (text.size() > kMaxVersionBytes || json::lossy_utf8(text) != text) return {};
-  return text;
-}
-
-std::string read_runtime_version(const std::string& library_folder) {
-  const std::string path = library_folder + "/" + raw_sdk::kFrameworkFolderName + "/Resources/Info.json";
-  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  std::string bytes;
-  if (!read_capped(fd.get(), kMaxInfoBytes, bytes) || bytes.size() > kMaxInfoBytes) return {};
-  return version_from_info(bytes);
 }
 
 raw_sdk::IBlackmagicRawFactory* create_factory(Checked& checked, const std::string& sdk_libraries,

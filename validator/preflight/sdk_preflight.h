@@ -16,7 +16,7 @@
 #include "common/result.h"
 #include "platform/unique_fd.h"
 #include "validator/preflight/manifest.h"
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace sdk_preflight {
@@ -37,8 +37,6 @@ inline constexpr size_t kMaxContentsEntries = 4096;
 // Folders nested deeper than this inside the framework cannot be inspected (each level holds
 // a descriptor while the walk is below it).
 inline constexpr int kMaxFolderDepth = 64;
-inline constexpr size_t kMaxInfoBytes = 64 * 1024;
-inline constexpr size_t kMaxVersionBytes = 63;
 inline constexpr size_t kHashBufferBytes = 1024 * 1024;
 
 // What the preflight trusts; the programs pass the real values, tests their own.
@@ -46,7 +44,7 @@ struct Policy {
   uid_t trusted_owner = 0;
   // The walk up from the framework stops here or at "/", neither examined.
   std::string walk_stop = "/";
-  sdk_signing::PublicKey vendor_key{};
+  signing::PublicKey vendor_key{};
   std::string compiled_header_version;  // "5.1" or "6.0"
   std::string default_library_folder = raw_sdk::kDefaultLibraryFolder;
 };
@@ -85,13 +83,6 @@ extern LoadedFramework gLoadedFramework;
 // folder byte for byte).
 std::variant<Checked, Refusal> preflight(const Policy& policy, const std::string& sdk_libraries,
                                          const LoadedFramework& loaded);
-
-// "CFBundleShortVersionString" of <library_folder>/BlackmagicRawAPI.framework/Resources/Info.json:
-// a string of at most 63 bytes of UTF-8, else empty (no file, over 64 KiB, not JSON, no such
-// string).
-std::string read_runtime_version(const std::string& library_folder);
-// The same from the info file's bytes.
-std::string version_from_info(std::string_view bytes);
 
 // Loads the checked library from its descriptor (or takes the process's loaded one when
 // reused), creates a factory from its entry, and fills `loaded` on the first success. Null

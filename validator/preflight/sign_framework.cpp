@@ -8,7 +8,7 @@
 
 #include "validator/preflight/manifest.h"
 #include "validator/preflight/sdk_preflight.h"
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
 
 namespace sdk_preflight {
 
@@ -53,7 +53,7 @@ common::Status sign_framework(const std::string& framework, std::string_view pri
   manifest.team_identifier = team_identifier;
   manifest.files = TRY(list_framework(framework));
   const std::string text = sdk_manifest::write(manifest);
-  const auto signature = TRY(sdk_signing::sign(private_pem, text));
+  const auto signature = TRY(signing::sign(private_pem, text));
   const std::string folder = framework + "/" + sdk_manifest::kSignatureFolder;
   if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return Error::from_errno(errno, "creating " + folder);
   if (::chmod(folder.c_str(), 0755) != 0) return Error::from_errno(errno, "setting the mode of " + folder);

@@ -18,7 +18,8 @@
 #include "validator/tests/scratch_installation.h"
 #include "validator/preflight/manifest.h"
 #include "validator/preflight/sdk_preflight.h"
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
+#include "validator/runtime_version/runtime_version.h"
 #include "validator/preflight/vendor_policy.h"
 #include "build_paths.h"
 
@@ -63,7 +64,7 @@ TEST(SdkPreflight, EveryTamperedCopyEndsInItsOneRefusal) {
        kSignatureCheckFailed, kStatusUnsigned},
       {"signed by another key",
        [](Installation& i) {
-         const auto other = sdk_signing::make_key_pair().value();
+         const auto other = signing::make_key_pair().value();
          ASSERT_TRUE(sign_framework(i.framework.string(), other.private_pem).ok());
        },
        kSignatureCheckFailed, kStatusSignatureFailed},
@@ -91,7 +92,7 @@ TEST(SdkPreflight, EveryTamperedCopyEndsInItsOneRefusal) {
       {"a malformed manifest, validly signed",
        [](Installation& i) {
          const std::string text = "{\"schema_version\": 1, \"files\": 3}";
-         const auto signature = sdk_signing::sign(test_key().private_pem, text).value();
+         const auto signature = signing::sign(test_key().private_pem, text).value();
          write_file(i.framework / "Signature/manifest.json", text);
          write_file(i.framework / "Signature/manifest.sig", std::string(signature.begin(), signature.end()));
        },
@@ -242,7 +243,7 @@ TEST(SdkPreflight, TheRuntimeVersionIsAShortStringOfInfoJson) {
       {R"({"CFBundleShortVersionString": ")" + std::string(64, '5') + "\"}", ""},
       {R"({"CFBundleShortVersionString": ")" + std::string(63, '5') + "\"}", std::string(63, '5')},
       {R"({"CFBundleShortVersionString": "6.0")", ""},
-      {R"({"CFBundleShortVersionString": "6.0"})" + std::string(kMaxInfoBytes, ' '), ""},
+      {R"({"CFBundleShortVersionString": "6.0"})" + std::string(sdk_runtime::kMaxInfoBytes, ' '), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.info.substr(0, 80));
@@ -251,9 +252,9 @@ TEST(SdkPreflight, TheRuntimeVersionIsAShortStringOfInfoJson) {
     installation.sign();
     auto outcome = installation.check();
     ASSERT_TRUE(std::holds_alternative<Checked>(outcome)) << describe(outcome);
-    EXPECT_EQ(read_runtime_version(std::get<Checked>(outcome).library_folder), c.version);
+    EXPECT_EQ(sdk_runtime::read_runtime_version(std::get<Checked>(outcome).library_folder), c.version);
   }
-  EXPECT_EQ(read_runtime_version("/nonexistent"), "");
+  EXPECT_EQ(sdk_runtime::read_runtime_version("/nonexistent"), "");
 }
 
 TEST(SdkPreflight, RefusalLinesOnStandardError) {
@@ -326,7 +327,7 @@ TEST(SdkSigning, TheInstalledFrameworkPassesWithTheRealPolicy) {
     raw_sdk::IBlackmagicRawFactory* factory = create_factory(std::get<Checked>(outcome), libraries, loaded);
     EXPECT_NE(factory, nullptr);
     if (factory != nullptr) factory->Release();
-    EXPECT_EQ(read_runtime_version(std::get<Checked>(outcome).library_folder), "5.1");
+    EXPECT_EQ(sdk_runtime::read_runtime_version(std::get<Checked>(outcome).library_folder), "5.1");
   }
   struct stat st {};
   EXPECT_EQ(::stat((libraries + "/BlackmagicRawAPI.framework/BlackmagicRawAPI.so").c_str(), &st), 0);

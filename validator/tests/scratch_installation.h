@@ -17,7 +17,7 @@
 #include "support/external_tool.h"
 #include "support/scratch_dir.h"
 #include "validator/preflight/sdk_preflight.h"
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
 #include "build_paths.h"
 
 namespace validator_test {
@@ -30,8 +30,8 @@ using sdk_preflight::Refusal;
 
 inline const std::string kBuiltFramework = std::string(DOVRIN_RAW_SDK_LIBRARY_FOLDER) + "/BlackmagicRawAPI.framework";
 
-inline const sdk_signing::KeyPair& test_key() {
-  static const sdk_signing::KeyPair pair = sdk_signing::make_key_pair().value();
+inline const signing::KeyPair& test_key() {
+  static const signing::KeyPair pair = signing::make_key_pair().value();
   return pair;
 }
 

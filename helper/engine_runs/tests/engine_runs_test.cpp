@@ -210,7 +210,7 @@ TEST(EngineRun, RunsTheCheckedFileOfTheBundle) {
   platform::TestPeerProcesses peers;
   peers.executablePathText = bundle->application();
   peers.executableFile = bundle->application();
-  helper::DigestCache digests;
+  platform::DigestCache digests;
   auto engine = helper::trustedEngine({installation, peers, digests}, helper::Caller{1000, 4242, -1});
   ASSERT_TRUE(engine.ok()) << engine.error().text();
   const std::string swapped = bundle->engine() + ".new";

@@ -23,62 +23,6 @@ using helper_test::TestBundle;
 
 const std::string kDigest(64, 'a');
 
-TEST(ListedDigest, LineRules) {
-  const std::string d = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
-  struct Case {
-    const char* what;
-    std::string manifest;
-    bool found;
-  };
-  const Case cases[] = {
-      {"two blanks", d + "  dovrin\n", true},
-      {"one tab", d + "\tdovrin", true},
-      {"blanks around the line", "  \t" + d + " dovrin \t\n", true},
-      {"Windows line ends among other files", "x  other\r\n" + d + "  dovrin\r\n\r\n", true},
-      {"CR alone", "x other\r" + d + " dovrin\r", true},
-      {"VT and FF", "x other\v" + d + " dovrin\f", true},
-      {"NEL, LS and PS", "a b\xC2\x85" + d + " dovrin\xE2\x80\xA8x y\xE2\x80\xA9", true},
-      {"line break splits the line", d + "\xE2\x80\xA9" + "dovrin", false},
-      {"upper case", "0123456789ABCDEF0123456789abcdef0123456789abcdef0123456789abcdef dovrin", false},
-      {"63 digits", d.substr(1) + " dovrin", false},
-      {"65 digits", d + "0 dovrin", false},
-      {"two lines, same digest", d + " dovrin\n" + d + " dovrin\n", false},
-      {"binary-mode asterisk", d + " *dovrin", false},
-      {"a third field", d + " dovrin extra", false},
-      {"a third field beside a good line", d + " dovrin extra\n" + d + " dovrin", true},
-      {"another name", d + " dovrin2", false},
-      {"empty", "", false},
-      {"not hexadecimal", std::string(63, 'a') + "g dovrin", false},
-  };
-  for (const Case& c : cases) {
-    const auto got = listedDigest(c.manifest, "dovrin");
-    EXPECT_EQ(got.has_value(), c.found) << c.what;
-    if (got && c.found) {
-      EXPECT_EQ(*got, d) << c.what;
-    }
-  }
-  EXPECT_EQ(listedDigest(d + "  DovrinApp\n" + kDigest + "  dovrin\n", "DovrinApp"), d);
-}
-
-TEST(ReadManifest, ReadingFailuresAreTheirOwn) {
-  test_support::ScratchDir dir;
-  EXPECT_FALSE(readManifest(dir.file("missing")).ok());
-  EXPECT_FALSE(readManifest(dir.write("latin1", std::string("caf\xE9 dovrin\n"))).ok());
-  EXPECT_FALSE(readManifest(dir.path()).ok());
-  EXPECT_EQ(readManifest(dir.write("good", "x dovrin\n")).value(), "x dovrin\n");
-}
-
-TEST(DigestCache, FollowsTheFileItsChangeTime) {
-  test_support::ScratchDir dir;
-  const std::string path = dir.write("f", "one");
-  DigestCache cache;
-  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY));
-  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("one"));
-  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("one"));
-  test_support::ScratchDir::write_at(path, "two");
-  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("two"));
-}
-
 // Caller and engine against a bundle under /run; the peer is described by a test layer.
 class TrustTest : public ::testing::Test {
  protected:
@@ -107,7 +51,7 @@ class TrustTest : public ::testing::Test {
   std::string engineFile_, appFile_;
   Installation installation_;
   platform::TestPeerProcesses peers_;
-  DigestCache digests_;
+  platform::DigestCache digests_;
 };
 
 TEST_F(TrustTest, TheInstalledApplicationGetsTheEngineDescriptor) {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "helper/storage/hand_over.h"
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 #include "support/scratch_dir.h"
 #include "support/tree.h"
 
@@ -82,11 +82,11 @@ TEST(SwappedFolders, RemovalNeverFollowsAFolderSwappedForALink) {
     const std::string top = makeTree(scratch, round);
     {
       Swapper swapper(top + "/sub", sentinel);
-      helper::SecureRemoval::removeTree(top);
+      platform::SecureRemoval::removeTree(top);
       swaps += swapper.swaps();
     }
     ASSERT_EQ(snapshot(sentinel), before) << "round " << round;
-    helper::SecureRemoval::removeTree(top);  // whatever the swapper put back
+    platform::SecureRemoval::removeTree(top);  // whatever the swapper put back
   }
   EXPECT_GT(swaps, 0);
 }

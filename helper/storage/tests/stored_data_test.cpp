@@ -1,5 +1,7 @@
 #include "helper/storage/stored_data.h"
 
+#include "helper-protocol/storage_paths.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -56,9 +58,9 @@ TEST(HelperStoredData, RemovesTheUsersFolderUnderEveryKeptRootAndRefusesTheRest)
   EXPECT_TRUE(exists(writable + "/501"));
   EXPECT_TRUE(exists(others + "/502"));
 
-  EXPECT_EQ(stored::remaining(501, bases),
+  EXPECT_EQ(helper_protocol::HelperStoredData::remaining(501, bases),
             (std::vector<std::string>{linked + "/501", writable + "/501", writableUser + "/501", fileUser + "/501"}));
-  EXPECT_TRUE(stored::remaining(502, std::vector<std::string_view>{scans, missing}).empty());
+  EXPECT_TRUE(helper_protocol::HelperStoredData::remaining(502, std::vector<std::string_view>{scans, missing}).empty());
 }
 
 TEST(HelperStoredData, RootsAndUserFoldersOfAnotherOwner) {

@@ -94,7 +94,7 @@ void TestBundle::install(const std::string& helperProgram, const std::string& ap
   copyProgram(applicationProgram, application());
   copyProgram(engineProgram, engine());
   writeText(applicationListing(), sha256OfFile(application()) + "  DovrinApp\n");
-  writeText(engineManifest(), sha256OfFile(engine()) + "  dovrin\n");
+  writeText(engineManifest(), engineManifestText());
   writeText(information(), "{\"CFBundleVersion\": \"" + build + "\"}\n");
 }
 
@@ -108,7 +108,16 @@ void TestBundle::installEngineStandIn(const std::string& standIn, const std::str
   fs::create_symlink(realEngine, real, error);
   if (error) fail("linking " + real + ": " + error.message());
   writeText(engineScenario(), scenario);
-  writeText(engineManifest(), sha256OfFile(engine()) + "  dovrin\n");
+  writeText(engineManifest(), engineManifestText());
+}
+
+// The engine's manifest as the install writes it: the engine and both validators. The test
+// bundles carry no validators; the helper looks up "dovrin" alone, so their lines are not its
+// concern.
+std::string TestBundle::engineManifestText() const {
+  const std::string validator(64, 'a');
+  return sha256OfFile(engine()) + "  dovrin\n" + validator + "  dovrin-frameverify-5.1\n" + validator +
+         "  dovrin-frameverify-6.0\n";
 }
 
 std::string sha256OfFile(const std::string& path) {

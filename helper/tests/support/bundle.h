@@ -33,6 +33,7 @@ class TestBundle {
   std::string applicationListing() const { return contents + "/Library/LaunchServices/SHA256SUMS"; }
   std::string engine() const { return contents + "/Resources/dovrin"; }
   std::string engineManifest() const { return contents + "/Resources/SHA256SUMS"; }
+  std::string engineManifestText() const;
   std::string information() const { return contents + "/Info.json"; }
 
   // Copies `from` to `to` (mode 0755, root) or writes `bytes` there (mode 0644).

@@ -14,7 +14,7 @@
 #include "common/result.h"
 #include "platform/unique_fd.h"
 #include "validator/preflight/sdk_preflight.h"
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
 #include "validator/sdk/raw_sdk.h"
 
 namespace {
@@ -47,10 +47,10 @@ common::Status keygen(const std::string& dir) {
   if (exists(private_path) && exists(public_path) && exists(header_path)) return common::ok();
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return Error::from_errno(errno, "creating " + dir);
   for (const auto* path : {&private_path, &public_path, &header_path}) ::unlink(path->c_str());
-  const auto pair = TRY(sdk_signing::make_key_pair());
+  const auto pair = TRY(signing::make_key_pair());
   TRY(sdk_preflight::write_file(private_path, pair.private_pem, 0600));
   TRY(sdk_preflight::write_file(public_path, pair.public_pem, 0644));
-  TRY(sdk_preflight::write_file(header_path, sdk_signing::public_key_header(pair.public_raw, "kVendorPublicKey"), 0644));
+  TRY(sdk_preflight::write_file(header_path, signing::public_key_header(pair.public_raw, "kVendorPublicKey"), 0644));
   return common::ok();
 }
 

@@ -1,4 +1,4 @@
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using helper::SecureRemoval::removeTree;
+using platform::SecureRemoval::removeTree;
 using namespace helper_test;
 
 TEST(SecureRemoval, RemovesEveryKindOfEntryAndCountsRegularFileSizes) {

@@ -1,6 +1,6 @@
-// Ed25519 keys and signatures for the SDK framework's manifest, over OpenSSL's libcrypto.
-// The vendor's public key is 32 raw bytes compiled into the validators; the private key is a
-// PEM file that stays in the build tree that made it.
+// Ed25519 keys and signatures over OpenSSL's libcrypto: the SDK framework's manifest (the
+// vendor's public key is 32 raw bytes compiled into the validators; the private key is a PEM
+// file that stays in the build tree that made it) and the application's update feed.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 
 #include "common/result.h"
 
-namespace sdk_signing {
+namespace signing {
 
 using PublicKey = std::array<uint8_t, 32>;
 using Signature = std::array<uint8_t, 64>;
@@ -32,4 +32,4 @@ bool verify(const PublicKey& key, std::string_view bytes, std::string_view signa
 // A C++ header declaring `name` as the key's 32 bytes (inline constexpr std::array).
 std::string public_key_header(const PublicKey& key, std::string_view name);
 
-}  // namespace sdk_signing
+}  // namespace signing

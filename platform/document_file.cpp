@@ -1,21 +1,28 @@
-#include "engine/sources/file_bytes.h"
+#include "platform/document_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "common/json.h"
-#include "engine/sources/source.h"
 
-namespace source {
+namespace platform {
 
 using common::Error;
 using common::Result;
 
 namespace {
+
+// An offset as the engine's read errors give it: lower-case hexadecimal without leading zeros.
+std::string hex_offset(uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
+  return text;
+}
 
 std::string named(const DocumentRules& rules, const std::string& path) {
   return std::string(rules.role) + " " + json::lossy_utf8(path);
@@ -114,4 +121,4 @@ common::Status DocumentReadAt::read_exact_at(uint64_t offset, std::span<uint8_t>
   return common::ok();
 }
 
-}  // namespace source
+}  // namespace platform

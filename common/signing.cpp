@@ -1,4 +1,4 @@
-#include "validator/preflight/signing.h"
+#include "common/signing.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace sdk_signing {
+namespace signing {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string public_key_header(const PublicKey& key, std::string_view name) {
   return out;
 }
 
-}  // namespace sdk_signing
+}  // namespace signing

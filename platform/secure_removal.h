@@ -1,4 +1,5 @@
-// The one way the helper, running as root, deletes anything.
+// The one way a program running as root (the helper) deletes anything, and the way the
+// application removes its own scratch folders.
 //
 // A removal never follows a symbolic link (a link is removed itself), never leaves the volume
 // of the folder it was asked to remove (a mount point inside is left), never descends more than
@@ -12,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace helper::SecureRemoval {
+namespace platform::SecureRemoval {
 
 // The removed folder counts as level 1; folders met while emptying a folder of this depth
 // or more are left.
@@ -33,4 +34,4 @@ Outcome removeTree(std::string_view path);
 // opened and checked that folder already. `name` must be one component.
 Outcome removeEntry(int parentFd, const std::string& name);
 
-}  // namespace helper::SecureRemoval
+}  // namespace platform::SecureRemoval

@@ -1,4 +1,4 @@
-#include "engine/catalog/output_naming.h"
+#include "common/output_naming.h"
 
 #include <cstdio>
 

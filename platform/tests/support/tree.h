@@ -1,6 +1,6 @@
-// Real trees in scratch folders for the storage tests: folders with exact modes, sparse files
-// of any size, FIFOs, sockets, links, a tmpfs mounted inside a tree, and a child process in a
-// mount namespace of its own where /etc cannot be changed.
+// Real trees in scratch folders for the tests of removals and storage (platform and helper):
+// folders with exact modes, sparse files of any size, FIFOs, sockets, links, a tmpfs mounted
+// inside a tree, and a child process in a mount namespace of its own where /etc cannot be changed.
 #pragma once
 
 #include <sys/stat.h>

@@ -1,15 +1,16 @@
-#include "helper/storage/secure_removal.h"
+#include "platform/secure_removal.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <limits>
 #include <vector>
 
-#include "helper/storage/folder_descriptors.h"
-#include "helper/runtime/saturating.h"
+#include "common/bounded.h"
+#include "platform/folder_descriptors.h"
 
-namespace helper::SecureRemoval {
+namespace platform::SecureRemoval {
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr int maximumPasses = 1'024;
 
 void addFreed(Outcome& outcome, const struct stat& st) {
   if (S_ISREG(st.st_mode) && st.st_size > 0)
-    outcome.freedBytes = saturatingAdd(outcome.freedBytes, static_cast<uint64_t>(st.st_size));
+    outcome.freedBytes = bounded::checked_add(outcome.freedBytes, static_cast<uint64_t>(st.st_size))
+                            .value_or(std::numeric_limits<uint64_t>::max());
 }
 
 // One folder being emptied. Names are read in passes of at most namesPerPass, each pass from
@@ -199,4 +201,4 @@ Outcome removeTree(std::string_view path) {
   return removeEntry(parentFd.get(), name);
 }
 
-}  // namespace helper::SecureRemoval
+}  // namespace platform::SecureRemoval

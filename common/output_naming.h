@@ -1,6 +1,7 @@
 // Names read from a damaged or foreign file system become path components on the destination
 // only through this module, so that a copy always lands inside the output root, exactly one
-// level deeper per folder of the catalogued path.
+// level deeper per folder of the catalogued path. Pure text rules, shared by the engine's copies
+// and the application's exports (the namespace is the file catalog's, where they were written).
 #pragma once
 
 #include <cstdint>

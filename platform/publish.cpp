@@ -1,0 +1,74 @@
+#include "platform/publish.h"
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/json.h"
+
+namespace platform {
+
+namespace {
+
+using common::Error;
+using common::ErrorKind;
+using common::Status;
+
+std::string shown(std::string_view path) { return json::lossy_utf8(path); }
+
+bool same_empty_placeholder(int fd, const std::string& destination) {
+  struct stat mine {}, there {};
+  if (::fstat(fd, &mine) != 0 || ::lstat(destination.c_str(), &there) != 0) return false;
+  return S_ISREG(there.st_mode) && there.st_size == 0 && there.st_dev == mine.st_dev &&
+         there.st_ino == mine.st_ino;
+}
+
+Error publish_failure(Error cause, std::string_view label, const std::string& destination) {
+  return std::move(cause).context("cannot publish create-new " + std::string(label) + " at " +
+                                  shown(destination));
+}
+
+}  // namespace
+
+Status publish_by_claiming(const std::string& temporary, const std::string& destination,
+                           std::string_view label, FileSystem& fs) {
+  auto claimed = fs.create_exclusive(destination);
+  if (!claimed.ok()) {
+    ::unlink(temporary.c_str());
+    return publish_failure(std::move(claimed).error(), label, destination);
+  }
+  UniqueFd placeholder = std::move(claimed).value();
+  Status moved = [&]() -> Status {
+    struct stat mine {}, there {};
+    if (::fstat(placeholder.get(), &mine) != 0) return Error::from_errno(errno);
+    if (::lstat(destination.c_str(), &there) != 0) return Error::from_errno(errno);
+    if (!S_ISREG(there.st_mode) || there.st_size != 0 || there.st_dev != mine.st_dev ||
+        there.st_ino != mine.st_ino)
+      return Error("the destination was replaced while it was being published to",
+                   ErrorKind::already_exists);
+    return fs.rename_replace(temporary, destination);
+  }();
+  if (moved.ok()) return common::ok();
+  // Remove only our own placeholder: an object another process put there stays.
+  if (same_empty_placeholder(placeholder.get(), destination)) ::unlink(destination.c_str());
+  ::unlink(temporary.c_str());
+  return publish_failure(std::move(moved).error(), label, destination);
+}
+
+Status publish_create_new(const std::string& temporary, const std::string& destination,
+                          std::string_view label, FileSystem& fs) {
+  if (temporary.find('\0') != std::string::npos)
+    return Error("temporary artifact path contains an interior NUL byte", ErrorKind::invalid_input);
+  if (destination.find('\0') != std::string::npos)
+    return Error("artifact destination path contains an interior NUL byte",
+                 ErrorKind::invalid_input);
+  auto renamed = fs.rename_exclusive(temporary, destination);
+  if (renamed.ok() && *renamed == ExclusiveRename::renamed) return common::ok();
+  if (!renamed.ok()) {
+    ::unlink(temporary.c_str());
+    return publish_failure(std::move(renamed).error(), label, destination);
+  }
+  return publish_by_claiming(temporary, destination, label, fs);
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/digest_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/sha256.h"
+#include "platform/protected_chain.h"
+#include "platform/unique_fd.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DigestCache, FollowsTheFileItsChangeTime) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.write("f", "one");
+  platform::DigestCache cache;
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY));
+  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("one"));
+  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("one"));
+  test_support::ScratchDir::write_at(path, "two");
+  EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("two"));
+  platform::UniqueFd folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
+  EXPECT_FALSE(cache.digestOf(folder.get()).ok());
+}
+
+// A chain below /run, which belongs to root and is writable by nobody else.
+TEST(ProtectedChain, EveryFolderUpToTheRootBelongsToRootAndIsClosedToOthers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the chain must be root-owned: run as root";
+  std::string name = "/run/dovrin-chain-XXXXXX";
+  ASSERT_NE(::mkdtemp(name.data()), nullptr);
+  const fs::path root = name;
+  ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  const fs::path file = root / "program";
+  test_support::ScratchDir::write_at(file.string(), "bytes");
+  ASSERT_EQ(::chmod(file.c_str(), 0755), 0);
+  EXPECT_TRUE(platform::checkProtectedChain(file).ok());
+
+  struct Case {
+    const char* what;
+    std::function<void()> spoil, mend;
+  };
+  const fs::path link = root / "link";
+  fs::create_symlink(file, link);
+  const Case cases[] = {
+      {"group-writable file", [&] { ::chmod(file.c_str(), 0775); }, [&] { ::chmod(file.c_str(), 0755); }},
+      {"others-writable folder", [&] { ::chmod(root.c_str(), 0757); }, [&] { ::chmod(root.c_str(), 0755); }},
+      {"a file of another user", [&] { (void)::chown(file.c_str(), 1000, 0); },
+       [&] { (void)::chown(file.c_str(), 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    c.spoil();
+    EXPECT_FALSE(platform::checkProtectedChain(file).ok()) << c.what;
+    c.mend();
+  }
+  EXPECT_TRUE(platform::checkProtectedChain(file).ok());
+  EXPECT_FALSE(platform::checkProtectedChain(link).ok());
+  EXPECT_FALSE(platform::checkProtectedChain("run/program").ok());
+  EXPECT_FALSE(platform::checkProtectedChain(root / "missing").ok());
+  fs::remove_all(root);
+}
+
+}  // namespace
