@@ -13,6 +13,7 @@
 #include <sched.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,8 +68,9 @@ bool makeCard(const std::string& path) {
 }
 
 // The real engine alone, in the forked child's own mount namespace: the card shown as a USB
-// disk, found by the engine's preflight, scanned, then its sound group extracted whole and as a
-// frame range through the coordinators. What each extraction handed over is kept under
+// disk, found by the engine's preflight, scanned, then its sound group extracted whole (with
+// its sound) and as a frame range (whose frames lie one after another) through the
+// coordinators. What each extraction handed over is kept under
 // `scratch` for the test (see support/extraction_check.h), its status in "<key>.status".
 int realEngineRoad(const std::string& scratch, const std::string& loop) {
   if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 90;
@@ -153,7 +155,7 @@ int realEngineRoad(const std::string& scratch, const std::string& loop) {
   return 0;
 }
 
-TEST(ExtractionWithTheRealEngine, ExtractsTheSoundGroupWholeAndAsARangeAsTheCardHoldsIt) {
+TEST(ExtractionWithTheRealEngine, ExtractsTheSoundGroupWholeAndARangeOfItAsTheCardHoldsThem) {
   if (!helper_test::isRoot()) GTEST_SKIP() << "claiming a disk and a mount namespace need root";
   test_support::ScratchDir scratch;
   const std::string image = scratch.file("card.img");
@@ -190,7 +192,8 @@ TEST(ExtractionWithTheRealEngine, ExtractsTheSoundGroupWholeAndAsARangeAsTheCard
         helper_protocol::HelperJSON::decode<HelperPhysicalExtractionStartRequest>(readAll(scratch.file(key + ".request")));
     ASSERT_TRUE(request.ok());
     EXPECT_EQ(done.value().outputSha256, common::sha256_hex(readAll(scratch.file(key + ".frames"))));
-    helper_test::expectHandedOver(scratch.path().string(), key, request.value(), group, card.size(), true);
+    // The sound lies in two stretches of the recording; frames 1 to 3 follow one another.
+    helper_test::expectHandedOver(scratch.path().string(), key, request.value(), group, card.size(), key == "whole");
   }
   // The card was never written.
   EXPECT_EQ(readAll(image), card);
