@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -67,7 +68,7 @@ bool makeCard(const std::string& path) {
   return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The real engine alone, in the forked child's own mount namespace: the card shown as a USB
+// The real engine alone, in a mount namespace of the scenario's process: the card shown as a USB
 // disk, found by the engine's preflight, scanned, then its sound group extracted whole (with
 // its sound) and as a frame range (whose frames lie one after another) through the
 // coordinators. What each extraction handed over is kept under
@@ -155,7 +156,17 @@ int realEngineRoad(const std::string& scratch, const std::string& loop) {
   return 0;
 }
 
+// The scenario's process: this test program started anew by the test below, with this variable
+// naming the scratch folder and the loop device. A fork alone would carry over locks that other
+// tests' threads may hold; a fresh start has no other thread.
+constexpr const char* kRoadVariable = "DOVRIN_REAL_ENGINE_ROAD";
+
 TEST(ExtractionWithTheRealEngine, ExtractsTheSoundGroupWholeAndARangeOfItAsTheCardHoldsThem) {
+  if (const char* road = std::getenv(kRoadVariable)) {
+    const std::string folderAndLoop = road;
+    const size_t tab = folderAndLoop.find('\t');
+    ::_exit(realEngineRoad(folderAndLoop.substr(0, tab), folderAndLoop.substr(tab + 1)));
+  }
   if (!helper_test::isRoot()) GTEST_SKIP() << "claiming a disk and a mount namespace need root";
   test_support::ScratchDir scratch;
   const std::string image = scratch.file("card.img");
@@ -164,8 +175,21 @@ TEST(ExtractionWithTheRealEngine, ExtractsTheSoundGroupWholeAndARangeOfItAsTheCa
   std::string why;
   auto loop = test_support::LoopDevice::attach(image, why);
   if (!loop) GTEST_SKIP() << why;
+  // Everything the child needs is made before the fork: it only starts the program again.
+  std::string road = std::string(kRoadVariable) + "=" + scratch.path().string() + "\t" + loop->path();
+  std::string filter =
+      "--gtest_filter=ExtractionWithTheRealEngine.ExtractsTheSoundGroupWholeAndARangeOfItAsTheCardHoldsThem";
+  std::vector<char*> environment;
+  for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
+  environment.push_back(road.data());
+  environment.push_back(nullptr);
+  std::string self = "helper_tests";
+  char* arguments[] = {self.data(), filter.data(), nullptr};
   const pid_t child = ::fork();
-  if (child == 0) ::_exit(realEngineRoad(scratch.path().string(), loop->path()));
+  if (child == 0) {
+    ::execve("/proc/self/exe", arguments, environment.data());
+    ::_exit(127);
+  }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 90) GTEST_SKIP() << "this machine gives no mount namespace";
