@@ -217,13 +217,8 @@ int scanAgainstEngine(Bench& b, std::string& scanId) {
     const std::string out = b.folder + "/direct-" + std::to_string(run);
     fs::create_directory(out);
     bench_support::warm(loop.path());
-    const auto direct = bench_support::run_timed(
-        {DOVRIN_BINARY, "scan-device", loop.path(), "--device-size", std::to_string(device.sizeBytes), "--report",
-         out + "/device-scan-report.json", "--checkpoint", out + "/marker-checkpoint.json", "--progress",
-         out + "/progress.json", "--signature-candidates", out + "/signature-candidates.json",
-         "--expected-parent-pid", std::to_string(::getpid()), "--max-candidates", "8000000", "--chunk-size", "8MiB",
-         "--entropy-block-size", "1MiB", "--sector-size", "512", "--max-frame-gap", "64MiB", "--acknowledge-no-image",
-         "--acknowledge-source-unmounted", "--format", "text"});
+    const auto direct =
+        bench_support::run_timed(bench_support::helper_scan_command(DOVRIN_BINARY, loop.path(), device.sizeBytes, out));
     std::error_code error;
     fs::remove_all(out, error);
     if (!direct) {

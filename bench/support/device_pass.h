@@ -56,6 +56,19 @@ inline std::vector<uint64_t> numbers_from(const char* text) {
 }
 
 // A read-only loop device over the file, detached when this goes away. Needs root.
+// The "scan-device" command line the helper's scan coordinator gives the engine `dovrin` for
+// `device` of `size` bytes, its outputs in `out`, run directly: the side a scan through the
+// helper is measured against.
+inline std::vector<std::string> helper_scan_command(const std::string& dovrin, const std::string& device,
+                                                    uint64_t size, const std::string& out) {
+  return {dovrin, "scan-device", device, "--device-size", std::to_string(size), "--report",
+          out + "/device-scan-report.json", "--checkpoint", out + "/marker-checkpoint.json", "--progress",
+          out + "/progress.json", "--signature-candidates", out + "/signature-candidates.json",
+          "--expected-parent-pid", std::to_string(::getpid()), "--max-candidates", "8000000", "--chunk-size", "8MiB",
+          "--entropy-block-size", "1MiB", "--sector-size", "512", "--max-frame-gap", "64MiB", "--acknowledge-no-image",
+          "--acknowledge-source-unmounted", "--format", "text"};
+}
+
 class LoopDevice {
  public:
   explicit LoopDevice(const std::string& image) {

@@ -1,16 +1,25 @@
 // The helper's whole road on one card, as the application walks it, through the real helper
-// program (started the systemd way) as root: a loop device holding an exFAT card with two BRAW
-// recordings laid by the engine tests' builders, one in the directory and one deleted, is
-// protected; a connect window opens; a file catalog and a physical scan run side by side; a
-// carve takes the catalog and the scan; a recording group and the two catalogued recordings
-// are extracted; the source is let go and the user's stored data removed, after which the
-// helper ends and a new one answers. The real engine does all of it but the preflight and the
-// group extraction: it leaves loop devices out of its discovery, so the stand-in answers the
-// preflight and plays the group extraction run, writing the frames the builder laid down with
-// the report of them. Every reply goes through the application's acceptance checks; no byte of
-// the card changes.
+// program (started the systemd way) as root, with the real engine alone: a loop device holding
+// an exFAT card with two BRAW recordings laid by the engine tests' builders, one in the
+// directory and one deleted, is presented in the scenario's namespace as an external USB disk
+// (support/usb_disk.h), which the engine's own discovery takes it for. The card is protected; a
+// connect window opens; a file catalog and a physical scan run side by side; a carve takes the
+// catalog and the scan; a recording group is extracted whole and as a frame range, and the two
+// catalogued recordings are copied; the source is let go and the user's stored data removed,
+// after which the helper ends and a new one answers. Every reply goes through the
+// application's acceptance checks, the extraction reports through the helper's; every
+// extracted frame equals what `dd` reads of it from the card; no byte of the card changes.
+// A second road, also with the real engine alone, extracts a recording with its sound from a
+// generated camera card, then changes one byte of the card behind the helper's back and sees
+// the next extraction refused.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <linux/fs.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,6 +42,9 @@
 #include "helper-protocol/stored_data_removal.h"
 #include "support/braw_builder.h"
 #include "support/exfat_image_builder.h"
+#include "support/extraction_check.h"
+#include "support/external_tool.h"
+#include "support/loop_device.h"
 #include "support/program_session.h"
 #include "support/tree.h"
 #include "build_paths.h"
@@ -101,23 +113,6 @@ std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Rec
   return dir.write("card.img", card.bytes);
 }
 
-// The report of a whole-group extraction of `frames`, numbered as the scan counted the group.
-std::string extractionReport(const HelperPhysicalScanGroupSummary& group, const std::string& checkpointSha256,
-                             const std::string& frames) {
-  const std::string size = std::to_string(frames.size());
-  return "{\"source\":{\"scan_block_verification\":{\"scope\":\"only_blocks_read_for_selected_group\","
-         "\"checkpoint_sha256\":\"" +
-         checkpointSha256 + "\",\"verified_blocks\":1,\"verified_bytes\":" + size +
-         ",\"every_returned_byte_verified\":true,\"whole_source_verified\":false}},\"selected_group\":{\"group_id\":" +
-         std::to_string(group.groupId) + ",\"expected_frame_count\":" + std::to_string(group.frameCount) +
-         ",\"expected_total_validated_frame_bytes\":" + std::to_string(group.totalValidatedFrameBytes) +
-         ",\"width\":" + std::to_string(group.width) + ",\"height\":" + std::to_string(group.height) +
-         "},\"validation\":{\"valid_frames_revalidated\":" + std::to_string(group.frameCount) +
-         ",\"exact_group_frame_count_match\":true,\"exact_group_byte_count_match\":true,"
-         "\"profile_match_for_every_frame\":true},\"output\":{\"path\":\"{--output}\",\"size_bytes\":" +
-         size + ",\"sha256\":\"" + common::sha256_hex(frames) + "\",\"source_writes_performed\":false}}";
-}
-
 // A job started by a probe that holds on while it runs, then polled until it has settled; the
 // start's reply is noted under `key`_start, the last status under `key`. The last status.
 template <typename Reply>
@@ -133,56 +128,123 @@ std::optional<Reply> runJob(Session& session, Findings& findings, const std::str
   return decoded<Reply>(last);
 }
 
-// The road, inside the scenario's namespace. The test leaves the card's identity in "identity"
-// and the frames of the recording to extract as a group in "group-frames".
-int roadScenario(const std::string& scratch, const std::string& disk) {
-  Findings findings(scratch + "/results");
-  if (const int code = helper_test::enterNamespace("4g"); code != 0) return code;
-  const std::string identity = test_support::read_file(scratch + "/identity");
-  const std::string frames = test_support::read_file(scratch + "/group-frames");
-  const uint64_t size = std::stoull(test_support::read_file("/sys/block/" + disk + "/size")) * 512;
-  Session session(scratch);
-  session.bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_HELPER_PROBE, "/bin/true");
-  const std::string preflight = "physical-device-preflight\tpreflight-of\t" + disk + "\t" + kVolumeId + "\n";
-  session.bundle.installEngineStandIn(DOVRIN_ENGINE_STANDIN, DOVRIN_ENGINE_PROGRAM, preflight);
-  if (!session.startHelperOnSocket()) return 94;
-  findings.note("helper_pid", std::to_string(session.helper.pid));
+HelperPhysicalExtractionStartRequest extractionRequest(const std::string& scanId, int64_t groupId,
+                                                       std::optional<std::vector<int64_t>> range) {
+  return HelperPhysicalExtractionStartRequest::make(scanId, groupId, std::nullopt, std::move(range), std::nullopt,
+                                                    true, true);
+}
 
+// One group extraction by the engine, noted under `key`; what it handed over is kept under
+// `key` in the scratch folder: the frame pack (.frames), the report (.json), the sound (.sound).
+std::optional<HelperPhysicalExtractionStatusResponse> extractGroup(Session& session, Findings& findings,
+                                                                   const std::string& key, const std::string& scanId,
+                                                                   int64_t groupId,
+                                                                   std::optional<std::vector<int64_t>> range) {
+  const auto done = runJob<HelperPhysicalExtractionStatusResponse>(
+      session, findings, key, "start_physical_extraction",
+      hjson::encode(extractionRequest(scanId, groupId, std::move(range))).value(), "physical_extraction_status",
+      [&](const auto& started) {
+        return hjson::encode(HelperPhysicalExtractionJobRequest::make(scanId, started.extractionId)).value();
+      });
+  if (done && done->artifactDirectory) {
+    const std::string group = *done->artifactDirectory + "/group-" + std::to_string(groupId);
+    session.keep(group + ".frames.bin", key + ".frames");
+    session.keep(*done->artifactDirectory + "/extraction.json", key + ".json");
+    if (helper_test::exists(group + ".sound.bin")) session.keep(group + ".sound.bin", key + ".sound");
+  }
+  return done;
+}
+
+// What `dd` reads of the group's stretch of the card, kept as "dd-<group>"; the checkpoint the
+// scan left, kept as "checkpoint.json".
+bool keepCardReads(Session& session, const std::string& scratch, const std::string& device, const std::string& scanId,
+                   const HelperPhysicalScanGroupSummary& group) {
+  if (!helper_test::readGroupStretch(device, group, scratch + "/dd-" + std::to_string(group.groupId))) return false;
+  session.keep(Session::folderOf(scanId) + "/marker-checkpoint.json", "checkpoint.json");
+  return true;
+}
+
+// The card, protected, scanned (with a file catalog beside the scan when `catalog`): the
+// scan's last status, the catalog's status noted under "catalog".
+struct Scanned {
+  std::optional<HelperPhysicalScanStatusResponse> scan;
+  std::optional<HelperFileCatalogStatusResponse> catalog;
+};
+Scanned protectAndScan(Session& session, Findings& findings, const std::string& identity, uint64_t size, bool catalog) {
   using Action = HelperSourceProtectionRequest::Action;
   findings.note("protect", session.call("source_protection",
                                         hjson::encode(HelperSourceProtectionRequest::make(
                                                           Action::protect, identity, size, std::nullopt, std::nullopt))
                                             .value()));
-  // The window is closed again at once: while it is open the helper would hold every disk
-  // attached on this machine read-only, other tests' loop devices too.
+  // The window is closed again at once (the namespace shows the helper no disk but the card).
   for (const auto& [key, seconds] : {std::pair{"window", 60}, std::pair{"window_closed", 0}})
     findings.note(key, session.call("source_protection", hjson::encode(HelperSourceProtectionRequest::make(
                                                                            Action::connectWindow, std::nullopt,
                                                                            std::nullopt, seconds, std::nullopt))
                                                              .value()));
-
-  // The catalog and the scan side by side.
-  const std::string catalogStarted =
-      session.holdingCall("start_file_catalog",
-                          hjson::encode(HelperFileCatalogStartRequest::make(identity, size, 512, true, false)).value());
+  Scanned out;
+  std::optional<HelperFileCatalogStatusResponse> catalogStart;
+  if (catalog) {
+    const std::string started =
+        session.holdingCall("start_file_catalog",
+                            hjson::encode(HelperFileCatalogStartRequest::make(identity, size, 512, true, false)).value());
+    findings.note("catalog_start", started);
+    catalogStart = decoded<HelperFileCatalogStatusResponse>(started);
+    if (!catalogStart) return out;
+  }
   const std::string scanStarted = session.holdingCall(
       "start_physical_scan",
       hjson::encode(HelperPhysicalScanStartRequest::make(identity, size, 512, true, true, false)).value());
-  findings.note("catalog_start", catalogStarted);
   findings.note("scan_start", scanStarted);
-  const auto catalogStart = decoded<HelperFileCatalogStatusResponse>(catalogStarted);
   const auto scanStart = decoded<HelperPhysicalScanStatusResponse>(scanStarted);
-  if (!catalogStart || !scanStart) return 95;
-  const std::string catalogId = catalogStart->catalogId;
-  const std::string scanId = scanStart->jobId;
-  const std::string catalog = session.settled<HelperFileCatalogStatusResponse>(
-      "file_catalog_status", hjson::encode(HelperFileCatalogJobRequest::make(catalogId)).value());
-  findings.note("catalog", catalog);
-  const auto scan = session.until(scanId, [](const auto& s) { return s.state != "running" && s.state != "preparing"; });
-  if (!scan) return 96;
-  findings.note("scan", hjson::encode(*scan).value());
-  const auto catalogued = decoded<HelperFileCatalogStatusResponse>(catalog);
-  if (!catalogued || !catalogued->catalogPath || scan->state != "completed" || !scan->groups) return 97;
+  if (!scanStart) return out;
+  if (catalogStart) {
+    const std::string settled = session.settled<HelperFileCatalogStatusResponse>(
+        "file_catalog_status", hjson::encode(HelperFileCatalogJobRequest::make(catalogStart->catalogId)).value());
+    findings.note("catalog", settled);
+    out.catalog = decoded<HelperFileCatalogStatusResponse>(settled);
+  }
+  out.scan = session.until(scanStart->jobId,
+                           [](const auto& s) { return s.state != "running" && s.state != "preparing"; });
+  if (out.scan) findings.note("scan", hjson::encode(*out.scan).value());
+  return out;
+}
+
+// The helper's session in the scenario's namespace, with the real engine in its bundle and the
+// card presented as a USB disk: the card's name and identity noted, its size in `size`.
+std::optional<helper_test::UsbCard> startOnCard(Session& session, Findings& findings, const std::string& disk,
+                                                uint64_t& size) {
+  session.bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_HELPER_PROBE, "/bin/true");
+  if (!session.bundle.bindRealEngine(DOVRIN_ENGINE_PROGRAM)) return std::nullopt;
+  auto card = helper_test::presentUsbCard(disk, {{"ID_FS_TYPE", "exfat"}, {"ID_FS_UUID", kVolumeId}},
+                                          DOVRIN_ENGINE_PROGRAM);
+  if (!card) return std::nullopt;
+  findings.note("card", card->name);
+  findings.note("identity", card->identity);
+  size = std::stoull(test_support::read_file("/sys/block/" + card->name + "/size")) * 512;
+  if (!session.startHelperOnSocket()) return std::nullopt;
+  findings.note("helper_pid", std::to_string(session.helper.pid));
+  return card;
+}
+
+// The road, inside the scenario's namespace.
+int roadScenario(const std::string& scratch, const std::string& disk) {
+  Findings findings(scratch + "/results");
+  if (const int code = helper_test::enterNamespace("4g"); code != 0) return code;
+  Session session(scratch);
+  uint64_t size = 0;
+  const auto card = startOnCard(session, findings, disk, size);
+  if (!card) return 94;
+  const std::string& identity = card->identity;
+
+  // The catalog and the scan side by side.
+  const auto scanned = protectAndScan(session, findings, identity, size, true);
+  const auto& scan = scanned.scan;
+  const auto& catalogued = scanned.catalog;
+  if (!scan || !catalogued) return 96;
+  if (!catalogued->catalogPath || scan->state != "completed" || !scan->groups || scan->groups->empty()) return 97;
+  const std::string scanId = scan->jobId;
+  const std::string catalogId = catalogued->catalogId;
   session.keep(*catalogued->catalogPath, "catalog.json");
 
   // The carve, given the catalog (and the scan's signature candidates).
@@ -193,28 +255,12 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
           [](const auto& started) { return hjson::encode(HelperFileCarveJobRequest::make(started.carveId)).value(); }))
     return 98;
 
-  // The group of the recording whose frames the test gave, as the scan counted it.
-  const auto group = std::find_if(scan->groups->begin(), scan->groups->end(),
-                                  [&](const auto& g) { return g.totalValidatedFrameBytes == frames.size(); });
-  if (group == scan->groups->end()) return 99;
-  const std::string checkpoint = Session::folderOf(scanId) + "/marker-checkpoint.json";
-  helper_test::TestBundle::writeText(session.bundle.engineScenario(),
-                                     preflight + "extract-device-group\tcopy\t--output\t" + scratch +
-                                         "/group-frames\n" + "extract-device-group\twrite\t--report\t" +
-                                         extractionReport(*group, helper_test::sha256OfFile(checkpoint), frames) +
-                                         "\n");
-  const auto extractionRequest = HelperPhysicalExtractionStartRequest::make(scanId, group->groupId, std::nullopt,
-                                                                            std::nullopt, std::nullopt, true, true);
-  const auto extracted = runJob<HelperPhysicalExtractionStatusResponse>(
-      session, findings, "extraction", "start_physical_extraction", hjson::encode(extractionRequest).value(),
-      "physical_extraction_status", [&](const auto& started) {
-        return hjson::encode(HelperPhysicalExtractionJobRequest::make(scanId, started.extractionId)).value();
-      });
-  if (!extracted) return 100;
-  if (extracted->artifactDirectory)
-    session.keep(*extracted->artifactDirectory + "/group-" + std::to_string(group->groupId) + ".frames.bin",
-                 "group-output");
-  helper_test::TestBundle::writeText(session.bundle.engineScenario(), preflight);
+  // The group of the longer recording, whole and as a frame range.
+  const auto group = std::max_element(scan->groups->begin(), scan->groups->end(),
+                                      [](const auto& a, const auto& b) { return a.frameCount < b.frameCount; });
+  if (!keepCardReads(session, scratch, "/dev/" + card->name, scanId, *group)) return 99;
+  if (!extractGroup(session, findings, "whole", scanId, group->groupId, std::nullopt)) return 100;
+  if (!extractGroup(session, findings, "range", scanId, group->groupId, std::vector<int64_t>{1, 4})) return 100;
 
   // The two catalogued recordings.
   auto document = json::parse(test_support::read_file(*catalogued->catalogPath));
@@ -246,8 +292,15 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
 
   // The application's processes end; the source is let go and the stored data removed.
   session.endHolds();
-  findings.note("release", session.call("release_source",
-                                        hjson::encode(HelperSourceReleaseRequest::make(identity, size)).value()));
+  const std::string release =
+      session.call("release_source", hjson::encode(HelperSourceReleaseRequest::make(identity, size)).value());
+  findings.note("release", release);
+  // The application judges the reply where the disk is seen as it is here.
+  const auto released = decoded<HelperSourceReleaseResponse>(release);
+  findings.note("release_rule", !released ? "undecoded"
+                                : std::to_string(sourceReleaseReplyBrokenRule(
+                                                     HelperSourceReleaseRequest::make(identity, size), *released)
+                                                     .value_or(0)));
   findings.note("removal", session.call("remove_stored_data"));
   findings.note("helper_exit", std::to_string(helper_test::waitFor(session.helper.pid)));
   session.helper.pid = -1;
@@ -262,16 +315,18 @@ int roadScenario(const std::string& scratch, const std::string& disk) {
   return 0;
 }
 
+void printGroups(const HelperPhysicalScanStatusResponse& scan) {
+  for (const auto& g : *scan.groups)
+    std::cout << "group " << g.groupId << ": " << g.frameCount << " frames of " << g.width << "x" << g.height << ", "
+              << g.totalValidatedFrameBytes << " bytes at " << g.startOffset << ".." << g.endOffsetExclusive << "\n";
+}
+
 TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheCard) {
   if (!helper_test::isRoot()) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
   test_support::ScratchDir scratch;
   const std::vector<Recording> laid = recordings();
   const std::string image = writeCard(scratch, laid);
   const std::string imageSha256 = helper_test::sha256OfFile(image);
-  // The identity the stand-in's preflight gives the card.
-  const std::string identity = common::sha256_hex("Reelkeep road card " + imageSha256);
-  scratch.write("identity", identity);
-  scratch.write("group-frames", laid[0].frames);
 
   const helper_test::LoopRun run = helper_test::runOnLoop(scratch, image, roadScenario);
   if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
@@ -279,8 +334,10 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   ASSERT_EQ(run.code, 0) << "scenario step failed; helper log:\n"
                          << test_support::read_file(scratch.file("helper.log")) << "\nfindings:\n"
                          << test_support::read_file(results);
-  const std::string disk = run.device.substr(run.device.rfind('/') + 1);
-  std::cout << "card " << identity << " on " << run.device << ", image sha256 " << imageSha256 << "\n";
+  const std::string identity = Findings::first(results, "identity");
+  const std::string disk = Findings::first(results, "card");
+  std::cout << "card " << identity << ": " << run.device << " as the USB disk " << disk << ", image sha256 "
+            << imageSha256 << "\n";
 
   // Not a byte of the card changed, through the device or in the image.
   EXPECT_EQ(run.deviceSha256, imageSha256);
@@ -319,12 +376,11 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   const auto scan = noted<HelperPhysicalScanStatusResponse>(results, "scan");
   EXPECT_EQ(scan.sourceSha256, imageSha256);
   ASSERT_TRUE(scan.groups);
+  printGroups(scan);
   // Each group lies where the builder put its recording's frames, and holds them all.
   const std::string card = test_support::read_file(image);
   std::map<int64_t, size_t> framesByWidth;
   for (const auto& g : *scan.groups) {
-    std::cout << "group " << g.groupId << ": " << g.frameCount << " frames of " << g.width << "x" << g.height << ", "
-              << g.totalValidatedFrameBytes << " bytes at " << g.startOffset << "\n";
     framesByWidth[g.width] += static_cast<size_t>(g.frameCount);
     for (const auto& r : laid) {
       if (r.width != g.width) continue;
@@ -345,19 +401,30 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   const auto carve = noted<HelperFileCarveStatusResponse>(results, "carve");
   EXPECT_EQ(carve.state, "completed") << carve.errorCode.value_or("");
 
-  // The group: accepted, handed over with the frames the builder laid down.
-  const auto extractionStart = noted<HelperPhysicalExtractionStatusResponse>(results, "extraction_start");
-  const auto extraction = noted<HelperPhysicalExtractionStatusResponse>(results, "extraction");
-  const auto started = HelperPhysicalExtractionStartRequest::make(scan.jobId, extraction.groupId, std::nullopt,
-                                                                  std::nullopt, std::nullopt, true, true);
-  EXPECT_EQ(checkExtractionStatus(extractionStart, {kUser, scan.jobId, std::nullopt, started}).kind,
-            ExtractionReplyVerdict::Kind::accepted);
-  EXPECT_EQ(checkExtractionStatus(extraction, {kUser, scan.jobId, extractionStart.extractionId, std::nullopt}).kind,
-            ExtractionReplyVerdict::Kind::accepted);
-  ASSERT_EQ(extraction.state, "completed") << extraction.errorCode.value_or("");
-  EXPECT_EQ(extraction.outputSha256, common::sha256_hex(laid[0].frames));
-  EXPECT_EQ(test_support::read_file(scratch.file("group-output")), laid[0].frames);
-  std::cout << "group " << extraction.groupId << " extracted: sha256 " << extraction.outputSha256.value_or("") << "\n";
+  // The group, whole and as a range: accepted, handed over, every frame as the card holds it.
+  const auto group = *std::max_element(scan.groups->begin(), scan.groups->end(),
+                                       [](const auto& a, const auto& b) { return a.frameCount < b.frameCount; });
+  for (const auto& [key, range] : {std::pair<std::string, std::optional<std::vector<int64_t>>>{"whole", std::nullopt},
+                                   {"range", std::vector<int64_t>{1, 4}}}) {
+    SCOPED_TRACE(key);
+    const auto started = noted<HelperPhysicalExtractionStatusResponse>(results, key + "_start");
+    const auto extraction = noted<HelperPhysicalExtractionStatusResponse>(results, key);
+    EXPECT_EQ(checkExtractionStatus(started, {kUser, scan.jobId, std::nullopt, extractionRequest(scan.jobId,
+                                                                                                 group.groupId, range)})
+                  .kind,
+              ExtractionReplyVerdict::Kind::accepted);
+    EXPECT_EQ(checkExtractionStatus(extraction, {kUser, scan.jobId, started.extractionId, std::nullopt}).kind,
+              ExtractionReplyVerdict::Kind::accepted);
+    ASSERT_EQ(extraction.state, "completed") << extraction.errorCode.value_or("") << "\n"
+                                             << test_support::read_file(scratch.file("helper.log"));
+    EXPECT_EQ(extraction.outputSha256, common::sha256_hex(test_support::read_file(scratch.file(key + ".frames"))));
+    std::cout << "group " << group.groupId << " extracted (" << key << "): sha256 "
+              << extraction.outputSha256.value_or("") << "\n";
+    helper_test::expectHandedOver(scratch.path().string(), key, extractionRequest(scan.jobId, group.groupId, range), group,
+                                  std::filesystem::file_size(image), false);
+  }
+  // The whole group is the recording's frames as the builder laid them.
+  EXPECT_EQ(test_support::read_file(scratch.file("whole.frames")), laid[0].frames);
 
   // The two catalogued recordings, each equal to the builder's bytes.
   for (const char* key : {"files_start", "files"})
@@ -382,8 +449,7 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   // Let go of, removed, ended; a new helper answers.
   const auto release = noted<HelperSourceReleaseResponse>(results, "release");
   EXPECT_EQ(release, HelperSourceReleaseResponse::make(identity, disk, true, std::nullopt));
-  const uint64_t size = std::filesystem::file_size(image);
-  EXPECT_EQ(sourceReleaseReplyBrokenRule(HelperSourceReleaseRequest::make(identity, size), release), std::nullopt);
+  EXPECT_EQ(Findings::first(results, "release_rule"), "0");
   const auto removal = noted<HelperStoredDataRemovalResponse>(results, "removal");
   EXPECT_TRUE(removal.removed) << Findings::first(results, "removal");
   EXPECT_EQ(removal.releasedSources, 1);
@@ -394,6 +460,99 @@ TEST(HelperProgramRoad, ProtectsScansExtractsLetsGoAndRemovesWithoutTouchingTheC
   EXPECT_EQ(fresh.effectiveUserId, 0u);
   EXPECT_EQ(fresh.callerUserId, kUser);
   EXPECT_NE(Findings::first(results, "fresh_pid"), Findings::first(results, "helper_pid"));
+}
+
+// The card's bytes as a second, writable loop device on the same image reaches them; opened by
+// the test before the scenario starts, written by the scenario between scan and extraction.
+int changeDescriptor = -1;
+constexpr char kChangedByte = 0x5a;
+
+// The camera card's road: its sound group extracted whole with its sound; then one byte inside
+// the group's frames changes on the card, and the next extraction of the group is refused.
+int changedCardScenario(const std::string& scratch, const std::string& disk) {
+  Findings findings(scratch + "/results");
+  if (const int code = helper_test::enterNamespace("4g"); code != 0) return code;
+  Session session(scratch);
+  uint64_t size = 0;
+  const auto card = startOnCard(session, findings, disk, size);
+  if (!card) return 94;
+  const auto scan = protectAndScan(session, findings, card->identity, size, false).scan;
+  if (!scan || scan->state != "completed" || !scan->groups || scan->groups->empty()) return 97;
+  // A recording with its sound between its frames.
+  const auto group = std::find_if(scan->groups->begin(), scan->groups->end(),
+                                  [](const auto& g) { return g.interveningBytes > 0; });
+  if (group == scan->groups->end()) return 98;
+  findings.note("group", std::to_string(group->groupId));
+  if (!keepCardReads(session, scratch, "/dev/" + card->name, scan->jobId, *group)) return 99;
+  if (!extractGroup(session, findings, "sound", scan->jobId, group->groupId, std::nullopt)) return 100;
+
+  // One byte in the group's first frame, past its header, through the other device; the card's
+  // own device drops what it cached, as it would when a card is taken out and put back.
+  const uint64_t at = group->startOffset + 4096;
+  char before = 0;
+  if (::pread(changeDescriptor, &before, 1, static_cast<off_t>(at)) != 1) return 104;
+  const char after = before == kChangedByte ? static_cast<char>(~kChangedByte) : kChangedByte;
+  if (::pwrite(changeDescriptor, &after, 1, static_cast<off_t>(at)) != 1 || ::fsync(changeDescriptor) != 0)
+    return 105;
+  const int cardNode = ::open(("/dev/" + card->name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (cardNode < 0 || ::ioctl(cardNode, BLKFLSBUF, 0) != 0) return 106;
+  ::close(cardNode);
+  findings.note("changed_at", std::to_string(at));
+  if (!extractGroup(session, findings, "changed", scan->jobId, group->groupId, std::nullopt)) return 107;
+  return 0;
+}
+
+TEST(HelperProgramRoad, ExtractsSoundAndRefusesACardChangedSinceItsScan) {
+  if (!helper_test::isRoot()) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
+  test_support::ScratchDir scratch;
+  const std::string image = scratch.file("camera-card.img");
+  ASSERT_TRUE(run_tool({DOVRIN_SAMPLE_IMAGE_BINARY, image, "--size-mib", "24", "--sound"}));
+  const std::string imageSha256 = helper_test::sha256OfFile(image);
+  std::string expected = test_support::read_file(image);
+  std::string why;
+  auto other = test_support::LoopDevice::attach(image, why, true);
+  if (!other) GTEST_SKIP() << why;
+  changeDescriptor = ::open(other->path().c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(changeDescriptor, 0);
+
+  const helper_test::LoopRun run = helper_test::runOnLoop(scratch, image, changedCardScenario);
+  ::close(changeDescriptor);
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  const std::string results = scratch.file("results");
+  ASSERT_EQ(run.code, 0) << "scenario step failed; helper log:\n"
+                         << test_support::read_file(scratch.file("helper.log")) << "\nfindings:\n"
+                         << test_support::read_file(results);
+  std::cout << "card " << Findings::first(results, "identity") << ": " << run.device << " as the USB disk "
+            << Findings::first(results, "card") << ", image sha256 " << imageSha256 << "\n";
+  const auto scan = noted<HelperPhysicalScanStatusResponse>(results, "scan");
+  EXPECT_EQ(scan.sourceSha256, imageSha256);
+  ASSERT_TRUE(scan.groups);
+  printGroups(scan);
+  const auto group = *std::find_if(scan.groups->begin(), scan.groups->end(), [&](const auto& g) {
+    return std::to_string(g.groupId) == Findings::first(results, "group");
+  });
+
+  // Before the change: the group and its sound, as the card holds them.
+  const auto extracted = noted<HelperPhysicalExtractionStatusResponse>(results, "sound");
+  ASSERT_EQ(extracted.state, "completed") << extracted.errorCode.value_or("");
+  EXPECT_EQ(checkExtractionStatus(extracted, {kUser, scan.jobId, extracted.extractionId, std::nullopt}).kind,
+            ExtractionReplyVerdict::Kind::accepted);
+  helper_test::expectHandedOver(scratch.path().string(), "sound", extractionRequest(scan.jobId, group.groupId, std::nullopt),
+                                group, std::filesystem::file_size(image), true);
+
+  // After it: refused, nothing handed over, the card as the test changed it and no further.
+  const auto refused = noted<HelperPhysicalExtractionStatusResponse>(results, "changed");
+  EXPECT_EQ(checkExtractionStatus(refused, {kUser, scan.jobId, refused.extractionId, std::nullopt}).kind,
+            ExtractionReplyVerdict::Kind::accepted);
+  EXPECT_EQ(refused.state, "failed");
+  EXPECT_EQ(refused.errorCode, "selected_group_source_changed");
+  EXPECT_EQ(refused.artifactDirectory, std::nullopt);
+  std::cout << "changed at " << Findings::first(results, "changed_at") << ": extraction "
+            << refused.state << " (" << refused.errorCode.value_or("") << ")\n";
+  const size_t at = std::stoull(Findings::first(results, "changed_at"));
+  ASSERT_LT(at, expected.size());
+  expected[at] = expected[at] == kChangedByte ? static_cast<char>(~kChangedByte) : kChangedByte;
+  EXPECT_TRUE(test_support::read_file(image) == expected);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace test_support {
 
-std::optional<LoopDevice> LoopDevice::attach(const std::string& image, std::string& why) {
+std::optional<LoopDevice> LoopDevice::attach(const std::string& image, std::string& why, bool writable) {
   if (::geteuid() != 0) {
     why = "attaching a loop device needs root";
     return std::nullopt;
@@ -15,7 +15,8 @@ std::optional<LoopDevice> LoopDevice::attach(const std::string& image, std::stri
     why = "losetup is not installed";
     return std::nullopt;
   }
-  auto out = run_tool({"losetup", "--find", "--show", "--read-only", image});
+  auto out = writable ? run_tool({"losetup", "--find", "--show", image})
+                      : run_tool({"losetup", "--find", "--show", "--read-only", image});
   if (!out || out->empty()) {
     why = "losetup could not attach a loop device on this machine";
     return std::nullopt;

@@ -1,4 +1,4 @@
-// A disk image attached read-only to a loop device for the life of the object, so that the
+// A disk image attached to a loop device (read-only unless asked) for the life of the object, so that the
 // built program can be run on a real block device; detached again at the end (only the device
 // this object attached).
 #pragma once
@@ -11,8 +11,8 @@ namespace test_support {
 class LoopDevice {
  public:
   // Nothing, with the reason in `why`, where no loop device can be had (not root, no
-  // losetup, no free device).
-  static std::optional<LoopDevice> attach(const std::string& image, std::string& why);
+  // losetup, no free device). Attached read-only unless `writable`.
+  static std::optional<LoopDevice> attach(const std::string& image, std::string& why, bool writable = false);
   LoopDevice(LoopDevice&& o) noexcept : path_(std::move(o.path_)) { o.path_.clear(); }
   LoopDevice& operator=(LoopDevice&&) = delete;
   ~LoopDevice();

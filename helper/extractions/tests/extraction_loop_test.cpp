@@ -1,29 +1,43 @@
 // Group extractions end to end on a real loop device: a generated camera card attached
 // read-only, scanned by the real engine through the helper's scan coordinator, then extracted
-// through the extraction coordinator with the real engine's "catalog-recovery-groups" and
-// "extract-device-group" (the stand-in only answers the preflight, which the real engine
-// leaves virtual disks out of). Needs root and a loop device.
+// through the extraction coordinator.
+// - ExtractionWithTheRealEngine runs the real engine alone: in a forked child with a mount
+//   namespace of its own, the card is shown as an external USB disk (support/usb_disk.h), which
+//   the engine's discovery, and so its preflight and its extraction, take it for.
+// - The ExtractionOnLoop cases run the real engine's "scan-device" and "catalog-recovery-groups"
+//   with the engine stand-in answering the preflight on the bare loop device and playing the
+//   extraction runs they need: failures, waits, a detached disk, a hand-made report.
+// Needs root and a loop device.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
+#include "common/json.h"
 #include "common/sha256.h"
 #include "helper-protocol/helper_json.h"
 #include "helper/extractions/physical_extraction.h"
 #include "helper/scans/physical_scan.h"
 #include "helper/disks/source_lease.h"
 #include "support/engine_rebind.h"
+#include "support/extraction_check.h"
+#include "support/external_tool.h"
 #include "support/loop_device.h"
 #include "support/scratch_dir.h"
 #include "support/standin.h"
 #include "support/tree.h"
+#include "support/usb_disk.h"
 #include "build_paths.h"
 
 extern char** environ;
@@ -52,6 +66,161 @@ bool makeCard(const std::string& path) {
   if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
   int status = 0;
   return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The real engine alone, in a mount namespace of the scenario's process: the card shown as a USB
+// disk, found by the engine's preflight, scanned, then its sound group extracted whole (with
+// its sound) and as a frame range (whose frames lie one after another) through the
+// coordinators. What each extraction handed over is kept under
+// `scratch` for the test (see support/extraction_check.h), its status in "<key>.status".
+int realEngineRoad(const std::string& scratch, const std::string& loop) {
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 90;
+  if (::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=16m") != 0) return 91;
+  auto note = [&](const std::string& name, const std::string& text) {
+    test_support::ScratchDir::write_at(scratch + "/" + name, text);
+  };
+  std::string why;
+  const auto disk = test_support::presentAsUsbDisk(loop, {}, why);
+  if (!why.empty()) {
+    note("why", why);
+    return 92;
+  }
+  auto inventory = json::parse(run_tool({DOVRIN_ENGINE_PROGRAM, "physical-devices", "--format", "json"}).value_or(""));
+  const json::Value* devices = inventory.ok() ? inventory.value().find("devices") : nullptr;
+  if (!devices || !devices->as_array() || devices->as_array()->size() != 1) return 93;
+  const std::string identity = *devices->as_array()->front().find("identity_sha256")->as_string();
+  const platform::UniqueFd engine(::open(DOVRIN_ENGINE_PROGRAM, O_RDONLY | O_CLOEXEC));
+  auto preflight = runEnginePreflight(engine.get(), DOVRIN_ENGINE_PROGRAM, identity, 30s);
+  if (!preflight.ok() || !preflight.value().device) return 94;
+  const auto device = *preflight.value().device;
+  note("device", device.rawDevicePath);
+
+  const platform::UniqueFd self(static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0)));
+  SourceLeasePool pool{LeaseSettings{.report = [](const std::string&) {}}};
+  ::mkdir((scratch + "/state").c_str(), 0755);
+  PhysicalScanSettings scanSettings;
+  scanSettings.folders = PhysicalScanFolders(scratch + "/state", 0);
+  auto scans = std::make_shared<PhysicalScanCoordinator>(scanSettings);
+  auto started = scans->start(
+      HelperPhysicalScanStartRequest::make(identity, device.sizeBytes, device.logicalSectorSizeBytes, true, true, false),
+      kUser, device, engine.get(), DOVRIN_ENGINE_PROGRAM, pool.acquireOnce(device.rawDevicePath, ::getpid(), self.get()));
+  if (!started.ok()) {
+    note("why", started.error().text());
+    return 95;
+  }
+  const std::string scanId = started.value().jobId;
+  if (!eventually([&] { return !scans->hasActiveWork(); }, 60s)) return 96;
+  const auto scanned = scans->status(scanId, kUser);
+  note("scan", helper_protocol::HelperJSON::encode(scanned).value());
+  if (scanned.state != "completed" || !scanned.groups || scanned.groups->empty()) return 97;
+  // The group with sound between its frames.
+  const auto group = std::find_if(scanned.groups->begin(), scanned.groups->end(),
+                                  [](const auto& g) { return g.interveningBytes > 0; });
+  if (group == scanned.groups->end()) return 98;
+  if (!helper_test::readGroupStretch(disk.path(), *group, scratch + "/dd-" + std::to_string(group->groupId))) return 99;
+  auto artifacts = scans->completedArtifacts(scanId, group->groupId, kUser);
+  if (!artifacts.ok()) return 100;
+  test_support::ScratchDir::write_at(scratch + "/checkpoint.json", readAll(artifacts.value().checkpoint));
+
+  PhysicalExtractionSettings settings;
+  settings.extractionsBase = scratch + "/extractions";
+  settings.catalogsBase = scratch + "/catalogs";
+  settings.acquireLease = [&](const std::string& path, pid_t owner, int pidfd) {
+    return pool.acquireOnce(path, owner, pidfd);
+  };
+  settings.completedScan = [&](const std::string& id, int64_t groupId, uint32_t owner) {
+    return scans->completedArtifacts(id, groupId, owner);
+  };
+  auto extractions = std::make_shared<PhysicalExtractionCoordinator>(settings);
+  for (const auto& [key, range] : {std::pair<std::string, std::optional<std::vector<int64_t>>>{"whole", std::nullopt},
+                                   {"range", std::vector<int64_t>{1, 4}}}) {
+    const auto request =
+        HelperPhysicalExtractionStartRequest::make(scanId, group->groupId, std::nullopt, range, std::nullopt, true, true);
+    auto trusted = std::make_shared<TrustedEngine>();
+    trusted->descriptor = platform::UniqueFd(::fcntl(engine.get(), F_DUPFD_CLOEXEC, 0));
+    trusted->path = DOVRIN_ENGINE_PROGRAM;
+    auto extraction = extractions->start(request, kUser, ::getpid(), self.get(), artifacts.value(), device, trusted);
+    if (!extraction.ok()) return 101;
+    note(key + ".request", helper_protocol::HelperJSON::encode(request).value());
+    const auto job = HelperPhysicalExtractionJobRequest::make(scanId, extraction.value().extractionId);
+    if (!eventually([&] { return !JobState::isActive(extractions->status(job, kUser).state); }, 60s)) return 102;
+    if (!eventually([&] { return !extractions->hasActiveWork(); }, 10s)) return 102;
+    const auto done = extractions->status(job, kUser);
+    note(key + ".status", helper_protocol::HelperJSON::encode(done).value());
+    if (!done.artifactDirectory) continue;
+    const std::string files = *done.artifactDirectory + "/group-" + std::to_string(group->groupId);
+    note(key + ".frames", readAll(files + ".frames.bin"));
+    note(key + ".sound", readAll(files + ".sound.bin"));
+    note(key + ".json", readAll(*done.artifactDirectory + "/extraction.json"));
+  }
+  return 0;
+}
+
+// The scenario's process: this test program started anew by the test below, with this variable
+// naming the scratch folder and the loop device. A fork alone would carry over locks that other
+// tests' threads may hold; a fresh start has no other thread.
+constexpr const char* kRoadVariable = "DOVRIN_REAL_ENGINE_ROAD";
+
+TEST(ExtractionWithTheRealEngine, ExtractsTheSoundGroupWholeAndARangeOfItAsTheCardHoldsThem) {
+  if (const char* road = std::getenv(kRoadVariable)) {
+    const std::string folderAndLoop = road;
+    const size_t tab = folderAndLoop.find('\t');
+    ::_exit(realEngineRoad(folderAndLoop.substr(0, tab), folderAndLoop.substr(tab + 1)));
+  }
+  if (!helper_test::isRoot()) GTEST_SKIP() << "claiming a disk and a mount namespace need root";
+  test_support::ScratchDir scratch;
+  const std::string image = scratch.file("card.img");
+  ASSERT_TRUE(makeCard(image));
+  const std::string card = readAll(image);
+  std::string why;
+  auto loop = test_support::LoopDevice::attach(image, why);
+  if (!loop) GTEST_SKIP() << why;
+  // Everything the child needs is made before the fork: it only starts the program again.
+  std::string road = std::string(kRoadVariable) + "=" + scratch.path().string() + "\t" + loop->path();
+  std::string filter =
+      "--gtest_filter=ExtractionWithTheRealEngine.ExtractsTheSoundGroupWholeAndARangeOfItAsTheCardHoldsThem";
+  std::vector<char*> environment;
+  for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
+  environment.push_back(road.data());
+  environment.push_back(nullptr);
+  std::string self = "helper_tests";
+  char* arguments[] = {self.data(), filter.data(), nullptr};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execve("/proc/self/exe", arguments, environment.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 90) GTEST_SKIP() << "this machine gives no mount namespace";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "step " << WEXITSTATUS(status) << " " << readAll(scratch.file("why")) << readAll(scratch.file("scan"));
+
+  const auto scan = helper_protocol::HelperJSON::decode<HelperPhysicalScanStatusResponse>(readAll(scratch.file("scan")));
+  ASSERT_TRUE(scan.ok());
+  EXPECT_EQ(scan.value().sourceSha256, common::sha256_hex(card));
+  std::cout << "card " << loop->path() << " as the USB disk " << readAll(scratch.file("device")) << ", sha256 "
+            << scan.value().sourceSha256.value_or("") << "\n";
+  const auto group = *std::find_if(scan.value().groups->begin(), scan.value().groups->end(),
+                                   [](const auto& g) { return g.interveningBytes > 0; });
+  for (const auto& g : *scan.value().groups)
+    std::cout << "group " << g.groupId << ": " << g.frameCount << " frames of " << g.width << "x" << g.height << ", "
+              << g.totalValidatedFrameBytes << " bytes at " << g.startOffset << ".." << g.endOffsetExclusive << "\n";
+  for (const std::string key : {"whole", "range"}) {
+    SCOPED_TRACE(key);
+    const auto done =
+        helper_protocol::HelperJSON::decode<HelperPhysicalExtractionStatusResponse>(readAll(scratch.file(key + ".status")));
+    ASSERT_TRUE(done.ok());
+    ASSERT_EQ(done.value().state, "completed") << done.value().errorCode.value_or("");
+    const auto request =
+        helper_protocol::HelperJSON::decode<HelperPhysicalExtractionStartRequest>(readAll(scratch.file(key + ".request")));
+    ASSERT_TRUE(request.ok());
+    EXPECT_EQ(done.value().outputSha256, common::sha256_hex(readAll(scratch.file(key + ".frames"))));
+    // The sound lies in two stretches of the recording; frames 1 to 3 follow one another.
+    helper_test::expectHandedOver(scratch.path().string(), key, request.value(), group, card.size(), key == "whole");
+  }
+  // The card was never written.
+  EXPECT_EQ(readAll(image), card);
 }
 
 class ExtractionOnLoop : public ::testing::Test {
@@ -146,9 +315,8 @@ class ExtractionOnLoop : public ::testing::Test {
   CompletedPhysicalScanArtifacts scan_;
 };
 
-// The real engine's extraction proves its source by its own preflight, which leaves loop
-// devices out: on a loop device the extraction run itself is the stand-in's, which records the
-// command line the helper gives it. The scan and the shared catalog are the real engine's.
+// The extraction run is the stand-in's, which records the command line the helper gives it for
+// each form and then fails. The scan and the shared catalog are the real engine's.
 TEST_F(ExtractionOnLoop, TheRealEnginesCatalogServesTheExtractionOfTheScannedDisk) {
   const std::string args = state_.file("extract-args");
   engine_->setScenario("physical-device-preflight\tpreflight-of\t" + disk_ + "\n" + "extract-device-group\targs\t" +

@@ -1,6 +1,7 @@
 #include "support/bundle.h"
 
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "common/sha256.h"
 #include "support/tree.h"
@@ -120,11 +122,22 @@ std::string TestBundle::engineManifestText() const {
          "  dovrin-frameverify-6.0\n";
 }
 
+bool TestBundle::bindRealEngine(const std::string& realEngine) {
+  writeText(engine(), "");
+  if (::mount(realEngine.c_str(), engine().c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+  writeText(engineManifest(), sha256OfFile(engine()) + "  dovrin\n");
+  return true;
+}
+
 std::string sha256OfFile(const std::string& path) {
+  // Streamed: an engine is a few hundred MiB.
   std::ifstream in(path, std::ios::binary);
   if (!in) fail("reading " + path);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return common::sha256_hex(bytes);
+  common::Sha256 hash;
+  std::vector<char> buffer(1 << 20);
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+    hash.update(buffer.data(), static_cast<size_t>(in.gcount()));
+  return common::to_hex(hash.finish());
 }
 
 }  // namespace helper_test

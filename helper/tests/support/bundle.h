@@ -50,6 +50,10 @@ class TestBundle {
   // engine's listing names the stand-in's digest.
   void installEngineStandIn(const std::string& standIn, const std::string& realEngine, const std::string& scenario);
   std::string engineScenario() const { return contents + "/Resources/dovrin-scenario"; }
+  // Makes the engine the real one, `realEngine`, bound over the bundle's engine file rather than
+  // copied (it is larger than /run holds): only inside a mount namespace of the test's own. The
+  // engine's listing names its digest. False when the bind fails.
+  bool bindRealEngine(const std::string& realEngine);
 
  private:
   explicit TestBundle(std::string parent, bool owned);

@@ -8,12 +8,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "common/json.h"
 #include "support/external_tool.h"
 #include "support/loop_device.h"
 #include "support/tree.h"
+#include "support/usb_disk.h"
 
 namespace helper_test {
 
@@ -132,6 +135,31 @@ std::string Session::folderOf(const std::string& jobId) {
 
 void Session::keep(const std::string& path, const std::string& name) const {
   test_support::ScratchDir::write_at(scratch_ + "/" + name, test_support::read_file(path));
+}
+
+std::optional<UsbCard> presentUsbCard(const std::string& disk,
+                                      const std::vector<std::pair<std::string, std::string>>& properties,
+                                      const std::string& engine) {
+  test_support::UsbDiskLook look;
+  look.properties = properties;
+  std::string why;
+  const auto presented = test_support::presentAsUsbDisk("/dev/" + disk, look, why);
+  if (!why.empty()) {
+    std::fprintf(stderr, "presenting %s as a USB disk: %s\n", disk.c_str(), why.c_str());
+    return std::nullopt;
+  }
+  const auto listed = run_tool({engine, "physical-devices", "--format", "json"});
+  auto inventory = json::parse(listed.value_or(""));
+  const json::Value* devices = inventory.ok() ? inventory.value().find("devices") : nullptr;
+  if (!devices || !devices->as_array() || devices->as_array()->size() != 1) return std::nullopt;
+  const json::Value& card = devices->as_array()->front();
+  const json::Value* identity = card.find("identity_sha256");
+  const json::Value* ready = card.find("ready_for_privileged_read_only_open");
+  const json::Value* path = card.find("raw_device_path");
+  if (!identity || !identity->as_string() || !ready || ready->as_bool() != true || !path || !path->as_string() ||
+      *path->as_string() != presented.path())
+    return std::nullopt;
+  return UsbCard{presented.name, *identity->as_string()};
 }
 
 LoopRun runOnLoop(const test_support::ScratchDir& scratch, const std::string& image,

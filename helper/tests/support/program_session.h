@@ -1,10 +1,10 @@
 // The real helper program run as root, end to end, on a loop device: each scenario runs in a
 // forked child with a mount namespace of its own (fresh tmpfs mounts over /run, /var/tmp and
-// /var/lib), where a test bundle holds the helper and the engine stand-in (it answers the
-// preflight, which the real engine leaves loop devices out of, and hands every other
-// subcommand the scenario leaves alone to the real engine); the application's part is played
-// by helper_probe, run as an ordinary user. The scenario notes what it saw (Findings) for the
-// test to judge.
+// /var/lib), where a test bundle holds the helper and an engine: the engine stand-in (it
+// answers the preflight on the bare loop device, plays what the scenario asks and hands every
+// other subcommand to the real engine), or the real engine alone, with the loop device shown as
+// an external USB disk (presentUsbCard). The application's part is played by helper_probe, run
+// as an ordinary user. The scenario notes what it saw (Findings) for the test to judge.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -114,6 +114,18 @@ std::string Session::settled(const std::string& operation, const std::string& re
   }
   return text;
 }
+
+// The loop device `disk` ("loop7") presented in the scenario's namespace as an external USB
+// disk (support/usb_disk.h), its whole-disk volume described by the udev `properties`: the name
+// it has there and the identity `engine`'s own discovery ("physical-devices") gives it. Nothing
+// when it cannot be presented or the engine does not list it alone, ready to open.
+struct UsbCard {
+  std::string name;
+  std::string identity;
+};
+std::optional<UsbCard> presentUsbCard(const std::string& disk,
+                                      const std::vector<std::pair<std::string, std::string>>& properties,
+                                      const std::string& engine);
 
 struct LoopRun {
   std::string skipped;  // why the machine could not run it; empty when it ran
