@@ -20,10 +20,12 @@ uint64_t be32(const std::vector<uint8_t>& b, uint64_t at) {
 
 }  // namespace
 
+// One encoder thread: x264's threaded rate control makes a different clip on every run, and the
+// tests that read this clip must read the same bytes each time.
 std::vector<uint8_t> busy_h264_with_pcm(const std::string& path) {
   return made({"ffmpeg", "-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
                "testsrc2=size=640x360:rate=25,noise=alls=60:allf=t", "-f", "lavfi", "-i",
-               "sine=frequency=440:sample_rate=48000", "-t", "2", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-b:v",
+               "sine=frequency=440:sample_rate=48000", "-t", "2", "-c:v", "libx264", "-threads", "1", "-preset", "ultrafast", "-g", "25", "-b:v",
                "60M", "-maxrate", "60M", "-bufsize", "60M", "-pix_fmt", "yuv420p", "-ac", "2", "-c:a", "pcm_s16le",
                path},
               path);
