@@ -12,15 +12,4 @@ set(DOVRIN_PROTECT_EXEC "${PROTECT_EXEC}")
 configure_file("${RULE_TEMPLATE}" "${CONTENTS}/Library/LaunchDaemons/61-dovrin-protected-sources.rules" @ONLY)
 file(CHMOD "${CONTENTS}/Library/LaunchDaemons/61-dovrin-protected-sources.rules"
      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-# The application checks all three programs it runs against this listing; the helper reads the
-# engine's line alone.
-set(engine_listing "")
-foreach(program dovrin dovrin-frameverify-5.1 dovrin-frameverify-6.0)
-  file(SHA256 "${CONTENTS}/Resources/${program}" program_digest)
-  string(APPEND engine_listing "${program_digest}  ${program}\n")
-endforeach()
-file(WRITE "${CONTENTS}/Resources/SHA256SUMS" "${engine_listing}")
-if(EXISTS "${CONTENTS}/MacOS/DovrinApp")
-  file(SHA256 "${CONTENTS}/MacOS/DovrinApp" application_digest)
-  file(WRITE "${CONTENTS}/Library/LaunchServices/SHA256SUMS" "${application_digest}  DovrinApp\n")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/list_digests.cmake)

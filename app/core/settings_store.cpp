@@ -1,0 +1,117 @@
+#include "app/core/settings_store.h"
+
+#include <QDir>
+#include <QSettings>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+// The typed readings shared by both forms. An INI file gives every value back as text (or as
+// a list of texts when it held commas), so a Boolean is read from exactly "true" or "false",
+// and a list of one text is the text itself.
+std::optional<bool> asBoolean(const std::optional<QVariant>& value) {
+  if (!value) return std::nullopt;
+  if (value->typeId() == QMetaType::Bool) return value->toBool();
+  if (value->typeId() == QMetaType::QString) {
+    const QString word = value->toString();
+    if (word == QLatin1String("true")) return true;
+    if (word == QLatin1String("false")) return false;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> asText(const std::optional<QVariant>& value) {
+  if (!value || value->typeId() != QMetaType::QString) return std::nullopt;
+  return value->toString();
+}
+
+std::optional<QStringList> asTexts(const std::optional<QVariant>& value) {
+  if (!value) return std::nullopt;
+  if (value->typeId() == QMetaType::QStringList) return value->toStringList();
+  if (value->typeId() == QMetaType::QString) return QStringList{value->toString()};
+  return std::nullopt;
+}
+
+std::optional<QByteArray> asBytes(const std::optional<QVariant>& value) {
+  if (!value || value->typeId() != QMetaType::QByteArray) return std::nullopt;
+  return value->toByteArray();
+}
+
+}  // namespace
+
+IniSettingsStore::IniSettingsStore(const QString& filePath)
+    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+
+IniSettingsStore::~IniSettingsStore() = default;
+
+QString IniSettingsStore::standardPath() {
+  const char* configured = std::getenv("XDG_CONFIG_HOME");
+  QString base = configured ? QString::fromLocal8Bit(configured) : QString();
+  // The base directory specification ignores a relative value.
+  if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+  return base + QStringLiteral("/Dovrin/Dovrin.ini");
+}
+
+std::optional<QVariant> IniSettingsStore::read(const QString& key) const {
+  std::lock_guard lock(mutex_);
+  // A file QSettings could not parse gives nothing back rather than what it guessed.
+  if (settings_->status() == QSettings::FormatError) return std::nullopt;
+  QVariant value = settings_->value(key);
+  if (!value.isValid()) return std::nullopt;
+  return value;
+}
+
+void IniSettingsStore::write(const QString& key, const QVariant& value) {
+  std::lock_guard lock(mutex_);
+  if (value.isValid()) {
+    settings_->setValue(key, value);
+  } else {
+    settings_->remove(key);
+  }
+  settings_->sync();
+}
+
+std::optional<bool> IniSettingsStore::boolean(const QString& key) const { return asBoolean(read(key)); }
+std::optional<QString> IniSettingsStore::text(const QString& key) const { return asText(read(key)); }
+std::optional<QStringList> IniSettingsStore::texts(const QString& key) const { return asTexts(read(key)); }
+std::optional<QByteArray> IniSettingsStore::bytes(const QString& key) const { return asBytes(read(key)); }
+void IniSettingsStore::setBoolean(const QString& key, bool value) { write(key, value); }
+void IniSettingsStore::setText(const QString& key, const QString& value) { write(key, value); }
+void IniSettingsStore::setTexts(const QString& key, const QStringList& value) { write(key, value); }
+void IniSettingsStore::setBytes(const QString& key, const QByteArray& value) { write(key, value); }
+void IniSettingsStore::remove(const QString& key) { write(key, QVariant()); }
+
+std::optional<QVariant> MemorySettingsStore::read(const QString& key) const {
+  std::lock_guard lock(mutex_);
+  auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<bool> MemorySettingsStore::boolean(const QString& key) const { return asBoolean(read(key)); }
+std::optional<QString> MemorySettingsStore::text(const QString& key) const { return asText(read(key)); }
+std::optional<QStringList> MemorySettingsStore::texts(const QString& key) const { return asTexts(read(key)); }
+std::optional<QByteArray> MemorySettingsStore::bytes(const QString& key) const { return asBytes(read(key)); }
+void MemorySettingsStore::setBoolean(const QString& key, bool value) { set(key, value); }
+void MemorySettingsStore::setText(const QString& key, const QString& value) { set(key, value); }
+void MemorySettingsStore::setTexts(const QString& key, const QStringList& value) { set(key, value); }
+void MemorySettingsStore::setBytes(const QString& key, const QByteArray& value) { set(key, value); }
+
+void MemorySettingsStore::remove(const QString& key) {
+  std::lock_guard lock(mutex_);
+  values_.erase(key);
+}
+
+void MemorySettingsStore::set(const QString& key, const QVariant& value) {
+  std::lock_guard lock(mutex_);
+  values_[key] = value;
+}
+
+bool MemorySettingsStore::contains(const QString& key) const {
+  std::lock_guard lock(mutex_);
+  return values_.count(key) != 0;
+}
+
+}  // namespace app

@@ -1,0 +1,91 @@
+// The user's settings: a few typed values under text keys. One interface, passed through
+// constructors; the program uses the INI file under $XDG_CONFIG_HOME/Dovrin, tests the
+// in-memory form.
+//
+// An INI file keeps no types, so every read names the type its key holds: a value of another
+// form (a word where a Boolean belongs, a list where a text belongs, a garbled line) counts as
+// absent, never as an error. Both forms are safe to use from several threads.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QSettings;
+
+namespace app {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+
+  virtual std::optional<bool> boolean(const QString& key) const = 0;
+  virtual std::optional<QString> text(const QString& key) const = 0;
+  virtual std::optional<QStringList> texts(const QString& key) const = 0;
+  virtual std::optional<QByteArray> bytes(const QString& key) const = 0;
+
+  virtual void setBoolean(const QString& key, bool value) = 0;
+  virtual void setText(const QString& key, const QString& value) = 0;
+  virtual void setTexts(const QString& key, const QStringList& value) = 0;
+  virtual void setBytes(const QString& key, const QByteArray& value) = 0;
+  virtual void remove(const QString& key) = 0;
+};
+
+// The settings file: an INI file written through QSettings. Values are written at once.
+class IniSettingsStore final : public SettingsStore {
+ public:
+  explicit IniSettingsStore(const QString& filePath);
+  ~IniSettingsStore() override;
+
+  // $XDG_CONFIG_HOME/Dovrin/Dovrin.ini, with ~/.config in place of an unset or relative
+  // $XDG_CONFIG_HOME.
+  static QString standardPath();
+
+  std::optional<bool> boolean(const QString& key) const override;
+  std::optional<QString> text(const QString& key) const override;
+  std::optional<QStringList> texts(const QString& key) const override;
+  std::optional<QByteArray> bytes(const QString& key) const override;
+  void setBoolean(const QString& key, bool value) override;
+  void setText(const QString& key, const QString& value) override;
+  void setTexts(const QString& key, const QStringList& value) override;
+  void setBytes(const QString& key, const QByteArray& value) override;
+  void remove(const QString& key) override;
+
+ private:
+  std::optional<QVariant> read(const QString& key) const;
+  void write(const QString& key, const QVariant& value);
+
+  mutable std::mutex mutex_;
+  std::unique_ptr<QSettings> settings_;
+};
+
+// Values held in memory, for tests. `set` stores any value as it stands, so that a test can
+// put a value of the wrong form under a key.
+class MemorySettingsStore final : public SettingsStore {
+ public:
+  std::optional<bool> boolean(const QString& key) const override;
+  std::optional<QString> text(const QString& key) const override;
+  std::optional<QStringList> texts(const QString& key) const override;
+  std::optional<QByteArray> bytes(const QString& key) const override;
+  void setBoolean(const QString& key, bool value) override;
+  void setText(const QString& key, const QString& value) override;
+  void setTexts(const QString& key, const QStringList& value) override;
+  void setBytes(const QString& key, const QByteArray& value) override;
+  void remove(const QString& key) override;
+
+  void set(const QString& key, const QVariant& value);
+  bool contains(const QString& key) const;
+
+ private:
+  std::optional<QVariant> read(const QString& key) const;
+
+  mutable std::mutex mutex_;
+  std::map<QString, QVariant> values_;
+};
+
+}  // namespace app

@@ -1,0 +1,107 @@
+#include "support/bundle_builders.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QXmlStreamWriter>
+#include <fstream>
+
+#include "app/core/localization.h"
+#include "build_paths.h"
+#include "support/program_process.h"
+
+namespace app_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+}  // namespace
+
+fs::path writeSettingsFile(const fs::path& file, const std::vector<std::string>& lines) {
+  std::string text = "[General]\n";
+  for (const std::string& line : lines) text += line + "\n";
+  writeFile(file, text);
+  return file;
+}
+
+QString translationSource(const QString& language, const Texts& texts) {
+  QString out;
+  QXmlStreamWriter xml(&out);
+  xml.setAutoFormatting(true);
+  xml.writeStartDocument();
+  xml.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
+  xml.writeStartElement(QStringLiteral("TS"));
+  xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
+  xml.writeAttribute(QStringLiteral("language"), language);
+  xml.writeStartElement(QStringLiteral("context"));
+  xml.writeTextElement(QStringLiteral("name"), QStringLiteral("app"));
+  for (const auto& [key, translation] : texts) {
+    xml.writeStartElement(QStringLiteral("message"));
+    xml.writeTextElement(QStringLiteral("source"), key);
+    xml.writeStartElement(QStringLiteral("translation"));
+    if (translation.isEmpty()) xml.writeAttribute(QStringLiteral("type"), QStringLiteral("unfinished"));
+    xml.writeCharacters(translation);
+    xml.writeEndElement();
+    xml.writeEndElement();
+  }
+  xml.writeEndElement();
+  xml.writeEndElement();
+  xml.writeEndDocument();
+  return out;
+}
+
+void compileTranslations(const fs::path& ts, const fs::path& qm) {
+  fs::create_directories(qm.parent_path());
+  const auto run = test_support::run_program(DOVRIN_LRELEASE, {"-nounfinished", "-silent", ts.string(), "-qm", qm.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
+ResourceBundleBuilder::ResourceBundleBuilder(const fs::path& parent)
+    : folder_(parent / "DovrinApp_DovrinApp.bundle") {
+  fs::create_directories(folder_);
+}
+
+ResourceBundleBuilder& ResourceBundleBuilder::language(const QString& folderName, const Texts& texts) {
+  const fs::path lproj = folder_ / (folderName.toStdString() + ".lproj");
+  fs::create_directories(lproj);
+  const fs::path ts = lproj / "source.ts";
+  writeFile(ts, translationSource(folderName, texts).toStdString());
+  compileTranslations(ts, lproj / "dovrin.qm");
+  fs::remove(ts);
+  return *this;
+}
+
+ResourceBundleBuilder& ResourceBundleBuilder::rawTable(const QString& folderName, const std::string& bytes) {
+  writeFile(folder_ / (folderName.toStdString() + ".lproj") / "dovrin.qm", bytes);
+  return *this;
+}
+
+ResourceBundleBuilder& ResourceBundleBuilder::everyLanguage(const QString& key) {
+  for (const auto& language : app::interfaceLanguages) {
+    const QString code = QString::fromLatin1(language.code);
+    this->language(code, {{key, code + QStringLiteral(": ") + key}});
+  }
+  return *this;
+}
+
+BundleTree installedTree(const fs::path& root, const std::string& information) {
+  const fs::path contents = root / "Reelkeep.app" / "Contents";
+  writeFile(contents / "MacOS" / "DovrinApp", "");
+  fs::create_directories(contents / "Resources");
+  writeFile(contents / "Info.json", information);
+  return {contents / "MacOS" / "DovrinApp", contents};
+}
+
+BundleTree plainTree(const fs::path& root) {
+  writeFile(root / "build" / "bin" / "DovrinApp", "");
+  return {root / "build" / "bin" / "DovrinApp", {}};
+}
+
+}  // namespace app_test

@@ -1,0 +1,55 @@
+// Builders of what the application finds on disk: settings files, resource bundles with
+// compiled translation tables, and bundle trees as installed or as a build folder lays them.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app_test {
+
+using Texts = std::vector<std::pair<QString, QString>>;  // Dutch key, translation
+
+// A settings file as the INI store writes it, with `lines` ("key=value") under [General].
+std::filesystem::path writeSettingsFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+// A Qt Linguist file of `language` holding `texts` in the context the application's lookups
+// use; an empty translation is written unfinished.
+QString translationSource(const QString& language, const Texts& texts);
+
+// Compiles `ts` into `qm` with the build's lrelease, as the build does. Fails the calling test
+// when lrelease fails.
+void compileTranslations(const std::filesystem::path& ts, const std::filesystem::path& qm);
+
+// A resource bundle, DovrinApp_DovrinApp.bundle inside `parent`.
+class ResourceBundleBuilder {
+ public:
+  explicit ResourceBundleBuilder(const std::filesystem::path& parent);
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // <folderName>.lproj/dovrin.qm compiled from `texts`.
+  ResourceBundleBuilder& language(const QString& folderName, const Texts& texts);
+  // <folderName>.lproj/dovrin.qm holding `bytes` as they stand (a foreign or cut table).
+  ResourceBundleBuilder& rawTable(const QString& folderName, const std::string& bytes);
+  // Every language of the application's table, each translating `key` as "<code>: <key>".
+  ResourceBundleBuilder& everyLanguage(const QString& key);
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// The executable and its folders in a bundle tree.
+struct BundleTree {
+  std::filesystem::path executable;
+  std::filesystem::path contents;  // installed trees only
+};
+
+// <root>/Reelkeep.app/Contents with MacOS/DovrinApp (an empty file), Resources/ and
+// Info.json holding `information`.
+BundleTree installedTree(const std::filesystem::path& root, const std::string& information = "{}");
+// <root>/build/bin/DovrinApp, a plain program in a build folder.
+BundleTree plainTree(const std::filesystem::path& root);
+
+}  // namespace app_test

@@ -1,0 +1,40 @@
+// app_tests' main. Without arguments it runs every test but the OnDisplay* ones on Qt's
+// offscreen platform, where no display is needed. With --on-display it runs only those, on the
+// X display it was given (xvfb-run gives one); without a display it says so and ends with the
+// skip status 77.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+  bool onDisplay = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--on-display") == 0) {
+      onDisplay = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  std::string filter = ::testing::GTEST_FLAG(filter);
+  if (onDisplay) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      std::fprintf(stderr, "skipped: the on-display tests need an X display; install xvfb (scripts/setup) "
+                           "and run them under xvfb-run -a\n");
+      return 77;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::testing::GTEST_FLAG(filter) = filter == "*" ? "OnDisplay*" : filter;
+  } else {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The on-display tests are a test of their own (app_tests_on_display).
+    ::testing::GTEST_FLAG(filter) = filter + (filter.find('-') == std::string::npos ? "-" : ":") + "OnDisplay*";
+  }
+  QApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}

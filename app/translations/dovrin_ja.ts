@@ -1,0 +1,23 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>app::MainWindow</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Opnamen terughalen van kaarten en schijven</source>
+        <translation>カードやディスクから収録を復元</translation>
+    </message>
+    <message>
+        <source>Kies een schijf of schijfkopie om te beginnen.</source>
+        <translation>開始するには、ディスクまたはディスクイメージを選択してください。</translation>
+    </message>
+    <message>
+        <source>Versie %@</source>
+        <translation>バージョン %@</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,15 @@
+# Lists the digests of the programs a bundle's Contents folder holds: the engine's and both
+# validators' in Resources/SHA256SUMS (the application checks all three against it, the helper
+# reads the engine's line alone) and, when the bundle has the helper's folder and the
+# application, the application's in Library/LaunchServices/SHA256SUMS (what the helper admits).
+# Run with -DCONTENTS=<Contents folder>, or included with CONTENTS set.
+set(engine_listing "")
+foreach(program dovrin dovrin-frameverify-5.1 dovrin-frameverify-6.0)
+  file(SHA256 "${CONTENTS}/Resources/${program}" program_digest)
+  string(APPEND engine_listing "${program_digest}  ${program}\n")
+endforeach()
+file(WRITE "${CONTENTS}/Resources/SHA256SUMS" "${engine_listing}")
+if(EXISTS "${CONTENTS}/MacOS/DovrinApp" AND IS_DIRECTORY "${CONTENTS}/Library/LaunchServices")
+  file(SHA256 "${CONTENTS}/MacOS/DovrinApp" application_digest)
+  file(WRITE "${CONTENTS}/Library/LaunchServices/SHA256SUMS" "${application_digest}  DovrinApp\n")
+endif()
