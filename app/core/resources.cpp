@@ -63,7 +63,10 @@ std::optional<fs::path> AppResources::resourceIn(const fs::path& bundle, std::st
     return std::nullopt;
   }
   std::string file(name);
-  if (!extension.empty()) file += "." + std::string(extension);
+  if (!extension.empty()) {
+    file.push_back('.');
+    file.append(extension);
+  }
   const fs::path candidate = bundle / file;
   std::error_code error;
   if (!fs::exists(candidate, error)) return std::nullopt;
