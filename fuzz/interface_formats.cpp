@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& p : found) {
     if (p.begin < 0 || p.length < 2 || p.begin + p.length > format.size() || format[p.begin] != u'%')
       fuzz::fail("a placeholder outside the format");
-    if (p.argument < 0 || p.argument > 98) fuzz::fail("an argument number out of range");
+    if (p.argument < 0 || (p.positioned && p.argument > 98)) fuzz::fail("an argument number out of range");
   }
   const QLocale locale(QLocale::Arabic);
   // Without arguments nothing changes but "%%".

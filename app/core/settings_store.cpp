@@ -41,6 +41,11 @@ std::optional<QByteArray> asBytes(const std::optional<QVariant>& value) {
 
 }  // namespace
 
+std::optional<bool> SettingsStore::boolean(const QString& key) const { return asBoolean(read(key)); }
+std::optional<QString> SettingsStore::text(const QString& key) const { return asText(read(key)); }
+std::optional<QStringList> SettingsStore::texts(const QString& key) const { return asTexts(read(key)); }
+std::optional<QByteArray> SettingsStore::bytes(const QString& key) const { return asBytes(read(key)); }
+
 IniSettingsStore::IniSettingsStore(const QString& filePath)
     : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
 
@@ -73,16 +78,6 @@ void IniSettingsStore::write(const QString& key, const QVariant& value) {
   settings_->sync();
 }
 
-std::optional<bool> IniSettingsStore::boolean(const QString& key) const { return asBoolean(read(key)); }
-std::optional<QString> IniSettingsStore::text(const QString& key) const { return asText(read(key)); }
-std::optional<QStringList> IniSettingsStore::texts(const QString& key) const { return asTexts(read(key)); }
-std::optional<QByteArray> IniSettingsStore::bytes(const QString& key) const { return asBytes(read(key)); }
-void IniSettingsStore::setBoolean(const QString& key, bool value) { write(key, value); }
-void IniSettingsStore::setText(const QString& key, const QString& value) { write(key, value); }
-void IniSettingsStore::setTexts(const QString& key, const QStringList& value) { write(key, value); }
-void IniSettingsStore::setBytes(const QString& key, const QByteArray& value) { write(key, value); }
-void IniSettingsStore::remove(const QString& key) { write(key, QVariant()); }
-
 std::optional<QVariant> MemorySettingsStore::read(const QString& key) const {
   std::lock_guard lock(mutex_);
   auto found = values_.find(key);
@@ -90,28 +85,13 @@ std::optional<QVariant> MemorySettingsStore::read(const QString& key) const {
   return found->second;
 }
 
-std::optional<bool> MemorySettingsStore::boolean(const QString& key) const { return asBoolean(read(key)); }
-std::optional<QString> MemorySettingsStore::text(const QString& key) const { return asText(read(key)); }
-std::optional<QStringList> MemorySettingsStore::texts(const QString& key) const { return asTexts(read(key)); }
-std::optional<QByteArray> MemorySettingsStore::bytes(const QString& key) const { return asBytes(read(key)); }
-void MemorySettingsStore::setBoolean(const QString& key, bool value) { set(key, value); }
-void MemorySettingsStore::setText(const QString& key, const QString& value) { set(key, value); }
-void MemorySettingsStore::setTexts(const QString& key, const QStringList& value) { set(key, value); }
-void MemorySettingsStore::setBytes(const QString& key, const QByteArray& value) { set(key, value); }
-
-void MemorySettingsStore::remove(const QString& key) {
+void MemorySettingsStore::write(const QString& key, const QVariant& value) {
   std::lock_guard lock(mutex_);
-  values_.erase(key);
-}
-
-void MemorySettingsStore::set(const QString& key, const QVariant& value) {
-  std::lock_guard lock(mutex_);
-  values_[key] = value;
-}
-
-bool MemorySettingsStore::contains(const QString& key) const {
-  std::lock_guard lock(mutex_);
-  return values_.count(key) != 0;
+  if (value.isValid()) {
+    values_[key] = value;
+  } else {
+    values_.erase(key);
+  }
 }
 
 }  // namespace app

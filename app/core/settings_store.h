@@ -24,16 +24,22 @@ class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
 
-  virtual std::optional<bool> boolean(const QString& key) const = 0;
-  virtual std::optional<QString> text(const QString& key) const = 0;
-  virtual std::optional<QStringList> texts(const QString& key) const = 0;
-  virtual std::optional<QByteArray> bytes(const QString& key) const = 0;
+  std::optional<bool> boolean(const QString& key) const;
+  std::optional<QString> text(const QString& key) const;
+  std::optional<QStringList> texts(const QString& key) const;
+  std::optional<QByteArray> bytes(const QString& key) const;
 
-  virtual void setBoolean(const QString& key, bool value) = 0;
-  virtual void setText(const QString& key, const QString& value) = 0;
-  virtual void setTexts(const QString& key, const QStringList& value) = 0;
-  virtual void setBytes(const QString& key, const QByteArray& value) = 0;
-  virtual void remove(const QString& key) = 0;
+  void setBoolean(const QString& key, bool value) { write(key, value); }
+  void setText(const QString& key, const QString& value) { write(key, value); }
+  void setTexts(const QString& key, const QStringList& value) { write(key, value); }
+  void setBytes(const QString& key, const QByteArray& value) { write(key, value); }
+  void remove(const QString& key) { write(key, QVariant()); }
+
+ protected:
+  // The value under `key` as the form keeps it; none when absent or unreadable.
+  virtual std::optional<QVariant> read(const QString& key) const = 0;
+  // Stores `value` under `key`; an invalid value removes the key.
+  virtual void write(const QString& key, const QVariant& value) = 0;
 };
 
 // The settings file: an INI file written through QSettings. Values are written at once.
@@ -46,20 +52,11 @@ class IniSettingsStore final : public SettingsStore {
   // $XDG_CONFIG_HOME.
   static QString standardPath();
 
-  std::optional<bool> boolean(const QString& key) const override;
-  std::optional<QString> text(const QString& key) const override;
-  std::optional<QStringList> texts(const QString& key) const override;
-  std::optional<QByteArray> bytes(const QString& key) const override;
-  void setBoolean(const QString& key, bool value) override;
-  void setText(const QString& key, const QString& value) override;
-  void setTexts(const QString& key, const QStringList& value) override;
-  void setBytes(const QString& key, const QByteArray& value) override;
-  void remove(const QString& key) override;
+ protected:
+  std::optional<QVariant> read(const QString& key) const override;
+  void write(const QString& key, const QVariant& value) override;
 
  private:
-  std::optional<QVariant> read(const QString& key) const;
-  void write(const QString& key, const QVariant& value);
-
   mutable std::mutex mutex_;
   std::unique_ptr<QSettings> settings_;
 };
@@ -68,22 +65,14 @@ class IniSettingsStore final : public SettingsStore {
 // put a value of the wrong form under a key.
 class MemorySettingsStore final : public SettingsStore {
  public:
-  std::optional<bool> boolean(const QString& key) const override;
-  std::optional<QString> text(const QString& key) const override;
-  std::optional<QStringList> texts(const QString& key) const override;
-  std::optional<QByteArray> bytes(const QString& key) const override;
-  void setBoolean(const QString& key, bool value) override;
-  void setText(const QString& key, const QString& value) override;
-  void setTexts(const QString& key, const QStringList& value) override;
-  void setBytes(const QString& key, const QByteArray& value) override;
-  void remove(const QString& key) override;
+  void set(const QString& key, const QVariant& value) { write(key, value); }
+  bool contains(const QString& key) const { return read(key).has_value(); }
 
-  void set(const QString& key, const QVariant& value);
-  bool contains(const QString& key) const;
+ protected:
+  std::optional<QVariant> read(const QString& key) const override;
+  void write(const QString& key, const QVariant& value) override;
 
  private:
-  std::optional<QVariant> read(const QString& key) const;
-
   mutable std::mutex mutex_;
   std::map<QString, QVariant> values_;
 };
