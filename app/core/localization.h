@@ -7,9 +7,10 @@
 //   app::localized("%@ van %@ bestanden gekopieerd", copied, total)
 //
 // The extraction of keys (lupdate) sees both calls, and DOVRIN_TEXT("…") marks a key written
-// in a table and looked up later. The extraction takes a second string literal for a comment,
-// so a text argument is given as a QString, never as a bare literal. Lookups are safe from any
-// thread and never fail.
+// in a table and looked up later. The extraction needs a namespace or a class around a call
+// (code outside any is refused by the translation check), and takes a second string literal for
+// a comment, so a text argument is given as a QString, never as a bare literal. Lookups are
+// safe from any thread and never fail.
 #pragma once
 
 #include <QLocale>

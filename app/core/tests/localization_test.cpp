@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/core/localization.h"
+#include "app/core/resources.h"
 #include "app/core/settings_store.h"
 #include "support/bundle_builders.h"
 #include "support/scratch_dir.h"
@@ -168,6 +169,26 @@ TEST_F(LocalizationTest, ForgetsAForcedEnglishListOnce) {
     forgetForcedEnglish(settings);
     EXPECT_EQ(settings.texts("AppleLanguages"), QStringList{"en"});
   }
+}
+
+// The process's own texts: made once when first uses race. No resource bundle lies around the
+// test program, so every text stays Dutch and the language is English.
+TEST(ProcessLocalization, FirstUsesFromManyThreadsShareOneContext) {
+  std::vector<std::thread> threads;
+  std::vector<const Localization*> seen(8);
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      if (localized(kKey) != kKey) ++wrong;
+      if (localized("%@ van %d", QString("twee"), 3) != "twee van 3") ++wrong;
+      seen[t] = &Localization::shared();
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  for (const Localization* one : seen) EXPECT_EQ(one, seen[0]);
+  EXPECT_EQ(systemLanguage(), "en");
+  EXPECT_EQ(AppResources::bundle(), std::nullopt);
 }
 
 }  // namespace

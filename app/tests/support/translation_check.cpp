@@ -81,6 +81,9 @@ std::vector<TranslationMessage> extractedKeys() {
   args.push_back(ts);
   const auto run = test_support::run_program(DOVRIN_LUPDATE, args);
   EXPECT_EQ(run.status, 0) << run.err;
+  // A text looked up outside any namespace or class is left out of the extraction, and so
+  // would be missed by every check.
+  EXPECT_EQ(run.err.find("without context"), std::string::npos) << run.err;
   TranslationFile file = readTranslationFile(ts);
   EXPECT_TRUE(file.error.isEmpty()) << file.error.toStdString();
   return file.messages;
