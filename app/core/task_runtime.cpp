@@ -108,7 +108,11 @@ class ResumeEvent final : public QEvent {
   ~ResumeEvent() override {
     if (chain_) dropChain(chain_);
   }
+  // Made on a worker, read on the chain's thread: the event queue's lock orders the two, and
+  // this pair says so where a race checker can see it (Qt's own lock is not instrumented).
+  void publish() { published_.store(true, std::memory_order_release); }
   void deliverNow() {
+    (void)published_.load(std::memory_order_acquire);
     auto chain = std::move(chain_);
     deliver(chain, handle_);
   }
@@ -119,6 +123,7 @@ class ResumeEvent final : public QEvent {
  private:
   std::shared_ptr<Chain> chain_;
   std::coroutine_handle<> handle_;
+  std::atomic<bool> published_{false};
 };
 
 class Dispatcher final : public QObject {
@@ -129,11 +134,9 @@ class Dispatcher final : public QObject {
     mailbox->target = nullptr;
     // ~QObject then deletes the events still queued for this object (~ResumeEvent drops them).
   }
-  bool event(QEvent* e) override {
-    if (e->type() != resumeEventType()) return QObject::event(e);
-    static_cast<ResumeEvent*>(e)->deliverNow();
-    return true;
-  }
+  // Nothing but resumptions is ever posted to a dispatcher (and they are of a user event type,
+  // which Qt hands here).
+  void customEvent(QEvent* e) override { static_cast<ResumeEvent*>(e)->deliverNow(); }
   const std::shared_ptr<Mailbox> mailbox;
 };
 
@@ -262,6 +265,7 @@ void keepAbandoned(std::shared_ptr<Chain> chain) {
 
 void post(const std::shared_ptr<Chain>& chain, std::coroutine_handle<> h) {
   auto* event = new ResumeEvent(chain, h);
+  event->publish();
   {
     std::lock_guard guard(chain->mailbox->lock);
     if (chain->mailbox->target) {
