@@ -40,7 +40,7 @@
 // - A co_await in the condition of an if, while, for or switch is miscompiled (the task never
 //   runs, or jumps to a trap): await into a variable first, then test it:
 //     for (;;) { const bool slept = co_await app::sleep_for(step); if (!slept) break; ... }
-//   An if's init-statement, an initializer, an argument and `co_return co_await` are sound.
+//   An initializer, an argument, the right of an assignment and `co_return co_await` are sound.
 // - An aggregate temporary with a destructor made inside a co_await expression (a lambda that
 //   captures, a braced record holding a string) is destroyed twice: build it in a named
 //   variable first. on_worker refuses such a function at compile time.
@@ -340,6 +340,10 @@ class TaskHandle {
   std::optional<std::string> failure() const;
   // The task's own token (a fresh cancelled-never token for an empty handle).
   CancellationToken token() const;
+
+  // Copies of one handle are equal; an empty handle equals only another empty one (so that a
+  // model property holding a task announces only a real change).
+  bool operator==(const TaskHandle& other) const { return state_ == other.state_; }
 
   // Inside a task: `co_await handle;` resumes once the task has finished (at once when it has);
   // `co_await handle.cancelAndWait();` cancels it first. Neither rethrows a failure.

@@ -239,6 +239,13 @@ TEST(Task, HandleCancelsAndAwaitsFromAnotherTask) {
   scheduler.advance(1s);
   EXPECT_EQ(ticks, 4);
 
+  // A handle is equal to its copies only.
+  const TaskHandle copy = loop;
+  EXPECT_EQ(copy, loop);
+  EXPECT_FALSE(copy == stopper);
+  EXPECT_EQ(TaskHandle(), TaskHandle());
+  EXPECT_FALSE(TaskHandle() == loop);
+
   // A finished handle, or no task at all, is awaited without suspending.
   bool resumed = false;
   EXPECT_TRUE(app::start(&model, scheduler, waitFor(loop, &resumed)).finished());
