@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   // Rounds alternate, so that both see the same load on a shared machine; the best of each counts.
   Run task{1e300, 0, 0}, concurrent{1e300, 0, 0};
   double taskStall = 0, concurrentStall = 0;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     const Run t = taskRun(probe, receiver);
     const Run c = concurrentRun(probe, receiver);
     if (t.checksum != c.checksum) {

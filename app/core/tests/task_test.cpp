@@ -264,8 +264,7 @@ TEST(Task, TaskStartedUnderAParentTokenIsCancelledWithIt) {
   const TaskHandle child = app::start(&model, scheduler, tick(&childTicks), parent.token());
   const TaskHandle other = app::start(&model, scheduler, tick(&childTicks), child.token());
   other.cancel();
-  pumpBriefly();
-  EXPECT_TRUE(other.finished());
+  ASSERT_TRUE(pumpUntil([&] { return other.finished(); }));
   EXPECT_FALSE(child.finished());
   parent.cancel();
   ASSERT_TRUE(pumpUntil([&] { return parent.finished() && child.finished(); }));
