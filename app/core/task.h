@@ -50,6 +50,7 @@
 #include <QObject>
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -132,9 +133,9 @@ struct WorkItem {
  protected:
   ~WorkItem() = default;
 };
-// Queues the item for a worker thread, starting one when none is idle (up to a cap; past it the
-// item waits for a worker to come free). Throws std::system_error when no worker thread exists
-// and none can be started.
+// Queues the item for a worker thread, starting one when none is idle (up to
+// maximumWorkerThreads). Throws std::system_error when no worker thread exists and none can be
+// started.
 void submit(WorkItem* item);
 
 template <typename F>
@@ -365,6 +366,11 @@ TaskHandle start(QObject* receiver, Scheduler& scheduler, Task<void> task, const
 inline TaskHandle start(QObject* receiver, Scheduler& scheduler, Task<void> task, const CancellationToken& parent) {
   return start(receiver, scheduler, std::move(task), &parent);
 }
+
+// How many worker threads there are at most: enough for every blocking wait the application
+// holds at once (child processes, the helper, disks) with room to spare. Past it, work waits in
+// order for a worker to come free.
+inline constexpr size_t maximumWorkerThreads = 64;
 
 // Inside a task: runs `fn` on a worker thread and resumes with its result on the task's thread.
 // `fn` is called as fn(token) when it takes a `const CancellationToken&`, else as fn(); it is

@@ -171,10 +171,6 @@ void logFailure(const std::string& message) {
 // destroyed, since detached workers may use it while the process ends.
 class WorkerPool {
  public:
-  // Enough for every blocking wait the application holds at once (child processes, the helper,
-  // disks) with room to spare; past it work queues until a worker is free.
-  static constexpr size_t maximumThreads = 64;
-
   void submit(WorkItem* item) {
     std::unique_lock guard(lock_);
     item->next = nullptr;
@@ -184,7 +180,7 @@ class WorkerPool {
       head_ = item;
     tail_ = item;
     ++queued_;
-    if (idle_ < queued_ && threads_ < maximumThreads) {
+    if (idle_ < queued_ && threads_ < maximumWorkerThreads) {
       try {
         std::thread(&WorkerPool::work, this).detach();
         ++threads_;

@@ -495,8 +495,44 @@ TEST(Task, ManyTasksShareTheWorkers) {
   }, 30s));
   for (int t = 0; t < kTasks; ++t) EXPECT_EQ(totals[t], 3 * t * 10 + 3) << t;
   EXPECT_GT(peak, 1);  // they ran side by side
-  EXPECT_LE(threads.size(), 64u);
+  EXPECT_LE(threads.size(), app::maximumWorkerThreads);
   EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
+}
+
+app::Task<void> blockOnGate(std::shared_ptr<Probe> probe) {
+  const auto token = co_await app::current_token();
+  auto wait = [probe] {
+    probe->started++;
+    uint64_t value;
+    for (;;) {
+      struct pollfd p {probe->gate.get(), POLLIN, 0};
+      ::poll(&p, 1, -1);
+      if (::read(probe->gate.get(), &value, sizeof value) == sizeof value) break;
+    }
+    probe->finished++;
+  };
+  co_await app::on_worker(wait, token);
+}
+
+// Past the cap of worker threads, work waits for a worker to come free; none is lost.
+TEST(Task, WorkPastTheWorkerCapWaitsItsTurn) {
+  app::ManualScheduler scheduler;
+  QObject model;
+  auto probe = std::make_shared<Probe>();
+  constexpr int kBlocked = app::maximumWorkerThreads + 6;
+  std::vector<TaskHandle> handles;
+  for (int i = 0; i < kBlocked; ++i) handles.push_back(app::start(&model, scheduler, blockOnGate(probe)));
+  const int cap = app::maximumWorkerThreads;
+  ASSERT_TRUE(pumpUntil([&] { return probe->started == cap; }));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(probe->started, cap);
+  for (int i = 0; i < kBlocked; ++i) probe->open();
+  ASSERT_TRUE(pumpUntil([&] {
+    for (const auto& h : handles)
+      if (!h.finished()) return false;
+    return true;
+  }));
+  EXPECT_EQ(probe->finished, kBlocked);
 }
 
 // A worker blocked for ever must not keep the application from ending: the probe quits with
