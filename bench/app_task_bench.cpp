@@ -17,42 +17,11 @@
 
 #include "app/core/task.h"
 #include "support/limit_check.h"
+#include "support/stall_probe.h"
 
 namespace {
 
 constexpr int kTrips = 100'000;
-
-// Ticks every millisecond on the GUI thread and keeps the longest gap between two ticks.
-class StallProbe {
- public:
-  StallProbe() {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const qint64 now = clock_.nsecsElapsed();
-      longest_ = std::max(longest_, now - last_);
-      last_ = now;
-    });
-  }
-  void start() {
-    longest_ = 0;
-    clock_.start();
-    last_ = 0;
-    timer_.start();
-  }
-  // The longest gap, the time since the last tick included, in milliseconds.
-  double stop() {
-    timer_.stop();
-    longest_ = std::max(longest_, clock_.nsecsElapsed() - last_);
-    return longest_ / 1e6;
-  }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ = 0;
-  qint64 longest_ = 0;
-};
 
 struct Run {
   double seconds = 0;
@@ -61,15 +30,15 @@ struct Run {
 };
 
 // Runs the event loop until `finished` is called; timed from `begin` on.
-Run timed(StallProbe& probe, const std::function<void(std::function<void()> finished)>& begin) {
+Run timed(const std::function<void(std::function<void()> finished)>& begin) {
   QEventLoop loop;
   Run run;
-  probe.start();
+  const app_test::StallProbe probe(std::chrono::milliseconds(1));
   const auto start = std::chrono::steady_clock::now();
   begin([&] { loop.quit(); });
   loop.exec();
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.stallMilliseconds = probe.stop();
+  run.stallMilliseconds = double(probe.longestGap().count());
   return run;
 }
 
@@ -82,10 +51,10 @@ app::Task<void> taskTrips(long* checksum, std::function<void()> finished) {
   finished();
 }
 
-Run taskRun(StallProbe& probe, QObject& receiver) {
+Run taskRun(QObject& receiver) {
   long checksum = 0;
   app::TaskHandle handle;
-  Run run = timed(probe, [&](std::function<void()> finished) {
+  Run run = timed([&](std::function<void()> finished) {
     handle = app::start(&receiver, app::systemScheduler(), taskTrips(&checksum, std::move(finished)));
   });
   run.checksum = checksum;
@@ -94,7 +63,7 @@ Run taskRun(StallProbe& probe, QObject& receiver) {
 
 // The same chain in Qt's own terms: each trip runs on the global pool and queues the next
 // trip's start back to the GUI thread.
-Run concurrentRun(StallProbe& probe, QObject& receiver) {
+Run concurrentRun(QObject& receiver) {
   long checksum = 0;
   int trip = 0;
   std::function<void()> done;
@@ -112,7 +81,7 @@ Run concurrentRun(StallProbe& probe, QObject& receiver) {
       }, Qt::QueuedConnection);
     });
   };
-  Run run = timed(probe, [&](std::function<void()> finished) {
+  Run run = timed([&](std::function<void()> finished) {
     done = std::move(finished);
     next();
   });
@@ -125,15 +94,14 @@ Run concurrentRun(StallProbe& probe, QObject& receiver) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QObject receiver;
-  StallProbe probe;
   using bench_support::check;
 
   // Rounds alternate, so that both see the same load on a shared machine; the best of each counts.
   Run task{1e300, 0, 0}, concurrent{1e300, 0, 0};
   double taskStall = 0, concurrentStall = 0;
   for (int round = 0; round < 5; ++round) {
-    const Run t = taskRun(probe, receiver);
-    const Run c = concurrentRun(probe, receiver);
+    const Run t = taskRun(receiver);
+    const Run c = concurrentRun(receiver);
     if (t.checksum != c.checksum) {
       std::fprintf(stderr, "the chains disagree: %ld against %ld\n", t.checksum, c.checksum);
       return 1;
