@@ -181,7 +181,11 @@ int main(int argc, char** argv) {
   self[n] = '\0';
   const std::string path(self);
   const std::string folder = path.substr(0, path.rfind('/'));
-  const std::string name = path.substr(path.rfind('/') + 1);
+  std::string name = path.substr(path.rfind('/') + 1);
+  // A file replaced after it was opened for the run still runs, under its old name.
+  const std::string deleted = " (deleted)";
+  if (name.size() > deleted.size() && name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0)
+    name.resize(name.size() - deleted.size());
   std::string verb;
   for (int i = 1; i < argc && verb.empty(); ++i)
     if (argv[i][0] != '-') verb = argv[i];
