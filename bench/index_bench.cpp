@@ -18,47 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/support/movie_builder.h"
+#include "engine/tests/support/indexed_movie.h"
 #include "support/run_program.h"
 #include "build_paths.h"
 
 namespace {
 
-namespace mb = movie_builder;
-
 constexpr double kTimeRatioLimit = 4.0;
 constexpr uint64_t kMemorySlackBytes = 64ull << 20;
 constexpr int kRuns = 3;
-
-// ftyp, wide, an mdat header, the payload left as a hole, then the moov with its tables.
-bool write_movie(const std::string& path, uint32_t samples) {
-  std::vector<uint32_t> sizes(samples);
-  std::vector<uint64_t> offsets(samples);
-  const mb::Bytes head = mb::join({mb::atom("ftyp", mb::join({{'q', 't', ' ', ' '}, mb::be32(0), {'q', 't', ' ', ' '}})),
-                                   mb::atom("wide")});
-  const uint64_t payload_start = head.size() + 16;
-  uint64_t at = payload_start;
-  uint32_t state = 24;
-  for (uint32_t k = 0; k < samples; ++k) {
-    state = state * 1103515245u + 12345u;
-    sizes[k] = 1000 + (state >> 16) % 1000;
-    offsets[k] = at;
-    at += sizes[k];
-  }
-  mb::TrackSpec video;
-  video.media_header = mb::mdhd(25, samples);
-  video.tables = mb::chunk_tables({offsets, std::vector<uint32_t>(samples, 1), sizes, 0, 1, true});
-  const mb::Bytes moov = mb::movie_atom({mb::track(video)});
-  const mb::Bytes mdat = mb::join({mb::be32(1), {'m', 'd', 'a', 't'}, mb::be64(at - head.size())});
-
-  std::FILE* f = std::fopen(path.c_str(), "wx");
-  if (!f) return false;
-  bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
-            std::fwrite(mdat.data(), 1, mdat.size(), f) == mdat.size() &&
-            std::fseek(f, static_cast<long>(at), SEEK_SET) == 0 &&
-            std::fwrite(moov.data(), 1, moov.size(), f) == moov.size();
-  return std::fclose(f) == 0 && ok;
-}
 
 }  // namespace
 
@@ -69,7 +37,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directory(folder);
   const std::string movie = (folder / "A001_C001.braw").string();
   int status = 0;
-  if (!write_movie(movie, samples)) {
+  if (!movie_builder::write_sparse_indexed_movie(movie, samples)) {
     std::perror("writing the movie");
     std::filesystem::remove_all(folder);
     return 2;

@@ -40,8 +40,7 @@
 #include "helper-protocol/status.h"
 #include "helper-protocol/storage_paths.h"
 #include "helper-protocol/stored_data_removal.h"
-#include "support/braw_builder.h"
-#include "support/exfat_image_builder.h"
+#include "support/camera_card.h"
 #include "support/extraction_check.h"
 #include "support/external_tool.h"
 #include "support/loop_device.h"
@@ -53,6 +52,9 @@ namespace {
 
 using namespace helper_protocol;
 using helper_test::decoded;
+using helper_test::Recording;
+using helper_test::recordings;
+using helper_test::writeCard;
 using helper_test::Findings;
 using helper_test::noted;
 using helper_test::Session;
@@ -61,57 +63,6 @@ namespace hjson = helper_protocol::HelperJSON;
 constexpr uint32_t kUser = helper_test::probeUid;
 // The exFAT volume's serial as udev would name it (CI runs no udev).
 const std::string kVolumeId = "5E1F-2C3D";
-
-struct Recording {
-  std::u16string name;
-  bool deleted = false;
-  size_t frameCount = 0;
-  uint16_t width = 0;
-  std::string bytes;   // the file as the builder laid it: a movie's start, then the frames
-  std::string frames;  // the frames alone, one after another
-};
-
-// Two recordings of their own picture widths, so that each is a group of its own. Each begins
-// as a camera's movie does (the catalog copies a ".braw" file only when it reads as QuickTime).
-std::vector<Recording> recordings() {
-  std::vector<Recording> all = {{u"A001_C001.braw", false, 6, 64, {}, {}}, {u"A001_C002.braw", true, 4, 128, {}, {}}};
-  for (auto& r : all) {
-    braw_builder::Image image;
-    braw_builder::FrameSpec spec;
-    spec.picture.width = r.width;
-    uint64_t firstFrame = 0;
-    for (size_t k = 0; k < r.frameCount; ++k) {
-      spec.picture.pixels = braw_builder::sample_gradient(k);
-      if (k == 0)
-        firstFrame = braw_builder::append_movie_start(image, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec) -
-                     braw_builder::build_frame(spec).marker_offset;
-      else
-        braw_builder::append_frame(image, spec);
-    }
-    r.bytes.assign(image.bytes.begin(), image.bytes.end());
-    r.frames = r.bytes.substr(firstFrame);
-  }
-  return all;
-}
-
-// A 4 MiB exFAT card holding the recordings, each contiguous from its first cluster.
-std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all) {
-  exfat_test::ExfatImageSpec spec;
-  spec.volume_length_sectors = 8192;
-  exfat_test::ExfatImage card = exfat_test::make_exfat_image(spec);
-  exfat_test::ExfatTree tree(card);
-  std::vector<int> nodes;
-  for (const auto& r : all) {
-    nodes.push_back(tree.file(-1, r.name, r.bytes.size()));
-    tree.node(nodes.back()).deleted = r.deleted;
-  }
-  tree.layout();
-  for (size_t k = 0; k < all.size(); ++k) {
-    const uint64_t at = exfat_test::cluster_offset(card, tree.node(nodes[k]).clusters.at(0));
-    std::copy(all[k].bytes.begin(), all[k].bytes.end(), card.bytes.begin() + static_cast<ptrdiff_t>(at));
-  }
-  return dir.write("card.img", card.bytes);
-}
 
 // A job started by a probe that holds on while it runs, then polled until it has settled; the
 // start's reply is noted under `key`_start, the last status under `key`. The last status.

@@ -37,6 +37,7 @@
 #include "support/engine_rebind.h"
 #include "support/exfat_image_builder.h"
 #include "support/external_tool.h"
+#include "support/extraction_report.h"
 #include "support/helper_process.h"
 #include "support/program_session.h"
 #include "support/scratch_dir.h"
@@ -51,6 +52,8 @@ using helper_protocol::HelperPhysicalScanListResponse;
 using helper_protocol::HelperPhysicalScanStatusResponse;
 using helper_test::decoded;
 using helper_test::enterNamespace;
+using helper_test::extractionReport;
+using helper_test::framePackStep;
 using helper_test::Findings;
 using helper_test::LoopRun;
 using helper_test::runOnLoop;
@@ -290,30 +293,6 @@ int fileScenario(const std::string& scratch, const std::string& disk) {
   return 0;
 }
 
-// The stand-in's frame pack of exactly `size` bytes (at least 3): a head, "y" items joined by
-// "," and a tail.
-std::string framePackStep(uint64_t size) {
-  const bool even = size % 2 == 0;
-  const uint64_t count = even ? (size - 2) / 2 : (size - 1) / 2;
-  return std::string("extract-device-group\tstream\t--output\t") + (even ? "ab" : "a") + "\ty\t" +
-         std::to_string(count) + "\tc\n";
-}
-
-// The report of a whole-group extraction of `group`, proved against the checkpoint's digest.
-std::string wholeGroupReport(const HelperPhysicalScanGroupSummary& group, const std::string& checkpointSha256) {
-  const std::string bytes = std::to_string(group.totalValidatedFrameBytes);
-  return "{\"source\":{\"scan_block_verification\":{\"scope\":\"only_blocks_read_for_selected_group\","
-         "\"checkpoint_sha256\":\"" + checkpointSha256 + "\",\"verified_blocks\":1,\"verified_bytes\":512,"
-         "\"every_returned_byte_verified\":true,\"whole_source_verified\":false}},\"selected_group\":{\"group_id\":" +
-         std::to_string(group.groupId) + ",\"expected_frame_count\":" + std::to_string(group.frameCount) +
-         ",\"expected_total_validated_frame_bytes\":" + bytes + ",\"width\":" + std::to_string(group.width) +
-         ",\"height\":" + std::to_string(group.height) + "},\"validation\":{\"valid_frames_revalidated\":" +
-         std::to_string(group.frameCount) + ",\"exact_group_frame_count_match\":true,"
-         "\"exact_group_byte_count_match\":true,\"profile_match_for_every_frame\":true},\"output\":{\"path\":"
-         "\"{--output}\",\"size_bytes\":" + bytes + ",\"sha256\":\"" + std::string(64, 'b') +
-         "\",\"source_writes_performed\":false}}";
-}
-
 // The extraction scenario: a completed scan; a failed extraction, two completed ones and one
 // still running when the helper is killed; the released folder of one completed extraction
 // removed; a new helper asked for each. The extraction runs are the stand-in's (the real
@@ -366,7 +345,7 @@ int extractionScenario(const std::string& scratch, const std::string& disk) {
   };
   const auto ended = [](const HelperPhysicalExtractionStatusResponse& s) { return s.state == "failed" || s.state == "completed"; };
   const std::string completedSteps = framePackStep(group.totalValidatedFrameBytes) +
-                                     "extract-device-group\twrite\t--report\t" + wholeGroupReport(group, checkpointSha) + "\n";
+                                     "extract-device-group\twrite\t--report\t" + extractionReport(group, checkpointSha) + "\n";
   // The failed one waits while the engine's rebind of the scan's evidence runs, and fails with
   // the rebind's verification file beside it.
   const std::string go = scratch + "/go";

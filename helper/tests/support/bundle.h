@@ -45,9 +45,9 @@ class TestBundle {
   void install(const std::string& helperProgram, const std::string& applicationProgram,
                const std::string& engineProgram, const std::string& build = "412");
 
-  // Makes the engine the stand-in (helper/tests/standin) playing `scenario`, with a link to the
-  // real engine beside it as "dovrin-real" for the subcommands the scenario leaves alone; the
-  // engine's listing names the stand-in's digest.
+  // Makes the engine the stand-in (engine/tests/tools/engine_standin.cpp) playing `scenario`,
+  // with a link to the real engine beside it as "dovrin-real" for the subcommands the scenario
+  // leaves alone; the engine's listing names the stand-in's digest.
   void installEngineStandIn(const std::string& standIn, const std::string& realEngine, const std::string& scenario);
   std::string engineScenario() const { return contents + "/Resources/dovrin-scenario"; }
   // Makes the engine the real one, `realEngine`, bound over the bundle's engine file rather than

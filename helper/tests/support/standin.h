@@ -1,6 +1,7 @@
-// The engine stand-in in a scratch folder of its own, for tests that run engine children
-// without a bundle: the stand-in, the real engine beside it and a scenario, opened as the
-// descriptor a launch executes.
+// The stand-in (engine/tests/tools/engine_standin.cpp) where a test runs it: as the engine in a
+// scratch folder of its own, for tests that run engine children without a bundle (the stand-in,
+// the real engine beside it and a scenario, opened as the descriptor a launch executes), or as
+// an outside tool (systemctl, pkexec, udisksctl ...) in a folder the test names.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,10 @@
 #include "support/scratch_dir.h"
 
 namespace helper_test {
+
+// Copies the stand-in into `folder` as `name` (mode 0755) and writes `scenario` beside it as
+// "<name>-scenario"; the copy's path. Aborts when it cannot.
+std::string installStandIn(const std::string& folder, const std::string& name, const std::string& scenario);
 
 class StandInEngine {
  public:

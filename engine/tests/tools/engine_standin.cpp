@@ -1,9 +1,21 @@
-// A stand-in for the engine in test bundles, installed as Contents/Resources/dovrin. It plays the
-// scenario in the file "dovrin-scenario" beside it for the subcommands the scenario names, and
-// runs the real engine installed beside it as "dovrin-real" for every other one.
+// A stand-in for the engine and for the outside tools the tests' programs run (systemctl,
+// pkexec, udisksctl ...): one compiled program, since a program started from a held descriptor
+// cannot be a script. Tests copy (or hard-link) it under the name of what it stands in for:
+// installed in a test bundle as Contents/Resources/dovrin it is the engine, copied as
+// "systemctl" it is systemctl. Never link it symbolically: it finds its name and its folder
+// through /proc/self/exe.
 //
-// Scenario: one step per line, fields separated by tabs; the first field is the subcommand the
-// step belongs to ("*" for any). Steps, in file order:
+// NAME is the base name of the file it runs from. It plays the scenario in the file
+// "NAME-scenario" beside it ("dovrin-scenario" for the engine) for the verbs the scenario names,
+// and runs the real program installed beside it as "NAME-real" for every other run (the
+// engine's test bundles link the real engine there); without one it ends with status 121.
+//
+// The verb of a run is its first argument that does not begin with "-": the engine's
+// subcommand, systemctl's "restart" in "systemctl --no-block restart x.service", udisksctl's
+// "power-off", the program pkexec is asked to run.
+//
+// Scenario: one step per line, fields separated by tabs; the first field is the verb the step
+// belongs to ("*" for any). Steps, in file order:
 //   print-out TEXT | print-err TEXT       write TEXT (\n, \t and \\ understood) to stdout/stderr
 //   write OPTION TEXT                     write TEXT to the path given after OPTION in argv;
 //                                         "{--name}" in TEXT stands for the value after --name
@@ -167,24 +179,31 @@ int main(int argc, char** argv) {
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return 120;
   self[n] = '\0';
-  std::string folder(self);
-  folder = folder.substr(0, folder.rfind('/'));
-  const std::string subcommand = argc > 1 ? argv[1] : "";
+  const std::string path(self);
+  const std::string folder = path.substr(0, path.rfind('/'));
+  std::string name = path.substr(path.rfind('/') + 1);
+  // A file replaced after it was opened for the run still runs, under its old name.
+  const std::string deleted = " (deleted)";
+  if (name.size() > deleted.size() && name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0)
+    name.resize(name.size() - deleted.size());
+  std::string verb;
+  for (int i = 1; i < argc && verb.empty(); ++i)
+    if (argv[i][0] != '-') verb = argv[i];
 
   std::vector<std::vector<std::string>> steps;
   {
     // Closed before the steps run: tests look at the descriptors of a running stand-in.
-    std::ifstream scenario(folder + "/dovrin-scenario");
+    std::ifstream scenario(folder + "/" + name + "-scenario");
     for (std::string line; std::getline(scenario, line);) {
       auto fields = split(line);
-      if (fields.size() >= 2 && (fields[0] == "*" || fields[0] == subcommand)) steps.push_back(fields);
+      if (fields.size() >= 2 && (fields[0] == "*" || (!verb.empty() && fields[0] == verb))) steps.push_back(fields);
     }
   }
   if (steps.empty()) {
-    const std::string real = folder + "/dovrin-real";
+    const std::string real = folder + "/" + name + "-real";
     argv[0] = const_cast<char*>(real.c_str());
     ::execv(real.c_str(), argv);
-    std::fprintf(stderr, "engine stand-in: cannot run %s: %s\n", real.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s stand-in: cannot run %s: %s\n", name.c_str(), real.c_str(), std::strerror(errno));
     return 121;
   }
   for (const auto& step : steps) {

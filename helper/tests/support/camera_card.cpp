@@ -1,0 +1,49 @@
+#include "support/camera_card.h"
+
+#include <algorithm>
+
+#include "support/braw_builder.h"
+#include "support/exfat_image_builder.h"
+
+namespace helper_test {
+
+std::vector<Recording> recordings() {
+  std::vector<Recording> all = {{u"A001_C001.braw", false, 6, 64, {}, {}}, {u"A001_C002.braw", true, 4, 128, {}, {}}};
+  for (auto& r : all) {
+    braw_builder::Image image;
+    braw_builder::FrameSpec spec;
+    spec.picture.width = r.width;
+    uint64_t firstFrame = 0;
+    for (size_t k = 0; k < r.frameCount; ++k) {
+      spec.picture.pixels = braw_builder::sample_gradient(k);
+      if (k == 0)
+        firstFrame = braw_builder::append_movie_start(image, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec) -
+                     braw_builder::build_frame(spec).marker_offset;
+      else
+        braw_builder::append_frame(image, spec);
+    }
+    r.bytes.assign(image.bytes.begin(), image.bytes.end());
+    r.frames = r.bytes.substr(firstFrame);
+  }
+  return all;
+}
+
+std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all) {
+  exfat_test::ExfatImageSpec spec;
+  spec.volume_length_sectors = 8192;
+  exfat_test::ExfatImage card = exfat_test::make_exfat_image(spec);
+  exfat_test::ExfatTree tree(card);
+  std::vector<int> nodes;
+  for (const auto& r : all) {
+    nodes.push_back(tree.file(-1, r.name, r.bytes.size()));
+    tree.node(nodes.back()).deleted = r.deleted;
+  }
+  tree.layout();
+  for (size_t k = 0; k < all.size(); ++k) {
+    const uint64_t at = exfat_test::cluster_offset(card, tree.node(nodes[k]).clusters.at(0));
+    std::copy(all[k].bytes.begin(), all[k].bytes.end(), card.bytes.begin() + static_cast<ptrdiff_t>(at));
+  }
+  return dir.write("card.img", card.bytes);
+}
+
+}  // namespace helper_test

@@ -1,0 +1,34 @@
+// A camera card for the tests that walk the helper's road with the real engine: BRAW recordings
+// laid by the engine tests' builders on a small exFAT volume, each contiguous from its first
+// cluster, some of them deleted from the directory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace helper_test {
+
+struct Recording {
+  std::u16string name;
+  bool deleted = false;
+  size_t frameCount = 0;
+  uint16_t width = 0;
+  std::string bytes;   // the file as the builder laid it: a movie's start, then the frames
+  std::string frames;  // the frames alone, one after another
+};
+
+// Two recordings of their own picture widths, so that each is a group of its own: "A001_C001.braw"
+// (6 frames, 64 wide) in the directory and "A001_C002.braw" (4 frames, 128 wide) deleted. Each
+// begins as a camera's movie does (the catalog copies a ".braw" file only when it reads as
+// QuickTime).
+std::vector<Recording> recordings();
+
+// A 4 MiB exFAT card holding `all`, each contiguous from its first cluster, written as
+// "card.img" in `dir`; its path.
+std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all);
+
+}  // namespace helper_test
