@@ -42,17 +42,18 @@ std::string validation_checks_file_name(uint32_t process_id, std::string_view ru
   return "validation-checks-" + std::to_string(process_id) + "-" + std::string(run_suffix) + ".jsonl.gz";
 }
 
-// The lines are gathered into pieces on the caller's thread; an encoder thread of the file's
-// own checksums, compresses and writes each piece while the next is gathered, so the caller
-// never waits for the encoder unless it is a whole piece ahead. Everything the encoder touches
-// (the stream, the checksum, the buffer, the file) is its own until finish(), which waits for it
-// to be idle and ends the member on the caller's thread.
+// The lines are gathered into pieces on the caller's thread, which also adds each piece to the
+// checksum before handing it over; an encoder thread of the file's own compresses and writes
+// each piece while the next is gathered, so the caller never waits for the encoder unless it is
+// a whole piece ahead. The deflate is the slowest step, so the checksum is taken where there is
+// time to spare. Everything the encoder touches (the stream, the buffer, the file) is its own
+// until finish(), which waits for it to be idle and ends the member on the caller's thread.
 struct CheckLineFile::Impl {
   int fd = -1;
   z_stream stream{};  // raw deflate; the gzip header and trailer are written here
   bool deflating = false;
   bool finished = false;
-  uLong crc = crc32(0L, Z_NULL, 0);
+  uLong crc = crc32(0L, Z_NULL, 0);  // the caller's, as is the length
   uint32_t length_mod_2_32 = 0;
   std::vector<uint8_t> buffer;  // compressed bytes not yet written to the file
   size_t buffered = 0;
@@ -111,6 +112,7 @@ struct CheckLineFile::Impl {
 
   // Hands what was gathered to the encoder once it is idle.
   common::Status hand_over() {
+    add_to_checksum(gathering);
     TRY(idle());
     {
       std::lock_guard lock(mutex);
@@ -122,14 +124,24 @@ struct CheckLineFile::Impl {
     return common::ok();
   }
 
+  // The caller's: the checksum and length of the text handed over so far.
+  void add_to_checksum(std::string_view text) {
+    const auto* data = reinterpret_cast<const Bytef*>(text.data());
+    for (size_t left = text.size(); left > 0;) {
+      const uInt n = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+      crc = crc32(crc, data, n);
+      length_mod_2_32 += static_cast<uint32_t>(n);
+      data += n;
+      left -= n;
+    }
+  }
+
   common::Status encode(std::string_view text) {
     const auto* data = reinterpret_cast<const Bytef*>(text.data());
     size_t left = text.size();
     while (left > 0) {
       // zlib counts input in 32-bit units.
       const uInt n = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
-      crc = crc32(crc, data, n);
-      length_mod_2_32 += static_cast<uint32_t>(n);
       stream.next_in = const_cast<Bytef*>(data);
       stream.avail_in = n;
       TRY(drain(Z_NO_FLUSH));

@@ -66,6 +66,12 @@ Status write_temporary(platform::FileSystem& fs, const std::string& temporary, s
   return written;
 }
 
+// The documents that grow with the media are written once and read later, if at all, so they go
+// to storage past the system's cache where it lets them.
+struct DirectWriteBehindFile : WriteBehindFile {
+  explicit DirectWriteBehindFile(int fd) : WriteBehindFile(fd, kDefaultCapacity, kDefaultBuffers, Writes::direct) {}
+};
+
 template <typename File = BufferedFile>
 Result<std::string> write_new(const std::string& requested, std::string_view label,
                               platform::FileSystem& fs,
@@ -188,7 +194,7 @@ Result<std::string> write_new_json_stream(
     const std::string& requested, std::string_view label,
     const std::function<Status(json::DocumentWriter& document)>& produce, platform::FileSystem& fs) {
   // A document that grows with the media: its formatting and the system's writes overlap.
-  return write_new<WriteBehindFile>(requested, label, fs, [&](WriteBehindFile& file) -> Status {
+  return write_new<DirectWriteBehindFile>(requested, label, fs, [&](DirectWriteBehindFile& file) -> Status {
     json::PrettyWriter document([&](std::string_view piece) { return file.write(piece); });
     TRY(produce(document));
     return document.finish();

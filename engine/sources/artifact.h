@@ -132,8 +132,10 @@ common::Result<std::string> write_new_json(
     platform::FileSystem& fs = platform::linux_file_system());
 
 // As write_new_json for a document too large to hold whole: `produce` writes it into the pretty
-// writer piece by piece, and the pieces go through the file's buffer as they come. Returns the
-// final path. A failure of `produce`, of the writing or of the publishing removes the temporary
+// writer piece by piece, and the pieces go through the file's buffers as they come, written by a
+// thread of their own past the system's cache where the file system allows it (such a document
+// is written once, and copying it into fresh cache pages can take longer than formatting it).
+// Returns the final path. A failure of `produce`, of the writing or of the publishing removes the temporary
 // file and leaves nothing at the final path.
 common::Result<std::string> write_new_json_stream(
     const std::string& requested, std::string_view label,

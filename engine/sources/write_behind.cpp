@@ -1,7 +1,14 @@
 #include "engine/sources/write_behind.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
+#include <new>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -14,12 +21,59 @@ namespace artifact {
 
 using common::Status;
 
+namespace {
+
+// The alignment of the buffers, the offsets and the lengths of direct writes: the largest
+// logical block size in use.
+constexpr size_t kDirectAlignment = 4096;
+
+}  // namespace
+
+WriteBehindFile::Buffer::Buffer(Buffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      room_(std::exchange(other.room_, 0)) {}
+
+WriteBehindFile::Buffer& WriteBehindFile::Buffer::operator=(Buffer&& other) noexcept {
+  if (this != &other) {
+    ::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    room_ = std::exchange(other.room_, 0);
+  }
+  return *this;
+}
+
+WriteBehindFile::Buffer::~Buffer() { ::free(data_); }
+
+bool WriteBehindFile::Buffer::reserve(size_t capacity) {
+  if (room_ >= capacity) return true;
+  void* fresh = nullptr;
+  if (::posix_memalign(&fresh, kDirectAlignment, capacity) != 0) return false;
+  if (size_ > 0) std::memcpy(fresh, data_, size_);
+  ::free(data_);
+  data_ = static_cast<uint8_t*>(fresh);
+  room_ = capacity;
+  return true;
+}
+
+size_t WriteBehindFile::Buffer::append(std::string_view bytes, size_t capacity) {
+  if (!reserve(capacity)) throw std::bad_alloc();
+  const size_t take = std::min(bytes.size(), capacity - size_);
+  std::memcpy(data_ + size_, bytes.data(), take);
+  size_ += take;
+  return take;
+}
+
 // The buffers in the thread's hands: `count` of them, from `head` on, in the order they were
 // filled. Every other slot holds an empty buffer, and the caller's next one is the slot behind
 // the last queued, so the caller and the thread never touch the same slot.
 struct WriteBehindFile::Ring {
   int fd = -1;
-  std::vector<std::string> slots;
+  // Direct writes under way: every write so far was a whole buffer.
+  bool direct = false;
+  int cached_flags = 0;  // the descriptor's flags without O_DIRECT
+  std::vector<Buffer> slots;
   size_t head = 0;
   size_t count = 0;
   bool stopping = false;
@@ -42,11 +96,11 @@ struct WriteBehindFile::Ring {
         writer_idle = false;
         continue;
       }
-      std::string& slot = slots[head];
+      Buffer& slot = slots[head];
       const bool failed = !failure.ok();
       lock.unlock();
       // After a failure nothing more is written: the queued buffers are only given back.
-      Status written = failed ? common::ok() : write_all(fd, slot);
+      Status written = failed ? common::ok() : write_out(slot);
       slot.clear();
       lock.lock();
       if (!written.ok() && failure.ok()) failure = std::move(written);
@@ -54,6 +108,35 @@ struct WriteBehindFile::Ring {
       --count;
       if (caller_waiting && count <= wake_at) room.notify_one();
     }
+  }
+
+  // From here on every write goes through the cache.
+  void end_direct() {
+    if (!direct) return;
+    direct = false;
+    (void)::fcntl(fd, F_SETFL, cached_flags);
+  }
+
+  // Writes one buffer: directly while every buffer so far was whole and the system takes it,
+  // otherwise (a buffer's tail, a refusal) through the cache.
+  Status write_out(const Buffer& buffer) {
+    std::string_view bytes(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+    if (direct) {
+      const size_t whole = bytes.size() / kDirectAlignment * kDirectAlignment;
+      if (whole > 0) {
+        ssize_t n = 0;
+        do {
+          n = ::write(fd, bytes.data(), whole);
+        } while (n < 0 && errno == EINTR);
+        // EINVAL: the file system or the device does not take this write directly; it goes
+        // through the cache with the rest.
+        if (n < 0 && errno != EINVAL) return common::Error::from_errno(errno);
+        if (n > 0) bytes.remove_prefix(static_cast<size_t>(n));
+      }
+      // A tail, a short write or a refusal: the rest of the file goes through the cache.
+      if (!bytes.empty()) end_direct();
+    }
+    return write_all(fd, bytes);
   }
 
   // Waits, with the lock held, until at most `most` buffers are queued.
@@ -66,11 +149,21 @@ struct WriteBehindFile::Ring {
   }
 };
 
-WriteBehindFile::WriteBehindFile(int fd, size_t capacity, size_t buffers)
+WriteBehindFile::WriteBehindFile(int fd, size_t capacity, size_t buffers, Writes writes)
     : fd_(fd), capacity_(std::max<size_t>(capacity, 1)), ring_(std::make_unique<Ring>()) {
-  filling_.reserve(capacity_);
   ring_->fd = fd;
   ring_->slots.resize(std::max<size_t>(buffers, 2));
+  // Direct writes need whole blocks at block offsets: buffers of whole blocks, from the start
+  // of the file (or any block boundary).
+  if (writes == Writes::direct && capacity_ % kDirectAlignment == 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (flags >= 0 && at >= 0 && at % static_cast<off_t>(kDirectAlignment) == 0 && (flags & O_DIRECT) == 0 &&
+        ::fcntl(fd, F_SETFL, flags | O_DIRECT) == 0) {
+      ring_->direct = true;
+      ring_->cached_flags = flags;
+    }
+  }
   try {
     ring_->thread = std::thread([ring = ring_.get()] { ring->run(); });
   } catch (const std::system_error&) {
@@ -79,20 +172,22 @@ WriteBehindFile::WriteBehindFile(int fd, size_t capacity, size_t buffers)
 }
 
 WriteBehindFile::~WriteBehindFile() {
-  if (!ring_->thread.joinable()) return;
-  {
-    std::lock_guard lock(ring_->mutex);
-    ring_->stopping = true;
+  if (ring_->thread.joinable()) {
+    {
+      std::lock_guard lock(ring_->mutex);
+      ring_->stopping = true;
+    }
+    ring_->work.notify_one();
+    ring_->thread.join();
   }
-  ring_->work.notify_one();
-  ring_->thread.join();
+  ring_->end_direct();
 }
 
 Status WriteBehindFile::hand_off() {
   if (filling_.empty()) return common::ok();
   Ring& ring = *ring_;
   if (!ring.thread.joinable()) {
-    if (ring.failure.ok()) ring.failure = write_all(fd_, filling_);
+    if (ring.failure.ok()) ring.failure = ring.write_out(filling_);
     filling_.clear();
     return ring.failure;
   }
@@ -108,16 +203,13 @@ Status WriteBehindFile::hand_off() {
   if (wake_writer) ring.work.notify_one();
   // The slot's buffer, empty; the first round through the ring gives it its room.
   filling_.clear();
-  filling_.reserve(capacity_);
   return common::ok();
 }
 
 Status WriteBehindFile::write(std::string_view bytes) {
   while (!bytes.empty()) {
     if (filling_.size() == capacity_) TRY(hand_off());
-    const size_t take = std::min(bytes.size(), capacity_ - filling_.size());
-    filling_.append(bytes.data(), take);
-    bytes.remove_prefix(take);
+    bytes.remove_prefix(filling_.append(bytes, capacity_));
   }
   return common::ok();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,11 +22,20 @@ namespace artifact {
 // The first failed write is kept: the next write or flush returns it, and nothing is written
 // after it. Where the thread cannot be started, the caller's thread makes the writes itself.
 // One caller thread at a time.
+//
+// With Writes::direct, a file written from its start goes to storage past the system's cache
+// (O_DIRECT) in whole buffers: a document of gigabytes that is written once then costs no copy
+// into fresh cache pages, which on some machines takes longer than formatting it. The bytes that
+// do not fill a whole buffer at a flush, and everything after them, are written through the
+// cache; so is everything where the file system refuses direct writes. The descriptor's own
+// flags are as they were once the file is destroyed.
 class WriteBehindFile {
  public:
   static constexpr size_t kDefaultCapacity = 1'048'576;
   static constexpr size_t kDefaultBuffers = 4;
-  explicit WriteBehindFile(int fd, size_t capacity = kDefaultCapacity, size_t buffers = kDefaultBuffers);
+  enum class Writes { cached, direct };
+  explicit WriteBehindFile(int fd, size_t capacity = kDefaultCapacity, size_t buffers = kDefaultBuffers,
+                           Writes writes = Writes::cached);
   // Waits for the write in progress; bytes not yet flushed are dropped.
   ~WriteBehindFile();
   WriteBehindFile(const WriteBehindFile&) = delete;
@@ -35,6 +45,28 @@ class WriteBehindFile {
   // Every byte taken so far has been written, or the first failure.
   common::Status flush();
 
+  // A buffer at an address direct writes accept; its room is allocated on first use.
+  class Buffer {
+   public:
+    Buffer() = default;
+    Buffer(Buffer&& other) noexcept;
+    Buffer& operator=(Buffer&& other) noexcept;
+    ~Buffer();
+    uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    // Room for `capacity` bytes; false where the memory cannot be had.
+    bool reserve(size_t capacity);
+    // Appends as much of `bytes` as fits in `capacity`; returns how much.
+    size_t append(std::string_view bytes, size_t capacity);
+
+   private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t room_ = 0;
+  };
+
  private:
   struct Ring;
   // Queues the filled buffer for the thread and takes a spare one.
@@ -42,7 +74,7 @@ class WriteBehindFile {
 
   int fd_;
   size_t capacity_;
-  std::string filling_;
+  Buffer filling_;
   std::unique_ptr<Ring> ring_;
 };
 
