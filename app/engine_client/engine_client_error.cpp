@@ -16,25 +16,23 @@ EngineClientError EngineClientError::invalidManifest(std::string manifestPath) {
   return error;
 }
 
-EngineClientError EngineClientError::engineHashMismatch(std::string expected, std::string actual) {
-  EngineClientError error(Case::engineHashMismatch);
+EngineClientError EngineClientError::hashes(Case kind, std::string expected, std::string actual) {
+  EngineClientError error(kind);
   error.expected_ = std::move(expected);
   error.actual_ = std::move(actual);
   return error;
+}
+
+EngineClientError EngineClientError::engineHashMismatch(std::string expected, std::string actual) {
+  return hashes(Case::engineHashMismatch, std::move(expected), std::move(actual));
 }
 
 EngineClientError EngineClientError::sdkHelperHashMismatch(std::string expected, std::string actual) {
-  EngineClientError error(Case::sdkHelperHashMismatch);
-  error.expected_ = std::move(expected);
-  error.actual_ = std::move(actual);
-  return error;
+  return hashes(Case::sdkHelperHashMismatch, std::move(expected), std::move(actual));
 }
 
 EngineClientError EngineClientError::artifactHashMismatch(std::string expected, std::string actual) {
-  EngineClientError error(Case::artifactHashMismatch);
-  error.expected_ = std::move(expected);
-  error.actual_ = std::move(actual);
-  return error;
+  return hashes(Case::artifactHashMismatch, std::move(expected), std::move(actual));
 }
 
 EngineClientError EngineClientError::commandFailed(int32_t status, std::string message) {

@@ -59,6 +59,7 @@ class EngineClientError {
 
  private:
   explicit EngineClientError(Case kind) : kind_(kind) {}
+  static EngineClientError hashes(Case kind, std::string expected, std::string actual);
   Case kind_;
   std::string path_;
   std::string expected_;

@@ -15,6 +15,7 @@
 #include "app/core/localization.h"
 #include "build_paths.h"
 #include "support/bundle_builders.h"
+#include "support/program_process.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -555,8 +556,13 @@ TEST(EngineClientRunTest, RunBoundedCapsTimeOutsAndCancellation) {
   }
 }
 
-TEST(EngineClientRunTest, TheBuildsBundleRunsTheRealEngine) {
-  const fs::path contents = DOVRIN_APP_CONTENTS;
+// The install's own listing is accepted, and the real engine runs from it.
+TEST(EngineClientRunTest, TheInstalledBundleRunsTheRealEngine) {
+  test_support::ScratchDir scratch;
+  const auto install = test_support::run_program(
+      CMAKE_COMMAND, {"--install", DOVRIN_BUILD_TREE, "--component", "bundle", "--prefix", scratch.path().string()});
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  const fs::path contents = scratch.path() / "Reelkeep.app" / "Contents";
   EngineClient client(app::MainBundle::of(contents / "MacOS" / "DovrinApp"));
   const auto descriptor = onWorker([&] { return client.descriptor(); });
   ASSERT_TRUE(descriptor.ok()) << describe(descriptor.error());
