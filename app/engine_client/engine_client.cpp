@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,9 @@ std::string trimmed(const std::string& text) {
   return trimmedText.toStdString();
 }
 
+constexpr int kPipeBytes = 1 << 20;
+constexpr size_t kMostReserved = 64u << 20;
+
 struct Finished {
   platform::CapturedOutput captured;
   platform::ChildExit exit;
@@ -91,9 +95,19 @@ struct Finished {
 
 // Drains and reaps a started child. A failed wait or read leaves the child running: it is
 // killed so that the reap cannot hang.
-EngineResult<Finished> finish(platform::Child& child, const platform::DrainOptions& options) {
+EngineResult<Finished> finish(platform::Child& child, platform::DrainOptions options) {
+  // Larger pipes let a child that prints much run with fewer stops (best effort: a system limit
+  // below it leaves the default).
+  for (const int pipe : {child.outputPipe.get(), child.errorPipe.get()}) (void)::fcntl(pipe, F_SETPIPE_SZ, kPipeBytes);
+  // Standard output goes into room kept once for its cap (up to the largest cap a run of the
+  // application has), so that growing it never holds two copies; pages are taken only as bytes
+  // arrive.
+  std::string output;
+  output.reserve(std::min(options.caps.outputBytes, kMostReserved));
+  options.onOutput = [&output](std::string_view bytes) { output.append(bytes); };
   Finished finished;
   finished.captured = platform::drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), options);
+  finished.captured.output = std::move(output);
   if (finished.captured.waitErrno != 0 || finished.captured.readErrno != 0) {
     (void)platform::signalChild(child.pidfd.get(), SIGKILL);
     (void)platform::reapChild(child.pidfd.get());
