@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>app::EngineClientError</name>
+    <message>
+        <source>De engine-manifest ontbreekt: %@</source>
+        <translation>بيان المحرك مفقود: %@</translation>
+    </message>
+    <message>
+        <source>De engine-manifest is ongeldig: %@</source>
+        <translation>بيان المحرك غير صالح: %@</translation>
+    </message>
+    <message>
+        <source>De engine-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>تجزئة المحرك مختلفة (المتوقع %@، الموجود %@).</translation>
+    </message>
+    <message>
+        <source>De SDK-helper-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>تجزئة مساعد SDK مختلفة (المتوقع %@، الموجود %@).</translation>
+    </message>
+    <message>
+        <source>De rapport-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>تجزئة التقرير مختلفة (المتوقع %@، الموجود %@).</translation>
+    </message>
+    <message>
+        <source>Engine-opdracht mislukt (status %@): %@</source>
+        <translation>فشل أمر المحرك (الحالة %@): %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon een eigen tussenresultaat niet lezen. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>تعذّر على Reelkeep قراءة إحدى نتائجه الوسيطة. حاول مرة أخرى. إذا فشل ذلك مجددًا، فصدّر بيانات التشخيص وأرسلها إلى الدعم.</translation>
+    </message>
+    <message>
+        <source>De gecontroleerde dovrin-engine is niet gevonden. Bouw eerst de release-engine.</source>
+        <translation>لم يُعثر على محرك dovrin الذي تم التحقق منه. أنشئ محرك الإصدار أولًا.</translation>
+    </message>
+    <message>
+        <source>De gecontroleerde Blackmagic RAW SDK-helper is niet gevonden.</source>
+        <translation>لم يُعثر على مساعد Blackmagic RAW SDK الذي تم التحقق منه.</translation>
+    </message>
+    <message>
+        <source>De engine gaf meer JSON-uitvoer dan de GUI veilig accepteert.</source>
+        <translation>أنتج المحرك مخرجات JSON أكثر مما يمكن للواجهة قبوله بأمان.</translation>
+    </message>
+    <message>
+        <source>Deze job draait al vanuit de applicatie.</source>
+        <translation>هذه المهمة قيد التشغيل بالفعل من التطبيق.</translation>
+    </message>
+</context>
+<context>
     <name>app::MainWindow</name>
     <message>
         <source>Reelkeep</source>

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>app::EngineClientError</name>
+    <message>
+        <source>De engine-manifest ontbreekt: %@</source>
+        <translation>Le manifeste du moteur est absent : %@</translation>
+    </message>
+    <message>
+        <source>De engine-manifest is ongeldig: %@</source>
+        <translation>Le manifeste du moteur n’est pas valide : %@</translation>
+    </message>
+    <message>
+        <source>De engine-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>Le hachage du moteur diffère (attendu %@, trouvé %@).</translation>
+    </message>
+    <message>
+        <source>De SDK-helper-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>Le hachage de l’assistant SDK diffère (attendu %@, trouvé %@).</translation>
+    </message>
+    <message>
+        <source>De rapport-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>Le hachage du rapport diffère (attendu %@, trouvé %@).</translation>
+    </message>
+    <message>
+        <source>Engine-opdracht mislukt (status %@): %@</source>
+        <translation>La commande du moteur a échoué (statut %@) : %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon een eigen tussenresultaat niet lezen. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Reelkeep n’a pas pu lire l’un de ses propres résultats intermédiaires. Réessayez. Si cela échoue encore, exportez les diagnostics et envoyez-les au support.</translation>
+    </message>
+    <message>
+        <source>De gecontroleerde dovrin-engine is niet gevonden. Bouw eerst de release-engine.</source>
+        <translation>Le moteur dovrin vérifié est introuvable. Compilez d’abord le moteur de version finale.</translation>
+    </message>
+    <message>
+        <source>De gecontroleerde Blackmagic RAW SDK-helper is niet gevonden.</source>
+        <translation>L’assistant SDK Blackmagic RAW vérifié est introuvable.</translation>
+    </message>
+    <message>
+        <source>De engine gaf meer JSON-uitvoer dan de GUI veilig accepteert.</source>
+        <translation>Le moteur a produit plus de sortie JSON que l’interface ne peut accepter en toute sécurité.</translation>
+    </message>
+    <message>
+        <source>Deze job draait al vanuit de applicatie.</source>
+        <translation>Cette tâche est déjà en cours depuis l’application.</translation>
+    </message>
+</context>
+<context>
     <name>app::MainWindow</name>
     <message>
         <source>Reelkeep</source>

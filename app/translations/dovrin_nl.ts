@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl">
 <context>
+    <name>app::EngineClientError</name>
+    <message>
+        <source>De engine-manifest ontbreekt: %@</source>
+        <translation>De engine-manifest ontbreekt: %@</translation>
+    </message>
+    <message>
+        <source>De engine-manifest is ongeldig: %@</source>
+        <translation>De engine-manifest is ongeldig: %@</translation>
+    </message>
+    <message>
+        <source>De engine-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>De engine-hash wijkt af (verwacht %@, gevonden %@).</translation>
+    </message>
+    <message>
+        <source>De SDK-helper-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>De SDK-helper-hash wijkt af (verwacht %@, gevonden %@).</translation>
+    </message>
+    <message>
+        <source>De rapport-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>De rapport-hash wijkt af (verwacht %@, gevonden %@).</translation>
+    </message>
+    <message>
+        <source>Engine-opdracht mislukt (status %@): %@</source>
+        <translation>Engine-opdracht mislukt (status %@): %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon een eigen tussenresultaat niet lezen. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Reelkeep kon een eigen tussenresultaat niet lezen. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</translation>
+    </message>
+    <message>
+        <source>De gecontroleerde dovrin-engine is niet gevonden. Bouw eerst de release-engine.</source>
+        <translation>De gecontroleerde dovrin-engine is niet gevonden. Bouw eerst de release-engine.</translation>
+    </message>
+    <message>
+        <source>De gecontroleerde Blackmagic RAW SDK-helper is niet gevonden.</source>
+        <translation>De gecontroleerde Blackmagic RAW SDK-helper is niet gevonden.</translation>
+    </message>
+    <message>
+        <source>De engine gaf meer JSON-uitvoer dan de GUI veilig accepteert.</source>
+        <translation>De engine gaf meer JSON-uitvoer dan de GUI veilig accepteert.</translation>
+    </message>
+    <message>
+        <source>Deze job draait al vanuit de applicatie.</source>
+        <translation>Deze job draait al vanuit de applicatie.</translation>
+    </message>
+</context>
+<context>
     <name>app::MainWindow</name>
     <message>
         <source>Reelkeep</source>

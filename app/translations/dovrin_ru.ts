@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>app::EngineClientError</name>
+    <message>
+        <source>De engine-manifest ontbreekt: %@</source>
+        <translation>Манифест движка отсутствует: %@</translation>
+    </message>
+    <message>
+        <source>De engine-manifest is ongeldig: %@</source>
+        <translation>Манифест движка недействителен: %@</translation>
+    </message>
+    <message>
+        <source>De engine-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>Хеш движка не совпадает (ожидался %@, найден %@).</translation>
+    </message>
+    <message>
+        <source>De SDK-helper-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>Хеш помощника SDK не совпадает (ожидался %@, найден %@).</translation>
+    </message>
+    <message>
+        <source>De rapport-hash wijkt af (verwacht %@, gevonden %@).</source>
+        <translation>Хеш отчёта не совпадает (ожидался %@, найден %@).</translation>
+    </message>
+    <message>
+        <source>Engine-opdracht mislukt (status %@): %@</source>
+        <translation>Команда движка не выполнена (статус %@): %@</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon een eigen tussenresultaat niet lezen. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Reelkeep не удалось прочитать один из собственных промежуточных результатов. Попробуйте ещё раз. Если снова не получится, экспортируйте диагностику и отправьте её в поддержку.</translation>
+    </message>
+    <message>
+        <source>De gecontroleerde dovrin-engine is niet gevonden. Bouw eerst de release-engine.</source>
+        <translation>Проверенный движок dovrin не найден. Сначала соберите релизную версию движка.</translation>
+    </message>
+    <message>
+        <source>De gecontroleerde Blackmagic RAW SDK-helper is niet gevonden.</source>
+        <translation>Проверенный помощник Blackmagic RAW SDK не найден.</translation>
+    </message>
+    <message>
+        <source>De engine gaf meer JSON-uitvoer dan de GUI veilig accepteert.</source>
+        <translation>Движок выдал больше вывода JSON, чем интерфейс может безопасно принять.</translation>
+    </message>
+    <message>
+        <source>Deze job draait al vanuit de applicatie.</source>
+        <translation>Это задание уже выполняется из приложения.</translation>
+    </message>
+</context>
+<context>
     <name>app::MainWindow</name>
     <message>
         <source>Reelkeep</source>

@@ -104,4 +104,39 @@ BundleTree plainTree(const fs::path& root) {
   return {root / "build" / "bin" / "DovrinApp", {}};
 }
 
+fs::path engineStandin() { return DOVRIN_ENGINE_STANDIN; }
+fs::path sdkHelperDouble() { return DOVRIN_SDK_HELPER_DOUBLE; }
+fs::path realEngine() { return DOVRIN_ENGINE_BINARY; }
+
+void EngineBundle::scenario(const std::string& lines) const { writeFile(programs / "dovrin-scenario", lines); }
+
+std::string sha256sums(const fs::path& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> arguments;
+  for (const auto& name : names) arguments.push_back((folder / name).string());
+  const test_support::ProgramRun run = test_support::run_program("/usr/bin/sha256sum", arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  // sha256sum names the files as given; the listing names them bare.
+  std::string listing = run.out;
+  const std::string prefix = folder.string() + "/";
+  for (size_t at = listing.find(prefix); at != std::string::npos; at = listing.find(prefix, at))
+    listing.erase(at, prefix.size());
+  return listing;
+}
+
+EngineBundle engineBundle(const fs::path& root, const std::string& folder, const fs::path& engine) {
+  EngineBundle bundle{installedTree(root), {}};
+  bundle.programs = bundle.tree.contents / folder;
+  fs::create_directories(bundle.programs);
+  const auto place = [&](const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms(0755));
+  };
+  place(engine, bundle.engine());
+  place(sdkHelperDouble(), bundle.validator("5.1"));
+  place(sdkHelperDouble(), bundle.validator("6.0"));
+  writeFile(bundle.manifest(),
+            sha256sums(bundle.programs, {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}));
+  return bundle;
+}
+
 }  // namespace app_test

@@ -52,4 +52,30 @@ BundleTree installedTree(const std::filesystem::path& root, const std::string& i
 // <root>/build/bin/DovrinApp, a plain program in a build folder.
 BundleTree plainTree(const std::filesystem::path& root);
 
+// The programs an engine bundle is made of: the engine stand-in (which plays the scenario
+// "dovrin-scenario" beside it), the frame validator's double, the real engine.
+std::filesystem::path engineStandin();
+std::filesystem::path sdkHelperDouble();
+std::filesystem::path realEngine();
+
+// An installed tree (as installedTree) whose Contents/`folder` holds `engine` as "dovrin" and
+// the validator double as "dovrin-frameverify-5.1" and "-6.0", all mode 0755, and the
+// SHA256SUMS that `sha256sum` writes of the three. Needs no root.
+struct EngineBundle {
+  BundleTree tree;
+  std::filesystem::path programs;  // Contents/`folder`
+  std::filesystem::path engine() const { return programs / "dovrin"; }
+  std::filesystem::path validator(const std::string& version) const {
+    return programs / ("dovrin-frameverify-" + version);
+  }
+  std::filesystem::path manifest() const { return programs / "SHA256SUMS"; }
+  // Writes the engine stand-in's scenario (lines of tab-separated fields).
+  void scenario(const std::string& lines) const;
+};
+EngineBundle engineBundle(const std::filesystem::path& root, const std::string& folder = "Resources",
+                          const std::filesystem::path& engine = engineStandin());
+// The listing of `names` in `folder` as `sha256sum` writes it. Fails the calling test when
+// sha256sum fails.
+std::string sha256sums(const std::filesystem::path& folder, const std::vector<std::string>& names);
+
 }  // namespace app_test

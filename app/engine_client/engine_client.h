@@ -1,0 +1,141 @@
+// The application's one way to the engine and the frame validators of its own bundle: it finds
+// them, proves each against the bundle's SHA256SUMS before every run, and runs the very
+// descriptor it hashed as a child with a fixed environment, capped outputs and a sure stop.
+//
+// Every operation blocks (hashing, waiting for a child) and runs on a worker thread, never on
+// the GUI thread: calling one there aborts the program.
+//
+// The listing, SHA256SUMS beside the engine: UTF-8 text of at most 65,536 bytes, cut into lines
+// at every line break character (LF, CR, CR LF, VT, FF, NEL, LS, PS) with empty lines skipped,
+// each line into exactly two fields at runs of blanks and tabs: 64 lower-case hexadecimal
+// digits, then a bare file name. Exactly three lines, one each for "dovrin",
+// "dovrin-frameverify-5.1" and "dovrin-frameverify-6.0".
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/main_bundle.h"
+#include "app/core/task_token.h"
+#include "app/engine_client/blackmagic_runtime.h"
+#include "app/engine_client/engine_client_error.h"
+#include "platform/digest_cache.h"
+#include "platform/unique_fd.h"
+
+namespace app {
+
+inline constexpr const char* engineFileName = "dovrin";
+inline constexpr const char* manifestFileName = "SHA256SUMS";
+inline constexpr const char* validatorNamePrefix = "dovrin-frameverify-";
+inline constexpr const char* bundleProvenance = "app_bundle";
+inline constexpr size_t maximumManifestBytes = 65'536;
+// Both streams of an engine command, and standard error of every bounded run.
+inline constexpr size_t commandOutputCap = 16'777'216;
+// How much of standard error becomes a failed command's message.
+inline constexpr size_t executeMessageBytes = 8'192;
+inline constexpr size_t boundedMessageBytes = 2'048;
+// A child that ignores the termination request is killed this long after it.
+inline constexpr std::chrono::milliseconds stopGrace{10'000};
+
+// One program of the bundle: where it lies, its digest in the listing and, once verified, the
+// open descriptor that was hashed (the run executes that descriptor, never the path again).
+struct EngineProgram {
+  std::filesystem::path executable;
+  std::string sha256;
+  std::shared_ptr<const platform::UniqueFd> held;  // empty until verified
+};
+
+struct SdkHelper {
+  std::string version;  // the RAW SDK version the validator is built for
+  EngineProgram program;
+  // Equal when version, location and digest are.
+  bool operator==(const SdkHelper& other) const {
+    return version == other.version && program.executable == other.program.executable &&
+           program.sha256 == other.program.sha256;
+  }
+};
+
+struct EngineDescriptor {
+  EngineProgram engine;
+  std::vector<SdkHelper> sdkHelpers;  // "5.1", then "6.0"
+  std::string provenance;             // always "app_bundle"
+
+  // The validator built for `runtimeVersion`; with no version, or one no validator is built
+  // for, the newest.
+  const SdkHelper& sdkHelper(const std::optional<std::string>& runtimeVersion) const;
+};
+
+class EngineClient {
+ public:
+  using RuntimeStatusProvider = std::function<BlackmagicRuntime::Status()>;
+
+  // The installed framework's status, read afresh at each call.
+  static BlackmagicRuntime::Status defaultRuntimeStatus() { return BlackmagicRuntime::currentStatus(); }
+
+  explicit EngineClient(MainBundle bundle, RuntimeStatusProvider runtimeStatus = defaultRuntimeStatus);
+  EngineClient(const EngineClient&) = delete;
+  EngineClient& operator=(const EngineClient&) = delete;
+
+  // Where the engine is sought, first first: Contents/MacOS, Contents/Resources and
+  // Contents/SharedSupport of an installed bundle; a plain program's own folder.
+  static std::vector<std::filesystem::path> engineCandidates(const MainBundle& bundle);
+  // The first candidate that is a regular file the current user may execute, with the listing
+  // beside it, not yet verified. engineNotFound when none is.
+  static EngineResult<EngineDescriptor> locateEngine(const MainBundle& bundle);
+  // The descriptor the listing `manifest` gives for the engine at `executable`.
+  static EngineResult<EngineDescriptor> descriptorFrom(const std::filesystem::path& executable,
+                                                       const std::filesystem::path& manifest,
+                                                       const std::string& provenance);
+  // The lower-case hexadecimal SHA-256 of a file.
+  static common::Result<std::string> sha256(const std::filesystem::path& file);
+  // A job folder's path with "." and ".." removed (links not resolved) and no trailing
+  // separator: the run key of its `run` command.
+  static std::string standardizedPath(const std::filesystem::path& path);
+
+  // The verified engine and validators, each held open as hashed. The first success is kept
+  // (the listing is not read again); every call hashes again whatever changed since.
+  EngineResult<EngineDescriptor> descriptor();
+
+  // The status of the installed RAW SDK, from the provider given at construction.
+  BlackmagicRuntime::Status runtimeStatus() const { return runtimeStatus_(); }
+
+  // Runs the engine with `arguments` (without the program's name) to its end, however long:
+  // cancellation does not stop an engine command. With a run key, a second run of the same key
+  // is refused (jobAlreadyRunning) while this one lasts. Standard output is the result.
+  EngineResult<std::string> execute(const std::vector<std::string>& arguments,
+                                    const std::optional<std::string>& runKey = std::nullopt);
+
+  // Runs a verified program with a time-out and a cap on standard output; stops it at the
+  // time-out, at a passed cap and when `token` is cancelled (SIGTERM, then SIGKILL after
+  // stopGrace). Standard output is the result.
+  EngineResult<std::string> runBounded(const EngineProgram& program, const std::vector<std::string>& arguments,
+                                       std::chrono::seconds timeout, size_t maximumBytes,
+                                       const CancellationToken& token);
+
+  // Whether an engine command of this job folder runs now. Never waits on hashing.
+  bool hasActiveRun(const std::filesystem::path& jobDirectory) const;
+
+ private:
+  EngineResult<EngineDescriptor> verified(const EngineDescriptor& descriptor);
+
+  const MainBundle bundle_;
+  const RuntimeStatusProvider runtimeStatus_;
+
+  std::mutex descriptorMutex_;  // held while locating and hashing, never while a child runs
+  std::optional<EngineDescriptor> cachedDescriptor_;
+  platform::DigestCache digests_;
+
+  mutable std::mutex runsMutex_;
+  std::map<std::string, std::uint64_t> activeRuns_;  // run key to the run that holds it
+  std::uint64_t nextRun_ = 0;
+};
+
+}  // namespace app
