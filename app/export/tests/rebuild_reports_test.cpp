@@ -225,6 +225,49 @@ TEST(RebuildReports, HostileReportsFailWholeWithTheReadersMessage) {
   }
 }
 
+// The standard output of real runs of every rebuild command, kept as the engine wrote it
+// (app/export/tests/data/make_reports.sh).
+TEST(RebuildReports, WhatEachRebuildCommandPrintedDecodes) {
+  const std::string data = std::string(DOVRIN_APP_SOURCE_DIR) + "/export/tests/data/";
+  const auto prores = readProResRebuild(gunzip(data + "prores.json.gz"));
+  ASSERT_TRUE(prores.ok()) << prores.error().text();
+  EXPECT_EQ(prores->frameRate, (ProResRebuild::FrameRate{12800, 512, "own_index"}));
+  EXPECT_EQ(prores->frames, (ProResRebuild::Frames{10, 10, 0, 0, 0, 0}));
+  ASSERT_TRUE(prores->output && prores->otherTracks);
+  EXPECT_EQ(prores->output->frameCount, 10u);
+  EXPECT_EQ(prores->otherTracks->size(), 2u);
+  EXPECT_TRUE(prores->soundKept());
+  EXPECT_FALSE(prores->soundSilenced());
+  EXPECT_EQ(readBack(*prores), *prores);
+
+  const auto pictures = readPictureRebuild(gunzip(data + "h26x.json.gz"));
+  ASSERT_TRUE(pictures.ok()) << pictures.error().text();
+  EXPECT_EQ(pictures->outcome, "rebuilt");
+  EXPECT_EQ(pictures->orderBasis, "byte_order");
+  EXPECT_EQ(pictures->pictures, (PictureRebuild::Pictures{50, 50, 0, 0, 0, 0}));
+  EXPECT_EQ(pictures->gaps, std::vector<PictureRebuild::Gap>{});
+  EXPECT_EQ(pictures->otherTracks, std::vector<ProResRebuild::OtherTrack>{});
+  EXPECT_EQ(readBack(*pictures), *pictures);
+
+  struct Raw {
+    const char* file;
+    RawRebuild::Frames frames;
+    uint64_t outputFrames;
+  };
+  for (const Raw& r : {Raw{"crm.json.gz", {12, 12, 0, 4}, 12}, Raw{"nev.json.gz", {16, 15, 1, 0}, 16},
+                       Raw{"r3d.json.gz", {4, 4, 0, 3}, 4}}) {
+    const auto raw = readRawRebuild(gunzip(data + r.file));
+    ASSERT_TRUE(raw.ok()) << r.file << ": " << raw.error().text();
+    EXPECT_EQ(raw->outcome, "rebuilt") << r.file;
+    EXPECT_EQ(raw->headerBasis, "reference") << r.file;
+    EXPECT_EQ(raw->frames, r.frames) << r.file;
+    ASSERT_TRUE(raw->output) << r.file;
+    EXPECT_EQ(raw->output->frameCount, r.outputFrames) << r.file;
+    EXPECT_EQ(raw->output->sha256.size(), 64u) << r.file;
+    EXPECT_EQ(readBack(*raw), *raw) << r.file;
+  }
+}
+
 // What the engine prints with "--format json" for a real run decodes; its "--report" file (the
 // pretty form) decodes to the same report, and the report writes back equal.
 class EngineRebuildOutput : public ::testing::Test {
