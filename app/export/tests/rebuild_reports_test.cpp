@@ -2,12 +2,12 @@
 // application's own form writes back and reads equal, and hostile reports fail whole with the
 // reader's message.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 
 #include "app/export/rebuild_reports.h"
 #include "build_paths.h"
+#include "support/gz_file.h"
 #include "support/program_process.h"
 #include "support/scratch_dir.h"
 
@@ -15,17 +15,6 @@ namespace app {
 namespace {
 
 const std::string kEngineData = std::string(DOVRIN_APP_SOURCE_DIR) + "/../engine/tests/data/";
-
-std::string gunzip(const std::string& path) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  if (!f) return {};
-  std::string out;
-  char buf[65536];
-  int n = 0;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  gzclose(f);
-  return out;
-}
 
 template <typename T>
 T readBack(const T& report) {
@@ -229,7 +218,7 @@ TEST(RebuildReports, HostileReportsFailWholeWithTheReadersMessage) {
 // (app/export/tests/data/make_reports.sh).
 TEST(RebuildReports, WhatEachRebuildCommandPrintedDecodes) {
   const std::string data = std::string(DOVRIN_APP_SOURCE_DIR) + "/export/tests/data/";
-  const auto prores = readProResRebuild(gunzip(data + "prores.json.gz"));
+  const auto prores = readProResRebuild(app_test::gunzipFile(data + "prores.json.gz"));
   ASSERT_TRUE(prores.ok()) << prores.error().text();
   EXPECT_EQ(prores->frameRate, (ProResRebuild::FrameRate{12800, 512, "own_index"}));
   EXPECT_EQ(prores->frames, (ProResRebuild::Frames{10, 10, 0, 0, 0, 0}));
@@ -240,7 +229,7 @@ TEST(RebuildReports, WhatEachRebuildCommandPrintedDecodes) {
   EXPECT_FALSE(prores->soundSilenced());
   EXPECT_EQ(readBack(*prores), *prores);
 
-  const auto pictures = readPictureRebuild(gunzip(data + "h26x.json.gz"));
+  const auto pictures = readPictureRebuild(app_test::gunzipFile(data + "h26x.json.gz"));
   ASSERT_TRUE(pictures.ok()) << pictures.error().text();
   EXPECT_EQ(pictures->outcome, "rebuilt");
   EXPECT_EQ(pictures->orderBasis, "byte_order");
@@ -256,7 +245,7 @@ TEST(RebuildReports, WhatEachRebuildCommandPrintedDecodes) {
   };
   for (const Raw& r : {Raw{"crm.json.gz", {12, 12, 0, 4}, 12}, Raw{"nev.json.gz", {16, 15, 1, 0}, 16},
                        Raw{"r3d.json.gz", {4, 4, 0, 3}, 4}}) {
-    const auto raw = readRawRebuild(gunzip(data + r.file));
+    const auto raw = readRawRebuild(app_test::gunzipFile(data + r.file));
     ASSERT_TRUE(raw.ok()) << r.file << ": " << raw.error().text();
     EXPECT_EQ(raw->outcome, "rebuilt") << r.file;
     EXPECT_EQ(raw->headerBasis, "reference") << r.file;
@@ -298,8 +287,8 @@ TEST_F(EngineRebuildOutput, ProResRebuild) {
 }
 
 TEST_F(EngineRebuildOutput, PictureRebuildWithAReference) {
-  const std::string lost = dir.write("lost.mov", gunzip(kEngineData + "lost_index/avc_pcm-lost.mov.gz"));
-  const std::string whole = dir.write("whole.mov", gunzip(kEngineData + "lost_index/avc_pcm.mov.gz"));
+  const std::string lost = dir.write("lost.mov", app_test::gunzipFile(kEngineData + "lost_index/avc_pcm-lost.mov.gz"));
+  const std::string whole = dir.write("whole.mov", app_test::gunzipFile(kEngineData + "lost_index/avc_pcm.mov.gz"));
   const auto r = run({"rebuild-h26x", lost, "--reference", whole, "--output", dir.file("o.mov"), "--report",
                       dir.file("r.json"), "--format", "json"});
   const auto report = readPictureRebuild(r.out);

@@ -2,7 +2,6 @@
 // sound only, and files that are no movie at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +13,7 @@
 #include "app/core/task_scheduler.h"
 #include "app/media/playback_check.h"
 #include "build_paths.h"
+#include "support/gz_file.h"
 #include "support/program_process.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
@@ -22,17 +22,6 @@ namespace app {
 namespace {
 
 using Paths = std::vector<std::filesystem::path>;
-
-std::string gunzip(const std::string& path) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  if (!f) return {};
-  std::string out;
-  char buf[65536];
-  int n = 0;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  gzclose(f);
-  return out;
-}
 
 // The committed movies, unpacked once into one scratch folder for the whole suite.
 class Movies {
@@ -48,7 +37,7 @@ class Movies {
       const std::string gz = name.find('/') == std::string::npos
                                  ? std::string(DOVRIN_APP_SOURCE_DIR) + "/media/tests/data/" + name + ".gz"
                                  : std::string(DOVRIN_APP_SOURCE_DIR) + "/../engine/tests/data/" + name + ".gz";
-      const std::string bytes = gunzip(gz);
+      const std::string bytes = app_test::gunzipFile(gz);
       EXPECT_FALSE(bytes.empty()) << gz;
       dir_.write(std::filesystem::path(local).filename().string(), bytes);
     }
@@ -113,7 +102,7 @@ TEST(PlaybackCheck, FilesThatAreNoMovieAreUncheckedWithoutBlocking) {
   const std::string whole = Movies::get()("avc_100.mp4");
   const std::string rebuilt[] = {dir.file("missing.mov"), dir.path().string(), fifo, "/dev/null",
                                  dir.write("empty.mov", ""), dir.write("text.mov", "not a movie at all\n"),
-                                 dir.write("half.mov", std::string(gunzip(std::string(DOVRIN_APP_SOURCE_DIR) +
+                                 dir.write("half.mov", std::string(app_test::gunzipFile(std::string(DOVRIN_APP_SOURCE_DIR) +
                                                                           "/media/tests/data/avc_100.mp4.gz"))
                                                            .substr(0, 700))};
   for (const auto& r : rebuilt) EXPECT_EQ(judged(r, 240, {whole}), "unchecked 0 240") << r;
