@@ -176,6 +176,21 @@ TEST(PlaybackCheck, DecodingStopsAtItsLimitAndCountsEverythingWithout) {
   }
 }
 
+// Streams whose pictures are too large are not decoded at all: their kind is kept, 0
+// pictures, not finished (ffmpeg itself decodes both).
+TEST(PlaybackCheck, PicturesAboveTheSizeLimitsAreNotDecoded) {
+  for (const std::string name : {"area_8200.mp4", "wide_16400.mov"}) {
+    const auto d = PlaybackCheck::decode(Movies::get()(name), std::nullopt, CancellationToken());
+    ASSERT_TRUE(d.ok()) << d.error().text();
+    ASSERT_TRUE(d->kind.has_value()) << name;
+    EXPECT_TRUE(d->kind->width > 16'384 || int64_t{d->kind->width} * d->kind->height > int64_t{8192} * 8192)
+        << name << " is " << d->kind->width << "x" << d->kind->height;
+    EXPECT_EQ(d->pictures, 0) << name;
+    EXPECT_FALSE(d->finished) << name;
+    EXPECT_EQ(judged(Movies::get()(name), 1, {}), "unchecked 0 1") << name;
+  }
+}
+
 TEST(PlaybackCheck, EqualityAndText) {
   EXPECT_EQ(PlaybackCheck::plays(3), PlaybackCheck::plays(3));
   EXPECT_NE(PlaybackCheck::plays(3), PlaybackCheck::plays(4));
