@@ -29,37 +29,73 @@
 
 namespace app {
 
+// The records of the reports are declared apart and named inside their report
+// (ProResRebuild::Output, ...): a record defined inside the struct that holds it as an optional
+// member is not yet default-constructible for clang while that struct is being defined.
+namespace rebuild_records {
+
+struct FrameRate {
+  uint32_t numerator = 0;
+  uint32_t denominator = 0;
+  std::string basis;  // "stated", "own_index", "frame_header", "reference", "own_header", "sound", "assumed"
+  bool operator==(const FrameRate&) const = default;
+};
+struct ProResFrames {
+  uint64_t found = 0;
+  uint64_t recorded = 0;
+  uint64_t repaired = 0;
+  uint64_t beyondRepair = 0;
+  uint64_t missingFilled = 0;
+  uint64_t missingNotFilled = 0;
+  bool operator==(const ProResFrames&) const = default;
+};
+// The rebuilt file; shared by all three reports.
+struct Output {
+  uint64_t sizeBytes = 0;
+  std::string sha256;  // 64 lower-case hexadecimal digits
+  uint64_t frameCount = 0;
+  uint64_t durationMs = 0;
+  bool operator==(const Output&) const = default;
+};
+// A track other than the pictures carried into the rebuilt file; shared by the ProRes and the
+// picture report.
+struct OtherTrack {
+  std::string handler;  // four characters; "soun" is sound
+  std::string codec;
+  uint64_t silencedBytes = 0;
+  bool operator==(const OtherTrack&) const = default;
+};
+struct Pictures {
+  uint64_t found = 0;
+  uint64_t recorded = 0;
+  uint64_t damaged = 0;
+  uint64_t missing = 0;
+  uint64_t dependent = 0;
+  uint64_t estimatedMissing = 0;
+  bool operator==(const Pictures&) const = default;
+};
+// 24 bytes: a report with a gap every few pictures stays small per gap.
+struct Gap {
+  uint64_t pictures = 0;
+  bool exact = false;  // the count is exact, not estimated
+  uint64_t heldMs = 0;
+  bool operator==(const Gap&) const = default;
+};
+struct RawFrames {
+  uint64_t found = 0;
+  uint64_t kept = 0;
+  uint64_t damaged = 0;
+  uint64_t missing = 0;
+  bool operator==(const RawFrames&) const = default;
+};
+
+}  // namespace rebuild_records
+
 struct ProResRebuild {
-  struct FrameRate {
-    uint32_t numerator = 0;
-    uint32_t denominator = 0;
-    std::string basis;  // "stated", "own_index", "frame_header", "reference", "own_header", "sound", "assumed"
-    bool operator==(const FrameRate&) const = default;
-  };
-  struct Frames {
-    uint64_t found = 0;
-    uint64_t recorded = 0;
-    uint64_t repaired = 0;
-    uint64_t beyondRepair = 0;
-    uint64_t missingFilled = 0;
-    uint64_t missingNotFilled = 0;
-    bool operator==(const Frames&) const = default;
-  };
-  // The rebuilt file; shared by all three reports.
-  struct Output {
-    uint64_t sizeBytes = 0;
-    std::string sha256;  // 64 lower-case hexadecimal digits
-    uint64_t frameCount = 0;
-    uint64_t durationMs = 0;
-    bool operator==(const Output&) const = default;
-  };
-  // A track other than the pictures carried into the rebuilt file; shared with PictureRebuild.
-  struct OtherTrack {
-    std::string handler;  // four characters; "soun" is sound
-    std::string codec;
-    uint64_t silencedBytes = 0;
-    bool operator==(const OtherTrack&) const = default;
-  };
+  using FrameRate = rebuild_records::FrameRate;
+  using Frames = rebuild_records::ProResFrames;
+  using Output = rebuild_records::Output;
+  using OtherTrack = rebuild_records::OtherTrack;
 
   int64_t schemaVersion = 0;
   std::string outcome;  // "rebuilt", "no_frames", "no_whole_frame", "whole"
@@ -77,22 +113,8 @@ struct ProResRebuild {
 };
 
 struct PictureRebuild {
-  struct Pictures {
-    uint64_t found = 0;
-    uint64_t recorded = 0;
-    uint64_t damaged = 0;
-    uint64_t missing = 0;
-    uint64_t dependent = 0;
-    uint64_t estimatedMissing = 0;
-    bool operator==(const Pictures&) const = default;
-  };
-  // 24 bytes: a report with a gap every few pictures stays small per gap.
-  struct Gap {
-    uint64_t pictures = 0;
-    bool exact = false;  // the count is exact, not estimated
-    uint64_t heldMs = 0;
-    bool operator==(const Gap&) const = default;
-  };
+  using Pictures = rebuild_records::Pictures;
+  using Gap = rebuild_records::Gap;
 
   int64_t schemaVersion = 0;
   std::string outcome;  // "rebuilt", "no_pictures", "needs_reference", "whole"
@@ -109,13 +131,7 @@ struct PictureRebuild {
 };
 
 struct RawRebuild {
-  struct Frames {
-    uint64_t found = 0;
-    uint64_t kept = 0;
-    uint64_t damaged = 0;
-    uint64_t missing = 0;
-    bool operator==(const Frames&) const = default;
-  };
+  using Frames = rebuild_records::RawFrames;
 
   int64_t schemaVersion = 0;
   std::string outcome;  // "rebuilt", "no_frames", "needs_reference", "unknown_tracks", "whole"
@@ -129,14 +145,16 @@ struct RawRebuild {
 
 // --- The declarations with the member names as keys (receipts).
 
-constexpr auto json_record(json::tag<ProResRebuild::FrameRate>) {
-  using R = ProResRebuild::FrameRate;
+namespace rebuild_records {
+
+constexpr auto json_record(json::tag<FrameRate>) {
+  using R = FrameRate;
   return json::record<R>("FrameRate", json::required("numerator", &R::numerator),
                          json::required("denominator", &R::denominator), json::required("basis", &R::basis))
       .objects_only();
 }
-constexpr auto json_record(json::tag<ProResRebuild::Frames>) {
-  using R = ProResRebuild::Frames;
+constexpr auto json_record(json::tag<ProResFrames>) {
+  using R = ProResFrames;
   return json::record<R>("Frames", json::required("found", &R::found), json::required("recorded", &R::recorded),
                          json::required("repaired", &R::repaired),
                          json::required("beyondRepair", &R::beyondRepair),
@@ -144,39 +162,48 @@ constexpr auto json_record(json::tag<ProResRebuild::Frames>) {
                          json::required("missingNotFilled", &R::missingNotFilled))
       .objects_only();
 }
-constexpr auto json_record(json::tag<ProResRebuild::Output>) {
-  using R = ProResRebuild::Output;
+constexpr auto json_record(json::tag<Output>) {
+  using R = Output;
   return json::record<R>("Output", json::required("sizeBytes", &R::sizeBytes), json::required("sha256", &R::sha256),
                          json::required("frameCount", &R::frameCount),
                          json::required("durationMs", &R::durationMs))
       .objects_only();
 }
-constexpr auto json_record(json::tag<ProResRebuild::OtherTrack>) {
-  using R = ProResRebuild::OtherTrack;
+constexpr auto json_record(json::tag<OtherTrack>) {
+  using R = OtherTrack;
   return json::record<R>("OtherTrack", json::required("handler", &R::handler), json::required("codec", &R::codec),
                          json::required("silencedBytes", &R::silencedBytes))
       .objects_only();
 }
-constexpr auto json_record(json::tag<ProResRebuild>) {
-  using R = ProResRebuild;
-  return json::record<R>("ProResRebuild", json::required("schemaVersion", &R::schemaVersion),
-                         json::required("outcome", &R::outcome), json::omittable("outputPath", &R::outputPath),
-                         json::omittable("frameRate", &R::frameRate), json::omittable("frames", &R::frames),
-                         json::omittable("output", &R::output), json::omittable("otherTracks", &R::otherTracks))
-      .objects_only();
-}
-constexpr auto json_record(json::tag<PictureRebuild::Pictures>) {
-  using R = PictureRebuild::Pictures;
+constexpr auto json_record(json::tag<Pictures>) {
+  using R = Pictures;
   return json::record<R>("Pictures", json::required("found", &R::found), json::required("recorded", &R::recorded),
                          json::required("damaged", &R::damaged), json::required("missing", &R::missing),
                          json::required("dependent", &R::dependent),
                          json::required("estimatedMissing", &R::estimatedMissing))
       .objects_only();
 }
-constexpr auto json_record(json::tag<PictureRebuild::Gap>) {
-  using R = PictureRebuild::Gap;
+constexpr auto json_record(json::tag<Gap>) {
+  using R = Gap;
   return json::record<R>("Gap", json::required("pictures", &R::pictures), json::required("exact", &R::exact),
                          json::required("heldMs", &R::heldMs))
+      .objects_only();
+}
+constexpr auto json_record(json::tag<RawFrames>) {
+  using R = RawFrames;
+  return json::record<R>("Frames", json::required("found", &R::found), json::required("kept", &R::kept),
+                         json::required("damaged", &R::damaged), json::required("missing", &R::missing))
+      .objects_only();
+}
+
+}  // namespace rebuild_records
+
+constexpr auto json_record(json::tag<ProResRebuild>) {
+  using R = ProResRebuild;
+  return json::record<R>("ProResRebuild", json::required("schemaVersion", &R::schemaVersion),
+                         json::required("outcome", &R::outcome), json::omittable("outputPath", &R::outputPath),
+                         json::omittable("frameRate", &R::frameRate), json::omittable("frames", &R::frames),
+                         json::omittable("output", &R::output), json::omittable("otherTracks", &R::otherTracks))
       .objects_only();
 }
 constexpr auto json_record(json::tag<PictureRebuild>) {
@@ -186,12 +213,6 @@ constexpr auto json_record(json::tag<PictureRebuild>) {
                          json::omittable("orderBasis", &R::orderBasis), json::omittable("pictures", &R::pictures),
                          json::omittable("gaps", &R::gaps), json::omittable("output", &R::output),
                          json::omittable("otherTracks", &R::otherTracks))
-      .objects_only();
-}
-constexpr auto json_record(json::tag<RawRebuild::Frames>) {
-  using R = RawRebuild::Frames;
-  return json::record<R>("Frames", json::required("found", &R::found), json::required("kept", &R::kept),
-                         json::required("damaged", &R::damaged), json::required("missing", &R::missing))
       .objects_only();
 }
 constexpr auto json_record(json::tag<RawRebuild>) {
