@@ -1,7 +1,5 @@
 #include "app/design/components.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,7 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <mutex>
-#include <set>
 
 #include "app/core/localization.h"
 #include "app/design/fonts.h"
@@ -45,34 +42,6 @@ void applyWindowPalette(QWidget& content) {
   content.setPalette(palette);
 }
 
-// The checkbox's accessibility: the toggle role, "1" or "0" as its value, toggling as its action.
-class CheckboxAccessible : public QAccessibleWidget {
- public:
-  explicit CheckboxAccessible(QCheckBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
-
-  QString text(QAccessible::Text t) const override {
-    const auto* box = static_cast<const QCheckBox*>(widget());
-    if (t == QAccessible::Value) return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (t == QAccessible::Name && box->accessibleName().isEmpty()) return box->text();
-    return QAccessibleWidget::text(t);
-  }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.checkable = true;
-    s.checked = static_cast<const QCheckBox*>(widget())->isChecked();
-    return s;
-  }
-  QStringList actionNames() const override { return {toggleAction()}; }
-  void doAction(const QString& action) override {
-    if (action == toggleAction()) static_cast<QCheckBox*>(widget())->toggle();
-  }
-};
-
-QAccessibleInterface* checkboxFactory(const QString&, QObject* object) {
-  if (auto* box = qobject_cast<QCheckBox*>(object)) return new CheckboxAccessible(box);
-  return nullptr;
-}
-
 // Paints the card behind its widget's own painting.
 class CardPainter : public QObject {
  public:
@@ -95,20 +64,6 @@ class CardPainter : public QObject {
  private:
   bool selected_;
 };
-
-// Posts a repaint to the GUI thread after each change of every appearance windows followed.
-void follow(const platform::Appearance& appearance) {
-  static std::mutex mutex;
-  static std::set<const platform::Appearance*> followed;
-  std::lock_guard lock(mutex);
-  if (!followed.insert(&appearance).second) return;
-  // subscribe is not const: the appearance is only told whom to call.
-  const_cast<platform::Appearance&>(appearance).subscribe([](platform::ColorScheme) {
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-      QMetaObject::invokeMethod(application, [] { repaintForAppearance(); }, Qt::QueuedConnection);
-    }
-  });
-}
 
 }  // namespace
 
@@ -309,10 +264,14 @@ bool isSelectedCard(const QWidget& widget) {
 void reelkeepWindow(QWidget& content) {
   static std::once_flag once;
   std::call_once(once, [] {
-    QAccessible::installFactory(&checkboxFactory);
     if (dynamic_cast<ReelkeepStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new ReelkeepStyle);
+    // An appearance change reaches us on the portal's thread: the repaint runs on the GUI thread.
+    ReelkeepTheme::onChange([] {
+      if (QCoreApplication* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(application, [] { repaintForAppearance(); }, Qt::QueuedConnection);
+      }
+    });
   });
-  follow(ReelkeepTheme::appearance());
   content.setProperty(kWindowContent, true);
   content.setFont(ReelkeepFont::ui(13));
   content.setAutoFillBackground(true);

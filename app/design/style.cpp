@@ -1,6 +1,8 @@
 #include "app/design/style.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPainter>
@@ -68,6 +70,31 @@ QString groupTitle(const QStyleOptionComplex* option) {
   return {};
 }
 
+// The checkbox's accessibility: the toggle role, "1" or "0" as its value, toggling as its action.
+class CheckboxAccessible : public QAccessibleWidget {
+ public:
+  explicit CheckboxAccessible(QCheckBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
+
+  QString text(QAccessible::Text t) const override {
+    const auto* box = static_cast<const QCheckBox*>(widget());
+    if (t == QAccessible::Value) return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (t == QAccessible::Name && box->accessibleName().isEmpty()) return box->text();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = static_cast<const QCheckBox*>(widget())->isChecked();
+    return s;
+  }
+  QStringList actionNames() const override { return {toggleAction()}; }
+  void doAction(const QString& action) override {
+    if (action == toggleAction()) static_cast<QCheckBox*>(widget())->toggle();
+  }
+};
+
+constexpr const char* kAccessibleSet = "reelkeepAccessible";
+
 }  // namespace
 
 void setButtonKind(QAbstractButton& button, ButtonKind kind) {
@@ -125,13 +152,15 @@ QColor lowered(const QColor& colour, double amount) {
 
 ButtonLook buttonLook(const ButtonState& state) {
   ButtonLook look;
+  // Hover counts only on an enabled button.
+  const bool hovered = state.hovered && state.enabled;
   const ButtonMetrics metrics = buttonMetrics(state.size);
   const QColor clear(Qt::transparent);
   if (state.kind == ButtonKind::link) {
     look.fill = clear;
     look.border = clear;
-    look.text = (state.hovered ? ReelkeepTheme::ink() : ReelkeepTheme::ink2()).resolve();
-    look.underline = state.hovered;
+    look.text = (hovered ? ReelkeepTheme::ink() : ReelkeepTheme::ink2()).resolve();
+    look.underline = hovered;
     look.opacity = state.pressed ? 0.7 : state.enabled ? 1.0 : kDisabledOpacity;
     return look;  // a link sets no font of its own
   }
@@ -143,13 +172,13 @@ ButtonLook buttonLook(const ButtonState& state) {
       look.text = (state.destructive ? ReelkeepTheme::accentInk() : ReelkeepTheme::background()).resolve();
       break;
     case ButtonKind::ghost:
-      look.fill = state.hovered ? ReelkeepTheme::surface().resolve() : clear;
-      look.border = (state.hovered ? ReelkeepTheme::ink() : ReelkeepTheme::outlineStrong()).resolve();
+      look.fill = hovered ? ReelkeepTheme::surface().resolve() : clear;
+      look.border = (hovered ? ReelkeepTheme::ink() : ReelkeepTheme::outlineStrong()).resolve();
       look.text = (state.destructive ? ReelkeepTheme::danger() : ReelkeepTheme::ink()).resolve();
       break;
     case ButtonKind::chip:
     case ButtonKind::link:
-      look.fill = (state.hovered ? ReelkeepTheme::chipHover() : ReelkeepTheme::chip()).resolve();
+      look.fill = (hovered ? ReelkeepTheme::chipHover() : ReelkeepTheme::chip()).resolve();
       look.border = ReelkeepTheme::outline().resolve();
       look.text = (state.destructive ? ReelkeepTheme::danger() : ReelkeepTheme::ink()).resolve();
       weight = ReelkeepFont::Weight::medium;
@@ -182,6 +211,13 @@ ReelkeepStyle::ReelkeepStyle() : QProxyStyle(QStyleFactory::create(QStringLitera
 void ReelkeepStyle::polish(QWidget* widget) {
   QProxyStyle::polish(widget);
   if (qobject_cast<QAbstractButton*>(widget) != nullptr) widget->setAttribute(Qt::WA_Hover, true);
+  // Qt's own factory answers for every check box before an installed one is asked, so the
+  // checkbox's interface is registered for the widget itself, ahead of any query.
+  auto* box = qobject_cast<QCheckBox*>(widget);
+  if (box != nullptr && !box->property(kAccessibleSet).toBool()) {
+    box->setProperty(kAccessibleSet, true);
+    QAccessible::registerAccessibleInterface(new CheckboxAccessible(box));
+  }
 }
 
 void ReelkeepStyle::unpolish(QWidget* widget) { QProxyStyle::unpolish(widget); }

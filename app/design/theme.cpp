@@ -1,5 +1,8 @@
 #include "app/design/theme.h"
 
+#include <mutex>
+#include <vector>
+
 #include "platform/appearance.h"
 
 namespace app {
@@ -18,6 +21,25 @@ QColor rgb(int r, int g, int b, double opacity = 1.0) {
 QColor white(double opacity = 1.0) { return rgb(255, 255, 255, opacity); }
 QColor black(double opacity = 1.0) { return rgb(0, 0, 0, opacity); }
 
+std::mutex handlersMutex;
+std::vector<std::function<void()>>& handlers() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+
+void changed() {
+  std::vector<std::function<void()>> tell;
+  {
+    std::lock_guard lock(handlersMutex);
+    tell = handlers();
+  }
+  for (const auto& handler : tell) handler();
+}
+
+void subscribeTo(platform::Appearance& appearance) {
+  appearance.subscribe([](platform::ColorScheme) { changed(); });
+}
+
 ThemeColour made_pair(const QColor& dark, const QColor& light) {
   made.fetch_add(1, std::memory_order_relaxed);
   return ReelkeepTheme::pair(dark, light);
@@ -33,11 +55,23 @@ QColor ThemeColour::resolve(const platform::Appearance& appearance) const {
 
 const platform::Appearance& ReelkeepTheme::appearance() {
   if (const platform::Appearance* set = injected.load(std::memory_order_acquire)) return *set;
-  return platform::linux_appearance();
+  static platform::Appearance& desktop = [] () -> platform::Appearance& {
+    platform::Appearance& linux = platform::linux_appearance();
+    subscribeTo(linux);
+    return linux;
+  }();
+  return desktop;
 }
 
-void ReelkeepTheme::useAppearance(const platform::Appearance* appearance) {
+void ReelkeepTheme::useAppearance(platform::Appearance* appearance) {
+  if (appearance != nullptr) subscribeTo(*appearance);
   injected.store(appearance, std::memory_order_release);
+  changed();
+}
+
+void ReelkeepTheme::onChange(std::function<void()> handler) {
+  std::lock_guard lock(handlersMutex);
+  handlers().push_back(std::move(handler));
 }
 
 uint64_t ReelkeepTheme::pairsMade() { return made.load(std::memory_order_relaxed); }

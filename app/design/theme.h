@@ -6,6 +6,7 @@
 #include <QColor>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 class Appearance;
@@ -33,7 +34,10 @@ class ReelkeepTheme {
   // The appearance colours resolve against: the desktop's (platform::linux_appearance()) unless
   // one was set. `use` is for tests and must outlive every later draw; safe from any thread.
   static const platform::Appearance& appearance();
-  static void useAppearance(const platform::Appearance* appearance);
+  static void useAppearance(platform::Appearance* appearance);
+  // `changed` runs after every change of the appearance in force (or of one set since), on the
+  // thread that learnt of it. Handlers live until the process ends.
+  static void onChange(std::function<void()> changed);
 
   // Each made once, on first use; safe when first uses race.
   static const ThemeColour& accent();
