@@ -9,7 +9,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <mutex>
 
@@ -203,13 +202,11 @@ ReelkeepDiagnostic::ReelkeepDiagnostic(const QString& detail, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  toggle_ = new QToolButton(this);
+  toggle_ = new QPushButton(this);
   toggle_->setObjectName(QStringLiteral("diagnostic-toggle"));
-  toggle_->setText(localized("Technische details"));
   toggle_->setCheckable(true);
-  toggle_->setAutoRaise(true);
-  toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  toggle_->setArrowType(Qt::RightArrow);
+  setButtonKind(*toggle_, ButtonKind::link);
+  setLabel(false);
   layout->addWidget(toggle_, 0, Qt::AlignLeft);
 
   body_ = new QWidget(this);
@@ -232,15 +229,21 @@ ReelkeepDiagnostic::ReelkeepDiagnostic(const QString& detail, QWidget* parent)
   layout->addWidget(body_);
   body_->hide();
 
-  connect(toggle_, &QToolButton::toggled, this, [this](bool open) {
-    toggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+  connect(toggle_, &QPushButton::toggled, this, [this](bool open) {
+    setLabel(open);
     body_->setVisible(open);
   });
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   connect(copy, &QPushButton::clicked, this, [this] {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(detail_);
   });
+}
+
+void ReelkeepDiagnostic::setLabel(bool open) {
+  // A disclosure triangle, pointing down while open.
+  toggle_->setText((open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) + localized("Technische details"));
 }
 
 bool ReelkeepDiagnostic::isOpen() const { return toggle_->isChecked(); }

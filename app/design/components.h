@@ -10,7 +10,6 @@
 #include "app/design/theme.h"
 
 class QPushButton;
-class QToolButton;
 
 namespace app {
 
@@ -76,8 +75,10 @@ class ReelkeepDiagnostic : public QWidget {
   QString detail() const { return detail_; }
 
  private:
+  void setLabel(bool open);
+
   QString detail_;
-  QToolButton* toggle_;
+  QPushButton* toggle_;
   QWidget* body_;
 };
 

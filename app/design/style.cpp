@@ -61,7 +61,7 @@ ButtonState stateOf(const QStyleOption& option, const QWidget* widget) {
   }
   state.enabled = option.state.testFlag(QStyle::State_Enabled);
   state.hovered = state.enabled && option.state.testFlag(QStyle::State_MouseOver);
-  state.pressed = option.state.testFlag(QStyle::State_Sunken) || option.state.testFlag(QStyle::State_On);
+  state.pressed = option.state.testFlag(QStyle::State_Sunken);
   return state;
 }
 
