@@ -51,7 +51,8 @@ QString ReelkeepFont::displayInstanceFamily(double opticalSize) {
 
 QSet<QString> ReelkeepFont::registerFonts(const std::optional<std::filesystem::path>& bundle) {
   if (bundle) {
-    std::vector<std::string> names = {"BricolageGrotesque", "InstrumentSans", "JetBrainsMono"};
+    std::vector<std::string> names = {"BricolageGrotesque", "InstrumentSans", "InstrumentSans-Medium",
+                                      "InstrumentSans-SemiBold", "JetBrainsMono"};
     for (int size : instanceSizes) names.push_back("BricolageGrotesque-" + std::to_string(size));
     for (const std::string& name : names) {
       if (auto file = AppResources::resourceIn(*bundle, name, "ttf")) {

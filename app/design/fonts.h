@@ -2,6 +2,9 @@
 // (JetBrains Mono), each from a font file of the resource bundle, registered for this process
 // once, with the system's fonts where a family is missing.
 //
+// The interface face's medium and semibold weights are files of their own
+// ("InstrumentSans-Medium", "InstrumentSans-SemiBold").
+//
 // The display face is a variable font (weight and optical size). Qt 6.4 sets no variation
 // axes, so scripts/fonts makes static instances at weight 800 for the optical sizes in use;
 // each is the family "Bricolage Grotesque <opsz>" in the resource "BricolageGrotesque-<opsz>".
