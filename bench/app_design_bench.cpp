@@ -75,18 +75,15 @@ std::unique_ptr<QWidget> page() {
   return window;
 }
 
+// One timing of kPaints paints of the whole page.
 double paintSeconds(QWidget& window) {
   QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
-  double fastest = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = BenchClock::now();
-    for (int i = 0; i < kPaints; ++i) {
-      QPainter painter(&image);
-      window.render(&painter);
-    }
-    fastest = std::min(fastest, std::chrono::duration<double>(BenchClock::now() - start).count());
+  const auto start = BenchClock::now();
+  for (int i = 0; i < kPaints; ++i) {
+    QPainter painter(&image);
+    window.render(&painter);
   }
-  return fastest;
+  return std::chrono::duration<double>(BenchClock::now() - start).count();
 }
 
 bool report(const char* what, double value, double limit, const char* unit) {
@@ -106,10 +103,22 @@ int main(int argc, char** argv) {
   auto window = page();
   window->show();
   QApplication::processEvents();
-  const double ours = paintSeconds(*window);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::processEvents();
-  const double fusion = paintSeconds(*window);
+  // The two styles take turns, each run after a warm-up paint, so that a busy machine and the
+  // caches favour neither; the best run of each counts.
+  double ours = 1e9, fusion = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    for (bool design : {true, false}) {
+      if (design) {
+        QApplication::setStyle(new app::ReelkeepStyle);
+      } else {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+      }
+      QApplication::processEvents();
+      (void)window->grab();
+      double& best = design ? ours : fusion;
+      best = std::min(best, paintSeconds(*window));
+    }
+  }
   bool met = report("painting 200 components, our style against Fusion", ours / fusion, kLimit, "x");
 
   (void)app::ReelkeepFont::bundled();

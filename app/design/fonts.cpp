@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "app/core/resources.h"
 
@@ -13,6 +15,23 @@ namespace {
 
 std::atomic<uint64_t> registered{0};
 std::optional<QSet<QString>> overridden;
+
+// Fonts handed out, by face, size and weight: a copy shares the resolved font, where a new
+// QFont would be matched against the font database again at its first paint. GUI thread only,
+// as the font database is; emptied when the families in use change.
+enum class Face { display, ui, mono };
+std::map<std::tuple<Face, int, int>, QFont>& madeFonts() {
+  static std::map<std::tuple<Face, int, int>, QFont> fonts;
+  return fonts;
+}
+
+template <typename Make>
+QFont cached(Face face, double size, QFont::Weight weight, Make&& make) {
+  const auto key = std::make_tuple(face, static_cast<int>(std::lround(size * 100)), static_cast<int>(weight));
+  auto& fonts = madeFonts();
+  if (auto found = fonts.find(key); found != fonts.end()) return found->second;
+  return fonts.emplace(key, make()).first->second;
+}
 
 QFont sized(QFont font, double size, QFont::Weight weight) {
   font.setPointSizeF(size);
@@ -77,11 +96,26 @@ const QSet<QString>& ReelkeepFont::bundled() {
   return families;
 }
 
-void ReelkeepFont::useFamilies(std::optional<QSet<QString>> families) { overridden = std::move(families); }
+void ReelkeepFont::useFamilies(std::optional<QSet<QString>> families) {
+  overridden = std::move(families);
+  madeFonts().clear();
+}
 
 uint64_t ReelkeepFont::registrations() { return registered.load(std::memory_order_relaxed); }
 
 QFont ReelkeepFont::display(double size) {
+  return cached(Face::display, size, QFont::ExtraBold, [size] { return makeDisplay(size); });
+}
+
+QFont ReelkeepFont::ui(double size, Weight weight) {
+  return cached(Face::ui, size, qtWeight(weight), [size, weight] { return makeUi(size, weight); });
+}
+
+QFont ReelkeepFont::mono(double size, Weight weight) {
+  return cached(Face::mono, size, qtWeight(weight), [size, weight] { return makeMono(size, weight); });
+}
+
+QFont ReelkeepFont::makeDisplay(double size) {
   const DisplayDescriptor descriptor = displayDescriptor(size);
   const QString instance = displayInstanceFamily(descriptor.opticalSize);
   if (has(instance) || has(descriptor.family)) {
@@ -94,12 +128,12 @@ QFont ReelkeepFont::display(double size) {
   return sized(system, size, QFont::ExtraBold);
 }
 
-QFont ReelkeepFont::ui(double size, Weight weight) {
+QFont ReelkeepFont::makeUi(double size, Weight weight) {
   if (has(uiFamily)) return sized(QFont(uiFamily), size, qtWeight(weight));
   return sized(QFontDatabase::systemFont(QFontDatabase::GeneralFont), size, qtWeight(weight));
 }
 
-QFont ReelkeepFont::mono(double size, Weight weight) {
+QFont ReelkeepFont::makeMono(double size, Weight weight) {
   if (has(monoFamily)) return sized(QFont(monoFamily), size, qtWeight(weight));
   QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   system.setStyleHint(QFont::Monospace);

@@ -60,12 +60,18 @@ class ReelkeepFont {
   // when nothing).
   static void useFamilies(std::optional<QSet<QString>> families);
 
+  // Built once per face, size and weight and then copied. GUI thread only.
   static QFont display(double size);
   static QFont ui(double size, Weight weight = Weight::regular);
   static QFont mono(double size, Weight weight = Weight::regular);
 
   // How many times fonts were registered with the font database in this process.
   static uint64_t registrations();
+
+ private:
+  static QFont makeDisplay(double size);
+  static QFont makeUi(double size, Weight weight);
+  static QFont makeMono(double size, Weight weight);
 };
 
 QFont::Weight qtWeight(ReelkeepFont::Weight weight);
