@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/localization.h"
+#include "app/design/components.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ MainWindow::MainWindow(const Localization& texts, QWidget* parent) : QMainWindow
   layout->addStretch(1);
   layout->addWidget(version);
   setCentralWidget(content);
+  reelkeepWindow(*content);
   resize(640, 400);
 }
 

@@ -67,4 +67,22 @@
         <translation>الإصدار %@</translation>
     </message>
 </context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>التفاصيل التقنية</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>نسخ التفاصيل</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
 </TS>

@@ -67,4 +67,22 @@
         <translation>Version %@</translation>
     </message>
 </context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Détails techniques</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copier les détails</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
 </TS>

@@ -67,4 +67,22 @@
         <translation>Versi %@</translation>
     </message>
 </context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Detail teknis</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Salin detail</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
 </TS>

@@ -67,4 +67,22 @@
         <translation>バージョン %@</translation>
     </message>
 </context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>技術的な詳細</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>詳細をコピー</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
 </TS>

@@ -67,4 +67,22 @@
         <translation>Versie %@</translation>
     </message>
 </context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Technische details</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Kopieer details</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
 </TS>

@@ -67,4 +67,22 @@
         <translation>Версия %@</translation>
     </message>
 </context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Технические подробности</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Скопировать подробности</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
 </TS>

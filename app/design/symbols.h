@@ -1,0 +1,27 @@
+// The symbols the views name ("lock.shield", "exclamationmark.triangle", "1.circle", ...) as
+// icons: the freedesktop icon theme's icon of that meaning, else the same icon from the resource
+// bundle ("<theme name>.svg", copied from Debian's Adwaita theme by the build); numbered circles
+// are drawn. A name the table lacks gives an empty icon (a test refuses such a name in the
+// sources). GUI thread only.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <filesystem>
+#include <span>
+
+namespace app {
+
+struct SymbolRow {
+  const char* name;       // the name the views use
+  const char* themeName;  // the freedesktop icon; nullptr for a drawn symbol
+};
+
+std::span<const SymbolRow> symbolTable();
+
+// The icon of `name`: empty for a name the table lacks.
+QIcon reelkeepSymbol(const QString& name);
+// The same without the icon theme: the icon from `bundle` (drawn ones drawn).
+QIcon bundledSymbol(const QString& name, const std::filesystem::path& bundle);
+
+}  // namespace app
