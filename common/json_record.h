@@ -781,12 +781,11 @@ Status WholeNumberForm::from_value(const Value& v, I& out) const {
 template <typename I>
   requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
 Status WholeNumberForm::read(StreamReader& in, I& out) const {
-  if constexpr (std::is_unsigned_v<I>) {
-    uint64_t n = 0;
-    if (in.take_unsigned(n, std::numeric_limits<I>::max())) {
-      out = static_cast<I>(n);
-      return common::ok();
-    }
+  // Plain digits, most of any document's integers, without a value built for them.
+  uint64_t n = 0;
+  if (in.take_unsigned(n, static_cast<uint64_t>(std::numeric_limits<I>::max()))) {
+    out = static_cast<I>(n);
+    return common::ok();
   }
   const Value v = TRY(read_kind(in));
   if (v.is_integer()) return detail::integer_from(v, out);

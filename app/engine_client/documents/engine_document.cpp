@@ -1,7 +1,5 @@
 #include "app/engine_client/documents/engine_document.h"
 
-#include <algorithm>
-
 namespace app {
 
 namespace {
@@ -14,18 +12,20 @@ std::string_view lowerCamelCaseKey(std::string_view key, std::string& scratch) {
   const size_t first = key.find_first_not_of('_');
   if (first == std::string_view::npos) return key;  // underscores only: nothing to convert
   const size_t last = key.find_last_not_of('_');
-  scratch.assign(key.substr(0, first));
-  // The parts between underscores; a run of underscores inside separates like one.
-  size_t part = 0;
+  // Written in place: the result is never longer than the key.
+  scratch.resize(key.size());
+  char* out = scratch.data();
+  for (size_t i = 0; i < first; ++i) *out++ = '_';
+  bool later_part = false;
   for (size_t i = first; i <= last;) {
-    const size_t end = std::min(key.find('_', i), last + 1);
-    for (size_t j = i; j < end; ++j)
-      scratch.push_back(part > 0 && j == i ? raised(key[j]) : lowered(key[j]));
-    ++part;
-    i = end;
+    // One part: up to the next underscore; a run of underscores separates like one.
+    *out++ = later_part ? raised(key[i]) : lowered(key[i]);
+    for (++i; i <= last && key[i] != '_'; ++i) *out++ = lowered(key[i]);
     while (i <= last && key[i] == '_') ++i;
+    later_part = true;
   }
-  scratch.append(key.substr(last + 1));
+  for (size_t i = last + 1; i < key.size(); ++i) *out++ = '_';
+  scratch.resize(static_cast<size_t>(out - scratch.data()));
   return scratch;
 }
 
