@@ -50,4 +50,8 @@ Status hex_into(const Value& v, std::vector<uint8_t>& out) {
   return common::ok();
 }
 
+Status whole_number_refused(const Value& v, std::string_view integer_name, bool fraction) {
+  return fraction ? invalid_type(v, integer_name) : invalid_value(v, integer_name);
+}
+
 }  // namespace json::detail

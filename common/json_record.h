@@ -97,11 +97,19 @@
 // A reader that ignores unknown keys but refuses a required member that is missing, null or
 // of the wrong kind, and integers that are fractional, out of range or negative for unsigned
 // members, is the default record with `.objects_only()` where arrays make no sense.
+// Documents of another program's conventions take three more policies: `.match_keys_by(rule)`
+// converts each key of the text before it is matched (a json::KeyRule; the declared keys are
+// written in the converted form, and two keys converting to one member are refused as
+// "duplicate field" naming the second as written); `.whole_number_integers()` takes 5.0 and 1e3
+// for integer members, judged exactly from the number's text; `.naming_failures()` puts
+// "reading `key` of Name" before a member's failure, the key as written, so that the message
+// gives the path down to the failing value along with its line and column.
 //
 // Declarations are constexpr values and are evaluated while compiling; nothing here holds
 // state, and everything may be used from several threads on distinct writers and readers.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <concepts>
@@ -194,6 +202,9 @@ struct Record {
   std::array<bool, size> plain_keys{};  // written without a look at their bytes
   bool refuse_unknown_keys = false;  // strict: unknown keys refused
   bool accept_array = true;          // the array of the members' values accepted for the record
+  KeyRule key_rule = nullptr;        // each key of the text converted before it is matched
+  bool whole_numbers = false;        // integer members take whole numbers in any notation
+  bool name_failures = false;        // a member's failure names its key and this record
 
   constexpr Record(std::string_view record_name, std::tuple<Fields...> list)
       : name(record_name), fields(list) {
@@ -220,6 +231,31 @@ struct Record {
   constexpr Record objects_only() const {
     Record r = *this;
     r.accept_array = false;
+    return r;
+  }
+  // Each key of the text converted by `rule` before it is matched against the keys declared
+  // (which are then written in the converted form). Two keys of one object that convert to
+  // the same member are refused as a repeated key.
+  constexpr Record match_keys_by(KeyRule rule) const {
+    Record r = *this;
+    r.key_rule = rule;
+    return r;
+  }
+  // Integer members (also inside optionals and lists, where the field names no form of its
+  // own) take any number whose value is whole and in range, judged exactly from its text by
+  // the stream reader: 5.0 and 1e3 are integers, 5.5 is refused, nothing is rounded through a
+  // double. The tree reader, which holds only the double, takes a floating value whose double
+  // is whole and below 2^53.
+  constexpr Record whole_number_integers() const {
+    Record r = *this;
+    r.whole_numbers = true;
+    return r;
+  }
+  // A member's failure gets the context "reading `key` of Name", the key as the text wrote
+  // it, so that a failure deep in a document names its path.
+  constexpr Record naming_failures() const {
+    Record r = *this;
+    r.name_failures = true;
     return r;
   }
   // The same members under another record name.
@@ -403,6 +439,30 @@ struct BitsForm {
   }
 };
 
+namespace detail {
+// An integer whose decimal text (JSON number syntax) is `text`, when its value is whole and
+// fits I; `fraction` tells a value that is not whole from one out of range.
+template <typename I>
+bool whole_number_from_text(std::string_view text, I& out, bool& fraction);
+Status whole_number_refused(const Value& v, std::string_view integer_name, bool fraction);
+}  // namespace detail
+
+// Integers in any notation whose value is whole (whole_number_integers, above).
+struct WholeNumberForm {
+  template <typename I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+  Value to_value(const I& i) const {
+    if constexpr (std::is_unsigned_v<I>) return Value(static_cast<unsigned long long>(i));
+    else return Value(static_cast<long long>(i));
+  }
+  template <typename I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+  Status from_value(const Value& v, I& out) const;
+  template <typename I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+  Status read(StreamReader& in, I& out) const;
+};
+
 inline constexpr HexForm as_hex{};
 inline constexpr PathForm as_path{};
 inline constexpr BitsForm as_bits{};
@@ -530,6 +590,88 @@ Status integer_from(const Value& v, I& out) {
   return invalid_type(v, integer_name<I>());
 }
 
+// Whether M is an integer, or optionals and lists of integers: what whole_number_integers
+// reads in its own form.
+template <typename M>
+constexpr bool holds_integer() {
+  if constexpr (Integer<M>) return true;
+  else if constexpr (is_optional<M>::value) return holds_integer<typename M::value_type>();
+  else if constexpr (list_traits<M>::is_vector || list_traits<M>::is_array || list_traits<M>::is_streamed)
+    return holds_integer<typename list_traits<M>::Element>();
+  else return false;
+}
+
+// A form of one's own that reads from a stream itself.
+template <typename F, typename M>
+concept StreamReadFor = requires(const F& f, StreamReader& in, M& out) {
+  { f.read(in, out) } -> std::same_as<Status>;
+};
+
+// The text of a number, at most kMaxNumberBytes long as both readers allow, judged exactly: a
+// decimal mantissa scaled by a power of ten, trailing zeros moved into the exponent.
+template <typename I>
+bool whole_number_from_text(std::string_view text, I& out, bool& fraction) {
+  fraction = false;
+  size_t at = 0;
+  const bool negative = at < text.size() && text[at] == '-';
+  if (negative) ++at;
+  std::string digits;  // the mantissa without its point, leading zeros dropped
+  int64_t scale = 0;   // the power of ten it is multiplied by
+  bool after_point = false;
+  for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; ++at) {
+    const char c = text[at];
+    if (c == '.') {
+      after_point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    if (after_point) --scale;
+    if (digits.empty() && c == '0') continue;
+    digits.push_back(c);
+  }
+  if (at < text.size()) {
+    ++at;
+    bool exponent_negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) exponent_negative = text[at++] == '-';
+    int64_t exponent = 0;
+    for (; at < text.size(); ++at) {
+      if (text[at] < '0' || text[at] > '9') return false;
+      // Saturated far beyond any mantissa the reader keeps (kMaxNumberBytes digits).
+      exponent = std::min<int64_t>(exponent * 10 + (text[at] - '0'), 1'000'000);
+    }
+    scale += exponent_negative ? -exponent : exponent;
+  }
+  while (!digits.empty() && digits.back() == '0') {
+    digits.pop_back();
+    ++scale;
+  }
+  if (digits.empty()) {  // zero, whatever its sign
+    out = 0;
+    return true;
+  }
+  if (scale < 0) {
+    fraction = true;
+    return false;
+  }
+  if (static_cast<int64_t>(digits.size()) + scale > 20) return false;
+  uint64_t magnitude = 0;
+  for (size_t i = 0; i < digits.size() + static_cast<size_t>(scale); ++i) {
+    const uint64_t digit = i < digits.size() ? static_cast<uint64_t>(digits[i] - '0') : 0;
+    if (__builtin_mul_overflow(magnitude, 10u, &magnitude) || __builtin_add_overflow(magnitude, digit, &magnitude))
+      return false;
+  }
+  if constexpr (std::is_unsigned_v<I>) {
+    if (negative || magnitude > std::numeric_limits<I>::max()) return false;
+    out = static_cast<I>(magnitude);
+  } else {
+    const uint64_t limit = negative ? static_cast<uint64_t>(std::numeric_limits<I>::max()) + 1
+                                    : static_cast<uint64_t>(std::numeric_limits<I>::max());
+    if (magnitude > limit) return false;
+    out = negative ? static_cast<I>(0 - magnitude) : static_cast<I>(magnitude);
+  }
+  return true;
+}
+
 template <typename M>
 Value scalar_to_value(const M& m) {
   if constexpr (Integer<M> && std::is_unsigned_v<M>) return Value(static_cast<unsigned long long>(m));
@@ -613,6 +755,49 @@ constexpr bool write_may_fail() {
     return true;
   }
 }
+
+}  // namespace detail
+
+template <typename I>
+  requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+Status WholeNumberForm::from_value(const Value& v, I& out) const {
+  if (v.is_integer()) return detail::integer_from(v, out);
+  if (const auto d = v.as_double()) {
+    // Only the double is left of the text: whole and exactly held below 2^53.
+    constexpr double kExact = 9007199254740992.0;
+    if (*d == static_cast<double>(static_cast<int64_t>(*d)) && *d < kExact && *d > -kExact) {
+      const auto i = static_cast<int64_t>(*d);
+      if (std::in_range<I>(i)) {
+        out = static_cast<I>(i);
+        return common::ok();
+      }
+      return detail::whole_number_refused(v, detail::integer_name<I>(), false);
+    }
+    return detail::whole_number_refused(v, detail::integer_name<I>(), *d != static_cast<double>(static_cast<int64_t>(*d)));
+  }
+  return invalid_type(v, detail::integer_name<I>());
+}
+
+template <typename I>
+  requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
+Status WholeNumberForm::read(StreamReader& in, I& out) const {
+  // Plain digits, most of any document's integers, without a value built for them.
+  uint64_t n = 0;
+  if (in.take_unsigned(n, static_cast<uint64_t>(std::numeric_limits<I>::max()))) {
+    out = static_cast<I>(n);
+    return common::ok();
+  }
+  const Value v = TRY(read_kind(in));
+  if (v.is_integer()) return detail::integer_from(v, out);
+  if (v.type() != Type::floating) return invalid_type(v, detail::integer_name<I>());
+  bool fraction = false;
+  if (detail::whole_number_from_text(in.number_text(), out, fraction)) return common::ok();
+  return detail::whole_number_refused(v, detail::integer_name<I>(), fraction);
+}
+
+inline constexpr WholeNumberForm as_whole_number{};
+
+namespace detail {
 
 template <typename M, typename F>
 Value to_value(const M& m, const F& form);
@@ -729,17 +914,30 @@ Status settle_missing(const Record<T, Fs...>& decl, const bool* seen, T& out, Po
   return st;
 }
 
+// One member read in its field's form, or as a whole number where the record asks for that
+// and the field names no form of its own. `Input` is a tree value or a stream reader.
+template <typename Input, typename T, typename... Fs, typename Fd>
+Status read_field(Input& in, T& out, const Record<T, Fs...>& decl, const Fd& field) {
+  auto& member = out.*(field.member);
+  using M = std::decay_t<decltype(member)>;
+  if constexpr (std::same_as<std::decay_t<decltype(field.form)>, Auto> && holds_integer<M>()) {
+    if (decl.whole_numbers) return read_value(in, member, as_whole_number);
+  }
+  return read_value(in, member, field.form);
+}
+
 template <typename T, typename... Fs>
 Status read_record(const Value& v, T& out, const Record<T, Fs...>& decl) {
   constexpr size_t n = sizeof...(Fs);
   std::array<bool, n> seen{};
   auto read_member = [&](size_t k, const Value& member) {
-    return decl.visit(k, [&](const auto& field) { return read_value(member, out.*(field.member), field.form); });
+    return decl.visit(k, [&](const auto& field) { return read_field(member, out, decl, field); });
   };
   if (const Object* o = v.as_object()) {
     size_t hint = 0;
+    std::string converted;
     for (const auto& [key, member] : *o) {
-      const size_t k = decl.index_of(key, hint);
+      const size_t k = decl.index_of(decl.key_rule ? decl.key_rule(key, converted) : std::string_view(key), hint);
       if (k == n) {
         if (decl.refuse_unknown_keys)
           return unknown_field(key, std::vector<std::string_view>(decl.keys.begin(), decl.keys.end()),
@@ -749,7 +947,12 @@ Status read_record(const Value& v, T& out, const Record<T, Fs...>& decl) {
       if (seen[k]) return duplicate_field(key, member.position);
       seen[k] = true;
       hint = k + 1;
-      TRY(read_member(k, member));
+      if (decl.name_failures) {
+        if (Status st = read_member(k, member); !st.ok())
+          return std::move(st).context(member_context(key, decl.name));
+      } else {
+        TRY(read_member(k, member));
+      }
     }
     return settle_missing(decl, seen.data(), out, v.end_position);
   }
@@ -772,14 +975,13 @@ template <typename T, typename... Fs>
 Status read_record(StreamReader& in, T& out, const Record<T, Fs...>& decl) {
   constexpr size_t n = sizeof...(Fs);
   std::array<bool, n> seen{};
-  const RecordRules rules{decl.name, n, decl.refuse_unknown_keys, decl.accept_array};
+  const RecordRules rules{decl.name,         n, decl.refuse_unknown_keys, decl.accept_array,
+                          decl.key_rule, decl.name_failures};
   TRY(read_record_members(
       in, rules, [&](size_t k) { return decl.keys[k]; },
       [&](std::string_view key, size_t hint) { return decl.index_of(key, hint); },
       [&](size_t k) { return decl.required_flags[k]; },
-      [&](size_t k) {
-        return decl.visit(k, [&](const auto& field) { return read_value(in, out.*(field.member), field.form); });
-      },
+      [&](size_t k) { return decl.visit(k, [&](const auto& field) { return read_field(in, out, decl, field); }); },
       seen.data()));
   return settle_missing(decl, seen.data(), out, in.position());
 }
@@ -918,7 +1120,9 @@ Status read_value(const Value& v, M& out, const F& form) {
 template <typename M, typename F>
 Status read_value(StreamReader& in, M& out, const F& form) {
   using L = list_traits<M>;
-  if constexpr (ValueFormFor<F, M>) {
+  if constexpr (StreamReadFor<F, M>) {
+    return form.read(in, out);
+  } else if constexpr (ValueFormFor<F, M>) {
     if constexpr (NameTableFor<F, M>) {
       // A name looked up where it lies in the reader's buffer, without a value built for it.
       if (const auto name = in.peek_plain_string()) {

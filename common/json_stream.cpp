@@ -648,6 +648,16 @@ Status read_record(StreamReader& in, std::string_view struct_name,
       [&](size_t k) { return fields[k].required; }, read_member, seen.get());
 }
 
+namespace detail {
+std::string member_context(std::string_view written_key, std::string_view struct_name) {
+  std::string text = "reading `";
+  text += written_key;
+  text += "` of ";
+  text += struct_name;
+  return text;
+}
+}  // namespace detail
+
 Status read_list(StreamReader& in, const std::function<Status(uint64_t)>& read_element) {
   const Type type = TRY(in.peek_type());
   if (type != Type::array) {

@@ -98,6 +98,11 @@ class StreamReader {
   std::optional<std::string_view> peek_plain_string();
   void take_peeked_string(std::string_view text);
 
+  // The text of the number that the last read_value (or read_kind) took, as the document
+  // wrote it ("5.0", "1e3"): for readers that must judge a number exactly rather than through
+  // its double. Valid until the reader's next call; meaningless after any other value.
+  std::string_view number_text() const { return scratch_; }
+
   // The line and column of the last character consumed.
   Position position() const { return pos_; }
   // Where the next value starts (its first character), after white space.
@@ -165,6 +170,11 @@ Status read_record(StreamReader& in, std::string_view struct_name,
 // name its kind ("map", "sequence") where a scalar was expected.
 Result<Value> read_kind(StreamReader& in);
 
+// A conversion of each key of a record's object before it is matched against the record's
+// keys: returns the key to match, written into `scratch` where it differs from `key` (or `key`
+// itself). Messages still name the key as the document wrote it.
+using KeyRule = std::string_view (*)(std::string_view key, std::string& scratch);
+
 namespace detail {
 
 // How read_record treats a record, for the loop below.
@@ -173,7 +183,13 @@ struct RecordRules {
   size_t field_count = 0;
   bool strict = false;        // unknown keys refused
   bool accept_array = true;   // the members' values as an array in declaration order
+  KeyRule key_rule = nullptr; // keys converted before they are matched
+  bool name_failures = false; // a member's failure names its key and the record
 };
+
+// The context a member's failure gets where the record names its failures:
+// "reading `slice_columns` of DiagnosisFrameProfile".
+std::string member_context(std::string_view written_key, std::string_view struct_name);
 
 // The loop behind read_record and the declared records of common/json_record.h, with the
 // record described by callables: key(k) is member k's key, index_of(key, hint) its index (or
@@ -187,9 +203,11 @@ Status read_record_members(StreamReader& in, const RecordRules& rules, Key key, 
   if (type == Type::object) {
     TRY(in.begin_object());
     std::string_view name;
+    std::string converted;  // the key to match, where a rule converts it
+    std::string written;    // the key as written, kept for a failure's message
     size_t hint = 0;
     while (TRY(in.next_key(name))) {
-      const size_t k = index_of(name, hint);
+      const size_t k = index_of(rules.key_rule ? rules.key_rule(name, converted) : name, hint);
       if (k == n) {
         if (rules.strict) {
           std::vector<std::string_view> keys;
@@ -200,10 +218,19 @@ Status read_record_members(StreamReader& in, const RecordRules& rules, Key key, 
         TRY(in.skip_value());
         continue;
       }
-      if (seen[k]) return duplicate_field(key(k), TRY(in.next_value_position()));
+      if (seen[k]) {
+        // Named as written: with a key rule, two spellings of one member meet here.
+        const std::string again(name);  // the view ends with the reader's next call
+        return duplicate_field(again, TRY(in.next_value_position()));
+      }
       seen[k] = true;
       hint = k + 1;
-      TRY(read(k));
+      if (rules.name_failures) {
+        written.assign(name);
+        if (Status st = read(k); !st.ok()) return std::move(st).context(member_context(written, rules.struct_name));
+      } else {
+        TRY(read(k));
+      }
     }
     for (size_t k = 0; k < n; ++k)
       if (required(k) && !seen[k]) return missing_field(key(k), in.position());

@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>تم الإنشاء</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>في قائمة الانتظار</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>قيد التشغيل</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>متوقف مؤقتًا</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>مكتمل</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>ملغى</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>فشل</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>جارٍ التحضير</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>فحص الوسائط</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>تحليل البنية</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>إعادة التحقق من المصدر</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>تقييم المرشحين</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>تحضير أدلة المعاينة</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>الفحص النهائي للمصدر</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>نشر التقرير</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>انتهى</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>فحص القرص أو الملف</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>مراجعة الفيديو الذي تم العثور عليه</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>جمع إطارات الفيديو بأمان</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>إنشاء ملف BRAW جديد</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>التحقق التقني من الاستعادة</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>إنشاء معاينة بعلامة مائية</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>الاستعادة جاهزة</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>رُفضت الاستعادة في الفحص النهائي</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>فشل سير العمل</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>In Warteschlange</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>Läuft</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Abgebrochen</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>Vorbereitung</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>Medien werden gescannt</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>Struktur wird analysiert</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>Quelle wird erneut geprüft</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>Kandidaten werden bewertet</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>Vorschaubelege werden vorbereitet</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>Abschlussprüfung der Quelle</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>Bericht wird veröffentlicht</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>Datenträger oder Datei scannen</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>Gefundenes Video prüfen</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>Videobilder werden sicher gesammelt</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Neue BRAW wird erstellt</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>Wiederherstellung wird technisch geprüft</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>Vorschau mit Wasserzeichen wird erstellt</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>Wiederherstellung bereit</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>Wiederherstellung von der Abschlussprüfung abgelehnt</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>Arbeitsablauf fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>Preparing</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>Scanning media</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>Analysing structure</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>Verifying source again</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>Assessing candidates</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>Preparing preview evidence</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>Final source check</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>Publishing report</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>Scanning disk or file</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>Review found video</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>Safely collecting video frames</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Building new BRAW</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>Technically validating the recovery</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>Creating watermarked preview</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>Recovery ready</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>Recovery rejected by final check</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>Workflow failed</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

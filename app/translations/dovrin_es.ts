@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>Creado</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>En cola</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>Completado</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>Fallido</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>Preparando</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>Analizando medios</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>Analizando estructura</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>Verificando de nuevo el origen</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>Evaluando candidatos</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>Preparando pruebas de vista previa</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>Comprobación final del origen</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>Publicando informe</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>Analizando disco o archivo</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>Revisar el vídeo encontrado</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>Recopilando fotogramas de forma segura</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Creando un nuevo BRAW</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>Validando técnicamente la recuperación</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>Creando vista previa con marca de agua</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>Recuperación lista</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>Recuperación rechazada en la comprobación final</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>El flujo de trabajo falló</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>Créé</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>En file d’attente</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Annulé</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>Échoué</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>Préparation</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>Analyse du support</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>Analyse de la structure</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>Nouvelle vérification de la source</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>Évaluation des candidats</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>Préparation des preuves d’aperçu</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>Contrôle final de la source</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>Publication du rapport</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>Achevé</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>Analyse du disque ou du fichier</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>Examiner la vidéo trouvée</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>Collecte sécurisée des images vidéo</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Construction d’un nouveau BRAW</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>Validation technique de la récupération</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>Création de l’aperçu filigrané</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>Récupération prête</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>Récupération refusée par le contrôle final</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>Échec du flux de travail</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="id">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>Dibuat</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Dalam antrean</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>Berjalan</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>Dijeda</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>Selesai</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Dibatalkan</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>Gagal</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>Menyiapkan</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>Memindai media</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>Menganalisis struktur</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>Memverifikasi ulang sumber</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>Menilai kandidat</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>Menyiapkan bukti pratinjau</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>Pemeriksaan akhir sumber</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>Menerbitkan laporan</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>Rampung</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>Memindai disk atau file</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>Tinjau video yang ditemukan</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>Mengumpulkan frame video dengan aman</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Membangun BRAW baru</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>Memvalidasi pemulihan secara teknis</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>Membuat pratinjau bertanda air</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>Pemulihan siap</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>Pemulihan ditolak oleh pemeriksaan akhir</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>Alur kerja gagal</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>作成済み</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>実行中</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>キャンセル済み</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>準備中</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>メディアをスキャン中</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>構造を解析中</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>ソースを再検証中</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>候補を評価中</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>プレビュー証拠を準備中</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>ソースの最終確認</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>レポートを公開中</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>ディスクまたはファイルをスキャン</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>見つかったビデオを確認</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>ビデオフレームを安全に収集中</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>新しい BRAW を構築中</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>復元を技術的に検証中</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>透かし入りプレビューを作成中</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>復元完了</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>最終確認で復元が却下されました</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>ワークフローが失敗しました</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

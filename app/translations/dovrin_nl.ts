@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>Aangemaakt</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>In wachtrij</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>Bezig</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>Gepauzeerd</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>Voltooid</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Geannuleerd</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>Mislukt</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>Voorbereiden</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>Media scannen</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>Structuur analyseren</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>Bron opnieuw verifiëren</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>Kandidaten beoordelen</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>Previewbewijs voorbereiden</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>Eindcontrole bron</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>Rapport publiceren</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>Afgerond</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>Schijf of bestand scannen</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>Gevonden video beoordelen</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>Videoframes veilig verzamelen</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Nieuwe BRAW opbouwen</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>Herstel technisch valideren</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>Watermerkpreview maken</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>Herstel gereed</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>Herstel afgewezen door eindcontrole</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>Workflow mislukt</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

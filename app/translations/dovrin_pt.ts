@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>Criado</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Na fila</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>Em execução</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>Pausado</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>Falhou</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>Preparando</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>Examinando mídia</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>Analisando estrutura</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>Verificando a origem novamente</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>Avaliando candidatos</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>Preparando evidências de pré-visualização</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>Verificação final da origem</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>Publicando relatório</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>Finalizado</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>Examinando disco ou arquivo</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>Revisar o vídeo encontrado</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>Coletando quadros de vídeo com segurança</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Criando um novo BRAW</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>Validando tecnicamente a recuperação</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>Criando pré-visualização com marca d’água</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>Recuperação pronta</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>Recuperação rejeitada na verificação final</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>O fluxo de trabalho falhou</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

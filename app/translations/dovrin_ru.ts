@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>Создано</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>В очереди</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>Выполняется</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>Приостановлено</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>Завершено</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Отменено</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>Сбой</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>Подготовка</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>Сканирование носителя</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>Анализ структуры</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>Повторная проверка источника</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>Оценка кандидатов</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>Подготовка данных для предпросмотра</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>Итоговая проверка источника</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>Публикация отчёта</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>Сканирование диска или файла</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>Просмотр найденного видео</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>Безопасный сбор видеокадров</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Создание нового BRAW</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>Техническая проверка восстановления</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>Создание предпросмотра с водяным знаком</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>Восстановление готово</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>Восстановление отклонено итоговой проверкой</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>Сбой рабочего процесса</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hans">
 <context>
+    <name>app</name>
+    <message>
+        <source>Aangemaakt</source>
+        <translation>已创建</translation>
+    </message>
+    <message>
+        <source>In wachtrij</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Bezig</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Voltooid</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Mislukt</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Voorbereiden</source>
+        <translation>准备中</translation>
+    </message>
+    <message>
+        <source>Media scannen</source>
+        <translation>扫描媒体</translation>
+    </message>
+    <message>
+        <source>Structuur analyseren</source>
+        <translation>分析结构</translation>
+    </message>
+    <message>
+        <source>Bron opnieuw verifiëren</source>
+        <translation>再次验证源</translation>
+    </message>
+    <message>
+        <source>Kandidaten beoordelen</source>
+        <translation>评估候选项</translation>
+    </message>
+    <message>
+        <source>Previewbewijs voorbereiden</source>
+        <translation>准备预览证据</translation>
+    </message>
+    <message>
+        <source>Eindcontrole bron</source>
+        <translation>源最终检查</translation>
+    </message>
+    <message>
+        <source>Rapport publiceren</source>
+        <translation>发布报告</translation>
+    </message>
+    <message>
+        <source>Afgerond</source>
+        <translation>已结束</translation>
+    </message>
+    <message>
+        <source>Schijf of bestand scannen</source>
+        <translation>扫描磁盘或文件</translation>
+    </message>
+    <message>
+        <source>Gevonden video beoordelen</source>
+        <translation>查看找到的视频</translation>
+    </message>
+    <message>
+        <source>Videoframes veilig verzamelen</source>
+        <translation>安全收集视频帧</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>构建新的 BRAW</translation>
+    </message>
+    <message>
+        <source>Herstel technisch valideren</source>
+        <translation>技术验证恢复结果</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview maken</source>
+        <translation>创建带水印的预览</translation>
+    </message>
+    <message>
+        <source>Herstel gereed</source>
+        <translation>恢复已就绪</translation>
+    </message>
+    <message>
+        <source>Herstel afgewezen door eindcontrole</source>
+        <translation>恢复未通过最终检查</translation>
+    </message>
+    <message>
+        <source>Workflow mislukt</source>
+        <translation>工作流程失败</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

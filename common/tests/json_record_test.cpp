@@ -511,3 +511,89 @@ TEST(JsonRecord, EnumTablesServeDocumentsAndPeople) {
 }
 
 }  // namespace
+
+namespace foreign {
+
+// A document of another program's conventions: keys upper-cased before matching, integers in any
+// notation, failures naming their path.
+std::string_view upper_key(std::string_view key, std::string& scratch) {
+  scratch.assign(key);
+  for (char& c : scratch)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return scratch;
+}
+
+struct Cell {
+  uint8_t level = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+constexpr auto json_record(json::tag<Cell>) {
+  return json::record<Cell>("Cell", json::required("LEVEL", &Cell::level))
+      .match_keys_by(&upper_key)
+      .whole_number_integers()
+      .naming_failures();
+}
+
+struct Sheet {
+  int64_t count = 0;
+  std::optional<uint16_t> width;
+  std::vector<Cell> cells;
+  friend bool operator==(const Sheet&, const Sheet&) = default;
+};
+constexpr auto json_record(json::tag<Sheet>) {
+  return json::record<Sheet>("Sheet", json::required("COUNT", &Sheet::count), json::optional("WIDTH", &Sheet::width),
+                             json::required("CELLS", &Sheet::cells))
+      .objects_only()
+      .match_keys_by(&upper_key)
+      .whole_number_integers()
+      .naming_failures();
+}
+
+}  // namespace foreign
+
+namespace {
+
+// Both readers give one outcome: the record, or the same message.
+common::Result<foreign::Sheet> read_both(const std::string& text) {
+  auto tree = json::parse(text);
+  common::Result<foreign::Sheet> from_tree = foreign::Sheet{};
+  if (!tree.ok()) from_tree = tree.error();
+  else from_tree = json::from_json<foreign::Sheet>(*tree);
+  json::TextByteSource source(text, 3);
+  json::StreamReader in(source);
+  foreign::Sheet streamed;
+  common::Status st = json::read(in, streamed);
+  if (st.ok()) st = in.finish();
+  EXPECT_EQ(from_tree.ok(), st.ok()) << text;
+  if (from_tree.ok() && st.ok()) {
+    EXPECT_EQ(*from_tree, streamed) << text;
+  } else if (!from_tree.ok() && !st.ok()) {
+    EXPECT_EQ(from_tree.error().text(), st.error().text()) << text;
+  }
+  return from_tree;
+}
+
+TEST(JsonRecord, ForeignConventionsConvertKeysTakeWholeNumbersAndNameThePath) {
+  const auto sheet = read_both(R"({"count": 1e3, "Width": 5.0, "cells": [{"level": 255.0}], "other": [1]})");
+  ASSERT_TRUE(sheet.ok()) << sheet.error().text();
+  EXPECT_EQ(sheet->count, 1000);
+  EXPECT_EQ(sheet->width, 5);
+  EXPECT_EQ(sheet->cells, (std::vector<foreign::Cell>{{255}}));
+
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {R"({"count": 1, "COUNT": 2, "cells": []})", "duplicate field `COUNT` at line 1 column 23"},
+      {R"({"count": 5.5, "cells": []})", "reading `count` of Sheet: invalid type: floating point `5.5`, expected i64 at line 1 column 13"},
+      {R"({"count": 1, "cells": [{"level": 256}]})",
+       "reading `cells` of Sheet: reading `level` of Cell: invalid value: integer `256`, expected u8 at line 1 column 36"},
+      {R"({"count": 1, "width": 6.5536e4, "cells": []})",
+       "reading `width` of Sheet: invalid value: floating point `65536.0`, expected u16 at line 1 column 30"},
+      {R"({"cells": []})", "missing field `COUNT` at line 1 column 13"},
+  };
+  for (const auto& [text, message] : refused) {
+    const auto read = read_both(text);
+    ASSERT_FALSE(read.ok()) << text;
+    EXPECT_EQ(read.error().text(), message);
+  }
+}
+
+}  // namespace

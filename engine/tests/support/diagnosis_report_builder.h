@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/json_stream.h"
+#include "common/result.h"
 #include "engine/sources/read_at.h"
 
 namespace diagnosis_builder {
@@ -28,6 +30,18 @@ json::Value build(const std::string& canonical_path, const std::vector<uint8_t>&
 // The same for a source too large to hold, whose SHA-256 the caller has taken.
 json::Value build(const std::string& canonical_path, const source::ReadAt& source, const std::string& sha256,
                   const std::vector<GroupRange>& groups);
+
+// A report of the job's layout at a scale no scanned source gives: `groups` catalog groups and
+// `preview_entries` preview entries with made-up values, every section the application's summary
+// reads (safety, assessment, catalog identity, catalog, selection, preview evidence,
+// limitations) and a frame-scan section of `scan_candidates` candidates that it skips, written
+// into `out` as it goes.
+struct LargeReportSpec {
+  uint64_t groups = 0;
+  uint64_t preview_entries = 0;
+  uint64_t scan_candidates = 0;
+};
+common::Status write_large_report(json::DocumentWriter& out, const LargeReportSpec& spec);
 
 // Sets "catalog_identity" from the report's "catalog" as it stands.
 void seal(json::Value& report);

@@ -1,0 +1,242 @@
+// The application's reading of a finished video-diagnosis job's report (engine_document.h):
+// the assessment, the catalogued recording groups and those selected, the embedded catalog's
+// identity, the preview evidence and the safety facts. The report's further sections (its
+// execution record, the frame scan, ...) are skipped unread. The engine's own vocabulary
+// (categories, tiers, policies, roles, statuses, reasons) is kept as text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/engine_client/documents/engine_document.h"
+
+namespace app {
+
+struct DiagnosisSafety {
+  bool sourceWritesPerformed = false;
+  bool previewMediaCreated = false;
+  bool recoveredMediaCreated = false;
+  friend bool operator==(const DiagnosisSafety&, const DiagnosisSafety&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisSafety>) {
+  using R = DiagnosisSafety;
+  return engineRecord<R>("DiagnosisSafety", json::required("sourceWritesPerformed", &R::sourceWritesPerformed),
+                         json::required("previewMediaCreated", &R::previewMediaCreated),
+                         json::required("recoveredMediaCreated", &R::recoveredMediaCreated));
+}
+
+struct DiagnosisAssessment {
+  std::string primaryCategory;
+  std::string confidence;
+  int64_t validFrameCount = 0;
+  int64_t rejectedFrameCandidateCount = 0;
+  int64_t completePictureCount = 0;
+  int64_t indexedBrawVideoSampleCount = 0;
+  bool candidateLimitReached = false;
+  friend bool operator==(const DiagnosisAssessment&, const DiagnosisAssessment&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisAssessment>) {
+  using R = DiagnosisAssessment;
+  return engineRecord<R>("DiagnosisAssessment", json::required("primaryCategory", &R::primaryCategory),
+                         json::required("confidence", &R::confidence),
+                         json::required("validFrameCount", &R::validFrameCount),
+                         json::required("rejectedFrameCandidateCount", &R::rejectedFrameCandidateCount),
+                         json::required("completePictureCount", &R::completePictureCount),
+                         json::required("indexedBrawVideoSampleCount", &R::indexedBrawVideoSampleCount),
+                         json::required("candidateLimitReached", &R::candidateLimitReached));
+}
+
+struct DiagnosisEvidence {
+  DiagnosisAssessment assessment;
+  friend bool operator==(const DiagnosisEvidence&, const DiagnosisEvidence&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisEvidence>) {
+  using R = DiagnosisEvidence;
+  return engineRecord<R>("DiagnosisEvidence", json::required("assessment", &R::assessment));
+}
+
+struct DiagnosisEmbeddedIdentity {
+  int64_t schemaVersion = 0;
+  std::string serialization;
+  uint64_t serializedSizeBytes = 0;
+  std::string sha256;
+  friend bool operator==(const DiagnosisEmbeddedIdentity&, const DiagnosisEmbeddedIdentity&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisEmbeddedIdentity>) {
+  using R = DiagnosisEmbeddedIdentity;
+  return engineRecord<R>("DiagnosisEmbeddedIdentity", json::required("schemaVersion", &R::schemaVersion),
+                         json::required("serialization", &R::serialization),
+                         json::required("serializedSizeBytes", &R::serializedSizeBytes),
+                         json::required("sha256", &R::sha256));
+}
+
+struct DiagnosisFrameProfile {
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint8_t sliceColumns = 0;
+  uint8_t sliceRows = 0;
+  uint16_t sliceHeight = 0;
+  uint32_t metadataHeaderSize = 0;
+  uint32_t metadataAtomCount = 0;
+  std::string metadataLayoutSha256;
+  friend bool operator==(const DiagnosisFrameProfile&, const DiagnosisFrameProfile&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisFrameProfile>) {
+  using R = DiagnosisFrameProfile;
+  return engineRecord<R>("DiagnosisFrameProfile", json::required("width", &R::width),
+                         json::required("height", &R::height), json::required("sliceColumns", &R::sliceColumns),
+                         json::required("sliceRows", &R::sliceRows), json::required("sliceHeight", &R::sliceHeight),
+                         json::required("metadataHeaderSize", &R::metadataHeaderSize),
+                         json::required("metadataAtomCount", &R::metadataAtomCount),
+                         json::required("metadataLayoutSha256", &R::metadataLayoutSha256));
+}
+
+// A candidate recording group; lists of groups are keyed by `groupId`.
+struct DiagnosisGroup {
+  int64_t groupId = 0;
+  std::string catalogTier;
+  bool selectionEligible = false;
+  std::vector<std::string> selectionReasons;
+  int64_t physicalRank = 0;
+  int64_t frameCount = 0;
+  uint64_t startOffset = 0;
+  uint64_t endOffsetExclusive = 0;
+  uint64_t totalValidatedFrameBytes = 0;
+  uint64_t interveningBytes = 0;
+  uint64_t largestInterFrameGapBytes = 0;
+  bool overlapsPreviousGroup = false;
+  bool overlapsNextGroup = false;
+  std::string physicalLayout;
+  DiagnosisFrameProfile profile;
+  int64_t id() const { return groupId; }
+  friend bool operator==(const DiagnosisGroup&, const DiagnosisGroup&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisGroup>) {
+  using R = DiagnosisGroup;
+  return engineRecord<R>(
+      "DiagnosisGroup", json::required("groupId", &R::groupId), json::required("catalogTier", &R::catalogTier),
+      json::required("selectionEligible", &R::selectionEligible),
+      json::required("selectionReasons", &R::selectionReasons), json::required("physicalRank", &R::physicalRank),
+      json::required("frameCount", &R::frameCount), json::required("startOffset", &R::startOffset),
+      json::required("endOffsetExclusive", &R::endOffsetExclusive),
+      json::required("totalValidatedFrameBytes", &R::totalValidatedFrameBytes),
+      json::required("interveningBytes", &R::interveningBytes),
+      json::required("largestInterFrameGapBytes", &R::largestInterFrameGapBytes),
+      json::required("overlapsPreviousGroup", &R::overlapsPreviousGroup),
+      json::required("overlapsNextGroup", &R::overlapsNextGroup),
+      json::required("physicalLayout", &R::physicalLayout), json::required("profile", &R::profile));
+}
+
+struct DiagnosisCatalog {
+  bool completeWithinCandidateLimit = false;
+  int64_t groupCount = 0;
+  int64_t eligibleGroupCount = 0;
+  int64_t evidenceOnlyGroupCount = 0;
+  int64_t excludedOverlapGroupCount = 0;
+  std::vector<DiagnosisGroup> groups;
+  friend bool operator==(const DiagnosisCatalog&, const DiagnosisCatalog&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisCatalog>) {
+  using R = DiagnosisCatalog;
+  return engineRecord<R>("DiagnosisCatalog",
+                         json::required("completeWithinCandidateLimit", &R::completeWithinCandidateLimit),
+                         json::required("groupCount", &R::groupCount),
+                         json::required("eligibleGroupCount", &R::eligibleGroupCount),
+                         json::required("evidenceOnlyGroupCount", &R::evidenceOnlyGroupCount),
+                         json::required("excludedOverlapGroupCount", &R::excludedOverlapGroupCount),
+                         json::required("groups", &R::groups));
+}
+
+struct DiagnosisSelection {
+  std::string policy;
+  int64_t selectedGroupCount = 0;
+  std::vector<int64_t> selectedGroupIds;  // in the engine's order
+  int64_t selectedValidatedFrameCount = 0;
+  uint64_t selectedValidatedFrameBytes = 0;
+  friend bool operator==(const DiagnosisSelection&, const DiagnosisSelection&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisSelection>) {
+  using R = DiagnosisSelection;
+  return engineRecord<R>("DiagnosisSelection", json::required("policy", &R::policy),
+                         json::required("selectedGroupCount", &R::selectedGroupCount),
+                         json::required("selectedGroupIds", &R::selectedGroupIds),
+                         json::required("selectedValidatedFrameCount", &R::selectedValidatedFrameCount),
+                         json::required("selectedValidatedFrameBytes", &R::selectedValidatedFrameBytes));
+}
+
+struct DiagnosisPreviewEntry {
+  int64_t groupId = 0;
+  int64_t candidateIndex = 0;
+  std::string selectionRole;
+  uint64_t sourceOffset = 0;
+  uint64_t frameSizeBytes = 0;
+  std::string exactFrameSha256;
+  std::optional<uint16_t> width;
+  std::optional<uint16_t> height;
+  std::string previewStatus;
+  std::optional<bool> sdkDecodeSucceeded;
+  std::optional<std::string> renderedPreviewPath;
+  // "<groupId>-<candidateIndex>-<sourceOffset>" in decimal ("3-0-4096"): lists of entries are
+  // keyed by it.
+  std::string id() const;
+  friend bool operator==(const DiagnosisPreviewEntry&, const DiagnosisPreviewEntry&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisPreviewEntry>) {
+  using R = DiagnosisPreviewEntry;
+  return engineRecord<R>(
+      "DiagnosisPreviewEntry", json::required("groupId", &R::groupId),
+      json::required("candidateIndex", &R::candidateIndex), json::required("selectionRole", &R::selectionRole),
+      json::required("sourceOffset", &R::sourceOffset), json::required("frameSizeBytes", &R::frameSizeBytes),
+      json::required("exactFrameSha256", &R::exactFrameSha256), json::optional("width", &R::width),
+      json::optional("height", &R::height), json::required("previewStatus", &R::previewStatus),
+      json::optional("sdkDecodeSucceeded", &R::sdkDecodeSucceeded),
+      json::optional("renderedPreviewPath", &R::renderedPreviewPath));
+}
+
+struct DiagnosisPreviewEvidence {
+  int64_t entryCount = 0;
+  bool sdkDecodeAttempted = false;
+  bool renderedPreviewFilesCreated = false;
+  int64_t directSourceSdkAttemptEligibleCount = 0;
+  int64_t reconstructionRequiredBeforeSdkAttemptCount = 0;
+  std::vector<DiagnosisPreviewEntry> entries;
+  friend bool operator==(const DiagnosisPreviewEvidence&, const DiagnosisPreviewEvidence&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisPreviewEvidence>) {
+  using R = DiagnosisPreviewEvidence;
+  return engineRecord<R>(
+      "DiagnosisPreviewEvidence", json::required("entryCount", &R::entryCount),
+      json::required("sdkDecodeAttempted", &R::sdkDecodeAttempted),
+      json::required("renderedPreviewFilesCreated", &R::renderedPreviewFilesCreated),
+      json::required("directSourceSdkAttemptEligibleCount", &R::directSourceSdkAttemptEligibleCount),
+      json::required("reconstructionRequiredBeforeSdkAttemptCount", &R::reconstructionRequiredBeforeSdkAttemptCount),
+      json::required("entries", &R::entries));
+}
+
+// The whole report as the application keeps it.
+struct DiagnosisReportSummary {
+  int64_t schemaVersion = 0;
+  DiagnosisSafety safety;
+  DiagnosisEvidence evidence;
+  DiagnosisEmbeddedIdentity catalogIdentity;
+  DiagnosisCatalog catalog;
+  DiagnosisSelection selection;
+  DiagnosisPreviewEvidence previewEvidence;
+  std::vector<std::string> limitations;
+  friend bool operator==(const DiagnosisReportSummary&, const DiagnosisReportSummary&) = default;
+};
+constexpr auto json_record(json::tag<DiagnosisReportSummary>) {
+  using R = DiagnosisReportSummary;
+  return engineRecord<R>("DiagnosisReportSummary", json::required("schemaVersion", &R::schemaVersion),
+                         json::required("safety", &R::safety), json::required("evidence", &R::evidence),
+                         json::required("catalogIdentity", &R::catalogIdentity),
+                         json::required("catalog", &R::catalog), json::required("selection", &R::selection),
+                         json::required("previewEvidence", &R::previewEvidence),
+                         json::required("limitations", &R::limitations));
+}
+
+}  // namespace app
+
+JSON_RECORD_EXTERN(app::DiagnosisReportSummary)

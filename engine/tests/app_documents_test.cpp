@@ -1,0 +1,112 @@
+// The application's reading of the engine's documents agrees with the engine's own: every
+// fixture the real engine printed (app/tests/data/engine_documents) decodes through the
+// application's decoder, and each field it keeps equals the same field of the engine's record
+// read from the same text. The application links no engine code, so the comparison lives here.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "app/engine_client/documents/diagnosis_report.h"
+#include "app/engine_client/documents/local_jobs.h"
+#include "app/engine_client/documents/physical_devices.h"
+#include "app/engine_client/documents/reference_audio.h"
+#include "build_paths.h"
+#include "common/json.h"
+#include "common/json_record.h"
+#include "engine/jobs/job_records.h"
+#include "engine/sources/physical_device.h"
+#include "engine/synthesis/audio.h"
+
+namespace {
+
+std::string fixture(const std::string& name) {
+  const std::string path = std::string(APP_DOCUMENT_FIXTURES) + "/" + name + ".json.gz";
+  gzFile file = gzopen(path.c_str(), "rb");
+  EXPECT_NE(file, nullptr) << path;
+  if (!file) return {};
+  std::string text;
+  char buffer[65536];
+  int n = 0;
+  while ((n = gzread(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  gzclose(file);
+  return text;
+}
+
+// Every member of the application's record (as a tree, keys in lowerCamelCase) equals the
+// member of the engine's tree whose key converts to it; the engine may hold more.
+void expectSameFields(const json::Value& app, const json::Value& engine, const std::string& path) {
+  if (const json::Object* members = app.as_object()) {
+    ASSERT_TRUE(engine.is_object()) << path;
+    for (const auto& [key, value] : *members) {
+      const json::Value* match = nullptr;
+      for (const auto& [engineKey, engineValue] : *engine.as_object()) {
+        std::string scratch;
+        if (app::lowerCamelCaseKey(engineKey, scratch) == key) match = &engineValue;
+      }
+      if (!match) {
+        EXPECT_TRUE(value.is_null()) << path << "." << key << " has no engine field";
+        continue;
+      }
+      expectSameFields(value, *match, path + "." + key);
+    }
+  } else if (const json::Array* elements = app.as_array()) {
+    ASSERT_TRUE(engine.is_array()) << path;
+    ASSERT_EQ(elements->size(), engine.as_array()->size()) << path;
+    for (size_t i = 0; i < elements->size(); ++i)
+      expectSameFields((*elements)[i], (*engine.as_array())[i], path + "[" + std::to_string(i) + "]");
+  } else if (app.is_integer() && engine.is_integer()) {
+    EXPECT_EQ(app.as_i64(), engine.as_i64()) << path;
+    EXPECT_EQ(app.as_u64(), engine.as_u64()) << path;
+  } else if (app.is_number() && engine.is_number()) {
+    EXPECT_EQ(app.as_double(), engine.as_double()) << path;
+  } else {
+    EXPECT_EQ(json::write_compact(app), json::write_compact(engine)) << path;
+  }
+}
+
+template <typename AppRecord, typename EngineRecord>
+void expectAgreement(const std::string& name) {
+  const std::string text = fixture(name);
+  ASSERT_FALSE(text.empty()) << name;
+  const auto decoded = app::decodeEngineDocument<AppRecord>(text);
+  ASSERT_TRUE(decoded.ok()) << name << ": " << decoded.error().text();
+  const auto tree = json::parse(text);
+  ASSERT_TRUE(tree.ok()) << name;
+  const auto engineRecord = json::from_json<EngineRecord>(*tree);
+  ASSERT_TRUE(engineRecord.ok()) << name << ": " << engineRecord.error().text();
+  SCOPED_TRACE(name);
+  expectSameFields(json::to_json(*decoded), json::to_json(*engineRecord), name);
+}
+
+TEST(AppDocuments, JobReportsReadAsTheEngineReadsThem) {
+  for (const std::string command : {"create", "run", "status"})
+    for (const std::string kind : {"regular_file", "forensic_image"})
+      expectAgreement<app::LocalJobStatusReport, job_controller::LocalJobStatusReport>("local_job_" + command + "_" + kind);
+}
+
+TEST(AppDocuments, ReferenceAudioProfilesReadAsTheEngineReadsThem) {
+  for (const std::string name : {"reference_audio_template_in24", "reference_audio_template_pcm16", "reference_audio_silent"})
+    expectAgreement<app::ReferenceAudioProfileReport, audio::ReferenceAudioProfileReport>(name);
+}
+
+TEST(AppDocuments, DiskDocumentsReadAsTheEngineReadsThem) {
+  for (const std::string name : {"physical_devices", "physical_devices_usb"})
+    expectAgreement<app::PhysicalDeviceInventory, physical_device::PhysicalDeviceInventory>(name);
+  for (const std::string name : {"physical_device_preflight_unknown", "physical_device_preflight_usb"})
+    expectAgreement<app::PhysicalDevicePreflight, physical_device::PhysicalDevicePreflight>(name);
+}
+
+// The engine reads its report in sections of its own; every field the application keeps equals
+// the report's own value at the same place.
+TEST(AppDocuments, DiagnosisReportFieldsAreTheReportsOwn) {
+  const std::string text = fixture("diagnosis_report");
+  const auto decoded = app::decodeEngineDocument<app::DiagnosisReportSummary>(text);
+  ASSERT_TRUE(decoded.ok()) << decoded.error().text();
+  const auto tree = json::parse(text);
+  ASSERT_TRUE(tree.ok());
+  expectSameFields(json::to_json(*decoded), *tree, "diagnosis_report");
+  EXPECT_FALSE(decoded->catalog.groups.empty());
+}
+
+}  // namespace
