@@ -606,7 +606,9 @@ std::optional<uint64_t> parse_usb_speed(std::string_view text) {
   bits *= 1'000'000;
   // Digits below a bit per second are dropped.
   uint64_t scale = 100'000;
-  for (size_t i = 0; i < fraction.size() && scale > 0; ++i, scale /= 10) bits += static_cast<uint64_t>(fraction[i] - '0') * scale;
+  for (size_t i = 0; i < fraction.size() && scale > 0; ++i, scale /= 10) {
+    bits += static_cast<uint64_t>(fraction[i] - '0') * scale;
+  }
   if (bits == 0) return std::nullopt;
   return bits;
 }

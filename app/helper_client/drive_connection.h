@@ -111,7 +111,9 @@ struct ConnectionAdvice {
 
   Case advice;
 
-  static ConnectionAdvice unstableReads(uint64_t differing, uint64_t compared) { return {UnstableReads{differing, compared}}; }
+  static ConnectionAdvice unstableReads(uint64_t differing, uint64_t compared) {
+    return {UnstableReads{differing, compared}};
+  }
   static ConnectionAdvice slowLink(DriveConnection connection, double minimumSeconds) {
     return {SlowLink{connection, minimumSeconds}};
   }
