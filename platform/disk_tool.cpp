@@ -590,6 +590,53 @@ std::optional<std::string> bus_from_device_path(std::string_view sysfs_path) {
   return std::nullopt;
 }
 
+std::optional<uint64_t> parse_usb_speed(std::string_view text) {
+  text = trim(text);
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  auto digits = [](std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(whole) || (point != std::string_view::npos && !digits(fraction))) return std::nullopt;
+  // At most 12 digits of Mb/s: below 10^18 bits per second, well inside 64 bits.
+  uint64_t bits = 0;
+  for (char c : whole) bits = bits * 10 + static_cast<uint64_t>(c - '0');
+  bits *= 1'000'000;
+  // Digits below a bit per second are dropped.
+  uint64_t scale = 100'000;
+  for (size_t i = 0; i < fraction.size() && scale > 0; ++i, scale /= 10) {
+    bits += static_cast<uint64_t>(fraction[i] - '0') * scale;
+  }
+  if (bits == 0) return std::nullopt;
+  return bits;
+}
+
+std::optional<uint64_t> usb_link_bits_per_second(std::string_view name, const fs::path& sys_root) {
+  // A partition or anything that is not a kernel disk name gives nothing before any walk.
+  if (!check_whole_disk_name(name, sys_root).ok()) return std::nullopt;
+  std::error_code ec;
+  const fs::path devices = fs::canonical(sys_root / "devices", ec);
+  if (ec) return std::nullopt;
+  fs::path entry = fs::canonical(sys_root / "block" / std::string(name) / "device", ec);
+  if (ec) return std::nullopt;
+  constexpr int kMaxEntries = 64;
+  for (int examined = 0; examined < kMaxEntries; ++examined) {
+    // Only entries below <sys_root>/devices: the walk never leaves the device tree.
+    const auto [end, rest] = std::mismatch(devices.begin(), devices.end(), entry.begin(), entry.end());
+    if (end != devices.end() || rest == entry.end()) return std::nullopt;
+    if (exists_no_follow(entry / "busnum") && exists_no_follow(entry / "devnum")) {
+      auto speed = read_attribute(entry / "speed");
+      if (speed.ok() && speed.value()) {
+        if (auto bits = parse_usb_speed(*speed.value())) return bits;
+      }
+    }
+    entry = entry.parent_path();
+  }
+  return std::nullopt;
+}
+
 }  // namespace linux_disk
 
 }  // namespace platform

@@ -140,6 +140,23 @@ std::string decode_udev_escapes(std::string_view text);
 // nothing when the path names none of these.
 std::optional<std::string> bus_from_device_path(std::string_view sysfs_path);
 
+// The negotiated speed of the USB link a whole disk is attached through, in bits per second,
+// read from sysfs without opening the disk. `name` must be a kernel disk name with a folder
+// <sys_root>/block/<name> (partitions have none there). The walk starts at the disk's
+// resolved "device" and goes up towards <sys_root>/devices, at most 64 entries; the first USB
+// device on the way (a folder holding "busnum", "devnum" and "speed") answers with its
+// "speed", which the kernel writes in Mb/s ("1.5", "12", "480", "5000", "10000", "20000").
+// A speed that is not a positive decimal number of at most 12 characters, or that cannot be
+// read, is no answer at that entry and the walk goes on. Nothing when no entry answers: a
+// disk on SATA, NVMe or a PCI card reader, a loop device, a name that is not a whole disk.
+std::optional<uint64_t> usb_link_bits_per_second(std::string_view name,
+                                                 const std::filesystem::path& sys_root = "/sys");
+
+// A sysfs USB "speed" value in bits per second: "480" gives 480,000,000, "1.5" 1,500,000.
+// Nothing unless `text` (white space around it aside) is 1 to 12 characters of digits with at
+// most one decimal point between digits, and worth at least one bit per second.
+std::optional<uint64_t> parse_usb_speed(std::string_view text);
+
 }  // namespace linux_disk
 
 }  // namespace platform

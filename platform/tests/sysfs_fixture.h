@@ -87,6 +87,16 @@ class SysfsFixture {
     std::filesystem::create_directory_symlink("../../../virtual/block/" + holder_name, folder / "holders" / holder_name);
   }
 
+  // A USB device or hub at /sys/devices/<path> with the attributes sysfs gives each one:
+  // "busnum", "devnum" and "speed" (the negotiated speed in Mb/s, written as given).
+  void usb_device(const std::string& path, const std::string& speed) {
+    const auto folder = root_ / "sys" / "devices" / path;
+    std::filesystem::create_directories(folder);
+    write(folder / "busnum", "2\n");
+    write(folder / "devnum", "5\n");
+    write(folder / "speed", speed + "\n");
+  }
+
   // The udev database record of device number `dev`, one "E:KEY=VALUE" per property.
   void udev(const std::string& dev, const std::vector<std::string>& properties) {
     std::string text = "I:12345\n";

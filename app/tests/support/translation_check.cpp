@@ -90,7 +90,8 @@ std::vector<TranslationMessage> extractedKeys() {
 }
 
 const std::set<QString>& listedNames() {
-  static const std::set<QString> names = {QStringLiteral("Reelkeep")};
+  // "min" is the minute's unit in English, French, Spanish and Portuguese too.
+  static const std::set<QString> names = {QStringLiteral("Reelkeep"), QStringLiteral("%@ min")};
   return names;
 }
 
