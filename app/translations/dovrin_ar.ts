@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>app</name>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>أذونات الملفات المحفوظة كبيرة على نحو غير متوقع.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>تم بلوغ الحد الأقصى لأذونات الملفات المحفوظة.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>أحد أذونات الملفات كبير على نحو غير متوقع.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>app</name>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>Les autorisations de fichiers enregistrées sont anormalement volumineuses.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>La limite des autorisations de fichiers enregistrées est atteinte.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Une autorisation de fichier est anormalement volumineuse.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

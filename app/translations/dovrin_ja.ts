@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja">
 <context>
+    <name>app</name>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>保存されたファイルアクセス権が想定外に大きくなっています。</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>保存できるファイルアクセス権の上限に達しました。</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>ファイルアクセス権が想定外に大きくなっています。</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

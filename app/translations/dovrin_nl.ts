@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl">
 <context>
+    <name>app</name>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Een bestandsmachtiging is onverwacht groot.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>

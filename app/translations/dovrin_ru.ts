@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>app</name>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>Сохранённые разрешения на доступ к файлам неожиданно велики.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>Достигнут предел сохранённых разрешений на доступ к файлам.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Разрешение на доступ к файлу неожиданно велико.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
