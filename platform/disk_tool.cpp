@@ -520,7 +520,8 @@ Result<std::vector<Mount>> parse_mountinfo(std::string_view text) {
     const bool read_only =
         has_option(fields[5], "ro") || (separator + 3 < fields.size() && has_option(fields[separator + 3], "ro"));
     mounts.push_back({std::string(fields[2]), decode_octal_escapes(fields[4]),
-                      decode_octal_escapes(fields[separator + 2]), *id, decode_octal_escapes(fields[3]), read_only});
+                      decode_octal_escapes(fields[separator + 2]), *id, decode_octal_escapes(fields[3]), read_only,
+                      decode_octal_escapes(fields[separator + 1])});
   }
   return mounts;
 }

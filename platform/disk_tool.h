@@ -124,6 +124,7 @@ struct Mount {
   std::string root;           // the folder of the file system mounted there ("/" for all of it)
   // Writes are refused: the mount's own options or its file system's say "ro".
   bool read_only = false;
+  std::string fs_type;        // the file system's type, such as "ext4" or "fuseblk"
 };
 
 // Reads /proc/self/mountinfo text; a line that does not have the table's form is refused.

@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>فشل سير العمل</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>أذونات الملفات المحفوظة كبيرة على نحو غير متوقع.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>تم بلوغ الحد الأقصى لأذونات الملفات المحفوظة.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>أحد أذونات الملفات كبير على نحو غير متوقع.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

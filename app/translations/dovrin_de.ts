@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>Arbeitsablauf fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>Die gespeicherten Dateiberechtigungen sind unerwartet groß.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>Das Limit für gespeicherte Dateiberechtigungen ist erreicht.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Eine Dateiberechtigung ist unerwartet groß.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>Workflow failed</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>The saved file permissions are unexpectedly large.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>The limit for saved file permissions has been reached.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>A file permission is unexpectedly large.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>El flujo de trabajo falló</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>Los permisos de archivo guardados son inesperadamente grandes.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>Se ha alcanzado el límite de permisos de archivo guardados.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Un permiso de archivo es inesperadamente grande.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>Échec du flux de travail</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>Les autorisations de fichiers enregistrées sont anormalement volumineuses.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>La limite des autorisations de fichiers enregistrées est atteinte.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Une autorisation de fichier est anormalement volumineuse.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>Alur kerja gagal</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>Izin berkas yang disimpan ternyata terlalu besar.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>Batas izin berkas yang disimpan telah tercapai.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Sebuah izin berkas ternyata terlalu besar.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>ワークフローが失敗しました</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>保存されたファイルアクセス権が想定外に大きくなっています。</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>保存できるファイルアクセス権の上限に達しました。</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>ファイルアクセス権が想定外に大きくなっています。</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>Workflow mislukt</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Een bestandsmachtiging is onverwacht groot.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>O fluxo de trabalho falhou</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>As permissões de arquivo salvas são inesperadamente grandes.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>O limite de permissões de arquivo salvas foi atingido.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Uma permissão de arquivo é inesperadamente grande.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

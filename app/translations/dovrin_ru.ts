@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>Сбой рабочего процесса</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>Сохранённые разрешения на доступ к файлам неожиданно велики.</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>Достигнут предел сохранённых разрешений на доступ к файлам.</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>Разрешение на доступ к файлу неожиданно велико.</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

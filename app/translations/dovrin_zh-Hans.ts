@@ -103,6 +103,18 @@
         <source>Workflow mislukt</source>
         <translation>工作流程失败</translation>
     </message>
+    <message>
+        <source>De opgeslagen bestandsmachtigingen zijn onverwacht groot.</source>
+        <translation>已保存的文件授权意外过大。</translation>
+    </message>
+    <message>
+        <source>De limiet voor opgeslagen bestandsmachtigingen is bereikt.</source>
+        <translation>已保存的文件授权已达到上限。</translation>
+    </message>
+    <message>
+        <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
+        <translation>某个文件授权意外过大。</translation>
+    </message>
 </context>
 <context>
     <name>app::EngineClientError</name>

@@ -203,6 +203,8 @@ TEST(LinuxDiskParsing, MountTableLines) {
   EXPECT_EQ((*mounts)[3].source, "user@host:/a b");
   EXPECT_EQ((*mounts)[2].mount_id, 90u);
   EXPECT_EQ((*mounts)[2].root, "/");
+  EXPECT_EQ((*mounts)[1].fs_type, "ext4");
+  EXPECT_EQ((*mounts)[3].fs_type, "fuse.sshfs");
 
   for (std::string_view bad : {"22 28 0:21 / /proc rw,relatime proc proc rw\n", "22 28 021 / /p rw - a b c\n",
                                "22 28 0:21 / /p rw - ext4\n", "x2 28 0:21 / /p rw - a b c\n", "garbage\n"}) {
