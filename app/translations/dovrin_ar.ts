@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>هذا القرص لا يعيد البيانات نفسها مرتين: من بين %@ كتلة قُرئت مرتين، عادت %@ مختلفة. يحدث هذا بسبب بطاقة على وشك التلف أو قارئ بطاقات أو موزّع أو كابل رديء، وقد يحتوي ما تستعيده الآن على أخطاء ليست موجودة في تسجيلاتك. جرّب قارئ بطاقات أو منفذًا أو كابلًا آخر وابحث من جديد. إذا بقي الأمر كذلك، فخذ البطاقة إلى مختبر لاستعادة البيانات.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>اتصال بطيء: هذا القرص متصل عبر %@، ولا ينقل هذا الاتصال أكثر من نحو %@ في الثانية. تستغرق قراءة القرص كله %@ على الأقل. يحدث هذا بسبب كابل ضعيف أو قديم أو موزّع أو منفذ بطيء: مع كابل أو منفذ آخر قد تصبح القراءة أسرع بمرات كثيرة.</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>انقطع الاتصال بهذا القرص %@ مرة. يحدث هذا بسبب كابل ضعيف أو قابس غير مثبّت جيدًا. استخدم كابلًا أو منفذًا آخر قبل أن تتابع.</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>لم يُقرأ شيء تقريبًا منذ %@. ربما يعالج القرص موضعًا تالفًا، أو أن الكابل أو المنفذ ضعيف. إذا استمر هذا، فأوقف القراءة وجرّب كابلًا أو منفذًا آخر ثم تابع.</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>القراءة بطيئة جدًا: %@ في الثانية أو أقل. قد يكون السبب القرص أو البطاقة نفسها، أو كابلًا أو قارئ بطاقات أو منفذًا ضعيفًا. إذا بقيت القراءة بهذا البطء، فأوقفها وجرّب كابلًا أو منفذًا آخر ثم تابع.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>التفاصيل التقنية</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>نسخ التفاصيل</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>هذا القرص لا يعيد البيانات نفسها مرتين: من بين %@ كتلة قُرئت مرتين، عادت %@ مختلفة. يحدث هذا بسبب بطاقة على وشك التلف أو قارئ بطاقات أو موزّع أو كابل رديء، وقد يحتوي ما تستعيده الآن على أخطاء ليست موجودة في تسجيلاتك. جرّب قارئ بطاقات أو منفذًا أو كابلًا آخر وابحث من جديد. إذا بقي الأمر كذلك، فخذ البطاقة إلى مختبر لاستعادة البيانات.</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>اتصال بطيء: هذا القرص متصل عبر %@، ولا ينقل هذا الاتصال أكثر من نحو %@ في الثانية. تستغرق قراءة القرص كله %@ على الأقل. يحدث هذا بسبب كابل ضعيف أو قديم أو موزّع أو منفذ بطيء: مع كابل أو منفذ آخر قد تصبح القراءة أسرع بمرات كثيرة.</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>انقطع الاتصال بهذا القرص %@ مرة. يحدث هذا بسبب كابل ضعيف أو قابس غير مثبّت جيدًا. استخدم كابلًا أو منفذًا آخر قبل أن تتابع.</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>لم يُقرأ شيء تقريبًا منذ %@. ربما يعالج القرص موضعًا تالفًا، أو أن الكابل أو المنفذ ضعيف. إذا استمر هذا، فأوقف القراءة وجرّب كابلًا أو منفذًا آخر ثم تابع.</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>القراءة بطيئة جدًا: %@ في الثانية أو أقل. قد يكون السبب القرص أو البطاقة نفسها، أو كابلًا أو قارئ بطاقات أو منفذًا ضعيفًا. إذا بقيت القراءة بهذا البطء، فأوقفها وجرّب كابلًا أو منفذًا آخر ثم تابع.</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ س %@ د</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>التفاصيل التقنية</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>نسخ التفاصيل</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>Dieses Laufwerk liefert nicht zweimal dasselbe: Von %@ Blöcken, die zweimal gelesen wurden, kamen %@ anders zurück. Das verursacht eine versagende Karte oder ein schlechtes Kartenlesegerät, ein schlechter Hub oder ein schlechtes Kabel, und was Sie jetzt wiederherstellen, kann Fehler enthalten, die nicht in Ihren Aufnahmen stehen. Versuchen Sie ein anderes Kartenlesegerät, einen anderen Anschluss oder ein anderes Kabel und suchen Sie erneut. Bleibt es so, bringen Sie die Karte zu einem Datenrettungslabor.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Langsame Verbindung: Dieses Laufwerk hängt an %@, und darüber gehen höchstens etwa %@ pro Sekunde. Das ganze Laufwerk zu lesen dauert mindestens %@. Das verursacht ein schwaches oder altes Kabel, ein Hub oder ein langsamer Anschluss: Mit einem anderen Kabel oder Anschluss kann es um ein Vielfaches schneller gehen.</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>Die Verbindung zu diesem Laufwerk ist %@-mal abgebrochen. Das verursacht ein schwaches Kabel oder ein lockerer Stecker. Verwenden Sie ein anderes Kabel oder einen anderen Anschluss, bevor Sie fortfahren.</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Seit %@ wurde fast nichts gelesen. Vielleicht arbeitet das Laufwerk an einer beschädigten Stelle, oder das Kabel oder der Anschluss ist schwach. Hält das an, brechen Sie ab, versuchen Sie ein anderes Kabel oder einen anderen Anschluss und fahren Sie dann fort.</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Das Lesen geht sehr langsam: %@ pro Sekunde oder weniger. Das kann am Laufwerk oder an der Karte selbst liegen oder an einem schwachen Kabel, Kartenlesegerät oder Anschluss. Bleibt es so langsam, brechen Sie ab, versuchen Sie ein anderes Kabel oder einen anderen Anschluss und fahren Sie dann fort.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Technische Details</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Details kopieren</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>Dieses Laufwerk liefert nicht zweimal dasselbe: Von %@ Blöcken, die zweimal gelesen wurden, kamen %@ anders zurück. Das verursacht eine versagende Karte oder ein schlechtes Kartenlesegerät, ein schlechter Hub oder ein schlechtes Kabel, und was Sie jetzt wiederherstellen, kann Fehler enthalten, die nicht in Ihren Aufnahmen stehen. Versuchen Sie ein anderes Kartenlesegerät, einen anderen Anschluss oder ein anderes Kabel und suchen Sie erneut. Bleibt es so, bringen Sie die Karte zu einem Datenrettungslabor.</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>Langsame Verbindung: Dieses Laufwerk hängt an %@, und darüber gehen höchstens etwa %@ pro Sekunde. Das ganze Laufwerk zu lesen dauert mindestens %@. Das verursacht ein schwaches oder altes Kabel, ein Hub oder ein langsamer Anschluss: Mit einem anderen Kabel oder Anschluss kann es um ein Vielfaches schneller gehen.</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>Die Verbindung zu diesem Laufwerk ist %@-mal abgebrochen. Das verursacht ein schwaches Kabel oder ein lockerer Stecker. Verwenden Sie ein anderes Kabel oder einen anderen Anschluss, bevor Sie fortfahren.</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Seit %@ wurde fast nichts gelesen. Vielleicht arbeitet das Laufwerk an einer beschädigten Stelle, oder das Kabel oder der Anschluss ist schwach. Hält das an, brechen Sie ab, versuchen Sie ein anderes Kabel oder einen anderen Anschluss und fahren Sie dann fort.</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Das Lesen geht sehr langsam: %@ pro Sekunde oder weniger. Das kann am Laufwerk oder an der Karte selbst liegen oder an einem schwachen Kabel, Kartenlesegerät oder Anschluss. Bleibt es so langsam, brechen Sie ab, versuchen Sie ein anderes Kabel oder einen anderen Anschluss und fahren Sie dann fort.</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ Std. %@ Min.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Technische Details</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Details kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>This disk does not return the same data twice: of %@ pieces that were read twice, %@ came back different. A failing card or a bad card reader, hub or cable does this, and what you recover now may contain errors that are not in your recordings. Try another card reader, port or cable and search again. If it stays this way, take the card to a data recovery lab.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Slow connection: this disk is on %@, which carries at most about %@ per second. Reading the whole disk takes at least %@. A weak or old cable, a hub or a slow port does this: with another cable or port it can be many times faster.</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>The connection to this disk dropped %@ times. A weak cable or a loose plug does this. Use another cable or port before you continue.</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Almost nothing has been read for %@. The disk may be working on a damaged spot, or the cable or port is weak. If this goes on, stop, try another cable or port and continue.</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Reading is very slow: %@ per second or less. That may be the disk or card itself, or a weak cable, card reader or port. If it stays this slow, stop, try another cable or port and continue.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Technical details</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copy details</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>This disk does not return the same data twice: of %@ pieces that were read twice, %@ came back different. A failing card or a bad card reader, hub or cable does this, and what you recover now may contain errors that are not in your recordings. Try another card reader, port or cable and search again. If it stays this way, take the card to a data recovery lab.</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>Slow connection: this disk is on %@, which carries at most about %@ per second. Reading the whole disk takes at least %@. A weak or old cable, a hub or a slow port does this: with another cable or port it can be many times faster.</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>The connection to this disk dropped %@ times. A weak cable or a loose plug does this. Use another cable or port before you continue.</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Almost nothing has been read for %@. The disk may be working on a damaged spot, or the cable or port is weak. If this goes on, stop, try another cable or port and continue.</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Reading is very slow: %@ per second or less. That may be the disk or card itself, or a weak cable, card reader or port. If it stays this slow, stop, try another cable or port and continue.</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ h %@ min</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Technical details</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copy details</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>Este disco no devuelve dos veces lo mismo: de %@ bloques leídos dos veces, %@ volvieron distintos. Esto lo causa una tarjeta que falla o un lector de tarjetas, hub o cable defectuoso, y lo que recuperes ahora puede contener errores que no están en tus grabaciones. Prueba otro lector de tarjetas, puerto o cable y vuelve a buscar. Si sigue así, lleva la tarjeta a un laboratorio de recuperación de datos.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Conexión lenta: este disco está en %@, que transmite como máximo unos %@ por segundo. Leer el disco entero tarda al menos %@. Esto lo causa un cable débil o viejo, un hub o un puerto lento: con otro cable o puerto puede ir muchas veces más rápido.</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>La conexión con este disco se cortó %@ veces. Esto lo causa un cable débil o un conector flojo. Usa otro cable o puerto antes de continuar.</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Hace %@ que casi no se lee nada. Puede que el disco esté trabajando en una zona dañada, o que el cable o el puerto fallen. Si continúa así, detén la lectura, prueba otro cable o puerto y continúa.</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>La lectura va muy lenta: %@ por segundo o menos. Puede deberse al propio disco o tarjeta, o a un cable, lector de tarjetas o puerto débil. Si sigue igual de lenta, detén la lectura, prueba otro cable o puerto y continúa.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Detalles técnicos</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copiar detalles</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>Este disco no devuelve dos veces lo mismo: de %@ bloques leídos dos veces, %@ volvieron distintos. Esto lo causa una tarjeta que falla o un lector de tarjetas, hub o cable defectuoso, y lo que recuperes ahora puede contener errores que no están en tus grabaciones. Prueba otro lector de tarjetas, puerto o cable y vuelve a buscar. Si sigue así, lleva la tarjeta a un laboratorio de recuperación de datos.</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>Conexión lenta: este disco está en %@, que transmite como máximo unos %@ por segundo. Leer el disco entero tarda al menos %@. Esto lo causa un cable débil o viejo, un hub o un puerto lento: con otro cable o puerto puede ir muchas veces más rápido.</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>La conexión con este disco se cortó %@ veces. Esto lo causa un cable débil o un conector flojo. Usa otro cable o puerto antes de continuar.</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Hace %@ que casi no se lee nada. Puede que el disco esté trabajando en una zona dañada, o que el cable o el puerto fallen. Si continúa así, detén la lectura, prueba otro cable o puerto y continúa.</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>La lectura va muy lenta: %@ por segundo o menos. Puede deberse al propio disco o tarjeta, o a un cable, lector de tarjetas o puerto débil. Si sigue igual de lenta, detén la lectura, prueba otro cable o puerto y continúa.</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ h %@ min</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Detalles técnicos</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copiar detalles</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>Ce disque ne renvoie pas deux fois la même chose : sur %@ blocs lus deux fois, %@ sont revenus différents. Une carte défaillante ou un mauvais lecteur de cartes, hub ou câble en est la cause, et ce que vous récupérez maintenant peut contenir des erreurs qui ne sont pas dans vos enregistrements. Essayez un autre lecteur de cartes, port ou câble et relancez la recherche. Si cela persiste, confiez la carte à un laboratoire de récupération de données.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Connexion lente : ce disque est branché en %@, qui transporte au plus environ %@ par seconde. Lire tout le disque prend au moins %@. Un câble faible ou ancien, un hub ou un port lent en est la cause : avec un autre câble ou port, cela peut aller bien plus vite.</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>La connexion avec ce disque a été perdue %@ fois. Un câble faible ou une prise mal branchée en est la cause. Utilisez un autre câble ou port avant de continuer.</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Presque rien n’a été lu depuis %@. Le disque travaille peut-être sur une zone endommagée, ou le câble ou le port est faible. Si cela dure, arrêtez, essayez un autre câble ou port et reprenez.</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>La lecture est très lente : %@ par seconde ou moins. Cela peut venir du disque ou de la carte eux-mêmes, ou d’un câble, lecteur de cartes ou port faible. Si cela reste aussi lent, arrêtez, essayez un autre câble ou port et reprenez.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Détails techniques</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copier les détails</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>Ce disque ne renvoie pas deux fois la même chose : sur %@ blocs lus deux fois, %@ sont revenus différents. Une carte défaillante ou un mauvais lecteur de cartes, hub ou câble en est la cause, et ce que vous récupérez maintenant peut contenir des erreurs qui ne sont pas dans vos enregistrements. Essayez un autre lecteur de cartes, port ou câble et relancez la recherche. Si cela persiste, confiez la carte à un laboratoire de récupération de données.</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>Connexion lente : ce disque est branché en %@, qui transporte au plus environ %@ par seconde. Lire tout le disque prend au moins %@. Un câble faible ou ancien, un hub ou un port lent en est la cause : avec un autre câble ou port, cela peut aller bien plus vite.</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>La connexion avec ce disque a été perdue %@ fois. Un câble faible ou une prise mal branchée en est la cause. Utilisez un autre câble ou port avant de continuer.</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Presque rien n’a été lu depuis %@. Le disque travaille peut-être sur une zone endommagée, ou le câble ou le port est faible. Si cela dure, arrêtez, essayez un autre câble ou port et reprenez.</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>La lecture est très lente : %@ par seconde ou moins. Cela peut venir du disque ou de la carte eux-mêmes, ou d’un câble, lecteur de cartes ou port faible. Si cela reste aussi lent, arrêtez, essayez un autre câble ou port et reprenez.</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ h %@ min</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Détails techniques</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copier les détails</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>Disk ini tidak memberikan hasil yang sama dua kali: dari %@ blok yang dibaca dua kali, %@ kembali berbeda. Ini disebabkan oleh kartu yang mulai rusak atau pembaca kartu, hub, atau kabel yang buruk, dan yang Anda pulihkan sekarang dapat berisi kesalahan yang tidak ada di rekaman Anda. Coba pembaca kartu, port, atau kabel lain dan cari lagi. Jika tetap begitu, bawa kartu ke laboratorium pemulihan data.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Koneksi lambat: disk ini terhubung lewat %@, yang paling banyak membawa sekitar %@ per detik. Membaca seluruh disk memakan waktu setidaknya %@. Ini disebabkan oleh kabel yang lemah atau tua, hub, atau port yang lambat: dengan kabel atau port lain bisa jauh lebih cepat.</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>Koneksi ke disk ini terputus %@ kali. Ini disebabkan oleh kabel yang lemah atau colokan yang longgar. Gunakan kabel atau port lain sebelum melanjutkan.</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Sudah %@ hampir tidak ada yang terbaca. Mungkin disk sedang menangani bagian yang rusak, atau kabel atau port-nya lemah. Jika ini berlanjut, hentikan, coba kabel atau port lain, lalu lanjutkan.</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Pembacaan sangat lambat: %@ per detik atau kurang. Penyebabnya bisa disk atau kartu itu sendiri, atau kabel, pembaca kartu, atau port yang lemah. Jika tetap selambat ini, hentikan, coba kabel atau port lain, lalu lanjutkan.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Detail teknis</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Salin detail</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>Disk ini tidak memberikan hasil yang sama dua kali: dari %@ blok yang dibaca dua kali, %@ kembali berbeda. Ini disebabkan oleh kartu yang mulai rusak atau pembaca kartu, hub, atau kabel yang buruk, dan yang Anda pulihkan sekarang dapat berisi kesalahan yang tidak ada di rekaman Anda. Coba pembaca kartu, port, atau kabel lain dan cari lagi. Jika tetap begitu, bawa kartu ke laboratorium pemulihan data.</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>Koneksi lambat: disk ini terhubung lewat %@, yang paling banyak membawa sekitar %@ per detik. Membaca seluruh disk memakan waktu setidaknya %@. Ini disebabkan oleh kabel yang lemah atau tua, hub, atau port yang lambat: dengan kabel atau port lain bisa jauh lebih cepat.</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>Koneksi ke disk ini terputus %@ kali. Ini disebabkan oleh kabel yang lemah atau colokan yang longgar. Gunakan kabel atau port lain sebelum melanjutkan.</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Sudah %@ hampir tidak ada yang terbaca. Mungkin disk sedang menangani bagian yang rusak, atau kabel atau port-nya lemah. Jika ini berlanjut, hentikan, coba kabel atau port lain, lalu lanjutkan.</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Pembacaan sangat lambat: %@ per detik atau kurang. Penyebabnya bisa disk atau kartu itu sendiri, atau kabel, pembaca kartu, atau port yang lemah. Jika tetap selambat ini, hentikan, coba kabel atau port lain, lalu lanjutkan.</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ j %@ mnt</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Detail teknis</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Salin detail</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

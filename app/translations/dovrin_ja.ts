@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>このディスクは同じデータを2回返しません。2回読み取った%@個のブロックのうち、%@個が異なる内容で返ってきました。故障しかけたカード、または不良なカードリーダー、ハブ、ケーブルが原因で起こり、いま復元するデータには録画にないエラーが含まれる可能性があります。別のカードリーダー、ポート、またはケーブルを試して、もう一度検索してください。それでも変わらない場合は、カードをデータ復旧業者に持ち込んでください。</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>低速な接続：このディスクは%@で接続されており、転送速度は最大でも毎秒約%@です。ディスク全体の読み取りには少なくとも%@かかります。弱いケーブルや古いケーブル、ハブ、低速なポートが原因です。別のケーブルやポートを使えば何倍も速くなることがあります。</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>このディスクとの接続が%@回切断されました。弱いケーブルやゆるんだプラグが原因です。続ける前に別のケーブルまたはポートを使用してください。</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>%@の間、ほとんど何も読み取れていません。ディスクが損傷した箇所を処理しているか、ケーブルまたはポートが不安定な可能性があります。この状態が続く場合は停止し、別のケーブルまたはポートを試してから続けてください。</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>読み取りが非常に遅くなっています：毎秒%@以下です。ディスクやカード自体、または弱いケーブル、カードリーダー、ポートが原因の可能性があります。遅いままの場合は停止し、別のケーブルまたはポートを試してから続けてください。</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>技術的な詳細</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>詳細をコピー</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>このディスクは同じデータを2回返しません。2回読み取った%@個のブロックのうち、%@個が異なる内容で返ってきました。故障しかけたカード、または不良なカードリーダー、ハブ、ケーブルが原因で起こり、いま復元するデータには録画にないエラーが含まれる可能性があります。別のカードリーダー、ポート、またはケーブルを試して、もう一度検索してください。それでも変わらない場合は、カードをデータ復旧業者に持ち込んでください。</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>低速な接続：このディスクは%@で接続されており、転送速度は最大でも毎秒約%@です。ディスク全体の読み取りには少なくとも%@かかります。弱いケーブルや古いケーブル、ハブ、低速なポートが原因です。別のケーブルやポートを使えば何倍も速くなることがあります。</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>このディスクとの接続が%@回切断されました。弱いケーブルやゆるんだプラグが原因です。続ける前に別のケーブルまたはポートを使用してください。</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>%@の間、ほとんど何も読み取れていません。ディスクが損傷した箇所を処理しているか、ケーブルまたはポートが不安定な可能性があります。この状態が続く場合は停止し、別のケーブルまたはポートを試してから続けてください。</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>読み取りが非常に遅くなっています：毎秒%@以下です。ディスクやカード自体、または弱いケーブル、カードリーダー、ポートが原因の可能性があります。遅いままの場合は停止し、別のケーブルまたはポートを試してから続けてください。</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@時間%@分</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>技術的な詳細</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>詳細をコピー</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>Este disco não devolve duas vezes o mesmo: de %@ blocos lidos duas vezes, %@ voltaram diferentes. Isto é causado por um cartão a falhar ou por um leitor de cartões, hub ou cabo defeituoso, e o que recuperar agora pode conter erros que não estão nas suas gravações. Experimente outro leitor de cartões, porta ou cabo e pesquise novamente. Se continuar assim, leve o cartão a um laboratório de recuperação de dados.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Ligação lenta: este disco está em %@, que transporta no máximo cerca de %@ por segundo. Ler o disco inteiro demora pelo menos %@. Isto é causado por um cabo fraco ou antigo, um hub ou uma porta lenta: com outro cabo ou porta pode ser muitas vezes mais rápido.</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>A ligação a este disco caiu %@ vezes. Isto é causado por um cabo fraco ou uma ficha solta. Utilize outro cabo ou porta antes de continuar.</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Há %@ que quase nada é lido. Talvez o disco esteja a trabalhar numa zona danificada, ou o cabo ou a porta estejam fracos. Se isto continuar, pare, experimente outro cabo ou porta e continue.</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>A leitura está muito lenta: %@ por segundo ou menos. Pode ser do próprio disco ou cartão, ou de um cabo, leitor de cartões ou porta fracos. Se continuar assim tão lenta, pare, experimente outro cabo ou porta e continue.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Detalhes técnicos</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copiar detalhes</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>Este disco não devolve duas vezes o mesmo: de %@ blocos lidos duas vezes, %@ voltaram diferentes. Isto é causado por um cartão a falhar ou por um leitor de cartões, hub ou cabo defeituoso, e o que recuperar agora pode conter erros que não estão nas suas gravações. Experimente outro leitor de cartões, porta ou cabo e pesquise novamente. Se continuar assim, leve o cartão a um laboratório de recuperação de dados.</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>Ligação lenta: este disco está em %@, que transporta no máximo cerca de %@ por segundo. Ler o disco inteiro demora pelo menos %@. Isto é causado por um cabo fraco ou antigo, um hub ou uma porta lenta: com outro cabo ou porta pode ser muitas vezes mais rápido.</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>A ligação a este disco caiu %@ vezes. Isto é causado por um cabo fraco ou uma ficha solta. Utilize outro cabo ou porta antes de continuar.</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Há %@ que quase nada é lido. Talvez o disco esteja a trabalhar numa zona danificada, ou o cabo ou a porta estejam fracos. Se isto continuar, pare, experimente outro cabo ou porta e continue.</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>A leitura está muito lenta: %@ por segundo ou menos. Pode ser do próprio disco ou cartão, ou de um cabo, leitor de cartões ou porta fracos. Se continuar assim tão lenta, pare, experimente outro cabo ou porta e continue.</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ h %@ min</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Detalhes técnicos</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copiar detalhes</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

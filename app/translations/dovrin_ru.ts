@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>Этот диск не возвращает одно и то же дважды: из %@ блоков, прочитанных дважды, %@ вернулись другими. Так бывает из-за отказывающей карты или плохого картридера, хаба или кабеля, и то, что вы сейчас восстанавливаете, может содержать ошибки, которых нет в ваших записях. Попробуйте другой картридер, порт или кабель и запустите поиск снова. Если ничего не изменится, отнесите карту в лабораторию восстановления данных.</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>Медленное подключение: этот диск подключён через %@, а это не более примерно %@ в секунду. Чтение всего диска займёт не меньше %@. Так бывает из-за слабого или старого кабеля, хаба или медленного порта: с другим кабелем или портом это может быть во много раз быстрее.</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>Соединение с этим диском обрывалось %@ раз. Так бывает из-за слабого кабеля или плохо вставленного разъёма. Используйте другой кабель или порт, прежде чем продолжать.</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Уже %@ почти ничего не читается. Возможно, диск работает с повреждённым участком, или кабель либо порт ненадёжны. Если это продолжится, остановите чтение, попробуйте другой кабель или порт и продолжите.</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>Чтение идёт очень медленно: %@ в секунду или меньше. Причина может быть в самом диске или карте либо в слабом кабеле, картридере или порте. Если скорость не вырастет, остановите чтение, попробуйте другой кабель или порт и продолжите.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Технические подробности</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Скопировать подробности</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>Этот диск не возвращает одно и то же дважды: из %@ блоков, прочитанных дважды, %@ вернулись другими. Так бывает из-за отказывающей карты или плохого картридера, хаба или кабеля, и то, что вы сейчас восстанавливаете, может содержать ошибки, которых нет в ваших записях. Попробуйте другой картридер, порт или кабель и запустите поиск снова. Если ничего не изменится, отнесите карту в лабораторию восстановления данных.</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>Медленное подключение: этот диск подключён через %@, а это не более примерно %@ в секунду. Чтение всего диска займёт не меньше %@. Так бывает из-за слабого или старого кабеля, хаба или медленного порта: с другим кабелем или портом это может быть во много раз быстрее.</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>Соединение с этим диском обрывалось %@ раз. Так бывает из-за слабого кабеля или плохо вставленного разъёма. Используйте другой кабель или порт, прежде чем продолжать.</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Уже %@ почти ничего не читается. Возможно, диск работает с повреждённым участком, или кабель либо порт ненадёжны. Если это продолжится, остановите чтение, попробуйте другой кабель или порт и продолжите.</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>Чтение идёт очень медленно: %@ в секунду или меньше. Причина может быть в самом диске или карте либо в слабом кабеле, картридере или порте. Если скорость не вырастет, остановите чтение, попробуйте другой кабель или порт и продолжите.</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ ч %@ мин</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Технические подробности</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Скопировать подробности</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,29 @@
     </message>
 </context>
 <context>
+    <name>app::ConnectionAdvice</name>
+    <message>
+        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
+        <translation>此磁盘两次读取的结果不一致：在读取了两次的 %@ 个数据块中，有 %@ 个返回了不同的内容。这是由即将损坏的存储卡或不良的读卡器、集线器或数据线造成的，您现在恢复的内容可能包含录制文件中原本没有的错误。请换用其他读卡器、端口或数据线后重新搜索。如果情况依旧，请将存储卡送到数据恢复实验室。</translation>
+    </message>
+    <message>
+        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
+        <translation>连接速度慢：此磁盘通过 %@ 连接，最多只能传输每秒约 %@。读取整个磁盘至少需要 %@。这是由质量差或老旧的数据线、集线器或低速端口造成的：换用其他数据线或端口，速度可能快很多倍。</translation>
+    </message>
+    <message>
+        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
+        <translation>与此磁盘的连接已断开 %@ 次。这是由质量差的数据线或松动的插头造成的。请在继续之前换用其他数据线或端口。</translation>
+    </message>
+    <message>
+        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>已有 %@ 几乎没有读取到任何数据。磁盘可能正在处理损坏的区域，或者数据线或端口不稳定。如果持续如此，请停止，换用其他数据线或端口后继续。</translation>
+    </message>
+    <message>
+        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
+        <translation>读取速度非常慢：每秒 %@ 或更低。原因可能在于磁盘或存储卡本身，也可能在于质量差的数据线、读卡器或端口。如果一直这么慢，请停止，换用其他数据线或端口后继续。</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -183,47 +206,6 @@
     </message>
 </context>
 <context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>技术详情</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>复制详情</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::ConnectionAdvice</name>
-    <message>
-        <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>
-        <translation>此磁盘两次读取的结果不一致：在读取了两次的 %@ 个数据块中，有 %@ 个返回了不同的内容。这是由即将损坏的存储卡或不良的读卡器、集线器或数据线造成的，您现在恢复的内容可能包含录制文件中原本没有的错误。请换用其他读卡器、端口或数据线后重新搜索。如果情况依旧，请将存储卡送到数据恢复实验室。</translation>
-    </message>
-    <message>
-        <source>Trage verbinding: deze schijf zit op %@, en daarover gaat hoogstens ongeveer %@ per seconde. De hele schijf lezen duurt minstens %@. Een zwakke of oude kabel, een hub of een trage poort doet dit: met een andere kabel of poort kan het vele malen sneller.</source>
-        <translation>连接速度慢：此磁盘通过 %@ 连接，最多只能传输每秒约 %@。读取整个磁盘至少需要 %@。这是由质量差或老旧的数据线、集线器或低速端口造成的：换用其他数据线或端口，速度可能快很多倍。</translation>
-    </message>
-    <message>
-        <source>De verbinding met deze schijf viel %@ keer weg. Dat doet een zwakke kabel of een losse stekker. Gebruik een andere kabel of poort voordat je verdergaat.</source>
-        <translation>与此磁盘的连接已断开 %@ 次。这是由质量差的数据线或松动的插头造成的。请在继续之前换用其他数据线或端口。</translation>
-    </message>
-    <message>
-        <source>Er is al %@ bijna niets gelezen. Misschien werkt de schijf aan een beschadigde plek, of is de kabel of poort zwak. Duurt dit voort, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>已有 %@ 几乎没有读取到任何数据。磁盘可能正在处理损坏的区域，或者数据线或端口不稳定。如果持续如此，请停止，换用其他数据线或端口后继续。</translation>
-    </message>
-    <message>
-        <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
-        <translation>读取速度非常慢：每秒 %@ 或更低。原因可能在于磁盘或存储卡本身，也可能在于质量差的数据线、读卡器或端口。如果一直这么慢，请停止，换用其他数据线或端口后继续。</translation>
-    </message>
-</context>
-<context>
     <name>app::PhysicalScanActivity</name>
     <message>
         <source>Duur onbekend</source>
@@ -240,6 +222,24 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ 小时 %@ 分钟</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>技术详情</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>复制详情</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>
