@@ -575,7 +575,9 @@ TEST(EngineClientRunTest, TheInstalledBundleRunsTheRealEngine) {
 }
 
 TEST(EngineClientDeathTest, RefusesTheGuiThread) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Forked, not run again from the start: a child that ran the whole test would make a scratch
+  // bundle of its own and die before removing it. The child only reaches the refusal.
+  GTEST_FLAG_SET(death_test_style, "fast");
   test_support::ScratchDir scratch;
   const auto bundle = app_test::engineBundle(scratch.path() / "b");
   EngineClient client(bundleOf(bundle));
