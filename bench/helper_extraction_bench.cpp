@@ -140,18 +140,10 @@ int realCard(const std::string& folder, const std::string& loop) {
   };
   double ours = 1e300, theirs = 1e300;
   for (int run = 0; run < kRuns; ++run) {
-    const std::string out = folder + "/direct-" + std::to_string(run);
-    fs::create_directory(out);
-    bench_support::warm(disk.path());
-    const auto direct =
-        bench_support::run_timed(bench_support::helper_scan_command(DOVRIN_BINARY, disk.path(), device.sizeBytes, out));
-    std::error_code error;
-    fs::remove_all(out, error);
-    if (!direct) {
-      std::fprintf(stderr, "scan-device run directly failed\n");
-      return 2;
-    }
-    theirs = std::min(theirs, direct->seconds);
+    const auto direct = bench_support::direct_scan_seconds(DOVRIN_BINARY, disk.path(), device.sizeBytes,
+                                                           folder + "/direct-" + std::to_string(run));
+    if (!direct) return 2;
+    theirs = std::min(theirs, *direct);
     bench_support::warm(disk.path());
     const auto helped = throughHelper();
     if (!helped) return 2;

@@ -214,18 +214,10 @@ int scanAgainstEngine(Bench& b, std::string& scanId) {
   double ours = 1e300, theirs = 1e300;
   Latencies ignored;
   for (int run = 0; run < kRuns; ++run) {
-    const std::string out = b.folder + "/direct-" + std::to_string(run);
-    fs::create_directory(out);
-    bench_support::warm(loop.path());
-    const auto direct =
-        bench_support::run_timed(bench_support::helper_scan_command(DOVRIN_BINARY, loop.path(), device.sizeBytes, out));
-    std::error_code error;
-    fs::remove_all(out, error);
-    if (!direct) {
-      std::fprintf(stderr, "scan-device run directly failed\n");
-      return 2;
-    }
-    theirs = std::min(theirs, direct->seconds);
+    const auto direct = bench_support::direct_scan_seconds(DOVRIN_BINARY, loop.path(), device.sizeBytes,
+                                                           b.folder + "/direct-" + std::to_string(run));
+    if (!direct) return 2;
+    theirs = std::min(theirs, *direct);
     bench_support::warm(loop.path());
     // The application polls once a second.
     const auto helped = throughHelper(std::chrono::milliseconds(1000), ignored);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -67,6 +68,22 @@ inline std::vector<std::string> helper_scan_command(const std::string& dovrin, c
           "--expected-parent-pid", std::to_string(::getpid()), "--max-candidates", "8000000", "--chunk-size", "8MiB",
           "--entropy-block-size", "1MiB", "--sector-size", "512", "--max-frame-gap", "64MiB", "--acknowledge-no-image",
           "--acknowledge-source-unmounted", "--format", "text"};
+}
+
+// Seconds of one warm "scan-device" run directly on `device`, its outputs in a fresh folder `out`
+// that is removed afterwards; nothing when the run fails (said on standard error).
+inline std::optional<double> direct_scan_seconds(const std::string& dovrin, const std::string& device, uint64_t size,
+                                                 const std::string& out) {
+  std::filesystem::create_directory(out);
+  warm(device);
+  const auto direct = run_timed(helper_scan_command(dovrin, device, size, out));
+  std::error_code error;
+  std::filesystem::remove_all(out, error);
+  if (!direct) {
+    std::fprintf(stderr, "scan-device run directly failed\n");
+    return std::nullopt;
+  }
+  return direct->seconds;
 }
 
 class LoopDevice {
