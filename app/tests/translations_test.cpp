@@ -83,8 +83,9 @@ TEST(Translations, TheCheckRefusesUnfinishedEmptyUnusedAndUntranslatedTexts) {
   replaceIn(folder / "dovrin_ja.ts", "<translation>バージョン %@</translation>", "<translation></translation>");
   replaceIn(folder / "dovrin_ru.ts", "<translation>Версия %@</translation>", "<translation>Versie %@</translation>");
   replaceIn(folder / "dovrin_id.ts", "<translation>Versi %@</translation>", "<translation>Versi %d</translation>");
-  replaceIn(folder / "dovrin_pt.ts", "</context>",
-            "    <message>\n        <source>Weg</source>\n        <translation>Fora</translation>\n    </message>\n</context>");
+  replaceIn(folder / "dovrin_pt.ts", "</TS>",
+            "<context>\n    <name>app::Gone</name>\n    <message>\n        <source>Weg</source>\n"
+            "        <translation>Fora</translation>\n    </message>\n</context>\n</TS>");
   const QStringList problems = translationProblems(folder, usedKeys());
   EXPECT_EQ(problems, (QStringList{
                           "dovrin_es.ts: \"Versie %@\": translation unfinished",
