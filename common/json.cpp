@@ -105,7 +105,7 @@ bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
 // ---------------------------------------------------------------------------------------
 // Writing
 
-char* format_double(char* at, double d) {
+char* format_double(char* at, double d, WholeDoubles whole) {
   const auto put = [&at](std::string_view text) {
     std::memcpy(at, text.data(), text.size());
     at += text.size();
@@ -115,7 +115,8 @@ char* format_double(char* at, double d) {
     return at;
   }
   if (d == 0) {
-    put(std::signbit(d) ? "-0.0" : "0.0");
+    if (whole == WholeDoubles::with_fraction) put(std::signbit(d) ? "-0.0" : "0.0");
+    else put(std::signbit(d) ? "-0" : "0");
     return at;
   }
   // Shortest digits that read back to the same double, in scientific form: "d.ddde±x".
@@ -144,7 +145,7 @@ char* format_double(char* at, double d) {
         put({digits, count});
         std::memset(at, '0', int_len - count);
         at += int_len - count;
-        put(".0");
+        if (whole == WholeDoubles::with_fraction) put(".0");
       } else {
         put({digits, int_len});
         *at++ = '.';
@@ -168,9 +169,9 @@ char* format_double(char* at, double d) {
   return at;
 }
 
-std::string format_double(double d) {
+std::string format_double(double d, WholeDoubles whole) {
   char text[kMaxDoubleBytes];
-  return std::string(text, format_double(text, d));
+  return std::string(text, format_double(text, d, whole));
 }
 
 namespace {
@@ -227,7 +228,7 @@ std::string quote(std::string_view text, Slash slash) {
 
 class Writer {
  public:
-  explicit Writer(bool pretty) : pretty_(pretty) {}
+  Writer(bool pretty, TextForm form) : pretty_(pretty), form_(form) {}
 
   void write(const Value& v, int depth) {
     switch (v.v_.index()) {
@@ -238,8 +239,8 @@ class Writer {
         out += i.negative ? std::to_string(static_cast<int64_t>(i.bits)) : std::to_string(i.bits);
         break;
       }
-      case 3: out += format_double(std::get<double>(v.v_)); break;
-      case 4: out += quote(std::get<std::string>(v.v_)); break;
+      case 3: out += format_double(std::get<double>(v.v_), form_.whole_doubles); break;
+      case 4: append_quoted(out, std::get<std::string>(v.v_), form_.slash); break;
       case 5: {
         const auto& a = std::get<Array>(v.v_);
         if (a.empty()) {
@@ -266,7 +267,7 @@ class Writer {
         for (size_t k = 0; k < o.size(); ++k) {
           if (k) out.push_back(',');
           newline(depth + 1);
-          out += quote(o[k].first);
+          append_quoted(out, o[k].first, form_.slash);
           out += pretty_ ? ": " : ":";
           write(o[k].second, depth + 1);
         }
@@ -285,24 +286,25 @@ class Writer {
     out.append(static_cast<size_t>(depth) * 2, ' ');
   }
   bool pretty_;
+  TextForm form_;
 };
 
-std::string write_pretty(const Value& value) {
-  Writer w(true);
+std::string write_pretty(const Value& value, TextForm form) {
+  Writer w(true, form);
   w.write(value, 0);
   w.out.push_back('\n');
   return std::move(w.out);
 }
 
-std::string write_compact(const Value& value) {
-  Writer w(false);
+std::string write_compact(const Value& value, TextForm form) {
+  Writer w(false, form);
   w.write(value, 0);
   w.out.push_back('\n');
   return std::move(w.out);
 }
 
-std::string to_compact_text(const Value& value) {
-  Writer w(false);
+std::string to_compact_text(const Value& value, TextForm form) {
+  Writer w(false, form);
   w.write(value, 0);
   return std::move(w.out);
 }

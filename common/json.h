@@ -116,26 +116,43 @@ class Value {
   friend class Writer;
 };
 
-// The document text: pretty or compact, each with one final line feed.
-std::string write_pretty(const Value& value);
-std::string write_compact(const Value& value);
-// The same without the final line feed (for embedding, such as one line of a .jsonl file).
-std::string to_compact_text(const Value& value);
 
 // A copy whose object members are in ascending byte order of their keys at every level
 // (duplicates: the last one read wins). The form of every generic document.
 Value sorted(const Value& value);
 
+// How a double without a fractional part is written: with ".0" (2.0, 0.0, -0.0: every
+// document of the engine), or without it (2, 0, -0: the application's documents, as the
+// platform's JSON writer writes them). Both read back as a double equal to the one written
+// (-0 as 0).
+enum class WholeDoubles { with_fraction, without_fraction };
+
 // Writes a double as the documents do: 0.1, 2.0, 1e20, 2.5e-7, -0.0; NaN and infinities
 // as null.
-std::string format_double(double d);
+std::string format_double(double d, WholeDoubles whole = WholeDoubles::with_fraction);
 // The same text written at `at`, which has room for kMaxDoubleBytes; returns its end.
 inline constexpr size_t kMaxDoubleBytes = 32;
-char* format_double(char* at, double d);
+char* format_double(char* at, double d, WholeDoubles whole = WholeDoubles::with_fraction);
 // How "/" is written in a string: as it stands (every document of the engine), or as "\/" for
 // readers that expect the escaped form (the application's documents, written as the platform's
 // JSON writer writes them). Both read back as "/".
 enum class Slash { plain, escaped };
+
+// The choices a writer makes that a reader does not see: the engine's form by default.
+struct TextForm {
+  Slash slash = Slash::plain;
+  WholeDoubles whole_doubles = WholeDoubles::with_fraction;
+  friend bool operator==(const TextForm&, const TextForm&) = default;
+};
+// The form of every document the desktop application writes: "/" as "\/", whole doubles
+// without a fraction.
+inline constexpr TextForm application_form{Slash::escaped, WholeDoubles::without_fraction};
+
+// The document text: pretty or compact, each with one final line feed.
+std::string write_pretty(const Value& value, TextForm form = {});
+std::string write_compact(const Value& value, TextForm form = {});
+// The same without the final line feed (for embedding, such as one line of a .jsonl file).
+std::string to_compact_text(const Value& value, TextForm form = {});
 
 // A JSON string literal with the documents' escapes.
 std::string quote(std::string_view text, Slash slash = Slash::plain);

@@ -1083,7 +1083,7 @@ void DocumentWriter::signed_integer(int64_t n) {
 }
 
 void DocumentWriter::floating(double d) {
-  commit(format_double(open_value(kMaxDoubleBytes), d));
+  commit(format_double(open_value(kMaxDoubleBytes), d, whole_doubles_));
   drain();
 }
 
@@ -1153,6 +1153,10 @@ Status DocumentWriter::finish() {
   char* at = room(1);
   *at++ = '\n';
   commit(at);
+  return finish_without_line_feed();
+}
+
+Status DocumentWriter::finish_without_line_feed() {
   if (status_.ok()) status_ = sink_(std::string_view(buffer_.get(), size_));
   size_ = 0;
   return status_;

@@ -341,9 +341,19 @@ class DocumentWriter {
   void plain_object(std::span<const PlainMember> members);
   // The final line feed, then everything still held goes to the sink.
   Status finish();
+  // Everything still held goes to the sink, without a final line feed: a document that ends
+  // with its last bracket.
+  Status finish_without_line_feed();
   // How "/" is written in every text and key from here on (plain unless set): the same
   // documents either way for any JSON reader.
   void set_slash(Slash slash) { escape_slash_ = slash == Slash::escaped; }
+  // How doubles without a fractional part are written from here on (with ".0" unless set).
+  void set_whole_doubles(WholeDoubles whole) { whole_doubles_ = whole; }
+  // Both choices at once (json::application_form for the application's documents).
+  void set_form(TextForm form) {
+    set_slash(form.slash);
+    set_whole_doubles(form.whole_doubles);
+  }
 
  private:
   // Room for `n` more bytes after the text held; the caller writes them and hands the end of
@@ -388,6 +398,7 @@ class DocumentWriter {
   std::vector<uint64_t> counts_;  // members or elements written per open container
   bool after_key_ = false;
   bool escape_slash_ = false;
+  WholeDoubles whole_doubles_ = WholeDoubles::with_fraction;
   Status status_;
 };
 

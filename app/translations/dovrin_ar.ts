@@ -115,6 +115,42 @@
         <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
         <translation>أحد أذونات الملفات كبير على نحو غير متوقع.</translation>
     </message>
+    <message>
+        <source>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</source>
+        <translation>تعذّر التحقق من هذه الأجزاء لهذا الفحص. سيبقى فحصك محفوظًا.</translation>
+    </message>
+    <message>
+        <source>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</source>
+        <translation>إحدى المعاينات مفقودة أو تغيّرت. سيبقى فحصك محفوظًا.</translation>
+    </message>
+    <message>
+        <source>Kies minstens één beschikbaar deel.</source>
+        <translation>اختر جزءًا متاحًا واحدًا على الأقل.</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</source>
+        <translation>تم الإصلاح: ملء %@ من %@ إطارًا بإطارات مجاورة</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</source>
+        <translation>تم الإصلاح: ملء %@ من %@ إطارًا بإطارات مجاورة (%@%% من الصورة)</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</source>
+        <translation>تم الإصلاح: ملء %@ من %@ إطارًا بإطارات مجاورة (أقل من 1%% من الصورة)</translation>
+    </message>
+    <message>
+        <source>%@ beeld laat nog schade zien</source>
+        <translation>لا يزال %@ إطار يُظهر ضررًا</translation>
+    </message>
+    <message>
+        <source>%@ beelden laten nog schade zien</source>
+        <translation>لا تزال %@ إطارات تُظهر ضررًا</translation>
+    </message>
+    <message>
+        <source>%@; %@</source>
+        <translation>%@؛ %@</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

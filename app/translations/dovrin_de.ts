@@ -115,6 +115,42 @@
         <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
         <translation>Eine Dateiberechtigung ist unerwartet groß.</translation>
     </message>
+    <message>
+        <source>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</source>
+        <translation>Diese Teile konnten für diesen Scan nicht geprüft werden. Ihr Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</source>
+        <translation>Eine Vorschau fehlt oder wurde verändert. Ihr Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Kies minstens één beschikbaar deel.</source>
+        <translation>Wählen Sie mindestens einen verfügbaren Teil.</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</source>
+        <translation>Repariert: %@ von %@ Bildern mit benachbarten Bildern aufgefüllt</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</source>
+        <translation>Repariert: %@ von %@ Bildern mit benachbarten Bildern aufgefüllt (%@ %% des Bildes)</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</source>
+        <translation>Repariert: %@ von %@ Bildern mit benachbarten Bildern aufgefüllt (weniger als 1 %% des Bildes)</translation>
+    </message>
+    <message>
+        <source>%@ beeld laat nog schade zien</source>
+        <translation>%@ Bild zeigt noch Schäden</translation>
+    </message>
+    <message>
+        <source>%@ beelden laten nog schade zien</source>
+        <translation>%@ Bilder zeigen noch Schäden</translation>
+    </message>
+    <message>
+        <source>%@; %@</source>
+        <translation>%@; %@</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -115,6 +115,42 @@
         <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
         <translation>Un permiso de archivo es inesperadamente grande.</translation>
     </message>
+    <message>
+        <source>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</source>
+        <translation>No se han podido comprobar estas partes para este escaneo. Tu escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</source>
+        <translation>Falta una vista previa o ha cambiado. Tu escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>Kies minstens één beschikbaar deel.</source>
+        <translation>Elige al menos una parte disponible.</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</source>
+        <translation>Reparado: %@ de %@ fotogramas rellenados con fotogramas contiguos</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</source>
+        <translation>Reparado: %@ de %@ fotogramas rellenados con fotogramas contiguos (%@%% de la imagen)</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</source>
+        <translation>Reparado: %@ de %@ fotogramas rellenados con fotogramas contiguos (menos del 1%% de la imagen)</translation>
+    </message>
+    <message>
+        <source>%@ beeld laat nog schade zien</source>
+        <translation>%@ fotograma aún muestra daños</translation>
+    </message>
+    <message>
+        <source>%@ beelden laten nog schade zien</source>
+        <translation>%@ fotogramas aún muestran daños</translation>
+    </message>
+    <message>
+        <source>%@; %@</source>
+        <translation>%@; %@</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -115,6 +115,42 @@
         <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
         <translation>Une autorisation de fichier est anormalement volumineuse.</translation>
     </message>
+    <message>
+        <source>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</source>
+        <translation>Ces parties n’ont pas pu être vérifiées pour cette analyse. Votre analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</source>
+        <translation>Un aperçu est manquant ou a changé. Votre analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>Kies minstens één beschikbaar deel.</source>
+        <translation>Choisissez au moins une partie disponible.</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</source>
+        <translation>Réparé : %@ images sur %@ complétées à partir des images voisines</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</source>
+        <translation>Réparé : %@ images sur %@ complétées à partir des images voisines (%@ %% de l’image)</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</source>
+        <translation>Réparé : %@ images sur %@ complétées à partir des images voisines (moins de 1 %% de l’image)</translation>
+    </message>
+    <message>
+        <source>%@ beeld laat nog schade zien</source>
+        <translation>%@ image présente encore des dommages</translation>
+    </message>
+    <message>
+        <source>%@ beelden laten nog schade zien</source>
+        <translation>%@ images présentent encore des dommages</translation>
+    </message>
+    <message>
+        <source>%@; %@</source>
+        <translation>%@ ; %@</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

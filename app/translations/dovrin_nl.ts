@@ -115,6 +115,42 @@
         <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
         <translation>Een bestandsmachtiging is onverwacht groot.</translation>
     </message>
+    <message>
+        <source>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</source>
+        <translation>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</translation>
+    </message>
+    <message>
+        <source>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</source>
+        <translation>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</translation>
+    </message>
+    <message>
+        <source>Kies minstens één beschikbaar deel.</source>
+        <translation>Kies minstens één beschikbaar deel.</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</source>
+        <translation>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</source>
+        <translation>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</source>
+        <translation>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</translation>
+    </message>
+    <message>
+        <source>%@ beeld laat nog schade zien</source>
+        <translation>%@ beeld laat nog schade zien</translation>
+    </message>
+    <message>
+        <source>%@ beelden laten nog schade zien</source>
+        <translation>%@ beelden laten nog schade zien</translation>
+    </message>
+    <message>
+        <source>%@; %@</source>
+        <translation>%@; %@</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

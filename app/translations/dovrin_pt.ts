@@ -115,6 +115,42 @@
         <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
         <translation>Uma permissão de arquivo é inesperadamente grande.</translation>
     </message>
+    <message>
+        <source>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</source>
+        <translation>Não foi possível verificar estas partes para esta varredura. A sua varredura fica guardada.</translation>
+    </message>
+    <message>
+        <source>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</source>
+        <translation>Uma pré-visualização está em falta ou foi alterada. A sua varredura fica guardada.</translation>
+    </message>
+    <message>
+        <source>Kies minstens één beschikbaar deel.</source>
+        <translation>Escolha pelo menos uma parte disponível.</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</source>
+        <translation>Reparado: %@ de %@ fotogramas preenchidos com fotogramas vizinhos</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</source>
+        <translation>Reparado: %@ de %@ fotogramas preenchidos com fotogramas vizinhos (%@%% da imagem)</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</source>
+        <translation>Reparado: %@ de %@ fotogramas preenchidos com fotogramas vizinhos (menos de 1%% da imagem)</translation>
+    </message>
+    <message>
+        <source>%@ beeld laat nog schade zien</source>
+        <translation>%@ fotograma ainda mostra danos</translation>
+    </message>
+    <message>
+        <source>%@ beelden laten nog schade zien</source>
+        <translation>%@ fotogramas ainda mostram danos</translation>
+    </message>
+    <message>
+        <source>%@; %@</source>
+        <translation>%@; %@</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

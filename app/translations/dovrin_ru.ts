@@ -115,6 +115,42 @@
         <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
         <translation>Разрешение на доступ к файлу неожиданно велико.</translation>
     </message>
+    <message>
+        <source>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</source>
+        <translation>Не удалось проверить эти части для этого сканирования. Ваше сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</source>
+        <translation>Предпросмотр отсутствует или изменился. Ваше сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>Kies minstens één beschikbaar deel.</source>
+        <translation>Выберите хотя бы одну доступную часть.</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</source>
+        <translation>Восстановлено: %@ из %@ кадров заполнено соседними кадрами</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</source>
+        <translation>Восстановлено: %@ из %@ кадров заполнено соседними кадрами (%@%% изображения)</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</source>
+        <translation>Восстановлено: %@ из %@ кадров заполнено соседними кадрами (менее 1%% изображения)</translation>
+    </message>
+    <message>
+        <source>%@ beeld laat nog schade zien</source>
+        <translation>%@ кадр всё ещё показывает повреждения</translation>
+    </message>
+    <message>
+        <source>%@ beelden laten nog schade zien</source>
+        <translation>Кадров с оставшимися повреждениями: %@</translation>
+    </message>
+    <message>
+        <source>%@; %@</source>
+        <translation>%@; %@</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

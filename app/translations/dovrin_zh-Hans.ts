@@ -115,6 +115,42 @@
         <source>Een macOS-bestandsmachtiging is onverwacht groot.</source>
         <translation>某个文件授权意外过大。</translation>
     </message>
+    <message>
+        <source>Deze delen konden voor deze scan niet worden gecontroleerd. Je scan blijft bewaard.</source>
+        <translation>无法为此扫描检查这些片段。你的扫描会保留。</translation>
+    </message>
+    <message>
+        <source>Een preview ontbreekt of is veranderd. Je scan blijft bewaard.</source>
+        <translation>某个预览缺失或已更改。你的扫描会保留。</translation>
+    </message>
+    <message>
+        <source>Kies minstens één beschikbaar deel.</source>
+        <translation>请至少选择一个可用片段。</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast</source>
+        <translation>已修复：%@ / %@ 帧已用相邻帧填补</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (%@%% van het beeld)</source>
+        <translation>已修复：%@ / %@ 帧已用相邻帧填补（占画面的 %@%%）</translation>
+    </message>
+    <message>
+        <source>Gerepareerd: %@ van %@ beelden opgevuld met beelden ernaast (minder dan 1%% van het beeld)</source>
+        <translation>已修复：%@ / %@ 帧已用相邻帧填补（不到画面的 1%%）</translation>
+    </message>
+    <message>
+        <source>%@ beeld laat nog schade zien</source>
+        <translation>%@ 帧仍有损坏</translation>
+    </message>
+    <message>
+        <source>%@ beelden laten nog schade zien</source>
+        <translation>%@ 帧仍有损坏</translation>
+    </message>
+    <message>
+        <source>%@; %@</source>
+        <translation>%@；%@</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

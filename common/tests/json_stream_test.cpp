@@ -621,4 +621,85 @@ TEST(JsonSlash, EscapedOnlyWhenAskedAndAlwaysReadBack) {
   }
 }
 
+// Whole doubles keep their ".0" unless the writer is told otherwise; the application's form
+// leaves it off and escapes "/", and the tree writers and both stream writers agree byte for
+// byte in every form. Every text reads back as the same double.
+TEST(JsonWholeDoubles, FractionOnlyWhenAskedSameTextFromEveryWriter) {
+  struct Case {
+    double value;
+    std::string engine, application;
+  };
+  const Case cases[] = {
+      {0.0, "0.0", "0"},          {-0.0, "-0.0", "-0"},       {2.0, "2.0", "2"},
+      {-3.0, "-3.0", "-3"},       {3.75, "3.75", "3.75"},     {0.1, "0.1", "0.1"},
+      {1e15, "1000000000000000.0", "1000000000000000"},       {1e20, "1e20", "1e20"},
+      {2.5e-7, "2.5e-7", "2.5e-7"}, {123456.5, "123456.5", "123456.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engine);
+    EXPECT_EQ(json::format_double(c.value), c.engine);
+    EXPECT_EQ(json::format_double(c.value, json::WholeDoubles::without_fraction), c.application);
+    // (-0 reads back as the integer 0: equal, though without its sign.)
+    EXPECT_EQ(*json::parse(c.application).value().as_double(), c.value);
+  }
+  EXPECT_EQ(json::format_double(std::nan(""), json::WholeDoubles::without_fraction), "null");
+
+  json::Value doc = json::Value::object();
+  doc.add("a/b", json::Value(2.0));
+  json::Value list = json::Value::array();
+  list.push(json::Value(0.5));
+  list.push(json::Value(-0.0));
+  list.push(json::Value("x/y"));
+  doc.add("l", list);
+  const std::string engine_compact = R"({"a/b":2.0,"l":[0.5,-0.0,"x/y"]})";
+  const std::string app_compact = R"({"a\/b":2,"l":[0.5,-0,"x\/y"]})";
+  EXPECT_EQ(json::to_compact_text(doc), engine_compact);
+  EXPECT_EQ(json::to_compact_text(doc, json::application_form), app_compact);
+  EXPECT_EQ(json::write_compact(doc, json::application_form), app_compact + "\n");
+
+  for (const json::TextForm form : {json::TextForm{}, json::application_form,
+                                    json::TextForm{json::Slash::plain, json::WholeDoubles::without_fraction}}) {
+    for (const auto layout : {json::DocumentWriter::Layout::pretty, json::DocumentWriter::Layout::compact}) {
+      for (const bool whole_value : {false, true}) {
+        std::string out;
+        json::DocumentWriter writer(
+            [&](std::string_view piece) -> common::Status {
+              out += piece;
+              return {};
+            },
+            layout);
+        writer.set_form(form);
+        if (whole_value) {
+          writer.value(doc);
+        } else {
+          writer.begin_object();
+          writer.key("a/b");
+          writer.floating(2.0);
+          writer.key("l");
+          writer.begin_array();
+          writer.floating(0.5);
+          writer.floating(-0.0);
+          writer.string("x/y");
+          writer.end_array();
+          writer.end_object();
+        }
+        ASSERT_TRUE(writer.finish().ok());
+        EXPECT_EQ(out, layout == json::DocumentWriter::Layout::pretty ? json::write_pretty(doc, form)
+                                                                       : json::write_compact(doc, form));
+      }
+    }
+  }
+
+  // A document that ends at its last bracket, for a file without a final line feed.
+  std::string out;
+  json::CompactWriter writer([&](std::string_view piece) -> common::Status {
+    out += piece;
+    return {};
+  });
+  writer.set_form(json::application_form);
+  writer.value(doc);
+  ASSERT_TRUE(writer.finish_without_line_feed().ok());
+  EXPECT_EQ(out, app_compact);
+}
+
 }  // namespace

@@ -29,6 +29,15 @@ std::vector<std::pair<int, QString>> placeholderSet(const QString& text) {
   return out;
 }
 
+// Whether a text holds a word, placeholders aside: one that does not ("%@; %@") may stand
+// untranslated in every language.
+bool hasWords(const QString& text) {
+  QString rest = text;
+  const auto found = app::placeholders(text);
+  for (auto p = found.rbegin(); p != found.rend(); ++p) rest.remove(p->begin, p->length);
+  return std::any_of(rest.begin(), rest.end(), [](QChar c) { return c.isLetter(); });
+}
+
 QString quoted(const QString& key) { return QLatin1Char('"') + key + QLatin1Char('"'); }
 
 QStringList splitOptions(const char* options) { return QString::fromUtf8(options).split(u' ', Qt::SkipEmptyParts); }
@@ -132,7 +141,8 @@ QStringList translationProblems(const fs::path& folder, const std::vector<Transl
         problems << where + QStringLiteral(": translated differently where it is written again");
       if (placeholderSet(message.translation) != placeholderSet(message.key))
         problems << where + QStringLiteral(": placeholders differ from the key's in ") + quoted(message.translation);
-      if (code != u"nl" && message.translation == message.key && !listedNames().count(message.key))
+      if (code != u"nl" && message.translation == message.key && !listedNames().count(message.key) &&
+          hasWords(message.key))
         problems << where + QStringLiteral(": translation equal to the Dutch key");
     }
     for (const auto& [id, key] : wanted) {

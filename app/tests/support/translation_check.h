@@ -1,7 +1,7 @@
 // The check of the interface's translations: every key the sources use has a finished,
 // non-empty translation in all eleven languages with the same placeholders, no file holds a
 // key the sources no longer use, and no language but Dutch leaves a text as its key unless the
-// key is a name.
+// key is a name or holds no word (placeholders and punctuation alone, such as "%@; %@").
 #pragma once
 
 #include <QString>
