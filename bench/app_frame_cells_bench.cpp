@@ -13,8 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,12 +20,11 @@
 #include "app/scene_repair/frame_cells.h"
 #include "app/scene_repair/slice_noise.h"
 #include "platform/processors.h"
+#include "support/counted_allocations.h"
 #include "support/limit_check.h"
 #include "support/picture_fixtures.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -49,14 +46,6 @@ std::vector<QImage> frames() {
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
@@ -119,12 +108,12 @@ int main(int argc, char** argv) {
   const auto a = app::FrameCells::sample(decoded[0], 64, 32);
   const auto b = app::FrameCells::sample(decoded[1], 64, 32);
   float sink = 0;
-  const long before = allocations.load();
+  const long before = bench_support::allocationCount.load();
   for (int64_t i = 0; i < 100'000; ++i) {
     const int64_t cell = i % (64 * 32);
     sink += a->difference(*b, cell) + a->meanDifference(*b, cell) + a->barDifference(*b, cell, 2, 8);
   }
-  const long measureAllocations = allocations.load() - before;
+  const long measureAllocations = bench_support::allocationCount.load() - before;
 
   std::printf("%lld pictures of 960 x 540 on %d cores: decoding %.3f s, cells and slice noise %.3f s "
               "(%.2f ms a picture a core); %ld allocations in 100,000 measure calls (%g)\n",

@@ -8,16 +8,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "app/core/concurrently.h"
 #include "platform/processors.h"
+#include "support/counted_allocations.h"
 #include "support/limit_check.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 // A fixed amount of arithmetic; `rounds` is calibrated to about 10 us.
 uint64_t work(uint64_t seed, int64_t rounds) {
@@ -33,14 +30,6 @@ uint64_t work(uint64_t seed, int64_t rounds) {
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
@@ -61,34 +50,35 @@ int main(int argc, char** argv) {
     rounds *= 2;
   }
 
-  const auto serialStart = std::chrono::steady_clock::now();
-  uint64_t serialSum = 0;
-  for (int64_t i = 0; i < kCount; ++i) serialSum += work(static_cast<uint64_t>(i), rounds);
-  const double serial = seconds(std::chrono::steady_clock::now() - serialStart);
-
   using Body = common::Result<uint64_t, int>;
   const auto body = [rounds](int64_t i) -> Body { return work(static_cast<uint64_t>(i), rounds); };
   // The pool grows to the cores on the first call; measured afterwards.
   (void)app::Concurrently::map(4 * cores, body, app::CancellationToken(), cores);
 
   const app::CancellationToken token;
-  double best = 1e300;
+  // Rounds alternate the serial loop (over a fifth of the indices, scaled) and the map, so that
+  // both see the same load on a shared machine; the best of each counts.
+  double best = 1e300, serial = 1e300;
   long mapAllocations = 0;
   for (int round = 0; round < 3; ++round) {
-    const long before = allocations.load();
+    const auto serialStart = std::chrono::steady_clock::now();
+    volatile uint64_t serialSink = 0;
+    for (int64_t i = 0; i < kCount / 5; ++i) serialSink = serialSink + work(static_cast<uint64_t>(i), rounds);
+    serial = std::min(serial, 5 * seconds(std::chrono::steady_clock::now() - serialStart));
+    const long before = bench_support::allocationCount.load();
     const auto start = std::chrono::steady_clock::now();
     const auto mapped = app::Concurrently::map(kCount, body, token, cores);
     const double took = seconds(std::chrono::steady_clock::now() - start);
-    mapAllocations = allocations.load() - before;
+    mapAllocations = bench_support::allocationCount.load() - before;
     if (!mapped.ok()) {
       std::fprintf(stderr, "the map failed\n");
       return 1;
     }
-    uint64_t sum = 0;
-    for (const uint64_t v : *mapped) sum += v;
-    if (sum != serialSum) {
-      std::fprintf(stderr, "the map and the serial loop disagree\n");
-      return 1;
+    for (int64_t i = 0; i < kCount; i += 9973) {
+      if ((*mapped)[static_cast<size_t>(i)] != work(static_cast<uint64_t>(i), rounds)) {
+        std::fprintf(stderr, "the map's result %lld is not its index's\n", static_cast<long long>(i));
+        return 1;
+      }
     }
     std::printf("round %d: %.3f s\n", round + 1, took);
     best = std::min(best, took);

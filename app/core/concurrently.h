@@ -94,7 +94,7 @@ auto Concurrently::map(int64_t count, F&& body, const CancellationToken& token, 
   if (cores < 1) cores = 1;
 
   // One buffer of count slots; slot i is written only by the lane that runs index i.
-  std::unique_ptr<std::optional<T>[]> slots(new std::optional<T>[static_cast<size_t>(count)]);
+  std::unique_ptr<std::optional<T>[]> resultSlots(new std::optional<T>[static_cast<size_t>(count)]);
   struct Shared {
     std::mutex lock;              // guards `first` and nothing else
     std::optional<Failure> first; // once set never replaced
@@ -102,11 +102,11 @@ auto Concurrently::map(int64_t count, F&& body, const CancellationToken& token, 
   struct Call {
     F& body;
     const CancellationToken& token;
-    std::optional<T>* slots;
+    std::optional<T>* resultSlots;
     int64_t count;
     int64_t block;
     Shared shared;
-  } call{body, token, slots.get(), count, concurrently_detail::blockSize(count, cores), {}};
+  } call{body, token, resultSlots.get(), count, concurrently_detail::blockSize(count, cores), {}};
 
   auto* run = +[](void* context, int64_t b) {
     Call& c = *static_cast<Call*>(context);
@@ -128,7 +128,7 @@ auto Concurrently::map(int64_t count, F&& body, const CancellationToken& token, 
         if (!c.shared.first) c.shared.first.emplace(Failure(std::move(result).error()));
         return;
       }
-      c.slots[i].emplace(std::move(result).value());
+      c.resultSlots[i].emplace(std::move(result).value());
     }
   };
   const int64_t blocks = (count + call.block - 1) / call.block;
@@ -142,7 +142,7 @@ auto Concurrently::map(int64_t count, F&& body, const CancellationToken& token, 
   if (first) return std::move(*first);
   std::vector<T> results;
   results.reserve(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) results.push_back(std::move(*slots[i]));
+  for (int64_t i = 0; i < count; ++i) results.push_back(std::move(*resultSlots[i]));
   return results;
 }
 

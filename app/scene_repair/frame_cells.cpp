@@ -39,29 +39,26 @@ common::Result<FrameCells, FragmentError> FrameCells::sample(const QImage& pictu
 }
 
 float FrameCells::difference(const FrameCells& other, int64_t cell) const {
-  const int64_t width = columns * kCellWidth;
-  const int64_t x0 = kCellWidth * (cell % columns);
-  const int64_t y0 = kCellHeight * (cell / columns);
-  int64_t worst = 0;
-  for (int64_t k = 0; k < kCellHeight; ++k) {
-    const int64_t start = pixelByte(x0, y0 + k, width);
-    int64_t sum = 0;
-    for (int64_t i = start; i < start + kCellWidth * 3; ++i) sum += std::abs(int{samples[i]} - int{other.samples[i]});
-    worst = std::max(worst, sum);
-  }
-  return static_cast<float>(worst) / 24.0f;
+  const auto sums = rowSums(other, cell);
+  return static_cast<float>(*std::max_element(sums.begin(), sums.end())) / 24.0f;
 }
 
 float FrameCells::meanDifference(const FrameCells& other, int64_t cell) const {
+  const auto sums = rowSums(other, cell);
+  return static_cast<float>(sums[0] + sums[1] + sums[2] + sums[3]) / 96.0f;
+}
+
+std::array<int64_t, FrameCells::kCellHeight> FrameCells::rowSums(const FrameCells& other, int64_t cell) const {
   const int64_t width = columns * kCellWidth;
   const int64_t x0 = kCellWidth * (cell % columns);
   const int64_t y0 = kCellHeight * (cell / columns);
-  int64_t sum = 0;
+  std::array<int64_t, kCellHeight> sums{};
   for (int64_t k = 0; k < kCellHeight; ++k) {
     const int64_t start = pixelByte(x0, y0 + k, width);
-    for (int64_t i = start; i < start + kCellWidth * 3; ++i) sum += std::abs(int{samples[i]} - int{other.samples[i]});
+    for (int64_t i = start; i < start + kCellWidth * 3; ++i)
+      sums[static_cast<size_t>(k)] += std::abs(int{samples[i]} - int{other.samples[i]});
   }
-  return static_cast<float>(sum) / 96.0f;
+  return sums;
 }
 
 float FrameCells::barDifference(const FrameCells& other, int64_t cell, int64_t shift,

@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -50,6 +51,10 @@ struct FrameCells {
                       std::optional<int64_t> verticalShift = std::nullopt) const;
 
   bool operator==(const FrameCells&) const = default;
+
+ private:
+  // Per pixel row of the cell, the sum of |this − other| over its 24 bytes.
+  std::array<int64_t, kCellHeight> rowSums(const FrameCells& other, int64_t cell) const;
 };
 
 }  // namespace app
