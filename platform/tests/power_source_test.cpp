@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "support/private_bus.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -42,29 +44,18 @@ bool dbusmockInstalled() {
 class UPowerBus : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "dbus-daemon is not installed (scripts/setup)";
+    if (!platform_test::PrivateBus::installed()) GTEST_SKIP() << "dbus-daemon is not installed (scripts/setup)";
     if (access(kPython, X_OK) != 0 || !dbusmockInstalled()) {
       GTEST_SKIP() << "python3-dbusmock is not installed (scripts/setup)";
     }
-    address_ = "unix:path=" + (dir_.path() / "bus").string();
-    daemon_ = fork();
-    if (daemon_ == 0) {
-      const std::string listen = "--address=" + address_;
-      execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", listen.c_str(), nullptr);
-      _exit(127);
-    }
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir_.path() / "bus"); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(std::filesystem::exists(dir_.path() / "bus"));
+    bus_ = std::make_unique<platform_test::PrivateBus>(dir_.path());
+    ASSERT_TRUE(bus_->started());
+    address_ = bus_->address();
   }
 
   void TearDown() override {
     stopMock();
-    if (daemon_ > 0) {
-      kill(daemon_, SIGTERM);
-      waitpid(daemon_, nullptr, 0);
-    }
+    bus_.reset();
   }
 
   // Starts UPower's mock with `parameters` (JSON) and waits until it answers.
@@ -110,7 +101,7 @@ class UPowerBus : public ::testing::Test {
 
   test_support::ScratchDir dir_;
   std::string address_;
-  pid_t daemon_ = -1;
+  std::unique_ptr<platform_test::PrivateBus> bus_;
   pid_t mock_ = -1;
 };
 
