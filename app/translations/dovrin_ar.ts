@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@؛ %@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>توقفت الاستعادة التلقائية بأمان أثناء: %@.</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>لم يُرجع المحرك عقدًا آمنًا لاكتشاف الأقراص للقراءة فقط. لن يُفتح أي شيء.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>لا يمكن بدء الفحص الفعلي إلا بعد تشغيل مساعد النظام المقيَّد والتحقق منه عبر اتصاله.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>عُرض مساعد النظام على النظام. اسمح لـ Reelkeep عندما يطلب النظام ذلك، ثم اضغط على فحص مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>أكِّد أن هذه الخطوة تكتب بايتات الإطارات بدقة، لكنها لا تُنشئ بعد ملف BRAW قابلًا للتشغيل.</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>اختر مجموعة فيديو كاملة وغير متداخلة من التشخيص المكتمل.</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>لم تستوفِ نتائج الاستخراج حالة الأمان المطلوبة.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>أكِّد أولًا أن ملف BRAW الجديد لا يحتوي على صوت عن قصد.</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>أنشئ أولًا حزمة الإطارات المتحقَّق منها بدقة لهذه المجموعة.</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>اختر ملف تعريف BRAW سليمًا ومتوافقًا لتركيب الحاوية.</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>لم تجتز نتيجة التركيب فحوص الحاوية أو الفهرس أو الأمان المطلوبة.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>أكِّد أولًا فك ترميز SDK للقراءة فقط لثلاثة إطارات فحص على الأكثر.</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>أنشئ أولًا حاوية BRAW للفيديو فقط وتحقق منها.</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>لم تجتز نتيجة التحقق عبر SDK فحوص الأمان المطلوبة.</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>لم يُفرَج عن ملف BRAW المستعاد لأن الفحص النهائي الرسمي عبر SDK فشل.</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>لا يمكن إنشاء معاينة بعلامة مائية إلا بعد اجتياز ملف BRAW المستعاد فحص SDK الرسمي.</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>لم تجتز نتيجة المعاينة فحوص التجزئة أو العلامة المائية أو القراءة فقط المطلوبة.</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>لم يعد دليل الاستخراج الفعلي أو موقع التجهيز الثابت أو SHA-256 مطابقًا تمامًا.</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>لم يعد هذا القرص مطابقًا للفحص السابق. ابدأ فحصًا جديدًا للمتابعة. تبقى نتائجك القديمة محفوظة.</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>لم يستوفِ ملف تعريف الصوت للمرجع السليم عقد الأمان للقراءة فقط.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>لم يُشغَّل اكتشاف الأقراص بعد.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>جمع إطارات الفيديو</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>بناء حاوية BRAW</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>التحقق الرسمي عبر SDK</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>إنشاء معاينة بعلامة مائية</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

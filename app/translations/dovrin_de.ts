@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@; %@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>Die automatische Wiederherstellung wurde sicher angehalten bei: %@.</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>Die Engine hat keinen sicheren schreibgeschützten Vertrag zur Laufwerkserkennung zurückgegeben. Es wird nichts geöffnet.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>Der physische Scan kann erst starten, wenn der eingeschränkte Systemhelfer läuft und über seine Verbindung geprüft wurde.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>Der Systemhelfer wurde dem System angeboten. Erlaube Reelkeep, wenn das System danach fragt, und drücke dann erneut auf Scannen.</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>Bestätige, dass dieser Schritt exakte Frame-Bytes schreibt, aber noch keine abspielbare BRAW erzeugt.</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>Wähle eine vollständige, nicht überlappende Videogruppe aus der abgeschlossenen Diagnose.</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>Die Extraktionsergebnisse erfüllten nicht den erforderlichen Sicherheitsstatus.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>Bestätige zuerst, dass die neue BRAW bewusst kein Audio enthält.</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>Erstelle zuerst das exakt validierte Frame-Paket für diese Gruppe.</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>Wähle ein gesundes, kompatibles BRAW-Profil für die Container-Synthese.</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>Das Syntheseergebnis hat die erforderlichen Container-, Index- oder Sicherheitsprüfungen nicht bestanden.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>Bestätige zuerst die schreibgeschützte SDK-Dekodierung von höchstens drei Prüfframes.</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>Erstelle und validiere zuerst den reinen Video-BRAW-Container.</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>Das Ergebnis der SDK-Validierung hat die erforderlichen Sicherheitsprüfungen nicht bestanden.</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>Die wiederhergestellte BRAW wurde nicht freigegeben, weil die offizielle SDK-Endprüfung fehlschlug.</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>Eine Vorschau mit Wasserzeichen kann erst erstellt werden, nachdem die wiederhergestellte BRAW die offizielle SDK-Prüfung bestanden hat.</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>Das Vorschauergebnis hat die erforderlichen Hash-, Wasserzeichen- oder Nur-Lese-Prüfungen nicht bestanden.</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>Der physische Extraktionsnachweis, der feste Staging-Ort oder die SHA-256 stimmte nicht mehr genau überein.</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>Dieses Laufwerk stimmt nicht mehr mit dem vorigen Scan überein. Starte einen neuen Scan, um fortzufahren. Deine alten Ergebnisse bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>Das Audioprofil der gesunden Referenz erfüllte nicht den schreibgeschützten Sicherheitsvertrag.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>Die Laufwerkserkennung wurde noch nicht ausgeführt.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>Videoframes sammeln</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>BRAW-Container aufbauen</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>offizielle SDK-Validierung</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>Vorschau mit Wasserzeichen erstellen</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@; %@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>Automatic restore stopped safely during: %@.</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>The engine did not return a safe read-only disk detection contract. Nothing is opened.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>The physical scan can only start once the restricted system helper is running and has been verified over its connection.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>The system helper has been offered to the system. Allow Reelkeep when the system asks for it, then press Scan again.</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>Confirm that this step writes exact frame bytes but does not yet create a playable BRAW.</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>Choose a complete, non-overlapping video group from the finished diagnosis.</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>The extraction results did not meet the required safety status.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>First confirm that the new BRAW deliberately contains no audio.</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>First create the exactly validated frame pack for this group.</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>Choose a healthy, compatible BRAW profile for container synthesis.</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>The synthesis outcome did not pass the required container, index or safety checks.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>First confirm the read-only SDK decode of at most three check frames.</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>First build and validate the video-only BRAW container.</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>The SDK validation outcome did not pass the required safety checks.</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>The recovered BRAW has not been released because the official final SDK check failed.</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>A watermarked preview can only be made after the recovered BRAW has passed the official SDK check.</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>The preview outcome did not pass the required hash, watermark or read-only checks.</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>The physical extraction evidence, the fixed staging location or the SHA-256 no longer matched exactly.</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>This disk no longer matches the previous scan. Start a new scan to continue. Your old results are kept.</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>The audio profile of the healthy reference did not meet the read-only safety contract.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>Disk detection has not run yet.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>collecting video frames</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>building the BRAW container</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>official SDK validation</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>creating the watermarked preview</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@; %@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>La restauración automática se detuvo de forma segura durante: %@.</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>El motor no devolvió un contrato seguro de detección de discos en solo lectura. No se abre nada.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>El escaneo físico solo puede empezar cuando el asistente del sistema restringido esté activo y verificado por su conexión.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>El asistente del sistema se ha ofrecido al sistema. Permite Reelkeep cuando el sistema lo pida y vuelve a pulsar Escanear.</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>Confirma que este paso escribe bytes de fotogramas exactos, pero aún no crea un BRAW reproducible.</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>Elige un grupo de vídeo completo y sin solapamientos del diagnóstico terminado.</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>Los resultados de la extracción no cumplieron el estado de seguridad obligatorio.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>Confirma primero que el nuevo BRAW no contiene audio a propósito.</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>Crea primero el paquete de fotogramas validado exactamente para este grupo.</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>Elige un perfil BRAW sano y compatible para la síntesis del contenedor.</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>El resultado de la síntesis no superó las comprobaciones obligatorias de contenedor, índice o seguridad.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>Confirma primero la decodificación SDK de solo lectura de un máximo de tres fotogramas de control.</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>Construye y valida primero el contenedor BRAW solo de vídeo.</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>El resultado de la validación SDK no superó las comprobaciones de seguridad obligatorias.</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>El BRAW recuperado no se ha liberado porque falló la comprobación final oficial del SDK.</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>Solo se puede crear una vista previa con marca de agua después de que el BRAW recuperado haya superado la comprobación oficial del SDK.</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>El resultado de la vista previa no superó las comprobaciones obligatorias de hash, marca de agua o solo lectura.</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>La prueba de extracción física, la ubicación fija de preparación o el SHA-256 ya no coincidía exactamente.</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>Este disco ya no coincide con el escaneo anterior. Inicia un nuevo escaneo para continuar. Tus resultados anteriores se conservan.</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>El perfil de audio de la referencia sana no cumplió el contrato de seguridad de solo lectura.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>La detección de discos aún no se ha ejecutado.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>recopilar fotogramas de vídeo</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>construir el contenedor BRAW</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>validación oficial del SDK</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>crear la vista previa con marca de agua</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

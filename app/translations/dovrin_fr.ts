@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@ ; %@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>La restauration automatique s’est arrêtée en sécurité pendant : %@.</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>Le moteur n’a pas renvoyé de contrat sûr de détection de disque en lecture seule. Rien n’est ouvert.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>L’analyse physique ne peut démarrer qu’une fois l’assistant système restreint actif et vérifié par sa connexion.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>L’assistant système a été proposé au système. Autorisez Reelkeep lorsque le système le demande, puis appuyez de nouveau sur Analyser.</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>Confirmez que cette étape écrit des octets d’images exacts mais ne crée pas encore de BRAW lisible.</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>Choisissez un groupe vidéo complet et sans chevauchement dans le diagnostic terminé.</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>Les résultats de l’extraction n’ont pas atteint le statut de sécurité requis.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>Confirmez d’abord que le nouveau BRAW ne contient volontairement pas d’audio.</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>Créez d’abord le paquet d’images validé exactement pour ce groupe.</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>Choisissez un profil BRAW sain et compatible pour la synthèse du conteneur.</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>Le résultat de la synthèse n’a pas passé les contrôles requis de conteneur, d’index ou de sécurité.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>Confirmez d’abord le décodage SDK en lecture seule d’au plus trois images de contrôle.</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>Construisez et validez d’abord le conteneur BRAW vidéo seule.</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>Le résultat de la validation SDK n’a pas passé les contrôles de sécurité requis.</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>Le BRAW restauré n’est pas libéré car le contrôle final officiel du SDK a échoué.</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>Un aperçu filigrané ne peut être créé qu’après que le BRAW restauré a passé le contrôle officiel du SDK.</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>Le résultat de l’aperçu n’a pas passé les contrôles requis de hachage, de filigrane ou de lecture seule.</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>La preuve d’extraction physique, l’emplacement de préparation fixe ou le SHA-256 ne correspondait plus exactement.</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>Ce disque ne correspond plus à l’analyse précédente. Lancez une nouvelle analyse pour continuer. Vos anciens résultats sont conservés.</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>Le profil audio de la référence saine ne respectait pas le contrat de sécurité en lecture seule.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>La détection des disques n’a pas encore été effectuée.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>collecte des images vidéo</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>construction du conteneur BRAW</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>validation SDK officielle</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>création de l’aperçu filigrané</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@; %@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>Pemulihan otomatis berhenti dengan aman saat: %@.</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>Mesin tidak mengembalikan kontrak deteksi disk hanya-baca yang aman. Tidak ada yang dibuka.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>Pemindaian fisik baru dapat dimulai setelah pembantu sistem terbatas aktif dan diverifikasi melalui koneksinya.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>Pembantu sistem telah ditawarkan ke sistem. Izinkan Reelkeep saat sistem memintanya, lalu tekan Pindai lagi.</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>Konfirmasikan bahwa langkah ini menulis byte bingkai yang persis, tetapi belum membuat BRAW yang dapat diputar.</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>Pilih grup video yang lengkap dan tidak tumpang tindih dari diagnosis yang selesai.</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>Hasil ekstraksi tidak memenuhi status keamanan yang diwajibkan.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>Konfirmasikan dulu bahwa BRAW baru sengaja tidak berisi audio.</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>Buat dulu paket bingkai yang tervalidasi persis untuk grup ini.</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>Pilih profil BRAW yang sehat dan kompatibel untuk sintesis wadah.</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>Hasil sintesis tidak lolos pemeriksaan wadah, indeks, atau keamanan yang diwajibkan.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>Konfirmasikan dulu dekode SDK hanya-baca dari paling banyak tiga bingkai pemeriksaan.</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>Bangun dan validasi dulu wadah BRAW khusus video.</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>Hasil validasi SDK tidak lolos pemeriksaan keamanan yang diwajibkan.</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>BRAW yang dipulihkan tidak dirilis karena pemeriksaan akhir SDK resmi gagal.</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>Pratinjau bertanda air baru dapat dibuat setelah BRAW yang dipulihkan lolos pemeriksaan SDK resmi.</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>Hasil pratinjau tidak lolos pemeriksaan hash, tanda air, atau hanya-baca yang diwajibkan.</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>Bukti ekstraksi fisik, lokasi staging tetap, atau SHA-256 tidak lagi cocok persis.</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>Disk ini tidak lagi cocok dengan pemindaian sebelumnya. Mulai pemindaian baru untuk melanjutkan. Hasil lama Anda tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>Profil audio dari referensi sehat tidak memenuhi kontrak keamanan hanya-baca.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>Deteksi disk belum dijalankan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>mengumpulkan bingkai video</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>membangun wadah BRAW</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>validasi SDK resmi</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>membuat pratinjau bertanda air</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@；%@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>自動復元は次の段階で安全に停止しました: %@。</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>エンジンは安全な読み取り専用のディスク検出契約を返しませんでした。何も開きません。</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>物理スキャンは、制限付きシステムヘルパーが動作し、その接続で確認されてから開始できます。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>システムヘルパーをシステムに提示しました。システムが求めたら Reelkeep を許可し、もう一度「スキャン」を押してください。</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>この手順では正確なフレームバイトを書き込みますが、再生可能な BRAW はまだ作成しないことを確認してください。</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>完了した診断から、完全で重複のないビデオグループを選んでください。</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>抽出結果が必須の安全状態を満たしませんでした。</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>まず、新しい BRAW に意図的に音声が含まれないことを確認してください。</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>まず、このグループの正確に検証されたフレームパックを作成してください。</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>コンテナ合成用に、正常で互換性のある BRAW プロファイルを選んでください。</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>合成結果が必須のコンテナ・インデックス・安全性のチェックに合格しませんでした。</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>まず、最大 3 枚の確認フレームの読み取り専用 SDK デコードを確認してください。</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>まず、映像のみの BRAW コンテナを作成して検証してください。</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>SDK 検証の結果が必須の安全性チェックに合格しませんでした。</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>公式の SDK 最終チェックに失敗したため、復元した BRAW は公開されていません。</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>透かし入りプレビューは、復元した BRAW が公式の SDK チェックに合格した後にのみ作成できます。</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>プレビュー結果が必須のハッシュ・透かし・読み取り専用のチェックに合格しませんでした。</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>物理抽出の証拠、固定のステージング場所、または SHA-256 が正確に一致しなくなりました。</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>このディスクは前回のスキャンと一致しなくなりました。続けるには新しいスキャンを開始してください。以前の結果は保持されます。</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>正常な参照の音声プロファイルが読み取り専用の安全契約を満たしませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>ディスク検出はまだ実行されていません。</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>ビデオフレームの収集</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>BRAW コンテナの構築</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>公式 SDK 検証</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>透かし入りプレビューの作成</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@; %@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>O restauro automático parou em segurança durante: %@.</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>O motor não devolveu um contrato seguro de deteção de discos só de leitura. Nada é aberto.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>A verificação física só pode começar depois de o assistente do sistema restrito estar ativo e verificado pela sua ligação.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>O assistente do sistema foi oferecido ao sistema. Permita o Reelkeep quando o sistema pedir e prima Verificar novamente.</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>Confirme que este passo escreve bytes de fotogramas exatos, mas ainda não cria um BRAW reproduzível.</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>Escolha um grupo de vídeo completo e sem sobreposição do diagnóstico concluído.</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>Os resultados da extração não cumpriram o estado de segurança obrigatório.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>Confirme primeiro que o novo BRAW não contém áudio de propósito.</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>Crie primeiro o pacote de fotogramas validado exatamente para este grupo.</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>Escolha um perfil BRAW saudável e compatível para a síntese do contentor.</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>O resultado da síntese não passou as verificações obrigatórias de contentor, índice ou segurança.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>Confirme primeiro a descodificação SDK só de leitura de no máximo três fotogramas de controlo.</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>Construa e valide primeiro o contentor BRAW só de vídeo.</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>O resultado da validação SDK não passou as verificações de segurança obrigatórias.</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>O BRAW recuperado não foi libertado porque a verificação final oficial do SDK falhou.</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>Só é possível criar uma pré-visualização com marca de água depois de o BRAW recuperado passar a verificação oficial do SDK.</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>O resultado da pré-visualização não passou as verificações obrigatórias de hash, marca de água ou só de leitura.</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>A prova de extração física, a localização fixa de preparação ou o SHA-256 já não correspondia exatamente.</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>Este disco já não corresponde à verificação anterior. Inicie uma nova verificação para continuar. Os seus resultados antigos são mantidos.</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>O perfil de áudio da referência saudável não cumpriu o contrato de segurança só de leitura.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>A deteção de discos ainda não foi executada.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>recolher fotogramas de vídeo</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>construir o contentor BRAW</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>validação oficial do SDK</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>criar a pré-visualização com marca de água</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@; %@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>Автоматическое восстановление безопасно остановлено на этапе: %@.</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>Движок не вернул безопасный контракт обнаружения дисков только для чтения. Ничего не открывается.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>Физическое сканирование можно начать только после того, как ограниченный системный помощник запущен и проверен через своё соединение.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>Системный помощник предложен системе. Разрешите Reelkeep, когда система попросит, затем снова нажмите «Сканировать».</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>Подтвердите, что этот шаг записывает точные байты кадров, но ещё не создаёт воспроизводимый BRAW.</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>Выберите полную, непересекающуюся группу видео из завершённой диагностики.</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>Результаты извлечения не соответствовали обязательному статусу безопасности.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>Сначала подтвердите, что новый BRAW намеренно не содержит звука.</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>Сначала создайте точно проверенный пакет кадров для этой группы.</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>Выберите исправный совместимый профиль BRAW для синтеза контейнера.</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>Результат синтеза не прошёл обязательные проверки контейнера, индекса или безопасности.</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>Сначала подтвердите декодирование SDK только для чтения не более трёх контрольных кадров.</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>Сначала создайте и проверьте контейнер BRAW только с видео.</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>Результат проверки SDK не прошёл обязательные проверки безопасности.</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>Восстановленный BRAW не выпущен, потому что официальная итоговая проверка SDK не пройдена.</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>Превью с водяным знаком можно создать только после того, как восстановленный BRAW прошёл официальную проверку SDK.</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>Результат превью не прошёл обязательные проверки хеша, водяного знака или режима только для чтения.</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>Доказательство физического извлечения, фиксированное место подготовки или SHA-256 больше не совпадали точно.</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>Этот диск больше не совпадает с предыдущим сканированием. Начните новое сканирование, чтобы продолжить. Ваши прежние результаты сохраняются.</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>Звуковой профиль исправного образца не соответствовал контракту безопасности только для чтения.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>Обнаружение дисков ещё не выполнялось.</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>сбор видеокадров</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>сборка контейнера BRAW</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>официальная проверка SDK</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>создание превью с водяным знаком</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

@@ -151,6 +151,112 @@
         <source>%@; %@</source>
         <translation>%@；%@</translation>
     </message>
+    <message>
+        <source>Automatisch herstel stopte veilig tijdens: %@.</source>
+        <translation>自动恢复已在以下步骤安全停止：%@。</translation>
+    </message>
+    <message>
+        <source>De engine gaf geen veilig read-only schijfdetectiecontract terug. Er wordt niets geopend.</source>
+        <translation>引擎没有返回安全的只读磁盘检测约定。不会打开任何内容。</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
+        <translation>只有在受限的系统助手运行并通过其连接验证后，物理扫描才能开始。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
+        <translation>系统助手已提交给系统。请在系统询问时允许 Reelkeep，然后再次按“扫描”。</translation>
+    </message>
+    <message>
+        <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
+        <translation>请确认此步骤会写入精确的帧字节，但尚不会生成可播放的 BRAW。</translation>
+    </message>
+    <message>
+        <source>Kies een complete, niet-overlappende videogroep uit de afgeronde diagnose.</source>
+        <translation>请从已完成的诊断中选择一个完整且不重叠的视频组。</translation>
+    </message>
+    <message>
+        <source>De extractieresultaten voldeden niet aan de verplichte veiligheidsstatus.</source>
+        <translation>提取结果未达到要求的安全状态。</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst dat de nieuwe BRAW bewust geen audio bevat.</source>
+        <translation>请先确认新的 BRAW 有意不包含音频。</translation>
+    </message>
+    <message>
+        <source>Maak eerst het exact gevalideerde framepakket voor deze groep.</source>
+        <translation>请先为此组创建经过精确验证的帧包。</translation>
+    </message>
+    <message>
+        <source>Kies een gezond, compatibel BRAW-profiel voor containersynthese.</source>
+        <translation>请为容器合成选择一个健康且兼容的 BRAW 配置。</translation>
+    </message>
+    <message>
+        <source>De synthese-uitkomst voldeed niet aan de verplichte container-, index- of veiligheidscontroles.</source>
+        <translation>合成结果未通过要求的容器、索引或安全检查。</translation>
+    </message>
+    <message>
+        <source>Bevestig eerst de read-only SDK-decode van maximaal drie controleframes.</source>
+        <translation>请先确认对最多三个检查帧进行只读 SDK 解码。</translation>
+    </message>
+    <message>
+        <source>Bouw en valideer eerst de video-only BRAW-container.</source>
+        <translation>请先构建并验证仅含视频的 BRAW 容器。</translation>
+    </message>
+    <message>
+        <source>De SDK-validatie-uitkomst voldeed niet aan de verplichte veiligheidscontroles.</source>
+        <translation>SDK 验证结果未通过要求的安全检查。</translation>
+    </message>
+    <message>
+        <source>De herstelde BRAW is niet vrijgegeven omdat de officiële SDK-eindcontrole faalde.</source>
+        <translation>由于官方 SDK 最终检查失败，恢复的 BRAW 未被放行。</translation>
+    </message>
+    <message>
+        <source>Een watermerkpreview kan pas worden gemaakt nadat de herstelde BRAW de officiële SDK-controle heeft doorstaan.</source>
+        <translation>只有在恢复的 BRAW 通过官方 SDK 检查后，才能创建带水印的预览。</translation>
+    </message>
+    <message>
+        <source>De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.</source>
+        <translation>预览结果未通过要求的哈希、水印或只读检查。</translation>
+    </message>
+    <message>
+        <source>Het fysieke extractiebewijs, de vaste staginglocatie of de SHA-256 kwam niet meer exact overeen.</source>
+        <translation>物理提取证据、固定暂存位置或 SHA-256 已不再完全一致。</translation>
+    </message>
+    <message>
+        <source>Deze schijf komt niet meer overeen met de vorige scan. Start een nieuwe scan om verder te gaan. Je oude resultaten blijven bewaard.</source>
+        <translation>此磁盘与上次扫描不再一致。请开始新的扫描以继续。你之前的结果会被保留。</translation>
+    </message>
+    <message>
+        <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
+        <translation>健康参照的音频配置未满足只读安全约定。</translation>
+    </message>
+</context>
+<context>
+    <name>app::AppModel</name>
+    <message>
+        <source>Schijfdetectie is nog niet uitgevoerd.</source>
+        <translation>尚未运行磁盘检测。</translation>
+    </message>
+</context>
+<context>
+    <name>app::AutomaticRestoreSteps</name>
+    <message>
+        <source>videoframes verzamelen</source>
+        <translation>收集视频帧</translation>
+    </message>
+    <message>
+        <source>BRAW-container opbouwen</source>
+        <translation>构建 BRAW 容器</translation>
+    </message>
+    <message>
+        <source>officiële SDK-validatie</source>
+        <translation>官方 SDK 验证</translation>
+    </message>
+    <message>
+        <source>watermerkpreview maken</source>
+        <translation>创建带水印的预览</translation>
+    </message>
 </context>
 <context>
     <name>app::ConnectionAdvice</name>

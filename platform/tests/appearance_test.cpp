@@ -11,8 +11,10 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "support/private_bus.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -42,28 +44,17 @@ TEST(Appearance, TheTestFormTellsSubscribersOfChangesOnly) {
 class PortalBus : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (access("/usr/bin/dbus-daemon", X_OK) != 0) GTEST_SKIP() << "dbus-daemon is not installed (scripts/setup)";
-    address_ = "unix:path=" + (dir_.path() / "bus").string();
-    daemon_ = fork();
-    if (daemon_ == 0) {
-      const std::string listen = "--address=" + address_;
-      execl("/usr/bin/dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", listen.c_str(), nullptr);
-      _exit(127);
-    }
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir_.path() / "bus"); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(std::filesystem::exists(dir_.path() / "bus"));
+    if (!platform_test::PrivateBus::installed()) GTEST_SKIP() << "dbus-daemon is not installed (scripts/setup)";
+    bus_ = std::make_unique<platform_test::PrivateBus>(dir_.path());
+    ASSERT_TRUE(bus_->started());
+    address_ = bus_->address();
   }
 
   void TearDown() override {
     stop_ = true;
     if (server_.joinable()) server_.join();
     if (portal_ != nullptr) sd_bus_flush_close_unref(portal_);
-    if (daemon_ > 0) {
-      kill(daemon_, SIGTERM);
-      waitpid(daemon_, nullptr, 0);
-    }
+    bus_.reset();
   }
 
   sd_bus* connect() {
@@ -121,7 +112,7 @@ class PortalBus : public ::testing::Test {
 
   test_support::ScratchDir dir_;
   std::string address_;
-  pid_t daemon_ = -1;
+  std::unique_ptr<platform_test::PrivateBus> bus_;
   sd_bus* portal_ = nullptr;
   std::thread server_;
   std::atomic<bool> stop_{false};

@@ -1,0 +1,248 @@
+// The rows of the application model: the one table every stored property of AppModel comes
+// from. Each row makes the member, its reader, its writer, its identity in AppModelProperty and
+// its name in AppModel::propertyNames, so a new row is one line here and nothing else.
+//
+//   ROW(kind, name, setter, Type, initial…)
+//
+// kind says what a write announces (AppModel::changed with the row's identity):
+//   changed  the value has equality: a write of an equal value is stored and announces nothing
+//   every    a report or status without equality: every write announces, equal or not
+//   kept     as `changed`, and every write, equal or not, is also written to the settings
+//   plain    configuration, caches, tasks of no view: never announced
+// An in-place edit (AppModel::edit) of an announcing row announces once after the edit.
+// Types are written without commas (the aliases below) so that the table stays one macro.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "app/core/task.h"
+#include "app/engine_client/documents/diagnosis_report.h"
+#include "app/engine_client/documents/job_enums.h"
+#include "app/engine_client/documents/local_jobs.h"
+#include "app/engine_client/documents/physical_devices.h"
+#include "app/engine_client/documents/reference_audio.h"
+#include "app/engine_client/engine_client.h"
+#include "helper-protocol/carve_messages.h"
+#include "helper-protocol/catalog_messages.h"
+#include "helper-protocol/extraction_messages.h"
+#include "helper-protocol/scan_messages.h"
+
+namespace app {
+
+// What the advanced view's sidebar has selected: a job by its identifier, or a new job.
+struct AppModelSelection {
+  enum class Kind { job, newJob };
+  Kind kind = Kind::newJob;
+  QString jobId;  // empty for newJob
+  static AppModelSelection job(QString id) { return {Kind::job, std::move(id)}; }
+  static AppModelSelection newJob() { return {}; }
+  bool operator==(const AppModelSelection&) const = default;
+};
+
+// The space learning reference clips needed, and the space free when it was refused.
+struct ReferenceClipRoom {
+  uint64_t neededBytes = 0;
+  uint64_t freeBytes = 0;
+  bool operator==(const ReferenceClipRoom&) const = default;
+};
+
+namespace model_rows {
+
+using Date = std::chrono::system_clock::time_point;
+using Duration = std::chrono::milliseconds;
+using Texts = std::set<QString>;
+using Ints = std::set<int>;
+using IntList = std::vector<int>;
+using TextToInt = std::map<QString, int>;
+using TextToTask = std::map<QString, TaskHandle>;
+using TextToDates = std::map<QString, std::vector<Date>>;
+using TextToPhase = std::map<QString, RecoveryWorkflowPhase>;
+using TextToDiagnosis = std::map<QString, DiagnosisReportSummary>;
+using IntToText = std::map<int, QString>;
+using IntToUrl = std::map<int, QUrl>;
+using Jobs = std::vector<LocalJobStatusReport>;
+using Devices = std::vector<PhysicalDeviceDescriptor>;
+using ScanJobs = std::vector<helper_protocol::HelperPhysicalScanStatusResponse>;
+using Extractions = std::vector<helper_protocol::HelperPhysicalExtractionStatusResponse>;
+using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
+
+}  // namespace model_rows
+
+// clang-format off
+#define DOVRIN_APP_MODEL_ROWS(ROW) \
+  /* Source protection and the connect window */ \
+  ROW(changed, protectedSourceIdentities, setProtectedSourceIdentities, model_rows::Texts, ) \
+  ROW(changed, connectWindowOpen, setConnectWindowOpen, bool, false) \
+  ROW(changed, readOnlyWindowVolumes, setReadOnlyWindowVolumes, QStringList, ) \
+  ROW(changed, helperGeneration, setHelperGeneration, int, 0) \
+  ROW(changed, releasedSourceIdentities, setReleasedSourceIdentities, model_rows::Texts, ) \
+  ROW(plain, connectWindowRun, setConnectWindowRun, TaskHandle, ) \
+  ROW(plain, connectWindowPollInterval, setConnectWindowPollInterval, model_rows::Duration, 3000) \
+  ROW(plain, connectWindowWaitInterval, setConnectWindowWaitInterval, model_rows::Duration, 250) \
+  ROW(plain, connectWindowRenewal, setConnectWindowRenewal, model_rows::Duration, 5000) \
+  ROW(plain, connectWindowKept, setConnectWindowKept, bool, false) \
+  ROW(plain, connectWindowAskedOf, setConnectWindowAskedOf, std::optional<int>, ) \
+  ROW(plain, connectWindowHoldLimit, setConnectWindowHoldLimit, model_rows::Duration, 2000) \
+  ROW(changed, ejectedSourceIdentities, setEjectedSourceIdentities, model_rows::Texts, ) \
+  ROW(changed, sourceProtectionMessage, setSourceProtectionMessage, std::optional<QString>, ) \
+  ROW(changed, sourceDrops, setSourceDrops, model_rows::TextToDates, ) \
+  /* The privileged helper */ \
+  ROW(plain, helperReplacedByItself, setHelperReplacedByItself, bool, false) \
+  ROW(changed, helperAllowedAt, setHelperAllowedAt, std::optional<model_rows::Date>, ) \
+  ROW(changed, privilegedHelperRequiresUpdate, setPrivilegedHelperRequiresUpdate, bool, false) \
+  ROW(changed, privilegedHelperIssue, setPrivilegedHelperIssue, std::optional<QString>, ) \
+  ROW(changed, isRefreshingPrivilegedHelper, setIsRefreshingPrivilegedHelper, bool, false) \
+  ROW(changed, isRegisteringPrivilegedHelper, setIsRegisteringPrivilegedHelper, bool, false) \
+  /* First run and start-up */ \
+  ROW(changed, needsFullDiskAccess, setNeedsFullDiskAccess, bool, false) \
+  ROW(kept, fullDiskAccessDone, setFullDiskAccessDone, bool, false) \
+  ROW(changed, moveToApplicationsIssue, setMoveToApplicationsIssue, std::optional<QString>, ) \
+  ROW(changed, bootstrapCompleted, setBootstrapCompleted, bool, false) \
+  ROW(changed, isBootstrapping, setIsBootstrapping, bool, false) \
+  /* Engine, workspace and application-wide messages */ \
+  ROW(every, engineDescriptor, setEngineDescriptor, std::optional<EngineDescriptor>, ) \
+  ROW(changed, workspaceURL, setWorkspaceURL, std::optional<QUrl>, ) \
+  ROW(changed, globalError, setGlobalError, std::optional<QString>, ) \
+  ROW(changed, globalErrorOffersRemovableVolumeSettings, setGlobalErrorOffersRemovableVolumeSettings, bool, false) \
+  ROW(changed, notice, setNotice, std::optional<QString>, ) \
+  ROW(changed, advancedMode, setAdvancedMode, bool, false) \
+  /* Advanced engine jobs and their restore chain */ \
+  ROW(changed, runTasks, setRunTasks, model_rows::TextToTask, ) \
+  ROW(changed, pollTasks, setPollTasks, model_rows::TextToTask, ) \
+  ROW(changed, workflowPhases, setWorkflowPhases, model_rows::TextToPhase, ) \
+  ROW(changed, selection, setSelection, std::optional<AppModelSelection>, ) \
+  ROW(every, jobs, setJobs, model_rows::Jobs, ) \
+  ROW(changed, isCreating, setIsCreating, bool, false) \
+  ROW(every, diagnosisSummaries, setDiagnosisSummaries, model_rows::TextToDiagnosis, ) \
+  ROW(changed, selectedRecoveryGroups, setSelectedRecoveryGroups, model_rows::TextToInt, ) \
+  ROW(changed, sourceSelection, setSourceSelection, NewJobSourceSelection, NewJobSourceSelection::physicalDevice) \
+  ROW(changed, sourceURL, setSourceURL, std::optional<QUrl>, ) \
+  ROW(changed, referenceURL, setReferenceURL, std::optional<QUrl>, ) \
+  ROW(every, referenceAudioProfile, setReferenceAudioProfile, std::optional<ReferenceAudioProfileReport>, ) \
+  ROW(changed, isProfilingReferenceAudio, setIsProfilingReferenceAudio, bool, false) \
+  ROW(changed, extractionAcknowledged, setExtractionAcknowledged, bool, false) \
+  ROW(changed, extractingJobId, setExtractingJobId, std::optional<QString>, ) \
+  ROW(changed, synthesisAcknowledged, setSynthesisAcknowledged, bool, false) \
+  ROW(changed, synthesizingJobId, setSynthesizingJobId, std::optional<QString>, ) \
+  ROW(changed, sdkValidationAcknowledged, setSdkValidationAcknowledged, bool, false) \
+  ROW(changed, sdkValidatingJobId, setSdkValidatingJobId, std::optional<QString>, ) \
+  ROW(changed, previewRenderingJobId, setPreviewRenderingJobId, std::optional<QString>, ) \
+  ROW(changed, restoringJobId, setRestoringJobId, std::optional<QString>, ) \
+  /* Physical disks, helper scans and helper extractions */ \
+  ROW(every, physicalDevices, setPhysicalDevices, model_rows::Devices, ) \
+  ROW(changed, selectedPhysicalDeviceIdentity, setSelectedPhysicalDeviceIdentity, std::optional<QString>, ) \
+  ROW(every, physicalDevicePreflight, setPhysicalDevicePreflight, std::optional<PhysicalDevicePreflight>, ) \
+  ROW(changed, isDiscoveringPhysicalDevices, setIsDiscoveringPhysicalDevices, bool, false) \
+  ROW(changed, physicalDeviceDiscoveryDetail, setPhysicalDeviceDiscoveryDetail, QString, ) \
+  ROW(changed, physicalDeviceDiscoveryFailed, setPhysicalDeviceDiscoveryFailed, bool, false) \
+  ROW(plain, physicalDeviceDiscoveryError, setPhysicalDeviceDiscoveryError, std::optional<QString>, ) \
+  ROW(every, physicalScanJobs, setPhysicalScanJobs, model_rows::ScanJobs, ) \
+  ROW(changed, selectedPhysicalScanJobId, setSelectedPhysicalScanJobId, std::optional<QString>, ) \
+  ROW(changed, selectedPhysicalRecoveryGroups, setSelectedPhysicalRecoveryGroups, model_rows::TextToInt, ) \
+  ROW(every, physicalExtractions, setPhysicalExtractions, model_rows::Extractions, ) \
+  ROW(changed, startingPhysicalExtractionScanJobId, setStartingPhysicalExtractionScanJobId, std::optional<QString>, ) \
+  ROW(changed, restoringPhysicalExtractionId, setRestoringPhysicalExtractionId, std::optional<QString>, ) \
+  ROW(changed, isStartingPhysicalScan, setIsStartingPhysicalScan, bool, false) \
+  ROW(changed, physicalScanPollTasks, setPhysicalScanPollTasks, model_rows::TextToTask, ) \
+  ROW(changed, physicalExtractionPollTasks, setPhysicalExtractionPollTasks, model_rows::TextToTask, ) \
+  ROW(changed, helperJobsOutOfReach, setHelperJobsOutOfReach, model_rows::Texts, ) \
+  /* Reference profiles */ \
+  ROW(plain, referenceClipsWithoutRoom, setReferenceClipsWithoutRoom, std::optional<ReferenceClipRoom>, ) \
+  ROW(plain, soundProfilesTried, setSoundProfilesTried, model_rows::Texts, ) \
+  /* Guided wizard: disk, search, results and restore */ \
+  ROW(changed, simpleShowDiskPicker, setSimpleShowDiskPicker, bool, false) \
+  ROW(every, simpleAllGroups, setSimpleAllGroups, model_rows::Groups, ) \
+  ROW(changed, simpleGroupsJobId, setSimpleGroupsJobId, std::optional<QString>, ) \
+  ROW(changed, simpleLoadingGroups, setSimpleLoadingGroups, bool, false) \
+  ROW(changed, simpleSearch, setSimpleSearch, QString, ) \
+  ROW(changed, simpleOnlyPreviewed, setSimpleOnlyPreviewed, bool, false) \
+  ROW(changed, simpleSelectedGroupIds, setSimpleSelectedGroupIds, model_rows::Ints, ) \
+  ROW(changed, simpleSelectedFileIds, setSimpleSelectedFileIds, model_rows::Ints, ) \
+  ROW(changed, simpleSelectedCarveIds, setSimpleSelectedCarveIds, model_rows::Ints, ) \
+  ROW(changed, simpleDestinationURL, setSimpleDestinationURL, std::optional<QUrl>, ) \
+  ROW(changed, simpleProfileFolderURL, setSimpleProfileFolderURL, std::optional<QUrl>, ) \
+  ROW(changed, simplePreferOriginalFiles, setSimplePreferOriginalFiles, bool, false) \
+  ROW(changed, simpleRestoring, setSimpleRestoring, bool, false) \
+  ROW(changed, simpleRestoreStopRequested, setSimpleRestoreStopRequested, bool, false) \
+  ROW(changed, simpleDetail, setSimpleDetail, QString, ) \
+  ROW(changed, simpleSearchFinishing, setSimpleSearchFinishing, bool, false) \
+  ROW(every, simpleCatalog, setSimpleCatalog, std::optional<helper_protocol::HelperFileCatalogStatusResponse>, ) \
+  ROW(changed, simpleCatalogRecordingsJudged, setSimpleCatalogRecordingsJudged, bool, false) \
+  ROW(changed, simpleCatalogJudgedInPart, setSimpleCatalogJudgedInPart, bool, false) \
+  ROW(changed, simpleCachedRecordingsStillOnDisk, setSimpleCachedRecordingsStillOnDisk, model_rows::Ints, ) \
+  ROW(changed, simpleCatalogMatchKey, setSimpleCatalogMatchKey, std::optional<QString>, ) \
+  ROW(changed, simpleCatalogIssue, setSimpleCatalogIssue, std::optional<QString>, ) \
+  ROW(changed, simpleCatalogPollTask, setSimpleCatalogPollTask, TaskHandle, ) \
+  ROW(changed, simpleRebuildsLeftOut, setSimpleRebuildsLeftOut, int, 0) \
+  ROW(every, simpleCarve, setSimpleCarve, std::optional<helper_protocol::HelperFileCarveStatusResponse>, ) \
+  ROW(changed, simpleCarveIssue, setSimpleCarveIssue, std::optional<QString>, ) \
+  ROW(changed, simpleCarvePollTask, setSimpleCarvePollTask, TaskHandle, ) \
+  ROW(plain, simpleReadFailureCodes, setSimpleReadFailureCodes, QStringList, ) \
+  ROW(changed, simpleEjecting, setSimpleEjecting, bool, false) \
+  ROW(changed, simpleEjectStatus, setSimpleEjectStatus, std::optional<QString>, ) \
+  /* Guided previews */ \
+  ROW(changed, simplePreviewTask, setSimplePreviewTask, TaskHandle, ) \
+  ROW(changed, simplePreviewQueue, setSimplePreviewQueue, model_rows::IntList, ) \
+  ROW(changed, simplePreviewGeneration, setSimplePreviewGeneration, int, 0) \
+  ROW(changed, simplePreviewingGroupId, setSimplePreviewingGroupId, std::optional<int>, ) \
+  ROW(changed, simplePreviewErrors, setSimplePreviewErrors, model_rows::IntToText, ) \
+  ROW(changed, simplePreviewMovies, setSimplePreviewMovies, model_rows::IntToUrl, ) \
+  ROW(changed, simplePreviewMovieErrors, setSimplePreviewMovieErrors, model_rows::IntToText, ) \
+  ROW(changed, simpleAutomaticPreviewScanID, setSimpleAutomaticPreviewScanID, std::optional<QString>, ) \
+  ROW(changed, simpleAutomaticPreviewBytesRemaining, setSimpleAutomaticPreviewBytesRemaining, uint64_t, 0) \
+  ROW(changed, simpleAutomaticPreviewIDs, setSimpleAutomaticPreviewIDs, model_rows::Ints, ) \
+  ROW(changed, simpleAutomaticPreviewTask, setSimpleAutomaticPreviewTask, TaskHandle, ) \
+  ROW(changed, simpleInspectGroupId, setSimpleInspectGroupId, std::optional<int>, ) \
+  ROW(changed, simpleTemplateCandidates, setSimpleTemplateCandidates, std::optional<std::vector<QUrl>>, ) \
+  /* Recovery sessions of the guided wizard */ \
+  ROW(changed, simpleSessionLoading, setSimpleSessionLoading, bool, false) \
+  ROW(changed, simpleLoadedSessionKey, setSimpleLoadedSessionKey, std::optional<QString>, ) \
+  ROW(changed, simpleSessionSaveTask, setSimpleSessionSaveTask, TaskHandle, ) \
+  ROW(changed, simpleSessionPersistenceIssue, setSimpleSessionPersistenceIssue, std::optional<QString>, )
+// clang-format on
+
+// The identity of each row, in the table's order.
+enum class AppModelProperty {
+#define DOVRIN_APP_MODEL_IDENTITY(kind, name, setter, Type, ...) name,
+  DOVRIN_APP_MODEL_ROWS(DOVRIN_APP_MODEL_IDENTITY)
+#undef DOVRIN_APP_MODEL_IDENTITY
+};
+
+enum class AppModelRowKind { changed, every, kept, plain };
+
+#define DOVRIN_APP_MODEL_COUNT(...) +1
+inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_APP_MODEL_COUNT);
+#undef DOVRIN_APP_MODEL_COUNT
+
+// The rows whose types their subsystems have not built yet. The issue that builds a type adds
+// its rows to the table above exactly as the model's design tables them and takes them off this
+// list; a test checks that the table, the owned objects and this list together are the design's
+// rows, each once.
+inline constexpr std::array<std::string_view, 33> notYetModelRows = {
+    // the helper's connection and registration
+    "connectWindowRequest", "driveConnections", "helperReplacement", "privilegedHelperState", "helperUpdate",
+    // first run and the software update
+    "installLocation", "softwareUpdate",
+    // the engine's run reports
+    "extractionReports", "synthesisReports", "sdkValidationReports", "watermarkedPreviewReports",
+    "physicalSynthesisReports", "physicalSdkValidationReports", "physicalPreviewReports", "simpleProbeCache",
+    // previews, fragments and scenes
+    "simpleFrameSamples", "simplePreviews", "fragmentSelection", "sceneAnalysis",
+    // the guided search and restore
+    "physicalScanActivity", "simpleResults", "simpleFileRestoreSummary", "profileProbes", "simplePreviewStatuses",
+    // recovery sessions
+    "bookmarkStore", "simpleSortOrder", "simpleCompletedOutputs", "simpleCatalogFiles", "simpleCachedCatalogMatches",
+    "simpleCarveFiles", "simplePendingSessionWrites", "simpleRestoreOutcomeHistory", "simpleStorageValidator"};
+
+}  // namespace app
