@@ -84,7 +84,9 @@ class FileExtractionJobsTest : public ::testing::Test {
     EXPECT_TRUE(started.ok()) << (started.ok() ? "" : started.error().text());
     if (!started.ok()) return {};
     const auto query = HelperFileExtractionJobRequest::make(r.catalogId, started.value().extractionId);
-    EXPECT_TRUE(eventually([&] { return !extractions_->hasActiveWork(); }));
+    // The 268 MB report case takes over 10 s on a loaded machine under the sanitizers; the wait
+    // only bounds a hang.
+    EXPECT_TRUE(eventually([&] { return !extractions_->hasActiveWork(); }, std::chrono::seconds(90)));
     return extractions_->status(query, me_);
   }
 
