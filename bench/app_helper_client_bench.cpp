@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   const std::string socket = scratch.file("helper.sock");
   app_test::ScriptedHelper helper(socket, [&](const hp::RequestFrame& frame) {
     return ScriptedReply{.body = frame.operation == hp::Operation::status ? status : scan};
-  });
+  }, /*recordRequests=*/false);
   auto options = app_test::scriptedClientOptions(socket);
   options.identity = [contents] { return hp::installationIdentity(contents); };
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   int done = 0;
   {
     // Warm-up: worker threads, the allocator's arenas, the localization.
-    auto warm = app::start(&receiver, app::systemScheduler(), pollAll(20, options, &done));
+    auto warm = app::start(&receiver, app::systemScheduler(), pollAll(200, options, &done));
     while (!warm.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   const uint64_t before = bench_support::status_bytes("VmRSS");

@@ -29,8 +29,8 @@ bool sendAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-ScriptedHelper::ScriptedHelper(std::string socketPath, Script script)
-    : path_(std::move(socketPath)), script_(std::move(script)) {
+ScriptedHelper::ScriptedHelper(std::string socketPath, Script script, bool recordRequests)
+    : path_(std::move(socketPath)), script_(std::move(script)), record_(recordRequests) {
   listener_ = platform::UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   struct sockaddr_un address {};
   address.sun_family = AF_UNIX;
@@ -45,8 +45,18 @@ ScriptedHelper::ScriptedHelper(std::string socketPath, Script script)
       if (stopping_ || !peer.valid()) return;
       ++connections_;
       const std::lock_guard lock(mutex_);
+      std::erase_if(servers_, [](Server& server) {
+        if (!*server.ended) return false;
+        server.thread.join();
+        return true;
+      });
       peers_.push_back(peer.get());
-      threads_.emplace_back([this, fd = peer.release()] { serve(platform::UniqueFd(fd)); });
+      auto ended = std::make_shared<std::atomic<bool>>(false);
+      servers_.push_back({std::thread([this, ended, fd = peer.release()] {
+                            serve(platform::UniqueFd(fd));
+                            *ended = true;
+                          }),
+                          ended});
     }
   });
 }
@@ -59,7 +69,7 @@ ScriptedHelper::~ScriptedHelper() {
     const std::lock_guard lock(mutex_);
     for (int fd : peers_) ::shutdown(fd, SHUT_RDWR);
   }
-  for (auto& thread : threads_) thread.join();
+  for (auto& server : servers_) server.thread.join();
   ::unlink(path_.c_str());
 }
 
@@ -67,7 +77,7 @@ void ScriptedHelper::serve(platform::UniqueFd peer) {
   for (;;) {
     auto frame = hp::readRequestFrame(peer.get(), hp::Clock::now() + 60s);
     if (!frame.ok() || !frame->has_value() || stopping_) break;
-    {
+    if (record_) {
       const std::lock_guard lock(mutex_);
       requests_.push_back(**frame);
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,8 +36,9 @@ class ScriptedHelper {
  public:
   using Script = std::function<ScriptedReply(const helper_protocol::RequestFrame&)>;
 
-  // Listens at `socketPath` (its folder must be the test's, not writable by others).
-  ScriptedHelper(std::string socketPath, Script script);
+  // Listens at `socketPath` (its folder must be the test's, not writable by others). A bench
+  // that measures its clients' memory records nothing.
+  ScriptedHelper(std::string socketPath, Script script, bool recordRequests = true);
   ~ScriptedHelper();
   ScriptedHelper(const ScriptedHelper&) = delete;
   ScriptedHelper& operator=(const ScriptedHelper&) = delete;
@@ -55,13 +57,20 @@ class ScriptedHelper {
 
   std::string path_;
   Script script_;
+  bool record_ = true;
   platform::UniqueFd listener_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
   mutable std::mutex mutex_;
   std::vector<helper_protocol::RequestFrame> requests_;
   std::vector<int> peers_;  // open connections, shut down when the helper stops
-  std::vector<std::thread> threads_;
+  // One thread a connection; those that ended are joined at the next connection, so that a
+  // long run of clients holds no more than its open connections.
+  struct Server {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> ended;
+  };
+  std::vector<Server> servers_;
   std::thread acceptor_;
 };
 
