@@ -151,6 +151,10 @@ ExtractionReplyVerdict checkExtractionStatus(const HelperPhysicalExtractionStatu
   if (expect.start && (expect.start->scanJobId != s.scanJobId || expect.start->groupId != s.groupId ||
                        expect.start->previewSamples != s.previewSamples || expect.start->frameRange != s.frameRange))
     return invalid(11);
+  if ((expect.groupId && *expect.groupId != s.groupId) ||
+      (expect.previewSamples && *expect.previewSamples != s.previewSamples) ||
+      (expect.frameRange && *expect.frameRange != s.frameRange))
+    return invalid(11);
   if (s.frameRange) {
     const auto& r = *s.frameRange;
     if (r.size() != 2 || r[0] < 0 || r[0] >= r[1] || r[1] > s.expectedFrameCount || s.previewSamples)

@@ -228,6 +228,12 @@ struct ExtractionReplyExpectation {
   std::optional<std::string> scanJobId;
   std::optional<std::string> extractionId;
   std::optional<HelperPhysicalExtractionStartRequest> start;
+  // Single echoes for a caller that holds no start request (the application's diagnostics):
+  // the group, and the sample count and frame range, each given as "none" (the reply must
+  // carry none) or as a value, or not given at all.
+  std::optional<int64_t> groupId;
+  std::optional<std::optional<int64_t>> previewSamples;
+  std::optional<std::optional<std::vector<int64_t>>> frameRange;
 };
 
 struct ExtractionReplyVerdict {

@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>لم يستوفِ ملف تعريف الصوت للمرجع السليم عقد الأمان للقراءة فقط.</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>لم يستجب المساعد النظامي خلال 30 ثانية.</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>تغيّر القرص أثناء فحص الأمان. أعد توصيله وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>تعذّر فصل القرص بأمان. أغلق نوافذ مدير الملفات والتطبيقات التي تستخدم القرص وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>يوجد فحص قيد التشغيل لهذا القرص بالفعل.</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>تعذّر تجهيز التخزين المحمي لتقرير الفحص.</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>لا يسمح هذا الحاسوب بعد للمساعد النظامي بقراءة القرص مباشرة. امنح Reelkeep وdovrin وDovrinPrivilegedHelper صلاحية الوصول إلى القرص ثم أعد محاولة الفحص.</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>فشل فحص تثبيت Reelkeep. أعد تثبيت أحدث إصدار من التطبيق.</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>تعذّر بدء الفحص الفعلي الآمن.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>فشل الاتصال بالمساعد النظامي: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. المساعد النظامي مضمَّن، لكن تسجيله معطَّل عن قصد.</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>تعذّر فتح واجهة المساعد النظامي.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>لم يُرجع المساعد النظامي عقد حالة آمنًا.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>ينتمي المساعد النظامي إلى إصدار آخر من التطبيق. حدّث المساعد النظامي للمتابعة بأمان. تبقى عمليات الفحص الحالية محفوظة.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>لم يتمكن المساعد النظامي من إثبات فتح الجهاز للقراءة فقط.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>لم يُرجع المساعد النظامي عقدًا آمنًا لمهمة الفحص الفعلي.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
     </message>
 </context>
 </TS>

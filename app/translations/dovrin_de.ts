@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>Das Audioprofil der gesunden Referenz erfüllte nicht den schreibgeschützten Sicherheitsvertrag.</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>Der Systemhelfer hat nicht innerhalb von 30 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>Die Festplatte hat sich während der Sicherheitsprüfung verändert. Schließen Sie sie erneut an und versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>Die Festplatte konnte nicht sicher ausgehängt werden. Schließen Sie Dateimanager-Fenster und Apps, die die Festplatte verwenden, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>Für diese Festplatte läuft bereits ein Scan.</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>Der geschützte Speicher für den Scanbericht konnte nicht vorbereitet werden.</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>Dieser Computer erlaubt dem Systemhelfer noch nicht, die Festplatte direkt zu lesen. Geben Sie Reelkeep, dovrin und DovrinPrivilegedHelper Zugriff auf die Festplatte und starten Sie den Scan erneut.</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>Die Installationsprüfung von Reelkeep ist fehlgeschlagen. Installieren Sie den neuesten App-Build erneut.</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>Der sichere physische Scan konnte nicht gestartet werden.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Die Verbindung zum Systemhelfer ist fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, seine Registrierung bleibt aber bewusst deaktiviert.</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>Die Schnittstelle des Systemhelfers konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>Der Systemhelfer hat keinen sicheren Statusvertrag zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>Der Systemhelfer gehört zu einer anderen App-Version. Aktualisieren Sie den Systemhelfer, um sicher fortzufahren. Vorhandene Scans bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>Der Systemhelfer konnte nicht nachweisen, dass das Gerät schreibgeschützt geöffnet wurde.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>Der Systemhelfer hat keinen sicheren Vertrag für den physischen Scanauftrag zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>Der Systemhelfer hat keinen sicheren Vertrag für die physische Extraktion zurückgegeben.</translation>
     </message>
 </context>
 </TS>

@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>El perfil de audio de la referencia sana no cumplió el contrato de seguridad de solo lectura.</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>El asistente del sistema no respondió en 30 segundos.</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>El disco cambió durante la comprobación de seguridad. Vuelve a conectarlo e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>No se pudo desmontar el disco de forma segura. Cierra las ventanas del gestor de archivos y las apps que usan el disco e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>Ya hay un escaneo en curso para este disco.</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>No se pudo preparar el almacenamiento protegido para el informe del escaneo.</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>Este ordenador todavía no permite que el asistente del sistema lea el disco directamente. Da acceso al disco a Reelkeep, dovrin y DovrinPrivilegedHelper y vuelve a intentar el escaneo.</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>Falló la comprobación de la instalación de Reelkeep. Vuelve a instalar la última versión de la app.</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>No se pudo iniciar el escaneo físico seguro.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Falló la conexión con el asistente del sistema: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta versión de ingeniería no está notarizada con Developer ID. El asistente del sistema está empaquetado, pero su registro sigue desactivado a propósito.</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>No se pudo abrir la interfaz del asistente del sistema.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>El asistente del sistema no devolvió un contrato de estado seguro.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>El asistente del sistema pertenece a otra versión de la app. Actualiza el asistente del sistema para continuar con seguridad. Los escaneos existentes se conservan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>El asistente del sistema no pudo demostrar que el dispositivo se abrió en modo de solo lectura.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>El asistente del sistema no devolvió un contrato seguro de trabajo de escaneo físico.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>El asistente del sistema no devolvió un contrato seguro de extracción física.</translation>
     </message>
 </context>
 </TS>

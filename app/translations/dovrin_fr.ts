@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>Le profil audio de la référence saine ne respectait pas le contrat de sécurité en lecture seule.</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>L’assistant système n’a pas répondu dans les 30 secondes.</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>Le disque a changé pendant le contrôle de sécurité. Reconnectez-le et réessayez.</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>Le disque n’a pas pu être démonté en toute sécurité. Fermez les fenêtres du gestionnaire de fichiers et les apps qui utilisent le disque, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>Une analyse de ce disque est déjà en cours.</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>Le stockage protégé du rapport d’analyse n’a pas pu être préparé.</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>Cet ordinateur n’autorise pas encore l’assistant système à lire directement le disque. Donnez à Reelkeep, dovrin et DovrinPrivilegedHelper l’accès au disque, puis relancez l’analyse.</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>Le contrôle de l’installation de Reelkeep a échoué. Réinstallez la dernière version de l’app.</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>L’analyse physique sécurisée n’a pas pu démarrer.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>La connexion à l’assistant système a échoué : %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement reste volontairement désactivé.</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>L’interface de l’assistant système n’a pas pu être ouverte.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>L’assistant système n’a pas renvoyé de contrat d’état sûr.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>L’assistant système appartient à une autre version de l’app. Mettez à jour l’assistant système pour continuer en toute sécurité. Les analyses existantes sont conservées.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>L’assistant système n’a pas pu prouver que l’appareil a été ouvert en lecture seule.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>L’assistant système n’a pas renvoyé de contrat sûr de tâche d’analyse physique.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>L’assistant système n’a pas renvoyé de contrat sûr d’extraction physique.</translation>
     </message>
 </context>
 </TS>

@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>Profil audio dari referensi sehat tidak memenuhi kontrak keamanan hanya-baca.</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>Pembantu sistem tidak menjawab dalam 30 detik.</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>Disk berubah selama pemeriksaan keamanan. Sambungkan kembali dan coba lagi.</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>Disk tidak dapat dilepas dengan aman. Tutup jendela pengelola berkas dan aplikasi yang memakai disk, lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>Pemindaian untuk disk ini sudah berjalan.</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>Penyimpanan terlindungi untuk laporan pemindaian tidak dapat disiapkan.</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>Komputer ini belum mengizinkan pembantu sistem membaca disk secara langsung. Berikan akses disk kepada Reelkeep, dovrin, dan DovrinPrivilegedHelper, lalu coba pindai lagi.</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>Pemeriksaan instalasi Reelkeep gagal. Instal ulang build aplikasi terbaru.</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>Pemindaian fisik yang aman tidak dapat dimulai.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Koneksi ke pembantu sistem gagal: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Pembantu sistem sudah dikemas, tetapi pendaftarannya sengaja dinonaktifkan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>Antarmuka pembantu sistem tidak dapat dibuka.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>Pembantu sistem tidak mengembalikan kontrak status yang aman.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>Pembantu sistem milik versi aplikasi lain. Perbarui pembantu sistem untuk melanjutkan dengan aman. Pemindaian yang ada tetap tersimpan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>Pembantu sistem tidak dapat membuktikan bahwa perangkat dibuka hanya-baca.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>Pembantu sistem tidak mengembalikan kontrak tugas pemindaian fisik yang aman.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>Pembantu sistem tidak mengembalikan kontrak ekstraksi fisik yang aman.</translation>
     </message>
 </context>
 </TS>

@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>正常な参照の音声プロファイルが読み取り専用の安全契約を満たしませんでした。</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>システムヘルパーが 30 秒以内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>安全確認中にディスクが変化しました。接続し直して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>ディスクを安全にアンマウントできませんでした。ディスクを使用しているファイルマネージャーのウインドウやアプリを閉じて、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>このディスクのスキャンはすでに実行中です。</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>スキャンレポート用の保護されたストレージを準備できませんでした。</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>このコンピュータでは、システムヘルパーによるディスクの直接読み取りがまだ許可されていません。Reelkeep、dovrin、DovrinPrivilegedHelper にディスクへのアクセスを許可して、もう一度スキャンしてください。</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>Reelkeep のインストール確認に失敗しました。最新のアプリビルドを再インストールしてください。</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>安全な物理スキャンを開始できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>システムヘルパーへの接続に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>システムヘルパーのインターフェイスを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>システムヘルパーが安全なステータス契約を返しませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>システムヘルパーは別のバージョンのアプリのものです。安全に続行するにはシステムヘルパーを更新してください。既存のスキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>システムヘルパーは、デバイスが読み取り専用で開かれたことを証明できませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>システムヘルパーが安全な物理スキャンジョブ契約を返しませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>システムヘルパーが安全な物理抽出契約を返しませんでした。</translation>
     </message>
 </context>
 </TS>

@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>De systeemhelper antwoordde niet binnen 30 seconden.</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>De schijf kon niet veilig worden ontkoppeld. Sluit vensters van Bestanden en apps die de schijf gebruiken en probeer opnieuw.</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>Er draait al een scan voor deze schijf.</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>Deze computer staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Geef Reelkeep, dovrin en DovrinPrivilegedHelper toegang tot de schijf en probeer de scan opnieuw.</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>De veilige fysieke scan kon niet worden gestart.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Verbinding met de systeemhelper mislukte: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>De systeemhelperinterface kon niet worden geopend.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>De systeemhelper gaf geen veilig statuscontract terug.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</translation>
     </message>
 </context>
 </TS>

@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>O perfil de áudio da referência saudável não cumpriu o contrato de segurança só de leitura.</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>O assistente do sistema não respondeu em 30 segundos.</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>O disco mudou durante a verificação de segurança. Volte a ligá-lo e tente novamente.</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>Não foi possível desmontar o disco com segurança. Feche as janelas do gestor de ficheiros e as apps que usam o disco e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>Já está a decorrer uma análise deste disco.</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>Não foi possível preparar o armazenamento protegido para o relatório da análise.</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>Este computador ainda não permite que o assistente do sistema leia o disco diretamente. Dê acesso ao disco ao Reelkeep, dovrin e DovrinPrivilegedHelper e tente a análise novamente.</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>A verificação da instalação do Reelkeep falhou. Instale novamente a versão mais recente da app.</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>Não foi possível iniciar a análise física segura.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>A ligação ao assistente do sistema falhou: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta versão de engenharia não está notarizada com Developer ID. O assistente do sistema está incluído, mas o registo continua desativado de propósito.</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>Não foi possível abrir a interface do assistente do sistema.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>O assistente do sistema não devolveu um contrato de estado seguro.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>O assistente do sistema pertence a outra versão da app. Atualize o assistente do sistema para continuar com segurança. As análises existentes são mantidas.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>O assistente do sistema não conseguiu provar que o dispositivo foi aberto só para leitura.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>O assistente do sistema não devolveu um contrato seguro de tarefa de análise física.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>O assistente do sistema não devolveu um contrato seguro de extração física.</translation>
     </message>
 </context>
 </TS>

@@ -231,6 +231,38 @@
         <source>Het audio-profiel van de gezonde referentie voldeed niet aan het read-only veiligheidscontract.</source>
         <translation>Звуковой профиль исправного образца не соответствовал контракту безопасности только для чтения.</translation>
     </message>
+    <message>
+        <source>De systeemhelper antwoordde niet binnen 30 seconden.</source>
+        <translation>Системный помощник не ответил в течение 30 секунд.</translation>
+    </message>
+    <message>
+        <source>De schijf veranderde tijdens de veiligheidscontrole. Sluit hem opnieuw aan en probeer nogmaals.</source>
+        <translation>Диск изменился во время проверки безопасности. Подключите его заново и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>De schijf kon niet veilig worden ontkoppeld. Sluit Finder-vensters en apps die de schijf gebruiken en probeer opnieuw.</source>
+        <translation>Не удалось безопасно отключить диск. Закройте окна файлового менеджера и приложения, использующие диск, и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Er draait al een scan voor deze schijf.</source>
+        <translation>Сканирование этого диска уже выполняется.</translation>
+    </message>
+    <message>
+        <source>De beveiligde opslag voor het scanrapport kon niet worden voorbereid.</source>
+        <translation>Не удалось подготовить защищённое хранилище для отчёта о сканировании.</translation>
+    </message>
+    <message>
+        <source>macOS staat de systeemhelper nog niet toe de schijf rechtstreeks te lezen. Zet Volledige schijftoegang aan voor Reelkeep, dovrin en DovrinPrivilegedHelper en probeer de scan opnieuw.</source>
+        <translation>Этот компьютер пока не разрешает системному помощнику читать диск напрямую. Дайте Reelkeep, dovrin и DovrinPrivilegedHelper доступ к диску и повторите сканирование.</translation>
+    </message>
+    <message>
+        <source>De installatiecontrole van Reelkeep mislukte. Installeer de nieuwste app-build opnieuw.</source>
+        <translation>Проверка установки Reelkeep не пройдена. Установите последнюю сборку приложения заново.</translation>
+    </message>
+    <message>
+        <source>De veilige fysieke scan kon niet worden gestart.</source>
+        <translation>Не удалось запустить безопасное физическое сканирование.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -382,6 +414,41 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Не удалось подключиться к системному помощнику: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>Не удалось открыть интерфейс системного помощника.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>Системный помощник не вернул безопасный контракт состояния.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>Системный помощник относится к другой версии приложения. Обновите системного помощника, чтобы безопасно продолжить. Имеющиеся сканирования сохранятся.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>Системный помощник не смог подтвердить, что устройство открыто только для чтения.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>Системный помощник не вернул безопасный контракт задания физического сканирования.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>Системный помощник не вернул безопасный контракт физического извлечения.</translation>
     </message>
 </context>
 </TS>

@@ -255,6 +255,24 @@ TEST(ExtractionMessages, ApplicationStatusRules) {
   const ExtractionReplyExpectation start{kUser, kScan, std::nullopt, samples};
   EXPECT_EQ(checkExtractionStatus(completed(samples, 4096), start).kind, Kind::accepted);
   EXPECT_EQ(checkExtractionStatus(completed(wholeGroup()), start).brokenRule, 11);
+
+  // Single echoes, each on its own: "none" requires the reply to carry none.
+  struct Echo {
+    const char* what;
+    ExtractionReplyExpectation expect;
+    bool accepted;
+  };
+  const auto reply = completed(samples, 4096);
+  const Echo echoes[] = {
+      {"the group", {kUser, kScan, std::nullopt, std::nullopt, samples.groupId, std::nullopt, std::nullopt}, true},
+      {"another group", {kUser, kScan, std::nullopt, std::nullopt, samples.groupId + 1, std::nullopt, std::nullopt}, false},
+      {"the samples", {kUser, kScan, std::nullopt, std::nullopt, std::nullopt, std::optional<int64_t>(3), std::nullopt}, true},
+      {"no samples expected", {kUser, kScan, std::nullopt, std::nullopt, std::nullopt, std::optional<int64_t>(), std::nullopt}, false},
+      {"no range expected", {kUser, kScan, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::optional<std::vector<int64_t>>()}, true},
+      {"a range expected", {kUser, kScan, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::optional<std::vector<int64_t>>(std::vector<int64_t>{0, 2})}, false},
+  };
+  for (const Echo& e : echoes)
+    EXPECT_EQ(checkExtractionStatus(reply, e.expect).kind == Kind::accepted, e.accepted) << e.what;
 }
 
 TEST(ExtractionMessages, ListAndDiscardRules) {
