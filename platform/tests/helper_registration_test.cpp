@@ -159,6 +159,37 @@ TEST(HelperRegistrar, RefusesABundleAnyoneButRootCouldChangeAndWritesNothing) {
   }
 }
 
+TEST(LinuxHelperRegistration, AsksThroughPkexecForTheBundlesProgramAndPassesPolkitsRefusalOn) {
+  if (!helper_test::isRoot()) GTEST_SKIP() << "the bundle must be root-owned to be registered: run as root";
+  ProtectedScratch scratch;
+  const HelperBundleParts bundle{scratch.root() / "Reelkeep.app/Contents"};
+  layBundle(bundle);
+  put(bundle.registrationProgram(), "registration", 0755);
+  const fs::path pkexec = scratch.root() / "pkexec";
+  fs::copy_file(DOVRIN_ENGINE_STANDIN, pkexec);
+  ::chmod(pkexec.c_str(), 0755);
+  const fs::path args = scratch.root() / "args";
+  // The verb is the program pkexec is asked to run.
+  put(scratch.root() / "pkexec-scenario", bundle.registrationProgram().string() + "\targs\t" + args.string() + "\n" +
+                                              bundle.registrationProgram().string() +
+                                              "\tprint-err\tError executing command as another user: Not authorized\n" +
+                                              bundle.registrationProgram().string() + "\texit\t127\n");
+  LinuxHelperRegistrationSetup setup{bundle, {}, "/nonexistent/systemctl", pkexec};
+  LinuxHelperRegistration registration(setup);
+  const auto refused = registration.registerHelper();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().text().find("Not authorized"), std::string::npos) << refused.error().text();
+  EXPECT_EQ(slurp(args), pkexec.string() + "\n" + bundle.registrationProgram().string() + "\nregister\n");
+  EXPECT_FALSE(registration.unregisterHelper().ok());
+  EXPECT_EQ(slurp(args), pkexec.string() + "\n" + bundle.registrationProgram().string() + "\nunregister\n");
+
+  // A registration program others could replace is never handed to pkexec.
+  ::chmod(bundle.registrationProgram().c_str(), 0777);
+  fs::remove(args);
+  EXPECT_FALSE(registration.registerHelper().ok());
+  EXPECT_FALSE(fs::exists(args));
+}
+
 TEST(UnitProperties, ParsesWhatSystemctlPrintsAndRefusesTheRest) {
   const auto good = parseUnitProperties(
       "LoadState=loaded\nUnitFileState=enabled\nActiveState=active\nFragmentPath=/etc/systemd/system/x.socket\n");
