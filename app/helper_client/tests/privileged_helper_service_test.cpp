@@ -70,10 +70,13 @@ TEST(PrivilegedHelperService, TheBuildSwitchesAreTrueOnlyAsBooleans) {
 
 TEST(PrivilegedHelperService, RegisterRefusesUnpermittedBuildsAndUnprotectedBundlesWithoutAskingAnyone) {
   ServiceFixture f({HelperRegistrationState::notRegistered});
-  const auto unpermitted = f.service(information(R"({"DovrinHelperRegistrationPermitted": "yes"})")).registerHelper();
+  const auto notPermitted = f.service(information(R"({"DovrinHelperRegistrationPermitted": "yes"})"));
+  const auto unpermitted = notPermitted.registerHelper();
   ASSERT_FALSE(unpermitted.ok());
   EXPECT_EQ(unpermitted.error().kind, PrivilegedHelperRegistrationError::Kind::registrationDisabledForBuild);
-  EXPECT_FALSE(f.service().reregister().ok());
+  const auto renewed = notPermitted.reregister();
+  ASSERT_FALSE(renewed.ok());
+  EXPECT_EQ(renewed.error().kind, PrivilegedHelperRegistrationError::Kind::registrationDisabledForBuild);
 
   f.protection = Error("/home/u/Reelkeep.app belongs to uid 1000, not 0");
   const auto unprotected = f.service().registerHelper();
