@@ -3,6 +3,7 @@
 #include <systemd/sd-bus.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/disk_name.h"
 #include "platform/helper_registration.h"
@@ -101,10 +102,10 @@ MountGuard::~MountGuard() {
   {
     std::lock_guard lock(lock_);
     stopping_ = true;
-    if (inhibiting_) parts_.inhibitor->drop();
   }
   changed_.notify_all();
   if (watcher_.joinable()) watcher_.join();
+  if (inhibiting_) parts_.inhibitor->drop();
 }
 
 MountGuard& MountGuard::shared() {
@@ -116,7 +117,7 @@ MountGuard& MountGuard::shared() {
 void MountGuard::hold(std::chrono::duration<double> longest) {
   std::unique_lock lock(lock_);
   until_ = parts_.now() + std::chrono::duration_cast<Clock::duration>(longest);
-  if (!inhibiting_) inhibiting_ = parts_.inhibitor->take();
+  if (!inhibiting_) inhibitorAsked_ = false;
   if (!watching_) {
     watching_ = true;
     // Events only when a disk is added or changed; a lost one costs a read-only mount, never
@@ -127,51 +128,70 @@ void MountGuard::hold(std::chrono::duration<double> longest) {
   changed_.notify_all();
 }
 
-void MountGuard::lapseIfPassed(std::unique_lock<std::mutex>&) {
-  if (until_ && parts_.now() >= *until_ && inhibiting_) {
-    parts_.inhibitor->drop();
-    inhibiting_ = false;
-  }
-}
+bool MountGuard::holding() const { return until_ && parts_.now() < *until_; }
 
+// The session's inhibitor is taken and dropped here, on the guard's own thread and outside the
+// lock: the session may take its time to answer, and neither the caller of `hold` (the GUI
+// thread) nor the disk events may wait for it.
 void MountGuard::watch() {
   std::unique_lock lock(lock_);
   while (!stopping_) {
-    lapseIfPassed(lock);
-    if (until_ && inhibiting_) {
-      // The clock given may be a test's: wake at the real end, then ask it again.
-      const auto left = *until_ - parts_.now();
-      changed_.wait_for(lock, std::max(left, Clock::duration(std::chrono::milliseconds(1))));
-    } else {
-      changed_.wait(lock);
+    if (holding() && !inhibiting_ && !inhibitorAsked_) {
+      inhibitorAsked_ = true;
+      lock.unlock();
+      const bool took = parts_.inhibitor->take();
+      lock.lock();
+      if (took && holding() && !stopping_) {
+        inhibiting_ = true;
+      } else if (took) {
+        lock.unlock();
+        parts_.inhibitor->drop();
+        lock.lock();
+      }
+      changed_.notify_all();
+      continue;
     }
+    if (inhibiting_ && !holding()) {
+      inhibiting_ = false;
+      lock.unlock();
+      parts_.inhibitor->drop();
+      lock.lock();
+      changed_.notify_all();
+      continue;
+    }
+    // The clock given may be a test's: look again at least every 50 ms while the inhibitor is
+    // held (at most a minute).
+    if (inhibiting_)
+      changed_.wait_for(lock, std::chrono::milliseconds(50));
+    else
+      changed_.wait(lock);
   }
 }
 
 void MountGuard::arrived(const std::string& wholeDisk) {
   {
-    std::unique_lock lock(lock_);
-    lapseIfPassed(lock);
-    if (!until_ || parts_.now() >= *until_) return;
+    std::lock_guard lock(lock_);
+    if (!holding()) return;
   }
   // Read outside the lock: the description reads sysfs and udev's database.
   auto description = parts_.descriptions->describe(wholeDisk);
   if (!description.ok() || !description->whole || !description->external) return;
-  std::unique_lock lock(lock_);
-  if (until_ && parts_.now() < *until_) kept_.insert(wholeDisk);
+  std::lock_guard lock(lock_);
+  if (holding()) kept_.insert(wholeDisk);
 }
 
 std::vector<std::string> MountGuard::release() {
   std::vector<std::string> kept;
+  bool drop = false;
   {
     std::lock_guard lock(lock_);
     until_.reset();
-    if (inhibiting_) parts_.inhibitor->drop();
-    inhibiting_ = false;
+    drop = std::exchange(inhibiting_, false);
     kept.assign(kept_.begin(), kept_.end());  // a std::set: already in text order
     kept_.clear();
   }
   changed_.notify_all();
+  if (drop) parts_.inhibitor->drop();
   if (kept.empty()) return kept;
   const auto table = parts_.mounts->list();
   for (const std::string& disk : kept) {
@@ -186,6 +206,13 @@ std::vector<std::string> MountGuard::release() {
     }
   }
   return kept;
+}
+
+bool MountGuard::waitUntilSettled(std::chrono::milliseconds longest) const {
+  std::unique_lock lock(lock_);
+  return changed_.wait_for(lock, longest, [this] {
+    return !watching_ || (holding() ? (inhibiting_ || inhibitorAsked_) : !inhibiting_);
+  });
 }
 
 std::optional<MountGuard::Clock::time_point> MountGuard::until() const {

@@ -92,9 +92,10 @@ class MountGuard {
   // The process's guard over the running system, made on first use.
   static MountGuard& shared();
 
-  // Holds for `longest` from now, replacing any earlier end (later or earlier). Takes the
-  // inhibitor and starts watching disks on the first hold; when the end passes the guard drops
-  // the inhibitor itself and lets disks through (the names kept stay until release).
+  // Holds for `longest` from now, replacing any earlier end (later or earlier). Starts watching
+  // disks on the first hold; the inhibitor is taken on the guard's own thread, so this never
+  // waits for the session. When the end passes the guard drops the inhibitor itself and lets
+  // disks through (the names kept stay until release).
   void hold(std::chrono::duration<double> longest);
 
   // Ends the hold: drops the inhibitor, then mounts read-only, one after another in name order,
@@ -107,18 +108,22 @@ class MountGuard {
   std::optional<Clock::time_point> until() const;
   // Whether the inhibitor is held now.
   bool inhibiting() const;
+  // Waits (at most `longest`) until the guard's thread has asked for the inhibitor during a
+  // hold, or dropped it after one: for tests, since that happens on the guard's own thread.
+  bool waitUntilSettled(std::chrono::milliseconds longest) const;
 
  private:
   void arrived(const std::string& wholeDisk);
-  void lapseIfPassed(std::unique_lock<std::mutex>& lock);
+  bool holding() const;  // under lock_
   void watch();
 
   Parts parts_;
   mutable std::mutex lock_;
-  std::condition_variable changed_;
+  mutable std::condition_variable changed_;
   std::optional<Clock::time_point> until_;
   std::set<std::string> kept_;
   bool inhibiting_ = false;
+  bool inhibitorAsked_ = false;  // during this hold; asked once, not again after a refusal
   bool watching_ = false;
   bool stopping_ = false;
   std::thread watcher_;

@@ -42,6 +42,7 @@ TEST(MountGuard, KeepsExternalDisksWhileHeldAndMountsTheirFreeVolumesReadOnlyInN
 
   MountGuard guard(f.parts());
   guard.hold(60s);
+  ASSERT_TRUE(guard.waitUntilSettled(5s));
   EXPECT_TRUE(guard.inhibiting());
   for (const char* disk : {"sdb2", "sda", "sdb10", "nvme0n1", "sdc", "sdz" /* no description: let through */})
     f.events->add(disk);
@@ -70,8 +71,11 @@ TEST(MountGuard, ALaterShorterHoldEndsTheHoldAndALapsedHoldLetsDisksThroughButKe
   EXPECT_EQ(guard.until(), f.at(f.clockMs + 5000));
   f.events->add("sdb");
 
+  ASSERT_TRUE(guard.waitUntilSettled(5s));
+  EXPECT_TRUE(guard.inhibiting());
   f.clockMs += 5000;
   f.events->add("sdc");  // the hold has lapsed: let through, and the inhibitor goes
+  ASSERT_TRUE(guard.waitUntilSettled(5s));
   EXPECT_FALSE(guard.inhibiting());
   EXPECT_FALSE(f.inhibitor->held());
   EXPECT_EQ(guard.release(), std::vector<std::string>{"sdb"});
@@ -82,10 +86,12 @@ TEST(MountGuard, DropsTheInhibitorItselfWhenTheHoldRunsOut) {
   MountGuard::Parts parts = f.parts();
   parts.now = [] { return MountGuard::Clock::now(); };
   MountGuard guard(std::move(parts));
-  guard.hold(50ms);
+  guard.hold(500ms);
+  ASSERT_TRUE(guard.waitUntilSettled(5s));
   EXPECT_TRUE(f.inhibitor->held());
-  for (int i = 0; i < 200 && f.inhibitor->held(); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 500 && f.inhibitor->held(); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_FALSE(f.inhibitor->held());
+  EXPECT_EQ(f.inhibitor->calls(), (std::vector<std::string>{"take", "drop"}));
 }
 
 TEST(MountGuard, WithoutASessionInhibitorTheHoldStillKeepsDisks) {
@@ -94,7 +100,9 @@ TEST(MountGuard, WithoutASessionInhibitorTheHoldStillKeepsDisks) {
   f.descriptions->addDisk("sdb", {"A"});
   MountGuard guard(f.parts());
   guard.hold(60s);
+  ASSERT_TRUE(guard.waitUntilSettled(5s));
   EXPECT_FALSE(guard.inhibiting());
+  EXPECT_EQ(f.inhibitor->calls(), std::vector<std::string>{"take (none)"});
   f.events->add("sdb");
   EXPECT_EQ(guard.release(), std::vector<std::string>{"sdb"});
 }
