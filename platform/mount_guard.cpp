@@ -7,6 +7,7 @@
 
 #include "platform/disk_name.h"
 #include "platform/helper_registration.h"
+#include "platform/session_bus.h"
 
 namespace platform {
 
@@ -31,15 +32,8 @@ bool SessionAutomountInhibitor::take() {
   std::lock_guard lock(mutex_);
   if (state_) return true;
   auto state = std::make_unique<State>();
-  if (busAddress_.empty()) {
-    if (sd_bus_open_user(&state->bus) < 0) return false;
-  } else {
-    if (sd_bus_new(&state->bus) < 0) return false;
-    if (sd_bus_set_address(state->bus, busAddress_.c_str()) < 0 || sd_bus_set_bus_client(state->bus, 1) < 0 ||
-        sd_bus_start(state->bus) < 0)
-      return false;
-  }
-  sd_bus_set_method_call_timeout(state->bus, kSessionCallMicroseconds);
+  state->bus = openSessionBus(busAddress_, kSessionCallMicroseconds);
+  if (state->bus == nullptr) return false;
   sd_bus_error error = SD_BUS_ERROR_NULL;
   sd_bus_message* reply = nullptr;
   const int called = sd_bus_call_method(state->bus, "org.gnome.SessionManager", "/org/gnome/SessionManager",

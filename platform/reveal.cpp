@@ -1,6 +1,6 @@
 #include "platform/reveal.h"
 
-#include <systemd/sd-bus.h>
+#include "platform/session_bus.h"
 
 namespace platform {
 
@@ -21,16 +21,22 @@ std::string fileAddress(const std::filesystem::path& path) {
   return out;
 }
 
-bool revealInFileManager(const std::filesystem::path& path, const std::string& busAddress) {
+sd_bus* openSessionBus(const std::string& address, uint64_t callMicroseconds) {
   sd_bus* bus = nullptr;
-  if (busAddress.empty()) {
-    if (sd_bus_open_user(&bus) < 0) return false;
-  } else if (sd_bus_new(&bus) < 0 || sd_bus_set_address(bus, busAddress.c_str()) < 0 ||
+  if (address.empty()) {
+    if (sd_bus_open_user(&bus) < 0) return nullptr;
+  } else if (sd_bus_new(&bus) < 0 || sd_bus_set_address(bus, address.c_str()) < 0 ||
              sd_bus_set_bus_client(bus, 1) < 0 || sd_bus_start(bus) < 0) {
     sd_bus_flush_close_unref(bus);
-    return false;
+    return nullptr;
   }
-  sd_bus_set_method_call_timeout(bus, 2'000'000);
+  sd_bus_set_method_call_timeout(bus, callMicroseconds);
+  return bus;
+}
+
+bool revealInFileManager(const std::filesystem::path& path, const std::string& busAddress) {
+  sd_bus* bus = openSessionBus(busAddress, 2'000'000);
+  if (bus == nullptr) return false;
   const std::string address = fileAddress(path);
   sd_bus_error error = SD_BUS_ERROR_NULL;
   const int called = sd_bus_call_method(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",

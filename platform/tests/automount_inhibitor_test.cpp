@@ -6,17 +6,20 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "platform/mount_guard.h"
+#include "platform/reveal.h"
 
 namespace platform {
 namespace {
 
 // A private session bus (dbus-daemon) with a stub org.gnome.SessionManager that records the
-// inhibitors it is given and taken back.
+// inhibitors it is given and taken back, and a stub file manager that records what it is asked
+// to show.
 class StubSessionManager {
  public:
   bool start() {
@@ -53,6 +56,14 @@ class StubSessionManager {
     if (sd_bus_add_object_vtable(bus_, nullptr, "/org/gnome/SessionManager", "org.gnome.SessionManager", vtable,
                                  this) < 0 ||
         sd_bus_request_name(bus_, "org.gnome.SessionManager", 0) < 0)
+      return false;
+    static const sd_bus_vtable files[] = {
+        SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD("ShowItems", "ass", "", &StubSessionManager::showItems, SD_BUS_VTABLE_UNPRIVILEGED),
+        SD_BUS_VTABLE_END};
+    if (sd_bus_add_object_vtable(bus_, nullptr, "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", files,
+                                 this) < 0 ||
+        sd_bus_request_name(bus_, "org.freedesktop.FileManager1", 0) < 0)
       return false;
     serving_ = std::thread([this] {
       while (!stop_) {
@@ -98,6 +109,19 @@ class StubSessionManager {
     return sd_bus_reply_method_return(message, "");
   }
 
+  static int showItems(sd_bus_message* message, void* self, sd_bus_error*) {
+    char** items = nullptr;
+    if (sd_bus_message_read_strv(message, &items) < 0) return -EINVAL;
+    auto* stub = static_cast<StubSessionManager*>(self);
+    std::lock_guard lock(stub->mutex_);
+    for (char** item = items; item != nullptr && *item != nullptr; ++item) {
+      stub->calls_.push_back("ShowItems " + std::string(*item));
+      free(*item);
+    }
+    free(items);
+    return sd_bus_reply_method_return(message, "");
+  }
+
   pid_t daemon_ = -1;
   std::string address_;
   sd_bus* bus_ = nullptr;
@@ -122,6 +146,16 @@ TEST(SessionAutomountInhibitor, NoSessionBusOffersNone) {
   SessionAutomountInhibitor elsewhere("unix:path=/nonexistent/bus");
   EXPECT_FALSE(elsewhere.take());
   elsewhere.drop();
+}
+
+TEST(RevealInFileManager, AsksTheFileManagerToShowTheItemByItsAddress) {
+  EXPECT_EQ(fileAddress("/etc/systemd/system"), "file:///etc/systemd/system");
+  EXPECT_EQ(fileAddress("/media/Kaart 1/#a%b\xC3\xA9"), "file:///media/Kaart%201/%23a%25b%C3%A9");
+  StubSessionManager stub;
+  if (!stub.start()) GTEST_SKIP() << "no private session bus: dbus-daemon (package dbus-daemon) is needed";
+  EXPECT_TRUE(revealInFileManager("/etc/systemd/system", stub.address()));
+  EXPECT_EQ(stub.calls(), std::vector<std::string>{"ShowItems file:///etc/systemd/system"});
+  EXPECT_FALSE(revealInFileManager("/etc", "unix:path=/nonexistent/bus"));
 }
 
 }  // namespace
