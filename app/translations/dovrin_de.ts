@@ -399,6 +399,21 @@
     </message>
 </context>
 <context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, die Registrierung bleibt aber bewusst deaktiviert.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>Der Systemhelfer wird nicht registriert: Reelkeep liegt an einem Ort, den nicht nur der Administrator ändern kann (%@). Installieren Sie Reelkeep als Administrator und starten Sie es von dort.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Registrierung des Systemhelfers fehlgeschlagen: %@</translation>
+    </message>
+</context>
+<context>
     <name>app::ReelkeepDiagnostic</name>
     <message>
         <source>Technische details</source>

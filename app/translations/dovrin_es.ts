@@ -399,6 +399,21 @@
     </message>
 </context>
 <context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta compilación de ingeniería no está notarizada con un Developer ID. El asistente del sistema está incluido, pero el registro está desactivado a propósito.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>El asistente del sistema no se registra: Reelkeep está en un lugar que no solo el administrador puede modificar (%@). Instale Reelkeep como administrador e inícielo desde allí.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>No se pudo registrar el asistente del sistema: %@</translation>
+    </message>
+</context>
+<context>
     <name>app::ReelkeepDiagnostic</name>
     <message>
         <source>Technische details</source>

@@ -399,6 +399,21 @@
     </message>
 </context>
 <context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement est volontairement désactivé.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>L’assistant système n’est pas enregistré : Reelkeep se trouve à un emplacement que d’autres que l’administrateur peuvent modifier (%@). Installez Reelkeep en tant qu’administrateur et lancez-le depuis cet emplacement.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Échec de l’enregistrement de l’assistant système : %@</translation>
+    </message>
+</context>
+<context>
     <name>app::ReelkeepDiagnostic</name>
     <message>
         <source>Technische details</source>

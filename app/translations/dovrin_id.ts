@@ -399,6 +399,21 @@
     </message>
 </context>
 <context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Helper sistem sudah dikemas, tetapi pendaftaran sengaja dinonaktifkan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>Helper sistem tidak didaftarkan: Reelkeep berada di tempat yang dapat diubah bukan hanya oleh administrator (%@). Pasang Reelkeep sebagai administrator dan jalankan dari sana.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Gagal mendaftarkan helper sistem: %@</translation>
+    </message>
+</context>
+<context>
     <name>app::ReelkeepDiagnostic</name>
     <message>
         <source>Technische details</source>

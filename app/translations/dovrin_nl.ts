@@ -399,6 +399,21 @@
     </message>
 </context>
 <context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Registratie van de systeemhelper mislukt: %@</translation>
+    </message>
+</context>
+<context>
     <name>app::ReelkeepDiagnostic</name>
     <message>
         <source>Technische details</source>
