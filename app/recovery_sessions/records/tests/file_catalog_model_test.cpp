@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <QTimeZone>
-#include <algorithm>
 #include <fstream>
 
-#include "common/json.h"
+#include "support/document_edit.h"
 
 #include "app/core/localization.h"
 #include "app/recovery_sessions/records/carve_report_model.h"
@@ -23,17 +22,7 @@ std::string entryJSON(const std::string& extra) {
   std::string base = R"("file_id":7,"directory_path":"/DCIM/100CANON","file_name":"A001.MOV","extension":"MOV",)"
                      R"("category":"video","hypothesis_only":false,"valid_data_length_bytes":4096,)"
                      R"("extractable":true,"signature_status":"matches","extent_method":"active_fat_chain")";
-  // Members of `extra` take the place of the base's members of the same key.
-  auto merged = json::parse("{" + base + "}");
-  const auto changes = json::parse("{" + extra + "}");
-  EXPECT_TRUE(merged.ok() && changes.ok()) << extra;
-  json::Object& members = *merged->as_object();
-  for (const auto& [key, value] : *changes->as_object()) {
-    auto at = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
-    if (at == members.end()) members.emplace_back(key, value);
-    else at->second = value;
-  }
-  return json::write_compact(*merged);
+  return app_test::withMembers("{" + base + "}", {}, extra);
 }
 
 CatalogFileEntry entry(const std::string& extra) {

@@ -2,12 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app/core/localization.h"
-#include "common/json.h"
+#include "support/document_edit.h"
 #include "app/recovery_sessions/records/carve_report_model.h"
 #include "app/recovery_sessions/records/sound_summaries.h"
 #include "support/scratch_dir.h"
@@ -16,18 +15,11 @@ namespace app {
 namespace {
 
 CarvedFileEntry carved(const std::string& members) {
-  auto file = json::parse(R"({"carve_id":42,"format":"mov","category":"video","suggested_extension":"mov",)"
-                          R"("start_offset":4096,"length_bytes":10,"complete":false,"directory_entry_known":false,)"
-                          R"("extractable":true})");
-  const auto changes = json::parse("{" + members + "}");
-  EXPECT_TRUE(file.ok() && changes.ok()) << members;
-  json::Object& fields = *file->as_object();
-  for (const auto& [key, value] : *changes->as_object()) {
-    auto at = std::find_if(fields.begin(), fields.end(), [&](const auto& m) { return m.first == key; });
-    if (at == fields.end()) fields.emplace_back(key, value);
-    else at->second = value;
-  }
-  const std::string doc = R"({"schema_version":1,"files":[)" + json::write_compact(*file) + "]}";
+  const std::string file = app_test::withMembers(
+      R"({"carve_id":42,"format":"mov","category":"video","suggested_extension":"mov","start_offset":4096,)"
+      R"("length_bytes":10,"complete":false,"directory_entry_known":false,"extractable":true})",
+      {}, members);
+  const std::string doc = R"({"schema_version":1,"files":[)" + file + "]}";
   json::TextByteSource bytes(doc);
   auto read = CarveReportDocument::decode(bytes);
   EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.error().message());
