@@ -67,7 +67,6 @@ common::Status readReport(json::StreamReader& in, CarveReportDocument& out, bool
 
 RecoveryDocumentResult<CarveReportDocument> checkedSchema(CarveReportDocument&& document) {
   if (document.schemaVersion != 1) return RecoveryDocumentError::invalidJSON("carve report schema");
-  document.files.shrink_to_fit();
   return std::move(document);
 }
 

@@ -197,7 +197,6 @@ common::Status readCatalog(json::StreamReader& in, FileCatalogDocument& out) {
 
 RecoveryDocumentResult<FileCatalogDocument> checkedSchema(FileCatalogDocument&& document) {
   if (document.schemaVersion != 1) return RecoveryDocumentError::invalidJSON("file catalog schema");
-  document.files.shrink_to_fit();
   return std::move(document);
 }
 
@@ -366,7 +365,9 @@ QString display(std::string_view timestamp, const QTimeZone& zone) {
     if (hours > 23 || minutes > 59) return plain;
     offsetSeconds = (hours * 60 + minutes) * 60 * (m.captured(8) == QStringLiteral("-") ? -1 : 1);
   }
-  const QDateTime instant(date, QTime(hour, minute, second), QTimeZone(offsetSeconds));
+  const QTimeZone offset(offsetSeconds);  // Qt takes offsets of up to 14 hours
+  if (!offset.isValid()) return plain;
+  const QDateTime instant(date, QTime(hour, minute, second), offset);
   return QLocale::c().toString(instant.toTimeZone(zone), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 

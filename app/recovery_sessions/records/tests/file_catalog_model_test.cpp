@@ -178,6 +178,7 @@ TEST(FileCatalogModel, TimestampsConvertOnlyInTheirInternetForm) {
       {"2024-05-01T10:00:00.5Z", amsterdam, "2024-05-01 10:00:00.5Z"},
       {"2024-05-01T10:00:00+0200", amsterdam, "2024-05-01 10:00:00+0200"},
       {"2024-13-01T10:00:00Z", amsterdam, "2024-13-01 10:00:00Z"},
+      {"2024-01-01T10:00:00+23:00", utc, "2024-01-01 10:00:00+23:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(CatalogTimestamp::display(c.text, c.zone), QString::fromUtf8(c.shown)) << c.text;
 }
