@@ -10,6 +10,8 @@
 // working directory and removed afterwards.
 //
 //   app_catalog_model_bench [catalog files] [second catalog files] [carved files]
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +138,8 @@ bool report(const char* what, double value, double limit, bool at_most) {
 
 template <typename Load>
 bool peak_within(const char* what, uint64_t records, Load load) {
+  // Memory an earlier stage freed is handed back first, so that it does not count here.
+  malloc_trim(0);
   bench_support::reset_peak_resident();
   {
     auto loaded = load();

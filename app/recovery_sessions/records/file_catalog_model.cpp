@@ -22,10 +22,27 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
-using ExtensionSet = std::unordered_set<std::string_view>;
+// A fixed set of lower-case extensions, built once on first use, asked without allocating.
+class ExtensionSet {
+ public:
+  ExtensionSet(std::initializer_list<std::string_view> names) : names_(names) {}
+  // Whether `extension`, lower-cased, is in the set.
+  bool containsLowered(std::string_view extension) const {
+    char lowered[8];
+    if (extension.size() > sizeof lowered) return false;  // longer than any name in a set
+    for (size_t k = 0; k < extension.size(); ++k) {
+      const char c = extension[k];
+      lowered[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return names_.contains(std::string_view(lowered, extension.size()));
+  }
+
+ private:
+  std::unordered_set<std::string_view> names_;
+};
 
 // Recordings that give nothing without their frames, and the containers whose index names
-// their frames; each built once, on first use.
+// their frames.
 const ExtensionSet& nothingWithoutFrames() {
   static const ExtensionSet set{"mov", "mp4", "m4v", "3gp", "braw", "crm", "nev", "r3d"};
   return set;
@@ -259,14 +276,14 @@ bool CatalogFileEntry::offered() const {
   if (rebuildable()) return true;
   if (!recordingCheck) return true;
   if (recordingCheck->state.is(kIndexEmpty) || recordingCheck->state.is(kDamaged))
-    return !nothingWithoutFrames().contains(lowerAscii(fileExtension));
+    return !nothingWithoutFrames().containsLowered(fileExtension);
   return true;
 }
 
 bool CatalogFileEntry::offersFrames() const {
   if (!extractable || placeTaken() || (appleDoubleName() && (deleted() || !matching()))) return false;
   if (displayCategory() != CatalogCategory::video) return false;
-  const bool inContainer = indexedContainers().contains(lowerAscii(fileExtension));
+  const bool inContainer = indexedContainers().containsLowered(fileExtension);
   if (rebuildable()) {
     const std::string kind = recordingCheck->rebuildableKind.value_or("prores");
     if (kind == "prores") return true;
@@ -326,16 +343,18 @@ std::string CatalogFileEntry::stagedRelativePath() const {
 }
 
 bool CatalogListFilter::shows(const CatalogFileEntry& entry) const {
-  if (entry.appleDoubleName() && (entry.deleted() || !entry.matching())) return false;
+  const bool deleted = entry.deleted();
+  if (entry.appleDoubleName() && (deleted || !entry.matching())) return false;
+  const bool taken = entry.placeTaken();
   if (offeredOnly && !entry.offered()) {
     if (recordingsJudged) return false;
-    if (!entry.extractable || entry.placeTaken() || entry.deleted()) return false;
+    if (!entry.extractable || taken || deleted) return false;
   }
-  if (restorableOnly && (!entry.extractable || entry.placeTaken())) return false;
-  if (deletedOnly && !entry.deleted()) return false;
+  if (restorableOnly && (!entry.extractable || taken)) return false;
+  if (deletedOnly && !deleted) return false;
   if (problemsOnly && recordingsJudged) {
-    if (entry.placeTaken()) return false;
-    if (!entry.deleted() && (!entry.recordingCheck || entry.recordingCheck->state.is(kComplete))) return false;
+    if (taken) return false;
+    if (!deleted && (!entry.recordingCheck || entry.recordingCheck->state.is(kComplete))) return false;
   }
   if (query.isEmpty()) return true;
   const QLocale& locale = Localization::shared().locale();

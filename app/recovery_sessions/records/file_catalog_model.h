@@ -64,22 +64,23 @@ struct RecordingCheck {
 
 // One catalogued file; its identity is fileId.
 struct CatalogFileEntry {
+  // Laid out so that what the judgements read shares the record's first two cache lines.
   int64_t fileId = 0;
-  SharedText directoryPath;  // shared by the files of one folder
-  std::string fileName;
-  std::string fileExtension;
-  CatalogCategoryText category;
   EntryStateText entryState;
-  bool hypothesisOnly = false;
-  bool extractable = false;
-  uint64_t validDataLengthBytes = 0;
-  std::optional<std::string> modified;
-  std::optional<std::string> created;
   SignatureStatusText signatureStatus;
-  ExtentMethodText extentMethod;
-  Boxed<std::vector<CatalogFileExtent>> extents;
+  CatalogCategoryText category;
+  bool extractable = false;
+  bool hypothesisOnly = false;
   Boxed<std::string> allocationClassification;
   Boxed<RecordingCheck> recordingCheck;
+  std::string fileName;
+  std::string fileExtension;
+  SharedText directoryPath;  // shared by the files of one folder
+  uint64_t validDataLengthBytes = 0;
+  ExtentMethodText extentMethod;
+  std::optional<std::string> modified;
+  std::optional<std::string> created;
+  Boxed<std::vector<CatalogFileExtent>> extents;
 
   friend bool operator==(const CatalogFileEntry&, const CatalogFileEntry&) = default;
 
