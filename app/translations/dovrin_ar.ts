@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>عاد الصوت أيضًا.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>استعاد %@ منها الصوت.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>استعادت %@ منها الصوت.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>حيث فُقد الصوت يوجد صمت.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>في %@ منها يكون الصوت صامتًا حيث فُقد.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>صورة فقط: تعذّر استعادة الصوت.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>صورة فقط: تعذّر استعادة الصوت لأي من هذه التسجيلات.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ منها يحتوي على صورة فقط: تعذّر استعادة الصوت.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ منها تحتوي على صورة فقط: تعذّر استعادة الصوت.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>صورة ARRIRAW</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>صورة ARRIRAW HDE</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>فيديو MXF</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>فيديو QuickTime</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>فيديو MP4</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>ملف فيديو</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>تم العثور على النطاق الكامل</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>إطارات بلا بداية ملف · يُعاد بناؤها عند التصدير</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>نطاق غير مكتمل · يُعاد بناؤه عند التصدير</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>نطاق غير مكتمل</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>غير قابل للقراءة</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>محذوف · المكان الآن لملف لا يزال على القرص</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>محذوف · تالف، يُعاد بناؤه عند التصدير</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>على القرص · تالف، يُعاد بناؤه عند التصدير</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>محذوف</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>محذوف · البنية سليمة</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>محذوف · فهرس فارغ</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>محذوف · فهرس غير مكتمل</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>محذوف · تالف أو مكتوب فوقه</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>لا يزال على القرص</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>على القرص · الفهرس مكتمل</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>على القرص · فهرس فارغ، لا يفتح</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>على القرص · فهرس غير مكتمل</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>على القرص · تالف</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>Der Ton ist mit zurückgekommen.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>%@ davon hat den Ton zurückbekommen.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>%@ davon haben den Ton zurückbekommen.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>Wo der Ton verloren ging, ist es still.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>In %@ davon ist der Ton still, wo er verloren ging.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>Nur Bild: Der Ton konnte nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>Nur Bild: Bei keiner dieser Aufnahmen konnte der Ton wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ davon enthält nur Bild: Der Ton konnte nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ davon enthalten nur Bild: Der Ton konnte nicht wiederhergestellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>ARRIRAW-Bild</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>ARRIRAW-HDE-Bild</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>MXF-Video</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>QuickTime-Video</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>MP4-Video</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>Videodatei</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>Vollständiger Bereich gefunden</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>Bilder ohne Dateianfang · wird beim Export aufgebaut</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>Unvollständiger Bereich · wird beim Export aufgebaut</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>Unvollständiger Bereich</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>Nicht lesbar</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>Gelöscht · der Platz gehört jetzt zu einer Datei, die noch auf dem Datenträger ist</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Gelöscht · beschädigt, wird beim Export aufgebaut</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Auf dem Datenträger · beschädigt, wird beim Export aufgebaut</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>Gelöscht · Struktur intakt</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>Gelöscht · leerer Index</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>Gelöscht · Index unvollständig</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>Gelöscht · beschädigt oder überschrieben</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>Noch auf dem Datenträger</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>Auf dem Datenträger · Index vollständig</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>Auf dem Datenträger · leerer Index, öffnet nicht</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>Auf dem Datenträger · Index unvollständig</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>Auf dem Datenträger · beschädigt</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>The sound came back too.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>%@ of them got their sound back.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>%@ of them got their sound back.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>Where the sound was lost, it is silent.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>In %@ of them the sound is silent where it was lost.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>Picture only: the sound could not be recovered.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>Picture only: the sound of none of these recordings could be recovered.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ of them has picture only: the sound could not be recovered.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ of them have picture only: the sound could not be recovered.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>ARRIRAW image</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>ARRIRAW HDE image</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>MXF video</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>QuickTime video</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>MP4 video</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>Video file</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>Full range found</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>Frames without file start · rebuilt on export</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>Incomplete range · rebuilt on export</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>Incomplete range</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>Not readable</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>Deleted · the space now belongs to a file still on the disk</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Deleted · damaged, rebuilt on export</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>On the disk · damaged, rebuilt on export</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>Deleted · structure intact</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>Deleted · empty index</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>Deleted · index incomplete</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>Deleted · damaged or overwritten</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>Still on the disk</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>On the disk · index complete</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>On the disk · empty index, does not open</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>On the disk · index incomplete</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>On the disk · damaged</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

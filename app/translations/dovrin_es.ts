@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>El sonido también ha vuelto.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>%@ de ellas ha recuperado el sonido.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>%@ de ellas han recuperado el sonido.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>Donde se perdió el sonido, hay silencio.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>En %@ de ellas el sonido está en silencio donde se perdió.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>Solo imagen: no se pudo recuperar el sonido.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>Solo imagen: no se pudo recuperar el sonido de ninguna de estas grabaciones.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ de ellas contiene solo imagen: no se pudo recuperar el sonido.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ de ellas contienen solo imagen: no se pudo recuperar el sonido.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>Imagen ARRIRAW</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>Imagen ARRIRAW HDE</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>Vídeo MXF</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>Vídeo QuickTime</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>Vídeo MP4</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>Archivo de vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>Rango completo encontrado</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>Fotogramas sin inicio de archivo · se reconstruye al exportar</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>Rango incompleto · se reconstruye al exportar</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>Rango incompleto</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>No legible</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>Eliminado · el espacio ahora pertenece a un archivo que sigue en el disco</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Eliminado · dañado, se reconstruye al exportar</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>En el disco · dañado, se reconstruye al exportar</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>Eliminado</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>Eliminado · estructura intacta</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>Eliminado · índice vacío</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>Eliminado · índice incompleto</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>Eliminado · dañado o sobrescrito</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>Sigue en el disco</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>En el disco · índice completo</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>En el disco · índice vacío, no se abre</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>En el disco · índice incompleto</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>En el disco · dañado</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>Le son est revenu aussi.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>%@ d’entre eux a retrouvé son son.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>%@ d’entre eux ont retrouvé leur son.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>Là où le son a été perdu, c’est le silence.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>Dans %@ d’entre eux, le son est silencieux là où il a été perdu.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>Image seule : le son n’a pas pu être récupéré.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>Image seule : le son d’aucun de ces enregistrements n’a pu être récupéré.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ d’entre eux ne contient que l’image : le son n’a pas pu être récupéré.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ d’entre eux ne contiennent que l’image : le son n’a pas pu être récupéré.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>Image ARRIRAW</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>Image ARRIRAW HDE</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>Vidéo MXF</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>Vidéo QuickTime</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>Vidéo MP4</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>Fichier vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>Plage complète trouvée</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>Images sans début de fichier · reconstruit à l’export</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>Plage incomplète · reconstruit à l’export</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>Plage incomplète</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>Illisible</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>Supprimé · l’emplacement appartient désormais à un fichier encore sur le disque</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Supprimé · endommagé, reconstruit à l’export</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Sur le disque · endommagé, reconstruit à l’export</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>Supprimé</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>Supprimé · structure intacte</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>Supprimé · index vide</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>Supprimé · index incomplet</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>Supprimé · endommagé ou écrasé</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>Encore sur le disque</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>Sur le disque · index complet</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>Sur le disque · index vide, ne s’ouvre pas</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>Sur le disque · index incomplet</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>Sur le disque · endommagé</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>Suaranya ikut kembali.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>%@ di antaranya mendapatkan kembali suaranya.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>%@ di antaranya mendapatkan kembali suaranya.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>Di bagian suara yang hilang, kini hening.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>Di %@ di antaranya suara hening di bagian yang hilang.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>Hanya gambar: suara tidak dapat dipulihkan.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>Hanya gambar: suara dari semua rekaman ini tidak dapat dipulihkan.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ di antaranya hanya berisi gambar: suara tidak dapat dipulihkan.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ di antaranya hanya berisi gambar: suara tidak dapat dipulihkan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>Gambar ARRIRAW</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>Gambar ARRIRAW HDE</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>Video MXF</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>Video QuickTime</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>Video MP4</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>Berkas video</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>Rentang lengkap ditemukan</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>Bingkai tanpa awal berkas · dibangun ulang saat ekspor</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>Rentang tidak lengkap · dibangun ulang saat ekspor</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>Rentang tidak lengkap</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>Tidak dapat dibaca</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>Dihapus · tempatnya kini milik berkas yang masih ada di disk</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Dihapus · rusak, dibangun ulang saat ekspor</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Di disk · rusak, dibangun ulang saat ekspor</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>Dihapus</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>Dihapus · struktur utuh</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>Dihapus · indeks kosong</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>Dihapus · indeks tidak lengkap</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>Dihapus · rusak atau tertimpa</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>Masih ada di disk</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>Di disk · indeks lengkap</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>Di disk · indeks kosong, tidak bisa dibuka</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>Di disk · indeks tidak lengkap</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>Di disk · rusak</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

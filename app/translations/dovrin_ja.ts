@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>音声も復元されました。</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>そのうち %@ 件は音声が戻りました。</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>そのうち %@ 件は音声が戻りました。</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>音声が失われた箇所は無音です。</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>そのうち %@ 件は、音声が失われた箇所が無音です。</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>映像のみ：音声を復元できませんでした。</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>映像のみ：これらの収録のいずれも音声を復元できませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>そのうち %@ 件は映像のみです：音声を復元できませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>そのうち %@ 件は映像のみです：音声を復元できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>ARRIRAW 画像</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>ARRIRAW HDE 画像</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>MXF ビデオ</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>QuickTime ビデオ</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>MP4 ビデオ</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>ビデオファイル</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>全範囲が見つかりました</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>ファイル先頭のないフレーム · 書き出し時に再構築</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>不完全な範囲 · 書き出し時に再構築</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>不完全な範囲</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>読み取れません</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>削除済み · その領域は現在ディスク上の別のファイルのものです</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>削除済み · 破損、書き出し時に再構築</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>ディスク上 · 破損、書き出し時に再構築</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>削除済み</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>削除済み · 構造は無傷</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>削除済み · インデックスが空</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>削除済み · インデックスが不完全</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>削除済み · 破損または上書き</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>まだディスク上にあります</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>ディスク上 · インデックス完全</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>ディスク上 · インデックスが空、開けません</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>ディスク上 · インデックスが不完全</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>ディスク上 · 破損</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

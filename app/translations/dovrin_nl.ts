@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>Het geluid is mee teruggekomen.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>%@ ervan heeft het geluid teruggekregen.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>%@ ervan hebben het geluid teruggekregen.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>Waar het geluid verloren ging, is het stil.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>In %@ ervan is het geluid stil waar het verloren ging.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>Alleen beeld: het geluid kon niet worden teruggehaald.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>ARRIRAW-beeld</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>ARRIRAW HDE-beeld</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>MXF-video</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>QuickTime-video</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>MP4-video</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>Videobestand</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>Volledig bereik gevonden</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>Beelden zonder bestandsbegin · wordt bij export opgebouwd</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>Onvolledig bereik · wordt bij export opgebouwd</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>Onvolledig bereik</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>Niet uitleesbaar</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Verwijderd · beschadigd, wordt bij export opgebouwd</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Op de schijf · beschadigd, wordt bij export opgebouwd</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>Verwijderd</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>Verwijderd · structuur intact</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>Verwijderd · lege index</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>Verwijderd · index onvolledig</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>Verwijderd · beschadigd of overschreven</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>Staat nog op de schijf</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>Op de schijf · index compleet</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>Op de schijf · lege index, opent niet</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>Op de schijf · index onvolledig</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>Op de schijf · beschadigd</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

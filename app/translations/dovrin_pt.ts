@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>O som também voltou.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>%@ delas recuperou o som.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>%@ delas recuperaram o som.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>Onde o som se perdeu, há silêncio.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>Em %@ delas o som fica em silêncio onde se perdeu.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>Só imagem: não foi possível recuperar o som.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>Só imagem: não foi possível recuperar o som de nenhuma destas gravações.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ delas contém só imagem: não foi possível recuperar o som.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ delas contêm só imagem: não foi possível recuperar o som.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>Imagem ARRIRAW</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>Imagem ARRIRAW HDE</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>Vídeo MXF</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>Vídeo QuickTime</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>Vídeo MP4</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>Ficheiro de vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>Intervalo completo encontrado</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>Fotogramas sem início de ficheiro · reconstruído ao exportar</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>Intervalo incompleto · reconstruído ao exportar</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>Intervalo incompleto</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>Ilegível</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>Eliminado · o espaço pertence agora a um ficheiro que ainda está no disco</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Eliminado · danificado, reconstruído ao exportar</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>No disco · danificado, reconstruído ao exportar</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>Eliminado</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>Eliminado · estrutura intacta</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>Eliminado · índice vazio</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>Eliminado · índice incompleto</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>Eliminado · danificado ou substituído</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>Ainda no disco</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>No disco · índice completo</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>No disco · índice vazio, não abre</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>No disco · índice incompleto</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>No disco · danificado</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>Звук тоже восстановлен.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>У %@ из них звук восстановлен.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>У %@ из них звук восстановлен.</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>Там, где звук был утерян, тишина.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>В %@ из них там, где звук был утерян, тишина.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>Только изображение: звук восстановить не удалось.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>Только изображение: ни для одной из этих записей звук восстановить не удалось.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ из них содержит только изображение: звук восстановить не удалось.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>%@ из них содержат только изображение: звук восстановить не удалось.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>Изображение ARRIRAW</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>Изображение ARRIRAW HDE</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>Видео MXF</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>Видео QuickTime</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>Видео MP4</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>Видеофайл</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>Найден полный диапазон</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>Кадры без начала файла · восстанавливается при экспорте</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>Неполный диапазон · восстанавливается при экспорте</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>Неполный диапазон</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>Не читается</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>Удалён · место теперь занято файлом, который ещё на диске</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>Удалён · повреждён, восстанавливается при экспорте</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>На диске · повреждён, восстанавливается при экспорте</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>Удалён</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>Удалён · структура цела</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>Удалён · пустой индекс</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>Удалён · индекс неполный</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>Удалён · повреждён или перезаписан</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>Ещё на диске</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>На диске · индекс полный</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>На диске · пустой индекс, не открывается</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>На диске · индекс неполный</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>На диске · повреждён</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

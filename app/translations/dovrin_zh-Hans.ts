@@ -291,6 +291,150 @@
     </message>
 </context>
 <context>
+    <name>app::BrawSoundTally</name>
+    <message>
+        <source>Het geluid is mee teruggekomen.</source>
+        <translation>声音也一起恢复了。</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid teruggekregen.</source>
+        <translation>其中 %@ 个恢复了声音。</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid teruggekregen.</source>
+        <translation>其中 %@ 个恢复了声音。</translation>
+    </message>
+    <message>
+        <source>Waar het geluid verloren ging, is het stil.</source>
+        <translation>声音丢失的地方为静音。</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het verloren ging.</source>
+        <translation>其中 %@ 个在声音丢失处为静音。</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>仅有画面：无法恢复声音。</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: van geen van deze opnamen kon het geluid worden teruggehaald.</source>
+        <translation>仅有画面：这些录制均无法恢复声音。</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>其中 %@ 个仅有画面：无法恢复声音。</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld: het geluid kon niet worden teruggehaald.</source>
+        <translation>其中 %@ 个仅有画面：无法恢复声音。</translation>
+    </message>
+</context>
+<context>
+    <name>app::CameraRecordingFormat</name>
+    <message>
+        <source>ARRIRAW-beeld</source>
+        <translation>ARRIRAW 图像</translation>
+    </message>
+    <message>
+        <source>ARRIRAW HDE-beeld</source>
+        <translation>ARRIRAW HDE 图像</translation>
+    </message>
+    <message>
+        <source>MXF-video</source>
+        <translation>MXF 视频</translation>
+    </message>
+    <message>
+        <source>QuickTime-video</source>
+        <translation>QuickTime 视频</translation>
+    </message>
+    <message>
+        <source>MP4-video</source>
+        <translation>MP4 视频</translation>
+    </message>
+    <message>
+        <source>Videobestand</source>
+        <translation>视频文件</translation>
+    </message>
+</context>
+<context>
+    <name>app::CarvedFileEntry</name>
+    <message>
+        <source>Volledig bereik gevonden</source>
+        <translation>已找到完整范围</translation>
+    </message>
+    <message>
+        <source>Beelden zonder bestandsbegin · wordt bij export opgebouwd</source>
+        <translation>缺少文件开头的帧 · 导出时重建</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik · wordt bij export opgebouwd</source>
+        <translation>范围不完整 · 导出时重建</translation>
+    </message>
+    <message>
+        <source>Onvolledig bereik</source>
+        <translation>范围不完整</translation>
+    </message>
+</context>
+<context>
+    <name>app::CatalogFileEntry</name>
+    <message>
+        <source>Niet uitleesbaar</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>Verwijderd · de plek hoort nu bij een bestand dat nog op de schijf staat</source>
+        <translation>已删除 · 该位置现属于仍在磁盘上的文件</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd, wordt bij export opgebouwd</source>
+        <translation>已删除 · 已损坏，导出时重建</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd, wordt bij export opgebouwd</source>
+        <translation>在磁盘上 · 已损坏，导出时重建</translation>
+    </message>
+    <message>
+        <source>Verwijderd</source>
+        <translation>已删除</translation>
+    </message>
+    <message>
+        <source>Verwijderd · structuur intact</source>
+        <translation>已删除 · 结构完好</translation>
+    </message>
+    <message>
+        <source>Verwijderd · lege index</source>
+        <translation>已删除 · 索引为空</translation>
+    </message>
+    <message>
+        <source>Verwijderd · index onvolledig</source>
+        <translation>已删除 · 索引不完整</translation>
+    </message>
+    <message>
+        <source>Verwijderd · beschadigd of overschreven</source>
+        <translation>已删除 · 已损坏或被覆盖</translation>
+    </message>
+    <message>
+        <source>Staat nog op de schijf</source>
+        <translation>仍在磁盘上</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index compleet</source>
+        <translation>在磁盘上 · 索引完整</translation>
+    </message>
+    <message>
+        <source>Op de schijf · lege index, opent niet</source>
+        <translation>在磁盘上 · 索引为空，无法打开</translation>
+    </message>
+    <message>
+        <source>Op de schijf · index onvolledig</source>
+        <translation>在磁盘上 · 索引不完整</translation>
+    </message>
+    <message>
+        <source>Op de schijf · beschadigd</source>
+        <translation>在磁盘上 · 已损坏</translation>
+    </message>
+</context>
+<context>
     <name>app::ConnectionAdvice</name>
     <message>
         <source>Deze schijf geeft niet twee keer hetzelfde: van %@ stukjes die twee keer gelezen zijn, kwamen er %@ anders terug. Een kaart die het begeeft of een slechte kaartlezer, hub of kabel doet dit, en wat je nu terughaalt kan fouten bevatten die niet in je opnamen zitten. Probeer een andere kaartlezer, poort of kabel en zoek opnieuw. Blijft het zo, breng de kaart dan naar een datarecoverylab.</source>

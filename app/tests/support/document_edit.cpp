@@ -50,6 +50,17 @@ std::string withMemberText(const std::string& document, const Path& path, const 
   return text;
 }
 
+std::string withMembers(const std::string& document, const Path& path, const std::string& membersText) {
+  std::string text = document;
+  const json::Value members = parsed("{" + membersText + "}");
+  for (const auto& [key, value] : *members.as_object()) {
+    Path at = path;
+    at.push_back(key);
+    text = withMember(text, at, value);
+  }
+  return text;
+}
+
 std::string withoutMember(const std::string& document, const Path& path) {
   json::Value root = parsed(document);
   json::Value& parent = parentOf(root, path);

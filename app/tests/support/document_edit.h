@@ -17,6 +17,9 @@ using Path = std::vector<std::string>;
 std::string withMember(const std::string& document, const Path& path, const json::Value& value);
 // The same with the value given as JSON text ("5.0", "null", "\"x\"").
 std::string withMemberText(const std::string& document, const Path& path, const std::string& valueText);
+// Every member of `membersText` (an object's members without its braces: "\"a\":1,\"b\":null")
+// set in the object at `path` (an empty path for the document's own object), in their order.
+std::string withMembers(const std::string& document, const Path& path, const std::string& membersText);
 // The member at `path` removed.
 std::string withoutMember(const std::string& document, const Path& path);
 

@@ -1,0 +1,59 @@
+// The sound section ("sound") of the engine's synthesis report as the application reads it:
+// what the sound step of one rebuild did. Declared as an engine document's record, so that the
+// decoder of engine documents reads it wherever a report embeds it; header only, so that any
+// library may embed it without linking this one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/engine_client/documents/engine_document.h"
+#include "common/json_record.h"
+
+namespace app {
+
+struct FoundSoundSummary {
+  struct Profile {
+    int64_t sampleRate = 0;       // sample moments per second
+    int64_t bytesPerMoment = 0;   // bytes of one moment over all channels
+    int64_t momentsPerPicture = 0;
+    int64_t leadPictures = 0;     // pictures by which the sound leads
+    bool leadReadFromProfile = false;
+    friend bool operator==(const Profile&, const Profile&) = default;
+  };
+  struct Plan {
+    uint64_t momentsRecorded = 0;  // filled with found sound
+    uint64_t momentsSilent = 0;    // filled with silence
+    friend bool operator==(const Plan&, const Plan&) = default;
+  };
+
+  std::string status;  // "rebuilt" when sound was put into the recording
+  std::optional<Profile> profile;
+  std::optional<Plan> plan;
+
+  friend bool operator==(const FoundSoundSummary&, const FoundSoundSummary&) = default;
+};
+
+constexpr auto json_record(json::tag<FoundSoundSummary::Profile>) {
+  using R = FoundSoundSummary::Profile;
+  return engineRecord<R>("FoundSoundSummary.Profile", json::required("sampleRate", &R::sampleRate),
+                         json::required("bytesPerMoment", &R::bytesPerMoment),
+                         json::required("momentsPerPicture", &R::momentsPerPicture),
+                         json::required("leadPictures", &R::leadPictures),
+                         json::required("leadReadFromProfile", &R::leadReadFromProfile));
+}
+
+constexpr auto json_record(json::tag<FoundSoundSummary::Plan>) {
+  using R = FoundSoundSummary::Plan;
+  return engineRecord<R>("FoundSoundSummary.Plan", json::required("momentsRecorded", &R::momentsRecorded),
+                         json::required("momentsSilent", &R::momentsSilent));
+}
+
+constexpr auto json_record(json::tag<FoundSoundSummary>) {
+  using R = FoundSoundSummary;
+  return engineRecord<R>("FoundSoundSummary", json::required("status", &R::status),
+                         json::omittable("profile", &R::profile), json::omittable("plan", &R::plan));
+}
+
+}  // namespace app
