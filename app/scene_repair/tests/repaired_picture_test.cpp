@@ -91,6 +91,7 @@ TEST(SceneRepairRenderTest, CellRepairsCopyTheirCellAQuarterCellLargerOnEverySid
 
   // A whole-frame repair first: its source is patched by the cells that follow.
   const QImage third = p.base.mirrored(true, false);
+  const QImage barsBefore = p.bars.copy();
   const std::vector<FrameRepair> repairs{wholeFrom(2), cellsFrom(3, {65})};
   const auto patched = SceneRepair::render(p.base, repairs, {{2, p.bars}, {3, third}}, kColumns, kRows, std::nullopt);
   ASSERT_TRUE(patched.ok());
@@ -98,6 +99,7 @@ TEST(SceneRepairRenderTest, CellRepairsCopyTheirCellAQuarterCellLargerOnEverySid
   EXPECT_EQ(*patched, expected(1920, 1080, [&](int x, int y) {
               return cell65.contains(x, y) ? third.pixel(x, y) : p.bars.pixel(x, y);
             }));
+  EXPECT_EQ(p.bars, barsBefore) << "the whole-frame source is drawn on as a copy";
 }
 
 // A geometry of the picture's own size, eight slice columns of 240 and four rows of 270. Slice 26
