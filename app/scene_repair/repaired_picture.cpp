@@ -90,17 +90,18 @@ common::Result<QImage, FragmentError> SceneRepair::render(const QImage& base, st
   const QImage* working = whole == repairs.end() ? &base : picture(whole->source);
   std::vector<const FrameRepair*> partial;
   std::set<int64_t> repairedSlices;
+  bool anySlices = false;
   for (const FrameRepair& repair : repairs) {
     if (repair.wholeFrame()) continue;
     partial.push_back(&repair);
-    if (repair.slices) repairedSlices.insert(repair.slices->begin(), repair.slices->end());
+    if (!repair.slices) continue;
+    anySlices = true;
+    repairedSlices.insert(repair.slices->begin(), repair.slices->end());
   }
   if (partial.empty()) return *working;
 
   const int64_t w = working->width();
   const int64_t h = working->height();
-  const bool anySlices = !repairedSlices.empty() ||
-                         std::any_of(partial.begin(), partial.end(), [](const FrameRepair* r) { return bool(r->slices); });
   if (anySlices && (!geometry || !geometry->isValid())) return FragmentError::invalidAsset;
   // One geometry pixel in picture pixels, at least one.
   int64_t g = 1;

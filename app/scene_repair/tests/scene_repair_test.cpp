@@ -30,7 +30,9 @@ constexpr float kDamage = 18;
 constexpr float kAgreement = 0.35f;
 constexpr double kWholeFrame = 0.4;
 
-FrameRepair wholeFrom(int64_t frame, int64_t source) { return {frame, source, std::nullopt, std::nullopt, std::nullopt}; }
+FrameRepair wholeFrom(int64_t frame, int64_t source) {
+  return {frame, source, std::nullopt, std::nullopt, std::nullopt};
+}
 FrameRepair cellsFrom(int64_t frame, int64_t source, std::vector<int64_t> cells) {
   return {frame, source, std::move(cells), std::nullopt, std::nullopt};
 }
@@ -120,6 +122,7 @@ TEST(SceneRepairDetectTest, NeighbourPairsNeverCrossAGapAndNeedTwoAgreeingFrames
   const FrameCells clean = texturedGrid(8, 4);
   const std::vector<int64_t> block = cellBlock(8, 2, 1, 3, 2);
   const FrameCells damaged = painted(clean, block, app_test::kMagenta);
+  const FrameCells grey = flatGrid(8, 4, 0xff303030);
   struct Case {
     const char* what;
     GridSequence group;
@@ -141,7 +144,7 @@ TEST(SceneRepairDetectTest, NeighbourPairsNeverCrossAGapAndNeedTwoAgreeingFrames
        {},
        sharesWith(3, {})},
       {"a cut between two scenes",
-       GridSequence::repeated(frameNumbers(0, 4), clean).add(4, flatGrid(8, 4, 0xff303030)).add(5, flatGrid(8, 4, 0xff303030)),
+       GridSequence::repeated(frameNumbers(0, 4), clean).add(4, grey).add(5, grey),
        {},
        sharesWith(6, {})},
   };

@@ -64,7 +64,8 @@ app::FrameCells painted(app::FrameCells grid, const std::vector<int64_t>& cells,
 app::FrameCells brightened(app::FrameCells grid, const std::vector<int64_t>& cells, int amount) {
   for (const int64_t cell : cells) {
     forEachPixel(grid, cell, [&](size_t at) {
-      for (size_t k = at; k < at + 3; ++k) grid.samples[k] = static_cast<uint8_t>(std::min(255, grid.samples[k] + amount));
+      for (size_t k = at; k < at + 3; ++k)
+        grid.samples[k] = static_cast<uint8_t>(std::min(255, grid.samples[k] + amount));
     });
   }
   return grid;
