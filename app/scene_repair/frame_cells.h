@@ -37,6 +37,14 @@ struct FrameCells {
   // not 1 … 64, rows not 1 … 256, the picture is empty (a side of 0) or the bitmap cannot be made.
   static common::Result<FrameCells, FragmentError> sample(const QImage& picture, int64_t columns, int64_t rows);
 
+  // 1 … 64 columns, 1 … 256 rows and exactly columns × rows × 96 sample bytes: what sample makes.
+  // Grids built otherwise are checked with it before they are measured.
+  bool isValid() const {
+    return columns >= 1 && columns <= kMostColumns && rows >= 1 && rows <= kMostRows &&
+           samples.size() == static_cast<size_t>(columns * rows * kCellBytes);
+  }
+  int64_t cellCount() const { return columns * rows; }
+
   // The worst of the cell's four pixel rows: the largest sum of |this − other| over a row's 24
   // bytes, ÷ 24. 0 … 255.
   float difference(const FrameCells& other, int64_t cell) const;

@@ -3,10 +3,9 @@
 #include <QPainter>
 
 namespace app {
-namespace {
 
-// The picture as opaque RGB32 at its own size.
-QImage opaqueRgb(const QImage& picture) {
+QImage opaquePicture(const QImage& picture) {
+  if (picture.isNull()) return {};
   if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
   QImage base(picture.size(), QImage::Format_RGB32);
   if (base.isNull()) return base;
@@ -18,11 +17,9 @@ QImage opaqueRgb(const QImage& picture) {
   return base;
 }
 
-}  // namespace
-
 QImage scaledPicture(const QImage& picture, int width, int height) {
   if (picture.isNull() || picture.width() < 1 || picture.height() < 1 || width < 1 || height < 1) return {};
-  const QImage rgb = opaqueRgb(picture);
+  const QImage rgb = opaquePicture(picture);
   if (rgb.isNull()) return {};
   const QImage scaled = rgb.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (scaled.isNull() || scaled.width() != width || scaled.height() != height) return {};

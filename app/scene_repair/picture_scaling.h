@@ -8,6 +8,11 @@
 
 namespace app {
 
+// The picture at its own size as opaque RGB (QImage::Format_RGB32), laid over black when it has
+// alpha; an RGB32 picture comes back shared, not copied. A null image when the picture is null or
+// the memory cannot be had.
+QImage opaquePicture(const QImage& picture);
+
 // The picture as RGB (QImage::Format_RGB32, 0xffRRGGBB per pixel) of width × height; a null
 // image when the picture is empty, a size is below 1 or the memory cannot be had.
 QImage scaledPicture(const QImage& picture, int width, int height);

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/scene_repair/picture_scaling.h"
+#include "support/cell_grids.h"
 #include "support/picture_fixtures.h"
 #include "support/gz_file.h"
 #include "support/program_process.h"
@@ -20,21 +21,7 @@
 namespace app {
 namespace {
 
-// A grid whose pixel (x, y) has the colour `pixel` gives.
-FrameCells grid(int64_t columns, int64_t rows, const std::function<QRgb(int64_t x, int64_t y)>& pixel) {
-  FrameCells cells;
-  cells.columns = columns;
-  cells.rows = rows;
-  for (int64_t y = 0; y < rows * 4; ++y) {
-    for (int64_t x = 0; x < columns * 8; ++x) {
-      const QRgb p = pixel(x, y);
-      cells.samples.push_back(static_cast<uint8_t>(qRed(p)));
-      cells.samples.push_back(static_cast<uint8_t>(qGreen(p)));
-      cells.samples.push_back(static_cast<uint8_t>(qBlue(p)));
-    }
-  }
-  return cells;
-}
+using app_test::gridOf;
 
 TEST(FrameCellsTest, SizesOutsideTheGridsLimitsAndEmptyPicturesAreRefused) {
   const QImage picture(64, 36, QImage::Format_RGB32);
@@ -87,23 +74,23 @@ TEST(FrameCellsTest, FlatBlocksAlignedToTheCellsSampleToExactlyTheirColours) {
   painter.end();
   const auto cells = FrameCells::sample(picture, 4, 2);
   ASSERT_TRUE(cells.ok());
-  EXPECT_EQ(*cells, grid(4, 2, [&](int64_t x, int64_t y) { return colour((y / 4) * 4 + x / 8); }));
+  EXPECT_EQ(*cells, gridOf(4, 2, [&](int64_t x, int64_t y) { return colour((y / 4) * 4 + x / 8); }));
 }
 
 TEST(FrameCellsTest, TheMeasuresOfOneCell) {
-  const auto black = grid(4, 2, [](int64_t, int64_t) { return qRgb(0, 0, 0); });
-  const auto white = grid(4, 2, [](int64_t, int64_t) { return qRgb(255, 255, 255); });
+  const auto black = gridOf(4, 2, [](int64_t, int64_t) { return qRgb(0, 0, 0); });
+  const auto white = gridOf(4, 2, [](int64_t, int64_t) { return qRgb(255, 255, 255); });
   // Pixel row 5 (the second row of cell row 1) is 240 brighter in every byte.
-  const auto oneRow = grid(4, 2, [](int64_t, int64_t y) { return y == 5 ? qRgb(250, 250, 250) : qRgb(10, 10, 10); });
-  const auto flat = grid(4, 2, [](int64_t, int64_t) { return qRgb(10, 10, 10); });
+  const auto oneRow = gridOf(4, 2, [](int64_t, int64_t y) { return y == 5 ? qRgb(250, 250, 250) : qRgb(10, 10, 10); });
+  const auto flat = gridOf(4, 2, [](int64_t, int64_t) { return qRgb(10, 10, 10); });
   // Stripes of varied colour, and the same moved 2 pixels right.
   const auto stripe = [](int64_t x) { return qRgb(int(x * 37 % 256), int(x * 91 % 256), int(x * 13 % 256)); };
-  const auto striped = grid(4, 2, [&](int64_t x, int64_t) { return stripe(x); });
-  const auto moved = grid(4, 2, [&](int64_t x, int64_t) { return stripe(std::max<int64_t>(x - 2, 0)); });
+  const auto striped = gridOf(4, 2, [&](int64_t x, int64_t) { return stripe(x); });
+  const auto moved = gridOf(4, 2, [&](int64_t x, int64_t) { return stripe(std::max<int64_t>(x - 2, 0)); });
   // Moved one row down.
   const auto rowsOf = [](int64_t y) { return qRgb(int(y * 31), int(200 - y * 20), int(y * 7)); };
-  const auto byRow = grid(4, 2, [&](int64_t, int64_t y) { return rowsOf(y); });
-  const auto down = grid(4, 2, [&](int64_t, int64_t y) { return rowsOf(std::max<int64_t>(y - 1, 0)); });
+  const auto byRow = gridOf(4, 2, [&](int64_t, int64_t y) { return rowsOf(y); });
+  const auto down = gridOf(4, 2, [&](int64_t, int64_t y) { return rowsOf(std::max<int64_t>(y - 1, 0)); });
 
   struct Case {
     const char* what;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 
 #include "app/scene_repair/picture_scaling.h"
 #include "support/gz_file.h"
@@ -84,14 +86,16 @@ TEST(SliceNoiseTest, EmptyPicturesAndInvalidGeometriesAreRefused) {
   }
 }
 
-TEST(SliceNoiseTest, TheColourBarsFixtureIsWhatItsCommandMakes) {
+TEST(SliceNoiseTest, TheColourBarsFixturesAreWhatTheirCommandMakes) {
   const auto ffmpeg = app_test::ffmpegProgram();
   if (!ffmpeg) GTEST_SKIP() << "ffmpeg is not installed: the stored colour bars are not remade";
-  const auto run = test_support::run_program(
-      *ffmpeg, {"-v", "error", "-f", "lavfi", "-i", "smptehdbars=s=960x540", "-frames:v", "1", "-c:v", "ppm", "-f",
-                "image2pipe", "-"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, app_test::gunzipFile(app_test::fixturePicturePath("smptehdbars-960x540.ppm.gz")));
+  for (const std::string size : {"960x540", "1920x1080"}) {
+    const auto run = test_support::run_program(
+        *ffmpeg, {"-v", "error", "-f", "lavfi", "-i", "smptehdbars=s=" + size, "-frames:v", "1", "-c:v", "ppm", "-f",
+                  "image2pipe", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, app_test::gunzipFile(app_test::fixturePicturePath("smptehdbars-" + size + ".ppm.gz"))) << size;
+  }
 }
 
 }  // namespace

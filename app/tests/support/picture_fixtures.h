@@ -10,8 +10,9 @@
 
 namespace app_test {
 
-// "smptehdbars-960x540.ppm.gz" (app/tests/data/pictures) or "testsrc2-1920x1080.ppm.gz"
-// (engine/tests/data/preview), decoded; a null image when it cannot be read.
+// "smptehdbars-960x540.ppm.gz", "smptehdbars-1920x1080.ppm.gz" (app/tests/data/pictures) or
+// "testsrc2-1920x1080.ppm.gz" (engine/tests/data/preview), decoded; a null image when it cannot
+// be read.
 QImage fixturePicture(const std::string& name);
 // The fixture's path.
 std::string fixturePicturePath(const std::string& name);

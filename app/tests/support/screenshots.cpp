@@ -1,6 +1,7 @@
 #include "support/screenshots.h"
 
 #include <QGlyphRun>
+#include <QImage>
 #include <QPixmap>
 #include <QTextLayout>
 #include <QWidget>
@@ -13,10 +14,14 @@ namespace app_test {
 std::filesystem::path screenshotFolder() { return DOVRIN_APP_SCREENSHOTS; }
 
 std::filesystem::path saveScreenshot(QWidget& widget, const QString& name) {
+  return savePicture(widget.grab().toImage(), name);
+}
+
+std::filesystem::path savePicture(const QImage& picture, const QString& name) {
   std::error_code error;
   std::filesystem::create_directories(screenshotFolder(), error);
   const std::filesystem::path file = screenshotFolder() / (name.toStdString() + ".png");
-  if (!widget.grab().save(QString::fromStdString(file.string()), "PNG")) return {};
+  if (!picture.save(QString::fromStdString(file.string()), "PNG")) return {};
   return file;
 }
 
