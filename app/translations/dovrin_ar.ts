@@ -543,39 +543,6 @@
     </message>
 </context>
 <context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. مساعد النظام مُضمَّن، لكن التسجيل معطّل عمدًا.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>لم يُسجَّل مساعد النظام: يوجد Reelkeep في مكان يمكن لغير المسؤول تغييره (%@). ثبّت Reelkeep بصفتك مسؤولًا وشغّله من هناك.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>فشل تسجيل مساعد النظام: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>التفاصيل التقنية</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>نسخ التفاصيل</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
         <source>Verbinding met de systeemhelper mislukte: %@</source>
@@ -608,6 +575,39 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. مساعد النظام مُضمَّن، لكن التسجيل معطّل عمدًا.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>لم يُسجَّل مساعد النظام: يوجد Reelkeep في مكان يمكن لغير المسؤول تغييره (%@). ثبّت Reelkeep بصفتك مسؤولًا وشغّله من هناك.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>فشل تسجيل مساعد النظام: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>التفاصيل التقنية</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>نسخ التفاصيل</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

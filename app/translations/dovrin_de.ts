@@ -543,39 +543,6 @@
     </message>
 </context>
 <context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, die Registrierung bleibt aber bewusst deaktiviert.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>Der Systemhelfer wird nicht registriert: Reelkeep liegt an einem Ort, den nicht nur der Administrator ändern kann (%@). Installieren Sie Reelkeep als Administrator und starten Sie es von dort.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Registrierung des Systemhelfers fehlgeschlagen: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Technische Details</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Details kopieren</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
         <source>Verbinding met de systeemhelper mislukte: %@</source>
@@ -608,6 +575,39 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Der Systemhelfer hat keinen sicheren Vertrag für die physische Extraktion zurückgegeben.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, die Registrierung bleibt aber bewusst deaktiviert.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>Der Systemhelfer wird nicht registriert: Reelkeep liegt an einem Ort, den nicht nur der Administrator ändern kann (%@). Installieren Sie Reelkeep als Administrator und starten Sie es von dort.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Registrierung des Systemhelfers fehlgeschlagen: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Technische Details</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Details kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

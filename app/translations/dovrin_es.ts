@@ -543,39 +543,6 @@
     </message>
 </context>
 <context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta compilación de ingeniería no está notarizada con un Developer ID. El asistente del sistema está incluido, pero el registro está desactivado a propósito.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>El asistente del sistema no se registra: Reelkeep está en un lugar que no solo el administrador puede modificar (%@). Instale Reelkeep como administrador e inícielo desde allí.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>No se pudo registrar el asistente del sistema: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Detalles técnicos</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copiar detalles</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
         <source>Verbinding met de systeemhelper mislukte: %@</source>
@@ -608,6 +575,39 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>El asistente del sistema no devolvió un contrato seguro de extracción física.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta compilación de ingeniería no está notarizada con un Developer ID. El asistente del sistema está incluido, pero el registro está desactivado a propósito.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>El asistente del sistema no se registra: Reelkeep está en un lugar que no solo el administrador puede modificar (%@). Instale Reelkeep como administrador e inícielo desde allí.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>No se pudo registrar el asistente del sistema: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Detalles técnicos</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copiar detalles</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -543,39 +543,6 @@
     </message>
 </context>
 <context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement est volontairement désactivé.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>L’assistant système n’est pas enregistré : Reelkeep se trouve à un emplacement que d’autres que l’administrateur peuvent modifier (%@). Installez Reelkeep en tant qu’administrateur et lancez-le depuis cet emplacement.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Échec de l’enregistrement de l’assistant système : %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Détails techniques</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copier les détails</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
         <source>Verbinding met de systeemhelper mislukte: %@</source>
@@ -608,6 +575,39 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>L’assistant système n’a pas renvoyé de contrat sûr d’extraction physique.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement est volontairement désactivé.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>L’assistant système n’est pas enregistré : Reelkeep se trouve à un emplacement que d’autres que l’administrateur peuvent modifier (%@). Installez Reelkeep en tant qu’administrateur et lancez-le depuis cet emplacement.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Échec de l’enregistrement de l’assistant système : %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Détails techniques</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copier les détails</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

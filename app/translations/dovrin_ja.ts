@@ -543,39 +543,6 @@
     </message>
 </context>
 <context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>システムヘルパーは登録されません: Reelkeep は管理者以外も変更できる場所にあります（%@）。管理者として Reelkeep をインストールし、そこから起動してください。</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>システムヘルパーの登録に失敗しました: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>技術的な詳細</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>詳細をコピー</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
         <source>Verbinding met de systeemhelper mislukte: %@</source>
@@ -608,6 +575,39 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>システムヘルパーが安全な物理抽出契約を返しませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>システムヘルパーは登録されません: Reelkeep は管理者以外も変更できる場所にあります（%@）。管理者として Reelkeep をインストールし、そこから起動してください。</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>システムヘルパーの登録に失敗しました: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>技術的な詳細</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>詳細をコピー</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>

@@ -543,39 +543,6 @@
     </message>
 </context>
 <context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>Системный помощник не зарегистрирован: Reelkeep находится в месте, которое может изменить не только администратор (%@). Установите Reelkeep от имени администратора и запускайте его оттуда.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Не удалось зарегистрировать системного помощника: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Технические подробности</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Скопировать подробности</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
         <source>Verbinding met de systeemhelper mislukte: %@</source>
@@ -608,6 +575,39 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Системный помощник не вернул безопасный контракт физического извлечения.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>Системный помощник не зарегистрирован: Reelkeep находится в месте, которое может изменить не только администратор (%@). Установите Reelkeep от имени администратора и запускайте его оттуда.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Не удалось зарегистрировать системного помощника: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Технические подробности</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Скопировать подробности</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>
