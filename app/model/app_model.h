@@ -68,6 +68,13 @@ class AppModel final : public QObject {
     Operation replaceHelperOfAnotherBuild;
     Operation profileSelectedReferenceAudio;
     Operation simpleResetSession;
+    Operation refreshPhysicalScanJobs;
+    Operation simpleResetDiskSession;
+    Operation simpleLoadSession;
+    // Keeps the given disk read-only through the helper; lands its outcome in the model.
+    std::function<Task<void>(AppModel&, PhysicalDeviceDescriptor)> protectSource;
+    // Replaces the registered helper by this build's; the registration status afterwards.
+    std::function<Task<RegistrationResult<PrivilegedHelperRegistrationStatus>>(AppModel&)> replaceHelper;
   };
 
   // The settings key of `fullDiskAccessDone`.
@@ -102,6 +109,11 @@ class AppModel final : public QObject {
 
   // True while the user approved the helper less than 30 s ago (a moment in the future counts).
   bool helperJustAllowed() const;
+
+  // What the model was made with: operations write their user defaults into the settings and
+  // start their own tasks on the scheduler.
+  SettingsStore& settings() { return settings_; }
+  Scheduler& scheduler() { return scheduler_; }
 
   Operations& operations() { return operations_; }
   // The task of `slot`, run with this model; asserts that the slot was filled.
