@@ -26,7 +26,7 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 template <typename R>
 Task<EngineResult<R>> engineDocument(AppModel& model, std::vector<std::string> arguments) {
   const CancellationToken token = co_await current_token();
-  EngineClient* engine = &model.engine();
+  std::shared_ptr<EngineClient> engine = model.sharedEngine();
   auto run = [engine, arguments]() -> EngineResult<R> {
     EngineResult<std::string> output = engine->execute(arguments);
     if (!output.ok()) return std::move(output).error();

@@ -103,6 +103,8 @@ class AppModel final : public QObject {
 
   // The owned objects, made with the model and never replaced.
   EngineClient& engine() { return *engine_; }
+  // The engine client for work on a worker: the run keeps it alive when the model goes first.
+  std::shared_ptr<EngineClient> sharedEngine() { return engine_; }
   FragmentExportProgress& fragmentExport() { return *fragmentExport_; }
   // Their names as the design's rows call them.
   static constexpr std::array<std::string_view, 2> ownedObjectNames = {"engine", "fragmentExport"};
@@ -165,7 +167,7 @@ class AppModel final : public QObject {
   DOVRIN_APP_MODEL_ROWS(DOVRIN_APP_MODEL_MEMBER)
 #undef DOVRIN_APP_MODEL_MEMBER
 
-  std::unique_ptr<EngineClient> engine_;
+  std::shared_ptr<EngineClient> engine_;
   std::unique_ptr<FragmentExportProgress> fragmentExport_;
 };
 

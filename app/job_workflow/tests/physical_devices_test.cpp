@@ -391,6 +391,19 @@ TEST(RefreshPhysicalDevices, TheEventLoopRunsWhileTheInventoryTakesTwoSeconds) {
   EXPECT_LT(probe.longestGap(), 250ms);
 }
 
+TEST(RefreshPhysicalDevices, AModelDroppedWhileTheEngineRunsDropsTheDiscoveryAndWritesNothing) {
+  WorkflowFixture f;
+  f.engineSays("physical-devices\tsleep\t300\n" + devicesPrint(inventory({kCardDevice})));
+  const app::TaskHandle handle = app::start(f.model.get(), f.scheduler, app::refreshPhysicalDevices(*f.model));
+  f.model.reset();
+  QElapsedTimer clock;
+  clock.start();
+  while (!handle.finished() && clock.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(handle.end(), app::TaskHandle::End::dropped);
+  EXPECT_FALSE(f.settings.contains(QString::fromLatin1(app::lastPhysicalDeviceDiscoveryKey)));
+  EXPECT_TRUE(f.protectedDisks.empty());
+}
+
 TEST(RefreshPhysicalDevices, TheRealEngineListsThisMachinesExternalDisksUnderItsContract) {
   WorkflowFixture::Setup setup;
   setup.engine = realEngine();
