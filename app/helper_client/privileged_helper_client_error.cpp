@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/core/localization.h"
+#include "app/helper_client/records/privileged_helper_state.h"
 
 namespace app {
 
@@ -58,9 +59,7 @@ QString PrivilegedHelperClientError::errorDescription() const {
     case Case::physicalScanRefused:
       return physicalScanRefusedText(payload_);
     case Case::registrationDisabledForBuild:
-      return localized(
-          "Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar "
-          "registratie blijft bewust uitgeschakeld.");
+      return registrationDisabledForBuildText();
     case Case::invalidRemoteObject:
       return localized("De systeemhelperinterface kon niet worden geopend.");
     case Case::unsafeStatus:

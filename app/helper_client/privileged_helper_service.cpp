@@ -16,11 +16,6 @@ namespace {
 using Status = PrivilegedHelperRegistrationStatus;
 using Error = PrivilegedHelperRegistrationError;
 
-constexpr std::array<std::pair<Status, std::string_view>, 4> kRawValues{{{Status::notRegistered, "notRegistered"},
-                                                                        {Status::enabled, "enabled"},
-                                                                        {Status::requiresApproval, "requiresApproval"},
-                                                                        {Status::notFound, "notFound"}}};
-
 Status fromPlatform(platform::HelperRegistrationState state) {
   switch (state) {
     case platform::HelperRegistrationState::notRegistered: return Status::notRegistered;
@@ -39,40 +34,6 @@ bool switchOf(const QJsonObject& information, const char* key) {
 Error systemError(const common::Error& error) { return Error{Error::Kind::system, error.text()}; }
 
 }  // namespace
-
-std::string_view rawValue(PrivilegedHelperRegistrationStatus status) {
-  for (const auto& [value, raw] : kRawValues)
-    if (value == status) return raw;
-  return "notFound";
-}
-
-std::optional<PrivilegedHelperRegistrationStatus> privilegedHelperRegistrationStatusFrom(std::string_view raw) {
-  for (const auto& [value, text] : kRawValues)
-    if (text == raw) return value;
-  return std::nullopt;
-}
-
-bool PrivilegedHelperState::canVerifyPhysicalReadOnlyOpen() const {
-  return registrationStatus == Status::enabled && connectionVerified && !updateRequired && helperStatus &&
-         helperStatus->effectiveUserId == 0 && !helperStatus->sourceWritesPermitted &&
-         !helperStatus->arbitraryCommandsPermitted && !helperStatus->arbitraryDevicePathsPermitted;
-}
-
-QString PrivilegedHelperRegistrationError::message() const {
-  switch (kind) {
-    case Kind::registrationDisabledForBuild:
-      return localized(
-          "Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar "
-          "registratie blijft bewust uitgeschakeld.");
-    case Kind::unprotectedBundle:
-      return localized(
-          "De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de "
-          "beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.",
-          QString::fromStdString(detail));
-    case Kind::system: break;
-  }
-  return localized("Registratie van de systeemhelper mislukt: %@", QString::fromStdString(detail));
-}
 
 PrivilegedHelperService PrivilegedHelperService::system() {
   const MainBundle& bundle = MainBundle::current();

@@ -16,51 +16,11 @@
 #include <string_view>
 
 #include "common/result.h"
+#include "app/helper_client/records/privileged_helper_state.h"
 #include "helper-protocol/status.h"
 #include "platform/helper_registration.h"
 
 namespace app {
-
-enum class PrivilegedHelperRegistrationStatus { notRegistered, enabled, requiresApproval, notFound };
-
-std::string_view rawValue(PrivilegedHelperRegistrationStatus status);
-// Exactly the four raw values; nothing for any other text.
-std::optional<PrivilegedHelperRegistrationStatus> privilegedHelperRegistrationStatusFrom(std::string_view raw);
-
-// The model's snapshot of registration, build permission and the last status handshake.
-struct PrivilegedHelperState {
-  PrivilegedHelperRegistrationStatus registrationStatus = PrivilegedHelperRegistrationStatus::notFound;
-  bool registrationPermittedByBuild = false;
-  bool connectionVerified = false;
-  std::optional<helper_protocol::HelperStatusResponse> helperStatus;
-  bool updateRequired = false;
-
-  // Whether the helper may be asked to work on a disk: registered and running, verified by a
-  // handshake with this build's helper, running as root and admitting none of the three
-  // dangerous permissions. The build switch plays no part.
-  bool canVerifyPhysicalReadOnlyOpen() const;
-};
-
-// Why registering could not be done.
-struct PrivilegedHelperRegistrationError {
-  enum class Kind {
-    // The build's Info.json does not permit registering.
-    registrationDisabledForBuild,
-    // The bundle could be replaced by someone other than root; registering it would hand
-    // root to whoever can.
-    unprotectedBundle,
-    // The system's own failure (polkit's refusal, systemctl's error), passed on.
-    system,
-  };
-  Kind kind = Kind::system;
-  std::string detail;  // the system's text, or what the protection check refused
-
-  // The Dutch sentence shown to the user (with the detail for a system failure).
-  QString message() const;
-};
-
-template <typename T>
-using RegistrationResult = common::Result<T, PrivilegedHelperRegistrationError>;
 
 class PrivilegedHelperService {
  public:

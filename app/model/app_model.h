@@ -68,6 +68,13 @@ class AppModel final : public QObject {
     Operation replaceHelperOfAnotherBuild;
     Operation profileSelectedReferenceAudio;
     Operation simpleResetSession;
+    Operation refreshPhysicalScanJobs;
+    Operation simpleResetDiskSession;
+    Operation simpleLoadSession;
+    // Keeps the given disk read-only through the helper; lands its outcome in the model.
+    std::function<Task<void>(AppModel&, PhysicalDeviceDescriptor)> protectSource;
+    // Replaces the registered helper by this build's; the registration status afterwards.
+    std::function<Task<RegistrationResult<PrivilegedHelperRegistrationStatus>>(AppModel&)> replaceHelper;
   };
 
   // The settings key of `fullDiskAccessDone`.
@@ -96,12 +103,19 @@ class AppModel final : public QObject {
 
   // The owned objects, made with the model and never replaced.
   EngineClient& engine() { return *engine_; }
+  // The engine client for work on a worker: the run keeps it alive when the model goes first.
+  std::shared_ptr<EngineClient> sharedEngine() { return engine_; }
   FragmentExportProgress& fragmentExport() { return *fragmentExport_; }
   // Their names as the design's rows call them.
   static constexpr std::array<std::string_view, 2> ownedObjectNames = {"engine", "fragmentExport"};
 
   // True while the user approved the helper less than 30 s ago (a moment in the future counts).
   bool helperJustAllowed() const;
+
+  // What the model was made with: operations write their user defaults into the settings and
+  // start their own tasks on the scheduler.
+  SettingsStore& settings() { return settings_; }
+  Scheduler& scheduler() { return scheduler_; }
 
   Operations& operations() { return operations_; }
   // The task of `slot`, run with this model; asserts that the slot was filled.
@@ -153,7 +167,7 @@ class AppModel final : public QObject {
   DOVRIN_APP_MODEL_ROWS(DOVRIN_APP_MODEL_MEMBER)
 #undef DOVRIN_APP_MODEL_MEMBER
 
-  std::unique_ptr<EngineClient> engine_;
+  std::shared_ptr<EngineClient> engine_;
   std::unique_ptr<FragmentExportProgress> fragmentExport_;
 };
 

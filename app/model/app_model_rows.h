@@ -19,6 +19,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -33,6 +34,8 @@
 #include "app/engine_client/documents/physical_devices.h"
 #include "app/engine_client/documents/reference_audio.h"
 #include "app/engine_client/engine_client.h"
+#include "app/helper_client/records/drive_connection.h"
+#include "app/helper_client/records/privileged_helper_state.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/extraction_messages.h"
@@ -57,6 +60,8 @@ struct ReferenceClipRoom {
   bool operator==(const ReferenceClipRoom&) const = default;
 };
 
+class AppModel;
+
 namespace model_rows {
 
 using Date = std::chrono::system_clock::time_point;
@@ -76,6 +81,9 @@ using Devices = std::vector<PhysicalDeviceDescriptor>;
 using ScanJobs = std::vector<helper_protocol::HelperPhysicalScanStatusResponse>;
 using Extractions = std::vector<helper_protocol::HelperPhysicalExtractionStatusResponse>;
 using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
+using Connections = std::map<QString, DriveConnection>;
+// An operation on the model, run by it as a hook.
+using ModelHook = std::function<Task<void>(AppModel&)>;
 
 }  // namespace model_rows
 
@@ -96,10 +104,13 @@ using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
   ROW(plain, connectWindowHoldLimit, setConnectWindowHoldLimit, model_rows::Duration, 2000) \
   ROW(changed, ejectedSourceIdentities, setEjectedSourceIdentities, model_rows::Texts, ) \
   ROW(changed, sourceProtectionMessage, setSourceProtectionMessage, std::optional<QString>, ) \
+  ROW(changed, driveConnections, setDriveConnections, model_rows::Connections, ) \
   ROW(changed, sourceDrops, setSourceDrops, model_rows::TextToDates, ) \
   /* The privileged helper */ \
   ROW(plain, helperReplacedByItself, setHelperReplacedByItself, bool, false) \
+  ROW(plain, helperUpdate, setHelperUpdate, model_rows::ModelHook, ) \
   ROW(changed, helperAllowedAt, setHelperAllowedAt, std::optional<model_rows::Date>, ) \
+  ROW(changed, privilegedHelperState, setPrivilegedHelperState, std::optional<PrivilegedHelperState>, ) \
   ROW(changed, privilegedHelperRequiresUpdate, setPrivilegedHelperRequiresUpdate, bool, false) \
   ROW(changed, privilegedHelperIssue, setPrivilegedHelperIssue, std::optional<QString>, ) \
   ROW(changed, isRefreshingPrivilegedHelper, setIsRefreshingPrivilegedHelper, bool, false) \
@@ -229,9 +240,9 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 33> notYetModelRows = {
+inline constexpr std::array<std::string_view, 30> notYetModelRows = {
     // the helper's connection and registration
-    "connectWindowRequest", "driveConnections", "helperReplacement", "privilegedHelperState", "helperUpdate",
+    "connectWindowRequest", "helperReplacement",
     // first run and the software update
     "installLocation", "softwareUpdate",
     // the engine's run reports

@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>تعذّر بدء الفحص الفعلي الآمن.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. مساعد النظام مُضمَّن، لكن التسجيل معطّل عمدًا.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>مساعد النظام مسجَّل ومفعَّل.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>تم تسجيل مساعد النظام. اسمح الآن لـ Reelkeep عندما يطلب النظام ذلك.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>تعذّر تفعيل مساعد النظام حتى الآن.</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>فشل الاكتشاف: %@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>فشل اكتشاف الأقراص: %@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>نجح الاكتشاف: تم العثور على %@ قرص فعلي خارجي.</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>فشل فحص القرص: %@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>تم اكتشاف %@ بأمان وتحديده تلقائيًا؛ لم يُفتح أي بايت من الوسائط.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>تم اكتشاف %@ بأمان؛ اختره أدناه إذا أردت فحصه. لم يُفتح أي بايت من الوسائط.</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>نجح الاكتشاف: تم العثور على %@ أقراص فعلية خارجية.</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>تم اكتشاف %@ أقراص فعلية خارجية بأمان؛ اختر القرص الصحيح أدناه. لم يُفتح أي بايت من الوسائط.</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>تم تحديد %@ بناءً على هوية قرص ثابتة.</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>اختر قرصًا فعليًا أولًا.</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>فتح مساعد root القرص الفعلي للقراءة فقط ثم أغلقه فورًا؛ قُرئ صفر بايت من الوسائط ونُفِّذ صفر عمليات كتابة على المصدر.</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>القرص غير مركَّب وجاهز لفحص لاحق للقراءة فقط بواسطة المساعد.</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>القرص مطابق لكنه لا يزال مركَّبًا. سيفصله المساعد قبيل الفحص مباشرة.</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>القرص المحدد لم يعد متصلًا.</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>تم فحص القرص بأمان، لكنه ليس جاهزًا بعد للفتح المباشر.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>Der sichere physische Scan konnte nicht gestartet werden.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, die Registrierung bleibt aber bewusst deaktiviert.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>Der Systemhelfer ist registriert und eingeschaltet.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>Der Systemhelfer ist registriert. Erlaube Reelkeep jetzt, wenn das System danach fragt.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>Der Systemhelfer konnte noch nicht aktiviert werden.</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>Erkennung fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>Die Datenträgererkennung ist fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>Erkennung erfolgreich: %@ externer physischer Datenträger gefunden.</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>Die Datenträgerprüfung ist fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>%@ wurde sicher erkannt und automatisch ausgewählt; es wurden keine Medienbytes geöffnet.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ wurde sicher erkannt; wähle ihn unten aus, wenn du ihn scannen möchtest. Es wurden keine Medienbytes geöffnet.</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>Erkennung erfolgreich: %@ externe physische Datenträger gefunden.</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ externe physische Datenträger sicher erkannt; wähle unten den richtigen Datenträger. Es wurden keine Medienbytes geöffnet.</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>%@ anhand einer stabilen Datenträgeridentität ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>Wähle zuerst einen physischen Datenträger.</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>Der Root-Helfer hat den physischen Datenträger schreibgeschützt geöffnet und sofort wieder geschlossen; es wurden null Medienbytes gelesen und null Schreibvorgänge auf der Quelle ausgeführt.</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>Der Datenträger ist ausgehängt und bereit für einen künftigen schreibgeschützten Helfer-Scan.</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>Der Datenträger stimmt, ist aber noch eingehängt. Der Helfer hängt ihn kurz vor dem Scan aus.</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>Der ausgewählte Datenträger ist nicht mehr angeschlossen.</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>Der Datenträger wurde sicher geprüft, ist aber noch nicht bereit zum direkten Öffnen.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

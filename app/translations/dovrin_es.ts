@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>No se pudo iniciar el escaneo físico seguro.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta compilación de ingeniería no está notarizada con un Developer ID. El asistente del sistema está incluido, pero el registro está desactivado a propósito.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>El asistente del sistema está registrado y activado.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>El asistente del sistema está registrado. Ahora permite Reelkeep cuando el sistema lo pida.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>El asistente del sistema todavía no se ha podido activar.</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>La detección falló: %@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>La detección de discos falló: %@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>Detección correcta: se encontró %@ disco físico externo.</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>La comprobación del disco falló: %@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>%@ se detectó de forma segura y se seleccionó automáticamente; no se abrió ningún byte de medios.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ se detectó de forma segura; elígelo abajo si quieres escanearlo. No se abrió ningún byte de medios.</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>Detección correcta: se encontraron %@ discos físicos externos.</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ discos físicos externos detectados de forma segura; elige abajo el disco correcto. No se abrió ningún byte de medios.</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>%@ seleccionado según una identidad de disco estable.</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>Elige primero un disco físico.</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>El asistente root abrió el disco físico en solo lectura y lo volvió a cerrar enseguida; se leyeron cero bytes de medios y se hicieron cero escrituras en el origen.</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>El disco está desmontado y listo para un futuro escaneo de solo lectura del asistente.</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>El disco coincide, pero sigue montado. El asistente lo desmontará justo antes del escaneo.</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>El disco seleccionado ya no está conectado.</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>El disco se comprobó de forma segura, pero aún no está listo para abrirse directamente.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>L’analyse physique sécurisée n’a pas pu démarrer.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement est volontairement désactivé.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>L’assistant système est enregistré et activé.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>L’assistant système est enregistré. Autorisez maintenant Reelkeep lorsque le système le demande.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>L’assistant système n’a pas encore pu être activé.</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>Échec de la détection : %@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>La détection des disques a échoué : %@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>Détection réussie : %@ disque physique externe trouvé.</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>La vérification du disque a échoué : %@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>%@ a été détecté en toute sécurité et sélectionné automatiquement ; aucun octet de média n’a été ouvert.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ a été détecté en toute sécurité ; choisissez-le ci-dessous si vous voulez l’analyser. Aucun octet de média n’a été ouvert.</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>Détection réussie : %@ disques physiques externes trouvés.</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ disques physiques externes détectés en toute sécurité ; choisissez le bon disque ci-dessous. Aucun octet de média n’a été ouvert.</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>%@ sélectionné d’après une identité de disque stable.</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>Choisissez d’abord un disque physique.</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>L’assistant root a ouvert le disque physique en lecture seule puis l’a refermé aussitôt ; zéro octet de média lu et zéro écriture sur la source.</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>Le disque est démonté et prêt pour une future analyse en lecture seule par l’assistant.</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>Le disque correspond mais est encore monté. L’assistant le démontera juste avant l’analyse.</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>Le disque sélectionné n’est plus connecté.</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>Le disque a été vérifié en toute sécurité mais n’est pas encore prêt à être ouvert directement.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>Pemindaian fisik yang aman tidak dapat dimulai.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Helper sistem sudah dikemas, tetapi pendaftaran sengaja dinonaktifkan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>Helper sistem sudah terdaftar dan aktif.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>Helper sistem sudah terdaftar. Sekarang izinkan Reelkeep saat sistem memintanya.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>Helper sistem belum dapat diaktifkan.</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>Deteksi gagal: %@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>Deteksi disk gagal: %@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>Deteksi berhasil: %@ disk fisik eksternal ditemukan.</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>Pemeriksaan disk gagal: %@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>%@ ditemukan dengan aman dan dipilih otomatis; tidak ada byte media yang dibuka.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ ditemukan dengan aman; pilih di bawah jika ingin memindainya. Tidak ada byte media yang dibuka.</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>Deteksi berhasil: %@ disk fisik eksternal ditemukan.</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ disk fisik eksternal ditemukan dengan aman; pilih disk yang tepat di bawah. Tidak ada byte media yang dibuka.</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>%@ dipilih berdasarkan identitas disk yang stabil.</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>Pilih disk fisik terlebih dahulu.</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>Helper root membuka disk fisik hanya-baca lalu langsung menutupnya lagi; nol byte media dibaca dan nol penulisan ke sumber dilakukan.</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>Disk sudah dilepas dan siap untuk pemindaian helper hanya-baca berikutnya.</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>Disk cocok, tetapi masih terpasang. Helper akan melepasnya tepat sebelum pemindaian.</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>Disk yang dipilih tidak lagi tersambung.</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>Disk sudah diperiksa dengan aman, tetapi belum siap dibuka langsung.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>安全な物理スキャンを開始できませんでした。</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>システムヘルパーは登録され、有効になっています。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>システムヘルパーを登録しました。システムから求められたら Reelkeep を許可してください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>システムヘルパーはまだ有効にできませんでした。</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>検出に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>ディスクの検出に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>検出成功: 外部物理ディスクが %@ 台見つかりました。</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>ディスクの確認に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>%@ を安全に検出し、自動的に選択しました。メディアのバイトは開かれていません。</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ を安全に検出しました。スキャンする場合は下で選択してください。メディアのバイトは開かれていません。</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>検出成功: 外部物理ディスクが %@ 台見つかりました。</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>外部物理ディスクを %@ 台安全に検出しました。下で正しいディスクを選んでください。メディアのバイトは開かれていません。</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>安定したディスク識別情報に基づいて %@ を選択しました。</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>まず物理ディスクを選んでください。</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>root ヘルパーが物理ディスクを読み取り専用で開き、すぐに閉じました。読み取ったメディアのバイトはゼロ、ソースへの書き込みもゼロです。</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>ディスクはアンマウントされ、今後の読み取り専用ヘルパースキャンの準備ができています。</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>ディスクは一致しますが、まだマウントされています。ヘルパーがスキャン直前にアンマウントします。</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>選択したディスクはもう接続されていません。</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>ディスクは安全に確認されましたが、まだ直接開ける状態ではありません。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

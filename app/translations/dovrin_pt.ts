@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>Não foi possível iniciar a análise física segura.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta compilação de engenharia não está notarizada com um Developer ID. O assistente do sistema está incluído, mas o registo está desativado de propósito.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>O assistente do sistema está registado e ativado.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>O assistente do sistema está registado. Agora autorize o Reelkeep quando o sistema o pedir.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>Ainda não foi possível ativar o assistente do sistema.</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>A deteção falhou: %@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>A deteção de discos falhou: %@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>Deteção concluída: %@ disco físico externo encontrado.</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>A verificação do disco falhou: %@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>%@ foi detetado com segurança e selecionado automaticamente; nenhum byte de média foi aberto.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ foi detetado com segurança; escolha-o abaixo se quiser analisá-lo. Nenhum byte de média foi aberto.</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>Deteção concluída: %@ discos físicos externos encontrados.</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ discos físicos externos detetados com segurança; escolha abaixo o disco certo. Nenhum byte de média foi aberto.</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>%@ selecionado com base numa identidade de disco estável.</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>Escolha primeiro um disco físico.</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>O assistente root abriu o disco físico só para leitura e fechou-o logo a seguir; foram lidos zero bytes de média e feitas zero escritas na origem.</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>O disco está desmontado e pronto para uma futura análise só de leitura pelo assistente.</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>O disco corresponde, mas ainda está montado. O assistente desmonta-o mesmo antes da análise.</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>O disco selecionado já não está ligado.</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>O disco foi verificado com segurança, mas ainda não está pronto para ser aberto diretamente.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>Не удалось запустить безопасное физическое сканирование.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>Системный помощник зарегистрирован и включён.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>Системный помощник зарегистрирован. Теперь разрешите Reelkeep, когда система попросит.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>Системный помощник пока не удалось активировать.</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>Обнаружение не удалось: %@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>Не удалось обнаружить диски: %@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>Обнаружение выполнено: найдено внешних физических дисков: %@.</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>Проверка диска не удалась: %@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>%@ безопасно обнаружен и выбран автоматически; ни один байт носителя не открыт.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>%@ безопасно обнаружен; выберите его ниже, если хотите его сканировать. Ни один байт носителя не открыт.</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>Обнаружение выполнено: найдено внешних физических дисков: %@.</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>Безопасно обнаружено внешних физических дисков: %@; выберите ниже нужный диск. Ни один байт носителя не открыт.</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>%@ выбран по стабильной идентичности диска.</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>Сначала выберите физический диск.</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>Помощник с правами root открыл физический диск только для чтения и сразу закрыл его; прочитано ноль байт носителя, выполнено ноль записей на источник.</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>Диск отмонтирован и готов к будущему сканированию помощником только для чтения.</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>Диск совпадает, но ещё смонтирован. Помощник отмонтирует его непосредственно перед сканированием.</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>Выбранный диск больше не подключён.</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>Диск безопасно проверен, но ещё не готов к прямому открытию.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -263,6 +263,82 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>无法启动安全的物理扫描。</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>此工程版本未使用 Developer ID 公证。系统助手已打包，但注册被有意禁用。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd en ingeschakeld.</source>
+        <translation>系统助手已注册并启用。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is geregistreerd. Keur Reelkeep nu goed bij Inloggen en extensies.</source>
+        <translation>系统助手已注册。请在系统提示时允许 Reelkeep。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon nog niet worden geactiveerd.</source>
+        <translation>系统助手暂时无法激活。</translation>
+    </message>
+    <message>
+        <source>Detectie mislukt: %@</source>
+        <translation>检测失败：%@</translation>
+    </message>
+    <message>
+        <source>Schijfdetectie is mislukt: %@</source>
+        <translation>磁盘检测失败：%@</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijf gevonden.</source>
+        <translation>检测成功：找到 %@ 个外部物理磁盘。</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole is mislukt: %@</source>
+        <translation>磁盘检查失败：%@</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt en automatisch geselecteerd; er zijn geen mediabytes geopend.</source>
+        <translation>已安全发现并自动选择 %@；未打开任何媒体字节。</translation>
+    </message>
+    <message>
+        <source>%@ is veilig ontdekt; kies hem hieronder als je hem wilt scannen. Er zijn geen mediabytes geopend.</source>
+        <translation>已安全发现 %@；如需扫描，请在下方选择它。未打开任何媒体字节。</translation>
+    </message>
+    <message>
+        <source>Detectie geslaagd: %@ externe fysieke schijven gevonden.</source>
+        <translation>检测成功：找到 %@ 个外部物理磁盘。</translation>
+    </message>
+    <message>
+        <source>%@ externe fysieke schijven veilig ontdekt; kies hieronder de juiste schijf. Er zijn geen mediabytes geopend.</source>
+        <translation>已安全发现 %@ 个外部物理磁盘；请在下方选择正确的磁盘。未打开任何媒体字节。</translation>
+    </message>
+    <message>
+        <source>%@ geselecteerd op basis van een stabiele schijfidentiteit.</source>
+        <translation>已根据稳定的磁盘标识选择 %@。</translation>
+    </message>
+    <message>
+        <source>Kies eerst een fysieke schijf.</source>
+        <translation>请先选择一个物理磁盘。</translation>
+    </message>
+    <message>
+        <source>De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul mediabytes gelezen en nul bronwrites uitgevoerd.</source>
+        <translation>root 助手以只读方式打开了物理磁盘并立即关闭；读取了零个媒体字节，对源执行了零次写入。</translation>
+    </message>
+    <message>
+        <source>Schijf is ontkoppeld en klaar voor een toekomstige read-only helper-scan.</source>
+        <translation>磁盘已卸载，可用于之后的只读助手扫描。</translation>
+    </message>
+    <message>
+        <source>Schijf klopt, maar is nog gekoppeld. De toekomstige helper ontkoppelt hem vlak voor de scan.</source>
+        <translation>磁盘匹配，但仍处于挂载状态。助手会在扫描前卸载它。</translation>
+    </message>
+    <message>
+        <source>De geselecteerde schijf is niet meer aangesloten.</source>
+        <translation>所选磁盘已不再连接。</translation>
+    </message>
+    <message>
+        <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
+        <translation>磁盘已安全检查，但尚不能直接打开。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1,4 +1,4 @@
-#include "app/helper_client/drive_connection.h"
+#include "app/helper_client/records/drive_connection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/helper_client/drive_connection.h"
+#include "app/helper_client/records/drive_connection.h"
 
 #include <cmath>
 #include <limits>
 
-#include "app/design/byte_count.h"
+#include "app/core/byte_count.h"
 #include "app/simple_recovery/physical_scan_activity.h"
 #include "platform/disk_tool.h"
 
