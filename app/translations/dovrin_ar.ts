@@ -625,10 +625,6 @@
         <translation>فشل الاتصال بالمساعد النظامي: %@</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. المساعد النظامي مضمَّن، لكن تسجيله معطَّل عن قصد.</translation>
-    </message>
-    <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>تعذّر فتح واجهة المساعد النظامي.</translation>
     </message>
@@ -655,10 +651,6 @@
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. مساعد النظام مُضمَّن، لكن التسجيل معطّل عمدًا.</translation>
-    </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
         <translation>لم يُسجَّل مساعد النظام: يوجد Reelkeep في مكان يمكن لغير المسؤول تغييره (%@). ثبّت Reelkeep بصفتك مسؤولًا وشغّله من هناك.</translation>

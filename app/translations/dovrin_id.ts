@@ -625,10 +625,6 @@
         <translation>Koneksi ke pembantu sistem gagal: %@</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Pembantu sistem sudah dikemas, tetapi pendaftarannya sengaja dinonaktifkan.</translation>
-    </message>
-    <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>Antarmuka pembantu sistem tidak dapat dibuka.</translation>
     </message>
@@ -655,10 +651,6 @@
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Helper sistem sudah dikemas, tetapi pendaftaran sengaja dinonaktifkan.</translation>
-    </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
         <translation>Helper sistem tidak didaftarkan: Reelkeep berada di tempat yang dapat diubah bukan hanya oleh administrator (%@). Pasang Reelkeep sebagai administrator dan jalankan dari sana.</translation>

@@ -625,10 +625,6 @@
         <translation>A ligação ao assistente do sistema falhou: %@</translation>
     </message>
     <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta versão de engenharia não está notarizada com Developer ID. O assistente do sistema está incluído, mas o registo continua desativado de propósito.</translation>
-    </message>
-    <message>
         <source>De systeemhelperinterface kon niet worden geopend.</source>
         <translation>Não foi possível abrir a interface do assistente do sistema.</translation>
     </message>
@@ -655,10 +651,6 @@
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta compilação de engenharia não está notarizada com um Developer ID. O assistente do sistema está incluído, mas o registo está desativado de propósito.</translation>
-    </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
         <translation>O assistente do sistema não é registado: o Reelkeep está num local que não só o administrador pode alterar (%@). Instale o Reelkeep como administrador e inicie-o a partir daí.</translation>
