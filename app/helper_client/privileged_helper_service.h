@@ -39,6 +39,8 @@ struct PrivilegedHelperState {
   // handshake with this build's helper, running as root and admitting none of the three
   // dangerous permissions. The build switch plays no part.
   bool canVerifyPhysicalReadOnlyOpen() const;
+
+  bool operator==(const PrivilegedHelperState&) const = default;
 };
 
 // Why registering could not be done.

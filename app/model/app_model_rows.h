@@ -33,6 +33,7 @@
 #include "app/engine_client/documents/physical_devices.h"
 #include "app/engine_client/documents/reference_audio.h"
 #include "app/engine_client/engine_client.h"
+#include "app/helper_client/records/source_protection_records.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/extraction_messages.h"
@@ -88,6 +89,7 @@ using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
   ROW(changed, helperGeneration, setHelperGeneration, int, 0) \
   ROW(changed, releasedSourceIdentities, setReleasedSourceIdentities, model_rows::Texts, ) \
   ROW(plain, connectWindowRun, setConnectWindowRun, TaskHandle, ) \
+  ROW(plain, connectWindowRequest, setConnectWindowRequest, ConnectWindowRequest, ) \
   ROW(plain, connectWindowPollInterval, setConnectWindowPollInterval, model_rows::Duration, 3000) \
   ROW(plain, connectWindowWaitInterval, setConnectWindowWaitInterval, model_rows::Duration, 250) \
   ROW(plain, connectWindowRenewal, setConnectWindowRenewal, model_rows::Duration, 5000) \
@@ -98,6 +100,8 @@ using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
   ROW(changed, sourceProtectionMessage, setSourceProtectionMessage, std::optional<QString>, ) \
   ROW(changed, sourceDrops, setSourceDrops, model_rows::TextToDates, ) \
   /* The privileged helper */ \
+  ROW(plain, helperReplacement, setHelperReplacement, HelperReplacement, ) \
+  ROW(changed, privilegedHelperState, setPrivilegedHelperState, std::optional<PrivilegedHelperState>, ) \
   ROW(plain, helperReplacedByItself, setHelperReplacedByItself, bool, false) \
   ROW(changed, helperAllowedAt, setHelperAllowedAt, std::optional<model_rows::Date>, ) \
   ROW(changed, privilegedHelperRequiresUpdate, setPrivilegedHelperRequiresUpdate, bool, false) \
@@ -229,9 +233,9 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 33> notYetModelRows = {
+inline constexpr std::array<std::string_view, 30> notYetModelRows = {
     // the helper's connection and registration
-    "connectWindowRequest", "driveConnections", "helperReplacement", "privilegedHelperState", "helperUpdate",
+    "driveConnections", "helperUpdate",
     // first run and the software update
     "installLocation", "softwareUpdate",
     // the engine's run reports
