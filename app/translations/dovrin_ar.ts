@@ -263,6 +263,18 @@
         <source>De veilige fysieke scan kon niet worden gestart.</source>
         <translation>تعذّر بدء الفحص الفعلي الآمن.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>تعذّرت حماية القرص. لا تقم بتركيبه في مدير الملفات.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>أحد مجلدات هذا القرص قيد الاستخدام وتعذّر جعله للقراءة فقط. أغلق ملفات هذا القرص ونوافذه ثم اختر تحديث.</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -399,39 +411,6 @@
     </message>
 </context>
 <context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. مساعد النظام مُضمَّن، لكن التسجيل معطّل عمدًا.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>لم يُسجَّل مساعد النظام: يوجد Reelkeep في مكان يمكن لغير المسؤول تغييره (%@). ثبّت Reelkeep بصفتك مسؤولًا وشغّله من هناك.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>فشل تسجيل مساعد النظام: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>التفاصيل التقنية</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>نسخ التفاصيل</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
         <source>Verbinding met de systeemhelper mislukte: %@</source>
@@ -464,6 +443,39 @@
     <message>
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. المساعد النظامي مضمَّن، لكن تسجيله معطَّل عن قصد.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>لم يُسجَّل مساعد النظام: يوجد Reelkeep في مكان يمكن لغير المسؤول تغييره (%@). ثبّت Reelkeep بصفتك مسؤولًا وشغّله من هناك.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>فشل تسجيل مساعد النظام: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>التفاصيل التقنية</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>نسخ التفاصيل</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
     </message>
 </context>
 </TS>
