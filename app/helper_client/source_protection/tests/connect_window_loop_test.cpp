@@ -44,6 +44,18 @@ app::Task<std::optional<app::ConnectWindowAnswer>> scripted(std::shared_ptr<Requ
   co_return app::ConnectWindowAnswer(std::set<QString>{QString(64, 'a')}, QStringList{"sdc1"});
 }
 
+// Notes when a request was sent and when it ended, around `request`.
+template <typename Asked>
+app::Task<std::optional<app::ConnectWindowAnswer>> timed(std::shared_ptr<std::vector<Asked>> asked,
+                                                         app::ConnectWindowRequest request, AppModel& model,
+                                                         int64_t seconds) {
+  const auto sent = Clock::now();
+  auto task = request(model, seconds);
+  std::optional<app::ConnectWindowAnswer> answer = co_await std::move(task);
+  if (seconds != 0) asked->push_back({sent, Clock::now(), answer.has_value()});
+  co_return answer;
+}
+
 void pump() {
   for (int i = 0; i < 4; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -245,6 +257,51 @@ TEST(ConnectWindowLoop, KeepsTheGuiThreadFreeWithShortSteps) {
   EXPECT_LE(opened, 1500 / 60 + 2);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(model.connectWindowOpen());
+}
+
+// A helper that never answers: the request fails at the client's time-out (30 s in use, 300 ms
+// here), the window shows closed, and the next request follows one wait phase later.
+TEST(ConnectWindowLoop, AHelperThatNeverAnswersClosesTheWindowAndIsAskedAgainAfterOneWaitPhase) {
+  test_support::ScratchDir scratch;
+  ScriptedHelper helper(scratch.file("helper.sock"), [](const hp::RequestFrame& frame) {
+    if (frame.operation == hp::Operation::status) return ScriptedReply{.body = acceptedStatusJson()};
+    return ScriptedReply{.delay = 1500ms, .close = true};
+  });
+  app::MemorySettingsStore settings;
+  AppModel model{AppModel::Services{settings, app::systemScheduler(), app::MainBundle{}}};
+  app::PrivilegedHelperState state;
+  state.connectionVerified = true;
+  model.setPrivilegedHelperState(state);
+  model.setBootstrapCompleted(true);
+  struct Asked {
+    Clock::time_point sent, ended;
+    bool answered;
+  };
+  auto asked = std::make_shared<std::vector<Asked>>();
+  const app::ConnectWindowRequest standard =
+      app::standardConnectWindowRequest(scriptedClientOptions(scratch.file("helper.sock"), 300ms));
+  model.setConnectWindowRequest([asked, standard](AppModel& m, int64_t seconds) { return timed(asked, standard, m, seconds); });
+  model.setConnectWindowPollInterval(400ms);
+  model.setConnectWindowWaitInterval(50ms);
+  model.setConnectWindowRenewal(1s);
+  model.setConnectWindowOpen(true);  // as if an earlier helper had answered
+
+  const app::TaskHandle handle = app::start(&model, app::systemScheduler(), app::keepConnectWindowOpen(model));
+  QElapsedTimer clock;
+  clock.start();
+  while (asked->size() < 2 && clock.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_GE(asked->size(), 2u);
+  EXPECT_FALSE((*asked)[0].answered);
+  EXPECT_GE((*asked)[0].ended - (*asked)[0].sent, 300ms);
+  EXPECT_LT((*asked)[0].ended - (*asked)[0].sent, 1000ms);
+  const auto gap = (*asked)[1].sent - (*asked)[0].ended;
+  EXPECT_GE(gap, 400ms);
+  EXPECT_LT(gap, 400ms + 250ms);
+  EXPECT_FALSE(model.connectWindowOpen());
+  EXPECT_EQ(model.connectWindowAskedOf(), std::optional<int>(0));
+  handle.cancel();
+  while (!handle.finished() && clock.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_TRUE(handle.finished());
 }
 
 }  // namespace
