@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/helper_client/source_protection/source_protection_model.h"
+#include "app/helper_client/source_protection/tests/ready_model.h"
 #include "app/model/app_model.h"
 #include "helper-protocol/helper_json.h"
 #include "support/limit_check.h"
@@ -58,10 +59,7 @@ int main(int argc, char** argv) {
 
   app::MemorySettingsStore settings;
   app::AppModel model{app::AppModel::Services{settings, app::systemScheduler(), app::MainBundle{}}};
-  app::PrivilegedHelperState state;
-  state.connectionVerified = true;
-  model.setPrivilegedHelperState(state);
-  model.setBootstrapCompleted(true);
+  app_test::makeHelperReady(model);
   model.setConnectWindowRequest(app::standardConnectWindowRequest(app_test::scriptedClientOptions(socket)));
 
   bool ok = true;

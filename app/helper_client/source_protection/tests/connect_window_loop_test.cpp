@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/helper_client/source_protection/source_protection_model.h"
+#include "app/helper_client/source_protection/tests/ready_model.h"
 #include "app/model/app_model.h"
 #include "helper-protocol/helper_json.h"
 #include "support/scratch_dir.h"
@@ -66,12 +67,7 @@ struct LoopFixture {
     auto shared = requests;
     model.setConnectWindowRequest([shared](AppModel&, int64_t seconds) { return scripted(shared, seconds); });
   }
-  void ready() {
-    app::PrivilegedHelperState state;
-    state.connectionVerified = true;
-    model.setPrivilegedHelperState(state);
-    model.setBootstrapCompleted(true);
-  }
+  void ready() { makeHelperReady(model); }
   app::TaskHandle keep() {
     auto handle = app::start(&model, scheduler, app::keepConnectWindowOpen(model));
     pump();
@@ -228,14 +224,11 @@ TEST(ConnectWindowLoop, KeepsTheGuiThreadFreeWithShortSteps) {
   });
   app::MemorySettingsStore settings;
   AppModel model{AppModel::Services{settings, app::systemScheduler(), app::MainBundle{}}};
-  app::PrivilegedHelperState state;
-  state.connectionVerified = true;
-  model.setPrivilegedHelperState(state);
-  model.setBootstrapCompleted(true);
+  makeHelperReady(model);
   model.setConnectWindowRequest(app::standardConnectWindowRequest(scriptedClientOptions(scratch.file("helper.sock"))));
   model.setConnectWindowPollInterval(30ms);
   model.setConnectWindowWaitInterval(5ms);
-  model.setConnectWindowRenewal(50ms);
+  model.setConnectWindowRenewal(100ms);
 
   StallProbe probe;
   const app::TaskHandle handle = app::start(&model, app::systemScheduler(), app::keepConnectWindowOpen(model));
@@ -247,14 +240,15 @@ TEST(ConnectWindowLoop, KeepsTheGuiThreadFreeWithShortSteps) {
   while (!handle.finished() && clock.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   ASSERT_TRUE(handle.finished());
   EXPECT_LT(probe.longestGap(), testStallLimit);
-  // One request per renewal (every two 30 ms phases at most), not one per 5 ms step.
+  // One request per renewal (at most one every two 30 ms phases and the 20 ms reply), not one
+  // per 5 ms step (300).
   int opened = 0, closed = 0;
   for (const auto& frame : helper.requests()) {
     if (frame.operation != hp::Operation::sourceProtection) continue;
     (frame.body.find("\"connectWindowSeconds\":0") != std::string::npos ? closed : opened) += 1;
   }
   EXPECT_GE(opened, 5);
-  EXPECT_LE(opened, 1500 / 60 + 2);
+  EXPECT_LE(opened, 1500 / (2 * 30 + 20) + 1);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(model.connectWindowOpen());
 }
@@ -269,10 +263,7 @@ TEST(ConnectWindowLoop, AHelperThatNeverAnswersClosesTheWindowAndIsAskedAgainAft
   });
   app::MemorySettingsStore settings;
   AppModel model{AppModel::Services{settings, app::systemScheduler(), app::MainBundle{}}};
-  app::PrivilegedHelperState state;
-  state.connectionVerified = true;
-  model.setPrivilegedHelperState(state);
-  model.setBootstrapCompleted(true);
+  makeHelperReady(model);
   struct Asked {
     Clock::time_point sent, ended;
     bool answered;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/helper_client/source_protection/source_protection_model.h"
+#include "app/helper_client/source_protection/tests/ready_model.h"
 #include "app/model/app_model.h"
 #include "platform/disk_descriptions.h"
 #include "platform/helper_registration.h"
@@ -74,12 +75,7 @@ struct ReplacementFixture {
     model.setHelperReplacement(steps);
   }
 
-  void verified(bool connectionVerified) {
-    app::PrivilegedHelperState state;
-    state.connectionVerified = connectionVerified;
-    model.setPrivilegedHelperState(state);
-    model.setBootstrapCompleted(true);
-  }
+  void verified(bool connectionVerified) { makeHelperReady(model, connectionVerified); }
 
   // Runs the replacement (and whatever else was started) to its end in 5 ms steps.
   Registration replace() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/localization.h"
+#include "app/helper_client/source_protection/tests/ready_model.h"
 #include "app/model/app_model.h"
 #include "helper-protocol/helper_json.h"
 #include "support/scratch_dir.h"
@@ -66,13 +67,6 @@ app::PhysicalDeviceDescriptor device(const std::string& identity) {
   return d;
 }
 
-app::PrivilegedHelperState verified(bool connectionVerified = true) {
-  app::PrivilegedHelperState state;
-  state.registrationStatus = app::PrivilegedHelperRegistrationStatus::enabled;
-  state.connectionVerified = connectionVerified;
-  return state;
-}
-
 // A model, a scripted helper answering the handshake and `body` (or closing the connection
 // when it is empty) for every source-protection request, and a runner of one task to its end.
 struct HelperFixture {
@@ -84,7 +78,7 @@ struct HelperFixture {
                  return ScriptedReply{.body = *body};
                }),
         options(scriptedClientOptions(scratch.file("helper.sock"))) {
-    model.setPrivilegedHelperState(verified());
+    makeHelperReady(model);
   }
 
   void run(app::Task<void> task) {
@@ -155,10 +149,10 @@ TEST(SourceProtection, ProtectLandsTheHelpersListAndItsMessage) {
 }
 
 TEST(SourceProtection, ProtectWithoutAVerifiedHelperSendsNothingAndClearsTheMessage) {
-  for (const std::optional<app::PrivilegedHelperState>& state :
-       {std::optional<app::PrivilegedHelperState>{}, std::optional(verified(false))}) {
+  for (const bool known : {false, true}) {
     HelperFixture f(reply({kDisk}));
-    f.model.setPrivilegedHelperState(state);
+    makeHelperReady(f.model, /*verified=*/false);
+    if (!known) f.model.setPrivilegedHelperState(std::nullopt);
     f.model.setSourceProtectionMessage(kFailed);
     f.run(app::protectSource(f.model, device(kDisk), f.options));
     EXPECT_EQ(f.model.sourceProtectionMessage(), std::nullopt);
