@@ -36,6 +36,7 @@
 #include "app/engine_client/engine_client.h"
 #include "app/helper_client/records/drive_connection.h"
 #include "app/helper_client/records/privileged_helper_state.h"
+#include "app/helper_client/records/source_protection_records.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/extraction_messages.h"
@@ -96,6 +97,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, helperGeneration, setHelperGeneration, int, 0) \
   ROW(changed, releasedSourceIdentities, setReleasedSourceIdentities, model_rows::Texts, ) \
   ROW(plain, connectWindowRun, setConnectWindowRun, TaskHandle, ) \
+  ROW(plain, connectWindowRequest, setConnectWindowRequest, ConnectWindowRequest, ) \
   ROW(plain, connectWindowPollInterval, setConnectWindowPollInterval, model_rows::Duration, 3000) \
   ROW(plain, connectWindowWaitInterval, setConnectWindowWaitInterval, model_rows::Duration, 250) \
   ROW(plain, connectWindowRenewal, setConnectWindowRenewal, model_rows::Duration, 5000) \
@@ -107,10 +109,11 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, driveConnections, setDriveConnections, model_rows::Connections, ) \
   ROW(changed, sourceDrops, setSourceDrops, model_rows::TextToDates, ) \
   /* The privileged helper */ \
+  ROW(plain, helperReplacement, setHelperReplacement, HelperReplacement, ) \
+  ROW(changed, privilegedHelperState, setPrivilegedHelperState, std::optional<PrivilegedHelperState>, ) \
   ROW(plain, helperReplacedByItself, setHelperReplacedByItself, bool, false) \
   ROW(plain, helperUpdate, setHelperUpdate, model_rows::ModelHook, ) \
   ROW(changed, helperAllowedAt, setHelperAllowedAt, std::optional<model_rows::Date>, ) \
-  ROW(changed, privilegedHelperState, setPrivilegedHelperState, std::optional<PrivilegedHelperState>, ) \
   ROW(changed, privilegedHelperRequiresUpdate, setPrivilegedHelperRequiresUpdate, bool, false) \
   ROW(changed, privilegedHelperIssue, setPrivilegedHelperIssue, std::optional<QString>, ) \
   ROW(changed, isRefreshingPrivilegedHelper, setIsRefreshingPrivilegedHelper, bool, false) \
@@ -242,7 +245,6 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // rows, each once.
 inline constexpr std::array<std::string_view, 30> notYetModelRows = {
     // the helper's connection and registration
-    "connectWindowRequest", "helperReplacement",
     // first run and the software update
     "installLocation", "softwareUpdate",
     // the engine's run reports

@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>تم فحص القرص بأمان، لكنه ليس جاهزًا بعد للفتح المباشر.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>تعذّرت حماية القرص. لا تقم بتركيبه في مدير الملفات.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>أحد مجلدات هذا القرص قيد الاستخدام وتعذّر جعله للقراءة فقط. أغلق ملفات هذا القرص ونوافذه ثم اختر تحديث.</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. المساعد النظامي مضمَّن، لكن تسجيله معطَّل عن قصد.</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>فشل تسجيل مساعد النظام: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. المساعد النظامي مضمَّن، لكن تسجيله معطَّل عن قصد.</translation>
     </message>
 </context>
 <context>

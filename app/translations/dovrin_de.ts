@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>Der Datenträger wurde sicher geprüft, ist aber noch nicht bereit zum direkten Öffnen.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>Die Festplatte konnte nicht geschützt werden. Hängen Sie sie nicht im Dateimanager ein.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>Ein Volume auf dieser Festplatte wird verwendet und konnte nicht schreibgeschützt werden. Schließen Sie Dateien und Fenster dieser Festplatte und wählen Sie Aktualisieren.</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>Diese Festplatte hat kein erkennbares Volume. Hängen Sie sie nicht im Dateimanager ein; Reelkeep liest sie direkt.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Der Systemhelfer hat keinen sicheren Vertrag für die physische Extraktion zurückgegeben.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, seine Registrierung bleibt aber bewusst deaktiviert.</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Registrierung des Systemhelfers fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, seine Registrierung bleibt aber bewusst deaktiviert.</translation>
     </message>
 </context>
 <context>

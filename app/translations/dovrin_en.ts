@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>The disk was checked safely but is not yet ready to be opened directly.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>The disk could not be protected. Do not mount it in the file manager.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>A volume on this disk is in use and could not be made read-only. Close files and windows on this disk and choose Refresh.</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>This disk has no recognisable volume. Do not mount it in the file manager; Reelkeep reads it directly.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>The system helper did not return a safe physical extraction contract.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>This engineering build is not notarized with a Developer ID. The system helper is packaged, but its registration is deliberately disabled.</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Registering the system helper failed: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>This engineering build is not notarized with a Developer ID. The system helper is packaged, but its registration is deliberately disabled.</translation>
     </message>
 </context>
 <context>

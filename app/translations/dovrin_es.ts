@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>El disco se comprobó de forma segura, pero aún no está listo para abrirse directamente.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>No se pudo proteger el disco. No lo montes en el gestor de archivos.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>Un volumen de este disco está en uso y no se pudo dejar en solo lectura. Cierra los archivos y ventanas de este disco y elige Actualizar.</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>Este disco no tiene ningún volumen reconocible. No lo montes en el gestor de archivos; Reelkeep lo lee directamente.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>El asistente del sistema no devolvió un contrato seguro de extracción física.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta versión de ingeniería no está notarizada con Developer ID. El asistente del sistema está empaquetado, pero su registro sigue desactivado a propósito.</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>No se pudo registrar el asistente del sistema: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta versión de ingeniería no está notarizada con Developer ID. El asistente del sistema está empaquetado, pero su registro sigue desactivado a propósito.</translation>
     </message>
 </context>
 <context>

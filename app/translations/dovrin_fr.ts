@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>Le disque a été vérifié en toute sécurité mais n’est pas encore prêt à être ouvert directement.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>Le disque n’a pas pu être protégé. Ne le montez pas dans le gestionnaire de fichiers.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>Un volume de ce disque est utilisé et n’a pas pu être mis en lecture seule. Fermez les fichiers et fenêtres de ce disque et choisissez Actualiser.</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>Ce disque n’a aucun volume reconnaissable. Ne le montez pas dans le gestionnaire de fichiers ; Reelkeep le lit directement.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>L’assistant système n’a pas renvoyé de contrat sûr d’extraction physique.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement reste volontairement désactivé.</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Échec de l’enregistrement de l’assistant système : %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement reste volontairement désactivé.</translation>
     </message>
 </context>
 <context>

@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>Disk sudah diperiksa dengan aman, tetapi belum siap dibuka langsung.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>Disk tidak dapat dilindungi. Jangan kaitkan disk ini di pengelola berkas.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>Sebuah volume pada disk ini sedang digunakan dan tidak dapat dibuat hanya-baca. Tutup berkas dan jendela dari disk ini lalu pilih Segarkan.</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>Disk ini tidak memiliki volume yang dapat dikenali. Jangan kaitkan disk ini di pengelola berkas; Reelkeep membacanya secara langsung.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Pembantu sistem tidak mengembalikan kontrak ekstraksi fisik yang aman.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Pembantu sistem sudah dikemas, tetapi pendaftarannya sengaja dinonaktifkan.</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Gagal mendaftarkan helper sistem: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Pembantu sistem sudah dikemas, tetapi pendaftarannya sengaja dinonaktifkan.</translation>
     </message>
 </context>
 <context>

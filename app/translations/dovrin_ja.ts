@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>ディスクは安全に確認されましたが、まだ直接開ける状態ではありません。</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>ディスクを保護できませんでした。ファイルマネージャーでマウントしないでください。</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>このディスクのボリュームが使用中のため、読み取り専用にできませんでした。このディスクのファイルとウインドウを閉じて、「更新」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>このディスクには認識できるボリュームがありません。ファイルマネージャーでマウントしないでください。Reelkeep が直接読み取ります。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>システムヘルパーが安全な物理抽出契約を返しませんでした。</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>システムヘルパーの登録に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
     </message>
 </context>
 <context>

@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>O disco foi verificado com segurança, mas ainda não está pronto para ser aberto diretamente.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>Não foi possível proteger o disco. Não o monte no gestor de ficheiros.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>Um volume deste disco está em uso e não pôde ser tornado só de leitura. Feche os ficheiros e janelas deste disco e escolha Atualizar.</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>Este disco não tem nenhum volume reconhecível. Não o monte no gestor de ficheiros; o Reelkeep lê-o diretamente.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>O assistente do sistema não devolveu um contrato seguro de extração física.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta versão de engenharia não está notarizada com Developer ID. O assistente do sistema está incluído, mas o registo continua desativado de propósito.</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Falha ao registar o assistente do sistema: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Esta versão de engenharia não está notarizada com Developer ID. O assistente do sistema está incluído, mas o registo continua desativado de propósito.</translation>
     </message>
 </context>
 <context>

@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>Диск безопасно проверен, но ещё не готов к прямому открытию.</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>Не удалось защитить диск. Не подключайте его в файловом менеджере.</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>Том на этом диске используется, и его не удалось сделать доступным только для чтения. Закройте файлы и окна этого диска и выберите «Обновить».</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>На этом диске нет распознаваемого тома. Не подключайте его в файловом менеджере; Reelkeep читает его напрямую.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Системный помощник не вернул безопасный контракт физического извлечения.</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Не удалось зарегистрировать системного помощника: %@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
     </message>
 </context>
 <context>

@@ -339,6 +339,18 @@
         <source>De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen.</source>
         <translation>磁盘已安全检查，但尚不能直接打开。</translation>
     </message>
+    <message>
+        <source>De schijf kon niet worden beschermd. Koppel hem niet aan in de Finder.</source>
+        <translation>无法保护该磁盘。请不要在文件管理器中挂载它。</translation>
+    </message>
+    <message>
+        <source>Een volume op deze schijf is in gebruik en kon niet alleen-lezen worden gemaakt. Sluit bestanden en vensters van deze schijf en kies Vernieuw.</source>
+        <translation>该磁盘上的一个卷正在使用，无法设为只读。请关闭该磁盘上的文件和窗口，然后选择“刷新”。</translation>
+    </message>
+    <message>
+        <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
+        <translation>该磁盘没有可识别的卷。请不要在文件管理器中挂载它；Reelkeep 会直接读取它。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -648,6 +660,10 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>系统助手未返回安全的物理提取约定。</translation>
     </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>此工程版本未使用 Developer ID 公证。系统助手已打包，但其注册被有意停用。</translation>
+    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -658,6 +674,10 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>注册系统助手失败：%@</translation>
+    </message>
+    <message>
+        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
+        <translation>此工程版本未使用 Developer ID 公证。系统助手已打包，但其注册被有意停用。</translation>
     </message>
 </context>
 <context>
