@@ -581,7 +581,7 @@
     <name>app::PrivilegedHelperRegistrationError</name>
     <message>
         <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. مساعد النظام مُضمَّن، لكن التسجيل معطّل عمدًا.</translation>
+        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. المساعد النظامي مضمَّن، لكن تسجيله معطَّل عن قصد.</translation>
     </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>

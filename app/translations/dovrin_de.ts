@@ -581,7 +581,7 @@
     <name>app::PrivilegedHelperRegistrationError</name>
     <message>
         <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, die Registrierung bleibt aber bewusst deaktiviert.</translation>
+        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, seine Registrierung bleibt aber bewusst deaktiviert.</translation>
     </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>

@@ -581,7 +581,7 @@
     <name>app::PrivilegedHelperRegistrationError</name>
     <message>
         <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>This engineering build is not notarized with a Developer ID. The system helper is packaged, but registration is deliberately disabled.</translation>
+        <translation>This engineering build is not notarized with a Developer ID. The system helper is packaged, but its registration is deliberately disabled.</translation>
     </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>

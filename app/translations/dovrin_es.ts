@@ -581,7 +581,7 @@
     <name>app::PrivilegedHelperRegistrationError</name>
     <message>
         <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta compilación de ingeniería no está notarizada con un Developer ID. El asistente del sistema está incluido, pero el registro está desactivado a propósito.</translation>
+        <translation>Esta versión de ingeniería no está notarizada con Developer ID. El asistente del sistema está empaquetado, pero su registro sigue desactivado a propósito.</translation>
     </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>

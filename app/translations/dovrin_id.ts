@@ -581,7 +581,7 @@
     <name>app::PrivilegedHelperRegistrationError</name>
     <message>
         <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Helper sistem sudah dikemas, tetapi pendaftaran sengaja dinonaktifkan.</translation>
+        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Pembantu sistem sudah dikemas, tetapi pendaftarannya sengaja dinonaktifkan.</translation>
     </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>

@@ -581,7 +581,7 @@
     <name>app::PrivilegedHelperRegistrationError</name>
     <message>
         <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta compilação de engenharia não está notarizada com um Developer ID. O assistente do sistema está incluído, mas o registo está desativado de propósito.</translation>
+        <translation>Esta versão de engenharia não está notarizada com Developer ID. O assistente do sistema está incluído, mas o registo continua desativado de propósito.</translation>
     </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>

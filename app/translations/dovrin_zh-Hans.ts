@@ -581,7 +581,7 @@
     <name>app::PrivilegedHelperRegistrationError</name>
     <message>
         <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>此工程版本未使用 Developer ID 公证。系统助手已打包，但注册被有意禁用。</translation>
+        <translation>此工程版本未使用 Developer ID 公证。系统助手已打包，但其注册被有意停用。</translation>
     </message>
     <message>
         <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
