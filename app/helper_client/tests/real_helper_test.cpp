@@ -79,10 +79,11 @@ int scenario(const std::string& scratch) {
   // The installed application: the handshake and two listings on one client.
   noteLines(findings, "installed", session.probe({"status", "list_physical_scans", "list_file_catalogs"}));
 
-  // The same program from a copy outside the bundle, and the installed one run as root: the
-  // helper admits neither.
+  // The installed file itself run from another path outside the bundle (a second name of the
+  // same file: as listed, but not where the bundle holds it), and the installed one run as
+  // root: the helper admits neither.
   helper_test::makeFolder("/run/copy", 0755);
-  helper_test::TestBundle::copyProgram(session.bundle.application(), "/run/copy/DovrinApp");
+  if (::link(session.bundle.application().c_str(), "/run/copy/DovrinApp") != 0) return 95;
   noteLines(findings, "copy", runDriver("/run/copy/DovrinApp", probeUid, scratch, "copy", {"status"}));
   noteLines(findings, "root", runDriver(session.bundle.application(), 0, scratch, "root", {"status"}));
 
