@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. المساعد النظامي مضمَّن، لكن تسجيله معطَّل عن قصد.</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>فشل تسجيل مساعد النظام: %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>إصدار الهندسة هذا غير موثّق بمعرّف Developer ID. المساعد النظامي مضمَّن، لكن تسجيله معطَّل عن قصد.</translation>
     </message>
 </context>
 <context>

@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Der Systemhelfer hat keinen sicheren Vertrag für die physische Extraktion zurückgegeben.</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, seine Registrierung bleibt aber bewusst deaktiviert.</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Registrierung des Systemhelfers fehlgeschlagen: %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Dieser Engineering-Build ist nicht mit einer Developer ID notarisiert. Der Systemhelfer ist enthalten, seine Registrierung bleibt aber bewusst deaktiviert.</translation>
     </message>
 </context>
 <context>

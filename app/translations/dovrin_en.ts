@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>The system helper did not return a safe physical extraction contract.</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>This engineering build is not notarized with a Developer ID. The system helper is packaged, but its registration is deliberately disabled.</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Registering the system helper failed: %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>This engineering build is not notarized with a Developer ID. The system helper is packaged, but its registration is deliberately disabled.</translation>
     </message>
 </context>
 <context>

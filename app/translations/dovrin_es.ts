@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>El asistente del sistema no devolvió un contrato seguro de extracción física.</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta versión de ingeniería no está notarizada con Developer ID. El asistente del sistema está empaquetado, pero su registro sigue desactivado a propósito.</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>No se pudo registrar el asistente del sistema: %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta versión de ingeniería no está notarizada con Developer ID. El asistente del sistema está empaquetado, pero su registro sigue desactivado a propósito.</translation>
     </message>
 </context>
 <context>

@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>L’assistant système n’a pas renvoyé de contrat sûr d’extraction physique.</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement reste volontairement désactivé.</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Échec de l’enregistrement de l’assistant système : %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Cette version d’ingénierie n’est pas notariée avec un Developer ID. L’assistant système est inclus, mais son enregistrement reste volontairement désactivé.</translation>
     </message>
 </context>
 <context>

@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Pembantu sistem tidak mengembalikan kontrak ekstraksi fisik yang aman.</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Pembantu sistem sudah dikemas, tetapi pendaftarannya sengaja dinonaktifkan.</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Gagal mendaftarkan helper sistem: %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Build engineering ini tidak dinotarisasi dengan Developer ID. Pembantu sistem sudah dikemas, tetapi pendaftarannya sengaja dinonaktifkan.</translation>
     </message>
 </context>
 <context>

@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>システムヘルパーが安全な物理抽出契約を返しませんでした。</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>システムヘルパーの登録に失敗しました: %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>このエンジニアリングビルドは Developer ID で公証されていません。システムヘルパーは同梱されていますが、登録は意図的に無効になっています。</translation>
     </message>
 </context>
 <context>

@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>O assistente do sistema não devolveu um contrato seguro de extração física.</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta versão de engenharia não está notarizada com Developer ID. O assistente do sistema está incluído, mas o registo continua desativado de propósito.</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Falha ao registar o assistente do sistema: %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Esta versão de engenharia não está notarizada com Developer ID. O assistente do sistema está incluído, mas o registo continua desativado de propósito.</translation>
     </message>
 </context>
 <context>

@@ -660,10 +660,6 @@
         <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
         <translation>Системный помощник не вернул безопасный контракт физического извлечения.</translation>
     </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
-    </message>
 </context>
 <context>
     <name>app::PrivilegedHelperRegistrationError</name>
@@ -674,10 +670,6 @@
     <message>
         <source>Registratie van de systeemhelper mislukt: %@</source>
         <translation>Не удалось зарегистрировать системного помощника: %@</translation>
-    </message>
-    <message>
-        <source>Deze engineering-build is niet met Developer ID genotariseerd. De systeemhelper is wel verpakt, maar registratie blijft bewust uitgeschakeld.</source>
-        <translation>Эта инженерная сборка не нотаризована с Developer ID. Системный помощник включён в пакет, но его регистрация намеренно отключена.</translation>
     </message>
 </context>
 <context>
