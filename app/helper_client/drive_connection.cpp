@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/design/byte_count.h"
+#include "app/core/byte_count.h"
 #include "app/simple_recovery/physical_scan_activity.h"
 #include "platform/disk_tool.h"
 

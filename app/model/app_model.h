@@ -68,6 +68,7 @@ class AppModel final : public QObject {
     Operation replaceHelperOfAnotherBuild;
     Operation profileSelectedReferenceAudio;
     Operation simpleResetSession;
+    Operation simpleLoadSession;
   };
 
   // The settings key of `fullDiskAccessDone`.

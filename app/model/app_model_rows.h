@@ -33,6 +33,9 @@
 #include "app/engine_client/documents/physical_devices.h"
 #include "app/engine_client/documents/reference_audio.h"
 #include "app/engine_client/engine_client.h"
+#include "app/helper_client/drive_connection.h"
+#include "app/simple_recovery/physical_scan_activity.h"
+#include "app/simple_recovery/wizard_records.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/extraction_messages.h"
@@ -76,6 +79,9 @@ using Devices = std::vector<PhysicalDeviceDescriptor>;
 using ScanJobs = std::vector<helper_protocol::HelperPhysicalScanStatusResponse>;
 using Extractions = std::vector<helper_protocol::HelperPhysicalExtractionStatusResponse>;
 using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
+using ScanActivities = std::map<QString, PhysicalScanActivity>;
+using RestoreResults = std::map<int, SimpleRestoreResult>;
+using Connections = std::map<QString, DriveConnection>;
 
 }  // namespace model_rows
 
@@ -104,6 +110,7 @@ using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
   ROW(changed, privilegedHelperIssue, setPrivilegedHelperIssue, std::optional<QString>, ) \
   ROW(changed, isRefreshingPrivilegedHelper, setIsRefreshingPrivilegedHelper, bool, false) \
   ROW(changed, isRegisteringPrivilegedHelper, setIsRegisteringPrivilegedHelper, bool, false) \
+  ROW(changed, driveConnections, setDriveConnections, model_rows::Connections, ) \
   /* First run and start-up */ \
   ROW(changed, needsFullDiskAccess, setNeedsFullDiskAccess, bool, false) \
   ROW(kept, fullDiskAccessDone, setFullDiskAccessDone, bool, false) \
@@ -149,6 +156,7 @@ using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
   ROW(plain, physicalDeviceDiscoveryError, setPhysicalDeviceDiscoveryError, std::optional<QString>, ) \
   ROW(every, physicalScanJobs, setPhysicalScanJobs, model_rows::ScanJobs, ) \
   ROW(changed, selectedPhysicalScanJobId, setSelectedPhysicalScanJobId, std::optional<QString>, ) \
+  ROW(changed, physicalScanActivity, setPhysicalScanActivity, model_rows::ScanActivities, ) \
   ROW(changed, selectedPhysicalRecoveryGroups, setSelectedPhysicalRecoveryGroups, model_rows::TextToInt, ) \
   ROW(every, physicalExtractions, setPhysicalExtractions, model_rows::Extractions, ) \
   ROW(changed, startingPhysicalExtractionScanJobId, setStartingPhysicalExtractionScanJobId, std::optional<QString>, ) \
@@ -173,6 +181,7 @@ using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
   ROW(changed, simpleDestinationURL, setSimpleDestinationURL, std::optional<QUrl>, ) \
   ROW(changed, simpleProfileFolderURL, setSimpleProfileFolderURL, std::optional<QUrl>, ) \
   ROW(changed, simplePreferOriginalFiles, setSimplePreferOriginalFiles, bool, false) \
+  ROW(changed, simpleResults, setSimpleResults, model_rows::RestoreResults, ) \
   ROW(changed, simpleRestoring, setSimpleRestoring, bool, false) \
   ROW(changed, simpleRestoreStopRequested, setSimpleRestoreStopRequested, bool, false) \
   ROW(changed, simpleDetail, setSimpleDetail, QString, ) \
@@ -229,9 +238,9 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 33> notYetModelRows = {
+inline constexpr std::array<std::string_view, 30> notYetModelRows = {
     // the helper's connection and registration
-    "connectWindowRequest", "driveConnections", "helperReplacement", "privilegedHelperState", "helperUpdate",
+    "connectWindowRequest", "helperReplacement", "privilegedHelperState", "helperUpdate",
     // first run and the software update
     "installLocation", "softwareUpdate",
     // the engine's run reports
@@ -240,7 +249,7 @@ inline constexpr std::array<std::string_view, 33> notYetModelRows = {
     // previews, fragments and scenes
     "simpleFrameSamples", "simplePreviews", "fragmentSelection", "sceneAnalysis",
     // the guided search and restore
-    "physicalScanActivity", "simpleResults", "simpleFileRestoreSummary", "profileProbes", "simplePreviewStatuses",
+    "simpleFileRestoreSummary", "profileProbes", "simplePreviewStatuses",
     // recovery sessions
     "bookmarkStore", "simpleSortOrder", "simpleCompletedOutputs", "simpleCatalogFiles", "simpleCachedCatalogMatches",
     "simpleCarveFiles", "simplePendingSessionWrites", "simpleRestoreOutcomeHistory", "simpleStorageValidator"};

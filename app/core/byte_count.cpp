@@ -1,4 +1,4 @@
-#include "app/design/byte_count.h"
+#include "app/core/byte_count.h"
 
 #include <cmath>
 #include <limits>
