@@ -33,6 +33,66 @@ bool passRuns(bool issue, const std::string* state) {
 
 double seconds(std::chrono::system_clock::duration span) { return std::chrono::duration<double>(span).count(); }
 
+// What the findings page reads at every redraw, kept until one of the rows it comes from
+// announces a change. It hangs on the model as a child, so it ends with it. Its pointers point
+// into rows that announce every write (the scan list, the full group list), so they never
+// outlive the values they point at.
+class FindingsCache final : public QObject {
+ public:
+  explicit FindingsCache(AppModel& model) : QObject(&model) {
+    setObjectName(cacheName());
+    QObject::connect(&model, &AppModel::changed, this, [this](AppModelProperty row) { forget(row); });
+  }
+
+  static const QString& cacheName() {
+    static const QString name = QStringLiteral("dovrin.simpleRecovery.findings");
+    return name;
+  }
+
+  static FindingsCache& of(const AppModel& model) {
+    if (auto* found = model.findChild<QObject*>(cacheName(), Qt::FindDirectChildrenOnly)) {
+      return *static_cast<FindingsCache*>(found);
+    }
+    // Reads are const; the cache is the model's own derived state.
+    return *new FindingsCache(const_cast<AppModel&>(model));
+  }
+
+  std::optional<const ScanStatus*> scan;
+  std::optional<std::vector<const Group*>> groups;
+  std::optional<SimpleSearchState> state;
+  const Localization* stateTexts = nullptr;
+
+ private:
+  void forget(AppModelProperty row) {
+    using P = AppModelProperty;
+    switch (row) {
+      case P::physicalScanJobs:
+      case P::selectedPhysicalDeviceIdentity:
+      case P::selectedPhysicalScanJobId:
+        scan.reset();
+        groups.reset();
+        state.reset();
+        break;
+      case P::simpleAllGroups:
+      case P::simpleGroupsJobId:
+        groups.reset();
+        break;
+      case P::simpleCatalog:
+      case P::simpleCatalogIssue:
+      case P::simpleCarve:
+      case P::simpleCarveIssue:
+      case P::simpleSearchFinishing:
+        state.reset();
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+const ScanStatus* currentScan(const AppModel& model);
+SimpleSearchState searchStateWithoutTime(const AppModel& model, const Localization& texts);
+
 }  // namespace
 
 bool meansDiskAccessDenied(const std::optional<std::string>& code) {
@@ -91,6 +151,14 @@ std::vector<const ScanStatus*> simpleDiskScans(const AppModel& model) {
 }
 
 const ScanStatus* simpleScanJob(const AppModel& model) {
+  FindingsCache& cache = FindingsCache::of(model);
+  if (!cache.scan) cache.scan = currentScan(model);
+  return *cache.scan;
+}
+
+namespace {
+
+const ScanStatus* currentScan(const AppModel& model) {
   const auto scans = simpleDiskScans(model);
   if (scans.empty()) return nullptr;
   if (const auto& picked = model.selectedPhysicalScanJobId()) {
@@ -107,6 +175,8 @@ const ScanStatus* simpleScanJob(const AppModel& model) {
   }
   return scans.front();
 }
+
+}  // namespace
 
 QString simpleScanLabel(const ScanStatus& scan, const QLocale& locale, const QTimeZone& zone,
                         const Localization& texts) {
@@ -165,19 +235,24 @@ void observeScanStatus(AppModel& model, const ScanStatus& status, PhysicalScanAc
       [&](auto& activities) { activities[QString::fromStdString(status.jobId)].observe(status, now); });
 }
 
-std::vector<Group> simpleGroups(const AppModel& model) {
+const std::vector<const Group*>& simpleGroups(const AppModel& model) {
+  FindingsCache& cache = FindingsCache::of(model);
+  if (cache.groups) return *cache.groups;
   const ScanStatus* scan = simpleScanJob(model);
   const auto& all = model.simpleAllGroups();
   const auto& allOf = model.simpleGroupsJobId();
   const bool allBelong = !all.empty() && (scan ? allOf && *allOf == QString::fromStdString(scan->jobId) : !allOf);
-  std::vector<Group> groups;
-  if (allBelong) {
-    groups = all;
-  } else if (scan && scan->groups) {
-    groups = *scan->groups;
+  const std::vector<Group>* source = allBelong ? &all : scan && scan->groups ? &*scan->groups : nullptr;
+  std::vector<const Group*> groups;
+  if (source) {
+    groups.reserve(source->size());
+    for (const Group& group : *source) groups.push_back(&group);
+    const auto byId = [](const Group* a, const Group* b) { return a->groupId < b->groupId; };
+    // The helper lists groups by id already; sort only what is not.
+    if (!std::is_sorted(groups.begin(), groups.end(), byId)) std::stable_sort(groups.begin(), groups.end(), byId);
   }
-  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.groupId < b.groupId; });
-  return groups;
+  cache.groups = std::move(groups);
+  return *cache.groups;
 }
 
 bool simpleCatalogRunning(const AppModel& model) {
@@ -198,6 +273,26 @@ bool simpleSearchRunning(const AppModel& model) {
 
 SimpleSearchState simpleSearchState(const AppModel& model, PhysicalScanActivity::Date now,
                                     const Localization& texts) {
+  FindingsCache& cache = FindingsCache::of(model);
+  if (!cache.state || cache.stateTexts != &texts) {
+    cache.state = searchStateWithoutTime(model, texts);
+    cache.stateTexts = &texts;
+  }
+  SimpleSearchState state = *cache.state;
+  // Only the time left moves with the clock: it is worked out at each read.
+  if (auto* scanning = std::get_if<SimpleSearchState::Scanning>(&state.value)) {
+    const ScanStatus* scan = simpleScanJob(model);
+    const auto& activities = model.physicalScanActivity();
+    if (const auto found = activities.find(QString::fromStdString(scan->jobId)); found != activities.end()) {
+      scanning->secondsLeft = found->second.estimatedSecondsRemaining(*scan, now);
+    }
+  }
+  return state;
+}
+
+namespace {
+
+SimpleSearchState searchStateWithoutTime(const AppModel& model, const Localization& texts) {
   using Plain = SimpleSearchState::Plain;
   std::optional<SimpleSearchState> nameless;
   const auto& carve = model.simpleCarve();
@@ -214,12 +309,7 @@ SimpleSearchState simpleSearchState(const AppModel& model, PhysicalScanActivity:
   }
   if (isOneOf(scan->state, {"preparing", "running", "cancelling"})) {
     if (catalogRuns) return SimpleSearchState::plain(Plain::readingNames);
-    std::optional<double> secondsLeft;
-    const auto& activities = model.physicalScanActivity();
-    if (const auto found = activities.find(QString::fromStdString(scan->jobId)); found != activities.end()) {
-      secondsLeft = found->second.estimatedSecondsRemaining(*scan, now);
-    }
-    return SimpleSearchState::scanning(double(scan->overallBasisPoints) / 10000.0, secondsLeft);
+    return SimpleSearchState::scanning(double(scan->overallBasisPoints) / 10000.0, std::nullopt);
   }
   if (scan->state == "completed") {
     const bool overLimit = scan->candidateCount && *scan->candidateCount >= 8'000'000;
@@ -237,6 +327,8 @@ SimpleSearchState simpleSearchState(const AppModel& model, PhysicalScanActivity:
       scan->errorCode ? std::optional<std::string_view>(*scan->errorCode) : std::nullopt;
   return SimpleSearchState::failed(scanFailureMessage(code, texts));
 }
+
+}  // namespace
 
 void noteSourceFellAway(AppModel& model, const QString& identity, PhysicalScanActivity::Date at) {
   constexpr auto sameDrop = std::chrono::seconds(20);

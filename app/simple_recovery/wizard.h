@@ -37,7 +37,8 @@ const PhysicalDeviceDescriptor* simpleSelectedDevice(const AppModel& model);
 // id). Point into the model's scan list until that changes.
 std::vector<const ScanStatus*> simpleDiskScans(const AppModel& model);
 // The wizard's current scan: the one the user picked, else the newest running, else the newest
-// completed, else the newest; null for a disk without scans.
+// completed, else the newest; null for a disk without scans. Kept until the scans or the
+// choices change.
 const ScanStatus* simpleScanJob(const AppModel& model);
 
 // How the scan picker names a saved scan: its creation time (abbreviated date, short time, in
@@ -57,12 +58,15 @@ Task<void> simpleSelectScan(AppModel& model, QString jobId);
 // calendar clock.
 void observeScanStatus(AppModel& model, const ScanStatus& status, PhysicalScanActivity::Date now);
 
-// The recording groups of the current scan, by group id.
-std::vector<helper_protocol::HelperPhysicalScanGroupSummary> simpleGroups(const AppModel& model);
+// The recording groups of the current scan, by group id: the full group list when it belongs to
+// the current scan, else the scan's first page. Worked out once after a change of the rows it
+// comes from; the list and its pointers stay valid until one of those rows changes.
+const std::vector<const helper_protocol::HelperPhysicalScanGroupSummary*>& simpleGroups(const AppModel& model);
 bool simpleCatalogRunning(const AppModel& model);
 bool simpleCarveRunning(const AppModel& model);
 bool simpleSearchRunning(const AppModel& model);
-// The search state of the findings page at `now`.
+// The search state of the findings page at `now`. Worked out once after a change of the rows
+// it comes from; only a running scan's time left is worked out at each read.
 SimpleSearchState simpleSearchState(const AppModel& model, PhysicalScanActivity::Date now,
                                     const Localization& texts = Localization::shared());
 

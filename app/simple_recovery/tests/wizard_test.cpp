@@ -13,6 +13,7 @@
 #include "app/core/task_scheduler.h"
 #include "build_paths.h"
 #include "helper-protocol/scan_messages.h"
+#include "support/stall_probe.h"
 
 namespace app_test {
 namespace {
@@ -339,7 +340,7 @@ TEST_F(Wizard, GroupsComeFromTheFullListOnlyWhenItBelongsToTheCurrentScan) {
   model.setPhysicalScanJobs({done});
   const auto ids = [&] {
     std::vector<int64_t> out;
-    for (const auto& g : app::simpleGroups(model)) out.push_back(g.groupId);
+    for (const auto& g : app::simpleGroups(model)) out.push_back(g->groupId);
     return out;
   };
   EXPECT_EQ(ids(), (std::vector<int64_t>{3, 7}));
@@ -458,6 +459,32 @@ TEST_F(Wizard, ConnectionAdviceFollowsItsOrderAndThresholds) {
   EXPECT_EQ(app::simpleConnectionAdvice(model, kNow),
             (std::vector<Advice>{Advice::unstableReads(2, 8), Advice::fallsAway(2),
                                  Advice::slowLink(link(480'000'000), 1600), Advice::standsStill(180)}));
+}
+
+TEST_F(Wizard, ScanUpdatesOnAHundredThousandGroupsKeepTheGuiThreadServing) {
+  chooseDisk();
+  constexpr int kGroups = 100'000;
+  std::vector<helper_protocol::HelperPhysicalScanGroupSummary> groups(kGroups);
+  for (int k = 0; k < kGroups; ++k) groups[size_t(k)].groupId = k;
+  Status scanning = scan(1, "running", 1);
+  scanning.phaseTotalBytes = 1'000'000'000'000;
+  model.setSimpleAllGroups(std::move(groups));
+  model.setSimpleGroupsJobId(QString::fromStdString(scanning.jobId));
+
+  app_test::StallProbe probe;
+  for (int update = 0; update < 100; ++update) {
+    scanning.phaseCompletedBytes = uint64_t(update) * 1'000'000'000;
+    scanning.overallBasisPoints = update;
+    model.setPhysicalScanJobs({scanning});
+    app::observeScanStatus(model, scanning, secondsFromNow(update));
+    // What a redraw of the findings page reads.
+    ASSERT_EQ(app::simpleGroups(model).size(), size_t(kGroups));
+    ASSERT_EQ(app::simpleGroups(model).back()->groupId, kGroups - 1);
+    const auto state = app::simpleSearchState(model, secondsFromNow(update), dutch);
+    ASSERT_TRUE(std::holds_alternative<SimpleSearchState::Scanning>(state.value));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_LE(probe.longestGap(), app_test::testStallLimit);
 }
 
 }  // namespace
