@@ -32,6 +32,16 @@ std::optional<SimpleRestoreResult::State> SimpleRestoreResult::stateFromRaw(std:
   return std::nullopt;
 }
 
+bool simpleCanRestore(const SimpleCatalogAdmission& file) {
+  if (!file.extractable) return false;
+  const bool deletedCandidate = file.entryState == "deleted_candidate";
+  if (deletedCandidate && file.allocationClassification == "allocated" && file.recordingCheckState != "complete") {
+    return false;
+  }
+  if (file.fileName.starts_with("._") && (deletedCandidate || file.signatureStatus != "matches")) return false;
+  return true;
+}
+
 std::optional<int64_t> SimpleDurationHint::seconds(int64_t frames, std::optional<double> framesPerSecond) {
   if (!framesPerSecond || !(*framesPerSecond > 0) || frames <= 0) return std::nullopt;
   const double rounded = std::round(static_cast<double>(frames) / *framesPerSecond);

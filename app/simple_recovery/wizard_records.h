@@ -75,6 +75,21 @@ struct SimpleRestoreResult {
   bool operator==(const SimpleRestoreResult&) const = default;
 };
 
+// What the one "can be restored" rule reads of a catalogued file. The findings list, the
+// selection of listed files and the restore set all ask `simpleCanRestore`.
+struct SimpleCatalogAdmission {
+  bool extractable = false;
+  std::string_view entryState;
+  std::string_view allocationClassification;
+  std::optional<std::string_view> recordingCheckState;  // none without a recording check
+  std::string_view fileName;
+  std::string_view signatureStatus;
+};
+// An extractable file, but a deleted candidate whose space is allocated again only with a
+// complete recording check, and an "._" companion file only when it is no deleted candidate
+// and its signature matches.
+bool simpleCanRestore(const SimpleCatalogAdmission& file);
+
 // The length of a found recording in whole seconds: frames over the frame rate, halves away
 // from zero. Nothing without a positive rate or frames, and nothing when the quotient is not
 // finite or does not fit a signed 64-bit number (a rate very close to 0).
