@@ -246,10 +246,19 @@ const std::vector<const Group*>& simpleGroups(const AppModel& model) {
   std::vector<const Group*> groups;
   if (source) {
     groups.reserve(source->size());
-    for (const Group& group : *source) groups.push_back(&group);
-    const auto byId = [](const Group* a, const Group* b) { return a->groupId < b->groupId; };
+    const auto byId = [](const Group& a, const Group& b) { return a.groupId < b.groupId; };
     // The helper lists groups by id already; sort only what is not.
-    if (!std::is_sorted(groups.begin(), groups.end(), byId)) std::stable_sort(groups.begin(), groups.end(), byId);
+    if (std::is_sorted(source->begin(), source->end(), byId)) {
+      for (const Group& group : *source) groups.push_back(&group);
+    } else {
+      // Sorted by id and then by place, which keeps equal ids in their order, on keys that lie
+      // side by side rather than behind pointers.
+      std::vector<std::pair<int64_t, size_t>> keys;
+      keys.reserve(source->size());
+      for (size_t k = 0; k < source->size(); ++k) keys.emplace_back((*source)[k].groupId, k);
+      std::sort(keys.begin(), keys.end());
+      for (const auto& [id, place] : keys) groups.push_back(&(*source)[place]);
+    }
   }
   cache.groups = std::move(groups);
   return *cache.groups;

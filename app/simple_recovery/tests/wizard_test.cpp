@@ -354,6 +354,16 @@ TEST_F(Wizard, GroupsComeFromTheFullListOnlyWhenItBelongsToTheCurrentScan) {
   EXPECT_TRUE(ids().empty());
   model.setSimpleGroupsJobId(std::nullopt);
   EXPECT_EQ(ids(), (std::vector<int64_t>{1, 3, 7, 9}));
+  // Equal ids keep their order.
+  auto first = group(5);
+  first.frameCount = 1;
+  auto second = group(5);
+  second.frameCount = 2;
+  model.setSimpleAllGroups({second, group(1), first});
+  const auto& sorted = app::simpleGroups(model);
+  ASSERT_EQ(sorted.size(), 3u);
+  EXPECT_EQ(sorted[1]->frameCount, 2);
+  EXPECT_EQ(sorted[2]->frameCount, 1);
 }
 
 TEST_F(Wizard, DropOutsAreRecordedOnceWithinTwentySecondsAndTheLastSixteenKept) {
