@@ -369,8 +369,7 @@ std::vector<ConnectionAdvice> simpleConnectionAdvice(const AppModel& model, Phys
   if (!records.empty()) {
     const auto differing = std::find_if(records.begin(), records.end(), [](auto* r) { return r->blocksDiffering > 0; });
     const auto* picked = differing != records.end() ? *differing : records.front();
-    if (picked->schemaVersion == 1 && picked->stretches > 0 && picked->bytesReadTwice > 0 &&
-        picked->blocksCompared > 0 && picked->blocksDiffering > 0 && picked->blocksDiffering <= picked->blocksCompared) {
+    if (picked->isValid() && picked->blocksDiffering > 0) {
       advice.push_back(ConnectionAdvice::unstableReads(picked->blocksDiffering, picked->blocksCompared));
     }
   }
