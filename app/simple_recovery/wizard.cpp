@@ -1,6 +1,7 @@
 #include "app/simple_recovery/wizard.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,16 @@ class FindingsCache final : public QObject {
     }
   }
 };
+
+// The locale's long date without its weekday and with the month's short name: "1 jan. 2026",
+// "Jan 1, 2026", "2026年1月1日".
+QString abbreviatedDateFormat(const QLocale& locale) {
+  static const QRegularExpression weekday(QStringLiteral("dddd[,\\s]*|[,\\s]*dddd"));
+  QString format = locale.dateFormat(QLocale::LongFormat);
+  format.remove(weekday);
+  format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+  return format.trimmed();
+}
 
 const ScanStatus* currentScan(const AppModel& model);
 SimpleSearchState searchStateWithoutTime(const AppModel& model, const Localization& texts);
@@ -187,7 +198,7 @@ QString simpleScanLabel(const ScanStatus& scan, const QLocale& locale, const QTi
     if (std::fabs(milliseconds) < 9.0e18) {
       const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(milliseconds), zone);
       if (time.isValid()) {
-        when = locale.toString(time.date(), QLocale::ShortFormat) + u' ' +
+        when = locale.toString(time.date(), abbreviatedDateFormat(locale)) + u' ' +
                locale.toString(time.time(), QLocale::ShortFormat);
       }
     }

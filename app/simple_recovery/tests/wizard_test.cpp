@@ -174,8 +174,15 @@ TEST_F(Wizard, ScanLabelsNameTimeOrIdCountAndState) {
   one.groupCount = 1;
   const QString dated = app::simpleScanLabel(one, locale, utc, dutch);
   EXPECT_TRUE(dated.endsWith(QString::fromUtf8(" · 1 videogroep · Voltooid"))) << dated.toStdString();
-  EXPECT_TRUE(dated.startsWith(locale.toString(QDate(2026, 1, 1), QLocale::ShortFormat))) << dated.toStdString();
-  EXPECT_TRUE(dated.contains("00:00")) << dated.toStdString();
+  // An abbreviated date: the month's short name, no weekday; the short time.
+  EXPECT_TRUE(dated.startsWith("1 " + locale.monthName(1, QLocale::ShortFormat) + " 2026 00:00 "))
+      << dated.toStdString();
+  EXPECT_FALSE(dated.contains(locale.dayName(4))) << dated.toStdString();
+  const QString english = app::simpleScanLabel(one, QLocale(QLocale::English, QLocale::UnitedStates), utc, dutch);
+  EXPECT_TRUE(english.startsWith("Jan 1, 2026")) << english.toStdString();
+  const QString tokyo = app::simpleScanLabel(one, locale, QTimeZone("Asia/Tokyo"), dutch);
+  EXPECT_TRUE(tokyo.startsWith("1 " + locale.monthName(1, QLocale::ShortFormat) + " 2026 09:00 "))
+      << tokyo.toStdString();
 
   struct Case {
     std::string id;
