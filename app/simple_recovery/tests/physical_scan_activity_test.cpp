@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
 
 #include "build_paths.h"
+#include "helper-protocol/helper_json.h"
 #include "helper-protocol/scan_messages.h"
+#include "support/gz_file.h"
 
 namespace app_test {
 namespace {
@@ -163,6 +167,77 @@ TEST(PhysicalScanActivity, PhaseLabelsTranslateKnownPhasesOnly) {
             app::PhysicalScanActivity::phaseLabel("checking_reads", dutch));
   EXPECT_EQ(app::PhysicalScanActivity::phaseLabel("some_new_phase", english), "some new phase");
   EXPECT_EQ(app::PhysicalScanActivity::phaseLabel("Bmdf_marker_scan", dutch), "Bmdf marker scan");
+}
+
+// The status replies of the real helper and engine scanning a 1 GiB card read at a card
+// reader's pace, each with its arrival time (recorded by tests/data/record_scan_progress.cpp),
+// every one accepted by the application's checks.
+struct Arrival {
+  double seconds;
+  Status status;
+};
+std::vector<Arrival> recordedScan() {
+  const std::string text = app_test::gunzipFile(std::string(DOVRIN_APP_SOURCE_DIR) +
+                                                "/simple_recovery/tests/data/scan_progress_1gib.jsonl.gz");
+  std::vector<Arrival> arrivals;
+  std::istringstream lines(text);
+  const std::string head = "{\"seconds\":";
+  const std::string mid = ",\"reply\":";
+  for (std::string line; std::getline(lines, line);) {
+    const size_t split = line.find(mid);
+    EXPECT_TRUE(line.starts_with(head) && split != std::string::npos && line.ends_with("}")) << line;
+    if (split == std::string::npos) continue;
+    const std::string reply = line.substr(split + mid.size(), line.size() - split - mid.size() - 1);
+    auto status = helper_protocol::HelperJSON::decode<Status>(reply);
+    EXPECT_TRUE(status.ok()) << reply;
+    if (!status.ok()) continue;
+    EXPECT_EQ(helper_protocol::scanStatusBrokenRule(*status), std::nullopt) << reply;
+    arrivals.push_back({std::stod(line.substr(head.size(), split - head.size())), *status});
+  }
+  return arrivals;
+}
+
+TEST(PhysicalScanActivity, ARealScanIsEstimatedWithinHalfAndTwiceTheTimeLeft) {
+  const std::vector<Arrival> arrivals = recordedScan();
+  ASSERT_GT(arrivals.size(), 20u);
+  ASSERT_EQ(arrivals.back().status.state, "completed");
+  const double end = arrivals.back().seconds;
+  const std::string pass = "single_pass_hash_markers_and_signatures";
+
+  app::PhysicalScanActivity activity;
+  bool judged = false;
+  for (const auto& [seconds, status] : arrivals) {
+    activity.observe(status, at(seconds));
+    const bool halfRead = status.phase == pass && status.phaseCompletedBytes * 2 >= status.phaseTotalBytes;
+    if (!judged && halfRead) {
+      judged = true;
+      const auto estimate = activity.estimatedSecondsRemaining(status, at(seconds));
+      ASSERT_TRUE(estimate) << "at " << seconds << " s";
+      const double left = end - seconds;
+      EXPECT_GE(*estimate, left / 2) << "at " << seconds << " s";
+      EXPECT_LE(*estimate, left * 2) << "at " << seconds << " s";
+      const auto reading = activity.reading(status, at(seconds));
+      ASSERT_TRUE(reading && reading->bytesPerSecond);
+      EXPECT_GT(*reading->bytesPerSecond, 8'000'000.0);  // a card reader's pace is no slow reading
+    }
+  }
+  EXPECT_TRUE(judged);
+
+  // The replies taken 1.5 s or more apart: within each phase no rate before 3 s.
+  app::PhysicalScanActivity spaced;
+  double last = -10;
+  std::optional<double> phaseStart;
+  std::string phase;
+  for (const auto& [seconds, status] : arrivals) {
+    if (seconds - last < 1.5) continue;
+    last = seconds;
+    if (status.phase != phase) {
+      phase = status.phase;
+      phaseStart = seconds;
+    }
+    spaced.observe(status, at(seconds));
+    if (seconds - *phaseStart < 3.0) EXPECT_FALSE(spaced.bytesPerSecond) << phase << " at " << seconds << " s";
+  }
 }
 
 TEST(PhysicalScanActivityDuration, RoundsHalvesUpAndRefusesWhatIsNoDuration) {
