@@ -350,6 +350,17 @@ SimpleSearchState searchStateWithoutTime(const AppModel& model, const Localizati
 
 }  // namespace
 
+void simpleClearPreviews(AppModel& model) {
+  // The rows of the previews themselves, their statuses and the probe cache are emptied here
+  // too, in this order between the automatic set and the errors, once the model holds them.
+  model.setSimplePreviewMovies({});
+  model.setSimplePreviewMovieErrors({});
+  model.setSimpleAutomaticPreviewIDs({});
+  model.setSimplePreviewErrors({});
+  model.setSimplePreviewingGroupId(std::nullopt);
+  if (model.simpleTemplateCandidates()) model.setSimpleTemplateCandidates(std::nullopt);
+}
+
 void noteSourceFellAway(AppModel& model, const QString& identity, PhysicalScanActivity::Date at) {
   constexpr auto sameDrop = std::chrono::seconds(20);
   constexpr size_t kept = 16;

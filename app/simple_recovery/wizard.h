@@ -70,6 +70,11 @@ bool simpleSearchRunning(const AppModel& model);
 SimpleSearchState simpleSearchState(const AppModel& model, PhysicalScanActivity::Date now,
                                     const Localization& texts = Localization::shared());
 
+// Drops every preview of the findings: movies and their errors, the automatic preview set,
+// preview errors, the running preview's group and the template candidates. The disk session
+// reset and the search start call it.
+void simpleClearPreviews(AppModel& model);
+
 // Records that the disk `identity` fell away at `at` (a second drop within 20 s of the last is
 // the same drop; the last 16 are kept).
 void noteSourceFellAway(AppModel& model, const QString& identity, PhysicalScanActivity::Date at);

@@ -373,6 +373,27 @@ TEST_F(Wizard, GroupsComeFromTheFullListOnlyWhenItBelongsToTheCurrentScan) {
   EXPECT_EQ(sorted[2]->frameCount, 1);
 }
 
+TEST_F(Wizard, ClearingPreviewsEmptiesEveryPreviewRow) {
+  model.setSimplePreviewMovies({{1, QUrl("file:///tmp/a.mov")}});
+  model.setSimplePreviewMovieErrors({{2, "kapot"}});
+  model.setSimpleAutomaticPreviewIDs({1, 2});
+  model.setSimplePreviewErrors({{3, "mislukt"}});
+  model.setSimplePreviewingGroupId(3);
+  model.setSimpleTemplateCandidates(std::vector<QUrl>{});
+  std::vector<std::string> told;
+  QObject::connect(&model, &AppModel::changed, &model,
+                   [&](app::AppModelProperty row) { told.emplace_back(AppModel::name(row)); });
+  app::simpleClearPreviews(model);
+  EXPECT_EQ(told, (std::vector<std::string>{"simplePreviewMovies", "simplePreviewMovieErrors",
+                                            "simpleAutomaticPreviewIDs", "simplePreviewErrors",
+                                            "simplePreviewingGroupId", "simpleTemplateCandidates"}));
+  EXPECT_TRUE(model.simplePreviewMovies().empty());
+  EXPECT_FALSE(model.simpleTemplateCandidates());
+  told.clear();
+  app::simpleClearPreviews(model);
+  EXPECT_TRUE(told.empty());
+}
+
 TEST_F(Wizard, DropOutsAreRecordedOnceWithinTwentySecondsAndTheLastSixteenKept) {
   const QString disk = QString::fromStdString(kDisk);
   app::noteSourceFellAway(model, disk, secondsFromNow(0));
