@@ -14,6 +14,7 @@
 #include "app/job_workflow/job_workflow_parts.h"
 #include "app/model/app_model.h"
 #include "app/model/app_model_error.h"
+#include "app/simple_recovery/wizard.h"
 
 namespace app {
 
@@ -252,13 +253,6 @@ Task<void> preflightSelectedPhysicalDevice(AppModel& model) {
   } else {
     model.setNotice(localized("De schijf is veilig gecontroleerd, maar nog niet klaar voor direct openen."));
   }
-}
-
-void noteSourceFellAway(AppModel& model, const QString& identity, std::chrono::system_clock::time_point at) {
-  const auto known = model.sourceDrops().find(identity);
-  if (known != model.sourceDrops().end() && !known->second.empty() && at - known->second.back() < sourceDropMerge)
-    return;
-  model.edit<AppModel::Property::sourceDrops>([&](model_rows::TextToDates& drops) { drops[identity].push_back(at); });
 }
 
 }  // namespace app

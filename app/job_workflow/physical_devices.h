@@ -17,8 +17,6 @@ class AppModel;
 
 // The user default that keeps the last discovery's one line, success or failure.
 inline constexpr const char* lastPhysicalDeviceDiscoveryKey = "DovrinLastPhysicalDeviceDiscovery";
-// A drop-out this soon after the last one recorded for the same disk is the same drop-out.
-inline constexpr std::chrono::seconds sourceDropMerge{20};
 
 // Runs the engine's inventory, checks its contract, lists the disks with their link speeds,
 // keeps or picks the selection, protects the selected disk and says what was found. Never
@@ -32,8 +30,5 @@ void selectPhysicalDevice(AppModel& model, const PhysicalDeviceDescriptor& devic
 // The engine's preflight of the selected disk, kept for the scan start; with a ready disk and
 // a ready helper, the helper's proof that the disk opens read-only.
 Task<void> preflightSelectedPhysicalDevice(AppModel& model);
-
-// Records that the disk `identity` fell away at `at`, once per 20 s.
-void noteSourceFellAway(AppModel& model, const QString& identity, std::chrono::system_clock::time_point at);
 
 }  // namespace app

@@ -37,6 +37,8 @@
 #include "app/helper_client/records/drive_connection.h"
 #include "app/helper_client/records/privileged_helper_state.h"
 #include "app/helper_client/records/source_protection_records.h"
+#include "app/simple_recovery/physical_scan_activity.h"
+#include "app/simple_recovery/wizard_records.h"
 #include "helper-protocol/carve_messages.h"
 #include "helper-protocol/catalog_messages.h"
 #include "helper-protocol/extraction_messages.h"
@@ -82,6 +84,8 @@ using Devices = std::vector<PhysicalDeviceDescriptor>;
 using ScanJobs = std::vector<helper_protocol::HelperPhysicalScanStatusResponse>;
 using Extractions = std::vector<helper_protocol::HelperPhysicalExtractionStatusResponse>;
 using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
+using ScanActivities = std::map<QString, PhysicalScanActivity>;
+using RestoreResults = std::map<int, SimpleRestoreResult>;
 using Connections = std::map<QString, DriveConnection>;
 // An operation on the model, run by it as a hook.
 using ModelHook = std::function<Task<void>(AppModel&)>;
@@ -163,6 +167,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(plain, physicalDeviceDiscoveryError, setPhysicalDeviceDiscoveryError, std::optional<QString>, ) \
   ROW(every, physicalScanJobs, setPhysicalScanJobs, model_rows::ScanJobs, ) \
   ROW(changed, selectedPhysicalScanJobId, setSelectedPhysicalScanJobId, std::optional<QString>, ) \
+  ROW(changed, physicalScanActivity, setPhysicalScanActivity, model_rows::ScanActivities, ) \
   ROW(changed, selectedPhysicalRecoveryGroups, setSelectedPhysicalRecoveryGroups, model_rows::TextToInt, ) \
   ROW(every, physicalExtractions, setPhysicalExtractions, model_rows::Extractions, ) \
   ROW(changed, startingPhysicalExtractionScanJobId, setStartingPhysicalExtractionScanJobId, std::optional<QString>, ) \
@@ -187,6 +192,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, simpleDestinationURL, setSimpleDestinationURL, std::optional<QUrl>, ) \
   ROW(changed, simpleProfileFolderURL, setSimpleProfileFolderURL, std::optional<QUrl>, ) \
   ROW(changed, simplePreferOriginalFiles, setSimplePreferOriginalFiles, bool, false) \
+  ROW(changed, simpleResults, setSimpleResults, model_rows::RestoreResults, ) \
   ROW(changed, simpleRestoring, setSimpleRestoring, bool, false) \
   ROW(changed, simpleRestoreStopRequested, setSimpleRestoreStopRequested, bool, false) \
   ROW(changed, simpleDetail, setSimpleDetail, QString, ) \
@@ -253,7 +259,7 @@ inline constexpr std::array<std::string_view, 30> notYetModelRows = {
     // previews, fragments and scenes
     "simpleFrameSamples", "simplePreviews", "fragmentSelection", "sceneAnalysis",
     // the guided search and restore
-    "physicalScanActivity", "simpleResults", "simpleFileRestoreSummary", "profileProbes", "simplePreviewStatuses",
+    "simpleFileRestoreSummary", "profileProbes", "simplePreviewStatuses",
     // recovery sessions
     "bookmarkStore", "simpleSortOrder", "simpleCompletedOutputs", "simpleCatalogFiles", "simpleCachedCatalogMatches",
     "simpleCarveFiles", "simplePendingSessionWrites", "simpleRestoreOutcomeHistory", "simpleStorageValidator"};

@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>تغيّرت كتلة يحتاجها هذا الفيديو منذ الفحص. لم تتم قراءة هذا الفيديو. يمكنك تجربة مقاطع فيديو أخرى؛ يبقى الفحص محفوظًا.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>فحص الكتل المحفوظ غير مكتمل أو غير صالح. ابدأ فحصًا جديدًا لقراءة هذا الفيديو بأمان؛ يبقى الفحص القديم محفوظًا.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>تم تأجيل المعاينة التلقائية: انقطعت جلسة القرص. لم يبدأ فحص كامل جديد للقرص.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>لا يحتوي تقرير الفحص القديم على بيانات كافية لمعاينة محدودة. يبقى الفحص محفوظًا.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>تعذّر الوصول إلى المصدر. أعد توصيل القرص نفسه وحاول مرة أخرى؛ يبقى الفحص محفوظًا.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>لا يملك مساعد النظام صلاحية الوصول إلى المصدر. تحقّق من صلاحيات النظام وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>لا توجد مساحة تخزين مؤقتة كافية. أفرغ مساحة على قرص العمل وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>لا يمكن قراءة نقطة حفظ الفحص بهذا المحرك. حدّث التطبيق ومساعد النظام معًا؛ يبقى الفحص محفوظًا.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>تعذّر تأكيد المصدر المعاد توصيله. تحقّق من أن القرص نفسه موصول وحاول مرة أخرى؛ يبقى الفحص محفوظًا.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>بلغ هذا الفحص حدّه من الإطارات المحتملة. النتائج محفوظة، لكن التحضير لا يمكنه استخدام هذا التقرير غير المكتمل. إعادة التحضير لا تحل ذلك.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>تعذّر بناء فهرس الاسترداد من تقرير الفحص.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>تقرير الاستخراج مفقود أو تتعذّر قراءته.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>تعذّر تسليم ملفات المعاينة المؤقتة إلى التطبيق.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>رفض مساعد النظام تقرير الاستخراج أو الملفات المؤقتة.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>تعذّر على محرك الفحص قراءة الإطارات المحددة أو التحقق منها.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>تعذّر على مساعد النظام بدء الاستخراج.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>لم يكتمل الاستخراج. لم يتم تغيير المصدر.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>جارٍ تأمين جلسة القرص؛ بانتظار أن يحرّر النظام القرص…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>جارٍ بناء فهرس الاسترداد من تقرير الفحص…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>جارٍ فحص القرص. تستخدم المعاينات التالية هذا الفحص ما دامت جلسة القرص صالحة.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>جارٍ التحقق من تقرير الفحص المحفوظ…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>جارٍ قراءة تقرير الفحص المحفوظ…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>جارٍ فهرسة بيانات الفيديو التي عُثر عليها…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>جارٍ فحص كتل الفيديو اللازمة فقط وقراءة الإطارات…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>جارٍ تحضير الاستخراج…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>لم يعد القرص مطابقًا للفحص المحفوظ الذي بُني عليه هذا البحث. يبقى ذلك الفحص القديم محفوظًا لكن لا يمكن توسيعه. ابدأ فحصًا جديدًا لهذا القرص.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>انقطع الاتصال بالقرص. أعد توصيل القرص نفسه واستأنف؛ يبقى الجزء المقروء محفوظًا.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>المساحة الحرة على القرص الداخلي قليلة جدًا. أفرغ مساحة واستأنف.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>لا يملك مساعد النظام صلاحية الوصول إلى القرص. تحقّق من صلاحيات النظام وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>فشل البحث السابق. حاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>يستخدم ملف المرجع هذا توقيت إطارات متغيرًا غير مدعوم بعد. اختر ملف مرجع BRAW سليمًا بتوقيت إطارات ثابت من الكاميرا نفسها.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>لم يُعثر على فيديو سليم بحجم الإطار نفسه (%@ × %@) لاستعارة الحاوية منه.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>جارٍ الإلغاء…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ مجموعة فيديو · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ مجموعات فيديو · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ س %@ د</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>جارٍ فحص الإطارات التي عُثر عليها</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>جارٍ ربط الصور المفحوصة بالإطارات</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>جارٍ فحص البيانات المحفوظة والبحث عن الإطارات الناقصة</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>جارٍ التحقق من أن القرص يعطي البيانات نفسها مرتين</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>جارٍ قراءة القرص والبحث عن الملفات</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>المرور 1 من 2: البحث عن الإطارات</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>المرور 2 من 2: فحص القرص بالكامل</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>جارٍ تجميع الإطارات التي عُثر عليها</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>جارٍ التحضير…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>جارٍ الإلغاء…</translation>
     </message>
 </context>
 <context>

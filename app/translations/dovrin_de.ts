@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>Diese Festplatte hat kein erkennbares Volume. Hängen Sie sie nicht im Dateimanager ein; Reelkeep liest sie direkt.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Ein für dieses Video benötigter Block hat sich seit dem Scan geändert. Dieses Video wurde nicht gelesen. Du kannst andere Videos versuchen; der Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>Die gespeicherte Blockprüfung ist unvollständig oder ungültig. Starte einen neuen Scan, um dieses Video sicher zu lesen; der alte Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>Automatische Vorschau verschoben: Die Datenträgersitzung wurde unterbrochen. Es wurde keine neue vollständige Datenträgerprüfung gestartet.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>Der alte Scanbericht enthält nicht genug Daten für eine begrenzte Vorschau. Der Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>Die Quelle ist nicht erreichbar. Schließe denselben Datenträger erneut an und versuche es noch einmal; der Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>Der Systemhelfer hat keinen Zugriff auf die Quelle. Prüfe den Systemzugriff und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>Es ist nicht genug temporärer Speicherplatz vorhanden. Schaffe Platz auf dem Arbeitsdatenträger und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>Der Scan-Checkpoint kann mit dieser Engine nicht gelesen werden. Aktualisiere App und Systemhelfer gemeinsam; der Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>Die erneut angeschlossene Quelle konnte nicht bestätigt werden. Prüfe, ob derselbe Datenträger angeschlossen ist, und versuche es erneut; der Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>Dieser Scan hat seine Grenze für mögliche Bilder erreicht. Die Ergebnisse bleiben erhalten, aber die Vorbereitung kann diesen unvollständigen Bericht nicht verwenden. Erneutes Vorbereiten löst das nicht.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>Der Wiederherstellungskatalog konnte nicht aus dem Scanbericht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>Der Extraktionsbericht fehlt oder kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>Die temporären Vorschaudateien konnten nicht an die App übergeben werden.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>Der Systemhelfer hat den Extraktionsbericht oder die temporären Dateien abgelehnt.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>Die Scan-Engine konnte die ausgewählten Bilder nicht lesen oder prüfen.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>Der Systemhelfer konnte die Extraktion nicht starten.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>Die Extraktion wurde nicht abgeschlossen. Die Quelle wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>Datenträgersitzung wird gesichert; warten, bis das System den Datenträger freigibt…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>Wiederherstellungskatalog wird aus dem Scanbericht erstellt…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>Datenträger wird geprüft. Weitere Vorschauen verwenden diese Prüfung, solange die Datenträgersitzung gültig bleibt.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>Gespeicherter Scanbericht wird geprüft…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>Gespeicherter Scanbericht wird gelesen…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>Gefundene Videodaten werden indiziert…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>Nur die benötigten Videoblöcke werden geprüft und Bilder gelesen…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>Extraktion wird vorbereitet…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>Der Datenträger stimmt nicht mehr mit dem gespeicherten Scan überein, auf dem diese Suche aufbaute. Der alte Scan bleibt erhalten, kann aber nicht erweitert werden. Starte einen neuen Scan dieses Datenträgers.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>Die Verbindung zum Datenträger ist abgebrochen. Schließe denselben Datenträger erneut an und setze fort; der bereits gelesene Teil bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>Auf dem internen Datenträger ist zu wenig freier Speicher. Schaffe Platz und setze fort.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>Der Systemhelfer hat keinen Zugriff auf den Datenträger. Prüfe den Systemzugriff und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>Die vorherige Suche ist fehlgeschlagen. Versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>Diese Referenzdatei verwendet ein variables Bildtiming, das noch nicht unterstützt wird. Wähle eine intakte BRAW-Referenzdatei mit konstantem Bildtiming von derselben Kamera.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>Kein intaktes Video mit derselben Bildgröße (%@ × %@) gefunden, dessen Container verwendet werden kann.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Wird abgebrochen…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ Videogruppe · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ Videogruppen · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ Std. %@ Min.</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Gefundene Bilder werden geprüft</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Geprüfte Bilder werden den Frames zugeordnet</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Gespeicherte Daten werden geprüft und fehlende Bilder gesucht</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Prüfen, ob der Datenträger zweimal dasselbe liefert</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Datenträger wird gelesen und nach Dateien durchsucht</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Durchgang 1 von 2: Bilder suchen</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Durchgang 2 von 2: gesamten Datenträger prüfen</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Gefundene Bilder werden gruppiert</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Wird vorbereitet…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Wird abgebrochen…</translation>
     </message>
 </context>
 <context>

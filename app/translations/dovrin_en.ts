@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>This disk has no recognisable volume. Do not mount it in the file manager; Reelkeep reads it directly.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>A block this video needs has changed since the scan. This video was not read. You can try other videos; the scan is kept.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>The saved block check is incomplete or invalid. Start a new scan to read this video safely; the old scan is kept.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>Automatic preview postponed: the disk session was interrupted. No new full disk check was started.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>The old scan report does not hold enough data for a bounded preview. The scan is kept.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>The source cannot be reached. Connect the same disk again and try once more; the scan is kept.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>The system helper has no access to the source. Check the system access and try again.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>There is not enough temporary storage space. Free up space on the working disk and try again.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>The scan checkpoint cannot be read with this engine. Update the app and the system helper together; the scan is kept.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>The reconnected source could not be confirmed. Check that the same disk is connected and try again; the scan is kept.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>This scan reached its limit of possible frames. The results are kept, but preparation cannot use this incomplete report. Preparing again does not solve this.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>The recovery catalogue could not be built from the scan report.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>The extraction report is missing or cannot be read.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>The temporary preview files could not be handed over to the app.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>The system helper rejected the extraction report or the temporary files.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>The scan engine could not read or validate the selected frames.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>The system helper could not start the extraction.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>The extraction did not finish. The source was not changed.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>Securing the disk session; waiting for the system to release the disk…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>Building the recovery catalogue from the scan report…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>Checking the disk. Later previews use this check as long as the disk session stays valid.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>Checking the saved scan report…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>Reading the saved scan report…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>Indexing the video data found…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>Checking only the video blocks needed and reading frames…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>Preparing the extraction…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>The disk no longer matches the saved scan this search built on. That old scan is kept but cannot be extended. Start a new scan of this disk.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>The connection to the disk was lost. Connect the same disk again and resume; the part already read is kept.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>There is too little free space on the internal disk. Free up space and resume.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>The system helper has no access to the disk. Check the system access and try again.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>The previous search failed. Please try again.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>This reference file uses variable frame timing, which is not supported yet. Choose an intact BRAW reference file with constant frame timing from the same camera.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>No intact video with the same frame size (%@ × %@) was found to borrow the container from.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ video group · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ video groups · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ h %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Checking the frames found</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Matching the checked pictures to the frames</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Checking saved data and looking for missing frames</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Checking that the disk gives the same data twice</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Reading the disk and looking for files</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Pass 1 of 2: looking for frames</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Pass 2 of 2: checking the whole disk</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Grouping the frames found</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Preparing…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Cancelling…</translation>
     </message>
 </context>
 <context>

@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>Este disco no tiene ningún volumen reconocible. No lo montes en el gestor de archivos; Reelkeep lo lee directamente.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Un bloque que necesita este vídeo ha cambiado desde el escaneo. Este vídeo no se ha leído. Puedes probar otros vídeos; el escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>La comprobación de bloques guardada está incompleta o no es válida. Inicia un nuevo escaneo para leer este vídeo con seguridad; el escaneo anterior se conserva.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>Vista previa automática aplazada: la sesión del disco se ha interrumpido. No se ha iniciado una nueva comprobación completa del disco.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>El informe de escaneo antiguo no contiene datos suficientes para una vista previa limitada. El escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>No se puede acceder al origen. Vuelve a conectar el mismo disco e inténtalo de nuevo; el escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>El asistente del sistema no tiene acceso al origen. Comprueba el acceso del sistema e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>No hay suficiente espacio de almacenamiento temporal. Libera espacio en el disco de trabajo e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>Este motor no puede leer el punto de control del escaneo. Actualiza la app y el asistente del sistema a la vez; el escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>No se ha podido confirmar el origen reconectado. Comprueba que está conectado el mismo disco e inténtalo de nuevo; el escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>Este escaneo ha alcanzado su límite de fotogramas posibles. Los resultados se conservan, pero la preparación no puede usar este informe incompleto. Volver a preparar no lo soluciona.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>No se ha podido crear el catálogo de recuperación a partir del informe de escaneo.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>El informe de extracción falta o no se puede leer.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>No se han podido entregar los archivos temporales de vista previa a la app.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>El asistente del sistema ha rechazado el informe de extracción o los archivos temporales.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>El motor de escaneo no ha podido leer ni validar los fotogramas seleccionados.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>El asistente del sistema no ha podido iniciar la extracción.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>La extracción no se ha completado. El origen no se ha modificado.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>Protegiendo la sesión del disco; esperando a que el sistema libere el disco…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>Creando el catálogo de recuperación a partir del informe de escaneo…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>Comprobando el disco. Las siguientes vistas previas usarán esta comprobación mientras la sesión del disco siga siendo válida.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>Comprobando el informe de escaneo guardado…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>Leyendo el informe de escaneo guardado…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>Indexando los datos de vídeo encontrados…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>Comprobando solo los bloques de vídeo necesarios y leyendo fotogramas…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>Preparando la extracción…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>El disco ya no coincide con el escaneo guardado en el que se basaba esta búsqueda. Ese escaneo anterior se conserva, pero no se puede ampliar. Inicia un nuevo escaneo de este disco.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>Se ha perdido la conexión con el disco. Vuelve a conectar el mismo disco y reanuda; la parte ya leída se conserva.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>No hay suficiente espacio libre en el disco interno. Libera espacio y reanuda.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>El asistente del sistema no tiene acceso al disco. Comprueba el acceso del sistema e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>La búsqueda anterior ha fallado. Inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>Este archivo de referencia usa una temporización de fotogramas variable que aún no es compatible. Elige un archivo de referencia BRAW intacto con temporización constante de la misma cámara.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>No se ha encontrado ningún vídeo intacto con el mismo tamaño de fotograma (%@ × %@) del que tomar prestado el contenedor.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Cancelando…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ grupo de vídeo · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ grupos de vídeo · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ h %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Comprobando los fotogramas encontrados</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Asociando las imágenes comprobadas a los fotogramas</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Comprobando los datos guardados y buscando fotogramas que faltan</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Comprobando que el disco devuelve lo mismo dos veces</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Leyendo el disco y buscando archivos</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Pasada 1 de 2: buscando fotogramas</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Pasada 2 de 2: comprobando todo el disco</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Agrupando los fotogramas encontrados</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Preparando…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Cancelando…</translation>
     </message>
 </context>
 <context>

@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>Ce disque n’a aucun volume reconnaissable. Ne le montez pas dans le gestionnaire de fichiers ; Reelkeep le lit directement.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Un bloc nécessaire à cette vidéo a changé depuis l’analyse. Cette vidéo n’a pas été lue. Vous pouvez essayer d’autres vidéos ; l’analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>Le contrôle des blocs enregistré est incomplet ou non valide. Lancez une nouvelle analyse pour lire cette vidéo en toute sécurité ; l’ancienne analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>Aperçu automatique reporté : la session du disque a été interrompue. Aucun nouveau contrôle complet du disque n’a été lancé.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>L’ancien rapport d’analyse ne contient pas assez de données pour un aperçu limité. L’analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>La source est inaccessible. Reconnectez le même disque et réessayez ; l’analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>L’assistant système n’a pas accès à la source. Vérifiez l’accès système et réessayez.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>L’espace de stockage temporaire est insuffisant. Libérez de l’espace sur le disque de travail et réessayez.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>Le point de reprise de l’analyse ne peut pas être lu avec ce moteur. Mettez à jour l’app et l’assistant système ensemble ; l’analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>La source reconnectée n’a pas pu être confirmée. Vérifiez que le même disque est connecté et réessayez ; l’analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>Cette analyse a atteint sa limite d’images possibles. Les résultats sont conservés, mais la préparation ne peut pas utiliser ce rapport incomplet. Relancer la préparation n’y changera rien.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>Le catalogue de récupération n’a pas pu être construit à partir du rapport d’analyse.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>Le rapport d’extraction est absent ou illisible.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>Les fichiers d’aperçu temporaires n’ont pas pu être transmis à l’app.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>L’assistant système a rejeté le rapport d’extraction ou les fichiers temporaires.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>Le moteur d’analyse n’a pas pu lire ni valider les images sélectionnées.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>L’assistant système n’a pas pu lancer l’extraction.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>L’extraction n’a pas abouti. La source n’a pas été modifiée.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>Sécurisation de la session du disque ; attente de la libération du disque par le système…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>Construction du catalogue de récupération à partir du rapport d’analyse…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>Vérification du disque. Les aperçus suivants utilisent ce contrôle tant que la session du disque reste valide.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>Vérification du rapport d’analyse enregistré…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>Lecture du rapport d’analyse enregistré…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>Indexation des données vidéo trouvées…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>Vérification des seuls blocs vidéo nécessaires et lecture des images…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>Préparation de l’extraction…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>Le disque ne correspond plus à l’analyse enregistrée sur laquelle s’appuyait cette recherche. Cette ancienne analyse est conservée mais ne peut pas être étendue. Lancez une nouvelle analyse de ce disque.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>La connexion au disque a été perdue. Reconnectez le même disque et reprenez ; la partie déjà lue est conservée.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>L’espace libre sur le disque interne est insuffisant. Libérez de l’espace et reprenez.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>L’assistant système n’a pas accès au disque. Vérifiez l’accès système et réessayez.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>La recherche précédente a échoué. Réessayez.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>Ce fichier de référence utilise une cadence d’images variable, qui n’est pas encore prise en charge. Choisissez un fichier de référence BRAW intact à cadence constante provenant de la même caméra.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>Aucune vidéo intacte de même taille d’image (%@ × %@) n’a été trouvée pour en emprunter le conteneur.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Annulation…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ groupe vidéo · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ groupes vidéo · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ h %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Vérification des images trouvées</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Association des images vérifiées aux trames</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Vérification des données enregistrées et recherche des images manquantes</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Vérification que le disque renvoie deux fois la même chose</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Lecture du disque et recherche de fichiers</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Passe 1 sur 2 : recherche d’images</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Passe 2 sur 2 : vérification du disque entier</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Regroupement des images trouvées</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Préparation…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Annulation…</translation>
     </message>
 </context>
 <context>

@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>Disk ini tidak memiliki volume yang dapat dikenali. Jangan kaitkan disk ini di pengelola berkas; Reelkeep membacanya secara langsung.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Blok yang dibutuhkan video ini telah berubah sejak pemindaian. Video ini tidak dibaca. Anda dapat mencoba video lain; pemindaian tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>Pemeriksaan blok yang disimpan tidak lengkap atau tidak valid. Mulai pemindaian baru untuk membaca video ini dengan aman; pemindaian lama tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>Pratinjau otomatis ditunda: sesi disk terputus. Tidak ada pemeriksaan disk lengkap baru yang dimulai.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>Laporan pemindaian lama tidak berisi cukup data untuk pratinjau terbatas. Pemindaian tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>Sumber tidak dapat dijangkau. Hubungkan kembali disk yang sama dan coba lagi; pemindaian tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>Pembantu sistem tidak memiliki akses ke sumber. Periksa akses sistem dan coba lagi.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>Ruang penyimpanan sementara tidak cukup. Kosongkan ruang pada disk kerja dan coba lagi.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>Titik pemeriksaan pemindaian tidak dapat dibaca dengan mesin ini. Perbarui aplikasi dan pembantu sistem bersamaan; pemindaian tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>Sumber yang dihubungkan kembali tidak dapat dikonfirmasi. Periksa apakah disk yang sama terhubung dan coba lagi; pemindaian tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>Pemindaian ini telah mencapai batas bingkai yang mungkin. Hasilnya disimpan, tetapi persiapan tidak dapat menggunakan laporan yang tidak lengkap ini. Menyiapkan ulang tidak menyelesaikannya.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>Katalog pemulihan tidak dapat dibuat dari laporan pemindaian.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>Laporan ekstraksi tidak ada atau tidak dapat dibaca.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>Berkas pratinjau sementara tidak dapat diserahkan ke aplikasi.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>Pembantu sistem menolak laporan ekstraksi atau berkas sementara.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>Mesin pemindai tidak dapat membaca atau memvalidasi bingkai yang dipilih.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>Pembantu sistem tidak dapat memulai ekstraksi.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>Ekstraksi tidak selesai. Sumber tidak diubah.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>Mengamankan sesi disk; menunggu sistem melepaskan disk…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>Membangun katalog pemulihan dari laporan pemindaian…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>Memeriksa disk. Pratinjau berikutnya memakai pemeriksaan ini selama sesi disk tetap berlaku.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>Memeriksa laporan pemindaian yang disimpan…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>Membaca laporan pemindaian yang disimpan…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>Mengindeks data video yang ditemukan…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>Hanya memeriksa blok video yang diperlukan dan membaca bingkai…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>Menyiapkan ekstraksi…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>Disk tidak lagi cocok dengan pemindaian tersimpan yang menjadi dasar pencarian ini. Pemindaian lama itu tetap disimpan, tetapi tidak dapat diperluas. Mulai pemindaian baru untuk disk ini.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>Koneksi ke disk terputus. Hubungkan kembali disk yang sama dan lanjutkan; bagian yang sudah dibaca tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>Ruang kosong pada disk internal terlalu sedikit. Kosongkan ruang dan lanjutkan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>Pembantu sistem tidak memiliki akses ke disk. Periksa akses sistem dan coba lagi.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>Pencarian sebelumnya gagal. Coba lagi.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>Berkas referensi ini memakai pewaktuan bingkai variabel yang belum didukung. Pilih berkas referensi BRAW yang utuh dengan pewaktuan bingkai konstan dari kamera yang sama.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>Tidak ditemukan video utuh dengan ukuran bingkai yang sama (%@ × %@) untuk dipinjam wadahnya.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Membatalkan…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ grup video · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ grup video · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ j %@ mnt</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Memeriksa bingkai yang ditemukan</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Mencocokkan gambar yang diperiksa dengan bingkai</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Memeriksa data tersimpan dan mencari bingkai yang hilang</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Memeriksa apakah disk memberi data yang sama dua kali</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Membaca disk dan mencari berkas</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Tahap 1 dari 2: mencari bingkai</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Tahap 2 dari 2: memeriksa seluruh disk</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Mengelompokkan bingkai yang ditemukan</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Menyiapkan…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Membatalkan…</translation>
     </message>
 </context>
 <context>

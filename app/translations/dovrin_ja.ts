@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>このディスクには認識できるボリュームがありません。ファイルマネージャーでマウントしないでください。Reelkeep が直接読み取ります。</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>このビデオに必要なブロックがスキャン後に変更されました。このビデオは読み取られていません。他のビデオを試すことができます。スキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>保存されたブロック検査が不完全または無効です。このビデオを安全に読み取るには新しいスキャンを開始してください。古いスキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>自動プレビューを延期しました：ディスクセッションが中断されました。新しい完全なディスク検査は開始されていません。</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>古いスキャンレポートには範囲を限定したプレビューに必要なデータが不足しています。スキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>ソースにアクセスできません。同じディスクを接続し直して、もう一度お試しください。スキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>システムヘルパーにソースへのアクセス権がありません。システムのアクセス設定を確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>一時保存領域が不足しています。作業ディスクの空き容量を増やして、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>このエンジンではスキャンのチェックポイントを読み取れません。アプリとシステムヘルパーを一緒にアップデートしてください。スキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>再接続したソースを確認できませんでした。同じディスクが接続されているか確認して、もう一度お試しください。スキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>このスキャンは候補フレームの上限に達しました。結果は保持されていますが、準備処理ではこの不完全なレポートを使用できません。準備をやり直しても解決しません。</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>スキャンレポートから復元カタログを作成できませんでした。</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>抽出レポートが見つからないか、読み取れません。</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>一時プレビューファイルをアプリに引き渡せませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>システムヘルパーが抽出レポートまたは一時ファイルを拒否しました。</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>スキャンエンジンが選択したフレームを読み取りまたは検証できませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>システムヘルパーが抽出を開始できませんでした。</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>抽出は完了しませんでした。ソースは変更されていません。</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>ディスクセッションを保護しています。システムがディスクを解放するのを待っています…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>スキャンレポートから復元カタログを作成しています…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>ディスクを検査しています。ディスクセッションが有効な間、以降のプレビューはこの検査結果を使用します。</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>保存されたスキャンレポートを検査しています…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>保存されたスキャンレポートを読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>見つかったビデオデータをインデックス化しています…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>必要なビデオブロックだけを検査してフレームを読み取っています…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>抽出を準備しています…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>ディスクが、この検索の基になった保存済みスキャンと一致しなくなりました。古いスキャンは保持されますが、拡張できません。このディスクの新しいスキャンを開始してください。</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>ディスクとの接続が切れました。同じディスクを接続し直して再開してください。読み取り済みの部分は保持されます。</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>内蔵ディスクの空き容量が不足しています。空き容量を増やして再開してください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>システムヘルパーにディスクへのアクセス権がありません。システムのアクセス設定を確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>前回の検索に失敗しました。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>この参照ファイルは、まだサポートされていない可変フレームタイミングを使用しています。同じカメラで撮影された、フレームタイミングが一定の破損していない BRAW 参照ファイルを選択してください。</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>コンテナを借用できる、同じフレームサイズ（%@ × %@）の破損していないビデオが見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>キャンセルしています…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ 個のビデオグループ · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ 個のビデオグループ · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@時間%@分</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>見つかったフレームを検査しています</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>検査済みの画像をフレームに対応付けています</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>保存済みデータを検査し、不足しているフレームを探しています</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>ディスクが2回とも同じデータを返すか確認しています</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>ディスクを読み取り、ファイルを探しています</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>パス 1/2：フレームを探しています</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>パス 2/2：ディスク全体を検査しています</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>見つかったフレームをグループ化しています</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>準備しています…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>キャンセルしています…</translation>
     </message>
 </context>
 <context>

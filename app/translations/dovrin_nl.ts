@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in bestandsbeheer; Reelkeep leest hem rechtstreeks.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>Het extractierapport ontbreekt of kan niet worden gelezen.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>De systeemhelper kon de extractie niet starten.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>De extractie is niet voltooid. De bron is niet gewijzigd.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>Schijfsessie beveiligen; even wachten tot het systeem de schijf vrijgeeft…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>Herstelcatalogus opbouwen uit het scanrapport…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>Bewaard scanrapport controleren…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>Bewaard scanrapport lezen…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>Gevonden videogegevens indexeren…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>Alleen de benodigde videoblokken controleren en beelden lezen…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>Extractie voorbereiden…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Annuleren…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ videogroep · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ videogroepen · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ u %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Gevonden beelden controleren</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Gecontroleerde beelden aan de frames koppelen</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Bewaarde gegevens controleren en ontbrekende beelden zoeken</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Controleren of de schijf twee keer hetzelfde geeft</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Schijf lezen en bestanden zoeken</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Doorgang 1 van 2: beelden zoeken</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Doorgang 2 van 2: hele schijf controleren</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Gevonden beelden groeperen</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Voorbereiden…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Annuleren…</translation>
     </message>
 </context>
 <context>

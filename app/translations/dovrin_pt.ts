@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>Este disco não tem nenhum volume reconhecível. Não o monte no gestor de ficheiros; o Reelkeep lê-o diretamente.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>A verificação de blocos guardada está incompleta ou é inválida. Inicie uma nova verificação para ler este vídeo com segurança; a verificação antiga é mantida.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>Pré-visualização automática adiada: a sessão do disco foi interrompida. Não foi iniciada uma nova verificação completa do disco.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>O relatório de verificação antigo não contém dados suficientes para uma pré-visualização limitada. A verificação é mantida.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>Não é possível aceder à origem. Volte a ligar o mesmo disco e tente novamente; a verificação é mantida.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>O assistente do sistema não tem acesso à origem. Verifique o acesso do sistema e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>Não há espaço de armazenamento temporário suficiente. Liberte espaço no disco de trabalho e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>O ponto de controlo da verificação não pode ser lido com este motor. Atualize a app e o assistente do sistema em conjunto; a verificação é mantida.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>Não foi possível confirmar a origem ligada novamente. Verifique se está ligado o mesmo disco e tente novamente; a verificação é mantida.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>Esta verificação atingiu o limite de fotogramas possíveis. Os resultados são mantidos, mas a preparação não pode usar este relatório incompleto. Preparar novamente não resolve isto.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>Não foi possível criar o catálogo de recuperação a partir do relatório de verificação.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>O relatório de extração está em falta ou não pode ser lido.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>Não foi possível entregar os ficheiros temporários de pré-visualização à app.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>O assistente do sistema rejeitou o relatório de extração ou os ficheiros temporários.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>O motor de verificação não conseguiu ler nem validar os fotogramas selecionados.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>O assistente do sistema não conseguiu iniciar a extração.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>A extração não foi concluída. A origem não foi alterada.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>A proteger a sessão do disco; a aguardar que o sistema liberte o disco…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>A criar o catálogo de recuperação a partir do relatório de verificação…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>A verificar o disco. As pré-visualizações seguintes usam esta verificação enquanto a sessão do disco for válida.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>A verificar o relatório de verificação guardado…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>A ler o relatório de verificação guardado…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>A indexar os dados de vídeo encontrados…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>A verificar apenas os blocos de vídeo necessários e a ler fotogramas…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>A preparar a extração…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>O disco já não corresponde à verificação guardada em que esta pesquisa se baseava. Essa verificação antiga é mantida, mas não pode ser alargada. Inicie uma nova verificação deste disco.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>A ligação ao disco perdeu-se. Volte a ligar o mesmo disco e retome; a parte já lida é mantida.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>Há pouco espaço livre no disco interno. Liberte espaço e retome.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>O assistente do sistema não tem acesso ao disco. Verifique o acesso do sistema e tente novamente.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>A pesquisa anterior falhou. Tente novamente.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>Este ficheiro de referência usa uma temporização de fotogramas variável que ainda não é suportada. Escolha um ficheiro de referência BRAW intacto com temporização constante da mesma câmara.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>Não foi encontrado nenhum vídeo intacto com o mesmo tamanho de fotograma (%@ × %@) para usar o seu contentor.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>A cancelar…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ grupo de vídeo · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ grupos de vídeo · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ h %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>A verificar os fotogramas encontrados</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>A associar as imagens verificadas aos fotogramas</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>A verificar os dados guardados e a procurar fotogramas em falta</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>A verificar se o disco devolve o mesmo duas vezes</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>A ler o disco e a procurar ficheiros</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Passagem 1 de 2: a procurar fotogramas</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Passagem 2 de 2: a verificar o disco inteiro</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>A agrupar os fotogramas encontrados</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>A preparar…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>A cancelar…</translation>
     </message>
 </context>
 <context>

@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>На этом диске нет распознаваемого тома. Не подключайте его в файловом менеджере; Reelkeep читает его напрямую.</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Блок, нужный этому видео, изменился после сканирования. Это видео не прочитано. Можно попробовать другие видео; сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>Сохранённая проверка блоков неполна или недействительна. Запустите новое сканирование, чтобы безопасно прочитать это видео; старое сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>Автоматический предпросмотр отложен: сеанс диска прерван. Новая полная проверка диска не запускалась.</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>В старом отчёте сканирования недостаточно данных для ограниченного предпросмотра. Сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>Источник недоступен. Подключите тот же диск снова и повторите попытку; сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>У системного помощника нет доступа к источнику. Проверьте системный доступ и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>Недостаточно места для временного хранения. Освободите место на рабочем диске и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>Контрольную точку сканирования нельзя прочитать этим движком. Обновите приложение и системный помощник вместе; сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>Не удалось подтвердить повторно подключённый источник. Проверьте, что подключён тот же диск, и повторите попытку; сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>Это сканирование достигло предела возможных кадров. Результаты сохранены, но подготовка не может использовать этот неполный отчёт. Повторная подготовка этого не исправит.</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>Не удалось построить каталог восстановления по отчёту сканирования.</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>Отчёт об извлечении отсутствует или не читается.</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>Не удалось передать временные файлы предпросмотра приложению.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>Системный помощник отклонил отчёт об извлечении или временные файлы.</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>Движок сканирования не смог прочитать или проверить выбранные кадры.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>Системный помощник не смог начать извлечение.</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>Извлечение не завершено. Источник не изменён.</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>Защита сеанса диска; ожидание, пока система освободит диск…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>Построение каталога восстановления по отчёту сканирования…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>Проверка диска. Следующие предпросмотры используют эту проверку, пока сеанс диска остаётся действительным.</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>Проверка сохранённого отчёта сканирования…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>Чтение сохранённого отчёта сканирования…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>Индексирование найденных видеоданных…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>Проверка только нужных видеоблоков и чтение кадров…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>Подготовка извлечения…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>Диск больше не соответствует сохранённому сканированию, на котором основывался этот поиск. Старое сканирование сохранено, но его нельзя продолжить. Запустите новое сканирование этого диска.</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>Соединение с диском потеряно. Подключите тот же диск снова и продолжите; прочитанная часть сохранена.</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>На внутреннем диске слишком мало свободного места. Освободите место и продолжите.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>У системного помощника нет доступа к диску. Проверьте системный доступ и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>Предыдущий поиск завершился ошибкой. Повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>Этот эталонный файл использует переменную синхронизацию кадров, которая пока не поддерживается. Выберите целый эталонный файл BRAW с постоянной синхронизацией кадров с той же камеры.</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>Не найдено целое видео с тем же размером кадра (%@ × %@), чтобы позаимствовать у него контейнер.</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Отмена…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ группа видео · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ групп видео · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ ч %@ мин</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Проверка найденных кадров</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Сопоставление проверенных изображений с кадрами</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Проверка сохранённых данных и поиск недостающих кадров</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Проверка, что диск дважды отдаёт одно и то же</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Чтение диска и поиск файлов</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Проход 1 из 2: поиск кадров</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Проход 2 из 2: проверка всего диска</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Группировка найденных кадров</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Подготовка…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Отмена…</translation>
     </message>
 </context>
 <context>

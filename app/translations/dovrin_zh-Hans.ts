@@ -351,6 +351,146 @@
         <source>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in de Finder; Reelkeep leest hem rechtstreeks.</source>
         <translation>该磁盘没有可识别的卷。请不要在文件管理器中挂载它；Reelkeep 会直接读取它。</translation>
     </message>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>此视频所需的一个数据块自扫描以来已更改。此视频未被读取。你可以尝试其他视频；扫描会保留。</translation>
+    </message>
+    <message>
+        <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
+        <translation>保存的数据块校验不完整或无效。请开始新的扫描以安全读取此视频；旧扫描会保留。</translation>
+    </message>
+    <message>
+        <source>Automatisch voorbeeld uitgesteld: de schijfsessie is onderbroken. Er is geen nieuwe volledige schijfcontrole gestart.</source>
+        <translation>自动预览已推迟：磁盘会话已中断。未开始新的完整磁盘检查。</translation>
+    </message>
+    <message>
+        <source>Het oude scanrapport bevat onvoldoende gegevens voor een begrensd voorbeeld. De scan blijft behouden.</source>
+        <translation>旧的扫描报告中的数据不足以生成有限预览。扫描会保留。</translation>
+    </message>
+    <message>
+        <source>De bron is niet bereikbaar. Sluit dezelfde schijf opnieuw aan en probeer nogmaals; de scan is behouden.</source>
+        <translation>无法访问来源。请重新连接同一磁盘并再试一次；扫描会保留。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de bron. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>系统助手无法访问来源。请检查系统访问权限后重试。</translation>
+    </message>
+    <message>
+        <source>Er is onvoldoende tijdelijke opslagruimte. Maak ruimte vrij op de werkschijf en probeer opnieuw.</source>
+        <translation>临时存储空间不足。请在工作磁盘上释放空间后重试。</translation>
+    </message>
+    <message>
+        <source>Het scancheckpoint kan niet worden gelezen met deze engine. Werk de app en systeemhelper samen bij; de scan is behouden.</source>
+        <translation>此引擎无法读取扫描检查点。请同时更新应用和系统助手；扫描会保留。</translation>
+    </message>
+    <message>
+        <source>De opnieuw aangesloten bron kon niet worden bevestigd. Controleer of dezelfde schijf is aangesloten en probeer opnieuw; de scan is behouden.</source>
+        <translation>无法确认重新连接的来源。请检查是否连接的是同一磁盘，然后重试；扫描会保留。</translation>
+    </message>
+    <message>
+        <source>Deze scan heeft zijn grens voor mogelijke beelden bereikt. De resultaten zijn bewaard, maar de voorbereiding kan dit onvolledige rapport niet gebruiken. Opnieuw voorbereiden lost dit niet op.</source>
+        <translation>此扫描已达到可能画面的上限。结果已保存，但准备过程无法使用这份不完整的报告。重新准备也无法解决此问题。</translation>
+    </message>
+    <message>
+        <source>De herstelcatalogus kon niet worden opgebouwd uit het scanrapport.</source>
+        <translation>无法根据扫描报告建立恢复目录。</translation>
+    </message>
+    <message>
+        <source>Het extractierapport ontbreekt of kan niet worden gelezen.</source>
+        <translation>提取报告缺失或无法读取。</translation>
+    </message>
+    <message>
+        <source>De tijdelijke voorbeeldbestanden konden niet aan de app worden overgedragen.</source>
+        <translation>无法将临时预览文件交给应用。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft het extractierapport of de tijdelijke bestanden afgekeurd.</source>
+        <translation>系统助手拒绝了提取报告或临时文件。</translation>
+    </message>
+    <message>
+        <source>De scanengine kon de geselecteerde beelden niet uitlezen of valideren.</source>
+        <translation>扫描引擎无法读取或验证所选画面。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de extractie niet starten.</source>
+        <translation>系统助手无法开始提取。</translation>
+    </message>
+    <message>
+        <source>De extractie is niet voltooid. De bron is niet gewijzigd.</source>
+        <translation>提取未完成。来源未被更改。</translation>
+    </message>
+    <message>
+        <source>Schijfsessie beveiligen; even wachten tot macOS de schijf vrijgeeft…</source>
+        <translation>正在保护磁盘会话；正在等待系统释放磁盘…</translation>
+    </message>
+    <message>
+        <source>Herstelcatalogus opbouwen uit het scanrapport…</source>
+        <translation>正在根据扫描报告建立恢复目录…</translation>
+    </message>
+    <message>
+        <source>Schijf controleren. Volgende voorbeelden gebruiken deze controle zolang de schijfsessie geldig blijft.</source>
+        <translation>正在检查磁盘。只要磁盘会话保持有效，后续预览都会使用此检查结果。</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport controleren…</source>
+        <translation>正在检查已保存的扫描报告…</translation>
+    </message>
+    <message>
+        <source>Bewaard scanrapport lezen…</source>
+        <translation>正在读取已保存的扫描报告…</translation>
+    </message>
+    <message>
+        <source>Gevonden videogegevens indexeren…</source>
+        <translation>正在为找到的视频数据建立索引…</translation>
+    </message>
+    <message>
+        <source>Alleen de benodigde videoblokken controleren en beelden lezen…</source>
+        <translation>仅检查所需的视频数据块并读取画面…</translation>
+    </message>
+    <message>
+        <source>Extractie voorbereiden…</source>
+        <translation>正在准备提取…</translation>
+    </message>
+    <message>
+        <source>De schijf komt niet meer overeen met de opgeslagen scan waarop deze zoekactie voortbouwde. Die oude scan blijft bewaard, maar kan niet worden uitgebreid. Start een nieuwe scan van deze schijf.</source>
+        <translation>磁盘已不再与此次搜索所依据的已保存扫描一致。旧扫描会保留，但无法扩展。请对此磁盘开始新的扫描。</translation>
+    </message>
+    <message>
+        <source>De verbinding met de schijf is weggevallen. Sluit dezelfde schijf opnieuw aan en hervat; het gelezen deel blijft bewaard.</source>
+        <translation>与磁盘的连接已中断。请重新连接同一磁盘并继续；已读取的部分会保留。</translation>
+    </message>
+    <message>
+        <source>Er is te weinig vrije ruimte op de interne schijf. Maak ruimte vrij en hervat.</source>
+        <translation>内部磁盘的可用空间不足。请释放空间后继续。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper heeft geen toegang tot de schijf. Controleer de systeemtoegang en probeer opnieuw.</source>
+        <translation>系统助手无法访问磁盘。请检查系统访问权限后重试。</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is mislukt. Probeer het opnieuw.</source>
+        <translation>上一次搜索失败。请重试。</translation>
+    </message>
+    <message>
+        <source>Dit referentiebestand gebruikt variabele beeldtiming die nog niet wordt ondersteund. Kies een intact BRAW-referentiebestand met constante beeldtiming van dezelfde camera.</source>
+        <translation>此参考文件使用了尚不支持的可变帧时序。请选择同一台摄影机拍摄、帧时序恒定的完好 BRAW 参考文件。</translation>
+    </message>
+    <message>
+        <source>Geen intacte video met dezelfde beeldgrootte (%@ × %@) gevonden om de container van te lenen.</source>
+        <translation>未找到帧尺寸相同（%@ × %@）的完好视频，无法借用其容器。</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>正在取消…</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroep · %@</source>
+        <translation>%@ · %@ 个视频组 · %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ videogroepen · %@</source>
+        <translation>%@ · %@ 个视频组 · %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -628,6 +768,46 @@
     <message>
         <source>%@ u %@ min</source>
         <translation>%@ 小时 %@ 分钟</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>正在检查找到的画面</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>正在将已检查的图像与帧对应</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>正在检查已保存的数据并查找缺失的画面</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>正在检查磁盘两次读取的数据是否相同</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>正在读取磁盘并查找文件</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>第 1 遍，共 2 遍：查找画面</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>第 2 遍，共 2 遍：检查整个磁盘</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>正在对找到的画面分组</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>正在准备…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>正在取消…</translation>
     </message>
 </context>
 <context>

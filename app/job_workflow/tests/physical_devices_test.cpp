@@ -9,6 +9,7 @@
 
 #include "app/job_workflow/helper_state.h"
 #include "app/model/app_model.h"
+#include "app/simple_recovery/wizard.h"
 #include "helper-protocol/helper_json.h"
 #include "support/stall_probe.h"
 #include "workflow_fixture.h"

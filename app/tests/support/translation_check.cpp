@@ -141,6 +141,10 @@ QStringList translationProblems(const fs::path& folder, const std::vector<Transl
         problems << where + QStringLiteral(": translated differently where it is written again");
       if (placeholderSet(message.translation) != placeholderSet(message.key))
         problems << where + QStringLiteral(": placeholders differ from the key's in ") + quoted(message.translation);
+      // The application runs on Linux: a key's word for the other system is translated, in Dutch
+      // too, as the system in general.
+      if (message.translation.contains(QStringLiteral("macOS")))
+        problems << where + QStringLiteral(": translation names macOS");
       if (code != u"nl" && message.translation == message.key && !listedNames().count(message.key) &&
           hasWords(message.key))
         problems << where + QStringLiteral(": translation equal to the Dutch key");
