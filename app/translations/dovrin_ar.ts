@@ -352,7 +352,7 @@
         <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>تغيّرت كتلة يحتاجها هذا الفيديو منذ الفحص. لم تتم قراءة هذا الفيديو. يمكنك تجربة مقاطع فيديو أخرى؛ يبقى الفحص محفوظًا.</translation>
     </message>
     <message>
