@@ -161,11 +161,11 @@
     </message>
     <message>
         <source>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</source>
-        <translation>De fysieke scan kan pas starten nadat de beperkte macOS-systeemhelper actief en via XPC gecontroleerd is.</translation>
+        <translation>De fysieke scan kan pas starten nadat de beperkte systeemhelper actief is en via zijn verbinding gecontroleerd is.</translation>
     </message>
     <message>
         <source>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</source>
-        <translation>De systeemhelper is aangeboden aan macOS. Keur Reelkeep goed bij Systeeminstellingen &gt; Algemeen &gt; Inloggen en extensies en druk daarna opnieuw op Scan.</translation>
+        <translation>De systeemhelper is aangeboden aan het systeem. Keur Reelkeep goed wanneer het systeem erom vraagt en druk daarna opnieuw op Scan.</translation>
     </message>
     <message>
         <source>Bevestig dat deze stap exacte framebytes schrijft, maar nog geen speelbare BRAW maakt.</source>
