@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../../../.." && pwd)"
 build="$(cd "${1:?usage: make_fixtures.sh BUILD_DIR}" && pwd)"
-cmake --build "$build" --target dovrin dovrin-sample-image app-document-fixtures
+cmake --build "$build" --target dovrin dovrin-sample-image app-document-fixtures sdk-helper-double
 dovrin="$build/engine/dovrin"
 tools="$build/engine/tests/app-document-fixtures"
 work="$(mktemp -d /tmp/engine-documents.XXXXXX)"
@@ -51,3 +51,16 @@ for template in template_in24 template_pcm16; do
 done
 "$tools" silent-clip "$work/silent.braw"
 "$dovrin" profile-reference-audio "$work/silent.braw" --format json | keep reference_audio_silent
+
+# The advanced recovery chain on a builder card (the validator's double answering for the SDK):
+# the three runs' reports, the watermarked preview's report with its pictures, the two synthesis
+# commands' reports and the double's batch answer.
+"$tools" recovery-chain "$dovrin" "$build/engine/tests/sdk-helper-double" "$work/chain"
+for name in extraction synthesis sdk_validation; do keep "recovery_$name" < "$work/chain/$name.json"; done
+keep watermarked_preview < "$work/chain/preview.json"
+keep synthesize_video_only < "$work/chain/video_only.json"
+keep synthesize_with_sound < "$work/chain/with_sound.json"
+keep sdk_helper_batch < "$work/chain/batch.json"
+rm -rf "$here/preview"
+mkdir -p "$here/preview"
+cp "$work"/chain/work/outputs/PREVIEW/*.png "$here/preview/"
