@@ -25,6 +25,7 @@
 #include "build_paths.h"
 #include "common/json.h"
 #include "common/sha256.h"
+#include "support/program_process.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 
@@ -283,6 +284,39 @@ TEST(PreviewAcceptance, ALinkPutInAfterTheFolderTestIsRefusedNotFollowed) {
   };
   const PreviewVerdict folder = p.judge(p.report(p.folder + "/sub/x.png", p.digest), access);
   EXPECT_EQ(folder.outcome, Outcome::refused);
+}
+
+TEST(PreviewAcceptance, AppProbeJudgesAReportFile) {
+  RealPreview p;
+  const std::string file = p.folder + "/preview-report.json";
+  test_support::ScratchDir::write_at(file, p.text());
+  const std::vector<std::string> args = {"report", "preview", file, "--group", std::to_string(p.expected.groupId),
+                                         "--sha256", p.expected.sourceSha256};
+  auto run = test_support::run_program(DOVRIN_APP_PROBE, args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "accepted\n");
+
+  // A picture replaced by a link to an equal copy outside the folder: refused before any digest.
+  const std::string copy = p.dir.file("copy.png");
+  fs::copy_file(p.picture(1), copy);
+  fs::remove(p.picture(1));
+  fs::create_symlink(copy, p.picture(1));
+  run = test_support::run_program(DOVRIN_APP_PROBE, args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "rejected\n");
+  EXPECT_EQ(run.err, "refused at step 9\n");
+
+  // One byte of a picture changed.
+  fs::remove(p.picture(1));
+  std::string bytes = test_support::read_file(copy);
+  bytes[bytes.size() - 20] ^= 0x40;
+  test_support::ScratchDir::write_at(p.picture(1), bytes);
+  run = test_support::run_program(DOVRIN_APP_PROBE, args);
+  EXPECT_EQ(run.out, "rejected\n");
+  fs::remove(p.picture(1));
+  run = test_support::run_program(DOVRIN_APP_PROBE, args);
+  EXPECT_EQ(run.out, "unreadable\n");
+  EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
 }
 
 app::Task<void> judgeOnWorker(app::WatermarkedPreviewReport report, app::PreviewExpectation expected,
