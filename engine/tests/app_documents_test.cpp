@@ -175,6 +175,10 @@ TEST(AppDocuments, ValidatorAnswersDecodeAlikeInBothReaders) {
     EXPECT_EQ(recovery_sdk_validate::read_frame_result(text).ok(), c.engine) << c.name;
     EXPECT_EQ(app::decodeEngineDocument<app::SdkHelperFrameResult>(text).ok(), c.application) << c.name;
   }
+  // The validator's own report of one frame (with the stand-in SDK): both take it.
+  const std::string real = fixture("frameverify_single");
+  EXPECT_TRUE(recovery_sdk_validate::read_frame_result(real).ok());
+  EXPECT_TRUE(app::decodeEngineDocument<app::SdkHelperFrameResult>(real).ok());
 }
 
 }  // namespace

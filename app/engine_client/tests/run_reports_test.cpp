@@ -65,6 +65,24 @@ TEST(RecoveryRunFixtures, TheEnginesChainDecodesAndPassesItsRules) {
   EXPECT_TRUE((*batch)[2].outputWritten);
 }
 
+// The frame validator itself (with the signed stand-in SDK) on the chain's rebuilt file.
+TEST(RecoveryRunFixtures, TheValidatorsOwnReportsMeetTheirContracts) {
+  const auto single = decoded<app::SdkHelperFrameResult>(fixture("frameverify_single"));
+  EXPECT_TRUE(app::meetsSdkHelperContract(single, 1));
+  EXPECT_FALSE(app::meetsSdkHelperContract(single, 0));
+  EXPECT_TRUE(single.decoded && single.processed && single.outputWritten);
+  EXPECT_FALSE(single.failureStage.has_value());
+  ASSERT_TRUE(single.outputPpm.has_value());
+  EXPECT_TRUE(single.outputPpm->ends_with(".ppm"));
+  EXPECT_EQ(single.clipWidth, 64);
+
+  const auto batch = app::decodeSdkHelperFrameResults(fixture("frameverify_batch"));
+  ASSERT_TRUE(batch.ok()) << batch.error().text();
+  EXPECT_TRUE(app::meetsSdkBatchContract(*batch, {single.clip, {0, 2, 3}}));
+  EXPECT_FALSE(app::meetsSdkBatchContract(*batch, {single.clip, {0, 3, 2}}));
+  EXPECT_FALSE(app::meetsSdkBatchContract(*batch, {single.clip + "x", {0, 2, 3}}));
+}
+
 TEST(RecoveryRunFixtures, SynthesisSummariesCarryTheirSliceDamageAndSound) {
   const auto videoOnly = decoded<app::VideoOnlySynthesisSummary>(fixture("synthesize_video_only"));
   EXPECT_EQ(videoOnly.videoFrames, 4);
