@@ -1,5 +1,7 @@
 // The application's decoder of the engine's documents (the first byte picks the record: disk
-// inventory, disk preflight, job status, reference-audio profile, diagnosis summary). The same
+// inventory, disk preflight, job status, reference-audio profile, diagnosis summary, the three
+// recovery runs' reports, the watermarked preview, the validator's answer alone and as a batch,
+// the synthesis summary). The same
 // bytes read whole and in three-byte pieces give the same record or the same failure; a record
 // that decodes, written out under its own keys, decodes again to the same record.
 #include <string>
@@ -7,7 +9,12 @@
 #include "app/engine_client/documents/diagnosis_report.h"
 #include "app/engine_client/documents/local_jobs.h"
 #include "app/engine_client/documents/physical_devices.h"
+#include "app/engine_client/documents/recovery_runs.h"
 #include "app/engine_client/documents/reference_audio.h"
+#include "app/engine_client/documents/sdk_frame_results.h"
+#include "app/engine_client/documents/watermarked_preview.h"
+#include "app/engine_client/tests/run_samples.h"
+#include "app/engine_client/video_only_synthesis.h"
 #include "app/engine_client/tests/samples.h"
 #include "fuzz/support/fuzz_target.h"
 
@@ -30,17 +37,34 @@ void check(std::string_view text) {
   if (!(*again == *whole)) fuzz::fail("a decoded record written out decodes to another record");
 }
 
+// The batch form: the same bytes whole and in pieces give the same answers or the same failure.
+void checkBatch(std::string_view text) {
+  const auto whole = app::decodeSdkHelperFrameResults(text);
+  json::TextByteSource pieces(text, 3);
+  const auto cut = app::decodeSdkHelperFrameResults(pieces);
+  if (whole.ok() != cut.ok()) fuzz::fail("the batch decoder depends on how the bytes come");
+  if (whole.ok() && !(*whole == *cut)) fuzz::fail("two batches for one text");
+  if (!whole.ok() && whole.error().text() != cut.error().text()) fuzz::fail("two batch failures for one text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view text = fuzz::text_of(data + 1, size - 1);
-  switch (data[0] % 5) {
+  switch (data[0] % 12) {
     case 0: check<app::PhysicalDeviceInventory>(text); break;
     case 1: check<app::PhysicalDevicePreflight>(text); break;
     case 2: check<app::LocalJobStatusReport>(text); break;
     case 3: check<app::ReferenceAudioProfileReport>(text); break;
-    default: check<app::DiagnosisReportSummary>(text); break;
+    case 4: check<app::DiagnosisReportSummary>(text); break;
+    case 5: check<app::ExtractionRunReport>(text); break;
+    case 6: check<app::SynthesisRunReport>(text); break;
+    case 7: check<app::SdkValidationRunReport>(text); break;
+    case 8: check<app::WatermarkedPreviewReport>(text); break;
+    case 9: check<app::SdkHelperFrameResult>(text); break;
+    case 10: checkBatch(text); break;
+    default: check<app::VideoOnlySynthesisSummary>(text); break;
   }
   return 0;
 }
@@ -51,4 +75,11 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
   seeds.add("job-status.json", std::string(1, '\2') + app_test::kJobStatus);
   seeds.add("audio-profile.json", std::string(1, '\3') + app_test::kAudioProfile);
   seeds.add("diagnosis.json", std::string(1, '\4') + app_test::kDiagnosis);
+  seeds.add("extraction-run.json", std::string(1, '\5') + app_test::kExtractionRun);
+  seeds.add("synthesis-run.json", std::string(1, '\6') + app_test::kSynthesisRun);
+  seeds.add("sdk-validation-run.json", std::string(1, '\7') + app_test::kSdkValidationRun);
+  seeds.add("preview.json", std::string(1, '\10') + app_test::kPreview);
+  seeds.add("helper-frame.json", std::string(1, '\11') + app_test::kHelperFrame);
+  seeds.add("helper-batch.json", std::string(1, '\12') + "[" + app_test::kHelperFrame + "]");
+  seeds.add("synthesis-summary.json", std::string(1, '\13') + app_test::kVideoOnly);
 }

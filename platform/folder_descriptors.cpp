@@ -2,6 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -16,6 +19,13 @@ std::optional<struct stat> lookAt(int dirFd, const std::string& name) {
 platform::UniqueFd openFolderAt(int dirFd, const std::string& name) {
   return platform::UniqueFd(
       ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+platform::UniqueFd openBeneath(int dirFd, const std::string& relative, int flags) {
+  struct open_how how {};
+  how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+  return platform::UniqueFd(static_cast<int>(::syscall(SYS_openat2, dirFd, relative.c_str(), &how, sizeof how)));
 }
 
 FolderStream::FolderStream(platform::UniqueFd fd) {

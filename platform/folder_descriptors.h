@@ -24,6 +24,12 @@ std::optional<struct stat> lookAt(int dirFd, const std::string& name);
 // that is not a folder (ENOTDIR); close-on-exec. Invalid with errno set on failure.
 platform::UniqueFd openFolderAt(int dirFd, const std::string& name);
 
+// Opens `relative` inside the folder `dirFd` with openat2 (RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS):
+// a symbolic link anywhere on the way is refused (ELOOP), and so is a path that leads out of the
+// folder, through ".." or as an absolute path (EXDEV). `flags` as for open(2); close-on-exec is
+// added. Invalid with errno set on failure.
+platform::UniqueFd openBeneath(int dirFd, const std::string& relative, int flags);
+
 // Whether an errno means that the entry is not there (any more).
 inline bool isGone(int errnum) { return errnum == ENOENT; }
 

@@ -32,7 +32,10 @@
 #include "app/engine_client/documents/job_enums.h"
 #include "app/engine_client/documents/local_jobs.h"
 #include "app/engine_client/documents/physical_devices.h"
+#include "app/engine_client/documents/recovery_runs.h"
 #include "app/engine_client/documents/reference_audio.h"
+#include "app/engine_client/documents/sdk_frame_results.h"
+#include "app/engine_client/documents/watermarked_preview.h"
 #include "app/engine_client/engine_client.h"
 #include "app/helper_client/records/drive_connection.h"
 #include "app/helper_client/records/privileged_helper_state.h"
@@ -77,6 +80,11 @@ using TextToTask = std::map<QString, TaskHandle>;
 using TextToDates = std::map<QString, std::vector<Date>>;
 using TextToPhase = std::map<QString, RecoveryWorkflowPhase>;
 using TextToDiagnosis = std::map<QString, DiagnosisReportSummary>;
+using TextToExtraction = std::map<QString, ExtractionRunReport>;
+using TextToSynthesis = std::map<QString, SynthesisRunReport>;
+using TextToSdkValidation = std::map<QString, SdkValidationRunReport>;
+using TextToPreview = std::map<QString, WatermarkedPreviewReport>;
+using TextToProbe = std::map<QString, SdkHelperFrameResult>;
 using IntToText = std::map<int, QString>;
 using IntToUrl = std::map<int, QUrl>;
 using Jobs = std::vector<LocalJobStatusReport>;
@@ -144,6 +152,10 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, isCreating, setIsCreating, bool, false) \
   ROW(every, diagnosisSummaries, setDiagnosisSummaries, model_rows::TextToDiagnosis, ) \
   ROW(changed, selectedRecoveryGroups, setSelectedRecoveryGroups, model_rows::TextToInt, ) \
+  ROW(every, extractionReports, setExtractionReports, model_rows::TextToExtraction, ) \
+  ROW(every, synthesisReports, setSynthesisReports, model_rows::TextToSynthesis, ) \
+  ROW(every, sdkValidationReports, setSdkValidationReports, model_rows::TextToSdkValidation, ) \
+  ROW(every, watermarkedPreviewReports, setWatermarkedPreviewReports, model_rows::TextToPreview, ) \
   ROW(changed, sourceSelection, setSourceSelection, NewJobSourceSelection, NewJobSourceSelection::physicalDevice) \
   ROW(changed, sourceURL, setSourceURL, std::optional<QUrl>, ) \
   ROW(changed, referenceURL, setReferenceURL, std::optional<QUrl>, ) \
@@ -171,6 +183,9 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, selectedPhysicalRecoveryGroups, setSelectedPhysicalRecoveryGroups, model_rows::TextToInt, ) \
   ROW(every, physicalExtractions, setPhysicalExtractions, model_rows::Extractions, ) \
   ROW(changed, startingPhysicalExtractionScanJobId, setStartingPhysicalExtractionScanJobId, std::optional<QString>, ) \
+  ROW(every, physicalSynthesisReports, setPhysicalSynthesisReports, model_rows::TextToSynthesis, ) \
+  ROW(every, physicalSdkValidationReports, setPhysicalSdkValidationReports, model_rows::TextToSdkValidation, ) \
+  ROW(every, physicalPreviewReports, setPhysicalPreviewReports, model_rows::TextToPreview, ) \
   ROW(changed, restoringPhysicalExtractionId, setRestoringPhysicalExtractionId, std::optional<QString>, ) \
   ROW(changed, isStartingPhysicalScan, setIsStartingPhysicalScan, bool, false) \
   ROW(changed, physicalScanPollTasks, setPhysicalScanPollTasks, model_rows::TextToTask, ) \
@@ -225,6 +240,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, simpleAutomaticPreviewTask, setSimpleAutomaticPreviewTask, TaskHandle, ) \
   ROW(changed, simpleInspectGroupId, setSimpleInspectGroupId, std::optional<int>, ) \
   ROW(changed, simpleTemplateCandidates, setSimpleTemplateCandidates, std::optional<std::vector<QUrl>>, ) \
+  ROW(plain, simpleProbeCache, setSimpleProbeCache, model_rows::TextToProbe, ) \
   /* Recovery sessions of the guided wizard */ \
   ROW(changed, simpleSessionLoading, setSimpleSessionLoading, bool, false) \
   ROW(changed, simpleLoadedSessionKey, setSimpleLoadedSessionKey, std::optional<QString>, ) \
@@ -249,13 +265,10 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 30> notYetModelRows = {
+inline constexpr std::array<std::string_view, 18> notYetModelRows = {
     // the helper's connection and registration
     // first run and the software update
     "installLocation", "softwareUpdate",
-    // the engine's run reports
-    "extractionReports", "synthesisReports", "sdkValidationReports", "watermarkedPreviewReports",
-    "physicalSynthesisReports", "physicalSdkValidationReports", "physicalPreviewReports", "simpleProbeCache",
     // previews, fragments and scenes
     "simpleFrameSamples", "simplePreviews", "fragmentSelection", "sceneAnalysis",
     // the guided search and restore

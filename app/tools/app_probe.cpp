@@ -9,7 +9,14 @@
 //       reference-audio-profile, diagnosis-report. Prints the decoded record's fields as JSON
 //       (keys as the application names them), then for a job its state and phase with their
 //       labels; or the decoding failure on standard error, with exit status 1. Exit status 2 for
-//       a wrong command line or a file that cannot be opened.
+//       a wrong command line or a file that cannot be opened. Also extraction-run, synthesis-run,
+//       sdk-validation-run and synthesis-summary (the records only).
+//   app-probe report preview FILE --group N --sha256 HEX [--helper-extraction]
+//       decodes a watermarked preview report and applies its acceptance rule (the job road, or
+//       with --helper-extraction the road that does not test the schema version) for group N and
+//       the rebuilt file's SHA-256 HEX: prints "accepted" (exit 0), or "rejected" with the step
+//       that refused on standard error (exit 1); a picture that cannot be read prints
+//       "unreadable" and its error (exit 1).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,6 +36,10 @@
 #include "app/engine_client/documents/physical_devices.h"
 #include "app/engine_client/documents/reference_audio.h"
 #include "app/engine_client/phase_labels.h"
+#include "app/engine_client/preview_acceptance.h"
+#include "app/engine_client/video_only_synthesis.h"
+#include "app/engine_client/documents/recovery_runs.h"
+#include "app/engine_client/documents/watermarked_preview.h"
 #include "app/media/playback_check.h"
 
 namespace {
@@ -51,8 +62,10 @@ class FileSource final : public json::ByteSource {
 int usage() {
   std::cerr << "usage: app-probe playback REBUILT EXPECTED [WHOLE...]\n"
                "       app-probe report KIND FILE\n"
+               "       app-probe report preview FILE --group N --sha256 HEX [--helper-extraction]\n"
                "KIND: physical-devices, physical-device-preflight, local-job-status, "
-               "reference-audio-profile, diagnosis-report\n";
+               "reference-audio-profile, diagnosis-report, extraction-run, synthesis-run, sdk-validation-run, "
+               "synthesis-summary\n";
   return 2;
 }
 
@@ -86,7 +99,60 @@ int playback(int argc, char** argv) {
   return 0;
 }
 
+int previewCommand(int argc, char** argv) {
+  app::PreviewExpectation expected;
+  bool group = false, sha = false;
+  for (int i = 4; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--helper-extraction") {
+      expected.route = app::PreviewRoute::helperExtraction;
+    } else if (arg == "--group" && i + 1 < argc) {
+      const std::string_view text = argv[++i];
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), expected.groupId);
+      if (ec != std::errc() || end != text.data() + text.size()) return usage();
+      group = true;
+    } else if (arg == "--sha256" && i + 1 < argc) {
+      expected.sourceSha256 = argv[++i];
+      sha = true;
+    } else {
+      return usage();
+    }
+  }
+  if (!group || !sha) return usage();
+  const int fd = ::open(argv[3], O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    std::cerr << "cannot open " << argv[3] << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  FileSource source(fd);
+  auto decoded = app::decodeEngineDocument<app::WatermarkedPreviewReport>(source);
+  ::close(fd);
+  if (!decoded.ok()) {
+    std::cerr << "decoding failure: " << decoded.error().text() << "\n";
+    return 1;
+  }
+  const auto access = app::pictureFileAccess();
+  const app::PreviewVerdict verdict = app::acceptWatermarkedPreview(*decoded, expected, *access);
+  switch (verdict.outcome) {
+    case app::PreviewVerdict::Outcome::accepted:
+      std::cout << "accepted\n";
+      return 0;
+    case app::PreviewVerdict::Outcome::refused:
+      std::cout << "rejected\n";
+      std::cerr << "refused at step " << verdict.step << "\n";
+      return 1;
+    case app::PreviewVerdict::Outcome::unreadable:
+      std::cout << "unreadable\n";
+      std::cerr << verdict.readError->text() << "\n";
+      return 1;
+    case app::PreviewVerdict::Outcome::cancelled:
+      break;
+  }
+  return 1;
+}
+
 int reportCommand(int argc, char** argv) {
+  if (argc >= 4 && std::string_view(argv[2]) == "preview") return previewCommand(argc, argv);
   if (argc != 4) return usage();
   const std::string_view kind = argv[2];
   const int fd = ::open(argv[3], O_RDONLY | O_CLOEXEC);
@@ -119,6 +185,14 @@ int reportCommand(int argc, char** argv) {
     });
   } else if (kind == "diagnosis-report") {
     status = report<app::DiagnosisReportSummary>(source, [](const app::DiagnosisReportSummary&) {});
+  } else if (kind == "extraction-run") {
+    status = report<app::ExtractionRunReport>(source, [](const app::ExtractionRunReport&) {});
+  } else if (kind == "synthesis-run") {
+    status = report<app::SynthesisRunReport>(source, [](const app::SynthesisRunReport&) {});
+  } else if (kind == "sdk-validation-run") {
+    status = report<app::SdkValidationRunReport>(source, [](const app::SdkValidationRunReport&) {});
+  } else if (kind == "synthesis-summary") {
+    status = report<app::VideoOnlySynthesisSummary>(source, [](const app::VideoOnlySynthesisSummary&) {});
   } else {
     ::close(fd);
     return usage();

@@ -10,13 +10,19 @@
 #include "app/engine_client/documents/diagnosis_report.h"
 #include "app/engine_client/documents/local_jobs.h"
 #include "app/engine_client/documents/physical_devices.h"
+#include "app/engine_client/documents/recovery_runs.h"
 #include "app/engine_client/documents/reference_audio.h"
+#include "app/engine_client/documents/sdk_frame_results.h"
+#include "app/engine_client/documents/watermarked_preview.h"
+#include "app/engine_client/video_only_synthesis.h"
 #include "build_paths.h"
 #include "common/json.h"
 #include "common/json_record.h"
 #include "engine/jobs/job_records.h"
+#include "engine/runs/recovery_sdk_validate.h"
 #include "engine/sources/physical_device.h"
 #include "engine/synthesis/audio.h"
+#include "support/helper_report.h"
 
 namespace {
 
@@ -107,6 +113,72 @@ TEST(AppDocuments, DiagnosisReportFieldsAreTheReportsOwn) {
   ASSERT_TRUE(tree.ok());
   expectSameFields(json::to_json(*decoded), *tree, "diagnosis_report");
   EXPECT_FALSE(decoded->catalog.groups.empty());
+}
+
+// The recovery chain's reports, the synthesis commands' summaries and the preview: every field
+// the application keeps is the report's own at the same place.
+template <typename AppRecord>
+void expectOwnFields(const std::string& name) {
+  const std::string text = fixture(name);
+  const auto decoded = app::decodeEngineDocument<AppRecord>(text);
+  ASSERT_TRUE(decoded.ok()) << name << ": " << decoded.error().text();
+  expectSameFields(json::to_json(*decoded), json::parse(text).value(), name);
+}
+
+TEST(AppDocuments, RecoveryChainFieldsAreTheReportsOwn) {
+  expectOwnFields<app::ExtractionRunReport>("recovery_extraction");
+  expectOwnFields<app::SynthesisRunReport>("recovery_synthesis");
+  expectOwnFields<app::SdkValidationRunReport>("recovery_sdk_validation");
+  expectOwnFields<app::WatermarkedPreviewReport>("watermarked_preview");
+  expectOwnFields<app::VideoOnlySynthesisSummary>("synthesize_video_only");
+  expectOwnFields<app::VideoOnlySynthesisSummary>("synthesize_with_sound");
+}
+
+// The validator's answer read by the engine (its contract) and by the application: on the same
+// text both accept or both refuse, but where the application's model deliberately differs (it
+// holds sizes as int64, and reads neither the SDK's result code nor the processed picture's size
+// and hash).
+TEST(AppDocuments, ValidatorAnswersDecodeAlikeInBothReaders) {
+  using test_support::HelperReport;
+  auto filled = [](HelperReport r) {
+    std::string text = r.text();
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"{clip}", "/work/clip.braw"}, {"{frame}", "3"},
+                                     {"{ppm}", "/work/frame.ppm"}})
+      for (size_t at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, key.size(), value);
+    return text;
+  };
+  struct Case {
+    std::string name;
+    HelperReport report;
+    bool engine;
+    bool application;
+  };
+  const std::vector<Case> cases = {
+      {"the validator's answer", HelperReport(), true, true},
+      {"a picture written", HelperReport().rendered(), true, true},
+      {"a failed step", HelperReport().set("failure_stage", "\"decode\"").set("decoded", "false"), true, true},
+      {"no decoded", HelperReport().remove("decoded"), false, false},
+      {"null output_written", HelperReport().set("output_written", "null"), false, false},
+      {"fractional frame", HelperReport().set("reference_frame", "3.5"), false, false},
+      {"width as text", HelperReport().set("clip_width", "\"64\""), false, false},
+      {"schema as text", HelperReport().set("schema_version", "\"7\""), false, false},
+      {"an array", HelperReport().set("processed", "[]"), false, false},
+      {"a key twice", HelperReport().duplicate("decoded"), false, false},
+      // The deliberate differences.
+      {"negative width", HelperReport().set("clip_width", "-1"), false, true},
+      {"width past 32 bits", HelperReport().set("clip_width", "4294967296"), false, true},
+      {"no result code", HelperReport().remove("api_result"), false, true},
+      {"no picture hash", HelperReport().remove("processed_fnv1a64"), false, true},
+  };
+  for (const Case& c : cases) {
+    const std::string text = filled(c.report);
+    EXPECT_EQ(recovery_sdk_validate::read_frame_result(text).ok(), c.engine) << c.name;
+    EXPECT_EQ(app::decodeEngineDocument<app::SdkHelperFrameResult>(text).ok(), c.application) << c.name;
+  }
+  // The validator's own report of one frame (with the stand-in SDK): both take it.
+  const std::string real = fixture("frameverify_single");
+  EXPECT_TRUE(recovery_sdk_validate::read_frame_result(real).ok());
+  EXPECT_TRUE(app::decodeEngineDocument<app::SdkHelperFrameResult>(real).ok());
 }
 
 }  // namespace

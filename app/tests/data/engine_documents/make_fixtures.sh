@@ -7,7 +7,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../../../.." && pwd)"
 build="$(cd "${1:?usage: make_fixtures.sh BUILD_DIR}" && pwd)"
-cmake --build "$build" --target dovrin dovrin-sample-image app-document-fixtures
+cmake --build "$build" --target dovrin dovrin-sample-image app-document-fixtures sdk-helper-double \
+  dovrin-frameverify-5.1 raw_sdk_standin_signature
 dovrin="$build/engine/dovrin"
 tools="$build/engine/tests/app-document-fixtures"
 work="$(mktemp -d /tmp/engine-documents.XXXXXX)"
@@ -51,3 +52,36 @@ for template in template_in24 template_pcm16; do
 done
 "$tools" silent-clip "$work/silent.braw"
 "$dovrin" profile-reference-audio "$work/silent.braw" --format json | keep reference_audio_silent
+
+# The advanced recovery chain on a builder card (the validator's double answering for the SDK):
+# the three runs' reports, the watermarked preview's report with its pictures, the two synthesis
+# commands' reports and the double's batch answer.
+"$tools" recovery-chain "$dovrin" "$build/engine/tests/sdk-helper-double" "$work/chain"
+for name in extraction synthesis sdk_validation; do keep "recovery_$name" < "$work/chain/$name.json"; done
+keep watermarked_preview < "$work/chain/preview.json"
+keep synthesize_video_only < "$work/chain/video_only.json"
+keep synthesize_with_sound < "$work/chain/with_sound.json"
+keep sdk_helper_batch < "$work/chain/batch.json"
+rm -rf "$here/preview"
+mkdir -p "$here/preview"
+cp "$work"/chain/work/outputs/PREVIEW/*.png "$here/preview/"
+
+# The frame validator itself on the rebuilt file, one frame and a batch, with the signed stand-in
+# SDK installed root-owned in a scratch root as `cmake --install --component sdk-standin` lays it
+# (root only: the validator accepts a framework only when root owns it).
+if [ "$(id -u)" = 0 ]; then
+  sdk="$(mktemp -d /run/dovrin-sdk-fixtures.XXXXXX)"
+  chmod 0755 "$sdk"
+  trap 'rm -rf "$work" "$sdk"' EXIT
+  DESTDIR="$sdk" cmake --install "$build" --component sdk-standin > /dev/null
+  libraries="$sdk/opt/Blackmagic RAW/Blackmagic RAW SDK/Linux/Libraries"
+  clip="$work/chain/work/outputs/recovery-run-job-synthesize-braw.braw"
+  rm -f "$clip.scenario"
+  mkdir -p "$work/frames"
+  "$build/validator/dovrin-frameverify-5.1" --clip "$clip" --reference-frame 1 --output-ppm "$work/frames/one.ppm" \
+    --preview-max-dimension 960 --sdk-libraries "$libraries" | keep frameverify_single
+  "$build/validator/dovrin-frameverify-5.1" --clip "$clip" --batch-frames 0,2,3 --output-directory "$work/frames" \
+    --preview-max-dimension 960 --sdk-libraries "$libraries" | keep frameverify_batch
+else
+  echo "not root: the frame validator's reports are left as they are" >&2
+fi
