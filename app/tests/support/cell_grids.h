@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/scene_repair/frame_cells.h"
+#include "app/scene_repair/slice_geometry.h"
 
 namespace app_test {
 
@@ -42,6 +43,9 @@ std::vector<int64_t> cellBlock(int64_t columns, int64_t column, int64_t row, int
 std::vector<int64_t> cellRange(int64_t first, int64_t end);
 // `count` frame numbers from `first` on.
 std::vector<int64_t> frameNumbers(int64_t first, int64_t count);
+
+// A geometry of columns × rows equal slices over a picture of width × height (both divisible).
+app::SliceGeometry evenSlices(int64_t width, int64_t height, int64_t columns, int64_t rows);
 
 // A group's frames: frame numbers and one grid per frame.
 struct GridSequence {
