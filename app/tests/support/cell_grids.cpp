@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "app/core/documents.h"
+
 namespace app_test {
 namespace {
 
@@ -112,3 +114,7 @@ app::FrameCells& GridSequence::at(int64_t frame) {
 }
 
 }  // namespace app_test
+
+namespace app {
+void PrintTo(const FrameRepair& repair, std::ostream* out) { *out << documentText(repair); }
+}  // namespace app

@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "app/scene_repair/frame_cells.h"
+#include "app/scene_repair/frame_repair.h"
 #include "app/scene_repair/slice_geometry.h"
 
 namespace app_test {
@@ -60,3 +62,8 @@ struct GridSequence {
 };
 
 }  // namespace app_test
+
+namespace app {
+// Test failures show a repair in its document form.
+void PrintTo(const FrameRepair& repair, std::ostream* out);
+}  // namespace app
