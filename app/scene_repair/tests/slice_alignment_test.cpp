@@ -147,6 +147,13 @@ TEST(SceneRepairAlignTest, ThePanGivesEachDamagedRegionARepairShiftedByThePanAnd
   EXPECT_EQ(aligned.value(), (std::vector<FrameRepair>{slicesFrom(6, 5, {135}),
                                                        slicesFrom(6, 5, {42, 58}, std::array<int64_t, 2>{4, 0})}));
 
+  // The analysis of the group aligns the same way.
+  const auto analysed = SceneRepair::analyse(pan.indices, pan.cells, pan.damage, picturesOf(pan.pictures), 0.1, 22,
+                                             30'000, 12, CancellationToken());
+  ASSERT_TRUE(analysed.ok());
+  EXPECT_EQ(analysed->repairs, aligned.value());
+  EXPECT_EQ(analysed->ranges, (std::vector<std::vector<int64_t>>{app_test::frameNumbers(0, 12)}));
+
   // Drawn, the repaired slices (and the pixel they are widened by) are the undamaged frame.
   const auto drawn = SceneRepair::render(pan.pictures[6], aligned.value(), {{5, pan.pictures[5]}}, kCellColumns,
                                          kCellRows, pan.geometry);
@@ -154,8 +161,8 @@ TEST(SceneRepairAlignTest, ThePanGivesEachDamagedRegionARepairShiftedByThePanAnd
   EXPECT_TRUE(drawn.value() == panFrame(6));
 
   // Unaligned, the same copy leaves a seam.
-  const auto straight = SceneRepair::render(pan.pictures[6], chosen, {{chosen[0].source, pan.pictures[static_cast<size_t>(chosen[0].source)]}},
-                                            kCellColumns, kCellRows, pan.geometry);
+  const auto straight =
+      SceneRepair::render(pan.pictures[6], chosen, {{5, pan.pictures[5]}}, kCellColumns, kCellRows, pan.geometry);
   ASSERT_TRUE(straight.ok());
   EXPECT_FALSE(straight.value() == panFrame(6));
 }
