@@ -96,19 +96,6 @@ struct SliceGroup {
   int64_t damagedFrames = 0;
 };
 
-QImage withNoise(QImage picture, const app::SliceGeometry& geometry, const std::set<int64_t>& slices) {
-  uint32_t state = 12345;
-  for (const int64_t s : slices) {
-    const QRect r = geometry.rect(s, picture.width(), picture.height()).toRect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) {
-        state = state * 1664525u + 1013904223u;
-        picture.setPixel(x, y, 0xff000000u | (state >> 8));
-      }
-  }
-  return picture;
-}
-
 QByteArray png(const QImage& picture) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -123,11 +110,9 @@ bool sliceGroup(SliceGroup& group) {
   const std::set<int64_t> damagedSlices{1, 6};
   std::vector<app::FrameCells> plainCells, noisyCells;
   for (int k = 0; k < 12; ++k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "pan-%02d.ppm.gz", k);
-    const QImage frame = app_test::fixturePicture(name).convertToFormat(QImage::Format_RGB32);
+    const QImage frame = app_test::panFrame(k);
     if (frame.isNull()) return false;
-    const QImage noisy = withNoise(frame, group.geometry, damagedSlices);
+    const QImage noisy = app_test::withSliceNoise(frame, group.geometry, damagedSlices);
     group.plain.push_back(png(frame.scaled(480, 270, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     group.noisy.push_back(png(noisy.scaled(480, 270, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     plainCells.push_back(app::FrameCells::sample(frame, 16, 8).value());

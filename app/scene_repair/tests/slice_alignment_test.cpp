@@ -31,21 +31,8 @@ std::string panName(int frame) {
   return name;
 }
 
-QImage panFrame(int frame) { return app_test::fixturePicture(panName(frame)).convertToFormat(QImage::Format_RGB32); }
-
-// The picture with the listed slices filled with noise that is the same on every run.
-QImage withNoise(QImage picture, const SliceGeometry& geometry, const std::set<int64_t>& slices) {
-  uint32_t state = 12345;
-  for (const int64_t s : slices) {
-    const QRect r = geometry.rect(s, picture.width(), picture.height()).toRect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) {
-        state = state * 1664525u + 1013904223u;
-        picture.setPixel(x, y, 0xff000000u | (state >> 8));
-      }
-  }
-  return picture;
-}
+using app_test::panFrame;
+using app_test::withSliceNoise;
 
 FrameRepair slicesFrom(int64_t frame, int64_t source, std::vector<int64_t> slices,
                        std::optional<std::array<int64_t, 2>> shift = {}) {
@@ -116,7 +103,7 @@ struct Pan {
     damage.geometry = geometry;
     for (int f = 0; f < 12; ++f) {
       QImage picture = panFrame(still.value_or(f));
-      if (f == 6) picture = withNoise(picture, geometry, damaged);
+      if (f == 6) picture = withSliceNoise(picture, geometry, damaged);
       indices.push_back(f);
       cells.push_back(FrameCells::sample(picture, kCellColumns, kCellRows).value());
       pictures.push_back(std::move(picture));
