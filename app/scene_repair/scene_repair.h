@@ -5,7 +5,8 @@
 // positions p and q are used together (as neighbours, as repair source and target, or in one
 // scene) only when |indices[p] − indices[q]| = |p − q|: no frame is missing between them.
 //
-// Every operation is a pure function of its arguments and runs on the calling thread; the grids
+// Every operation is a pure function of its arguments and runs on the calling thread, but for
+// alignment, which spreads damaged frames over parallel lanes (app/core/concurrently.h); the grids
 // and pictures handed in are never changed. Long loops look at the caller's cancellation token at
 // fixed points and then end with `Cancelled`, returning nothing.
 #pragma once
