@@ -84,7 +84,7 @@ Group longGroup() {
 }
 
 // The slice road's group: pan frames sampled into 16 x 8 cells, frame f showing pan frame f mod 12;
-// every 50th frame from the 25th on has slices 1 and 6 replaced by noise (its picture too).
+// every 50th frame from the 25th on has slices 3 and 5 replaced by noise (its picture too).
 struct SliceGroup {
   static constexpr int64_t kFrames = 20'000;
   app::SliceGeometry geometry;
@@ -107,7 +107,7 @@ QByteArray png(const QImage& picture) {
 bool sliceGroup(SliceGroup& group) {
   group.geometry = app::SliceGeometry{960, 540, {0, 240, 480, 720, 960}, {0, 270, 540}};
   group.damage.geometry = group.geometry;
-  const std::set<int64_t> damagedSlices{1, 6};
+  const std::set<int64_t> damagedSlices{3, 5};
   std::vector<app::FrameCells> plainCells, noisyCells;
   for (int k = 0; k < 12; ++k) {
     const QImage frame = app_test::panFrame(k);
