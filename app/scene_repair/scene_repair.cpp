@@ -6,14 +6,14 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app/scene_repair/scene_repair_detail.h"
+
 namespace app {
 namespace {
 
-// Whether frame number b lies exactly `steps` after frame number a (steps may be negative);
-// frame numbers are any 64-bit values, so the difference is taken wider.
-bool stepsApart(int64_t a, int64_t b, int64_t steps) {
-  return static_cast<__int128>(b) - static_cast<__int128>(a) == static_cast<__int128>(steps);
-}
+using scene_repair_detail::changeInto;
+using scene_repair_detail::sameSize;
+using scene_repair_detail::stepsApart;
 
 // A set of cell numbers 0 … t − 1 as bits, 64 to a word.
 class CellBits {
@@ -149,9 +149,10 @@ void appendCellRepairs(std::vector<FrameRepair>& out, std::span<const int64_t> i
     out.push_back(FrameRepair{label, indices[candidates[k]], std::move(taken[k]), std::nullopt, std::nullopt});
 }
 
-bool sameSize(const FrameCells& a, const FrameCells& b) { return a.columns == b.columns && a.rows == b.rows; }
+}  // namespace
 
-// change() with a buffer the caller keeps between calls.
+namespace scene_repair_detail {
+
 float changeInto(const FrameCells& a, const FrameCells& b, std::vector<float>& values) {
   if (!a.isValid() || !b.isValid() || !sameSize(a, b)) return 255.0f;
   const int64_t t = a.cellCount();
@@ -163,7 +164,33 @@ float changeInto(const FrameCells& a, const FrameCells& b, std::vector<float>& v
   return *middle;
 }
 
-}  // namespace
+common::Result<std::vector<std::vector<int64_t>>, SceneRepair::Cancelled> rangesOver(
+    std::span<const int64_t> indices, std::span<const FrameCells* const> grids, float cut, int64_t maximum,
+    const CancellationToken& token) {
+  std::vector<std::vector<int64_t>> scenes;
+  if (indices.empty() || indices.size() != grids.size() || maximum < 1) return scenes;
+  std::vector<float> values;
+  const auto calm = [&](size_t a, size_t b) { return changeInto(*grids[a], *grids[b], values) <= cut; };
+  const size_t n = indices.size();
+  std::vector<int64_t> scene{indices[0]};
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if ((i + 1) % SceneRepair::kFramesPerCancellationCheck == 0 && token.cancelled()) return SceneRepair::Cancelled{};
+    const int64_t e = indices[i + 1];
+    const bool continues =
+        stepsApart(indices[i], e, 1) && static_cast<int64_t>(scene.size()) < maximum &&
+        (calm(i, i + 1) || (i + 2 < n && stepsApart(indices[i], indices[i + 2], 2) && calm(i, i + 2)) ||
+         (i >= 1 && stepsApart(indices[i - 1], e, 2) && calm(i - 1, i + 1)));
+    if (!continues) {
+      scenes.push_back(std::move(scene));
+      scene.clear();
+    }
+    scene.push_back(e);
+  }
+  scenes.push_back(std::move(scene));
+  return scenes;
+}
+
+}  // namespace scene_repair_detail
 
 common::Result<DamageReport, SceneRepair::Cancelled> SceneRepair::detect(std::span<const int64_t> indices,
                                                                          std::span<const FrameCells> cells,
@@ -283,27 +310,10 @@ float SceneRepair::change(const FrameCells& a, const FrameCells& b) {
 common::Result<std::vector<std::vector<int64_t>>, SceneRepair::Cancelled> SceneRepair::ranges(
     std::span<const int64_t> indices, std::span<const FrameCells> cells, float cut, int64_t maximum,
     const CancellationToken& token) {
-  std::vector<std::vector<int64_t>> scenes;
-  if (indices.empty() || indices.size() != cells.size() || maximum < 1) return scenes;
-  std::vector<float> values;
-  const auto calm = [&](size_t a, size_t b) { return changeInto(cells[a], cells[b], values) <= cut; };
-  const size_t n = indices.size();
-  std::vector<int64_t> scene{indices[0]};
-  for (size_t i = 0; i + 1 < n; ++i) {
-    if ((i + 1) % kFramesPerCancellationCheck == 0 && token.cancelled()) return Cancelled{};
-    const int64_t e = indices[i + 1];
-    const bool continues =
-        stepsApart(indices[i], e, 1) && static_cast<int64_t>(scene.size()) < maximum &&
-        (calm(i, i + 1) || (i + 2 < n && stepsApart(indices[i], indices[i + 2], 2) && calm(i, i + 2)) ||
-         (i >= 1 && stepsApart(indices[i - 1], e, 2) && calm(i - 1, i + 1)));
-    if (!continues) {
-      scenes.push_back(std::move(scene));
-      scene.clear();
-    }
-    scene.push_back(e);
-  }
-  scenes.push_back(std::move(scene));
-  return scenes;
+  std::vector<const FrameCells*> grids;
+  grids.reserve(cells.size());
+  for (const FrameCells& grid : cells) grids.push_back(&grid);
+  return scene_repair_detail::rangesOver(indices, grids, cut, maximum, token);
 }
 
 double SceneRepair::outlierShare(const FrameCells& frame, const FrameCells& left, const FrameCells& right,
@@ -322,22 +332,13 @@ double SceneRepair::outlierShare(const FrameCells& frame, const FrameCells& left
   return static_cast<double>(counted) / static_cast<double>(t);
 }
 
-namespace {
+namespace scene_repair_detail {
 
 std::unordered_map<int64_t, size_t> positionsOf(std::span<const int64_t> indices) {
   std::unordered_map<int64_t, size_t> out;
   out.reserve(indices.size());
   for (size_t p = 0; p < indices.size(); ++p) out.emplace(indices[p], p);
   return out;
-}
-
-// The frame's and the source's positions, when both are among the indices.
-std::optional<std::pair<size_t, size_t>> positionsOf(const std::unordered_map<int64_t, size_t>& positions,
-                                                     const FrameRepair& repair) {
-  const auto frame = positions.find(repair.frame);
-  const auto source = positions.find(repair.source);
-  if (frame == positions.end() || source == positions.end()) return std::nullopt;
-  return std::pair{frame->second, source->second};
 }
 
 void copyCell(const FrameCells& from, FrameCells& to, int64_t cell) {
@@ -350,61 +351,102 @@ void copyCell(const FrameCells& from, FrameCells& to, int64_t cell) {
   }
 }
 
+FrameCells& RepairedGrids::changing(size_t position) {
+  auto [found, fresh] = changed.try_emplace(position);
+  if (fresh) {
+    found->second = *at[position];
+    at[position] = &found->second;
+  }
+  return found->second;
+}
+
+std::vector<FrameCells> RepairedGrids::values() const {
+  std::vector<FrameCells> out;
+  out.reserve(at.size());
+  for (const FrameCells* grid : at) out.push_back(*grid);
+  return out;
+}
+
+namespace {
+
+// The frame's and the source's positions, when both are among the indices and hold a grid.
+std::optional<std::pair<size_t, size_t>> positionsOf(const std::unordered_map<int64_t, size_t>& positions,
+                                                     const FrameRepair& repair, size_t grids) {
+  const auto frame = positions.find(repair.frame);
+  const auto source = positions.find(repair.source);
+  if (frame == positions.end() || source == positions.end()) return std::nullopt;
+  if (frame->second >= grids || source->second >= grids) return std::nullopt;
+  return std::pair{frame->second, source->second};
+}
+
 bool copyable(const FrameCells& from, const FrameCells& to) {
   return from.isValid() && to.isValid() && sameSize(from, to);
 }
 
+RepairedGrids unchanged(std::span<const FrameCells> cells) {
+  RepairedGrids out;
+  out.at.reserve(cells.size());
+  for (const FrameCells& grid : cells) out.at.push_back(&grid);
+  return out;
+}
+
 }  // namespace
 
-std::vector<FrameCells> SceneRepair::repaired(std::span<const int64_t> indices, std::span<const FrameCells> cells,
-                                              std::span<const FrameRepair> repairs) {
-  std::vector<FrameCells> out(cells.begin(), cells.end());
+RepairedGrids repairedByCells(std::span<const int64_t> indices, std::span<const FrameCells> cells,
+                              std::span<const FrameRepair> repairs) {
+  RepairedGrids out = unchanged(cells);
   const auto positions = positionsOf(indices);
   for (const FrameRepair& repair : repairs) {
     if (repair.slices && !repair.cells) continue;
-    const auto at = positionsOf(positions, repair);
-    if (!at || at->first >= cells.size() || at->second >= cells.size()) continue;
+    const auto at = positionsOf(positions, repair, cells.size());
+    if (!at) continue;
     const FrameCells& source = cells[at->second];
-    FrameCells& target = out[at->first];
-    if (!copyable(source, target)) continue;
+    if (!copyable(source, *out.at[at->first])) continue;
     if (!repair.cells) {
-      target = source;
+      // The input grid itself: nothing is copied for a whole frame.
+      out.changed.erase(at->first);
+      out.at[at->first] = &source;
       continue;
     }
     for (const int64_t cell : *repair.cells)
-      if (cell >= 0 && cell < target.cellCount()) copyCell(source, target, cell);
+      if (cell >= 0 && cell < source.cellCount()) copyCell(source, out.changing(at->first), cell);
   }
   return out;
+}
+
+RepairedGrids repairedBySlices(std::span<const int64_t> indices, std::span<const FrameCells> cells,
+                               std::span<const FrameRepair> sliceRepairs, const SliceGeometry& geometry) {
+  RepairedGrids out = unchanged(cells);
+  if (cells.empty() || !geometry.isValid() || !cells.front().isValid()) return out;
+  const FrameCells& first = cells.front();
+  const int64_t slices = geometry.columns() * geometry.rows();
+  const auto cellsOfSlice = geometry.cellsOfSlices(first.columns, first.rows);
+  const auto positions = positionsOf(indices);
+  for (const FrameRepair& repair : sliceRepairs) {
+    if (!repair.slices) continue;
+    const auto at = positionsOf(positions, repair, cells.size());
+    if (!at) continue;
+    const FrameCells& source = cells[at->second];
+    if (!copyable(source, *out.at[at->first]) || !sameSize(source, first)) continue;
+    for (const int64_t s : *repair.slices) {
+      if (s < 0 || s >= slices) continue;
+      for (const int64_t cell : cellsOfSlice[static_cast<size_t>(s)]) copyCell(source, out.changing(at->first), cell);
+    }
+  }
+  return out;
+}
+
+}  // namespace scene_repair_detail
+
+std::vector<FrameCells> SceneRepair::repaired(std::span<const int64_t> indices, std::span<const FrameCells> cells,
+                                              std::span<const FrameRepair> repairs) {
+  return scene_repair_detail::repairedByCells(indices, cells, repairs).values();
 }
 
 std::vector<FrameCells> SceneRepair::repaired(std::span<const int64_t> indices, std::span<const FrameCells> cells,
                                               std::span<const FrameRepair> sliceRepairs,
                                               const SliceGeometry& geometry) {
-  std::vector<FrameCells> out(cells.begin(), cells.end());
-  if (cells.empty() || !geometry.isValid() || !cells.front().isValid()) return out;
-  const FrameCells& first = cells.front();
-  const int64_t slices = geometry.columns() * geometry.rows();
-  // Per slice, the cells that overlap it, ascending.
-  std::vector<std::vector<int64_t>> cellsOfSlice(static_cast<size_t>(slices));
-  const auto overlaps = geometry.overlaps(first.columns, first.rows);
-  for (size_t cell = 0; cell < overlaps.size(); ++cell)
-    for (const int64_t s : overlaps[cell])
-      if (s >= 0 && s < slices) cellsOfSlice[static_cast<size_t>(s)].push_back(static_cast<int64_t>(cell));
-
-  const auto positions = positionsOf(indices);
-  for (const FrameRepair& repair : sliceRepairs) {
-    if (!repair.slices) continue;
-    const auto at = positionsOf(positions, repair);
-    if (!at || at->first >= cells.size() || at->second >= cells.size()) continue;
-    const FrameCells& source = cells[at->second];
-    FrameCells& target = out[at->first];
-    if (!copyable(source, target) || !sameSize(target, first)) continue;
-    for (const int64_t s : *repair.slices) {
-      if (s < 0 || s >= slices) continue;
-      for (const int64_t cell : cellsOfSlice[static_cast<size_t>(s)]) copyCell(source, target, cell);
-    }
-  }
-  return out;
+  return scene_repair_detail::repairedBySlices(indices, cells, sliceRepairs, geometry).values();
 }
 
 }  // namespace app

@@ -97,6 +97,19 @@ std::vector<std::vector<int64_t>> SliceGeometry::overlaps(int64_t detectionColum
   return out;
 }
 
+std::vector<std::vector<int64_t>> SliceGeometry::cellsOfSlices(int64_t detectionColumns,
+                                                                int64_t detectionRows) const {
+  std::vector<std::vector<int64_t>> out;
+  if (!isValid()) return out;
+  const int64_t slices = columns() * rows();
+  out.resize(static_cast<size_t>(slices));
+  const auto cells = overlaps(detectionColumns, detectionRows);
+  for (size_t cell = 0; cell < cells.size(); ++cell)
+    for (const int64_t s : cells[cell])
+      if (s >= 0 && s < slices) out[static_cast<size_t>(s)].push_back(static_cast<int64_t>(cell));
+  return out;
+}
+
 std::vector<int64_t> SliceGeometry::neighbours(int64_t slice) const {
   const int64_t c = columns();
   const int64_t r = rows();

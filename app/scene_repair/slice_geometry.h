@@ -52,6 +52,9 @@ struct SliceGeometry {
   // it overlaps: upper slice rows first, then left to right. A part that ends exactly on a slice
   // edge does not list the slice beginning there. No cells (a count below 1): an empty list.
   std::vector<std::vector<int64_t>> overlaps(int64_t detectionColumns, int64_t detectionRows) const;
+  // The other way round: per slice number, the detection cells that overlap it, ascending. Empty
+  // for an invalid geometry.
+  std::vector<std::vector<int64_t>> cellsOfSlices(int64_t detectionColumns, int64_t detectionRows) const;
 
   // The slice's edge neighbours that exist, in this order: left, right, above, below. A number
   // outside the geometry has none.

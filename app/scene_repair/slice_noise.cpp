@@ -5,16 +5,12 @@
 #include <cstdlib>
 
 #include "app/scene_repair/picture_scaling.h"
+#include "app/scene_repair/scene_repair_detail.h"
 
 namespace app {
 namespace {
 
-// The largest index k below edges.size() − 1 with edges[k] ≤ t, 0 when none.
-int64_t bandOf(const std::vector<int64_t>& edges, double t) {
-  for (int64_t k = static_cast<int64_t>(edges.size()) - 2; k >= 0; --k)
-    if (static_cast<double>(edges[static_cast<size_t>(k)]) <= t) return k;
-  return 0;
-}
+using scene_repair_detail::bandOf;
 
 inline int chroma(QRgb p, QRgb q) {
   const int rp = qRed(p) - qGreen(p), bp = qBlue(p) - qGreen(p);

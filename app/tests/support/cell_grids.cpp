@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "app/core/documents.h"
+
 namespace app_test {
 namespace {
 
@@ -86,6 +88,13 @@ std::vector<int64_t> cellRange(int64_t first, int64_t end) {
 
 std::vector<int64_t> frameNumbers(int64_t first, int64_t count) { return cellRange(first, first + count); }
 
+app::SliceGeometry evenSlices(int64_t width, int64_t height, int64_t columns, int64_t rows) {
+  app::SliceGeometry geometry{width, height, {}, {}};
+  for (int64_t c = 0; c <= columns; ++c) geometry.columnEdges.push_back(width * c / columns);
+  for (int64_t r = 0; r <= rows; ++r) geometry.rowEdges.push_back(height * r / rows);
+  return geometry;
+}
+
 GridSequence GridSequence::repeated(const std::vector<int64_t>& frames, const app::FrameCells& grid) {
   GridSequence out;
   for (const int64_t frame : frames) out.add(frame, grid);
@@ -105,3 +114,7 @@ app::FrameCells& GridSequence::at(int64_t frame) {
 }
 
 }  // namespace app_test
+
+namespace app {
+void PrintTo(const FrameRepair& repair, std::ostream* out) { *out << documentText(repair); }
+}  // namespace app

@@ -13,9 +13,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "app/scene_repair/frame_cells.h"
+#include "app/scene_repair/frame_repair.h"
+#include "app/scene_repair/slice_geometry.h"
 
 namespace app_test {
 
@@ -43,6 +46,9 @@ std::vector<int64_t> cellRange(int64_t first, int64_t end);
 // `count` frame numbers from `first` on.
 std::vector<int64_t> frameNumbers(int64_t first, int64_t count);
 
+// A geometry of columns × rows equal slices over a picture of width × height (both divisible).
+app::SliceGeometry evenSlices(int64_t width, int64_t height, int64_t columns, int64_t rows);
+
 // A group's frames: frame numbers and one grid per frame.
 struct GridSequence {
   std::vector<int64_t> indices;
@@ -56,3 +62,8 @@ struct GridSequence {
 };
 
 }  // namespace app_test
+
+namespace app {
+// Test failures show a repair in its document form.
+void PrintTo(const FrameRepair& repair, std::ostream* out);
+}  // namespace app
