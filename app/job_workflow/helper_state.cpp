@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/core/localization.h"
+#include "app/first_run/records/helper_setup_step.h"
 #include "app/helper_client/helper_tasks.h"
 #include "app/job_workflow/job_workflow_parts.h"
 #include "app/model/app_model.h"
@@ -52,8 +53,7 @@ Task<void> approve(std::function<void()> call) {
 bool helperOfAnotherBuild(AppModel& model) {
   const auto& state = model.privilegedHelperState();
   if (!state || helperReadyForDiskWork(state)) return false;
-  const auto& allows = jobWorkflowParts(model).allowsHelperSetup;
-  if (allows && !allows()) return false;
+  if (!model.installLocation().allowsHelperSetup()) return false;
   return model.privilegedHelperRequiresUpdate() || state->updateRequired;
 }
 
@@ -75,12 +75,7 @@ HelperGateFailure refusal(AppModelError::Case kind) { return HelperGateFailure{A
 
 }  // namespace
 
-bool helperReadyForDiskWork(const std::optional<PrivilegedHelperState>& state) {
-  if (!state || !state->canVerifyPhysicalReadOnlyOpen()) return false;
-  const auto& listed = state->helperStatus->supportedOperations;
-  const auto& expected = helper_protocol::DovrinHelperConstants::supportedOperations;
-  return std::equal(listed.begin(), listed.end(), expected.begin(), expected.end());
-}
+bool helperReadyForDiskWork(const std::optional<PrivilegedHelperState>& state) { return helperAnswersThisBuild(state); }
 
 QString HelperGateFailure::description() const {
   if (const auto* own = std::get_if<AppModelError>(&failure)) return own->errorDescription();
@@ -121,7 +116,7 @@ Task<void> refreshPrivilegedHelperState(AppModel& model) {
 Task<void> registerPrivilegedHelper(AppModel& model) {
   if (model.isRegisteringPrivilegedHelper()) co_return;
   const JobWorkflowParts parts = jobWorkflowParts(model);
-  if (parts.allowsHelperSetup && !parts.allowsHelperSetup()) co_return;
+  if (!model.installLocation().allowsHelperSetup()) co_return;
   model.setIsRegisteringPrivilegedHelper(true);
   const RegistrationResult<Status> registered = co_await registerOnWorker(parts.registration);
   if (!registered.ok()) {
@@ -163,7 +158,7 @@ Task<std::optional<HelperGateFailure>> ensurePrivilegedHelperForPhysicalScan(App
   if (helperReadyForDiskWork(model.privilegedHelperState())) co_return std::nullopt;
   const JobWorkflowParts parts = jobWorkflowParts(model);
   const bool permitted = co_await permittedByBuild(parts.registration);
-  if (!permitted || (parts.allowsHelperSetup && !parts.allowsHelperSetup()))
+  if (!permitted || !model.installLocation().allowsHelperSetup())
     co_return refusal(Case::physicalDeviceHelperUnavailable);
   model.setHelperGeneration(model.helperGeneration() + 1);
 

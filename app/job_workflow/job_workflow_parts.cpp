@@ -33,7 +33,6 @@ JobWorkflowParts JobWorkflowParts::system() {
   parts.linkSpeeds = std::shared_ptr<const LinkSpeedSource>(&systemLinkSpeeds(), [](const LinkSpeedSource*) {});
   // Registering again starts the units of a registration that waits to be switched on.
   parts.approve = [registration]() { (void)registration->registerHelper(); };
-  parts.allowsHelperSetup = []() { return true; };
   return parts;
 }
 

@@ -1,6 +1,6 @@
 // What the job workflow's operations reach outside the model: the helper's registration, the
-// helper's socket, the link speeds of disks, the approval call and whether this install may set
-// the helper up. A running application uses the system's; a test installs its own on the model
+// helper's socket, the link speeds of disks and the approval call (whether this install may set
+// the helper up is the model's installLocation). A running application uses the system's; a test installs its own on the model
 // before it runs an operation.
 #pragma once
 
@@ -25,11 +25,9 @@ struct JobWorkflowParts {
   // Asks the system to let the registered helper run (blocks; called on a worker). Its outcome
   // shows in the next registration status.
   std::function<void()> approve;
-  // Whether this install's place allows setting the helper up.
-  std::function<bool()> allowsHelperSetup;
 
   // The running system's: the bundle's registration, the helper's socket, sysfs, registering
-  // again as the approval, every place allowed.
+  // again as the approval.
   static JobWorkflowParts system();
 };
 

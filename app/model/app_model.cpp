@@ -31,6 +31,11 @@ bool AppModel::helperJustAllowed() const {
   return scheduler_.wallNow() - *helperAllowedAt_ < helperJustAllowedSpan;
 }
 
+HelperSetupStep AppModel::helperSetupStep() const {
+  assertGuiThread();
+  return resolveHelperSetupStep(privilegedHelperState_, privilegedHelperRequiresUpdate_, installLocation_);
+}
+
 Task<void> AppModel::perform(Operations::Operation Operations::*slot) {
   assertGuiThread();
   const Operations::Operation& operation = operations_.*slot;

@@ -35,6 +35,7 @@
 #include "app/core/task.h"
 #include "app/core/task_scheduler.h"
 #include "app/engine_client/engine_client.h"
+#include "app/first_run/records/helper_setup_step.h"
 #include "app/fragments/records/fragment_export_progress.h"
 #include "app/model/app_model_rows.h"
 
@@ -111,6 +112,12 @@ class AppModel final : public QObject {
 
   // True while the user approved the helper less than 30 s ago (a moment in the future counts).
   bool helperJustAllowed() const;
+
+  // The helper setup's next step, from the helper's state, the update flag and the install
+  // location. Not stored: it changes exactly when one of `helperSetupStepRows` announces.
+  HelperSetupStep helperSetupStep() const;
+  static constexpr std::array<Property, 3> helperSetupStepRows = {
+      Property::privilegedHelperState, Property::privilegedHelperRequiresUpdate, Property::installLocation};
 
   // What the model was made with: operations write their user defaults into the settings and
   // start their own tasks on the scheduler.

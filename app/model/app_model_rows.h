@@ -37,6 +37,7 @@
 #include "app/engine_client/documents/sdk_frame_results.h"
 #include "app/engine_client/documents/watermarked_preview.h"
 #include "app/engine_client/engine_client.h"
+#include "app/first_run/records/install_location.h"
 #include "app/helper_client/records/drive_connection.h"
 #include "app/helper_client/records/privileged_helper_state.h"
 #include "app/helper_client/records/source_protection_records.h"
@@ -131,6 +132,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, isRefreshingPrivilegedHelper, setIsRefreshingPrivilegedHelper, bool, false) \
   ROW(changed, isRegisteringPrivilegedHelper, setIsRegisteringPrivilegedHelper, bool, false) \
   /* First run and start-up */ \
+  ROW(changed, installLocation, setInstallLocation, InstallLocation, InstallLocation::current()) \
   ROW(changed, needsFullDiskAccess, setNeedsFullDiskAccess, bool, false) \
   ROW(kept, fullDiskAccessDone, setFullDiskAccessDone, bool, false) \
   ROW(changed, moveToApplicationsIssue, setMoveToApplicationsIssue, std::optional<QString>, ) \
@@ -265,10 +267,10 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 18> notYetModelRows = {
+inline constexpr std::array<std::string_view, 17> notYetModelRows = {
     // the helper's connection and registration
     // first run and the software update
-    "installLocation", "softwareUpdate",
+    "softwareUpdate",
     // previews, fragments and scenes
     "simpleFrameSamples", "simplePreviews", "fragmentSelection", "sceneAnalysis",
     // the guided search and restore

@@ -106,10 +106,6 @@ SimpleSearchState searchStateWithoutTime(const AppModel& model, const Localizati
 
 }  // namespace
 
-bool meansDiskAccessDenied(const std::optional<std::string>& code) {
-  return code && (*code == "device_open_failed" || *code == "source_access_denied");
-}
-
 SimpleStage simpleStage(const AppModel& model) {
   if (model.simpleRestoring()) return SimpleStage::restoring;
   if (model.simpleShowDiskPicker()) return SimpleStage::chooseDisk;

@@ -15,15 +15,13 @@
 #include "app/core/localization.h"
 #include "app/core/task.h"
 #include "app/helper_client/records/drive_connection.h"
+#include "app/first_run/records/disk_access.h"
 #include "app/model/app_model.h"
 #include "app/simple_recovery/wizard_records.h"
 
 namespace app {
 
 using ScanStatus = helper_protocol::HelperPhysicalScanStatusResponse;
-
-// The codes by which the helper says it was refused access to a disk.
-bool meansDiskAccessDenied(const std::optional<std::string>& code);
 
 // The page the wizard shows.
 SimpleStage simpleStage(const AppModel& model);

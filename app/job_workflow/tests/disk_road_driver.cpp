@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   app::JobWorkflowParts parts = app::JobWorkflowParts::system();
   parts.registration = std::make_shared<const app::PrivilegedHelperService>(
       app::PrivilegedHelperService({registration, QJsonObject{}, {}, {}, {}}));
-  parts.allowsHelperSetup = [] { return false; };
+  // A test program is no protected bundle: it never registers a helper.
+  model.setInstallLocation({app::InstallLocation::Place::development, false});
   app::installJobWorkflowParts(model, std::move(parts));
   auto nothing = [](app::AppModel&) -> app::Task<void> { co_return; };
   model.operations().refreshPhysicalScanJobs = nothing;

@@ -168,9 +168,9 @@ TEST(RegisterPrivilegedHelper, PostsTheNoticeOfTheOutcomeOrTheErrorAfterReadingT
 
 TEST(RegisterPrivilegedHelper, DoesNothingWhereTheInstallMayNotSetTheHelperUpOrWhileRegistering) {
   WorkflowFixture f({{Registration::notRegistered}});
-  f.allowsSetup = false;
+  f.model->setInstallLocation({app::InstallLocation::Place::otherFolder, false});
   f.run(app::registerPrivilegedHelper(*f.model));
-  f.allowsSetup = true;
+  f.model->setInstallLocation({app::InstallLocation::Place::otherFolder, true});
   f.model->setIsRegisteringPrivilegedHelper(true);
   f.run(app::registerPrivilegedHelper(*f.model));
   EXPECT_TRUE(f.registration->calls().empty());

@@ -56,7 +56,8 @@ struct WorkflowFixture {
     parts.helperClient = scriptedClientOptions(scratch.file("helper.sock"));
     parts.linkSpeeds = speeds;
     parts.approve = [this] { ++approvals; };
-    parts.allowsHelperSetup = [this] { return allowsSetup; };
+    // A protected bundle under the install prefix, unless a test moves it.
+    model->setInstallLocation({app::InstallLocation::Place::applicationsFolder, true});
     app::installJobWorkflowParts(*model, std::move(parts));
     auto& ops = model->operations();
     ops.refreshPhysicalScanJobs = [this](app::AppModel&) -> app::Task<void> {
@@ -120,7 +121,6 @@ struct WorkflowFixture {
   app::ManualScheduler scheduler;
   std::unique_ptr<app::AppModel> model;
 
-  bool allowsSetup = true;
   std::atomic<int> approvals{0};
   int scanListRefreshes = 0;
   int sessionResets = 0;

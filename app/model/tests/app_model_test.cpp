@@ -143,6 +143,28 @@ TEST(AppModel, HelperJustAllowedForLessThanThirtySeconds) {
   }
 }
 
+TEST(AppModel, TheSetupStepFollowsTheHelperStateTheUpdateFlagAndTheInstallLocation) {
+  Fixture f;
+  AppModel& m = *f.model;
+  EXPECT_EQ(m.installLocation(), app::InstallLocation::current()) << "copied when the model is made";
+  EXPECT_EQ(m.helperSetupStep(), app::HelperSetupStep::checking);
+  Recorder recorder(m);
+  using Status = app::PrivilegedHelperRegistrationStatus;
+  m.setInstallLocation({app::InstallLocation::Place::otherFolder, true});
+  m.setPrivilegedHelperState(app::PrivilegedHelperState{Status::requiresApproval, true, false, {}, false});
+  EXPECT_EQ(m.helperSetupStep(), app::HelperSetupStep::approve);
+  m.setPrivilegedHelperRequiresUpdate(true);
+  EXPECT_EQ(m.helperSetupStep(), app::HelperSetupStep::update);
+  m.setInstallLocation({app::InstallLocation::Place::otherVolume, true});
+  EXPECT_EQ(m.helperSetupStep(), app::HelperSetupStep::moveApplication);
+  // Every change of the step came with the announcement of one of its rows.
+  EXPECT_EQ(recorder.told, (std::vector<Property>{Property::installLocation, Property::privilegedHelperState,
+                                                  Property::privilegedHelperRequiresUpdate, Property::installLocation}));
+  for (Property p : recorder.told)
+    EXPECT_NE(std::find(AppModel::helperSetupStepRows.begin(), AppModel::helperSetupStepRows.end(), p),
+              AppModel::helperSetupStepRows.end());
+}
+
 TEST(AppModel, ANewModelHoldsTheInitialValues) {
   Fixture f;
   const app::Localization english(kResourceBundle, {"en"});
