@@ -352,7 +352,7 @@
         <translation>Diese Festplatte hat kein erkennbares Volume. Hängen Sie sie nicht im Dateimanager ein; Reelkeep liest sie direkt.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Ein für dieses Video benötigter Block hat sich seit dem Scan geändert. Dieses Video wurde nicht gelesen. Du kannst andere Videos versuchen; der Scan bleibt erhalten.</translation>
     </message>
     <message>
@@ -868,6 +868,13 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>Die gespeicherte Analyse passt nicht zu diesen Daten. Die früheren Ergebnisse wurden behalten.</translation>
     </message>
 </context>
 </TS>

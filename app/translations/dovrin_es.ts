@@ -352,7 +352,7 @@
         <translation>Este disco no tiene ningún volumen reconocible. No lo montes en el gestor de archivos; Reelkeep lo lee directamente.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Un bloque que necesita este vídeo ha cambiado desde el escaneo. Este vídeo no se ha leído. Puedes probar otros vídeos; el escaneo se conserva.</translation>
     </message>
     <message>
@@ -868,6 +868,13 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>El análisis guardado no coincide con estos datos. Los resultados anteriores se han conservado.</translation>
     </message>
 </context>
 </TS>

@@ -352,7 +352,7 @@
         <translation>Este disco não tem nenhum volume reconhecível. Não o monte no gestor de ficheiros; o Reelkeep lê-o diretamente.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
     </message>
     <message>
@@ -868,6 +868,13 @@
     <message>
         <source>Reelkeep</source>
         <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>A análise guardada não corresponde a estes dados. Os resultados anteriores foram mantidos.</translation>
     </message>
 </context>
 </TS>
