@@ -1,6 +1,7 @@
 #include "app/scene_preparation/records/scene_records.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "app/core/localization.h"
@@ -20,17 +21,40 @@ enum : uint8_t {
   refused = 32,  // something the compact form cannot hold: validate refuses the frame
 };
 
-bool isHexDigest(std::string_view text) {
-  return text.size() == 64 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
+// The value of each lower-case hex digit; 0xff for every other byte.
+constexpr std::array<uint8_t, 256> kHexValues = [] {
+  std::array<uint8_t, 256> values{};
+  values.fill(0xff);
+  for (int c = '0'; c <= '9'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) values[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 10);
+  return values;
+}();
 
 // The digest of a 64-digit lower-case hex text; false for any other text.
 bool parseDigest(std::string_view text, std::array<uint8_t, 32>& out) {
-  if (!isHexDigest(text)) return false;
-  auto nibble = [](char c) { return static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'a' + 10); };
-  for (size_t i = 0; i < 32; ++i) out[i] = static_cast<uint8_t>(nibble(text[2 * i]) << 4 | nibble(text[2 * i + 1]));
-  return true;
+  if (text.size() != 64) return false;
+  uint8_t bad = 0;
+  for (size_t i = 0; i < 32; ++i) {
+    const uint8_t high = kHexValues[static_cast<uint8_t>(text[2 * i])];
+    const uint8_t low = kHexValues[static_cast<uint8_t>(text[2 * i + 1])];
+    bad |= static_cast<uint8_t>((high | low) & 0xf0);
+    out[i] = static_cast<uint8_t>(high << 4 | (low & 0x0f));
+  }
+  return bad == 0;
+}
+
+bool isHexDigest(std::string_view text) {
+  std::array<uint8_t, 32> ignored;
+  return parseDigest(text, ignored);
+}
+
+// Whether `name` is exactly "frame-" + index + ".jpg", without building the name.
+bool isFrameImageName(std::string_view name, size_t index) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  const std::string_view number(digits, static_cast<size_t>(end - digits));
+  return name.size() == 6 + number.size() + 4 && name.starts_with("frame-") && name.ends_with(".jpg") &&
+         name.substr(6, number.size()) == number;
 }
 
 }  // namespace
@@ -45,7 +69,7 @@ common::Status SceneGroupCheckpoint::append(const SceneFrame& in) {
   if (in.index < 0 || static_cast<uint64_t>(in.index) != position) c.flags |= refused;
   if (in.image) {
     c.flags |= hasImage;
-    if (*in.image != sceneFrameImageName(static_cast<int64_t>(position))) c.flags |= refused;
+    if (!isFrameImageName(*in.image, position)) c.flags |= refused;
   }
   if (in.sha256) {
     c.flags |= hasSha;
@@ -94,21 +118,53 @@ common::Status SceneGroupCheckpoint::append(const SceneFrame& in) {
 }
 
 SceneFrame SceneGroupCheckpoint::frame(size_t i) const {
-  const Compact& c = at(i);
   SceneFrame f;
+  frame(i, f);
+  return f;
+}
+
+namespace {
+
+// `into` set to the hex text of `digest`, reusing its room.
+void setHex(std::optional<std::string>& into, const std::array<uint8_t, 32>& digest) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  if (!into) into.emplace();
+  into->resize(64);
+  for (size_t k = 0; k < 32; ++k) {
+    (*into)[2 * k] = kDigits[digest[k] >> 4];
+    (*into)[2 * k + 1] = kDigits[digest[k] & 0x0f];
+  }
+}
+
+}  // namespace
+
+void SceneGroupCheckpoint::frame(size_t i, SceneFrame& f) const {
+  const Compact& c = at(i);
   f.index = static_cast<int64_t>(i);
-  if (c.flags & hasImage) f.image = sceneFrameImageName(f.index);
-  if (c.flags & hasSha) f.sha256 = common::to_hex(c.sha256);
-  if (c.flags & hasSource) f.sourceSha256 = common::to_hex(c.sourceSha256);
+  if (c.flags & hasImage) {
+    if (!f.image) f.image.emplace();
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    f.image->assign("frame-").append(digits, end).append(".jpg");
+  } else {
+    f.image.reset();
+  }
+  if (c.flags & hasSha) setHex(f.sha256, c.sha256);
+  else f.sha256.reset();
+  if (c.flags & hasSource) setHex(f.sourceSha256, c.sourceSha256);
+  else f.sourceSha256.reset();
   if (c.flags & hasFailure) f.failure = failureTexts_[c.failure[0] | c.failure[1] << 8];
+  else f.failure.reset();
   if (c.flags & hasDamage) {
-    f.damagedSlices.emplace();
+    if (!f.damagedSlices) f.damagedSlices.emplace();
+    f.damagedSlices->clear();
     auto found = std::lower_bound(damage_.begin(), damage_.end(), i,
                                   [](const Damage& d, size_t frame) { return d.frame < frame; });
     if (found != damage_.end() && found->frame == i)
       f.damagedSlices->assign(slices_.begin() + found->offset, slices_.begin() + found->offset + found->count);
+  } else {
+    f.damagedSlices.reset();
   }
-  return f;
 }
 
 void SceneGroupCheckpoint::dropDamage() {
@@ -210,7 +266,11 @@ common::Status writeCheckpoint(const SceneGroupCheckpoint& c, const json::Docume
   text.sourceHash = c.sourceHash;
   text.version = c.version;
   text.frames.produce = [&c](const json::StreamedList<SceneFrame>::Visit& visit) -> common::Status {
-    for (size_t i = 0; i < c.frameCount(); ++i) TRY(visit(c.frame(i)));
+    SceneFrame frame;  // one record, its texts' room reused from frame to frame
+    for (size_t i = 0; i < c.frameCount(); ++i) {
+      c.frame(i, frame);
+      TRY(visit(frame));
+    }
     return common::ok();
   };
   json::CompactWriter writer(sink);

@@ -82,6 +82,8 @@ class SceneGroupCheckpoint {
   size_t frameCount() const { return count_; }
   // Frame i as its JSON record (index i, the derived picture name).
   SceneFrame frame(size_t i) const;
+  // The same into `into`, whose texts' room is reused.
+  void frame(size_t i, SceneFrame& into) const;
   // Appends `frame` as the next frame. What the compact form cannot hold (an index other than
   // the position, another picture name, a digest that is not 64 lower-case hex digits, damaged
   // slices out of range or not strictly rising) leaves a mark on the frame that `validate`
