@@ -870,4 +870,11 @@
         <translation>Reelkeep</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>El análisis guardado no coincide con estos datos. Los resultados anteriores se han conservado.</translation>
+    </message>
+</context>
 </TS>

@@ -870,4 +870,11 @@
         <translation>Reelkeep</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>L’analyse enregistrée ne correspond pas à ces données. Les résultats précédents ont été conservés.</translation>
+    </message>
+</context>
 </TS>

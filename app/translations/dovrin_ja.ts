@@ -870,4 +870,11 @@
         <translation>Reelkeep</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>保存された解析はこのデータと一致しません。以前の結果は保持されています。</translation>
+    </message>
+</context>
 </TS>

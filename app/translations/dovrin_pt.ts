@@ -870,4 +870,11 @@
         <translation>Reelkeep</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>A análise guardada não corresponde a estes dados. Os resultados anteriores foram mantidos.</translation>
+    </message>
+</context>
 </TS>
