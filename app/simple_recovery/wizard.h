@@ -14,7 +14,7 @@
 
 #include "app/core/localization.h"
 #include "app/core/task.h"
-#include "app/helper_client/drive_connection.h"
+#include "app/helper_client/records/drive_connection.h"
 #include "app/model/app_model.h"
 #include "app/simple_recovery/wizard_records.h"
 

@@ -352,7 +352,7 @@
         <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>تغيّرت كتلة يحتاجها هذا الفيديو منذ الفحص. لم تتم قراءة هذا الفيديو. يمكنك تجربة مقاطع فيديو أخرى؛ يبقى الفحص محفوظًا.</translation>
     </message>
     <message>
@@ -516,6 +516,21 @@
     <message>
         <source>watermerkpreview maken</source>
         <translation>إنشاء معاينة بعلامة مائية</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ أو %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>يحتوي هذا القرص على تسجيلات Blackmagic RAW. لعرضها وإعادة بنائها يحتاج Reelkeep إلى البرنامج المجاني ‘Blackmagic RAW %@’ من Blackmagic Design (الإصدار %@). النسخة الموجودة داخل DaVinci Resolve لا تُحتسب. ثبّته من صفحة الدعم لدى Blackmagic Design ثم اختر تحقق مرة أخرى. تعمل جميع الملفات الأخرى من دونه.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>يحتوي هذا القرص على تسجيلات Blackmagic RAW. على هذا الحاسوب Blackmagic RAW %@؛ يعمل Reelkeep مع الإصدار %@. ثبّت أحد هذين الإصدارين من صفحة الدعم لدى Blackmagic Design، حيث يظهر كل إصدار باسمه الخاص، ثم اختر تحقق مرة أخرى. تعمل جميع الملفات الأخرى من دونه.</translation>
     </message>
 </context>
 <context>

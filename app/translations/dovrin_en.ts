@@ -352,7 +352,7 @@
         <translation>This disk has no recognisable volume. Do not mount it in the file manager; Reelkeep reads it directly.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>A block this video needs has changed since the scan. This video was not read. You can try other videos; the scan is kept.</translation>
     </message>
     <message>
@@ -516,6 +516,21 @@
     <message>
         <source>watermerkpreview maken</source>
         <translation>creating the watermarked preview</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ or %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>This disk holds Blackmagic RAW recordings. To show and rebuild them, Reelkeep needs the free software ‘Blackmagic RAW %@’ from Blackmagic Design (version %@). The copy inside DaVinci Resolve does not count. Install it from the Blackmagic Design support page and then choose Check Again. All other files work without it.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>This disk holds Blackmagic RAW recordings. This computer has Blackmagic RAW %@; Reelkeep works with version %@. Install one of those versions from the Blackmagic Design support page, where each version is listed under its own name, and then choose Check Again. All other files work without it.</translation>
     </message>
 </context>
 <context>

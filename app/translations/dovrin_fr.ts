@@ -352,7 +352,7 @@
         <translation>Ce disque n’a aucun volume reconnaissable. Ne le montez pas dans le gestionnaire de fichiers ; Reelkeep le lit directement.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Un bloc nécessaire à cette vidéo a changé depuis l’analyse. Cette vidéo n’a pas été lue. Vous pouvez essayer d’autres vidéos ; l’analyse est conservée.</translation>
     </message>
     <message>
@@ -516,6 +516,21 @@
     <message>
         <source>watermerkpreview maken</source>
         <translation>création de l’aperçu filigrané</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ ou %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Ce disque contient des enregistrements Blackmagic RAW. Pour les afficher et les reconstruire, Reelkeep a besoin du logiciel gratuit ‘Blackmagic RAW %@’ de Blackmagic Design (version %@). La copie incluse dans DaVinci Resolve ne compte pas. Installez-le depuis la page d’assistance de Blackmagic Design, puis choisissez Vérifier à nouveau. Tous les autres fichiers fonctionnent sans.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Ce disque contient des enregistrements Blackmagic RAW. Cet ordinateur dispose de Blackmagic RAW %@ ; Reelkeep fonctionne avec la version %@. Installez l’une de ces versions depuis la page d’assistance de Blackmagic Design, où chaque version figure sous son propre nom, puis choisissez Vérifier à nouveau. Tous les autres fichiers fonctionnent sans.</translation>
     </message>
 </context>
 <context>

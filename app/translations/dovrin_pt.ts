@@ -352,7 +352,7 @@
         <translation>Este disco não tem nenhum volume reconhecível. Não o monte no gestor de ficheiros; o Reelkeep lê-o diretamente.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
     </message>
     <message>
@@ -516,6 +516,21 @@
     <message>
         <source>watermerkpreview maken</source>
         <translation>criar a pré-visualização com marca de água</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ ou %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Este disco contém gravações Blackmagic RAW. Para as mostrar e reconstruir, o Reelkeep precisa do software gratuito ‘Blackmagic RAW %@’ da Blackmagic Design (versão %@). A cópia incluída no DaVinci Resolve não conta. Instale-o a partir da página de suporte da Blackmagic Design e depois escolha Verificar novamente. Todos os outros ficheiros funcionam sem ele.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Este disco contém gravações Blackmagic RAW. Este computador tem o Blackmagic RAW %@; o Reelkeep funciona com a versão %@. Instale uma dessas versões a partir da página de suporte da Blackmagic Design, onde cada versão aparece com o seu próprio nome, e depois escolha Verificar novamente. Todos os outros ficheiros funcionam sem ele.</translation>
     </message>
 </context>
 <context>

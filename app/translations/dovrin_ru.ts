@@ -352,7 +352,7 @@
         <translation>На этом диске нет распознаваемого тома. Не подключайте его в файловом менеджере; Reelkeep читает его напрямую.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Блок, нужный этому видео, изменился после сканирования. Это видео не прочитано. Можно попробовать другие видео; сканирование сохранено.</translation>
     </message>
     <message>
@@ -516,6 +516,21 @@
     <message>
         <source>watermerkpreview maken</source>
         <translation>создание превью с водяным знаком</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ или %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>На этом диске есть записи Blackmagic RAW. Чтобы показать и восстановить их, Reelkeep нужна бесплатная программа ‘Blackmagic RAW %@’ от Blackmagic Design (версия %@). Копия внутри DaVinci Resolve не подходит. Установите её со страницы поддержки Blackmagic Design и затем выберите «Проверить снова». Все остальные файлы работают без неё.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>На этом диске есть записи Blackmagic RAW. На этом компьютере установлена Blackmagic RAW %@; Reelkeep работает с версией %@. Установите одну из этих версий со страницы поддержки Blackmagic Design, где каждая версия указана под своим названием, и затем выберите «Проверить снова». Все остальные файлы работают без неё.</translation>
     </message>
 </context>
 <context>
