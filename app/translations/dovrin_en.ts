@@ -534,6 +534,21 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Install Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Open the Blackmagic Design support page</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Check Again</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

@@ -534,6 +534,21 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Blackmagic RAW をインストール</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Blackmagic Design のサポートページを開く</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>再確認</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

@@ -66,6 +66,10 @@ bool simpleDriveHasBlackmagicRAW(const AppModel& model) {
 QMetaObject::Connection subscribeToSimpleDriveHasBlackmagicRAW(AppModel& model, QObject* context,
                                                                std::function<void()> onChange) {
   using P = AppModelProperty;
+  // The kept answers forget on the same announcements; slots run in the order they were
+  // connected, so they must be connected before the subscriber, which would read stale ones.
+  BrawAnswers::of(model);
+  simpleGroups(model);
   // The rows the wizard's groups come from, and the two file lists.
   return model.subscribe({P::physicalScanJobs, P::selectedPhysicalDeviceIdentity, P::selectedPhysicalScanJobId,
                           P::simpleAllGroups, P::simpleGroupsJobId, P::simpleCatalogFiles, P::simpleCarveFiles},

@@ -66,9 +66,10 @@ TEST_F(DriveBlackmagicRaw, GroupsThenCatalogThenCarvedFilesAnswer) {
 }
 
 TEST_F(DriveBlackmagicRaw, AReplacedListIsSearchedAgainAndAnnounced) {
-  int announced = 0;
+  // What a view reads when it hears of a change: the new answer, never a stale kept one.
+  std::vector<bool> heard;
   QObject view;
-  app::subscribeToSimpleDriveHasBlackmagicRAW(model, &view, [&] { ++announced; });
+  app::subscribeToSimpleDriveHasBlackmagicRAW(model, &view, [&] { heard.push_back(app::simpleDriveHasBlackmagicRAW(model)); });
   model.setSimpleCatalogFiles({catalogFile("mov")});
   EXPECT_FALSE(app::simpleDriveHasBlackmagicRAW(model));
   model.setSimpleCatalogFiles({catalogFile("mov"), catalogFile("braw")});
@@ -80,8 +81,7 @@ TEST_F(DriveBlackmagicRaw, AReplacedListIsSearchedAgainAndAnnounced) {
   EXPECT_FALSE(app::simpleDriveHasBlackmagicRAW(model));
   model.setSimpleAllGroups({group(3)});
   EXPECT_TRUE(app::simpleDriveHasBlackmagicRAW(model));
-  QCoreApplication::processEvents();
-  EXPECT_EQ(announced, 6);
+  EXPECT_EQ(heard, (std::vector<bool>{false, true, false, true, false, true}));
 }
 
 TEST_F(DriveBlackmagicRaw, ABigCatalogArrivingWhileViewsReadDoesNotStallTheGuiThread) {
