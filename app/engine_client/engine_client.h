@@ -25,7 +25,7 @@
 
 #include "app/core/main_bundle.h"
 #include "app/core/task_token.h"
-#include "app/engine_client/blackmagic_runtime.h"
+#include "app/first_run/runtime/blackmagic_runtime.h"
 #include "app/engine_client/engine_client_error.h"
 #include "platform/digest_cache.h"
 #include "platform/unique_fd.h"

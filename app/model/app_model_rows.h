@@ -41,6 +41,8 @@
 #include "app/helper_client/records/drive_connection.h"
 #include "app/helper_client/records/privileged_helper_state.h"
 #include "app/helper_client/records/source_protection_records.h"
+#include "app/recovery_sessions/records/carve_report_model.h"
+#include "app/recovery_sessions/records/file_catalog_model.h"
 #include "app/simple_recovery/physical_scan_activity.h"
 #include "app/simple_recovery/wizard_records.h"
 #include "helper-protocol/carve_messages.h"
@@ -96,6 +98,8 @@ using Groups = std::vector<helper_protocol::HelperPhysicalScanGroupSummary>;
 using ScanActivities = std::map<QString, PhysicalScanActivity>;
 using RestoreResults = std::map<int, SimpleRestoreResult>;
 using Connections = std::map<QString, DriveConnection>;
+using CatalogFiles = std::vector<CatalogFileEntry>;
+using CarveFiles = std::vector<CarvedFileEntry>;
 // An operation on the model, run by it as a hook.
 using ModelHook = std::function<Task<void>(AppModel&)>;
 
@@ -224,6 +228,8 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, simpleRebuildsLeftOut, setSimpleRebuildsLeftOut, int, 0) \
   ROW(every, simpleCarve, setSimpleCarve, std::optional<helper_protocol::HelperFileCarveStatusResponse>, ) \
   ROW(changed, simpleCarveIssue, setSimpleCarveIssue, std::optional<QString>, ) \
+  ROW(every, simpleCatalogFiles, setSimpleCatalogFiles, model_rows::CatalogFiles, ) \
+  ROW(every, simpleCarveFiles, setSimpleCarveFiles, model_rows::CarveFiles, ) \
   ROW(changed, simpleCarvePollTask, setSimpleCarvePollTask, TaskHandle, ) \
   ROW(plain, simpleReadFailureCodes, setSimpleReadFailureCodes, QStringList, ) \
   ROW(changed, simpleEjecting, setSimpleEjecting, bool, false) \
@@ -267,7 +273,7 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 17> notYetModelRows = {
+inline constexpr std::array<std::string_view, 15> notYetModelRows = {
     // the helper's connection and registration
     // first run and the software update
     "softwareUpdate",
@@ -276,7 +282,7 @@ inline constexpr std::array<std::string_view, 17> notYetModelRows = {
     // the guided search and restore
     "simpleFileRestoreSummary", "profileProbes", "simplePreviewStatuses",
     // recovery sessions
-    "bookmarkStore", "simpleSortOrder", "simpleCompletedOutputs", "simpleCatalogFiles", "simpleCachedCatalogMatches",
-    "simpleCarveFiles", "simplePendingSessionWrites", "simpleRestoreOutcomeHistory", "simpleStorageValidator"};
+    "bookmarkStore", "simpleSortOrder", "simpleCompletedOutputs", "simpleCachedCatalogMatches",
+    "simplePendingSessionWrites", "simpleRestoreOutcomeHistory", "simpleStorageValidator"};
 
 }  // namespace app

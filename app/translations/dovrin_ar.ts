@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ أو %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>يحتوي هذا القرص على تسجيلات Blackmagic RAW. لعرضها وإعادة بنائها يحتاج Reelkeep إلى البرنامج المجاني ‘Blackmagic RAW %@’ من Blackmagic Design (الإصدار %@). النسخة الموجودة داخل DaVinci Resolve لا تُحتسب. ثبّته من صفحة الدعم لدى Blackmagic Design ثم اختر تحقق مرة أخرى. تعمل جميع الملفات الأخرى من دونه.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>يحتوي هذا القرص على تسجيلات Blackmagic RAW. على هذا الحاسوب Blackmagic RAW %@؛ يعمل Reelkeep مع الإصدار %@. ثبّت أحد هذين الإصدارين من صفحة الدعم لدى Blackmagic Design، حيث يظهر كل إصدار باسمه الخاص، ثم اختر تحقق مرة أخرى. تعمل جميع الملفات الأخرى من دونه.</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>تثبيت Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>افتح صفحة الدعم لدى Blackmagic Design</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>تحقق مرة أخرى</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

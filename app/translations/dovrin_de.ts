@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ oder %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Auf diesem Datenträger befinden sich Blackmagic RAW-Aufnahmen. Um sie anzuzeigen und neu aufzubauen, benötigt Reelkeep die kostenlose Software ‘Blackmagic RAW %@’ von Blackmagic Design (Version %@). Die Kopie in DaVinci Resolve zählt nicht. Installiere sie von der Support-Seite von Blackmagic Design und wähle danach Erneut prüfen. Alle anderen Dateien funktionieren ohne sie.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Auf diesem Datenträger befinden sich Blackmagic RAW-Aufnahmen. Auf diesem Computer ist Blackmagic RAW %@ installiert; Reelkeep arbeitet mit Version %@. Installiere eine dieser Versionen von der Support-Seite von Blackmagic Design, wo jede Version unter ihrem eigenen Namen steht, und wähle danach Erneut prüfen. Alle anderen Dateien funktionieren ohne sie.</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Blackmagic RAW installieren</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Support-Seite von Blackmagic Design öffnen</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

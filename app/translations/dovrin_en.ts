@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ or %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>This disk holds Blackmagic RAW recordings. To show and rebuild them, Reelkeep needs the free software ‘Blackmagic RAW %@’ from Blackmagic Design (version %@). The copy inside DaVinci Resolve does not count. Install it from the Blackmagic Design support page and then choose Check Again. All other files work without it.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>This disk holds Blackmagic RAW recordings. This computer has Blackmagic RAW %@; Reelkeep works with version %@. Install one of those versions from the Blackmagic Design support page, where each version is listed under its own name, and then choose Check Again. All other files work without it.</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Install Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Open the Blackmagic Design support page</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Check Again</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ o %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Este disco contiene grabaciones Blackmagic RAW. Para mostrarlas y reconstruirlas, Reelkeep necesita el software gratuito ‘Blackmagic RAW %@’ de Blackmagic Design (versión %@). La copia incluida en DaVinci Resolve no cuenta. Instálalo desde la página de soporte de Blackmagic Design y después elige Comprobar de nuevo. Todos los demás archivos funcionan sin él.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Este disco contiene grabaciones Blackmagic RAW. Este ordenador tiene Blackmagic RAW %@; Reelkeep funciona con la versión %@. Instala una de esas versiones desde la página de soporte de Blackmagic Design, donde cada versión aparece con su propio nombre, y después elige Comprobar de nuevo. Todos los demás archivos funcionan sin él.</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Instalar Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Abrir la página de soporte de Blackmagic Design</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

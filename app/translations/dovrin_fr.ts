@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ ou %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Ce disque contient des enregistrements Blackmagic RAW. Pour les afficher et les reconstruire, Reelkeep a besoin du logiciel gratuit ‘Blackmagic RAW %@’ de Blackmagic Design (version %@). La copie incluse dans DaVinci Resolve ne compte pas. Installez-le depuis la page d’assistance de Blackmagic Design, puis choisissez Vérifier à nouveau. Tous les autres fichiers fonctionnent sans.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Ce disque contient des enregistrements Blackmagic RAW. Cet ordinateur dispose de Blackmagic RAW %@ ; Reelkeep fonctionne avec la version %@. Installez l’une de ces versions depuis la page d’assistance de Blackmagic Design, où chaque version figure sous son propre nom, puis choisissez Vérifier à nouveau. Tous les autres fichiers fonctionnent sans.</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Installer Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Ouvrir la page d’assistance de Blackmagic Design</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ atau %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Disk ini berisi rekaman Blackmagic RAW. Untuk menampilkan dan membangunnya kembali, Reelkeep memerlukan perangkat lunak gratis ‘Blackmagic RAW %@’ dari Blackmagic Design (versi %@). Salinan di dalam DaVinci Resolve tidak dihitung. Instal dari halaman dukungan Blackmagic Design, lalu pilih Periksa lagi. Semua file lain berfungsi tanpanya.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Disk ini berisi rekaman Blackmagic RAW. Komputer ini memiliki Blackmagic RAW %@; Reelkeep bekerja dengan versi %@. Instal salah satu versi tersebut dari halaman dukungan Blackmagic Design, tempat setiap versi tercantum dengan namanya sendiri, lalu pilih Periksa lagi. Semua file lain berfungsi tanpanya.</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Instal Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Buka halaman dukungan Blackmagic Design</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Periksa lagi</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ または %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>このディスクには Blackmagic RAW の収録があります。それらを表示して再構築するには、Blackmagic Design の無料ソフトウェア ‘Blackmagic RAW %@’ が必要です（バージョン %@）。DaVinci Resolve に含まれるコピーは対象外です。Blackmagic Design のサポートページからインストールし、「再確認」を選んでください。その他のファイルはすべてなしで動作します。</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>このディスクには Blackmagic RAW の収録があります。このコンピュータには Blackmagic RAW %@ がインストールされています。Reelkeep はバージョン %@ で動作します。各バージョンが個別の名前で掲載されている Blackmagic Design のサポートページからいずれかをインストールし、「再確認」を選んでください。その他のファイルはすべてなしで動作します。</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Blackmagic RAW をインストール</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Blackmagic Design のサポートページを開く</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>再確認</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ ou %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Este disco contém gravações Blackmagic RAW. Para as mostrar e reconstruir, o Reelkeep precisa do software gratuito ‘Blackmagic RAW %@’ da Blackmagic Design (versão %@). A cópia incluída no DaVinci Resolve não conta. Instale-o a partir da página de suporte da Blackmagic Design e depois escolha Verificar novamente. Todos os outros ficheiros funcionam sem ele.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>Este disco contém gravações Blackmagic RAW. Este computador tem o Blackmagic RAW %@; o Reelkeep funciona com a versão %@. Instale uma dessas versões a partir da página de suporte da Blackmagic Design, onde cada versão aparece com o seu próprio nome, e depois escolha Verificar novamente. Todos os outros ficheiros funcionam sem ele.</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Instalar o Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Abrir a página de suporte da Blackmagic Design</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Verificar novamente</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ или %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>На этом диске есть записи Blackmagic RAW. Чтобы показать и восстановить их, Reelkeep нужна бесплатная программа ‘Blackmagic RAW %@’ от Blackmagic Design (версия %@). Копия внутри DaVinci Resolve не подходит. Установите её со страницы поддержки Blackmagic Design и затем выберите «Проверить снова». Все остальные файлы работают без неё.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>На этом диске есть записи Blackmagic RAW. На этом компьютере установлена Blackmagic RAW %@; Reelkeep работает с версией %@. Установите одну из этих версий со страницы поддержки Blackmagic Design, где каждая версия указана под своим названием, и затем выберите «Проверить снова». Все остальные файлы работают без неё.</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>Установить Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>Открыть страницу поддержки Blackmagic Design</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Проверить снова</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

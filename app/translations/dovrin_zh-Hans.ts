@@ -519,6 +519,36 @@
     </message>
 </context>
 <context>
+    <name>app::BlackmagicRuntime</name>
+    <message>
+        <source>%@ of %@</source>
+        <translation>%@ 或 %@</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Om die te tonen en te herbouwen heeft Reelkeep de gratis software ‘Blackmagic RAW %@’ van Blackmagic Design nodig (versie %@). De kopie die in DaVinci Resolve zit, telt niet mee. Installeer het van de supportpagina van Blackmagic Design en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>此磁盘包含 Blackmagic RAW 录制内容。要显示并重建它们，Reelkeep 需要 Blackmagic Design 的免费软件 ‘Blackmagic RAW %@’（版本 %@）。DaVinci Resolve 中附带的副本不算数。请从 Blackmagic Design 支持页面安装，然后选择“重新检查”。所有其他文件无需它即可使用。</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staan Blackmagic RAW-opnamen. Op deze Mac staat Blackmagic RAW %@; Reelkeep werkt met versie %@. Installeer een van die versies van de supportpagina van Blackmagic Design, waar elke versie onder haar eigen naam staat, en kies daarna Controleer opnieuw. Alle andere bestanden werken zonder.</source>
+        <translation>此磁盘包含 Blackmagic RAW 录制内容。此电脑上安装的是 Blackmagic RAW %@；Reelkeep 适用于版本 %@。请从 Blackmagic Design 支持页面安装其中一个版本（每个版本都以各自的名称列出），然后选择“重新检查”。所有其他文件无需它即可使用。</translation>
+    </message>
+</context>
+<context>
+    <name>app::BlackmagicRuntimeBanner</name>
+    <message>
+        <source>Blackmagic RAW installeren</source>
+        <translation>安装 Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Open de supportpagina van Blackmagic Design</source>
+        <translation>打开 Blackmagic Design 支持页面</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>重新检查</translation>
+    </message>
+</context>
+<context>
     <name>app::BrawSoundTally</name>
     <message>
         <source>Het geluid is mee teruggekomen.</source>

@@ -18,7 +18,11 @@ std::optional<std::string> stored_version_from_info(std::string_view bytes) {
 }
 
 std::optional<std::string> stored_runtime_version(const std::string& library_folder) {
-  const std::string path = library_folder + "/" + raw_sdk::kFrameworkFolderName + "/Resources/Info.json";
+  return stored_framework_version(library_folder + "/" + raw_sdk::kFrameworkFolderName);
+}
+
+std::optional<std::string> stored_framework_version(const std::string& framework_folder) {
+  const std::string path = framework_folder + "/Resources/Info.json";
   // Reached through links as the installation lays it out; never a FIFO or a device.
   const platform::DocumentRules rules{"RAW SDK information", kMaxInfoBytes, true, {}};
   auto bytes = platform::read_document(path, rules);

@@ -20,6 +20,8 @@ std::optional<std::string> stored_version_from_info(std::string_view bytes);
 // The same read from the framework in `library_folder`; nothing also when the file is absent,
 // not a regular file or cannot be read.
 std::optional<std::string> stored_runtime_version(const std::string& library_folder);
+// The same read from the framework folder itself (<library_folder>/BlackmagicRawAPI.framework).
+std::optional<std::string> stored_framework_version(const std::string& framework_folder);
 
 // The validator's forms: empty where the stored forms give nothing.
 std::string version_from_info(std::string_view bytes);

@@ -302,23 +302,6 @@ TEST(EngineClientTest, ValidatorForRuntimeAndRuntimeStatus) {
                                                     std::optional<std::string>("5.1.0"), std::optional<std::string>()})
     EXPECT_EQ(descriptor->sdkHelper(version).version, "6.0");
   EXPECT_EQ(client.runtimeStatus().kind, app::BlackmagicRuntime::Status::Kind::missing);
-
-  using Kind = app::BlackmagicRuntime::Status::Kind;
-  const fs::path framework = scratch.path() / "BlackmagicRawAPI.framework";
-  fs::create_directories(framework / "Resources");
-  const auto statusWith = [&](const std::optional<std::string>& info) {
-    if (info) writeBytes(framework / "Resources" / "Info.json", *info);
-    else fs::remove(framework / "Resources" / "Info.json");
-    return app::BlackmagicRuntime::statusOf(app::BlackmagicRuntime::installedVersion(framework));
-  };
-  EXPECT_EQ(statusWith(std::nullopt).kind, Kind::missing);
-  EXPECT_EQ(statusWith("not json").kind, Kind::missing);
-  EXPECT_EQ(statusWith(R"({"CFBundleShortVersionString": 6})").kind, Kind::missing);
-  EXPECT_EQ(statusWith(R"({"CFBundleShortVersionString": "5.1"})").kind, Kind::ready);
-  EXPECT_EQ(statusWith(R"({"CFBundleShortVersionString": "6.0"})").kind, Kind::ready);
-  EXPECT_EQ(statusWith(R"({"CFBundleShortVersionString": "5.0"})"),
-            (app::BlackmagicRuntime::Status{Kind::otherVersion, "5.0"}));
-  EXPECT_EQ(statusWith(R"({"CFBundleShortVersionString": "6.0.1"})").kind, Kind::otherVersion);
 }
 
 // The pids of this process's children that run from `executable`.
