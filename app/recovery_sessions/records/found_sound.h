@@ -13,20 +13,27 @@
 
 namespace app {
 
+// The two parts are declared outside the summary: a nested class's member initializers are not
+// parsed until the enclosing class is complete, so clang would take `std::optional<Profile>`
+// inside the summary for one that cannot be default-constructed.
+struct FoundSoundProfile {
+  int64_t sampleRate = 0;       // sample moments per second
+  int64_t bytesPerMoment = 0;   // bytes of one moment over all channels
+  int64_t momentsPerPicture = 0;
+  int64_t leadPictures = 0;     // pictures by which the sound leads
+  bool leadReadFromProfile = false;
+  friend bool operator==(const FoundSoundProfile&, const FoundSoundProfile&) = default;
+};
+
+struct FoundSoundPlan {
+  uint64_t momentsRecorded = 0;  // filled with found sound
+  uint64_t momentsSilent = 0;    // filled with silence
+  friend bool operator==(const FoundSoundPlan&, const FoundSoundPlan&) = default;
+};
+
 struct FoundSoundSummary {
-  struct Profile {
-    int64_t sampleRate = 0;       // sample moments per second
-    int64_t bytesPerMoment = 0;   // bytes of one moment over all channels
-    int64_t momentsPerPicture = 0;
-    int64_t leadPictures = 0;     // pictures by which the sound leads
-    bool leadReadFromProfile = false;
-    friend bool operator==(const Profile&, const Profile&) = default;
-  };
-  struct Plan {
-    uint64_t momentsRecorded = 0;  // filled with found sound
-    uint64_t momentsSilent = 0;    // filled with silence
-    friend bool operator==(const Plan&, const Plan&) = default;
-  };
+  using Profile = FoundSoundProfile;
+  using Plan = FoundSoundPlan;
 
   std::string status;  // "rebuilt" when sound was put into the recording
   std::optional<Profile> profile;
