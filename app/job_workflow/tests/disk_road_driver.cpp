@@ -1,42 +1,78 @@
 // The application's side of the disk road, for the test that runs it against the real helper
 // and the real engine: installed as a test bundle's application, it reads the helper's state,
-// discovers the disks, has the selected one protected and preflights it, through the model's
-// own operations, and prints what the model then holds, one "key value" line each.
+// discovers the disks, has the selected one protected and preflights it, then keeps a connect
+// window open until the helper has answered it and closes it, through the model's own
+// operations, and prints what the model then holds, one "key value" line each.
 #include <QCoreApplication>
 #include <QJsonObject>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/core/settings_store.h"
 #include "app/core/task.h"
-#include "app/helper_client/helper_tasks.h"
+#include "app/helper_client/source_protection/source_protection_model.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/job_workflow_parts.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/model/app_model.h"
-#include "helper-protocol/helper_json.h"
 #include "platform/helper_registration.h"
 
 namespace {
-
-namespace hp = helper_protocol;
 
 void say(const char* key, const std::string& value) { std::printf("%s %s\n", key, value.c_str()); }
 void say(const char* key, const std::optional<QString>& value) {
   say(key, value ? value->toStdString() : std::string("(none)"));
 }
 
-app::Task<void> protect(app::AppModel& model, app::PhysicalDeviceDescriptor device) {
-  const hp::HelperSourceProtectionRequest request = hp::HelperSourceProtectionRequest::make(
-      hp::HelperSourceProtectionRequest::Action::protect, device.identitySha256, device.sizeBytes, std::nullopt,
-      std::nullopt);
-  auto call = [request](app::PrivilegedHelperClient& client) { return client.sourceProtection(request); };
-  auto task = app::helperTask(app::jobWorkflowParts(model).helperClient, call);
-  const auto reply = co_await std::move(task);
-  say("protect", reply.ok() ? hp::HelperJSON::encode(reply.value()).value() : reply.error().description().toStdString());
+std::string joined(const std::set<QString>& texts) {
+  std::string all;
+  for (const QString& text : texts) all += (all.empty() ? "" : ",") + text.toStdString();
+  return all.empty() ? std::string("(none)") : all;
+}
+
+// Set once the helper has answered the window's first request.
+bool windowAnswered = false;
+
+// Waits in short steps until `done` holds, at most `limit`.
+template <typename Done>
+app::Task<void> waitUntil(Done done, std::chrono::milliseconds limit) {
+  for (auto waited = std::chrono::milliseconds(0); !done() && waited < limit; waited += std::chrono::milliseconds(50)) {
+    auto step = app::sleep_for(std::chrono::milliseconds(50));
+    const bool slept = co_await std::move(step);
+    if (!slept) break;
+  }
+}
+
+// The standard connect-window request, the first and the closing one noted.
+app::Task<std::optional<app::ConnectWindowAnswer>> notedWindowRequest(app::AppModel& model, int64_t seconds) {
+  if (seconds == 0) say("open_before_close", std::string(model.connectWindowOpen() ? "yes" : "no"));
+  const app::ConnectWindowRequest standard = app::standardConnectWindowRequest();
+  auto asked = standard(model, seconds);
+  auto answer = co_await std::move(asked);
+  if (seconds == 0) say("window_closed", std::string(answer ? "answered" : "(none)"));
+  if (seconds > 0 && !windowAnswered) {
+    say("window_opened", std::string(answer ? "answered" : "(none)"));
+    windowAnswered = true;
+  }
+  co_return answer;
+}
+
+// A connect window kept open until the helper has answered it; then it is no longer wanted, and
+// the loop closes it.
+app::Task<void> connectWindow(app::AppModel& model) {
+  model.setConnectWindowRequest(notedWindowRequest);
+  app::Scheduler& scheduler = co_await app::current_scheduler();
+  const app::TaskHandle loop = app::start(&model, scheduler, app::keepConnectWindowOpen(model));
+  auto answered = waitUntil([] { return windowAnswered; }, std::chrono::seconds(30));
+  co_await std::move(answered);
+  loop.cancel();
+  co_await loop;
+  say("window_open_after", std::string(model.connectWindowOpen() ? "yes" : "no"));
 }
 
 app::Task<void> road(app::AppModel& model) {
@@ -52,6 +88,12 @@ app::Task<void> road(app::AppModel& model) {
   say("preflight", model.physicalDevicePreflight() ? model.physicalDevicePreflight()->status : "(none)");
   say("preflight_notice", model.notice());
   say("error", model.globalError());
+  // Selecting the disk started its protection without waiting for it.
+  auto protection = waitUntil([&model] { return !model.protectedSourceIdentities().empty(); }, std::chrono::seconds(10));
+  co_await std::move(protection);
+  say("protected", joined(model.protectedSourceIdentities()));
+  say("protection_message", model.sourceProtectionMessage());
+  co_await connectWindow(model);
   QCoreApplication::quit();
 }
 
@@ -70,11 +112,15 @@ int main(int argc, char** argv) {
   // A test program is no protected bundle: it never registers a helper.
   model.setInstallLocation({app::InstallLocation::Place::development, false});
   app::installJobWorkflowParts(model, std::move(parts));
+  // The application's start-up is not run here; the connect window waits for it.
+  model.setBootstrapCompleted(true);
   auto nothing = [](app::AppModel&) -> app::Task<void> { co_return; };
   model.operations().refreshPhysicalScanJobs = nothing;
   model.operations().simpleResetDiskSession = nothing;
   model.operations().simpleLoadSession = nothing;
-  model.operations().protectSource = protect;
+  model.operations().protectSource = [](app::AppModel& model, app::PhysicalDeviceDescriptor device) {
+    return app::protectSource(model, std::move(device));
+  };
   (void)app::start(&model, app::systemScheduler(), road(model));
   return application.exec();
 }

@@ -1,6 +1,7 @@
 // The model's disk road against the real helper and the real engine: as root, on a loop card
 // shown as a USB disk in a mount namespace of the test's own, the application's operations list
-// the card, select it, have it protected and have the helper prove a read-only open of it.
+// the card, select it, have it protected and have the helper prove a read-only open of it, then
+// keep a connect window open until the helper answers it and close it again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <string>
 
 #include "build_paths.h"
-#include "helper-protocol/helper_json.h"
-#include "helper-protocol/source_protection.h"
 #include "support/bundle_builders.h"
 #include "support/camera_card.h"
 #include "support/helper_process.h"
@@ -65,18 +64,20 @@ TEST(DiskRoad, TheModelListsSelectsProtectsAndVerifiesAUsbCardThroughTheRealHelp
   EXPECT_EQ(Findings::first(results, "ready"), "yes") << Findings::first(results, "issue");
   EXPECT_EQ(Findings::first(results, "devices"), "1") << Findings::first(results, "detail");
   EXPECT_EQ(Findings::first(results, "selected"), identity);
-  const auto protectedReply =
-      helper_protocol::HelperJSON::decode<helper_protocol::HelperSourceProtectionResponse>(
-          Findings::first(results, "protect"));
-  ASSERT_TRUE(protectedReply.ok()) << Findings::first(results, "protect");
-  EXPECT_FALSE(protectedReply.value().errorCode.has_value());
-  ASSERT_EQ(protectedReply.value().protectedSources.size(), 1u);
-  EXPECT_EQ(protectedReply.value().protectedSources.front().identity, identity);
+  EXPECT_EQ(Findings::first(results, "protected"), identity);
+  EXPECT_EQ(Findings::first(results, "protection_message"), "(none)");
   EXPECT_EQ(Findings::first(results, "preflight"), "ready");
   EXPECT_EQ(Findings::first(results, "preflight_notice"),
             "De root-helper heeft de fysieke schijf uitsluitend-lezen geopend en direct weer gesloten; er zijn nul "
             "mediabytes gelezen en nul bronwrites uitgevoerd.");
   EXPECT_EQ(Findings::first(results, "error"), "(none)");
+  // The window was answered with its end (the standard request takes none without it), shown
+  // open, and closed by the loop's request for 0 s: an open window would make the disks other
+  // tests attach on this machine read-only.
+  EXPECT_EQ(Findings::first(results, "window_opened"), "answered");
+  EXPECT_EQ(Findings::first(results, "open_before_close"), "yes");
+  EXPECT_EQ(Findings::first(results, "window_closed"), "answered");
+  EXPECT_EQ(Findings::first(results, "window_open_after"), "no");
   // Not a byte of the card changed.
   EXPECT_EQ(run.deviceSha256, imageSha256);
 }
