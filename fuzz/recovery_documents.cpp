@@ -46,3 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)app::decodeEngineDocument<app::FoundSoundSummary>(text);
   return 0;
 }
+
+void fuzz_seeds(fuzz::Seeds& seeds) {
+  // The engine's own catalog and carve report of two test cards, kept with the application's tests.
+  seeds.add_gz_data_file("../../../app/tests/data/recovery_sessions/catalog-card.catalog.json.gz", 262'144);
+  seeds.add_gz_data_file("../../../app/tests/data/recovery_sessions/carve-card.carve.json.gz", 262'144);
+  seeds.add("sound", std::string_view(
+      R"({"status":"rebuilt","profile":{"sample_rate":48000,"bytes_per_moment":6,"moments_per_picture":2000,)"
+      R"("lead_pictures":0,"lead_read_from_profile":false},"plan":{"moments_recorded":96000,"moments_silent":0}})"));
+}
