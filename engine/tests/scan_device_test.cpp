@@ -1045,25 +1045,35 @@ TEST(ScanDevice, TerminationRequestSavesTheCheckpointAndTheRerunResumes) {
   auto loop = LoopDevice::attach(image, why);
   if (!loop) GTEST_SKIP() << why;
 
-  ScratchDir out;
-  const std::vector<std::string> args = scan_command(loop->path(), size, out, "report.json");
-  const std::string errors = dir.file("stderr.txt");
-  const pid_t child = start_engine(args, errors);
-  ASSERT_GT(child, 0);
   // The request follows once the pass has begun (its first progress record), and a little
-  // later, so that it usually finds chunks scanned that were not saved yet.
-  const auto in_pass = [&] {
-    auto parsed = json::parse(read_file(out.file("progress.json")));
-    return parsed.ok() && text_at(*parsed, {"phase"}) == "single_pass_hash_markers_and_signatures";
-  };
+  // later, so that it usually finds chunks scanned that were not saved yet. A fast machine may
+  // finish the whole card within that moment: then the run is repeated with a shorter wait.
+  std::optional<ScratchDir> kept;
+  std::vector<std::string> args;
+  const std::string errors = dir.file("stderr.txt");
   int status = 0;
-  while (!in_pass()) {
-    ASSERT_NE(::waitpid(child, &status, WNOHANG), child) << "the run ended before it could be stopped";
-    ::usleep(1000);
+  for (const useconds_t wait : {20'000u, 2'000u, 0u}) {
+    kept.emplace();
+    args = scan_command(loop->path(), size, *kept, "report.json");
+    const pid_t child = start_engine(args, errors);
+    ASSERT_GT(child, 0);
+    const auto in_pass = [&] {
+      auto parsed = json::parse(read_file(kept->file("progress.json")));
+      return parsed.ok() && text_at(*parsed, {"phase"}) == "single_pass_hash_markers_and_signatures";
+    };
+    bool ended = false;
+    while (!in_pass() && !ended) {
+      ended = ::waitpid(child, &status, WNOHANG) == child;
+      if (!ended) ::usleep(1000);
+    }
+    if (!ended) {
+      ::usleep(wait);
+      ::kill(child, SIGTERM);
+      ::waitpid(child, &status, 0);
+    }
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) break;
   }
-  ::usleep(300'000);
-  ::kill(child, SIGTERM);
-  ::waitpid(child, &status, 0);
+  const ScratchDir& out = *kept;
   ASSERT_TRUE(WIFEXITED(status)) << "the request is taken, not left to the signal";
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(read_file(errors), "error: " + std::string(combined_scan::kStopRequestedMessage) + "\n");
