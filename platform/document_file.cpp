@@ -31,8 +31,12 @@ std::string named(const DocumentRules& rules, const std::string& path) {
 }  // namespace
 
 Result<OpenDocument> open_document(const std::string& path, const DocumentRules& rules) {
+  return open_document_at(AT_FDCWD, path, rules);
+}
+
+Result<OpenDocument> open_document_at(int dir_fd, const std::string& path, const DocumentRules& rules) {
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (rules.follow_final_link ? 0 : O_NOFOLLOW);
-  const int fd = ::open(path.c_str(), flags);
+  const int fd = ::openat(dir_fd, path.c_str(), flags);
   if (fd < 0) return Error::from_errno(errno, "cannot open " + named(rules, path));
   OpenDocument out;
   out.fd = platform::UniqueFd(fd);
@@ -50,7 +54,11 @@ Result<OpenDocument> open_document(const std::string& path, const DocumentRules&
 }
 
 Result<std::string> read_document(const std::string& path, const DocumentRules& rules) {
-  OpenDocument document = TRY(open_document(path, rules));
+  return read_document_at(AT_FDCWD, path, rules);
+}
+
+Result<std::string> read_document_at(int dir_fd, const std::string& path, const DocumentRules& rules) {
+  OpenDocument document = TRY(open_document_at(dir_fd, path, rules));
   const std::string too_large = rules.refusal.empty() ? named(rules, path) + " is larger than " +
                                                             std::to_string(rules.maximum_bytes) + " bytes"
                                                       : std::string(rules.refusal);

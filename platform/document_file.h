@@ -53,6 +53,12 @@ common::Result<OpenDocument> open_document(const std::string& path, const Docume
 // {path}" in front of a read error).
 common::Result<std::string> read_document(const std::string& path, const DocumentRules& rules);
 
+// The same, with `path` relative to the open folder `dir_fd` (as openat takes it; AT_FDCWD for
+// the working folder), for readers that hold their folder by descriptor so that a name cannot
+// lead them elsewhere between two reads. Messages name `path` as given.
+common::Result<OpenDocument> open_document_at(int dir_fd, const std::string& path, const DocumentRules& rules);
+common::Result<std::string> read_document_at(int dir_fd, const std::string& path, const DocumentRules& rules);
+
 // The bytes of an open document for the streaming JSON reader: read from the descriptor's
 // position, at most `length` bytes (its size when it was opened), so a file that grows while it
 // is read cannot make the reader go on. A failed read is kept apart from the document's faults:

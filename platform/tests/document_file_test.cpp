@@ -1,5 +1,6 @@
 #include "platform/document_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,26 @@ TEST(DocumentFile, OnlyABoundedRegularFileIsADocument) {
       EXPECT_EQ(read.error().text().substr(0, c.message.size()), c.message) << c.path;
     }
   }
+}
+
+// Relative to a folder held open: the folder's later rename does not move the reader, and the
+// name obeys the same rules (a final link and a FIFO refused).
+TEST(DocumentFile, ReadsRelativeToAHeldFolder) {
+  ScratchDir dir;
+  fs::create_directory(dir.file("plans"));
+  dir.write("plans/plan.json", "{\"a\":1}");
+  ASSERT_EQ(::mkfifo(dir.file("plans/fifo").c_str(), 0600), 0);
+  fs::create_symlink("plan.json", dir.file("plans/link"));
+  const int folder = ::open(dir.file("plans").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  fs::rename(dir.file("plans"), dir.file("moved"));
+  const platform::DocumentRules rules{"plan", 16, false, {}};
+  auto read = platform::read_document_at(folder, "plan.json", rules);
+  ASSERT_TRUE(read.ok()) << read.error().text();
+  EXPECT_EQ(*read, "{\"a\":1}");
+  EXPECT_EQ(platform::read_document_at(folder, "fifo", rules).error().text(), "plan fifo is not a regular file");
+  EXPECT_FALSE(platform::read_document_at(folder, "link", rules).ok());
+  ::close(folder);
 }
 
 // A file that grows after it was opened is read only to the length it had.
