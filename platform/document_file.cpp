@@ -48,8 +48,9 @@ Result<OpenDocument> open_document_at(int dir_fd, const std::string& path, const
   if (!S_ISREG(out.status.st_mode)) return refused(named(rules, path) + " is not a regular file");
   if (out.status.st_size < 0 || static_cast<uint64_t>(out.status.st_size) > rules.maximum_bytes)
     return refused(named(rules, path) + " is larger than " + std::to_string(rules.maximum_bytes) + " bytes");
-  const int mode = ::fcntl(fd, F_GETFL);
-  if (mode >= 0) ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK);
+  // Of the flags F_SETFL can change only O_NONBLOCK was set at the open: clearing them all
+  // restores the blocking mode with one call.
+  ::fcntl(fd, F_SETFL, 0);
   return out;
 }
 
@@ -59,16 +60,33 @@ Result<std::string> read_document(const std::string& path, const DocumentRules& 
 
 Result<std::string> read_document_at(int dir_fd, const std::string& path, const DocumentRules& rules) {
   OpenDocument document = TRY(open_document_at(dir_fd, path, rules));
+  // One read of the size fstat gave and a byte more: a regular file that returns fewer bytes
+  // than asked has ended, so the common case costs one read and one allocation. A file that
+  // grew meanwhile goes on through the buffered loop, still under the ceiling.
+  const uint64_t expected = static_cast<uint64_t>(document.status.st_size);
+  std::string out;
+  if (expected < rules.maximum_bytes && expected < 1'048'576) {
+    out.resize(static_cast<size_t>(expected) + 1);
+    ssize_t got;
+    do {
+      got = ::read(document.fd.get(), out.data(), out.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return Error::from_errno(errno).context("cannot read " + named(rules, path));
+    const bool ended = static_cast<size_t>(got) < out.size();
+    out.resize(static_cast<size_t>(got));
+    if (ended) return out;
+  }
   const std::string too_large = rules.refusal.empty() ? named(rules, path) + " is larger than " +
                                                             std::to_string(rules.maximum_bytes) + " bytes"
                                                       : std::string(rules.refusal);
-  // Sized by the file, so that small documents do not take a large buffer.
-  const size_t buffer = static_cast<size_t>(
-      std::clamp<uint64_t>(static_cast<uint64_t>(document.status.st_size) + 1, 8192, 1'048'576));
-  auto bytes = read_to_end(document.fd.get(), rules.maximum_bytes, too_large, buffer);
-  if (!bytes.ok() && bytes.error().os_error != 0)
-    return std::move(bytes).error().context("cannot read " + named(rules, path));
-  return bytes;
+  const size_t buffer = static_cast<size_t>(std::clamp<uint64_t>(expected + 1, 8192, 1'048'576));
+  auto rest = read_to_end(document.fd.get(), rules.maximum_bytes - out.size(), too_large, buffer);
+  if (!rest.ok() && rest.error().os_error != 0)
+    return std::move(rest).error().context("cannot read " + named(rules, path));
+  if (!rest.ok()) return std::move(rest).error();
+  if (out.empty()) return rest;
+  out += *rest;
+  return out;
 }
 
 Result<platform::UniqueFd> open_file_read_only(const std::string& path) {

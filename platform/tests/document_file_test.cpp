@@ -72,6 +72,22 @@ TEST(DocumentFile, ReadsRelativeToAHeldFolder) {
   ::close(folder);
 }
 
+// Whole reads at the sizes around the one-read path and its buffer: the bytes come back exactly,
+// also when the file is as large as the ceiling.
+TEST(DocumentFile, WholeReadsReturnEveryByte) {
+  ScratchDir dir;
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{8192}, size_t{1'048'575}, size_t{1'048'576}, size_t{1'500'000}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 % 251);
+    const std::string path = dir.write("doc-" + std::to_string(size), bytes);
+    for (const uint64_t ceiling : {uint64_t{size}, uint64_t{2 << 20}}) {
+      auto read = platform::read_document(path, {"doc", ceiling, false, {}});
+      ASSERT_TRUE(read.ok()) << size << ": " << read.error().text();
+      EXPECT_TRUE(*read == bytes) << size << " under " << ceiling;
+    }
+  }
+}
+
 // A file that grows after it was opened is read only to the length it had.
 TEST(DocumentFile, ReadersStopAtTheLengthTheDocumentHadWhenOpened) {
   ScratchDir dir;
