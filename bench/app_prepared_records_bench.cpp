@@ -76,6 +76,7 @@ app::PreparedGroupRecord record(int64_t group) {
 }
 
 bool recordsAndCatalog(const fs::path& root) {
+  fs::create_directories(root / "prepared");
   for (int64_t g = 1; g <= kRecords; ++g)
     test_support::ScratchDir::write_at(app::PreparedGroupRecord::url(root, g).string(), app::documentText(record(g)));
   const std::string cat = "cd '" + (root / "prepared").string() + "' && cat -- group-*.json > /dev/null";

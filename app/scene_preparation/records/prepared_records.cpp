@@ -76,11 +76,6 @@ platform::UniqueFd openFolder(const std::filesystem::path& path) {
 
 }  // namespace
 
-QString PreparedRecordFailure::description() const {
-  if (kind) return localizedDescription(*kind);
-  return QString::fromStdString(cause.text());
-}
-
 std::filesystem::path PreparedGroupRecord::url(const std::filesystem::path& root, int64_t groupID) {
   return root / kPreparedFolder / ("group-" + std::to_string(groupID) + ".json");
 }
@@ -238,20 +233,27 @@ std::optional<FragmentCatalog> PreparedCatalog::assemble(const std::map<int64_t,
 
 void PreparedCatalog::removeStaleFragments(const std::filesystem::path& root, int64_t groupID,
                                            const std::set<std::string, std::less<>>& keeping) {
-  const platform::UniqueFd rootFd = openFolder(root);
+  platform::UniqueFd rootFd = openFolder(root);
   if (!rootFd.valid()) return;
+  const int rootDescriptor = rootFd.get();
+  // The order of removal does not matter, so the names are taken as listed, and removed only
+  // once the whole listing has been read.
+  platform::FolderStream listing(platform::UniqueFd(::openat(rootDescriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+  if (!listing.valid()) return;
   static constexpr std::string_view kEndings[] = {".mp4", ".jpg", ".plan.json", ".assets.json"};
-  for (const std::string& name : sortedFolderNames(rootFd.get())) {
-    const std::string_view whole(name);
+  std::vector<std::string> stale;
+  bool failed = false;
+  while (const auto name = listing.next(failed)) {
     for (std::string_view ending : kEndings) {
-      if (!whole.ends_with(ending)) continue;
-      const std::string_view id = whole.substr(0, whole.size() - ending.size());
+      if (!name->ends_with(ending)) continue;
+      const std::string_view id = name->substr(0, name->size() - ending.size());
       const auto parts = idParts(id);
-      if (parts && decimalName(parts->group) == groupID && !keeping.contains(id))
-        (void)::unlinkat(rootFd.get(), name.c_str(), 0);
+      if (parts && decimalName(parts->group) == groupID && !keeping.contains(id)) stale.emplace_back(*name);
       break;
     }
   }
+  if (failed) return;
+  for (const std::string& name : stale) (void)::unlinkat(rootDescriptor, name.c_str(), 0);
 }
 
 int64_t PreparedCatalog::firstFrame(std::string_view id) {

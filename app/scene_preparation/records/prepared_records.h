@@ -35,15 +35,7 @@ namespace app {
 
 // Why a record was not saved: the record broke its rules (`kind`, invalidCatalog), or, without
 // a kind, the file system's error in `cause`.
-struct PreparedRecordFailure {
-  std::optional<FragmentError> kind;
-  common::Error cause;
-
-  PreparedRecordFailure(FragmentError k) : kind(k) {}          // NOLINT: converts implicitly, as TRY needs
-  PreparedRecordFailure(common::Error e) : cause(std::move(e)) {}  // NOLINT
-  // The user's text: the fragment error's message, else the cause's own text.
-  QString description() const;
-};
+using PreparedRecordFailure = FragmentFailure;
 
 struct PreparedGroupRecord {
   static constexpr uint64_t maximumBytes = 8'388'608;
