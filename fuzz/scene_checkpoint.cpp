@@ -1,5 +1,5 @@
 // A group's checkpoint (frames.json) as scene preparation reads it back: any text, streamed in
-// small pieces. What reads is written again, and that text reads to the same checkpoint and
+// small pieces. The reader that only counts frames agrees with it. What reads is written again, and that text reads to the same checkpoint and
 // writes the same text; the reuse check judges any checkpoint without failing otherwise.
 #include <string>
 #include <string_view>
@@ -26,7 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   json::TextByteSource source(text, 1 + size % 13);
   auto read = app::readCheckpoint(source);
+  // The reader that only counts takes exactly what the full one takes, and counts the same.
+  json::TextByteSource counted(text, 1 + size % 7);
+  const auto summary = app::readCheckpointSummary(counted);
+  if (summary.ok() != read.ok()) fuzz::fail("the counting reader and the full reader disagree");
   if (!read.ok()) return 0;
+  if (summary->frames != read->frameCount()) fuzz::fail("the counting reader counts other frames");
+  size_t pictures = 0;
+  for (size_t i = 0; i < read->frameCount(); ++i) pictures += read->frame(i).image ? 1 : 0;
+  if (summary->framesWithImage != pictures) fuzz::fail("the counting reader counts other pictures");
   const app::SceneGroupCheckpoint& c = *read;
   (void)c.reusable(c.scanID, c.sourceHash, c.groupID, c.profileHash, c.expectedFrames, c.decoderHash, c.engineHash);
   const std::string once = written(c);

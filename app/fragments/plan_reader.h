@@ -23,13 +23,7 @@ namespace app {
 // Why a plan was refused: a FragmentError (invalidCatalog: a name or plan that does not hold
 // together; invalidAsset: a file that is not what it must be), or, without one, the file's or
 // the decoder's own error in `cause`.
-struct FragmentPlanError {
-  std::optional<FragmentError> kind;
-  common::Error cause;
-
-  FragmentPlanError(FragmentError k) : kind(k) {}  // NOLINT: converts implicitly, as TRY needs
-  FragmentPlanError(common::Error e) : cause(std::move(e)) {}  // NOLINT
-};
+using FragmentPlanError = FragmentFailure;
 
 using FragmentPlanRead = common::Result<SceneFragmentPlan, FragmentPlanError>;
 

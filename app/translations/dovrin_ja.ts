@@ -841,6 +841,13 @@
     </message>
 </context>
 <context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>録画 %@ · パート %@</translation>
+    </message>
+</context>
+<context>
     <name>app::PrivilegedHelperClientError</name>
     <message>
         <source>Verbinding met de systeemhelper mislukte: %@</source>

@@ -78,6 +78,11 @@ bool RecoveryFragment::validAssetName(std::string_view name, std::string_view ex
   });
 }
 
+QString FragmentFailure::description() const {
+  if (kind) return localizedDescription(*kind);
+  return QString::fromStdString(cause.text());
+}
+
 FragmentCheck RecoveryFragment::validate() const {
   if (!hasCharacters(id, idCharacters) || !hasCharacters(title, textCharacters) ||
       !hasCharacters(scene, textCharacters))

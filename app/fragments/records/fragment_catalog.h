@@ -1,9 +1,10 @@
 // The records behind a scan's fragment documents: one prepared fragment (`RecoveryFragment`),
 // the scan's catalog.json (`FragmentCatalog`), the user's saved choice selection.json
 // (`FrozenSelection`), and the error of the fragment subsystems (`FragmentError`) with its
-// Dutch messages. Plain values: copied freely, compared by value, no file access, usable from
-// any thread. The documents' text is app/core/documents.h's form (`app::documentText`,
-// `app::readDocument`); a fault in the text is the decoder's error, never a FragmentError.
+// Dutch messages, alone or beside a file's own error (`FragmentFailure`). Plain values: copied
+// freely, compared by value, no file access, usable from any thread. The documents' text is
+// app/core/documents.h's form (`app::documentText`, `app::readDocument`); a fault in the text is
+// the decoder's error, never a FragmentError.
 #pragma once
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/json_record.h"
@@ -31,6 +33,18 @@ QString localizedDescription(FragmentError error);
 
 // A check that passes or names the error.
 using FragmentCheck = common::Result<void, FragmentError>;
+
+// The failure of work on fragment files: a FragmentError, or, without one, the file system's or
+// the decoder's own error in `cause`.
+struct FragmentFailure {
+  std::optional<FragmentError> kind;
+  common::Error cause;
+
+  FragmentFailure(FragmentError k) : kind(k) {}                // NOLINT: converts implicitly, as TRY needs
+  FragmentFailure(common::Error e) : cause(std::move(e)) {}  // NOLINT
+  // The user's text: the fragment error's message, else the cause's own text.
+  QString description() const;
+};
 
 // Limits of the records.
 namespace fragment_limits {

@@ -57,13 +57,47 @@ bool isFrameImageName(std::string_view name, size_t index) {
          name.substr(6, number.size()) == number;
 }
 
+// The limits a checkpoint's frames keep beyond the document's shape, shared by the reader that
+// holds the frames and the one that only counts them, so that both refuse the same texts.
+common::Status admitFrame(size_t framesSoFar) {
+  if (framesSoFar >= static_cast<size_t>(scene_limits::maximumFrames))
+    return common::Error("a checkpoint holds at most " + std::to_string(scene_limits::maximumFrames) + " frames");
+  return common::ok();
+}
+
+// The position of `failure` in `texts`, added when new.
+common::Result<size_t> admitFailure(std::vector<std::string>& texts, const std::string& failure) {
+  if (failure.size() > scene_limits::failureCharacters)
+    return common::Error("a frame's failure text is longer than " + std::to_string(scene_limits::failureCharacters) +
+                         " bytes");
+  auto found = std::find(texts.begin(), texts.end(), failure);
+  if (found != texts.end()) return static_cast<size_t>(found - texts.begin());
+  if (texts.size() >= scene_limits::failureTexts)
+    return common::Error("a checkpoint holds at most " + std::to_string(scene_limits::failureTexts) +
+                         " distinct failure texts");
+  texts.push_back(failure);
+  return texts.size() - 1;
+}
+
+// Whether a frame's damaged slices are in range and strictly rising.
+bool soundSlices(const std::vector<int64_t>& list) {
+  bool sound = list.size() <= static_cast<size_t>(scene_limits::sliceCount);
+  for (size_t i = 0; sound && i < list.size(); ++i)
+    sound = list[i] >= 0 && list[i] < scene_limits::sliceCount && (i == 0 || list[i] > list[i - 1]);
+  return sound;
+}
+
+common::Status admitSlices(uint64_t slicesSoFar, uint64_t more) {
+  if (slicesSoFar + more > UINT32_MAX) return common::Error("too many damaged slices in one checkpoint");
+  return common::ok();
+}
+
 }  // namespace
 
 std::string sceneFrameImageName(int64_t index) { return "frame-" + std::to_string(index) + ".jpg"; }
 
 common::Status SceneGroupCheckpoint::append(const SceneFrame& in) {
-  if (count_ >= static_cast<size_t>(scene_limits::maximumFrames))
-    return common::Error("a checkpoint holds at most " + std::to_string(scene_limits::maximumFrames) + " frames");
+  TRY(admitFrame(count_));
   Compact c{};
   const size_t position = count_;
   if (in.index < 0 || static_cast<uint64_t>(in.index) != position) c.flags |= refused;
@@ -80,18 +114,7 @@ common::Status SceneGroupCheckpoint::append(const SceneFrame& in) {
     if (!parseDigest(*in.sourceSha256, c.sourceSha256)) c.flags |= refused;
   }
   if (in.failure) {
-    if (in.failure->size() > scene_limits::failureCharacters)
-      return common::Error("a frame's failure text is longer than " +
-                           std::to_string(scene_limits::failureCharacters) + " bytes");
-    auto found = std::find(failureTexts_.begin(), failureTexts_.end(), *in.failure);
-    if (found == failureTexts_.end()) {
-      if (failureTexts_.size() >= scene_limits::failureTexts)
-        return common::Error("a checkpoint holds at most " + std::to_string(scene_limits::failureTexts) +
-                             " distinct failure texts");
-      failureTexts_.push_back(*in.failure);
-      found = failureTexts_.end() - 1;
-    }
-    const auto id = static_cast<uint16_t>(found - failureTexts_.begin());
+    const auto id = static_cast<uint16_t>(TRY(admitFailure(failureTexts_, *in.failure)));
     c.flags |= hasFailure;
     c.failure[0] = static_cast<uint8_t>(id & 0xff);
     c.failure[1] = static_cast<uint8_t>(id >> 8);
@@ -99,13 +122,10 @@ common::Status SceneGroupCheckpoint::append(const SceneFrame& in) {
   if (in.damagedSlices) {
     c.flags |= hasDamage;
     const auto& list = *in.damagedSlices;
-    bool sound = list.size() <= static_cast<size_t>(scene_limits::sliceCount);
-    for (size_t i = 0; sound && i < list.size(); ++i)
-      sound = list[i] >= 0 && list[i] < scene_limits::sliceCount && (i == 0 || list[i] > list[i - 1]);
-    if (!sound) {
+    if (!soundSlices(list)) {
       c.flags |= refused;
     } else if (!list.empty()) {
-      if (slices_.size() + list.size() > UINT32_MAX) return common::Error("too many damaged slices in one checkpoint");
+      TRY(admitSlices(slices_.size(), list.size()));
       damage_.push_back({static_cast<uint32_t>(position), static_cast<uint32_t>(slices_.size()),
                          static_cast<uint32_t>(list.size())});
       for (int64_t s : list) slices_.push_back(static_cast<uint16_t>(s));
@@ -250,6 +270,21 @@ constexpr auto json_record(json::tag<CheckpointText>) {
       .objects_only();
 }
 
+// Every field of the document but its frames.
+void takeHeader(CheckpointText&& text, SceneGroupCheckpoint& out) {
+  out.damageSchema = text.damageSchema;
+  out.decoderHash = std::move(text.decoderHash);
+  out.engineHash = std::move(text.engineHash);
+  out.expectedFrames = text.expectedFrames;
+  out.groupID = text.groupID;
+  out.packHash = std::move(text.packHash);
+  out.profileHash = std::move(text.profileHash);
+  out.scanID = std::move(text.scanID);
+  out.sliceLayout = std::move(text.sliceLayout);
+  out.sourceHash = std::move(text.sourceHash);
+  out.version = text.version;
+}
+
 }  // namespace
 
 common::Status writeCheckpoint(const SceneGroupCheckpoint& c, const json::DocumentWriter::Sink& sink) {
@@ -286,17 +321,30 @@ common::Result<SceneGroupCheckpoint> readCheckpoint(json::ByteSource& source) {
   json::StreamReader in(source);
   TRY(json::read(in, text));
   TRY(in.finish());
-  out.damageSchema = text.damageSchema;
-  out.decoderHash = std::move(text.decoderHash);
-  out.engineHash = std::move(text.engineHash);
-  out.expectedFrames = text.expectedFrames;
-  out.groupID = text.groupID;
-  out.packHash = std::move(text.packHash);
-  out.profileHash = std::move(text.profileHash);
-  out.scanID = std::move(text.scanID);
-  out.sliceLayout = std::move(text.sliceLayout);
-  out.sourceHash = std::move(text.sourceHash);
-  out.version = text.version;
+  takeHeader(std::move(text), out);
+  return out;
+}
+
+common::Result<SceneCheckpointSummary> readCheckpointSummary(json::ByteSource& source) {
+  SceneCheckpointSummary out;
+  std::vector<std::string> failureTexts;
+  uint64_t slices = 0;
+  CheckpointText text;
+  text.frames.consume = [&](SceneFrame&& frame) -> common::Status {
+    TRY(admitFrame(out.frames));
+    if (frame.failure) TRY(admitFailure(failureTexts, *frame.failure));
+    if (frame.damagedSlices && soundSlices(*frame.damagedSlices)) {
+      TRY(admitSlices(slices, frame.damagedSlices->size()));
+      slices += frame.damagedSlices->size();
+    }
+    ++out.frames;
+    if (frame.image) ++out.framesWithImage;
+    return common::ok();
+  };
+  json::StreamReader in(source);
+  TRY(json::read(in, text));
+  TRY(in.finish());
+  takeHeader(std::move(text), out.header);
   return out;
 }
 

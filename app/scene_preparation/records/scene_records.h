@@ -133,6 +133,16 @@ common::Status writeCheckpoint(const SceneGroupCheckpoint& checkpoint, const jso
 // a checkpoint fails with the decoder's error.
 common::Result<SceneGroupCheckpoint> readCheckpoint(json::ByteSource& source);
 
+// A look at frames.json that holds none of its frames: the header, the number of frames and how
+// many of them name a picture. Streamed, in memory that does not grow with the frames; refuses
+// exactly the texts readCheckpoint refuses.
+struct SceneCheckpointSummary {
+  SceneGroupCheckpoint header;  // every field but the frames, of which it holds none
+  size_t frames = 0;
+  size_t framesWithImage = 0;
+};
+common::Result<SceneCheckpointSummary> readCheckpointSummary(json::ByteSource& source);
+
 // One frame a fragment plan uses, with its source digest.
 struct SceneSourceFrame {
   int64_t index = 0;
