@@ -88,6 +88,9 @@ Task<void> moveToApplicationsFolder(AppModel& model) {
 
 Task<void> moveToApplicationsFolder(AppModel& model, ApplicationMove move) {
   const CancellationToken token = co_await current_token();
+  // "/x/Reelkeep.app/" names the same bundle as "/x/Reelkeep.app".
+  move.source = move.source.lexically_normal();
+  if (!move.source.has_filename()) move.source = move.source.parent_path();
   // A build folder's program is no bundle: there is nothing to move.
   const bool movable = model.installLocation().place != Place::development && isBundleName(move.source.filename()) &&
                        isBundleName(move.destination().filename());

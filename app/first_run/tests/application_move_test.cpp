@@ -87,12 +87,15 @@ struct Move : ::testing::Test {
 TEST_F(Move, CopiesUnderTheFinalNameTrashesAMovableOldBundleAndRelaunchesFromTheCopy) {
   for (const Place place : {Place::otherFolder, Place::readOnlyVolume}) {
     SCOPED_TRACE(std::string(app::rawValue(place)));
+    // The bundle named with a trailing "/" is the same bundle.
+    app::ApplicationMove made = move();
+    made.source = source.string() + (place == Place::otherFolder ? "/" : "");
     fs::remove_all(destination());
     fs::remove(scratch.file("relaunched"));
     trashed.clear();
     quits = 0;
     model.setInstallLocation({place, false});
-    run(move());
+    run(std::move(made));
     EXPECT_FALSE(model.moveToApplicationsIssue().has_value());
     EXPECT_TRUE(fs::exists(destination() / "Contents/Info.json"));
     EXPECT_TRUE(fs::exists(destination() / "Contents/MacOS/DovrinApp"));
