@@ -41,7 +41,18 @@ Task<void> openDeviceAccessFolder(AppModel& model) {
 
 Task<void> moveApplication(AppModel& model) { co_await moveToApplicationsFolder(model); }
 
-Task<void> updateHelper(AppModel& model) { co_await model.perform(&AppModel::Operations::updatePrivilegedHelper); }
+// The model's helper update where the application's wiring gave one; else the setup's own
+// replacement under the registration flag, so that the button never calls an empty slot.
+Task<void> updateHelper(AppModel& model) {
+  if (model.operations().updatePrivilegedHelper) {
+    co_await model.perform(&AppModel::Operations::updatePrivilegedHelper);
+    co_return;
+  }
+  if (model.isRegisteringPrivilegedHelper() || !model.installLocation().allowsHelperSetup()) co_return;
+  model.setIsRegisteringPrivilegedHelper(true);
+  co_await reregisterHelperForSetup(model);
+  model.setIsRegisteringPrivilegedHelper(false);
+}
 
 // Starts `operation` with the model as its receiver: the model's work goes on when the view
 // that asked for it leaves the screen.

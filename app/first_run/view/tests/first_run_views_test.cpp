@@ -390,6 +390,27 @@ TEST(FirstRunRoad, InstallApproveStartReadyAndTheAccessCardLeavesForGood) {
   EXPECT_EQ(int(second.content()), int(BannerContent::nothing));
 }
 
+TEST(FirstRunActions, TheUpdateIsTheModelsWhereWiredElseTheSetupsReplacement) {
+  WorkflowFixture f;
+  const app::FirstRunActions actions = app::FirstRunActions::standard();
+  f.run(actions.update(*f.model));
+  EXPECT_EQ(f.replacements, 1);
+  EXPECT_FALSE(f.model->isRegisteringPrivilegedHelper());
+  f.model->setIsRegisteringPrivilegedHelper(true);
+  f.run(actions.update(*f.model));
+  EXPECT_EQ(f.replacements, 1) << "not while a registration runs";
+  f.model->setIsRegisteringPrivilegedHelper(false);
+
+  int updates = 0;
+  f.model->operations().updatePrivilegedHelper = [&updates](AppModel&) -> app::Task<void> {
+    ++updates;
+    co_return;
+  };
+  f.run(actions.update(*f.model));
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(f.replacements, 1);
+}
+
 TEST_F(Views, WatchProbesOnlyWhileReadyAndNotYetSeenAndWaitOnlyAfterStartUp) {
   QWidget page;
   auto* layout = new QVBoxLayout(&page);
