@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 49> kSymbols = {{
+constexpr std::array<SymbolRow, 50> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -42,6 +42,7 @@ constexpr std::array<SymbolRow, 49> kSymbols = {{
     {"eye.slash", "view-conceal-symbolic"},
     {"film.stack", "video-x-generic-symbolic"},
     {"folder", "folder-symbolic"},
+    {"hourglass", "content-loading-symbolic"},
     {"info.circle", "dialog-information-symbolic"},
     {"lock", "changes-prevent-symbolic"},
     {"lock.open", "changes-allow-symbolic"},

@@ -19,13 +19,16 @@ Task<RegistrationResult<Status>> registerOnWorker(std::shared_ptr<const Privileg
   co_return co_await on_worker(work, token);
 }
 
-// The approval call: the registration program runs again and switches the units on.
+}  // namespace
+
 Task<void> askForApproval(AppModel& model) {
   const CancellationToken token = co_await current_token();
   std::function<void()> call = jobWorkflowParts(model).approve;
   if (!call) co_return;
   co_await on_worker(call, token);
 }
+
+namespace {
 
 // Once the helper is ready: no disk access is missing any more, and the disks are listed again.
 Task<void> afterReady(AppModel& model) {

@@ -19,6 +19,10 @@ class AppModel;
 // ready, by clearing needsFullDiskAccess and refreshing the disk list.
 Task<void> setUpPrivilegedHelper(AppModel& model);
 
+// Asks the system to let the registered helper run: the registration program runs again and
+// switches the units on (an administrator is asked). Its outcome shows in the next state.
+Task<void> askForApproval(AppModel& model);
+
 // Replaces the registered helper; asks for the approval when the replacement needs it. A
 // failure lands in privilegedHelperIssue and the state is read again.
 Task<void> reregisterHelperForSetup(AppModel& model);

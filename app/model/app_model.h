@@ -76,6 +76,9 @@ class AppModel final : public QObject {
     std::function<Task<void>(AppModel&, PhysicalDeviceDescriptor)> protectSource;
     // Replaces the registered helper by this build's; the registration status afterwards.
     std::function<Task<RegistrationResult<PrivilegedHelperRegistrationStatus>>(AppModel&)> replaceHelper;
+    // The helper update the user asks for ("Werk systeemhelper bij", "Herstart systeemhelper"):
+    // replaces the helper and reports its outcome on the model.
+    Operation updatePrivilegedHelper;
   };
 
   // The settings key of `fullDiskAccessDone`.

@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ مجموعات فيديو · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>تعذّر على Reelkeep وضع نفسه في مجلد برامج النظام. اطلب من مسؤول هذا الحاسوب تثبيت Reelkeep هناك.</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>لا توصل أي قرص الآن: لا يصل Reelkeep إلى المساعد النظامي ولا يعرف هل سيُفتح القرص الجديد للقراءة فقط. القرص المفتوح للقراءة فقط يبقى كذلك حتى تفصله.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>لا توصل القرص بعد. بدون المساعد النظامي يفتحه النظام بشكل عادي وقد يكتب عليه. إذا كان موصولًا بالفعل فاتركه موصولًا ولا تستخدمه.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>المساعد النظامي يبدأ التشغيل. انتظر قليلًا قبل التوصيل.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>أوصل القرص الآن. يفتح Reelkeep الأقراص التي توصلها الآن للقراءة فقط، فلا يكتب النظام عليها شيئًا.</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>انتظر قليلًا قبل التوصيل: يفعّل Reelkeep فتح الأقراص للقراءة فقط.</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>لا توجد حماية بعد</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>الحماية غير مؤكدة</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>القرص غير محمي</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>المصدر للقراءة فقط</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>هذه المهمة قيد التشغيل بالفعل من التطبيق.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>الخطوة الأخيرة: الوصول الكامل إلى القرص</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>يلزم الوصول الكامل إلى القرص</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>خطوة أخرى: لا يستطيع المساعد النظامي قراءة القرص مباشرة إلا إذا كان لخدمته حق الوصول إلى الأقراص. تأكد من تفعيل هذا الوصول. ستنتقل هذه الشاشة تلقائيًا بمجرد نجاح ذلك.</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>لا يسمح النظام بعد لـ Reelkeep بقراءة القرص مباشرة. امنح خدمة المساعد النظامي حق الوصول إلى الأقراص ثم ابحث مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>افتح وصول المساعد النظامي إلى الأقراص</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>اعرض الأجزاء الثلاثة في الملفات</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>إلى جانب Reelkeep نفسه، هما dovrin الذي يقرأ القرص، وDovrinPrivilegedHelper وهو المساعد النظامي. إذا كانت خدمة المساعد النظامي تمنع الأقراص، فاطلب من مسؤول هذا الحاسوب إتاحة PrivateDevices وDevicePolicy وDeviceAllow في إعدادات تلك الخدمة. تأتي أسماؤها من الاسم الأول لـ Reelkeep. لا تنقلها إلى مجلد آخر.</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>إذا طلب منك النظام إعادة فتح Reelkeep فافعل ذلك. بعدها يمكنك البحث.</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>ثم ابحث مرة أخرى. إذا طلب منك النظام إعادة فتح Reelkeep فافعل ذلك.</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>ألا يزال لا يعمل؟</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>أعد تشغيل المساعد النظامي</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>لقد فعلت ذلك</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>ضع Reelkeep أولًا في مجلد برامج النظام</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>يعمل Reelkeep الآن من مكان لا يقتصر تغييره على المسؤول، مثل مجلد التنزيلات أو قرص للقراءة فقط أو قرص آخر. من هناك لا يمكن تثبيت المساعد النظامي أو تحديثه. يستطيع Reelkeep أن يضع نفسه في مجلد برامج النظام ويعيد فتحه من هناك.</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>ضعه في مجلد البرامج وأعد فتحه</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>أولًا: ثبّت المساعد النظامي</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>يحتاج Reelkeep إلى مساعد نظامي لفتح القرص للقراءة فقط وقراءته مباشرة. سيطلب منك النظام السماح به بكلمة مرور مسؤول هذا الحاسوب. افعل ذلك قبل توصيل القرص: إلى أن يعمل المساعد يفتح النظام القرص الموصول بشكل عادي وقد يكتب عليه.</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>ثبّت المساعد النظامي</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>لا يسمح هذا الإصدار بتسجيل المساعد.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>تحديث المساعد النظامي</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>هذا التطبيق والمساعد النظامي العامل غير متوافقين. حدّث المساعد قبل المتابعة. تبقى عمليات الفحص والملفات المستعادة محفوظة.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>لا يجيب المساعد النظامي كما يتوقع هذا الإصدار. إذا كان Reelkeep قد حُدِّث أو نُقل للتو فاختر ‘حدّث المساعد النظامي’. إذا كنت قد سمحت به للتو فستنتقل هذه الشاشة تلقائيًا.</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>حدّث المساعد النظامي</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>تحقق مرة أخرى</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>يلزم الإذن</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>اسمح للمساعد النظامي في النافذة التي فُتحت للتو؛ سيطلب النظام كلمة مرور المسؤول. ستنتقل هذه الشاشة تلقائيًا بمجرد حدوث ذلك.</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>اطلب الإذن مرة أخرى</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>بانتظار إذنك…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>المساعد النظامي غير متاح بعد.</translation>
     </message>
 </context>
 <context>

@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ Videogruppen · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>Reelkeep konnte sich nicht in den Programmordner des Systems legen. Bitten Sie einen Administrator dieses Computers, Reelkeep dort zu installieren.</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>Schließen Sie jetzt keine Festplatte an: Reelkeep erreicht den Systemhelfer nicht und weiß nicht, ob eine neue Festplatte schreibgeschützt geöffnet wird. Eine bereits schreibgeschützt geöffnete Festplatte bleibt es, bis Sie sie trennen.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Schließen Sie Ihre Festplatte noch nicht an. Ohne Systemhelfer öffnet das System sie ganz normal und kann darauf schreiben. Ist sie schon angeschlossen, lassen Sie sie stecken und benutzen Sie sie nicht.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>Der Systemhelfer startet. Warten Sie kurz mit dem Anschließen.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Schließen Sie Ihre Festplatte erst jetzt an. Festplatten, die Sie jetzt anschließen, öffnet Reelkeep schreibgeschützt, sodass das System nichts darauf schreibt.</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>Warten Sie kurz mit dem Anschließen: Reelkeep schaltet das schreibgeschützte Öffnen von Festplatten ein.</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>Noch kein Schutz</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>Schutz nicht bestätigt</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>Festplatte nicht geschützt</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>Quelle schreibgeschützt</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Dieser Job läuft bereits aus der Anwendung.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>Letzter Schritt: voller Festplattenzugriff</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>Voller Festplattenzugriff nötig</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Noch ein Schritt: Der Systemhelfer kann eine Festplatte nur direkt lesen, wenn sein Dienst Zugriff auf Festplatten hat. Sorgen Sie dafür, dass dieser Zugriff eingeschaltet ist. Dieser Bildschirm geht von selbst weiter, sobald es geklappt hat.</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>Das System lässt Reelkeep Ihre Festplatte noch nicht direkt lesen. Geben Sie dem Dienst des Systemhelfers Zugriff auf Festplatten und suchen Sie danach erneut.</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>Festplattenzugriff des Systemhelfers öffnen</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>Die drei Bestandteile in Dateien zeigen</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>Neben Reelkeep selbst sind das dovrin, das die Festplatte liest, und DovrinPrivilegedHelper, der Systemhelfer. Hält der Dienst des Systemhelfers Festplatten fern, bitten Sie einen Administrator dieses Computers, PrivateDevices, DevicePolicy und DeviceAllow in den Einstellungen dieses Dienstes freizugeben. Ihre Namen stammen vom ersten Namen von Reelkeep. Verschieben Sie sie nicht in einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>Wenn das System Sie bittet, Reelkeep neu zu öffnen, tun Sie das. Danach können Sie suchen.</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>Suchen Sie danach erneut. Wenn das System Sie bittet, Reelkeep neu zu öffnen, tun Sie das.</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>Funktioniert es danach immer noch nicht?</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>Systemhelfer neu starten</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>Das habe ich erledigt</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>Legen Sie Reelkeep zuerst in den Programmordner des Systems</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>Reelkeep läuft gerade von einem Ort, den nicht nur ein Administrator ändern kann, etwa Ihren Downloads, einer schreibgeschützten oder einer anderen Festplatte. Von dort kann der Systemhelfer weder installiert noch aktualisiert werden. Reelkeep kann sich selbst in den Programmordner des Systems legen und dort neu öffnen.</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>In den Programmordner legen und neu öffnen</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>Zuerst: den Systemhelfer installieren</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>Reelkeep braucht einen Systemhelfer, um Ihre Festplatte schreibgeschützt zu öffnen und direkt zu lesen. Das System bittet Sie, ihn zu erlauben, mit dem Passwort eines Administrators dieses Computers. Tun Sie das, bevor Sie die Festplatte anschließen: Bis der Helfer arbeitet, öffnet das System eine angeschlossene Festplatte ganz normal und kann darauf schreiben.</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>Systemhelfer installieren</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Dieser Build erlaubt keine Registrierung des Helfers.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>Systemhelfer aktualisieren</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>Diese App und der laufende Systemhelfer gehören nicht zusammen. Aktualisieren Sie den Helfer, bevor Sie fortfahren. Ihre Scans und wiederhergestellten Dateien bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>Der Systemhelfer antwortet nicht so, wie diese Version es erwartet. Wurde Reelkeep gerade aktualisiert oder verschoben, wählen Sie ‘Systemhelfer aktualisieren’. Haben Sie ihn gerade erlaubt, geht dieser Bildschirm von selbst weiter.</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>Systemhelfer aktualisieren</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>Erlaubnis nötig</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Erlauben Sie den Systemhelfer in dem Fenster, das sich gerade geöffnet hat; das System fragt dabei nach dem Passwort eines Administrators. Dieser Bildschirm geht von selbst weiter, sobald das erledigt ist.</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>Erneut um Erlaubnis bitten</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>Warten auf Ihre Erlaubnis…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>Der Systemhelfer ist noch nicht verfügbar.</translation>
     </message>
 </context>
 <context>

@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ video groups · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>Reelkeep could not put itself into the system’s program folder. Ask an administrator of this computer to install Reelkeep there.</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>Do not connect a disk now: Reelkeep cannot reach the system helper and does not know whether a new disk will be opened read-only. A disk already opened read-only stays that way until you disconnect it.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Do not connect your disk yet. Without the system helper the system opens it normally and may write to it. If it is already connected, leave it connected and do not use it.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>The system helper is starting. Wait a moment before connecting.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Connect your disk now. Reelkeep opens disks you connect now read-only, so the system writes nothing to them.</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>Wait a moment before connecting: Reelkeep is switching on read-only opening of disks.</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>No protection yet</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>Protection not confirmed</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>Disk not protected</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>Source read-only</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>This job is already running from the app.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>Last step: full disk access</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>Full disk access needed</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>One more step: the system helper can only read a disk directly when its service has access to disks. Make sure that access is switched on. This screen moves on by itself once it has worked.</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>The system does not yet let Reelkeep read your disk directly. Give the system helper’s service access to disks and then search again.</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>Open the system helper’s disk access</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>Show the three parts in Files</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>Besides Reelkeep itself, they are dovrin, which reads the disk, and DovrinPrivilegedHelper, the system helper. If the system helper’s service keeps disks out, ask an administrator of this computer to free PrivateDevices, DevicePolicy and DeviceAllow in that service’s settings. Their names come from Reelkeep’s first name. Do not move them to another folder.</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>If the system asks you to reopen Reelkeep, do so. Then you can search.</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>Then search again. If the system asks you to reopen Reelkeep, do so.</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>Still not working after that?</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>Restart system helper</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>I have done this</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>First put Reelkeep in the system’s program folder</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>Reelkeep is now running from a place that not only an administrator can change, such as your downloads, a read-only disk or another disk. From there the system helper cannot be installed or updated. Reelkeep can put itself into the system’s program folder and reopen from there.</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>Put in the program folder and reopen</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>First: install the system helper</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>Reelkeep needs a system helper to open your disk read-only and read it directly. The system asks you to allow it, with the password of an administrator of this computer. Do this before you connect the disk: until the helper works, the system opens a connected disk normally and may write to it.</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>Install system helper</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>This build does not allow registering the helper.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>Update system helper</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>This app and the running system helper do not belong together. Update the helper before you continue. Your scans and recovered files are kept.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>The system helper does not answer as this version expects. If Reelkeep was just updated or moved, choose ‘Update system helper’. If you just allowed it, this screen moves on by itself.</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>Update system helper</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Check Again</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>Permission needed</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Allow the system helper in the window that just opened; the system asks for an administrator’s password. This screen moves on by itself once that is done.</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>Ask for permission again</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>Waiting for your permission…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>The system helper is not available yet.</translation>
     </message>
 </context>
 <context>

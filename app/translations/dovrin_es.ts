@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ grupos de vídeo · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>Reelkeep no pudo ponerse en la carpeta de programas del sistema. Pide a un administrador de este ordenador que instale Reelkeep allí.</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>No conectes ningún disco ahora: Reelkeep no llega al asistente del sistema y no sabe si un disco nuevo se abrirá en solo lectura. Un disco ya abierto en solo lectura sigue así hasta que lo desconectes.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>No conectes todavía tu disco. Sin el asistente del sistema, el sistema lo abre con normalidad y puede escribir en él. Si ya está conectado, déjalo así y no lo uses.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>El asistente del sistema se está iniciando. Espera un momento antes de conectar.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Conecta tu disco ahora. Reelkeep abre en solo lectura los discos que conectes ahora, para que el sistema no escriba nada en ellos.</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>Espera un momento antes de conectar: Reelkeep está activando la apertura de discos en solo lectura.</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>Aún sin protección</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>Protección no confirmada</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>Disco no protegido</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>Origen en solo lectura</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Esta tarea ya se está ejecutando desde la aplicación.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>Último paso: acceso total al disco</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>Se necesita acceso total al disco</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Un paso más: el asistente del sistema solo puede leer un disco directamente si su servicio tiene acceso a los discos. Asegúrate de que ese acceso esté activado. Esta pantalla continúa sola en cuanto funcione.</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>El sistema todavía no deja que Reelkeep lea tu disco directamente. Da acceso a los discos al servicio del asistente del sistema y vuelve a buscar.</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>Abrir el acceso a discos del asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>Mostrar las tres partes en Archivos</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>Además de Reelkeep, son dovrin, que lee el disco, y DovrinPrivilegedHelper, el asistente del sistema. Si el servicio del asistente del sistema bloquea los discos, pide a un administrador de este ordenador que libere PrivateDevices, DevicePolicy y DeviceAllow en los ajustes de ese servicio. Sus nombres vienen del primer nombre de Reelkeep. No los muevas a otra carpeta.</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>Si el sistema te pide volver a abrir Reelkeep, hazlo. Después podrás buscar.</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>Después vuelve a buscar. Si el sistema te pide volver a abrir Reelkeep, hazlo.</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>¿Sigue sin funcionar?</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>Reiniciar el asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>Ya lo hice</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>Primero pon Reelkeep en la carpeta de programas del sistema</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>Reelkeep se está ejecutando desde un lugar que no solo un administrador puede cambiar, como tus descargas, un disco de solo lectura u otro disco. Desde ahí no se puede instalar ni actualizar el asistente del sistema. Reelkeep puede ponerse en la carpeta de programas del sistema y volver a abrirse desde allí.</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>Poner en la carpeta de programas y volver a abrir</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>Primero: instalar el asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>Reelkeep necesita un asistente del sistema para abrir tu disco en solo lectura y leerlo directamente. El sistema te pide permitirlo, con la contraseña de un administrador de este ordenador. Hazlo antes de conectar el disco: hasta que el asistente funcione, el sistema abre con normalidad un disco conectado y puede escribir en él.</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>Instalar el asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Esta compilación no permite registrar el asistente.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>Actualizar el asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>Esta app y el asistente del sistema activo no se corresponden. Actualiza el asistente antes de continuar. Tus escaneos y archivos recuperados se conservan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>El asistente del sistema no responde como espera esta versión. Si Reelkeep se acaba de actualizar o mover, elige ‘Actualizar el asistente del sistema’. Si acabas de permitirlo, esta pantalla continúa sola.</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>Actualizar el asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Comprobar de nuevo</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>Se necesita permiso</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Permite el asistente del sistema en la ventana que se acaba de abrir; el sistema pide la contraseña de un administrador. Esta pantalla continúa sola en cuanto esté hecho.</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>Volver a pedir permiso</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>Esperando tu permiso…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>El asistente del sistema aún no está disponible.</translation>
     </message>
 </context>
 <context>

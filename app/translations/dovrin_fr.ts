@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ groupes vidéo · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>Reelkeep n’a pas pu se placer dans le dossier des programmes du système. Demandez à un administrateur de cet ordinateur d’y installer Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>Ne branchez aucun disque maintenant : Reelkeep ne joint pas l’assistant système et ne sait pas si un nouveau disque sera ouvert en lecture seule. Un disque déjà ouvert en lecture seule le reste jusqu’à ce que vous le débranchiez.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Ne branchez pas encore votre disque. Sans l’assistant système, le système l’ouvre normalement et peut y écrire. S’il est déjà branché, laissez-le branché et ne l’utilisez pas.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>L’assistant système démarre. Attendez un peu avant de brancher.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Branchez votre disque maintenant. Reelkeep ouvre en lecture seule les disques que vous branchez maintenant, pour que le système n’y écrive rien.</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>Attendez un peu avant de brancher : Reelkeep active l’ouverture des disques en lecture seule.</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>Pas encore de protection</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>Protection non confirmée</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>Disque non protégé</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>Source en lecture seule</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Cette tâche est déjà en cours depuis l’application.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>Dernière étape : accès complet au disque</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>Accès complet au disque nécessaire</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Encore une étape : l’assistant système ne peut lire un disque directement que si son service a accès aux disques. Vérifiez que cet accès est activé. Cet écran continue tout seul dès que c’est fait.</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>Le système ne laisse pas encore Reelkeep lire votre disque directement. Donnez au service de l’assistant système l’accès aux disques, puis relancez la recherche.</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>Ouvrir l’accès aux disques de l’assistant système</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>Afficher les trois éléments dans Fichiers</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>Outre Reelkeep lui-même, il s’agit de dovrin, qui lit le disque, et de DovrinPrivilegedHelper, l’assistant système. Si le service de l’assistant système bloque les disques, demandez à un administrateur de cet ordinateur de libérer PrivateDevices, DevicePolicy et DeviceAllow dans les réglages de ce service. Leurs noms viennent du premier nom de Reelkeep. Ne les déplacez pas dans un autre dossier.</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>Si le système vous demande de rouvrir Reelkeep, faites-le. Vous pourrez ensuite lancer la recherche.</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>Relancez ensuite la recherche. Si le système vous demande de rouvrir Reelkeep, faites-le.</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>Cela ne fonctionne toujours pas ?</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>Redémarrer l’assistant système</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>C’est fait</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>Placez d’abord Reelkeep dans le dossier des programmes du système</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>Reelkeep s’exécute actuellement depuis un emplacement que pas seulement un administrateur peut modifier, comme vos téléchargements, un disque en lecture seule ou un autre disque. De là, l’assistant système ne peut être ni installé ni mis à jour. Reelkeep peut se placer lui-même dans le dossier des programmes du système et s’y rouvrir.</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>Placer dans le dossier des programmes et rouvrir</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>D’abord : installer l’assistant système</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>Reelkeep a besoin d’un assistant système pour ouvrir votre disque en lecture seule et le lire directement. Le système vous demande de l’autoriser, avec le mot de passe d’un administrateur de cet ordinateur. Faites-le avant de brancher le disque : tant que l’assistant ne fonctionne pas, le système ouvre normalement un disque branché et peut y écrire.</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>Installer l’assistant système</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Cette version n’autorise pas l’enregistrement de l’assistant.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>Mettre à jour l’assistant système</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>Cette app et l’assistant système actif ne vont pas ensemble. Mettez l’assistant à jour avant de continuer. Vos analyses et fichiers récupérés sont conservés.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>L’assistant système ne répond pas comme cette version l’attend. Si Reelkeep vient d’être mis à jour ou déplacé, choisissez ‘Mettre à jour l’assistant système’. Si vous venez de l’autoriser, cet écran continue tout seul.</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>Mettre à jour l’assistant système</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Vérifier à nouveau</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>Autorisation nécessaire</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Autorisez l’assistant système dans la fenêtre qui vient de s’ouvrir ; le système demande alors le mot de passe d’un administrateur. Cet écran continue tout seul dès que c’est fait.</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>Redemander l’autorisation</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>En attente de votre autorisation…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>L’assistant système n’est pas encore disponible.</translation>
     </message>
 </context>
 <context>

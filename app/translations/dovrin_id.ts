@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ grup video · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>Reelkeep tidak dapat memindahkan dirinya ke folder program sistem. Minta administrator komputer ini memasang Reelkeep di sana.</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>Jangan sambungkan disk sekarang: Reelkeep tidak dapat menjangkau pembantu sistem dan tidak tahu apakah disk baru akan dibuka hanya-baca. Disk yang sudah dibuka hanya-baca tetap begitu sampai Anda melepasnya.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Jangan sambungkan disk Anda dulu. Tanpa pembantu sistem, sistem membukanya seperti biasa dan dapat menulis ke dalamnya. Jika sudah tersambung, biarkan saja dan jangan gunakan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>Pembantu sistem sedang dimulai. Tunggu sebentar sebelum menyambungkan.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Sambungkan disk Anda sekarang. Disk yang Anda sambungkan sekarang dibuka Reelkeep hanya-baca, sehingga sistem tidak menulis apa pun ke dalamnya.</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>Tunggu sebentar sebelum menyambungkan: Reelkeep sedang mengaktifkan pembukaan disk hanya-baca.</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>Belum ada perlindungan</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>Perlindungan belum dipastikan</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>Disk tidak terlindungi</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>Sumber hanya-baca</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Tugas ini sudah berjalan dari aplikasi.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>Langkah terakhir: akses disk penuh</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>Perlu akses disk penuh</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Satu langkah lagi: pembantu sistem hanya dapat membaca disk secara langsung jika layanannya memiliki akses ke disk. Pastikan akses itu aktif. Layar ini lanjut sendiri setelah berhasil.</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>Sistem belum mengizinkan Reelkeep membaca disk Anda secara langsung. Berikan akses disk kepada layanan pembantu sistem, lalu cari lagi.</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>Buka akses disk pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>Tampilkan ketiga bagian di Berkas</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>Selain Reelkeep sendiri, itu adalah dovrin, yang membaca disk, dan DovrinPrivilegedHelper, pembantu sistem. Jika layanan pembantu sistem menahan disk, minta administrator komputer ini membuka PrivateDevices, DevicePolicy, dan DeviceAllow di pengaturan layanan itu. Nama-nama itu berasal dari nama pertama Reelkeep. Jangan pindahkan ke folder lain.</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>Jika sistem meminta Anda membuka ulang Reelkeep, lakukanlah. Setelah itu Anda bisa mencari.</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>Lalu cari lagi. Jika sistem meminta Anda membuka ulang Reelkeep, lakukanlah.</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>Masih belum berhasil?</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>Mulai ulang pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>Sudah saya lakukan</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>Letakkan Reelkeep dulu di folder program sistem</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>Reelkeep sekarang berjalan dari tempat yang dapat diubah bukan hanya oleh administrator, seperti unduhan Anda, disk hanya-baca, atau disk lain. Dari sana pembantu sistem tidak dapat dipasang atau diperbarui. Reelkeep dapat memindahkan dirinya ke folder program sistem dan membuka ulang dari sana.</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>Letakkan di folder program dan buka ulang</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>Pertama: pasang pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>Reelkeep memerlukan pembantu sistem untuk membuka disk Anda hanya-baca dan membacanya secara langsung. Sistem meminta Anda mengizinkannya, dengan kata sandi administrator komputer ini. Lakukan ini sebelum menyambungkan disk: sampai pembantu berfungsi, sistem membuka disk yang tersambung seperti biasa dan dapat menulis ke dalamnya.</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>Pasang pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Build ini tidak mengizinkan pendaftaran pembantu.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>Perbarui pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>Aplikasi ini dan pembantu sistem yang aktif tidak cocok. Perbarui pembantu sebelum melanjutkan. Pemindaian dan berkas pemulihan Anda tetap tersimpan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>Pembantu sistem tidak menjawab seperti yang diharapkan versi ini. Jika Reelkeep baru diperbarui atau dipindahkan, pilih ‘Perbarui pembantu sistem’. Jika Anda baru mengizinkannya, layar ini lanjut sendiri.</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>Perbarui pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Periksa lagi</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>Perlu izin</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Izinkan pembantu sistem di jendela yang baru terbuka; sistem akan meminta kata sandi administrator. Layar ini lanjut sendiri setelah selesai.</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>Minta izin lagi</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>Menunggu izin Anda…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>Pembantu sistem belum tersedia.</translation>
     </message>
 </context>
 <context>

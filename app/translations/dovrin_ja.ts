@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ 個のビデオグループ · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>Reelkeep は自分自身をシステムのプログラムフォルダに置けませんでした。このコンピュータの管理者に、そこへ Reelkeep をインストールするよう依頼してください。</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>今はディスクを接続しないでください。Reelkeep はシステムヘルパーに接続できず、新しいディスクが読み取り専用で開かれるかわかりません。すでに読み取り専用で開かれているディスクは、取り外すまでそのままです。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>まだディスクを接続しないでください。システムヘルパーがないと、システムはディスクを通常どおり開き、書き込むことがあります。すでに接続している場合は、そのままにして使用しないでください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>システムヘルパーを起動しています。接続は少しお待ちください。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>今ディスクを接続してください。今接続したディスクは Reelkeep が読み取り専用で開くため、システムが書き込むことはありません。</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>接続は少しお待ちください。Reelkeep がディスクを読み取り専用で開く設定を有効にしています。</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>まだ保護されていません</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>保護は未確認です</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>ディスクは保護されていません</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>ソースは読み取り専用</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>このジョブはすでにアプリから実行中です。</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>最後のステップ：フルディスクアクセス</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>フルディスクアクセスが必要です</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>あと1ステップです。システムヘルパーがディスクを直接読み取るには、そのサービスにディスクへのアクセスが必要です。このアクセスが有効になっていることを確認してください。うまくいけば、この画面は自動的に先に進みます。</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>システムはまだ Reelkeep によるディスクの直接読み取りを許可していません。システムヘルパーのサービスにディスクへのアクセスを許可してから、もう一度検索してください。</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>システムヘルパーのディスクアクセスを開く</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>3つの構成要素をファイルで表示</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>Reelkeep 本体のほかに、ディスクを読み取る dovrin と、システムヘルパーである DovrinPrivilegedHelper があります。システムヘルパーのサービスがディスクを遮断している場合は、このコンピュータの管理者に、そのサービスの設定で PrivateDevices、DevicePolicy、DeviceAllow を解除するよう依頼してください。これらの名前は Reelkeep の最初の名前に由来します。別のフォルダに移動しないでください。</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>システムから Reelkeep を開き直すよう求められたら、そうしてください。その後、検索できます。</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>その後、もう一度検索してください。システムから Reelkeep を開き直すよう求められたら、そうしてください。</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>それでもうまくいきませんか？</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>システムヘルパーを再起動</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>完了しました</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>まず Reelkeep をシステムのプログラムフォルダに置いてください</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>Reelkeep は現在、管理者以外も変更できる場所（ダウンロード、読み取り専用ディスク、別のディスクなど）から実行されています。そこからはシステムヘルパーをインストールまたはアップデートできません。Reelkeep は自分自身をシステムのプログラムフォルダに置き、そこから開き直すことができます。</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>プログラムフォルダに置いて開き直す</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>最初に：システムヘルパーをインストール</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>Reelkeep がディスクを読み取り専用で開いて直接読み取るには、システムヘルパーが必要です。このコンピュータの管理者のパスワードで許可するよう、システムから求められます。ディスクを接続する前に行ってください。ヘルパーが動作するまで、システムは接続されたディスクを通常どおり開き、書き込むことがあります。</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>システムヘルパーをインストール</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>このビルドではヘルパーを登録できません。</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>システムヘルパーをアップデート</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>このアプリと実行中のシステムヘルパーは対応していません。続ける前にヘルパーをアップデートしてください。スキャンと復元したファイルは保持されます。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>システムヘルパーがこのバージョンの想定どおりに応答しません。Reelkeep をアップデートまたは移動したばかりなら、「システムヘルパーをアップデート」を選んでください。許可したばかりなら、この画面は自動的に先に進みます。</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>システムヘルパーをアップデート</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>再確認</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>許可が必要です</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>今開いたウインドウでシステムヘルパーを許可してください。その際、システムから管理者のパスワードを求められます。完了すると、この画面は自動的に先に進みます。</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>もう一度許可を求める</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>許可を待っています…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>システムヘルパーはまだ利用できません。</translation>
     </message>
 </context>
 <context>

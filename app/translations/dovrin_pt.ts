@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ grupos de vídeo · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>O Reelkeep não conseguiu se colocar na pasta de programas do sistema. Peça a um administrador deste computador para instalar o Reelkeep lá.</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>Não conecte nenhum disco agora: o Reelkeep não alcança o assistente do sistema e não sabe se um disco novo será aberto somente para leitura. Um disco já aberto somente para leitura continua assim até você desconectá-lo.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Ainda não conecte seu disco. Sem o assistente do sistema, o sistema o abre normalmente e pode gravar nele. Se ele já estiver conectado, deixe-o assim e não o use.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>O assistente do sistema está iniciando. Espere um pouco antes de conectar.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Conecte seu disco agora. O Reelkeep abre somente para leitura os discos que você conectar agora, para que o sistema não grave nada neles.</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>Espere um pouco antes de conectar: o Reelkeep está ativando a abertura de discos somente para leitura.</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>Ainda sem proteção</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>Proteção não confirmada</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>Disco não protegido</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>Origem somente leitura</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Esta tarefa já está a ser executada a partir da aplicação.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>Último passo: acesso total ao disco</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>É necessário acesso total ao disco</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Mais um passo: o assistente do sistema só consegue ler um disco diretamente se o serviço dele tiver acesso aos discos. Verifique se esse acesso está ativado. Esta tela avança sozinha assim que funcionar.</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>O sistema ainda não deixa o Reelkeep ler seu disco diretamente. Dê ao serviço do assistente do sistema acesso aos discos e pesquise novamente.</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>Abrir o acesso a discos do assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>Mostrar as três partes em Arquivos</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>Além do próprio Reelkeep, são o dovrin, que lê o disco, e o DovrinPrivilegedHelper, o assistente do sistema. Se o serviço do assistente do sistema bloquear os discos, peça a um administrador deste computador para liberar PrivateDevices, DevicePolicy e DeviceAllow nas configurações desse serviço. Os nomes vêm do primeiro nome do Reelkeep. Não os mova para outra pasta.</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>Se o sistema pedir para abrir o Reelkeep de novo, faça isso. Depois você pode pesquisar.</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>Depois pesquise novamente. Se o sistema pedir para abrir o Reelkeep de novo, faça isso.</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>Ainda não funciona?</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>Reiniciar o assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>Já fiz isso</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>Primeiro coloque o Reelkeep na pasta de programas do sistema</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>O Reelkeep está sendo executado de um local que não só um administrador pode alterar, como seus downloads, um disco somente leitura ou outro disco. A partir dali, o assistente do sistema não pode ser instalado nem atualizado. O Reelkeep pode se colocar na pasta de programas do sistema e reabrir a partir dela.</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>Colocar na pasta de programas e reabrir</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>Primeiro: instalar o assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>O Reelkeep precisa de um assistente do sistema para abrir seu disco somente para leitura e lê-lo diretamente. O sistema pede que você o permita, com a senha de um administrador deste computador. Faça isso antes de conectar o disco: até o assistente funcionar, o sistema abre normalmente um disco conectado e pode gravar nele.</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>Instalar o assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Esta versão não permite registrar o assistente.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>Atualizar o assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>Este app e o assistente do sistema ativo não combinam. Atualize o assistente antes de continuar. Suas varreduras e arquivos recuperados são mantidos.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>O assistente do sistema não responde como esta versão espera. Se o Reelkeep acabou de ser atualizado ou movido, escolha ‘Atualizar o assistente do sistema’. Se você acabou de permiti-lo, esta tela avança sozinha.</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>Atualizar o assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Verificar novamente</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>Permissão necessária</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Permita o assistente do sistema na janela que acabou de abrir; o sistema pede a senha de um administrador. Esta tela avança sozinha assim que isso for feito.</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>Pedir permissão novamente</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>Aguardando sua permissão…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>O assistente do sistema ainda não está disponível.</translation>
     </message>
 </context>
 <context>

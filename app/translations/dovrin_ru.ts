@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ групп видео · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>Reelkeep не удалось переместиться в системную папку программ. Попросите администратора этого компьютера установить туда Reelkeep.</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>Не подключайте сейчас диск: Reelkeep не может связаться с системным помощником и не знает, откроется ли новый диск только для чтения. Диск, уже открытый только для чтения, останется таким, пока вы его не отключите.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>Пока не подключайте диск. Без системного помощника система откроет его как обычно и может на него записывать. Если он уже подключён, оставьте его и не используйте.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>Системный помощник запускается. Подождите немного с подключением.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Подключайте диск сейчас. Диски, подключённые сейчас, Reelkeep открывает только для чтения, чтобы система ничего на них не записала.</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>Подождите немного с подключением: Reelkeep включает открытие дисков только для чтения.</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>Защиты пока нет</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>Защита не подтверждена</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>Диск не защищён</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>Источник только для чтения</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Это задание уже выполняется из приложения.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>Последний шаг: полный доступ к диску</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>Нужен полный доступ к диску</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>Ещё один шаг: системный помощник может читать диск напрямую, только если его службе разрешён доступ к дискам. Убедитесь, что этот доступ включён. Этот экран продолжит сам, как только всё получится.</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>Система пока не позволяет Reelkeep читать ваш диск напрямую. Дайте службе системного помощника доступ к дискам и повторите поиск.</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>Открыть доступ к дискам системного помощника</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>Показать три компонента в «Файлах»</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>Помимо самого Reelkeep, это dovrin, который читает диск, и DovrinPrivilegedHelper, системный помощник. Если служба системного помощника не пускает к дискам, попросите администратора этого компьютера открыть PrivateDevices, DevicePolicy и DeviceAllow в настройках этой службы. Их имена происходят от первого имени Reelkeep. Не перемещайте их в другую папку.</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>Если система попросит заново открыть Reelkeep, сделайте это. После этого можно искать.</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>Затем повторите поиск. Если система попросит заново открыть Reelkeep, сделайте это.</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>Всё ещё не работает?</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>Перезапустить системного помощника</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>Я это сделал</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>Сначала поместите Reelkeep в системную папку программ</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>Сейчас Reelkeep запущен из места, которое может изменить не только администратор: из загрузок, с диска только для чтения или с другого диска. Оттуда системного помощника нельзя установить или обновить. Reelkeep может сам переместиться в системную папку программ и открыться оттуда заново.</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>Переместить в папку программ и открыть заново</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>Сначала: установите системного помощника</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>Reelkeep нужен системный помощник, чтобы открыть ваш диск только для чтения и читать его напрямую. Система попросит разрешить его паролем администратора этого компьютера. Сделайте это до подключения диска: пока помощник не работает, система открывает подключённый диск как обычно и может на него записывать.</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>Установить системного помощника</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Эта сборка не разрешает регистрировать помощника.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>Обновление системного помощника</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>Это приложение и работающий системный помощник не подходят друг другу. Обновите помощника, прежде чем продолжить. Ваши сканирования и восстановленные файлы сохранятся.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>Системный помощник отвечает не так, как ожидает эта версия. Если Reelkeep только что обновили или переместили, выберите «Обновить системного помощника». Если вы только что его разрешили, этот экран продолжит сам.</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>Обновить системного помощника</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>Проверить снова</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>Нужно разрешение</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>Разрешите системного помощника в только что открывшемся окне; система попросит пароль администратора. Этот экран продолжит сам, как только это будет сделано.</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>Запросить разрешение снова</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>Ожидание вашего разрешения…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>Системный помощник пока недоступен.</translation>
     </message>
 </context>
 <context>

@@ -491,6 +491,46 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ 个视频组 · %@</translation>
     </message>
+    <message>
+        <source>Reelkeep kon zichzelf niet naar de map Programma’s zetten. Sleep het er zelf heen; macOS vraagt daarbij soms om het wachtwoord van een beheerder van deze Mac.</source>
+        <translation>Reelkeep 无法将自己放入系统的程序文件夹。请让此电脑的管理员将 Reelkeep 安装到那里。</translation>
+    </message>
+    <message>
+        <source>Sluit nu geen schijf aan: Reelkeep bereikt de systeemhelper niet en weet niet of een nieuwe schijf alleen-lezen wordt geopend. Een schijf die al alleen-lezen is geopend blijft dat tot je hem loskoppelt.</source>
+        <translation>现在请不要连接磁盘：Reelkeep 无法联系系统助手，不确定新磁盘是否会以只读方式打开。已以只读方式打开的磁盘在断开前会保持只读。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf nog niet aan. Zonder systeemhelper opent macOS hem gewoon en kan het erop schrijven. Is hij al aangesloten, laat hem dan zitten en gebruik hem niet.</source>
+        <translation>请先不要连接磁盘。没有系统助手时，系统会照常打开磁盘并可能写入。如果已经连接，请保持连接且不要使用它。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper start. Wacht even met aansluiten.</source>
+        <translation>系统助手正在启动。请稍等再连接。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas nu aan. Schijven die je nu aansluit opent Reelkeep alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>现在可以连接磁盘了。Reelkeep 会以只读方式打开现在连接的磁盘，系统不会向其写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Wacht even met aansluiten: Reelkeep zet het alleen-lezen openen van schijven aan.</source>
+        <translation>请稍等再连接：Reelkeep 正在开启以只读方式打开磁盘。</translation>
+    </message>
+    <message>
+        <source>Nog geen bescherming</source>
+        <translation>尚无保护</translation>
+    </message>
+    <message>
+        <source>Bescherming niet bevestigd</source>
+        <translation>保护未确认</translation>
+    </message>
+    <message>
+        <source>Schijf niet beschermd</source>
+        <translation>磁盘未受保护</translation>
+    </message>
+    <message>
+        <source>Bron alleen-lezen</source>
+        <translation>源为只读</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -760,6 +800,128 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>此任务已在应用中运行。</translation>
+    </message>
+</context>
+<context>
+    <name>app::FullDiskAccessCard</name>
+    <message>
+        <source>Laatste stap: Volledige schijftoegang</source>
+        <translation>最后一步：完全磁盘访问</translation>
+    </message>
+    <message>
+        <source>Volledige schijftoegang nodig</source>
+        <translation>需要完全磁盘访问</translation>
+    </message>
+    <message>
+        <source>Nog één stap: macOS laat geen enkel programma een schijf rechtstreeks lezen zonder Volledige schijftoegang. Zet die aan voor de drie onderdelen van Reelkeep. Dit scherm gaat vanzelf verder zodra het is gelukt.</source>
+        <translation>还差一步：只有当系统助手的服务可以访问磁盘时，它才能直接读取磁盘。请确保该访问已开启。成功后此页面会自动继续。</translation>
+    </message>
+    <message>
+        <source>macOS laat Reelkeep je schijf nog niet rechtstreeks lezen. Zet Volledige schijftoegang aan voor de drie onderdelen van Reelkeep en zoek daarna opnieuw.</source>
+        <translation>系统尚不允许 Reelkeep 直接读取你的磁盘。请为系统助手的服务授予磁盘访问权限，然后重新搜索。</translation>
+    </message>
+    <message>
+        <source>Open Volledige schijftoegang</source>
+        <translation>打开系统助手的磁盘访问设置</translation>
+    </message>
+    <message>
+        <source>Toon de drie onderdelen in Finder</source>
+        <translation>在“文件”中显示这三个组件</translation>
+    </message>
+    <message>
+        <source>Sleep alle drie naar de lijst in Systeeminstellingen en zet ze aan; macOS vraagt daarbij om het wachtwoord van een beheerder. Naast Reelkeep zelf zijn dat dovrin, dat de schijf leest, en DovrinPrivilegedHelper, de systeemhelper. Hun namen komen van de eerste naam van Reelkeep. Sleep ze alleen naar die lijst en niet naar een andere map.</source>
+        <translation>除了 Reelkeep 本身，还有读取磁盘的 dovrin 和作为系统助手的 DovrinPrivilegedHelper。如果系统助手的服务阻止访问磁盘，请让此电脑的管理员在该服务的设置中放开 PrivateDevices、DevicePolicy 和 DeviceAllow。它们的名称来自 Reelkeep 最初的名字。请不要把它们移到其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan. Daarna kun je zoeken.</source>
+        <translation>如果系统要求重新打开 Reelkeep，请照做。之后即可搜索。</translation>
+    </message>
+    <message>
+        <source>Zoek daarna opnieuw. Vraagt macOS om Reelkeep opnieuw te openen, doe dat dan.</source>
+        <translation>然后重新搜索。如果系统要求重新打开 Reelkeep，请照做。</translation>
+    </message>
+    <message>
+        <source>Werkt het daarna nog niet?</source>
+        <translation>仍然不行？</translation>
+    </message>
+    <message>
+        <source>Herstart systeemhelper</source>
+        <translation>重新启动系统助手</translation>
+    </message>
+    <message>
+        <source>Dit heb ik gedaan</source>
+        <translation>我已完成</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelperReadinessBanner</name>
+    <message>
+        <source>Zet Reelkeep eerst in de map Programma’s</source>
+        <translation>请先将 Reelkeep 放入系统的程序文件夹</translation>
+    </message>
+    <message>
+        <source>Reelkeep draait nu vanaf de schijfkopie, rechtstreeks uit je downloads of vanaf een andere schijf. Vanaf daar kan de systeemhelper niet worden geïnstalleerd of bijgewerkt. Reelkeep kan zichzelf naar de map Programma’s zetten en daar opnieuw openen.</source>
+        <translation>Reelkeep 当前运行在不仅管理员可以更改的位置，例如你的下载文件夹、只读磁盘或其他磁盘。在那里无法安装或更新系统助手。Reelkeep 可以把自己放入系统的程序文件夹并从那里重新打开。</translation>
+    </message>
+    <message>
+        <source>Zet in de map Programma’s en open opnieuw</source>
+        <translation>放入程序文件夹并重新打开</translation>
+    </message>
+    <message>
+        <source>Eerst: de systeemhelper installeren</source>
+        <translation>首先：安装系统助手</translation>
+    </message>
+    <message>
+        <source>Reelkeep heeft een systeemhelper nodig om je schijf alleen-lezen te openen en rechtstreeks te lezen. macOS vraagt je om die toe te staan, met het wachtwoord van een beheerder van deze Mac. Doe dit voordat je de schijf aansluit: tot de helper werkt, opent macOS een aangesloten schijf gewoon en kan het erop schrijven.</source>
+        <translation>Reelkeep 需要系统助手才能以只读方式打开并直接读取你的磁盘。系统会要求你使用此电脑管理员的密码允许它。请在连接磁盘之前完成：在助手工作之前，系统会照常打开已连接的磁盘并可能写入。</translation>
+    </message>
+    <message>
+        <source>Installeer systeemhelper</source>
+        <translation>安装系统助手</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>此版本不允许注册助手。</translation>
+    </message>
+    <message>
+        <source>Systeemhelper bijwerken</source>
+        <translation>更新系统助手</translation>
+    </message>
+    <message>
+        <source>Deze app en de actieve systeemhelper horen niet bij elkaar. Werk de helper bij voordat je verdergaat. Je scans en herstelbestanden blijven bewaard.</source>
+        <translation>此应用与正在运行的系统助手不匹配。请先更新助手再继续。你的扫描和恢复的文件会被保留。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper antwoordt niet zoals deze versie verwacht. Is Reelkeep net bijgewerkt of verplaatst, kies dan ‘Werk systeemhelper bij’. Heb je hem net toegestaan, dan gaat dit scherm vanzelf verder.</source>
+        <translation>系统助手的响应与此版本的预期不符。如果 Reelkeep 刚刚更新或移动过，请选择“更新系统助手”。如果你刚刚允许了它，此页面会自动继续。</translation>
+    </message>
+    <message>
+        <source>Werk systeemhelper bij</source>
+        <translation>更新系统助手</translation>
+    </message>
+    <message>
+        <source>Controleer opnieuw</source>
+        <translation>重新检查</translation>
+    </message>
+    <message>
+        <source>Toestemming nodig</source>
+        <translation>需要许可</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep aan in het venster van Systeeminstellingen dat net openging, bij de onderdelen die op de achtergrond mogen werken. macOS vraagt daarbij om het wachtwoord van een beheerder. Dit scherm gaat vanzelf verder zodra dat is gebeurd.</source>
+        <translation>请在刚刚打开的窗口中允许系统助手；系统会要求输入管理员密码。完成后此页面会自动继续。</translation>
+    </message>
+    <message>
+        <source>Open Systeeminstellingen</source>
+        <translation>再次请求许可</translation>
+    </message>
+    <message>
+        <source>Wachten op je toestemming…</source>
+        <translation>正在等待你的许可…</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is nog niet beschikbaar.</source>
+        <translation>系统助手尚不可用。</translation>
     </message>
 </context>
 <context>
