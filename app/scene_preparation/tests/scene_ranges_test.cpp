@@ -7,13 +7,20 @@
 
 #include <QImage>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/cell_grids.h"
 #include "support/picture_fixtures.h"
 #include "support/scratch_dir.h"
+#include "support/screenshots.h"
+#include "app/scene_preparation/records/scene_pictures.h"
+#include "app/scene_repair/slice_noise.h"
 
 namespace app {
 namespace {
@@ -279,6 +286,97 @@ TEST(SceneRanges, AGroupWithoutPicturesHasNoScenes) {
   ASSERT_TRUE(ranges.ok());
   EXPECT_EQ(ranges.value().result, SceneRepairResult{});
   EXPECT_TRUE(ranges.value().geometry);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// A group of 300 frames, three scenes of 100 from FFmpeg's moving gradients, cellular automaton and
+// colour bars, 4 × 2 slices over a 3840 × 2160 recording, every frame's slice damage known (empty
+// for the clean ones). Frames 120 and 121 had two slices each damaged by the engine (its numbers
+// run column by column) whose pixels turned to noise; frame 299 was not decoded.
+TEST(SceneRangesGroup, ThreeScenesWithTwoDamagedFramesRepairedFromTheirNeighbours) {
+  const auto ffmpeg = app_test::ffmpegProgram();
+  if (!ffmpeg) GTEST_SKIP() << "ffmpeg is not installed; the group's frames cannot be made";
+  test_support::ScratchDir folder;
+  const struct {
+    const char* source;
+    int first;
+  } scenes[] = {
+      {"gradients=s=480x270:r=25:c0=0x1030c0:c1=0xf0a020:c2=0x20c060:n=3:x0=0:y0=0:x1=480:y1=270:speed=0.02:seed=1", 0},
+      {"cellauto=s=480x270:r=25:seed=1", 100},
+      {"smptehdbars=s=480x270:r=25", 200},
+  };
+  for (const auto& scene : scenes) {
+    const std::string command = "'" + *ffmpeg + "' -v error -f lavfi -i '" + scene.source +
+                                "' -frames:v 100 -q:v 2 -start_number " + std::to_string(scene.first) + " -y '" +
+                                folder.file("frame-%d.jpg") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  std::filesystem::remove(folder.file("frame-299.jpg"));
+
+  const SliceDamageMap::Layout layout{3840, 2160, 4, 2, 1080, {960, 960, 960, 960}};
+  const SliceGeometry geometry = *SliceGeometry::fit(layout, 3840, 2160);
+  // Engine slices 1 and 2 are the application's 4 and 1; engine 0 and 3 are 0 and 5. Each frame's
+  // damaged slices border the other's, so each is best mended from its other neighbour.
+  const std::map<int64_t, std::pair<std::vector<int64_t>, std::set<int64_t>>> damaged = {
+      {120, {{1, 2}, {1, 4}}},
+      {121, {{0, 3}, {0, 5}}},
+  };
+  std::vector<SceneFrame> frames;
+  for (int64_t i = 0; i < 300; ++i) {
+    SceneFrame frame = decoded(i, std::vector<int64_t>{});
+    if (i == 299) frame.image.reset();
+    if (const auto found = damaged.find(i); found != damaged.end()) {
+      frame.damagedSlices = found->second.first;
+      const QString path = QString::fromStdString(folder.file(*frame.image));
+      const QImage noisy = app_test::withSliceNoise(QImage(path).convertToFormat(QImage::Format_RGB32), geometry,
+                                                    found->second.second);
+      ASSERT_TRUE(noisy.save(path, "JPEG", 85));
+    }
+    frames.push_back(frame);
+  }
+
+  FolderFd root(folder.path());
+  io::SceneRangeRequest request;
+  request.frames = frames;
+  request.folderFd = root.get();
+  request.sliceColumns = 4;
+  request.sliceRows = 2;
+  request.layout = layout;
+  request.width = 3840;
+  request.height = 2160;
+  auto ranges = io::sceneRanges(request, CancellationToken());
+  ASSERT_TRUE(ranges.ok());
+  const SceneRanges& found = ranges.value();
+  EXPECT_EQ(found.result.ranges, runs({{0, 99}, {100, 199}, {200, 298}}));
+  ASSERT_EQ(found.geometry, geometry);
+  EXPECT_TRUE(found.result.leftOut.empty());
+  EXPECT_TRUE(found.result.unrepaired.empty());
+
+  std::map<int64_t, std::pair<int64_t, std::set<int64_t>>> slicesRepaired;  // frame → source, slices
+  for (const FrameRepair& r : found.result.repairs) {
+    ASSERT_TRUE(r.slices) << "frame " << r.frame;
+    slicesRepaired[r.frame].first = r.source;
+    slicesRepaired[r.frame].second.insert(r.slices->begin(), r.slices->end());
+  }
+  EXPECT_EQ(slicesRepaired, (std::map<int64_t, std::pair<int64_t, std::set<int64_t>>>{{120, {119, {1, 4}}},
+                                                                                       {121, {122, {0, 5}}}}));
+
+  const io::FramePicture image = [&](int64_t frame) {
+    return io::image(root.get(), "frame-" + std::to_string(frame) + ".jpg");
+  };
+  for (const int64_t frame : {120, 121}) {
+    auto repaired = io::repairedImage(frame, found.result.repairs, found.grid, found.geometry, image);
+    ASSERT_TRUE(repaired.ok());
+    app_test::savePicture(repaired.value(), QString("scene-ranges-repaired-%1").arg(frame));
+    auto noise = SliceNoise::slices(repaired.value(), geometry);
+    ASSERT_TRUE(noise.ok());
+    EXPECT_TRUE(noise.value().empty()) << "frame " << frame;
+  }
 }
 
 }  // namespace
