@@ -17,6 +17,7 @@
 
 #include "support/cell_grids.h"
 #include "support/picture_fixtures.h"
+#include "platform/unique_fd.h"
 #include "support/scratch_dir.h"
 #include "support/screenshots.h"
 #include "app/scene_preparation/records/scene_pictures.h"
@@ -28,17 +29,6 @@ namespace {
 namespace io = SceneAnalysisIO;
 using app_test::texturedGrid;
 
-class FolderFd {
- public:
-  explicit FolderFd(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~FolderFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 SceneFrame decoded(int64_t index, std::optional<std::vector<int64_t>> damaged = std::nullopt) {
   SceneFrame frame;
@@ -209,7 +199,7 @@ class SceneRangesFolder : public ::testing::Test {
   }
 
   test_support::ScratchDir folder;
-  FolderFd root{folder.path()};
+  platform::UniqueFd root{::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   std::vector<SceneFrame> frames;
 };
 
@@ -340,7 +330,7 @@ TEST(SceneRangesGroup, ThreeScenesWithTwoDamagedFramesRepairedFromTheirNeighbour
     frames.push_back(frame);
   }
 
-  FolderFd root(folder.path());
+  const platform::UniqueFd root(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   io::SceneRangeRequest request;
   request.frames = frames;
   request.folderFd = root.get();

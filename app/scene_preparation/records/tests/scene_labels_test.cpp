@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "support/picture_fixtures.h"
+#include "platform/unique_fd.h"
 #include "support/scratch_dir.h"
 
 namespace app {
@@ -42,17 +43,6 @@ FeaturePrint named(int name) {
   return print;
 }
 
-class FolderFd {
- public:
-  explicit FolderFd(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-  ~FolderFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A plain writer for the tests: the folder's atomic writer is the application's.
 common::Status writeInto(int rootFd, const std::string& name, const std::string& text) {
@@ -118,7 +108,7 @@ TEST(SceneLabels, AddKeepsOnePositionPerLabelAndSettings) {
 
 TEST(SceneLabels, SavedLabelsLoadBackAndTheShortestListDecides) {
   test_support::ScratchDir folder;
-  FolderFd root(folder.path());
+  const platform::UniqueFd root(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   SceneLabels labels;
   const FeaturePrint bars = standardFeatureMeasure().print(app_test::fixturePicture("smptehdbars-960x540.ppm.gz")).value();
   labels.add(bars, "3840x2160:4x2", "Scene 1");
@@ -140,7 +130,7 @@ TEST(SceneLabels, SavedLabelsLoadBackAndTheShortestListDecides) {
 
 TEST(SceneLabels, AnythingButAWellFormedDocumentLoadsAsNoLabels) {
   test_support::ScratchDir folder;
-  FolderFd root(folder.path());
+  const platform::UniqueFd root(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   SceneLabels one;
   one.add(named(1), "A", "Scene 1");
   const std::string valid = one.documentText();
