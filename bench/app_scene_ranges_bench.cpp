@@ -3,8 +3,8 @@
 // run (`ffmpeg -i frame-%d.jpg -f null -`; target at most 2 x), with the growth of the peak
 // resident size (target at most the segment budget + 256 MiB), again with a 1 MiB budget that
 // forces segments of 42 frames. And the scene labels: labelling a new picture among 10,000 stored
-// prints, all of them unlike it (target at most 5 ms a call on one core), and the size of their
-// scenes.json (target below 8 MiB).
+// prints of other pictures, all of them unlike it (target at most 5 ms a call on one core), and
+// the size of their scenes.json (target below 8 MiB).
 //
 //   app_scene_ranges_bench [FRAMES]   (default 3000; the frames are made under a scratch folder)
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/scene_preparation/records/scene_labels.h"
+#include "app/scene_preparation/records/scene_pictures.h"
 #include "app/scene_preparation/scene_ranges.h"
 #include "support/limit_check.h"
 #include "support/picture_fixtures.h"
@@ -41,7 +43,7 @@ struct Run {
   size_t scenes = 0;
 };
 
-Run rangesOf(const std::vector<app::SceneFrame>& frames, int folderFd, uint64_t budget) {
+Run rangesOf(const std::vector<app::SceneFrame>& frames, int folderFd, uint64_t budget, uint64_t baseline) {
   app::SceneAnalysisIO::SceneRangeRequest request;
   request.frames = frames;
   request.folderFd = folderFd;
@@ -52,14 +54,13 @@ Run rangesOf(const std::vector<app::SceneFrame>& frames, int folderFd, uint64_t 
   request.height = 2160;
   request.align = true;
   request.segmentBudget = budget;
-  const uint64_t before = bench_support::status_bytes("VmRSS");
   bench_support::reset_peak_resident();
   const auto start = Clock::now();
   const auto result = app::SceneAnalysisIO::sceneRanges(request, app::CancellationToken());
   Run run;
   run.seconds = seconds(Clock::now() - start);
   const uint64_t peak = bench_support::status_bytes("VmHWM");
-  run.growthMiB = peak > before ? static_cast<double>(peak - before) / kMiB : 0;
+  run.growthMiB = peak > baseline ? static_cast<double>(peak - baseline) / kMiB : 0;
   if (!result.ok()) {
     std::printf("sceneRanges failed\n");
     std::exit(1);
@@ -69,17 +70,26 @@ Run rangesOf(const std::vector<app::SceneFrame>& frames, int folderFd, uint64_t 
 }
 
 bool labelBench() {
-  // 10,000 stored prints of distinct pseudo-random layouts, and a new picture unlike them all.
+  // 10,000 stored prints of pictures of a few rectangles of pseudo-random places and colours on
+  // a coloured ground: each its own scene.
   app::SceneLabels labels;
   uint32_t state = 7;
+  const auto next = [&state](uint32_t below) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % below);
+  };
   for (int i = 0; i < 10'000; ++i) {
-    app::FeaturePrint print;
-    print.values.resize(app::FeaturePrint::kValues);
-    for (auto& v : print.values) {
-      state = state * 1664525u + 1013904223u;
-      v = static_cast<int8_t>(static_cast<int>(state >> 24) - 128);
+    QImage picture(96, 54, QImage::Format_RGB32);
+    picture.fill(qRgb(next(256), next(256), next(256)));
+    for (int r = 0; r < 6; ++r) {
+      const QRgb colour = qRgb(next(256), next(256), next(256));
+      const int x = next(90), y = next(50), w = 4 + next(40), h = 4 + next(30);
+      for (int yy = y; yy < std::min(54, y + h); ++yy)
+        for (int xx = x; xx < std::min(96, x + w); ++xx) picture.setPixel(xx, yy, colour);
     }
-    labels.add(print, "3840x2160:4x2", "Scene " + std::to_string(i + 1));
+    const auto print = app::SceneAnalysisIO::feature(picture);
+    if (!print.ok()) return false;
+    labels.add(print.value(), "3840x2160:4x2", "Scene " + std::to_string(i + 1));
   }
   const auto picture = app::SceneAnalysisIO::feature(app_test::fixturePicture("smptehdbars-960x540.ppm.gz"));
   if (!picture.ok()) return false;
@@ -128,26 +138,29 @@ int main(int argc, char** argv) {
   }
   const int folderFd = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 
+  // The peak resident size over what the process held before its first analysis: first with
+  // segments of 42 frames, then with the whole group in one segment.
+  const uint64_t baseline = bench_support::status_bytes("VmRSS");
+  const Run segmented = rangesOf(list, folderFd, 1 << 20, baseline);
+  std::printf("1 MiB budget: sceneRanges %.3f s, %zu scenes, peak growth %.1f MiB\n", segmented.seconds,
+              segmented.scenes, segmented.growthMiB);
+  ok &= bench_support::check("sceneRanges peak resident growth, 1 MiB budget", segmented.growthMiB, 1.0 + 256.0, "MiB");
+
   const std::string decode = "'" + *ffmpeg + "' -v error -start_number 0 -i '" + pattern + "' -f null -";
-  double decodeBest = 1e300, rangesBest = 1e300;
+  double decodeBest = 1e300, rangesBest = 1e300, growth = 0;
   for (int round = 0; round < 2; ++round) {
     const auto start = Clock::now();
     if (std::system(decode.c_str()) != 0) return 1;
     const double decoded = seconds(Clock::now() - start);
-    const Run run = rangesOf(list, folderFd, app::SceneAnalysisIO::kSegmentBudget);
+    const Run run = rangesOf(list, folderFd, app::SceneAnalysisIO::kSegmentBudget, baseline);
     std::printf("round %d: ffmpeg decodes %d frames in %.3f s; sceneRanges %.3f s, %zu scenes, peak growth %.1f MiB\n",
                 round + 1, frames, decoded, run.seconds, run.scenes, run.growthMiB);
     decodeBest = std::min(decodeBest, decoded);
     rangesBest = std::min(rangesBest, run.seconds);
-    if (round == 0)
-      ok &= bench_support::check("sceneRanges peak resident growth, 1 GiB budget", run.growthMiB, 1024.0 + 256.0,
-                                 "MiB");
+    growth = std::max(growth, run.growthMiB);
   }
   ok &= bench_support::check("sceneRanges ÷ ffmpeg decoding the same frames", rangesBest / decodeBest, 2.0, "x");
-  const Run segmented = rangesOf(list, folderFd, 1 << 20);
-  std::printf("1 MiB budget: sceneRanges %.3f s, %zu scenes, peak growth %.1f MiB\n", segmented.seconds,
-              segmented.scenes, segmented.growthMiB);
-  ok &= bench_support::check("sceneRanges peak resident growth, 1 MiB budget", segmented.growthMiB, 1.0 + 256.0, "MiB");
+  ok &= bench_support::check("sceneRanges peak resident growth, 1 GiB budget", growth, 1024.0 + 256.0, "MiB");
   ::close(folderFd);
   return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "app/scene_repair/picture_scaling.h"
 
@@ -25,21 +26,69 @@ int8_t clampedByte(double value) {
 
 double luma(QRgb p) { return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p); }
 
-double nearestSquares(const FeaturePrint& a, const FeaturePrint& b) {
-  constexpr int kSide = FeaturePrint::kLumaSide;
+// The luma layout with a border of one place that no value is ever nearest to.
+constexpr int kPadded = FeaturePrint::kLumaSide + 2;
+using PaddedLuma = std::array<int16_t, kPadded * kPadded>;
+
+PaddedLuma padded(const FeaturePrint& print) {
+  PaddedLuma out;
+  out.fill(1000);
+  for (int y = 0; y < FeaturePrint::kLumaSide; ++y)
+    for (int x = 0; x < FeaturePrint::kLumaSide; ++x)
+      out[static_cast<size_t>((y + 1) * kPadded + x + 1)] =
+          print.values[static_cast<size_t>(y * FeaturePrint::kLumaSide + x)];
+  return out;
+}
+
+// Of one luma row y, the sum over its places of the squared difference to the nearest value of
+// `other` within one place around it.
+int64_t nearestRow(const PaddedLuma& own, const PaddedLuma& other, int y) {
   int64_t sum = 0;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      const int value = a.values[static_cast<size_t>(y * kSide + x)];
-      int best = 255 * 255 * 4;
-      for (int ny = std::max(0, y - 1); ny <= std::min(kSide - 1, y + 1); ++ny)
-        for (int nx = std::max(0, x - 1); nx <= std::min(kSide - 1, x + 1); ++nx) {
-          const int d = value - b.values[static_cast<size_t>(ny * kSide + nx)];
-          best = std::min(best, d * d);
-        }
-      sum += best;
+  for (int x = 1; x <= FeaturePrint::kLumaSide; ++x) {
+    const int value = own[static_cast<size_t>((y + 1) * kPadded + x)];
+    int best = std::numeric_limits<int>::max();
+    for (int dy = 0; dy <= 2; ++dy) {
+      const int16_t* row = &other[static_cast<size_t>((y + dy) * kPadded + x - 1)];
+      for (int dx = 0; dx <= 2; ++dx) {
+        const int d = value - row[dx];
+        best = std::min(best, d * d);
+      }
     }
-  return static_cast<double>(sum) / (kLumaUnit * kLumaUnit);
+    sum += best;
+  }
+  return sum;
+}
+
+bool comparable(const FeaturePrint& a, const FeaturePrint& b) {
+  return a.version == FeaturePrint::kVersion && b.version == FeaturePrint::kVersion &&
+         a.values.size() == FeaturePrint::kValues && b.values.size() == FeaturePrint::kValues;
+}
+
+// The distance of two comparable prints; with `limit`, it may stop as soon as the part summed so
+// far already reaches the limit (the terms only add), and then gives that part's distance.
+float distanceOf(const FeaturePrint& a, const FeaturePrint& b, std::optional<float> limit) {
+  constexpr size_t kLuma = FeaturePrint::kLumaSide * FeaturePrint::kLumaSide;
+  constexpr size_t kColour = 2 * FeaturePrint::kColourSide * FeaturePrint::kColourSide;
+  int64_t colour = 0;
+  for (size_t i = kLuma; i < kLuma + kColour; ++i) {
+    const int d = a.values[i] - b.values[i];
+    colour += d * d;
+  }
+  const auto distanceFrom = [](int64_t lumaBothWays, int64_t colourSquares) {
+    const double squared =
+        static_cast<double>(lumaBothWays) / 2.0 / (kLumaUnit * kLumaUnit) / static_cast<double>(kLuma) +
+        kColourWeight * static_cast<double>(colourSquares) / (kColourUnit * kColourUnit) / static_cast<double>(kColour);
+    return static_cast<float>(kScale * std::sqrt(squared));
+  };
+  if (limit && distanceFrom(0, colour) >= *limit) return distanceFrom(0, colour);
+  const PaddedLuma pa = padded(a);
+  const PaddedLuma pb = padded(b);
+  int64_t luma = 0;
+  for (int y = 0; y < FeaturePrint::kLumaSide; ++y) {
+    luma += nearestRow(pa, pb, y) + nearestRow(pb, pa, y);
+    if (limit && distanceFrom(luma, colour) >= *limit) return distanceFrom(luma, colour);
+  }
+  return distanceFrom(luma, colour);
 }
 
 class ColourLayout final : public FeatureMeasure {
@@ -80,20 +129,14 @@ class ColourLayout final : public FeatureMeasure {
   }
 
   common::Result<float, FeatureDistanceError> distance(const FeaturePrint& a, const FeaturePrint& b) const override {
-    if (a.version != FeaturePrint::kVersion || b.version != FeaturePrint::kVersion ||
-        a.values.size() != FeaturePrint::kValues || b.values.size() != FeaturePrint::kValues)
-      return FeatureDistanceError{};
-    constexpr size_t kLuma = FeaturePrint::kLumaSide * FeaturePrint::kLumaSide;
-    const double lumaSum = (nearestSquares(a, b) + nearestSquares(b, a)) / 2.0;
-    constexpr size_t kColour = 2 * FeaturePrint::kColourSide * FeaturePrint::kColourSide;
-    double colourSum = 0;
-    for (size_t i = kLuma; i < kLuma + kColour; ++i) {
-      const double d = (a.values[i] - b.values[i]) / kColourUnit;
-      colourSum += d * d;
-    }
-    const double squared = lumaSum / static_cast<double>(kLuma) +
-                           kColourWeight * colourSum / static_cast<double>(kColour);
-    return static_cast<float>(kScale * std::sqrt(squared));
+    if (!comparable(a, b)) return FeatureDistanceError{};
+    return distanceOf(a, b, std::nullopt);
+  }
+
+  common::Result<bool, FeatureDistanceError> closerThan(const FeaturePrint& a, const FeaturePrint& b,
+                                                        float limit) const override {
+    if (!comparable(a, b)) return FeatureDistanceError{};
+    return distanceOf(a, b, limit) < limit;
   }
 };
 

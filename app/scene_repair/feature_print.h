@@ -62,6 +62,13 @@ class FeatureMeasure {
   // copy cannot be made.
   virtual common::Result<FeaturePrint, FragmentError> print(const QImage& picture) const = 0;
   virtual common::Result<float, FeatureDistanceError> distance(const FeaturePrint& a, const FeaturePrint& b) const = 0;
+  // Whether distance(a, b) < limit, the same answer; a measure may stop comparing early.
+  virtual common::Result<bool, FeatureDistanceError> closerThan(const FeaturePrint& a, const FeaturePrint& b,
+                                                                float limit) const {
+    auto d = distance(a, b);
+    if (!d.ok()) return d.error();
+    return d.value() < limit;
+  }
 };
 
 // The colour-layout descriptor above.

@@ -48,9 +48,9 @@ common::Result<std::string, FeatureDistanceError> SceneLabels::label(const Featu
   const size_t count = std::min({labels.size(), settings.size(), features.size()});
   for (size_t i = 0; i < count; ++i) {
     if (settings[i] != givenSettings) continue;
-    auto distance = measure_->distance(print, features[i]);
-    if (!distance.ok()) return distance.error();
-    if (distance.value() < kAlike) return labels[i];
+    auto alike = measure_->closerThan(print, features[i], kAlike);
+    if (!alike.ok()) return alike.error();
+    if (alike.value()) return labels[i];
   }
   int64_t highest = 0;
   std::set<int64_t> used;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "support/picture_fixtures.h"
 
@@ -31,6 +32,21 @@ TEST(FeaturePrint, IsDeterministicSmallSymmetricAndZeroForItself) {
   EXPECT_EQ(measure().distance(a, a).value(), 0.0f);
   EXPECT_EQ(measure().distance(a, b).value(), measure().distance(b, a).value());
   EXPECT_GT(measure().distance(a, b).value(), 1.0f);
+}
+
+TEST(FeaturePrint, CloserThanGivesTheSameAnswerAsTheDistance) {
+  const std::vector<FeaturePrint> prints = {printOf(app_test::panFrame(0)), printOf(app_test::panFrame(2)),
+                                            printOf(app_test::panFrame(11)),
+                                            printOf(app_test::fixturePicture("smptehdbars-960x540.ppm.gz"))};
+  for (const FeaturePrint& a : prints)
+    for (const FeaturePrint& b : prints) {
+      const float distance = measure().distance(a, b).value();
+      for (const float limit : {0.0f, 0.1f, 0.75f, 1.0f, 3.0f, distance, std::nextafter(distance, 10.0f)})
+        EXPECT_EQ(measure().closerThan(a, b, limit).value(), distance < limit) << distance << " " << limit;
+    }
+  FeaturePrint shorter = prints[0];
+  shorter.values.pop_back();
+  EXPECT_FALSE(measure().closerThan(prints[0], shorter, 0.75f).ok());
 }
 
 TEST(FeaturePrint, FlatPicturesHaveFiniteDistances) {

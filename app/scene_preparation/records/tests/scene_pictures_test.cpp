@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -83,11 +84,14 @@ TEST(ScenePictures, CalibrationPicturesOfOneSceneStayCloseAndDifferentScenesFarA
       {"life", frame("scene-life")},             {"gradients", frame("scene-gradients")},
       {"sierpinski", frame("scene-sierpinski")},
   };
+  float nearest = 1e9f;
   for (size_t i = 0; i < scenes.size(); ++i)
     for (size_t j = i + 1; j < scenes.size(); ++j) {
       const float distance = measure.distance(scenes[i].second, scenes[j].second).value();
       EXPECT_GT(distance, 1.0f) << scenes[i].first << " / " << scenes[j].first;
+      nearest = std::min(nearest, distance);
     }
+  RecordProperty("nearest different scenes", std::to_string(nearest));
 }
 
 TEST(ScenePictures, RemadeCalibrationPicturesPrintAsTheCommittedOnes) {
