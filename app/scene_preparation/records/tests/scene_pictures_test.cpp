@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/gz_file.h"
 #include "support/picture_fixtures.h"
 #include "support/scratch_dir.h"
 
@@ -104,9 +105,9 @@ TEST(ScenePictures, RemadeCalibrationPicturesPrintAsTheCommittedOnes) {
     const QImage committed = app_test::fixturePicture(name + ".ppm.gz");
     const std::string remadePath = folder.file(name + ".ppm.gz");
     ASSERT_TRUE(std::filesystem::exists(remadePath)) << name;
-    const std::string unpacked = folder.file(name + ".ppm");
-    ASSERT_EQ(std::system(("gzip -d -c '" + remadePath + "' > '" + unpacked + "'").c_str()), 0);
-    const QImage remade(QString::fromStdString(unpacked));
+    const std::string unpacked = app_test::gunzipFile(remadePath);
+    const QImage remade = QImage::fromData(reinterpret_cast<const uchar*>(unpacked.data()),
+                                           static_cast<int>(unpacked.size()), "PPM");
     ASSERT_FALSE(remade.isNull()) << name;
     const float distance =
         standardFeatureMeasure().distance(io::feature(committed).value(), io::feature(remade).value()).value();
