@@ -382,8 +382,13 @@ void SourceProtectionService::appearedLocked(const std::string& wholeDisk) {
   if (disk->whole.sizeBytes == 0) {
     // A reader whose medium was taken out.
     disappearedLocked(wholeDisk);
+    // Media put in, or a file attached to a loop device, give the disk a new sequence number;
+    // without one (kernels before 5.15) the empty slot is looked at every time.
+    if (auto medium = platform_.disks->medium(wholeDisk); medium.ok() && medium.value().back() != '/')
+      emptySlots_[wholeDisk] = medium.value();
     return;
   }
+  emptySlots_.erase(wholeDisk);
   if (auto medium = platform_.disks->medium(wholeDisk); medium.ok()) {
     auto known = knownDisks_.find(wholeDisk);
     if (known != knownDisks_.end() && known->second != medium.value()) disappearedLocked(wholeDisk);
@@ -483,9 +488,11 @@ void SourceProtectionService::pollDisks() {
   for (const auto& [disk, medium] : knownDisks_)
     if (!attached.count(disk)) gone.push_back(disk);
   for (const auto& disk : gone) disappearedLocked(disk);
+  std::erase_if(emptySlots_, [&](const auto& slot) { return !attached.count(slot.first); });
   for (const auto& disk : attached) {
     auto medium = platform_.disks->medium(disk);
     if (!medium.ok()) continue;
+    if (auto empty = emptySlots_.find(disk); empty != emptySlots_.end() && empty->second == medium.value()) continue;
     auto known = knownDisks_.find(disk);
     if (known == knownDisks_.end() || known->second != medium.value()) appearedLocked(disk);
   }

@@ -173,6 +173,9 @@ class SourceProtectionService {
   std::map<std::string, OwnFlag> ownFlags_;
   std::set<uint64_t> judgedMounts_;
   std::map<std::string, std::string> knownDisks_;  // whole disk → medium
+  // Whole disks found without media (a reader's empty slot, a loop device with nothing attached)
+  // → the medium they had then; a look at the disks passes them over until it changes.
+  std::map<std::string, std::string> emptySlots_;
   bool started_ = false;
   bool polling_ = false;
 

@@ -257,6 +257,23 @@ TEST_F(Protection, AConnectWindowHoldsADiskWhoseEventWasLost) {
   EXPECT_TRUE(blocks_->flags["sdj1"]);
 }
 
+// Empty slots are passed over by the looks at the disks until their medium changes, as it does
+// when a card goes in.
+TEST_F(Protection, ACardPutIntoAnEmptyReaderIsFoundByTheNextLook) {
+  attach("sdk", {""});
+  disks_->descriptions["sdk"].sizeBytes = 0;  // a reader without a card
+  disks_->media["sdk"] = "8:160/1";
+  service_->start(&events_);
+  ASSERT_TRUE(service_->setConnectWindow(60));
+  service_->pollDisks();
+  EXPECT_TRUE(service_->windowVolumeList().empty());
+  disks_->descriptions["sdk"].sizeBytes = 1 << 20;
+  disks_->media["sdk"] = "8:160/2";
+  service_->pollDisks();
+  EXPECT_EQ(service_->windowVolumeList(), std::vector<std::string>{"sdk1"});
+  EXPECT_TRUE(blocks_->flags["sdk"]);
+}
+
 TEST_F(Protection, AWindowThatEndedStillHoldsDisksThatAppearedInsideIt) {
   service_->start(&events_);
   service_->setConnectWindow(10);
