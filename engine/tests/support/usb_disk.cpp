@@ -197,7 +197,8 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
   for (const auto& p : partitions)
     if (!makeNode("/dev/" + disk.name + "p" + p.number, S_IFBLK, p.device, 0660, why)) return disk;
 
-  // /sys/block: the disk alone, linked to its folder in the device tree kept beside it.
+  // /sys/block: the disk (beside those presented before it), linked to its folder in the device
+  // tree kept there.
   if ((!adding && !mountTmpfs("/sys/block", "mode=0755,size=1m", why)) || !makeFolders(folder, why)) return disk;
   if (!writeText(device + "/vendor", look.vendor + "\n", why) || !writeText(device + "/model", look.model + "\n", why) ||
       !writeText(device + "/type", "0\n", why))
