@@ -35,8 +35,8 @@ SourceProtectionService::SourceProtectionService(SourceProtectionPlatform platfo
 
 SourceProtectionService::~SourceProtectionService() {
   if (watcher_.joinable()) {
-    const uint64_t one = 1;
-    (void)!::write(stop_.get(), &one, sizeof one);
+    stopping_ = true;
+    wakeWatcher();
     watcher_.join();
   }
 }
@@ -114,23 +114,45 @@ void SourceProtectionService::start(platform::DiskEvents* events) {
     }
   }
   if (!platform_.mountinfo.empty()) {
-    stop_ = platform::UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    wake_ = platform::UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     watcher_ = std::thread([this] { watch(); });
   }
   log(platform::LogLevel::notice, "Source protection active for " + std::to_string(count) + " disk(s)");
 }
 
+void SourceProtectionService::wakeWatcher() {
+  if (!wake_.valid()) return;
+  const uint64_t one = 1;
+  (void)!::write(wake_.get(), &one, sizeof one);
+}
+
+bool SourceProtectionService::windowOpenNow() const {
+  std::lock_guard lock(lock_);
+  return window_ && now() <= window_->end;
+}
+
 void SourceProtectionService::watch() {
   // The kernel marks the mount table's file with POLLPRI whenever a mount comes or goes.
   platform::UniqueFd table(::open(platform_.mountinfo.c_str(), O_RDONLY | O_CLOEXEC));
-  const auto interval = static_cast<int>(platform_.pollInterval.count());
   for (;;) {
-    struct pollfd fds[2] = {{stop_.get(), POLLIN, 0}, {table.get(), POLLPRI, 0}};
-    const int n = ::poll(fds, table.valid() ? 2 : 1, interval);
+    // Disk events only hasten what a look at /sys/block finds: while a connect window is open
+    // a lost one would leave the disk the user attaches writable, so the disks are looked at
+    // often then, and at the slow interval (or only on events) otherwise.
+    const bool window = windowOpenNow();
+    const auto interval = window ? std::min(platform_.windowPollInterval, platform_.pollInterval)
+                                 : platform_.pollInterval;
+    struct pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {table.get(), POLLPRI, 0}};
+    const int n = ::poll(fds, table.valid() ? 2 : 1, static_cast<int>(interval.count()));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || fds[0].revents != 0) return;
+    if (n < 0) return;
+    if (fds[0].revents != 0) {
+      uint64_t count = 0;
+      (void)!::read(wake_.get(), &count, sizeof count);
+      if (stopping_) return;
+      // Otherwise a window opened: the next turn waits the window's interval.
+    }
     if (n > 0 && (fds[1].revents & (POLLPRI | POLLERR))) mountTableChanged();
-    if (polling_) pollDisks();
+    if (polling_ || window) pollDisks();
     // Without a table to wait on, every turn of the interval looks at it.
     if (!table.valid()) mountTableChanged();
   }
@@ -360,8 +382,13 @@ void SourceProtectionService::appearedLocked(const std::string& wholeDisk) {
   if (disk->whole.sizeBytes == 0) {
     // A reader whose medium was taken out.
     disappearedLocked(wholeDisk);
+    // Media put in, or a file attached to a loop device, give the disk a new sequence number;
+    // without one (kernels before 5.15) the empty slot is looked at every time.
+    if (auto medium = platform_.disks->medium(wholeDisk); medium.ok() && medium.value().back() != '/')
+      emptySlots_[wholeDisk] = medium.value();
     return;
   }
+  emptySlots_.erase(wholeDisk);
   if (auto medium = platform_.disks->medium(wholeDisk); medium.ok()) {
     auto known = knownDisks_.find(wholeDisk);
     if (known != knownDisks_.end() && known->second != medium.value()) disappearedLocked(wholeDisk);
@@ -461,9 +488,11 @@ void SourceProtectionService::pollDisks() {
   for (const auto& [disk, medium] : knownDisks_)
     if (!attached.count(disk)) gone.push_back(disk);
   for (const auto& disk : gone) disappearedLocked(disk);
+  std::erase_if(emptySlots_, [&](const auto& slot) { return !attached.count(slot.first); });
   for (const auto& disk : attached) {
     auto medium = platform_.disks->medium(disk);
     if (!medium.ok()) continue;
+    if (auto empty = emptySlots_.find(disk); empty != emptySlots_.end() && empty->second == medium.value()) continue;
     auto known = knownDisks_.find(disk);
     if (known == knownDisks_.end() || known->second != medium.value()) appearedLocked(disk);
   }
@@ -577,7 +606,9 @@ std::optional<double> SourceProtectionService::setConnectWindow(int64_t seconds)
     if (seconds >= 1) {
       const double from = now();
       window_ = helper_protocol::SourceMountPolicy::ConnectWindow{from, from + static_cast<double>(seconds)};
-      return window_->end;
+      const double end = window_->end;
+      wakeWatcher();
+      return end;
     }
     window_.reset();
     taken.swap(windowVolumes_);

@@ -72,6 +72,9 @@ struct SourceProtectionPlatform {
   std::filesystem::path mountinfo = "/proc/self/mountinfo";
   // How often /sys/block is looked at when no disk events arrive.
   std::chrono::milliseconds pollInterval{2000};
+  // How often /sys/block is looked at while a connect window is open, events or not: an event
+  // lost while the user attaches a disk must not leave that disk writable for long.
+  std::chrono::milliseconds windowPollInterval{250};
 };
 
 class SourceProtectionService {
@@ -132,6 +135,10 @@ class SourceProtectionService {
                                                              bool withEject) const;
   bool wantsReadOnlyLocked(const DiskView& disk, double now) const;
   bool isBeingEjected(const std::string& volume);
+  // Whether a connect window is open now: disks that appear count as attached inside it.
+  bool windowOpenNow() const;
+  // Wakes the watcher to look at its interval again.
+  void wakeWatcher();
 
   // The rest run with work_ held.
   void appearedLocked(const std::string& wholeDisk);
@@ -166,10 +173,16 @@ class SourceProtectionService {
   std::map<std::string, OwnFlag> ownFlags_;
   std::set<uint64_t> judgedMounts_;
   std::map<std::string, std::string> knownDisks_;  // whole disk → medium
+  // Whole disks found without media (a reader's empty slot, a loop device with nothing attached)
+  // → the medium they had then; a look at the disks passes them over until it changes.
+  std::map<std::string, std::string> emptySlots_;
   bool started_ = false;
   bool polling_ = false;
 
-  platform::UniqueFd stop_;
+  // The watcher's wake-up: written to stop it (with stopping_ set) or to have it recompute
+  // its interval.
+  platform::UniqueFd wake_;
+  std::atomic<bool> stopping_{false};
   std::thread watcher_;
 };
 

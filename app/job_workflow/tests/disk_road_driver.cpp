@@ -1,14 +1,20 @@
 // The application's side of the disk road, for the test that runs it against the real helper
 // and the real engine: installed as a test bundle's application, it reads the helper's state,
 // discovers the disks, has the selected one protected and preflights it, then keeps a connect
-// window open until the helper has answered it and closes it, through the model's own
-// operations, and prints what the model then holds, one "key value" line each.
+// window open until the helper has answered it, through the model's own operations, and prints
+// what the model then holds, one "key value" line each. While the window is open it takes
+// commands from its standard input, one a line, from the test that attaches a disk meanwhile:
+//   wait_volume NAME   waits (at most 20 s) until the model lists NAME as a read-only window
+//                      volume, then prints them ("window_volumes")
+//   free NAME          frees that volume, then prints the list ("window_volumes_after_free")
+//   close              (or the input's end) closes the window and ends the road
 #include <QCoreApplication>
 #include <QJsonObject>
 
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -24,7 +30,11 @@
 
 namespace {
 
-void say(const char* key, const std::string& value) { std::printf("%s %s\n", key, value.c_str()); }
+// Each line at once: the test reads them while the road runs.
+void say(const char* key, const std::string& value) {
+  std::printf("%s %s\n", key, value.c_str());
+  std::fflush(stdout);
+}
 void say(const char* key, const std::optional<QString>& value) {
   say(key, value ? value->toStdString() : std::string("(none)"));
 }
@@ -33,6 +43,17 @@ std::string joined(const std::set<QString>& texts) {
   std::string all;
   for (const QString& text : texts) all += (all.empty() ? "" : ",") + text.toStdString();
   return all.empty() ? std::string("(none)") : all;
+}
+
+std::string joined(const QStringList& texts) {
+  return texts.isEmpty() ? std::string("(none)") : texts.join(',').toStdString();
+}
+
+// The next line of the standard input; empty at its end.
+std::string nextCommand() {
+  std::string line;
+  if (!std::getline(std::cin, line)) return {};
+  return line;
 }
 
 // Set once the helper has answered the window's first request.
@@ -62,14 +83,45 @@ app::Task<std::optional<app::ConnectWindowAnswer>> notedWindowRequest(app::AppMo
   co_return answer;
 }
 
-// A connect window kept open until the helper has answered it; then it is no longer wanted, and
-// the loop closes it.
+// The test's commands while the window is open, until "close" or the input's end.
+app::Task<void> windowCommands(app::AppModel& model) {
+  const app::CancellationToken token = co_await app::current_token();
+  for (;;) {
+    const std::string command = co_await app::on_worker(&nextCommand, token);
+    const auto space = command.find(' ');
+    const std::string verb = command.substr(0, space);
+    const QString volume = QString::fromStdString(space == std::string::npos ? "" : command.substr(space + 1));
+    if (verb == "wait_volume") {
+      auto listed = waitUntil([&model, volume] { return model.readOnlyWindowVolumes().contains(volume); },
+                              std::chrono::seconds(20));
+      co_await std::move(listed);
+      say("window_volumes", joined(model.readOnlyWindowVolumes()));
+    } else if (verb == "free") {
+      // Made outside the co_await: its default options are a temporary g++ 12 would free twice.
+      auto freeing = app::freeReadOnlyVolume(model, volume);
+      co_await std::move(freeing);
+      say("window_volumes_after_free", joined(model.readOnlyWindowVolumes()));
+    } else {
+      co_return;
+    }
+  }
+}
+
+// A connect window kept open until the helper has answered it and the test's commands are done;
+// then it is no longer wanted, and the loop closes it.
 app::Task<void> connectWindow(app::AppModel& model) {
   model.setConnectWindowRequest(notedWindowRequest);
+  // Renewed every half second, so the window volumes the model lists follow the helper's soon.
+  model.setConnectWindowPollInterval(std::chrono::milliseconds(250));
+  model.setConnectWindowRenewal(std::chrono::milliseconds(500));
   app::Scheduler& scheduler = co_await app::current_scheduler();
   const app::TaskHandle loop = app::start(&model, scheduler, app::keepConnectWindowOpen(model));
   auto answered = waitUntil([] { return windowAnswered; }, std::chrono::seconds(30));
   co_await std::move(answered);
+  if (windowAnswered) {
+    auto commands = windowCommands(model);
+    co_await std::move(commands);
+  }
   loop.cancel();
   co_await loop;
   say("window_open_after", std::string(model.connectWindowOpen() ? "yes" : "no"));

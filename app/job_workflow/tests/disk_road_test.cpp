@@ -1,29 +1,104 @@
 // The model's disk road against the real helper and the real engine: as root, on a loop card
 // shown as a USB disk in a mount namespace of the test's own, the application's operations list
 // the card, select it, have it protected and have the helper prove a read-only open of it, then
-// keep a connect window open until the helper answers it and close it again.
+// keep a connect window open until the helper answers it. While it is open a second card comes
+// into the namespace's stand-in (no disk event names it: the helper has to look for it), is
+// held read-only, listed by the model and freed through it; then the window closes again.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "build_paths.h"
 #include "support/bundle_builders.h"
 #include "support/camera_card.h"
 #include "support/helper_process.h"
+#include "support/partitioned_loop.h"
 #include "support/program_session.h"
 #include "support/scratch_dir.h"
+#include "support/usb_disk.h"
 
 namespace app_test {
 namespace {
 
 using helper_test::Findings;
 
+using namespace std::chrono_literals;
+
+// The first word of a small sysfs file ("0" or "1" of a read-only flag), or "(unreadable)".
+std::string attribute(const std::string& path) {
+  std::ifstream in(path);
+  std::string word;
+  return in >> word ? word : std::string("(unreadable)");
+}
+
+// Whether the mount at `point` is read-only, from this namespace's mount table.
+std::string mountState(const std::string& point) {
+  std::ifstream table("/proc/self/mountinfo");
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string id, parent, numbers, root, at, options;
+    fields >> id >> parent >> numbers >> root >> at >> options;
+    if (at == point) return options.rfind("ro", 0) == 0 ? "ro" : "rw";
+  }
+  return "(not mounted)";
+}
+
+// 0 or the errno of mounting `node`'s ext4 at `point`.
+int mountExt4(const std::string& node, const std::string& point, bool writable) {
+  const unsigned long flags = (writable ? 0 : MS_RDONLY) | MS_NOSUID | MS_NODEV;
+  return ::mount(node.c_str(), point.c_str(), "ext4", flags, nullptr) == 0 ? 0 : errno;
+}
+
+// The second card while the window is open: it joins the stand-in beside the first, the driver
+// waits for the model to list it, the test mounts it, the driver frees it, and what each step
+// left is noted.
+void attachSecondCard(Findings& findings, helper_test::Session::Dialogue& driver, const std::string& loop) {
+  test_support::UsbDiskLook look;
+  look.serial = "RK0002";
+  std::string why;
+  const test_support::UsbDisk card = test_support::presentAsUsbDisk("/dev/" + loop, look, why);
+  if (!why.empty() || card.partitions.size() != 1) {
+    findings.note("second_card", "(not presented: " + why + ")");
+    return;
+  }
+  const std::string volume = card.partitions.front();
+  findings.note("second_card", volume);
+  const std::string flag = "/sys/block/" + card.name + "/" + volume + "/ro";
+  driver.send("wait_volume " + volume);
+  findings.note("window_volumes", driver.await("window_volumes", 30s).value_or("(missing)"));
+  findings.note("held_flag", attribute(flag));
+  const std::string point = "/run/second-card";
+  ::mkdir(point.c_str(), 0755);
+  const int writable = mountExt4("/dev/" + volume, point, true);
+  findings.note("writable_mount", writable == 0 ? "mounted" : std::strerror(writable));
+  if (writable == 0) ::umount2(point.c_str(), 0);
+  const int readOnly = mountExt4("/dev/" + volume, point, false);
+  findings.note("read_only_mount", readOnly == 0 ? "mounted" : std::strerror(readOnly));
+  driver.send("free " + volume);
+  findings.note("window_volumes_after_free", driver.await("window_volumes_after_free", 30s).value_or("(missing)"));
+  findings.note("freed_flag", attribute(flag));
+  // The helper mounted it normally again: a file can be written.
+  findings.note("freed_mount", mountState(point));
+  std::ofstream written(point + "/written-after-free");
+  written << "the volume is writable again\n";
+  written.close();
+  findings.note("freed_write", written ? "written" : "refused");
+  ::umount2(point.c_str(), 0);
+}
+
 // Inside the scenario's namespace: the helper and the real engine in a bundle whose application
 // is the disk road's driver, the card presented as a USB disk, then one run of the driver as an
-// ordinary user, its lines noted.
-int diskRoadScenario(const std::string& scratch, const std::string& disk) {
+// ordinary user, its lines noted; while its connect window is open, the second card (the loop
+// device `second`) comes.
+int diskRoadScenario(const std::string& scratch, const std::string& disk, const std::string& second) {
   Findings findings(scratch + "/results");
   if (const int code = helper_test::enterNamespace("64m"); code != 0) return code;
   helper_test::Session session(scratch);
@@ -43,7 +118,13 @@ int diskRoadScenario(const std::string& scratch, const std::string& disk) {
   if (!card) return 94;
   findings.note("identity", card->identity);
   if (!session.startHelperOnSocket()) return 95;
-  for (const std::string& line : session.probe({})) {
+  auto driver = session.converse({});
+  if (!driver) return 96;
+  // The road before the window (discovery, protection, the preflight) runs the real engine.
+  if (driver->await("window_opened", 120s) == std::optional<std::string>("answered"))
+    attachSecondCard(findings, *driver, second);
+  driver->send("close");
+  for (const std::string& line : driver->end()) {
     const auto space = line.find(' ');
     findings.note(line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1));
   }
@@ -55,7 +136,15 @@ TEST(DiskRoad, TheModelListsSelectsProtectsAndVerifiesAUsbCardThroughTheRealHelp
   test_support::ScratchDir scratch;
   const std::string image = helper_test::writeCard(scratch, helper_test::recordings());
   const std::string imageSha256 = helper_test::sha256OfFile(image);
-  const helper_test::LoopRun run = helper_test::runOnLoop(scratch, image, diskRoadScenario);
+  // The second card: an ext4 partition on a writable loop device, attached before the helper
+  // starts, so that only its coming into the namespace's stand-in tells the helper of it.
+  std::string why;
+  auto second = helper_test::PartitionedLoop::make(why, true);
+  if (!second) GTEST_SKIP() << why;
+  const helper_test::LoopRun run =
+      helper_test::runOnLoop(scratch, image, [&second](const std::string& folder, const std::string& disk) {
+        return diskRoadScenario(folder, disk, second->disk());
+      });
   if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
   const std::string results = scratch.path().string() + "/results";
   ASSERT_EQ(run.code, 0) << "the scenario stopped at step " << run.code;
@@ -75,6 +164,19 @@ TEST(DiskRoad, TheModelListsSelectsProtectsAndVerifiesAUsbCardThroughTheRealHelp
   // open, and closed by the loop's request for 0 s: an open window would make the disks other
   // tests attach on this machine read-only.
   EXPECT_EQ(Findings::first(results, "window_opened"), "answered");
+  // The second card, attached inside the window: listed by the model, held read-only at the
+  // block layer (a writable mount refused, a read-only one made), then freed through the model:
+  // the list empties, the flag is gone and the helper mounted the volume writable again.
+  const std::string volume = "sdloop" + second->disk().substr(4) + "p1";
+  EXPECT_EQ(Findings::first(results, "second_card"), volume);
+  EXPECT_EQ(Findings::first(results, "window_volumes"), volume);
+  EXPECT_EQ(Findings::first(results, "held_flag"), "1");
+  EXPECT_NE(Findings::first(results, "writable_mount"), "mounted");
+  EXPECT_EQ(Findings::first(results, "read_only_mount"), "mounted");
+  EXPECT_EQ(Findings::first(results, "window_volumes_after_free"), "(none)");
+  EXPECT_EQ(Findings::first(results, "freed_flag"), "0");
+  EXPECT_EQ(Findings::first(results, "freed_mount"), "rw");
+  EXPECT_EQ(Findings::first(results, "freed_write"), "written");
   EXPECT_EQ(Findings::first(results, "open_before_close"), "yes");
   EXPECT_EQ(Findings::first(results, "window_closed"), "answered");
   EXPECT_EQ(Findings::first(results, "window_open_after"), "no");

@@ -59,13 +59,32 @@ bool makeNode(const std::string& path, mode_t type, dev_t device, mode_t mode, s
   return true;
 }
 
-// Links each of `names` that the real folder has to the real file, so the value stays live.
-bool linkAttributes(const std::string& real, const std::string& folder, std::initializer_list<const char*> names,
+// Shows each of `names` that the real folder has in `folder`, bound to the real one so that the
+// value stays live: attribute files and folders are bind mounts (a reader of sysfs may refuse a
+// link where an attribute should be, as a careful one does), links stay links.
+bool bindAttributes(const std::string& real, const std::string& folder, std::initializer_list<const char*> names,
                     std::string& why) {
   for (const char* name : names) {
+    const std::string source = real + "/" + name, target = folder + "/" + name;
     struct stat st {};
-    if (::lstat((real + "/" + name).c_str(), &st) != 0) continue;
-    if (!link(real + "/" + name, folder + "/" + name, why)) return false;
+    if (::lstat(source.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      std::error_code ec;
+      const auto to = fs::read_symlink(source, ec);
+      if (ec) {
+        why = "reading the link " + source + ": " + ec.message();
+        return false;
+      }
+      if (!link(to.string(), target, why)) return false;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (::mkdir(target.c_str(), 0755) != 0) return failed(why, "making " + target);
+    } else if (!writeText(target, "", why)) {
+      return false;
+    }
+    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      return failed(why, "binding " + source + " at " + target);
   }
   return true;
 }
@@ -102,40 +121,52 @@ struct RealPartition {
   dev_t device = 0;
 };
 
+// A sysfs "dev" attribute ("7:3") as a device number.
+bool deviceNumber(const std::string& file, dev_t& device) {
+  std::ifstream in(file);
+  unsigned major = 0, minor = 0;
+  char colon = 0;
+  if (!(in >> major >> colon >> minor) || colon != ':') return false;
+  device = ::makedev(major, minor);
+  return true;
+}
+
 }  // namespace
 
 UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look, std::string& why) {
   why.clear();
   UsbDisk disk;
   const std::string loopName = fs::path(loopDevice).filename().string();
-  if (loopName.rfind("loop", 0) != 0 || loopName.size() == 4) {
+  if (loopName.rfind("loop", 0) != 0 || loopName.size() == 4 ||
+      !std::all_of(loopName.begin() + 4, loopName.end(), [](unsigned char c) { return std::isdigit(c); })) {
     why = loopDevice + " is not a loop device";
     return disk;
   }
   const std::string number = loopName.substr(4);
-  struct stat node {};
-  if (::stat(loopDevice.c_str(), &node) != 0 || !S_ISBLK(node.st_mode)) {
+  // The real device is read where no stand-in covers it: loop devices live under the virtual
+  // devices, and their numbers come from sysfs, so a second disk can be added to a stand-in that
+  // already covers /sys/block and /dev.
+  const std::string real = "/sys/devices/virtual/block/" + loopName;
+  dev_t whole = 0;
+  if (!deviceNumber(real + "/dev", whole)) {
     why = loopDevice + " is not a block device";
     return disk;
   }
-  // Everything of the real device is found before the mounts cover where it is listed.
   std::error_code ec;
-  const std::string real = fs::canonical("/sys/block/" + loopName, ec).string();
-  if (ec) {
-    why = "resolving /sys/block/" + loopName + ": " + ec.message();
-    return disk;
-  }
   std::vector<RealPartition> partitions;
   for (const auto& entry : fs::directory_iterator(real, ec)) {
     const std::string name = entry.path().filename().string();
     std::ifstream partitionNumber(entry.path() / "partition");
     std::string value;
-    struct stat partitionNode {};
-    if (!(partitionNumber >> value) || ::stat(("/dev/" + name).c_str(), &partitionNode) != 0) continue;
-    partitions.push_back({name, value, partitionNode.st_rdev});
+    dev_t device = 0;
+    if (!(partitionNumber >> value) || !deviceNumber((entry.path() / "dev").string(), device)) continue;
+    partitions.push_back({name, value, device});
   }
   std::sort(partitions.begin(), partitions.end(),
             [](const auto& a, const auto& b) { return std::stoul(a.number) < std::stoul(b.number); });
+  // The stand-in this namespace has already: this disk joins the ones presented before.
+  struct stat standIn {};
+  const bool adding = ::lstat("/sys/block/.usb", &standIn) == 0;
 
   disk.name = look.name + number;
   // A device folder under a USB bus, as a card reader's disk has one: its SCSI host, target
@@ -148,29 +179,32 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
   disk.treePath = folder;
 
   // /dev of the namespace: the disk's node and what programs expect to find there.
-  if (!mountTmpfs("/dev", "mode=0755,size=1m", why)) return disk;
-  for (const auto& [name, minor] : std::vector<std::pair<const char*, unsigned>>{
-           {"null", 3}, {"zero", 5}, {"full", 7}, {"random", 8}, {"urandom", 9}})
-    if (!makeNode(std::string("/dev/") + name, S_IFCHR, ::makedev(1, minor), 0666, why)) return disk;
-  for (const auto& [name, target] : std::vector<std::pair<const char*, const char*>>{
-           {"fd", "/proc/self/fd"}, {"stdin", "/proc/self/fd/0"}, {"stdout", "/proc/self/fd/1"},
-           {"stderr", "/proc/self/fd/2"}})
-    if (!link(target, std::string("/dev/") + name, why)) return disk;
-  if (::mkdir("/dev/shm", 01777) != 0 || ::chmod("/dev/shm", 01777) != 0) {
-    failed(why, "making /dev/shm");
-    return disk;
+  if (!adding) {
+    if (!mountTmpfs("/dev", "mode=0755,size=1m", why)) return disk;
+    for (const auto& [name, minor] : std::vector<std::pair<const char*, unsigned>>{
+             {"null", 3}, {"zero", 5}, {"full", 7}, {"random", 8}, {"urandom", 9}})
+      if (!makeNode(std::string("/dev/") + name, S_IFCHR, ::makedev(1, minor), 0666, why)) return disk;
+    for (const auto& [name, target] : std::vector<std::pair<const char*, const char*>>{
+             {"fd", "/proc/self/fd"}, {"stdin", "/proc/self/fd/0"}, {"stdout", "/proc/self/fd/1"},
+             {"stderr", "/proc/self/fd/2"}})
+      if (!link(target, std::string("/dev/") + name, why)) return disk;
+    if (::mkdir("/dev/shm", 01777) != 0 || ::chmod("/dev/shm", 01777) != 0) {
+      failed(why, "making /dev/shm");
+      return disk;
+    }
   }
-  if (!makeNode(disk.path(), S_IFBLK, node.st_rdev, 0660, why)) return disk;
+  if (!makeNode(disk.path(), S_IFBLK, whole, 0660, why)) return disk;
   for (const auto& p : partitions)
     if (!makeNode("/dev/" + disk.name + "p" + p.number, S_IFBLK, p.device, 0660, why)) return disk;
 
-  // /sys/block: the disk alone, linked to its folder in the device tree kept beside it.
-  if (!mountTmpfs("/sys/block", "mode=0755,size=1m", why) || !makeFolders(folder, why)) return disk;
+  // /sys/block: the disk (beside those presented before it), linked to its folder in the device
+  // tree kept there.
+  if ((!adding && !mountTmpfs("/sys/block", "mode=0755,size=1m", why)) || !makeFolders(folder, why)) return disk;
   if (!writeText(device + "/vendor", look.vendor + "\n", why) || !writeText(device + "/model", look.model + "\n", why) ||
       !writeText(device + "/type", "0\n", why))
     return disk;
   if (!link("../../../" + unit, folder + "/device", why) ||
-      !linkAttributes(real, folder,
+      !bindAttributes(real, folder,
                       {"dev", "size", "ro", "removable", "diskseq", "hidden", "capability", "stat", "inflight",
                        "alignment_offset", "discard_alignment", "ext_range", "range", "queue", "holders", "slaves",
                        "loop"},
@@ -180,7 +214,7 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
   for (const auto& p : partitions) {
     const std::string name = disk.name + "p" + p.number;
     if (!makeFolders(folder + "/" + name, why) ||
-        !linkAttributes(real + "/" + p.name, folder + "/" + name,
+        !bindAttributes(real + "/" + p.name, folder + "/" + name,
                         {"dev", "size", "ro", "partition", "start", "stat", "inflight", "alignment_offset",
                          "discard_alignment", "holders"},
                         why))
@@ -189,7 +223,8 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
   }
 
   // /sys/class/block: the disk and its partitions.
-  if (!mountTmpfs("/sys/class/block", "mode=0755,size=1m", why) || !link(folder, "/sys/class/block/" + disk.name, why))
+  if ((!adding && !mountTmpfs("/sys/class/block", "mode=0755,size=1m", why)) ||
+      !link(folder, "/sys/class/block/" + disk.name, why))
     return disk;
   for (const auto& name : disk.partitions)
     if (!link(folder + "/" + name, "/sys/class/block/" + name, why)) return disk;
@@ -197,7 +232,7 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
   // The udev database as udev writes it for a USB disk.
   if (!makeFolders("/run/udev/data", why)) return disk;
   const std::string serial = underscored(look.vendor) + "_" + underscored(look.model) + "_" + look.serial;
-  std::vector<std::pair<std::string, std::string>> whole = {
+  std::vector<std::pair<std::string, std::string>> properties = {
       {"DEVTYPE", "disk"},
       {"ID_BUS", "usb"},
       {"ID_TYPE", "disk"},
@@ -209,9 +244,9 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
       {"ID_SERIAL", serial},
       {"ID_SERIAL_SHORT", look.serial},
   };
-  whole.insert(whole.end(), look.properties.begin(), look.properties.end());
+  properties.insert(properties.end(), look.properties.begin(), look.properties.end());
   auto numberOf = [](dev_t d) { return std::to_string(::major(d)) + ":" + std::to_string(::minor(d)); };
-  if (!writeText("/run/udev/data/b" + numberOf(node.st_rdev), record(whole), why)) return disk;
+  if (!writeText("/run/udev/data/b" + numberOf(whole), record(properties), why)) return disk;
   for (const auto& p : partitions) {
     const std::vector<std::pair<std::string, std::string>> part = {
         {"DEVTYPE", "partition"}, {"ID_BUS", "usb"}, {"ID_SERIAL", serial}, {"PARTN", p.number}};

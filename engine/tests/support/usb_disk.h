@@ -3,8 +3,9 @@
 // (/sys/block, /sys/class/block), a udev database record marked as a USB disk, and a /dev of
 // the namespace holding the disk's node. The node is the loop device's own (same device
 // number), so every byte read through it is the loop device's; the disk's live attributes
-// (size, ro, removable, dev, diskseq, queue, holders, loop) are links to the loop device's own
-// sysfs files, so a read-only flag set through the node shows at once.
+// (size, ro, removable, dev, diskseq, queue, holders, loop) are the loop device's own sysfs
+// files bound in place (regular files, as sysfs shows them), so a read-only flag set through the
+// node shows at once.
 //
 // Only for tests that have entered a mount namespace of their own (unshare(CLONE_NEWNS) with
 // the mounts made private) and mounted their own /run: the mounts made here cover the
@@ -39,7 +40,10 @@ struct UsbDisk {
 
 // Presents `loopDevice` ("/dev/loop7") as an external USB disk named `look.name` followed by the
 // loop device's number; its partitions as "<name>p<n>". Empty `why` on success; otherwise why
-// it could not (the namespace is then left as far as it got).
+// it could not (the namespace is then left as far as it got). Called again in the same namespace
+// (with another loop device, and another serial in `look`), it adds that disk to the stand-in
+// beside the ones already there, as a card put into a second slot appears; nothing announces it
+// (the kernel's events name the loop device, which the stand-in does not show).
 UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look, std::string& why);
 
 }  // namespace test_support

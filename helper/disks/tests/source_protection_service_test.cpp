@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "helper/disks/protected_sources.h"
 #include "support/protection_layers.h"
@@ -26,6 +29,38 @@ constexpr uint64_t kSize = 1 << 20;
 bool contains(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
+
+// The disk tables behind a lock, so that the test can attach a disk while the service's watcher
+// thread looks at them.
+class GuardedDisks final : public platform::DiskDescriptions {
+ public:
+  explicit GuardedDisks(std::shared_ptr<platform::TestDiskDescriptions> disks) : disks_(std::move(disks)) {}
+  template <typename Change>
+  void change(Change change) {
+    std::lock_guard lock(mutex_);
+    change(*disks_);
+  }
+  common::Result<platform::DiskDescription> describe(std::string_view name) const override {
+    std::lock_guard lock(mutex_);
+    return disks_->describe(name);
+  }
+  common::Result<std::vector<std::string>> volumes(std::string_view disk) const override {
+    std::lock_guard lock(mutex_);
+    return disks_->volumes(disk);
+  }
+  common::Result<std::vector<std::string>> wholeDisks() const override {
+    std::lock_guard lock(mutex_);
+    return disks_->wholeDisks();
+  }
+  common::Result<std::string> medium(std::string_view disk) const override {
+    std::lock_guard lock(mutex_);
+    return disks_->medium(disk);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<platform::TestDiskDescriptions> disks_;
+};
 
 class Protection : public ::testing::Test {
  protected:
@@ -190,6 +225,53 @@ TEST_F(Protection, ConnectWindowHoldsNewDisksUntilFreedOrClosed) {
   EXPECT_FALSE(service_->setConnectWindow(0));
   EXPECT_TRUE(service_->windowVolumeList().empty());
   EXPECT_FALSE(mounted("sde2")->read_only);
+}
+
+// The kernel drops disk events when its socket's buffer overflows. While a connect window is open
+// the service's own watcher looks at the disks at the window's short interval, whatever its
+// slow one, so a disk attached then is held even when no event ever tells of it.
+TEST_F(Protection, AConnectWindowHoldsADiskWhoseEventWasLost) {
+  auto disks = std::make_shared<GuardedDisks>(disks_);
+  SourceProtectionPlatform platform = layers_.platform(scratch_.path() / "state");
+  platform.disks = disks;
+  // The watcher thread runs; without a mount table to wait on it reads the one in memory.
+  platform.mountinfo = scratch_.path() / "no-mount-table";
+  platform.pollInterval = std::chrono::hours(1);
+  platform.windowPollInterval = std::chrono::milliseconds(250);
+  service_ = std::make_unique<SourceProtectionService>(std::move(platform));
+  // Disk events that started and never deliver anything.
+  service_->start(&events_);
+  ASSERT_TRUE(service_->setConnectWindow(900));
+  blocks_->flags["sdj"] = blocks_->flags["sdj1"] = false;
+  blocks_->partitionsOf["sdj"] = {"sdj1"};
+  disks->change([](platform::TestDiskDescriptions& table) { table.addDisk("sdj", {""}); });
+  // Found within a few turns of the window's interval; the slow one would take an hour.
+  std::vector<std::string> held;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       held.empty() && std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+    held = service_->windowVolumeList();
+  EXPECT_EQ(held, std::vector<std::string>{"sdj1"});
+  service_.reset();  // the watcher has stopped: its flags can be read
+  EXPECT_TRUE(blocks_->flags["sdj"]);
+  EXPECT_TRUE(blocks_->flags["sdj1"]);
+}
+
+// Empty slots are passed over by the looks at the disks until their medium changes, as it does
+// when a card goes in.
+TEST_F(Protection, ACardPutIntoAnEmptyReaderIsFoundByTheNextLook) {
+  attach("sdk", {""});
+  disks_->descriptions["sdk"].sizeBytes = 0;  // a reader without a card
+  disks_->media["sdk"] = "8:160/1";
+  service_->start(&events_);
+  ASSERT_TRUE(service_->setConnectWindow(60));
+  service_->pollDisks();
+  EXPECT_TRUE(service_->windowVolumeList().empty());
+  disks_->descriptions["sdk"].sizeBytes = 1 << 20;
+  disks_->media["sdk"] = "8:160/2";
+  service_->pollDisks();
+  EXPECT_EQ(service_->windowVolumeList(), std::vector<std::string>{"sdk1"});
+  EXPECT_TRUE(blocks_->flags["sdk"]);
 }
 
 TEST_F(Protection, AWindowThatEndedStillHoldsDisksThatAppearedInsideIt) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -109,6 +110,43 @@ void Session::endHolds() {
   holders_.clear();
 }
 
+std::unique_ptr<Session::Dialogue> Session::converse(const std::vector<std::string>& arguments) {
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return nullptr;
+  const std::string output = scratch_ + "/probe-" + std::to_string(++runs_) + ".out";
+  std::vector<std::string> argv = {bundle.application()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t pid = spawn(argv, probeUid, {ends[0], output, scratch_ + "/probe.err"});
+  ::close(ends[0]);
+  return std::make_unique<Dialogue>(pid, ends[1], output);
+}
+
+std::optional<std::string> Session::Dialogue::await(const std::string& key, std::chrono::milliseconds limit) {
+  for (auto end = std::chrono::steady_clock::now() + limit;; std::this_thread::sleep_for(20ms)) {
+    // Whether it still ran before the lines were read: a line written just before it ended counts.
+    siginfo_t ended{};
+    const bool running =
+        pid_ > 0 && ::waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        ended.si_pid == 0;
+    for (const std::string& line : lines(output_))
+      if (line.rfind(key + " ", 0) == 0) return line.substr(key.size() + 1);
+    if (!running || std::chrono::steady_clock::now() >= end) return std::nullopt;
+  }
+}
+
+bool Session::Dialogue::send(const std::string& line) {
+  const std::string text = line + "\n";
+  return input_ >= 0 && ::send(input_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+}
+
+std::vector<std::string> Session::Dialogue::end() {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+  if (pid_ > 0) waitFor(pid_);
+  pid_ = -1;
+  return lines(output_);
+}
+
 std::optional<helper_protocol::HelperPhysicalScanStatusResponse> Session::status(const std::string& jobId) {
   return decoded<helper_protocol::HelperPhysicalScanStatusResponse>(call("physical_scan_status", jobRequest(jobId)));
 }
@@ -163,7 +201,7 @@ std::optional<UsbCard> presentUsbCard(const std::string& disk,
 }
 
 LoopRun runOnLoop(const test_support::ScratchDir& scratch, const std::string& image,
-                  int (*scenario)(const std::string&, const std::string&)) {
+                  const std::function<int(const std::string&, const std::string&)>& scenario) {
   LoopRun run;
   auto loop = test_support::LoopDevice::attach(image, run.skipped);
   if (!loop) return run;

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -78,6 +79,30 @@ class Session {
   // Lets every holding probe end (the application's processes quit).
   void endHolds();
 
+  // The application run as the probes' user with its standard input on a socket the scenario
+  // writes lines to, its "key value" lines read while it runs: for a scenario that acts (attaches
+  // a disk, mounts it) between the application's steps.
+  class Dialogue {
+   public:
+    Dialogue(pid_t pid, int input, std::string output) : pid_(pid), input_(input), output_(std::move(output)) {}
+    Dialogue(const Dialogue&) = delete;
+    Dialogue& operator=(const Dialogue&) = delete;
+    ~Dialogue() { end(); }
+    // The value of the first line with `key`, waited for at most `limit`; nothing when the
+    // application ended or the time passed without it.
+    std::optional<std::string> await(const std::string& key, std::chrono::milliseconds limit);
+    // One line to its standard input; false when it no longer reads.
+    bool send(const std::string& line);
+    // Ends its input and waits for it to end: every line it wrote.
+    std::vector<std::string> end();
+
+   private:
+    pid_t pid_;
+    int input_;
+    std::string output_;
+  };
+  std::unique_ptr<Dialogue> converse(const std::vector<std::string>& arguments);
+
   std::optional<helper_protocol::HelperPhysicalScanStatusResponse> status(const std::string& jobId);
   // Polls the scan until `done` holds (at most five minutes); the last status.
   std::optional<helper_protocol::HelperPhysicalScanStatusResponse> until(
@@ -137,6 +162,6 @@ struct LoopRun {
 // Attaches `image` read-only to a loop device, runs `scenario` (scratch folder, disk name) in a
 // forked child and takes the digest of the whole device before it is detached.
 LoopRun runOnLoop(const test_support::ScratchDir& scratch, const std::string& image,
-                  int (*scenario)(const std::string&, const std::string&));
+                  const std::function<int(const std::string&, const std::string&)>& scenario);
 
 }  // namespace helper_test
