@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QString>
 
@@ -35,15 +36,30 @@ inline constexpr int64_t connectWindowSeconds = 900;
 // Asks the helper to protect `device`. Without a verified helper the message is cleared and
 // nothing is sent.
 Task<void> protectSource(AppModel& model, PhysicalDeviceDescriptor device,
-                         PrivilegedHelperClient::Options options = {});
+                         PrivilegedHelperClient::Options options);
 // Asks the helper to stop protecting `device`; on any reply the release is noted.
 Task<void> releaseSourceProtection(AppModel& model, PhysicalDeviceDescriptor device,
-                                   PrivilegedHelperClient::Options options = {});
+                                   PrivilegedHelperClient::Options options);
 // Asks the helper for an eject window of the protected `device`: true when it is open.
 Task<bool> suspendSourceProtectionForEject(AppModel& model, PhysicalDeviceDescriptor device,
-                                           PrivilegedHelperClient::Options options = {});
+                                           PrivilegedHelperClient::Options options);
 // Asks the helper to make one window volume (a kernel name) writable again.
-Task<void> freeReadOnlyVolume(AppModel& model, QString volume, PrivilegedHelperClient::Options options = {});
+Task<void> freeReadOnlyVolume(AppModel& model, QString volume, PrivilegedHelperClient::Options options);
+
+// The same four with the installed helper. Overloads, not default arguments: g++ 12 frees a
+// default argument's temporary twice when the call stands inside a co_await.
+inline Task<void> protectSource(AppModel& model, PhysicalDeviceDescriptor device) {
+  return protectSource(model, std::move(device), PrivilegedHelperClient::Options{});
+}
+inline Task<void> releaseSourceProtection(AppModel& model, PhysicalDeviceDescriptor device) {
+  return releaseSourceProtection(model, std::move(device), PrivilegedHelperClient::Options{});
+}
+inline Task<bool> suspendSourceProtectionForEject(AppModel& model, PhysicalDeviceDescriptor device) {
+  return suspendSourceProtectionForEject(model, std::move(device), PrivilegedHelperClient::Options{});
+}
+inline Task<void> freeReadOnlyVolume(AppModel& model, QString volume) {
+  return freeReadOnlyVolume(model, std::move(volume), PrivilegedHelperClient::Options{});
+}
 // Records a disk the user released and forgets it as the wizard's selection (resetting the
 // wizard's per-disk state through the simpleResetDiskSession operation first).
 Task<void> noteSourceReleased(AppModel& model, QString identity);
