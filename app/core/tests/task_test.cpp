@@ -555,8 +555,34 @@ TEST(Task, QuittingNeverWaitsForABlockedWorker) {
   EXPECT_EQ(captured.output, "worker blocked\nreturned from the event loop\nleaving main\n");
 }
 
-// The application's sources avoid the two coroutine faults of g++ 12 that task.h describes: a
-// co_await in a condition, and a capturing lambda made inside a co_await expression.
+// Whether `code` declares a function returning a task with a default argument: g++ 12 frees the
+// default's temporary twice when such a call stands inside a co_await.
+bool declaresTaskWithDefaultArgument(const std::string& code) {
+  static const std::regex taskFunction(R"(\bTask<[^;{}()]*>\s+[A-Za-z_][A-Za-z_0-9:]*\s*\()");
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), taskFunction); it != std::sregex_iterator(); ++it) {
+    int depth = 1;
+    for (size_t i = static_cast<size_t>(it->position() + it->length()); i < code.size() && depth > 0; ++i) {
+      const char c = code[i];
+      if (c == '(' || c == '{' || c == '<') ++depth;
+      if (c == ')' || c == '}' || c == '>') --depth;
+      if (depth == 1 && c == '=' && code[i + 1] != '=' && code[i - 1] != '=' && code[i - 1] != '!' &&
+          code[i - 1] != '<' && code[i - 1] != '>')
+        return true;
+    }
+  }
+  return false;
+}
+
+TEST(Task, ADefaultArgumentOfATaskFunctionIsFound) {
+  EXPECT_TRUE(declaresTaskWithDefaultArgument("Task<void> run(AppModel& model, Options options = {});"));
+  EXPECT_TRUE(declaresTaskWithDefaultArgument("Task<bool> f(int a,\n std::vector<int> b = std::vector<int>(3));"));
+  EXPECT_FALSE(declaresTaskWithDefaultArgument("Task<void> run(AppModel& model, Options options);"));
+  EXPECT_FALSE(declaresTaskWithDefaultArgument("Task<void> f(std::function<bool(int)> test) { return x == 1; }"));
+}
+
+// The application's sources avoid the coroutine faults of g++ 12 that task.h describes: a
+// co_await in a condition, a capturing lambda made inside a co_await expression, and a task
+// function with a default argument.
 TEST(Task, SourcesAvoidTheCompilersCoroutineFaults) {
   const std::regex inCondition(R"(\b(if|while|for|switch)\s*\(.*\bco_await\b)");
   const std::regex capturingLambda(R"(\bco_await\b.*\[[^\[\]]*[^\s\[\]][^\[\]]*\]\s*(\(|\{|mutable\b))");
@@ -568,11 +594,16 @@ TEST(Task, SourcesAvoidTheCompilersCoroutineFaults) {
     ++files;
     std::ifstream in(entry.path());
     std::string line;
+    std::string whole;
     for (int number = 1; std::getline(in, line); ++number) {
       const std::string code = line.substr(0, line.find("//"));
+      whole += code + "\n";
       if (std::regex_search(code, inCondition) || std::regex_search(code, capturingLambda))
         faults.push_back(entry.path().string() + ":" + std::to_string(number) + ": " + line);
     }
+    // This file names the fault in its own test cases.
+    if (entry.path().filename() != "task_test.cpp" && declaresTaskWithDefaultArgument(whole))
+      faults.push_back(entry.path().string() + ": a task function with a default argument");
   }
   EXPECT_GT(files, 0u);
   for (const auto& fault : faults) ADD_FAILURE() << fault;
