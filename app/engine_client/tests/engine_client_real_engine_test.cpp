@@ -4,13 +4,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
 #include "app/core/localization.h"
 #include "app/engine_client/engine_client.h"
 #include "build_paths.h"
+#include "common/sha256.h"
 #include "support/bundle_builders.h"
+#include "support/camera_card.h"
+#include "support/helper_report.h"
+#include "support/movie_builder.h"
 #include "support/program_process.h"
 #include "support/scratch_dir.h"
 
@@ -110,6 +115,100 @@ TEST(EngineClientRealEngineTest, AJobRunsOnceAndIsSteeredWhileItRuns) {
   const auto cancelledOther = onWorker([&] { return client.cancel(other->jobDirectory); });
   ASSERT_TRUE(cancelledOther.ok()) << describe(cancelledOther.error());
   EXPECT_TRUE(cancelledOther->controls.cancelRequested || cancelledOther->snapshot.state == app::LocalJobState::cancelled);
+}
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string sha256Of(const fs::path& file) { return common::sha256_hex(readBytes(file)); }
+
+std::string solidPpm(int width, int height) {
+  std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (int i = 0; i < width * height; ++i) out += {char(40 + i % 160), char(90), char(200 - i % 150)};
+  return out;
+}
+
+// The advanced recovery chain through the client: a diagnosis of a camera card, the extraction
+// of one recording, its synthesis, the validation (the validator's double answering as the
+// installed SDK's validator) and the watermarked preview.
+TEST(EngineClientRealEngineTest, TheRecoveryChain) {
+  RealEngine e;
+  EngineClient client{app::MainBundle::of(e.bundle.tree.executable), EngineClient::defaultRuntimeStatus,
+                      [] { return std::optional<std::string>("5.1"); }};
+  const fs::path card = helper_test::writeCard(e.scratch, helper_test::recordings());
+  const fs::path root = e.scratch.path() / "workspace", outputs = e.scratch.path() / "outputs";
+  fs::create_directories(root);
+  fs::create_directories(outputs);
+
+  const auto created = onWorker([&] { return client.createJob(root, card, app::JobSourceKind::forensicImage); });
+  ASSERT_TRUE(created.ok()) << describe(created.error());
+  const auto ran = onWorker([&] { return client.run(created->jobDirectory); });
+  ASSERT_TRUE(ran.ok()) << describe(ran.error());
+  ASSERT_TRUE(ran->snapshot.result.has_value());
+  const auto diagnosis = onWorker([&] { return client.diagnosisSummary(*ran->snapshot.result); });
+  ASSERT_TRUE(diagnosis.ok()) << describe(diagnosis.error());
+  // The recording 64 pictures wide, which the profile below matches.
+  const app::DiagnosisGroup* group = nullptr;
+  for (const auto& candidate : diagnosis->catalog.groups)
+    if (candidate.profile.width == 64 && candidate.selectionEligible) group = &candidate;
+  ASSERT_NE(group, nullptr);
+
+  using namespace app::engine_commands;
+  const ExecuteExtraction extraction{card, ran->snapshot.result->canonicalPath, outputs, group->groupId,
+                                     app::JobSourceKind::forensicImage, {"job", "extract", "frames"},
+                                     sha256Of(card), fs::file_size(card), diagnosis->catalogIdentity.sha256};
+  const auto extracted = onWorker([&] { return client.extractGroup(extraction); });
+  ASSERT_TRUE(extracted.ok()) << describe(extracted.error());
+  EXPECT_FALSE(app::acceptExtractionRun(*extracted, group->groupId).has_value());
+
+  const fs::path profile = e.scratch.path() / "profile.braw";
+  const auto clip = movie_builder::braw_movie(movie_builder::reference_clip({}));
+  writeBytes(profile, std::string(clip.bytes.begin(), clip.bytes.end()));
+  const fs::path manifest = extracted->output.reportPath;
+  const ExecuteSynthesis synthesis{extracted->output.path, manifest, profile, outputs, group->groupId,
+                                   {"job", "synthesize", "braw"}, sha256Of(manifest), sha256Of(profile)};
+  const auto synthesized = onWorker([&] { return client.synthesizeGroupVideoOnly(synthesis); });
+  ASSERT_TRUE(synthesized.ok()) << describe(synthesized.error());
+  EXPECT_EQ(synthesized->reportPath, fs::canonical(outputs) / "recovery-run-job-synthesize-braw.json");
+  EXPECT_EQ(synthesized->reportSha256, sha256Of(synthesized->reportPath));
+  EXPECT_FALSE(app::acceptSynthesisRun(synthesized->report, group->groupId).has_value());
+  const fs::path braw = synthesized->report.synthesis.output;
+
+  // The double answers for the synthesized file from the scenario beside it.
+  const fs::path plain = e.scratch.path() / "plain.json";
+  writeBytes(plain, test_support::HelperReport(synthesized->report.synthesis.videoFrames).text());
+  writeBytes(braw.string() + ".scenario", "print " + plain.string() + "\n");
+  ExecuteSdkValidation validation{braw, synthesized->reportPath, {}, outputs, {"job", "validate", "sdk"},
+                                  sha256Of(braw), fs::file_size(braw), synthesized->reportSha256};
+  const auto validated = onWorker([&] { return client.validateGroupWithSdk(validation); });
+  ASSERT_TRUE(validated.ok()) << describe(validated.error());
+  EXPECT_TRUE(validated->passed);
+  // The chosen validator's version and digest were passed, and the engine checked them.
+  EXPECT_EQ(validated->execution.expectedSdkVersion, "5.1");
+  EXPECT_EQ(validated->execution.maximumFrameChecks, 3);
+
+  const fs::path rendered = e.scratch.path() / "rendered.json", ppm = e.scratch.path() / "frame.ppm";
+  writeBytes(rendered, test_support::HelperReport(synthesized->report.synthesis.videoFrames).rendered().text());
+  writeBytes(ppm, solidPpm(64, 40));
+  fs::create_directories(outputs / "previews");
+  writeBytes(braw.string() + ".scenario", "copy " + ppm.string() + "\nprint " + rendered.string() + "\n");
+  const auto previewed = onWorker([&] {
+    return client.renderWatermarkedPreview(
+        {braw, synthesized->reportPath, validated->reportPath, {}, outputs / "previews" / "p1", 9, 67108864});
+  });
+  ASSERT_TRUE(previewed.ok()) << describe(previewed.error());
+  EXPECT_FALSE(previewed->frames.empty());
+
+  for (const fs::path& made : {fs::path(extracted->output.path), manifest, braw, synthesized->reportPath,
+                               fs::path(validated->reportPath), outputs / "previews" / "p1"})
+    EXPECT_TRUE(fs::exists(made)) << made;
 }
 
 }  // namespace
