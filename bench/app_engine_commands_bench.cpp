@@ -8,6 +8,11 @@
 //   json::StreamReader passing over it (best of three each); the peak resident size grows by
 //   less than 16 MiB meanwhile.
 //
+// and, once, the recovery chain through the client on a generated card of one recording of that
+// many frames (real engine): the job's diagnosis, the extraction and the synthesis, whose report
+// (over 32 MiB at 100,000 frames, past what execute() takes) comes back with the digest that
+// `sha256sum` gives. The card and the run's files take about 2.5 GiB of the scratch folder.
+//
 //   app_engine_commands_bench [frames, default 100000]
 #include <fcntl.h>
 #include <spawn.h>
@@ -29,7 +34,9 @@
 #include "platform/document_file.h"
 #include "support/app_synthesis_report.h"
 #include "support/bundle_builders.h"
+#include "support/diagnosis_identity.h"
 #include "support/limit_check.h"
+#include "support/movie_builder.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 #include "support/scratch_dir.h"
@@ -155,6 +162,51 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(frames), size / 1048576.0, read, tools, growth / 1048576.0);
     ok &= check("synthesis report read / (sha256sum + skipping)", read / tools, 1.2, "x");
     ok &= check("peak resident growth while the report is read", growth / 1048576.0, 16.0, "MiB");
+  }
+  {
+    const auto bundle = app_test::engineBundle(scratch.path() / "chain", "Resources", app_test::realEngine());
+    app::EngineClient client(app::MainBundle::of(bundle.tree.executable));
+    const fs::path card = scratch.path() / "long.img", root = scratch.path() / "jobs",
+                   outputs = scratch.path() / "runs";
+    fs::create_directories(root);
+    fs::create_directories(outputs);
+    if (!bench_support::run_program({DOVRIN_SAMPLE_IMAGE, card.string(), "--recordings", "1",
+                                     "--frames-per-recording", std::to_string(frames)}))
+      fail("no long card");
+    const auto start = Clock::now();
+    const auto created = client.createJob(root, card, app::JobSourceKind::forensicImage);
+    if (!created) fail("local-job-create: " + describe(created.error()));
+    const auto ran = client.run(created->jobDirectory);
+    if (!ran || !ran->snapshot.result) fail("local-job-run failed");
+    const std::string diagnosis = ran->snapshot.result->canonicalPath;
+    const auto identity = bench_support::diagnosis_identity(diagnosis, frames);
+    if (!identity) fail("cannot read the diagnosis report's identities");
+    const auto group = static_cast<int64_t>(identity->group_id);
+    const auto extracted = client.extractGroup({card, diagnosis, outputs, group, app::JobSourceKind::forensicImage,
+                                                {"long", "extract", "frames"}, identity->source_sha256,
+                                                fs::file_size(card), identity->catalog_sha256});
+    if (!extracted) fail("extraction: " + describe(extracted.error()));
+    const auto profileBytes = movie_builder::braw_movie(movie_builder::reference_clip({})).bytes;
+    const fs::path profile = scratch.path() / "profile.braw";
+    std::ofstream(profile, std::ios::binary).write(reinterpret_cast<const char*>(profileBytes.data()),
+                                                   static_cast<std::streamsize>(profileBytes.size()));
+    const fs::path manifest = extracted->output.reportPath;
+    const auto sumOf = [](const fs::path& file) {
+      const auto printed = bench_support::run_program({"/usr/bin/sha256sum", file.string()});
+      if (!printed) fail("sha256sum failed");
+      return printed->substr(0, 64);
+    };
+    const auto synthesized = client.synthesizeGroupVideoOnly({extracted->output.path, manifest, profile, outputs, group,
+                                                              {"long", "synthesize", "braw"}, sumOf(manifest),
+                                                              sumOf(profile)});
+    if (!synthesized) fail("synthesis: " + describe(synthesized.error()));
+    const uint64_t reportBytes = fs::file_size(synthesized->reportPath);
+    const bool whole = synthesized->report.synthesis.videoFrames == static_cast<int64_t>(frames) &&
+                       synthesized->reportSha256 == sumOf(synthesized->reportPath);
+    std::printf("the chain on %llu frames: %.1f s; synthesis report %.1f MiB, %s\n",
+                static_cast<unsigned long long>(frames), seconds(Clock::now() - start), reportBytes / 1048576.0,
+                whole ? "every frame, the digest sha256sum gives" : "WRONG frames or digest");
+    ok &= whole;
   }
   return ok ? 0 : 1;
 }
