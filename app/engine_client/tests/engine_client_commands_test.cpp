@@ -14,6 +14,7 @@
 #include "app/engine_client/tests/run_samples.h"
 #include "app/engine_client/tests/samples.h"
 #include "app/tests/support/gz_file.h"
+#include "app/engine_client/tests/client_tests.h"
 #include "build_paths.h"
 #include "common/sha256.h"
 #include "support/bundle_builders.h"
@@ -28,20 +29,11 @@ using Case = app::EngineClientError::Case;
 using namespace app::engine_commands;
 using namespace std::chrono_literals;
 
-template <typename F>
-auto onWorker(F function) {
-  return std::async(std::launch::async, std::move(function)).get();
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using app_test::bundleOf;
+using app_test::describe;
+using app_test::onWorker;
+using app_test::readBytes;
+using app_test::writeBytes;
 
 // TEXT as one field of a stand-in's scenario line.
 std::string field(const std::string& text) {
@@ -54,13 +46,6 @@ std::string field(const std::string& text) {
   }
   return out;
 }
-
-std::string describe(const app::EngineFailure& failure) {
-  if (failure.clientError()) return failure.description().toStdString() + " [" + failure.clientError()->message() + "]";
-  return failure.description().toStdString();
-}
-
-app::MainBundle bundleOf(const app_test::EngineBundle& bundle) { return app::MainBundle::of(bundle.tree.executable); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;

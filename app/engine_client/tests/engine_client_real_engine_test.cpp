@@ -10,6 +10,7 @@
 
 #include "app/core/localization.h"
 #include "app/engine_client/engine_client.h"
+#include "app/engine_client/tests/client_tests.h"
 #include "build_paths.h"
 #include "common/sha256.h"
 #include "support/bundle_builders.h"
@@ -26,15 +27,10 @@ using app::EngineClient;
 using Case = app::EngineClientError::Case;
 using namespace std::chrono_literals;
 
-template <typename F>
-auto onWorker(F function) {
-  return std::async(std::launch::async, std::move(function)).get();
-}
-
-std::string describe(const app::EngineFailure& failure) {
-  if (failure.clientError()) return failure.description().toStdString() + " [" + failure.clientError()->message() + "]";
-  return failure.description().toStdString();
-}
+using app_test::describe;
+using app_test::onWorker;
+using app_test::readBytes;
+using app_test::writeBytes;
 
 struct RealEngine {
   test_support::ScratchDir scratch;
@@ -115,16 +111,6 @@ TEST(EngineClientRealEngineTest, AJobRunsOnceAndIsSteeredWhileItRuns) {
   const auto cancelledOther = onWorker([&] { return client.cancel(other->jobDirectory); });
   ASSERT_TRUE(cancelledOther.ok()) << describe(cancelledOther.error());
   EXPECT_TRUE(cancelledOther->controls.cancelRequested || cancelledOther->snapshot.state == app::LocalJobState::cancelled);
-}
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 std::string sha256Of(const fs::path& file) { return common::sha256_hex(readBytes(file)); }
