@@ -1,6 +1,7 @@
 // The command operations against the real engine of a test bundle: the disk listing, and a
 // durable job on the demo's generated card driven through the client as the application does.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "common/sha256.h"
 #include "support/bundle_builders.h"
 #include "support/camera_card.h"
+#include "support/helper_process.h"
+#include "support/program_session.h"
 #include "support/helper_report.h"
 #include "support/movie_builder.h"
 #include "support/program_process.h"
@@ -49,6 +52,48 @@ TEST(EngineClientRealEngineTest, ListsDisks) {
   EXPECT_EQ(preflight->matchCount, 0);
   EXPECT_EQ(preflight->status, app::kPreflightDeviceNotPresent);
   EXPECT_TRUE(app::acceptsPreflight(*preflight));
+}
+
+// Inside a mount namespace of its own: the loop card shown as an external USB disk, listed and
+// preflighted by the real engine through the client.
+int usbCardScenario(const std::string& scratch, const std::string& disk) {
+  helper_test::Findings findings(scratch + "/results");
+  if (const int code = helper_test::enterNamespace("16m"); code != 0) return code;
+  const auto bundle = app_test::engineBundle(fs::path(scratch) / "b", "Resources", app_test::realEngine());
+  const auto card =
+      helper_test::presentUsbCard(disk, {{"ID_FS_TYPE", "exfat"}, {"ID_FS_UUID", "1234-ABCD"}}, bundle.engine());
+  if (!card) return 94;
+  EngineClient client(app_test::bundleOf(bundle));
+  const auto devices = onWorker([&] { return client.physicalDevices(); });
+  if (!devices) {
+    findings.note("failure", describe(devices.error()));
+    return 95;
+  }
+  findings.note("identity", card->identity);
+  findings.note("devices", std::to_string(devices->devices.size()));
+  for (const auto& device : devices->devices) findings.note("listed", device.identitySha256);
+  const auto preflight = onWorker([&] { return client.preflightPhysicalDevice(card->identity); });
+  if (!preflight) {
+    findings.note("failure", describe(preflight.error()));
+    return 96;
+  }
+  findings.note("preflight", preflight->status);
+  return 0;
+}
+
+TEST(EngineClientRealEngineTest, ListsAndPreflightsAUsbCard) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a loop device and a mount namespace need root";
+  test_support::ScratchDir scratch;
+  const std::string image = helper_test::writeCard(scratch, helper_test::recordings());
+  const helper_test::LoopRun run = helper_test::runOnLoop(scratch, image, usbCardScenario);
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  const std::string results = scratch.path().string() + "/results";
+  ASSERT_EQ(run.code, 0) << "the scenario stopped at step " << run.code << ": "
+                         << helper_test::Findings::first(results, "failure");
+  const std::string identity = helper_test::Findings::first(results, "identity");
+  EXPECT_EQ(helper_test::Findings::first(results, "devices"), "1");
+  EXPECT_EQ(helper_test::Findings::first(results, "listed"), identity);
+  EXPECT_EQ(helper_test::Findings::first(results, "preflight"), app::kPreflightReady);
 }
 
 TEST(EngineClientRealEngineTest, AJobRunsOnceAndIsSteeredWhileItRuns) {
