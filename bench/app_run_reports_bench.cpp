@@ -29,7 +29,7 @@
 #include "platform/document_file.h"
 #include "support/resident.h"
 #include "support/run_program.h"
-#include "support/synthesis_run_report.h"
+#include "support/app_synthesis_report.h"
 
 namespace {
 
@@ -46,27 +46,6 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
   std::exit(1);
-}
-
-// The synthesis run's report of `frames` frames as the run writes it, with every key the
-// application's model requires.
-std::string write_report(const std::string& path, uint64_t frames) {
-  json::Value r = synthesis_run_report::build({"/work/rebuilt.braw", frames * 4096, std::string(64, 'a'), frames});
-  namespace s = synthesis_run_report;
-  s::set(r, {"execution", "job_id"}, "job");
-  s::set(r, {"execution", "maximum_output_bytes"}, uint64_t{1} << 40);
-  s::set(r, {"safety", "output_limit_enforced_before_publication"}, true);
-  s::set(r, {"synthesis", "audio_track_status"}, "omitted");
-  s::set(r, {"synthesis", "metadata_policy"}, "neutralized");
-  s::set(r, {"post_validation", "braw_video_track_count"}, 1);
-  s::set(r, {"post_validation", "validated_frame_count"}, frames);
-  s::set(r, {"post_validation", "adjacent_validated_overlap_count"}, 0);
-  s::set(r, {"post_validation", "indexed_braw_video_sample_count"}, frames);
-  r.add("limitations", json::Value::array());
-  std::ofstream out(path, std::ios::binary);
-  const std::string text = json::write_pretty(r);
-  out << text;
-  return text;
 }
 
 struct Opened {
@@ -121,7 +100,7 @@ int main(int argc, char** argv) {
 
   for (const uint64_t n : {uint64_t{10'000}, frames}) {
     const std::string path = (scratch / ("synthesis-" + std::to_string(n) + ".json")).string();
-    const uint64_t size = write_report(path, n).size();
+    const uint64_t size = bench_support::write_synthesis_run_report(path, n).size();
     const DecodeFigures f = measure_decoding(path, n);
     const double ratio = f.decode / f.skip;
     std::printf("synthesis run report, %llu frames, %.1f MiB: decoding %.3f s, skipping %.3f s, ratio %.3f (limit %.1f)\n",

@@ -38,9 +38,14 @@
 #include "helper/extractions/extraction_documents.h"
 #include "helper/engine_runs/protected_files.h"
 #include "support/device_pass.h"
+#include "support/diagnosis_identity.h"
 #include "build_paths.h"
 
 namespace {
+
+using bench_support::diagnosis_identity;
+using bench_support::text_at;
+using bench_support::u64_at;
 
 namespace fs = std::filesystem;
 
@@ -65,20 +70,6 @@ std::optional<json::Value> json_file(const std::string& path) {
   auto parsed = json::parse(*text);
   if (!parsed.ok()) return std::nullopt;
   return std::move(parsed).value();
-}
-
-uint64_t u64_at(const json::Value& v, std::initializer_list<std::string_view> path) {
-  const json::Value* at = &v;
-  for (auto key : path) {
-    at = at ? at->find(key) : nullptr;
-  }
-  return at && at->as_u64() ? *at->as_u64() : 0;
-}
-
-std::string text_at(const json::Value& v, std::initializer_list<std::string_view> path) {
-  const json::Value* at = &v;
-  for (auto key : path) at = at ? at->find(key) : nullptr;
-  return at && at->as_string() ? *at->as_string() : std::string();
 }
 
 std::string sha256_of_file(const std::string& path) {
@@ -118,50 +109,6 @@ std::optional<bench_support::TimedRun> run_measured(const std::vector<std::strin
   if (!run || !peak) return std::nullopt;
   run->peak_resident_bytes = std::strtoull(peak->c_str(), nullptr, 10) * 1024;
   return run;
-}
-
-// The members of the diagnosis report the bench needs, read as a stream: the report of a long
-// recording is hundreds of MiB.
-struct DiagnosisIdentity {
-  std::string source_sha256;
-  std::string catalog_sha256;
-  uint64_t group_id = 0;
-};
-std::optional<DiagnosisIdentity> diagnosis_identity(const std::string& path, uint64_t frames) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  struct FileBytes final : json::ByteSource {
-    std::FILE* f;
-    explicit FileBytes(std::FILE* file) : f(file) {}
-    common::Result<size_t> read(std::span<uint8_t> buffer) override {
-      return std::fread(buffer.data(), 1, buffer.size(), f);
-    }
-  } bytes(f);
-  json::StreamReader in(bytes, 1 << 20);
-  DiagnosisIdentity out;
-  bool ok = in.begin_object().ok();
-  std::string key;
-  while (ok) {
-    auto next = in.next_key(key);
-    if (!next.ok() || !*next) break;
-    if (key == "source" || key == "catalog_identity" || key == "catalog") {
-      auto value = in.read_value();
-      if (!value.ok()) {
-        ok = false;
-        break;
-      }
-      if (key == "source") out.source_sha256 = text_at(*value, {"sha256"});
-      if (key == "catalog_identity") out.catalog_sha256 = text_at(*value, {"sha256"});
-      if (key == "catalog" && value->find("groups") && value->find("groups")->as_array())
-        for (const auto& g : *value->find("groups")->as_array())
-          if (u64_at(g, {"frame_count"}) == frames) out.group_id = u64_at(g, {"group_id"});
-    } else {
-      ok = in.skip_value().ok();
-    }
-  }
-  std::fclose(f);
-  if (!ok || out.source_sha256.empty() || out.catalog_sha256.empty()) return std::nullopt;
-  return out;
 }
 
 struct Step {

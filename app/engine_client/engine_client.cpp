@@ -130,8 +130,11 @@ const SdkHelper& EngineDescriptor::sdkHelper(const std::optional<std::string>& r
   return sdkHelpers.back();
 }
 
-EngineClient::EngineClient(MainBundle bundle, RuntimeStatusProvider runtimeStatus)
-    : bundle_(std::move(bundle)), runtimeStatus_(std::move(runtimeStatus)) {}
+EngineClient::EngineClient(MainBundle bundle, RuntimeStatusProvider runtimeStatus,
+                           InstalledVersionProvider installedVersion)
+    : bundle_(std::move(bundle)),
+      runtimeStatus_(std::move(runtimeStatus)),
+      installedVersion_(std::move(installedVersion)) {}
 
 std::vector<std::filesystem::path> EngineClient::engineCandidates(const MainBundle& bundle) {
   if (!bundle.installed) return {bundle.folder / engineFileName};
@@ -182,11 +185,7 @@ common::Result<std::string> EngineClient::sha256(const std::filesystem::path& fi
   return helper_protocol::fileSha256(file);
 }
 
-std::string EngineClient::standardizedPath(const std::filesystem::path& path) {
-  std::string text = path.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
+std::string EngineClient::standardizedPath(const std::filesystem::path& path) { return standardizedPathText(path); }
 
 EngineResult<EngineDescriptor> EngineClient::verified(const EngineDescriptor& descriptor) {
   EngineDescriptor result = descriptor;
@@ -303,7 +302,10 @@ EngineResult<std::string> EngineClient::runBounded(const EngineProgram& program,
 
 bool EngineClient::hasActiveRun(const std::filesystem::path& jobDirectory) const {
   std::lock_guard lock(runsMutex_);
-  return activeRuns_.count(standardizedPath(jobDirectory)) != 0;
+  // The very key a `run` of this folder holds.
+  const auto key = EngineCommand(engine_commands::JobControl{engine_commands::JobControl::Kind::run, jobDirectory})
+                       .activeRunKey();
+  return activeRuns_.count(*key) != 0;
 }
 
 }  // namespace app

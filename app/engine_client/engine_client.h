@@ -26,7 +26,14 @@
 #include "app/core/main_bundle.h"
 #include "app/core/task_token.h"
 #include "app/first_run/runtime/blackmagic_runtime.h"
+#include "app/engine_client/documents/diagnosis_report.h"
+#include "app/engine_client/documents/local_jobs.h"
+#include "app/engine_client/documents/physical_devices.h"
+#include "app/engine_client/documents/recovery_runs.h"
+#include "app/engine_client/documents/reference_audio.h"
+#include "app/engine_client/documents/watermarked_preview.h"
 #include "app/engine_client/engine_client_error.h"
+#include "app/engine_client/engine_command.h"
 #include "platform/digest_cache.h"
 #include "platform/unique_fd.h"
 
@@ -44,6 +51,13 @@ inline constexpr size_t executeMessageBytes = 8'192;
 inline constexpr size_t boundedMessageBytes = 2'048;
 // A child that ignores the termination request is killed this long after it.
 inline constexpr std::chrono::milliseconds stopGrace{10'000};
+// How much of an undecodable output a decoding failure's detail quotes.
+inline constexpr size_t decodingExcerptBytes = 2'048;
+// The largest diagnosis report the application reads.
+inline constexpr uint64_t diagnosisReportLimit = 16'777'216;
+// The largest synthesis run report read from its file: the engine's own ceiling of that
+// report at the most frames a synthesis takes.
+inline constexpr uint64_t synthesisRunReportLimit = 2'081'552'384;
 
 // One program of the bundle: where it lies, its digest in the listing and, once verified, the
 // open descriptor that was hashed (the run executes that descriptor, never the path again).
@@ -63,6 +77,14 @@ struct SdkHelper {
   }
 };
 
+// A finished synthesis run: its report, read from the file the run wrote, that file's path and
+// the SHA-256 of the bytes read (what the SDK validation is told to expect).
+struct SynthesisRunOutcome {
+  SynthesisRunReport report;
+  std::filesystem::path reportPath;
+  std::string reportSha256;
+};
+
 struct EngineDescriptor {
   EngineProgram engine;
   std::vector<SdkHelper> sdkHelpers;  // "5.1", then "6.0"
@@ -76,11 +98,17 @@ struct EngineDescriptor {
 class EngineClient {
  public:
   using RuntimeStatusProvider = std::function<BlackmagicRuntime::Status()>;
+  using InstalledVersionProvider = std::function<std::optional<std::string>()>;
 
   // The installed framework's status, read afresh at each call.
   static BlackmagicRuntime::Status defaultRuntimeStatus() { return BlackmagicRuntime::currentStatus(); }
+  // The installed framework's version, read afresh at each call.
+  static std::optional<std::string> defaultInstalledVersion() {
+    return BlackmagicRuntime::installedVersion(BlackmagicRuntime::framework());
+  }
 
-  explicit EngineClient(MainBundle bundle, RuntimeStatusProvider runtimeStatus = defaultRuntimeStatus);
+  explicit EngineClient(MainBundle bundle, RuntimeStatusProvider runtimeStatus = defaultRuntimeStatus,
+                        InstalledVersionProvider installedVersion = defaultInstalledVersion);
   EngineClient(const EngineClient&) = delete;
   EngineClient& operator=(const EngineClient&) = delete;
 
@@ -123,11 +151,53 @@ class EngineClient {
   // Whether an engine command of this job folder runs now. Never waits on hashing.
   bool hasActiveRun(const std::filesystem::path& jobDirectory) const;
 
+  // The command operations: each checks its command (a refused path or name runs nothing),
+  // runs it once through `execute` under its run key and decodes the one document the engine
+  // prints. A document that does not decode fails with invalidJSON carrying the decoder's
+  // description, "; " and the output's first 2,048 bytes as text. Nothing is retried.
+  // `decode` is instantiated for the eight report types below.
+  template <typename Report>
+  EngineResult<Report> decode(const EngineCommand& command);
+
+  EngineResult<ReferenceAudioProfileReport> profileReferenceAudio(const std::filesystem::path& file);
+  EngineResult<PhysicalDeviceInventory> physicalDevices();
+  EngineResult<PhysicalDevicePreflight> preflightPhysicalDevice(const std::string& identitySha256);
+  EngineResult<LocalJobStatusReport> createJob(const std::filesystem::path& jobsRoot,
+                                               const std::filesystem::path& source, JobSourceKind sourceKind);
+  EngineResult<LocalJobStatusReport> run(const std::filesystem::path& jobDirectory);
+  EngineResult<LocalJobStatusReport> status(const std::filesystem::path& jobDirectory);
+  EngineResult<LocalJobStatusReport> pause(const std::filesystem::path& jobDirectory);
+  EngineResult<LocalJobStatusReport> resume(const std::filesystem::path& jobDirectory);
+  EngineResult<LocalJobStatusReport> cancel(const std::filesystem::path& jobDirectory);
+  EngineResult<ExtractionRunReport> extractGroup(const engine_commands::ExecuteExtraction& command);
+  // Runs the synthesis with a text summary, which names the report the run wrote: that must be
+  // "recovery-run-<job>-<operation>-<role>.json" in the output root, a regular file reached
+  // without a link, read as a stream (at most synthesisRunReportLimit bytes) and hashed as read.
+  EngineResult<SynthesisRunOutcome> synthesizeGroupVideoOnly(const engine_commands::ExecuteSynthesis& command);
+  // The validator (its path, digest and version) is the one built for the installed RAW SDK,
+  // the newest when none or another is installed; the engine's run judges the SDK.
+  // `command.sdkHelper`, `sdkHelperSha256` and `expectedSdkVersion` are filled here.
+  EngineResult<SdkValidationRunReport> validateGroupWithSdk(engine_commands::ExecuteSdkValidation command);
+  // `command.sdkHelper` is filled here, as for the validation.
+  EngineResult<WatermarkedPreviewReport> renderWatermarkedPreview(engine_commands::RenderWatermarkedPreview command);
+
+  // The finished diagnosis job's report, checked against the job's record of it: at most
+  // diagnosisReportLimit bytes (outputTooLarge), a regular file (a FIFO or a device is refused
+  // without waiting on it), exactly the recorded size (invalidJSON "result size differs from
+  // the job status") and digest (artifactHashMismatch, compared exactly), then decoded.
+  EngineResult<DiagnosisReportSummary> diagnosisSummary(const LocalJobResultArtifact& artifact);
+
  private:
   EngineResult<EngineDescriptor> verified(const EngineDescriptor& descriptor);
 
   const MainBundle bundle_;
   const RuntimeStatusProvider runtimeStatus_;
+  const InstalledVersionProvider installedVersion_;
+
+  // The validator chosen for the installed RAW SDK, verified.
+  EngineResult<SdkHelper> chosenSdkHelper();
+  // `execute` of a checked command under its run key.
+  EngineResult<std::string> executeCommand(const EngineCommand& command);
 
   std::mutex descriptorMutex_;  // held while locating and hashing, never while a child runs
   std::optional<EngineDescriptor> cachedDescriptor_;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/core/localization.h"
+#include "app/engine_client/tests/client_tests.h"
 #include "build_paths.h"
 #include "support/bundle_builders.h"
 #include "support/program_process.h"
@@ -27,25 +28,11 @@ using app::EngineFailure;
 using Case = app::EngineClientError::Case;
 using namespace std::chrono_literals;
 
-// Every operation blocks, so the tests call them from a worker as the application does.
-template <typename F>
-auto onWorker(F function) {
-  return std::async(std::launch::async, std::move(function)).get();
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-app::MainBundle bundleOf(const app_test::EngineBundle& bundle) { return app::MainBundle::of(bundle.tree.executable); }
-
-std::string describe(const EngineFailure& failure) { return failure.description().toStdString(); }
+using app_test::bundleOf;
+using app_test::describe;
+using app_test::onWorker;
+using app_test::readBytes;
+using app_test::writeBytes;
 
 const char* const kHashA = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 const char* const kHashB = "fedcba9876543210fedcba9876543210fedcba9876543210fedcba9876543210";

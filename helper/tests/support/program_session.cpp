@@ -37,7 +37,9 @@ std::vector<std::string> lines(const std::string& path) {
 
 int enterNamespace(const std::string& varTmpSize) {
   if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 90;
-  if (::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=256m") != 0) return 91;
+  // The bundle is copied into /run: room for the helper, the application and two validators as
+  // a build with full debug information lays them out (tmpfs takes memory only as it is written).
+  if (::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755,size=512m") != 0) return 91;
   const std::string varTmp = "mode=1777,size=" + varTmpSize;
   if (::mount("tmpfs", "/var/tmp", "tmpfs", 0, varTmp.c_str()) != 0) return 92;
   if (::mount("tmpfs", "/var/lib", "tmpfs", 0, "mode=0755,size=64m") != 0) return 92;

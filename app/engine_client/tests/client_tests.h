@@ -1,0 +1,41 @@
+// What the engine client's tests share: calling the client from a worker as the application
+// does, files as bytes, and a failure as text for the tests' messages.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+
+#include "app/engine_client/engine_client.h"
+#include "support/bundle_builders.h"
+
+namespace app_test {
+
+// Every operation blocks, so the tests call them from a worker as the application does.
+template <typename F>
+auto onWorker(F function) {
+  return std::async(std::launch::async, std::move(function)).get();
+}
+
+inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::string readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline app::MainBundle bundleOf(const EngineBundle& bundle) { return app::MainBundle::of(bundle.tree.executable); }
+
+// The text the user sees, with a client case's message or detail after it.
+inline std::string describe(const app::EngineFailure& failure) {
+  std::string text = failure.description().toStdString();
+  if (failure.clientError() && !failure.clientError()->message().empty())
+    text += " [" + failure.clientError()->message() + "]";
+  return text;
+}
+
+}  // namespace app_test
