@@ -491,6 +491,22 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ مجموعات فيديو · %@</translation>
     </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>أعد توصيل القرص الأصلي.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>تعذّر تحديد القرص الهدف بأمان.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>التحديد كبير جدًا.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>تعذّر التحقق من المساحة الفارغة.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -905,6 +921,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>التحليل المحفوظ لا يطابق هذه البيانات. تم الاحتفاظ بالنتائج السابقة.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>أعد توصيل القرص الأصلي.</translation>
     </message>
 </context>
 </TS>

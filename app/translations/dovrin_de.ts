@@ -491,6 +491,22 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ Videogruppen · %@</translation>
     </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Schließe das ursprüngliche Laufwerk wieder an.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>Das Ziellaufwerk konnte nicht sicher bestimmt werden.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>Die Auswahl ist zu groß.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>Der freie Speicherplatz konnte nicht geprüft werden.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -905,6 +921,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>Die gespeicherte Analyse passt nicht zu diesen Daten. Die früheren Ergebnisse wurden behalten.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Schließe das ursprüngliche Laufwerk wieder an.</translation>
     </message>
 </context>
 </TS>

@@ -491,6 +491,22 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ groupes vidéo · %@</translation>
     </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Reconnectez le disque d’origine.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>Le disque de destination n’a pas pu être identifié de façon sûre.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>La sélection est trop volumineuse.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>L’espace libre n’a pas pu être vérifié.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -905,6 +921,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>L’analyse enregistrée ne correspond pas à ces données. Les résultats précédents ont été conservés.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Reconnectez le disque d’origine.</translation>
     </message>
 </context>
 </TS>

@@ -491,6 +491,22 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ grup video · %@</translation>
     </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Hubungkan kembali disk asli.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>Disk tujuan tidak dapat dipastikan dengan aman.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>Pilihan terlalu besar.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>Ruang kosong tidak dapat diperiksa.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -905,6 +921,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>Analisis yang disimpan tidak cocok dengan data ini. Hasil sebelumnya tetap disimpan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Hubungkan kembali disk asli.</translation>
     </message>
 </context>
 </TS>

@@ -491,6 +491,22 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ 個のビデオグループ · %@</translation>
     </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>元のディスクを接続し直してください。</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>保存先ディスクを安全に特定できませんでした。</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>選択した項目が大きすぎます。</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>空き容量を確認できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -905,6 +921,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>保存された解析はこのデータと一致しません。以前の結果は保持されています。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>元のディスクを接続し直してください。</translation>
     </message>
 </context>
 </TS>

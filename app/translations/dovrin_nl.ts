@@ -491,6 +491,22 @@
         <source>%@ · %@ videogroepen · %@</source>
         <translation>%@ · %@ videogroepen · %@</translation>
     </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Sluit de oorspronkelijke schijf opnieuw aan.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>De doelschijf kon niet veilig worden vastgesteld.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>De selectie is te groot.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>Vrije ruimte kon niet worden gecontroleerd.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -905,6 +921,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Sluit de oorspronkelijke schijf opnieuw aan.</translation>
     </message>
 </context>
 </TS>
