@@ -507,6 +507,30 @@
         <source>Vrije ruimte kon niet worden gecontroleerd.</source>
         <translation>تعذّر التحقق من المساحة الفارغة.</translation>
     </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>لا يمكن الكتابة على هذا القرص: فهو مفتوح للقراءة فقط. إذا كان Reelkeep يحميه كقرص استرداد، فاختره في الشاشة الأولى، واختر ‘انتهيت من هذا القرص’ ثم أعد توصيله.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>اختر مجلدًا على قرص آخر.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>لم يتم تعيين مجلد عمل، لذا لا يمكن استخدام مجلد الإخراج. اختر مجلد عمل في الإعدادات.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>لا توجد مساحة فارغة كافية على القرص الهدف: المطلوب %@، والمتاح %@.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>لا توجد مساحة فارغة كافية على قرص مجلد العمل: المطلوب %@، والمتاح %@. أفرغ بعض المساحة أو اختر مجلد عمل آخر في الإعدادات.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>لا توجد مساحة فارغة كافية على قرص بدء تشغيل هذا الكمبيوتر: يحتاج Reelkeep مؤقتًا إلى %@ والمتاح %@. أفرغ بعض المساحة أو صدّر كمية أقل في المرة الواحدة.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -507,6 +507,30 @@
         <source>Vrije ruimte kon niet worden gecontroleerd.</source>
         <translation>Der freie Speicherplatz konnte nicht geprüft werden.</translation>
     </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>Auf dieses Laufwerk kann nicht geschrieben werden: Es ist schreibgeschützt geöffnet. Schützt Reelkeep es als Wiederherstellungslaufwerk, wähle es auf dem ersten Bildschirm, wähle ‘Fertig mit diesem Laufwerk’ und schließe es erneut an.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Wähle einen Ordner auf einem anderen Laufwerk.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>Es ist kein Arbeitsordner eingestellt, daher kann der Ausgabeordner nicht verwendet werden. Wähle in den Einstellungen einen Arbeitsordner.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>Nicht genug freier Speicher auf dem Ziellaufwerk: %@ benötigt, %@ frei.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>Nicht genug freier Speicher auf dem Laufwerk des Arbeitsordners: %@ benötigt, %@ frei. Schaffe Platz oder wähle in den Einstellungen einen anderen Arbeitsordner.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Nicht genug freier Speicher auf dem Startlaufwerk dieses Computers: Reelkeep benötigt dort vorübergehend %@, frei sind %@. Schaffe Platz oder exportiere weniger auf einmal.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -507,6 +507,30 @@
         <source>Vrije ruimte kon niet worden gecontroleerd.</source>
         <translation>No se pudo comprobar el espacio libre.</translation>
     </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>No se puede escribir en este disco: está abierto solo para lectura. Si Reelkeep lo protege como disco de recuperación, elígelo en la primera pantalla, elige ‘He terminado con este disco’ y vuelve a conectarlo.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Elige una carpeta en otro disco.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>No hay ninguna carpeta de trabajo configurada, así que no se puede usar la carpeta de salida. Elige una carpeta de trabajo en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>No hay suficiente espacio libre en el disco de destino: se necesitan %@, hay %@ libres.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>No hay suficiente espacio libre en el disco de la carpeta de trabajo: se necesitan %@, hay %@ libres. Libera espacio o elige otra carpeta de trabajo en Ajustes.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>No hay suficiente espacio libre en el disco de arranque de este ordenador: Reelkeep necesita temporalmente %@ y hay %@ libres. Libera espacio o exporta menos a la vez.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -507,6 +507,30 @@
         <source>Vrije ruimte kon niet worden gecontroleerd.</source>
         <translation>L’espace libre n’a pas pu être vérifié.</translation>
     </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>Impossible d’écrire sur ce disque : il est ouvert en lecture seule. Si Reelkeep le protège comme disque de récupération, choisissez-le sur le premier écran, choisissez ‘Terminé avec ce disque’ et reconnectez-le.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Choisissez un dossier sur un autre disque.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>Aucun dossier de travail n’est défini : le dossier de sortie ne peut donc pas être utilisé. Choisissez un dossier de travail dans les Réglages.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>Espace libre insuffisant sur le disque de destination : %@ nécessaires, %@ disponibles.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>Espace libre insuffisant sur le disque du dossier de travail : %@ nécessaires, %@ disponibles. Libérez de l’espace ou choisissez un autre dossier de travail dans les Réglages.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Espace libre insuffisant sur le disque de démarrage de cet ordinateur : Reelkeep y a besoin temporairement de %@ et %@ sont disponibles. Libérez de l’espace ou exportez moins à la fois.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -507,6 +507,30 @@
         <source>Vrije ruimte kon niet worden gecontroleerd.</source>
         <translation>空き容量を確認できませんでした。</translation>
     </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>このディスクには書き込めません。読み取り専用で開かれています。Reelkeep が復元ディスクとして保護している場合は、最初の画面でこのディスクを選び、「このディスクの作業を終了」を選んでから接続し直してください。</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>別のディスク上のフォルダを選んでください。</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>作業フォルダが設定されていないため、出力フォルダを使用できません。設定で作業フォルダを選んでください。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>保存先ディスクの空き容量が不足しています：%@ 必要、空き %@。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>作業フォルダのディスクの空き容量が不足しています：%@ 必要、空き %@。空き容量を増やすか、設定で別の作業フォルダを選んでください。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>このコンピュータの起動ディスクの空き容量が不足しています：Reelkeep は一時的に %@ を必要としますが、空きは %@ です。空き容量を増やすか、一度に書き出す量を減らしてください。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -507,6 +507,30 @@
         <source>Vrije ruimte kon niet worden gecontroleerd.</source>
         <translation>Não foi possível verificar o espaço livre.</translation>
     </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>Não é possível escrever neste disco: está aberto só para leitura. Se o Reelkeep o estiver a proteger como disco de recuperação, escolha-o no primeiro ecrã, escolha ‘Concluído com este disco’ e volte a ligá-lo.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Escolha uma pasta noutro disco.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>Não está definida nenhuma pasta de trabalho, por isso a pasta de saída não pode ser usada. Escolha uma pasta de trabalho nas Definições.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>Espaço livre insuficiente no disco de destino: %@ necessários, %@ livres.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>Espaço livre insuficiente no disco da pasta de trabalho: %@ necessários, %@ livres. Liberte espaço ou escolha outra pasta de trabalho nas Definições.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Espaço livre insuficiente no disco de arranque deste computador: o Reelkeep precisa temporariamente de %@ e há %@ livres. Liberte espaço ou exporte menos de cada vez.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

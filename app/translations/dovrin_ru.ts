@@ -507,6 +507,30 @@
         <source>Vrije ruimte kon niet worden gecontroleerd.</source>
         <translation>Не удалось проверить свободное место.</translation>
     </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>На этот диск нельзя записывать: он открыт только для чтения. Если Reelkeep защищает его как диск восстановления, выберите его на первом экране, выберите ‘Готово с этим диском’ и подключите его снова.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Выберите папку на другом диске.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>Рабочая папка не задана, поэтому папку вывода использовать нельзя. Выберите рабочую папку в настройках.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>Недостаточно свободного места на целевом диске: нужно %@, свободно %@.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>Недостаточно свободного места на диске рабочей папки: нужно %@, свободно %@. Освободите место или выберите другую рабочую папку в настройках.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Недостаточно свободного места на загрузочном диске этого компьютера: Reelkeep временно нужно %@, а свободно %@. Освободите место или экспортируйте меньше за раз.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -507,6 +507,30 @@
         <source>Vrije ruimte kon niet worden gecontroleerd.</source>
         <translation>无法检查可用空间。</translation>
     </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>无法写入此磁盘：它以只读方式打开。如果 Reelkeep 正将其作为恢复磁盘保护，请在第一个屏幕上选择它，选择“此磁盘已完成”，然后重新连接。</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>请选择其他磁盘上的文件夹。</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>尚未设置工作文件夹，因此无法使用输出文件夹。请在设置中选择工作文件夹。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>目标磁盘可用空间不足：需要 %@，可用 %@。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>工作文件夹所在磁盘可用空间不足：需要 %@，可用 %@。请释放空间，或在设置中选择其他工作文件夹。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>这台电脑的启动磁盘可用空间不足：Reelkeep 临时需要 %@，可用 %@。请释放空间，或一次导出更少的内容。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
