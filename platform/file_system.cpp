@@ -12,8 +12,8 @@ namespace {
 
 class LinuxFileSystem final : public FileSystem {
  public:
-  common::Result<UniqueFd> create_exclusive(const std::string& path) override {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  common::Result<UniqueFd> create_exclusive(const std::string& path, mode_t mode) override {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return common::Error::from_errno(errno);
     return UniqueFd(fd);
   }
@@ -65,8 +65,8 @@ bool exclusive_rename_unsupported(int errnum) {
   return errnum == EINVAL || errnum == ENOSYS || errnum == EOPNOTSUPP;
 }
 
-common::Result<UniqueFd> TestFileSystem::create_exclusive(const std::string& path) {
-  auto fd = linux_file_system().create_exclusive(path);
+common::Result<UniqueFd> TestFileSystem::create_exclusive(const std::string& path, mode_t mode) {
+  auto fd = linux_file_system().create_exclusive(path, mode);
   if (fd.ok() && after_create_exclusive) after_create_exclusive(path);
   if (after_call) after_call("create_exclusive", path);
   return fd;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "common/result.h"
 #include "platform/unique_fd.h"
 
@@ -25,8 +27,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Creates `path` write-only, failing when anything exists there (a dangling link included),
-  // close-on-exec, with permission bits 0666 less the process's umask.
-  virtual common::Result<UniqueFd> create_exclusive(const std::string& path) = 0;
+  // never through a link, close-on-exec, with permission bits `mode` less the process's umask.
+  virtual common::Result<UniqueFd> create_exclusive(const std::string& path, mode_t mode = 0666) = 0;
 
   // Creates the folder `path` (not its parents), failing when anything exists there, with
   // permission bits 0777 less the process's umask.
@@ -75,7 +77,7 @@ class TestFileSystem : public FileSystem {
   int full_flushes = 0;
   int directory_syncs = 0;
 
-  common::Result<UniqueFd> create_exclusive(const std::string& path) override;
+  common::Result<UniqueFd> create_exclusive(const std::string& path, mode_t mode = 0666) override;
   common::Status create_directory(const std::string& path) override;
   common::Result<ExclusiveRename> rename_exclusive(const std::string& from,
                                                    const std::string& to) override;

@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
@@ -182,6 +183,139 @@ std::vector<Mount> mountsOf(const std::vector<Mount>& table, const DiskDevices& 
     if (devices.numbers.count(m.device_number) || (name && devices.names.count(*name))) found.push_back(m);
   }
   return found;
+}
+
+namespace {
+
+bool isPathPrefix(const std::string& folder, const std::string& path) {
+  if (folder == "/") return true;
+  return path.rfind(folder, 0) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+std::optional<std::string> nameOfNumber(const std::string& number, const std::filesystem::path& sysRoot) {
+  std::error_code ec;
+  const auto target = std::filesystem::read_symlink(sysRoot / "dev" / "block" / number, ec);
+  if (!ec && is_disk_name(target.filename().string())) return target.filename().string();
+  // Trees without /sys/dev/block: every block device's "dev" attribute.
+  for (std::filesystem::directory_iterator it(sysRoot / "class" / "block", ec), end; !ec && it != end; it.increment(ec)) {
+    auto dev = readAttribute(it->path() / "dev");
+    if (dev.ok() && *dev == number) return it->path().filename().string();
+  }
+  return std::nullopt;
+}
+
+std::string numberOf(dev_t device) { return std::to_string(major(device)) + ":" + std::to_string(minor(device)); }
+
+struct BackingWalk {
+  const std::vector<Mount>& table;
+  const std::filesystem::path& sysRoot;
+  const std::filesystem::path& devRoot;
+  std::set<std::string> visited;
+
+  std::vector<std::string> entries(const std::filesystem::path& folder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      if (is_disk_name(it->path().filename().string())) names.push_back(it->path().filename().string());
+    return names;
+  }
+
+  // The btrfs members beside `name`, when it belongs to a btrfs of more than one device.
+  std::vector<std::string> btrfsMembers(const std::string& name) const {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(sysRoot / "fs" / "btrfs", ec), end; !ec && it != end; it.increment(ec)) {
+      std::vector<std::string> members = entries(it->path() / "devices");
+      if (members.size() > 1 && std::find(members.begin(), members.end(), name) != members.end()) return members;
+    }
+    return {};
+  }
+
+  // Adds the whole disks under `name` to `out`; says whether `name` was stacked.
+  common::Result<bool> walk(const std::string& name, int depth, std::set<std::string>& out) {
+    if (depth > kMaxHolderDepth) return Error("the devices behind " + name + " are stacked more than 16 deep", ErrorKind::limit_exceeded);
+    if (!visited.insert(name).second) return true;
+    const std::filesystem::path folder = sysRoot / "class" / "block" / name;
+    std::vector<std::string> below = entries(folder / "slaves");
+    if (below.empty() && depth == 0) below = btrfsMembers(name);
+    if (!below.empty()) {
+      for (const std::string& store : below) {
+        if (store == name) out.insert(TRY(whole_disk_of(store, sysRoot)));
+        else TRY(walk(store, depth + 1, out));
+      }
+      return true;
+    }
+    // A device-mapper or md device that lists no store stands on something it does not show.
+    std::error_code ec;
+    if (std::filesystem::exists(folder / "dm", ec) || std::filesystem::exists(folder / "md", ec)) return true;
+    const std::string whole = TRY(whole_disk_of(name, sysRoot));
+    out.insert(whole);
+    auto backing = readAttribute(sysRoot / "class" / "block" / whole / "loop" / "backing_file");
+    if (!backing.ok() || backing->empty()) return false;
+    // A loop device stands on the disks of the file system that holds its file.
+    std::string file = *backing;
+    const std::string deleted = " (deleted)";
+    if (file.size() > deleted.size() && file.compare(file.size() - deleted.size(), deleted.size(), deleted) == 0)
+      file.resize(file.size() - deleted.size());
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return Error::from_errno(errno, "finding the file behind " + whole);
+    const std::string number = numberOf(st.st_dev);
+    const std::optional<Mount> mount = mountHolding(table, number, file);
+    const std::optional<std::string> device = mount ? blockDeviceOfMount(*mount, sysRoot, devRoot) : std::nullopt;
+    if (!device) return Error("the file behind " + whole + " lies on no block device", ErrorKind::not_found);
+    TRY(walk(*device, depth + 1, out));
+    return true;
+  }
+};
+
+}  // namespace
+
+std::optional<Mount> mountHolding(const std::vector<Mount>& table, const std::string& number,
+                                  const std::filesystem::path& path) {
+  const std::string text = path.string();
+  std::optional<Mount> above, any;
+  for (const Mount& m : table) {
+    if (m.device_number != number) continue;
+    if (!any || m.mount_point.size() >= any->mount_point.size()) any = m;
+    if (isPathPrefix(m.mount_point, text) && (!above || m.mount_point.size() >= above->mount_point.size())) above = m;
+  }
+  return above ? above : any;
+}
+
+std::optional<std::string> blockDeviceOfMount(const Mount& mount, const std::filesystem::path& sysRoot,
+                                              const std::filesystem::path& devRoot) {
+  if (mount.device_number.rfind("0:", 0) != 0)
+    if (auto name = nameOfNumber(mount.device_number, sysRoot)) return name;
+  if (auto name = disk_name_from_device_path(mount.source)) {
+    std::error_code ec;
+    if (std::filesystem::exists(sysRoot / "class" / "block" / *name, ec)) return name;
+  }
+  // "/dev/mapper/<name>" and the like: a link to the device itself.
+  if (mount.source.rfind("/dev/", 0) == 0) {
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(devRoot / mount.source.substr(5), ec);
+    if (!ec && real.parent_path() == std::filesystem::canonical(devRoot, ec) && !ec) {
+      const std::string name = real.filename().string();
+      if (is_disk_name(name) && std::filesystem::exists(sysRoot / "class" / "block" / name, ec)) return name;
+    }
+  }
+  return std::nullopt;
+}
+
+common::Result<BlockBacking> backingOfDevice(std::string_view name, const std::vector<Mount>& table,
+                                             const std::filesystem::path& sysRoot,
+                                             const std::filesystem::path& devRoot) {
+  const std::string device(name);
+  if (!is_disk_name(device)) return Error("not a kernel disk name: " + device, ErrorKind::invalid_input);
+  BlockBacking out;
+  out.device = device;
+  BackingWalk walk{table, sysRoot, devRoot, {}};
+  out.stacked = TRY_CTX(walk.walk(device, 0, out.stores), "finding the disks behind " + device);
+  struct stat st {};
+  const bool partition = ::stat((sysRoot / "class" / "block" / device / "partition").c_str(), &st) == 0;
+  if (partition) out.parent_whole_disk = TRY(whole_disk_of(device, sysRoot));
+  out.whole = !partition && std::filesystem::exists(sysRoot / "block" / device);
+  if (!out.stacked) out.stores.clear();
+  return out;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -70,6 +71,39 @@ struct DiskDevices {
   std::set<std::string> numbers;
 };
 common::Result<DiskDevices> devicesOfDisk(std::string_view disk, const std::filesystem::path& sysRoot = "/sys");
+
+// What stands behind a mounted block device, the other way from devicesOfDisk: the whole disks
+// its file system's bytes finally lie on. Read from sysfs and the mount table only.
+struct BlockBacking {
+  std::string device;  // the kernel name of the mounted block device
+  // For a stacked device (device mapper or md: "slaves" followed; a loop device: the disks of
+  // its backing file's mount, the loop device itself counted too; the members of a btrfs
+  // spanning several devices): the whole disks found, every path at most 16 deep, each device
+  // once. Empty when the device is not stacked or its stores cannot be listed.
+  std::set<std::string> stores;
+  bool stacked = false;
+  std::string parent_whole_disk;  // a partition's whole disk, else empty
+  bool whole = false;             // the device is a whole disk
+};
+
+// The mount that holds the file system of device number `number` ("major:minor") at `path`
+// (resolved): of the entries with that number, the deepest mount point above `path`, else the
+// deepest of them. None when the table has no entry of that number.
+std::optional<Mount> mountHolding(const std::vector<Mount>& table, const std::string& number,
+                                  const std::filesystem::path& path);
+
+// The kernel name of the block device a mount's file system lies on: by its device number in
+// sysfs, else (a file system such as btrfs shows an anonymous number) by its source
+// "/dev/<name>" or a link there to one. None for a mount without a block device (a memory,
+// network, overlay or device-less FUSE file system).
+std::optional<std::string> blockDeviceOfMount(const Mount& mount, const std::filesystem::path& sysRoot = "/sys",
+                                              const std::filesystem::path& devRoot = "/dev");
+
+// The stores behind the block device `name`. Fails when sysfs cannot be read on the way or a
+// chain of stacked devices is deeper than 16.
+common::Result<BlockBacking> backingOfDevice(std::string_view name, const std::vector<Mount>& table,
+                                             const std::filesystem::path& sysRoot = "/sys",
+                                             const std::filesystem::path& devRoot = "/dev");
 
 // The mounts whose device number, or source "/dev/<name>", is one of `devices` (a file system
 // such as btrfs shows an anonymous number, so the source is looked at too).

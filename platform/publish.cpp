@@ -31,10 +31,13 @@ Error publish_failure(Error cause, std::string_view label, const std::string& de
 }  // namespace
 
 Status publish_by_claiming(const std::string& temporary, const std::string& destination,
-                           std::string_view label, FileSystem& fs) {
-  auto claimed = fs.create_exclusive(destination);
+                           std::string_view label, FileSystem& fs, OnPublishFailure on_failure) {
+  const auto drop_temporary = [&] {
+    if (on_failure == OnPublishFailure::remove_temporary) ::unlink(temporary.c_str());
+  };
+  auto claimed = fs.create_exclusive(destination, 0600);
   if (!claimed.ok()) {
-    ::unlink(temporary.c_str());
+    drop_temporary();
     return publish_failure(std::move(claimed).error(), label, destination);
   }
   UniqueFd placeholder = std::move(claimed).value();
@@ -43,20 +46,26 @@ Status publish_by_claiming(const std::string& temporary, const std::string& dest
     if (::fstat(placeholder.get(), &mine) != 0) return Error::from_errno(errno);
     if (::lstat(destination.c_str(), &there) != 0) return Error::from_errno(errno);
     if (!S_ISREG(there.st_mode) || there.st_size != 0 || there.st_dev != mine.st_dev ||
-        there.st_ino != mine.st_ino)
-      return Error("the destination was replaced while it was being published to",
-                   ErrorKind::already_exists);
+        there.st_ino != mine.st_ino) {
+      Error taken("the destination was replaced while it was being published to", ErrorKind::already_exists);
+      taken.os_error = EEXIST;
+      return taken;
+    }
     return fs.rename_replace(temporary, destination);
   }();
-  if (moved.ok()) return common::ok();
+  if (moved.ok()) {
+    placeholder.reset();
+    return common::ok();
+  }
   // Remove only our own placeholder: an object another process put there stays.
   if (same_empty_placeholder(placeholder.get(), destination)) ::unlink(destination.c_str());
-  ::unlink(temporary.c_str());
+  placeholder.reset();
+  drop_temporary();
   return publish_failure(std::move(moved).error(), label, destination);
 }
 
 Status publish_create_new(const std::string& temporary, const std::string& destination,
-                          std::string_view label, FileSystem& fs) {
+                          std::string_view label, FileSystem& fs, OnPublishFailure on_failure) {
   if (temporary.find('\0') != std::string::npos)
     return Error("temporary artifact path contains an interior NUL byte", ErrorKind::invalid_input);
   if (destination.find('\0') != std::string::npos)
@@ -65,10 +74,10 @@ Status publish_create_new(const std::string& temporary, const std::string& desti
   auto renamed = fs.rename_exclusive(temporary, destination);
   if (renamed.ok() && *renamed == ExclusiveRename::renamed) return common::ok();
   if (!renamed.ok()) {
-    ::unlink(temporary.c_str());
+    if (on_failure == OnPublishFailure::remove_temporary) ::unlink(temporary.c_str());
     return publish_failure(std::move(renamed).error(), label, destination);
   }
-  return publish_by_claiming(temporary, destination, label, fs);
+  return publish_by_claiming(temporary, destination, label, fs, on_failure);
 }
 
 }  // namespace platform

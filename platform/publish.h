@@ -11,21 +11,30 @@
 
 namespace platform {
 
+// What becomes of the temporary file when publishing fails: removed (the engine's outputs, which
+// nothing else refers to), or left where it was for a caller that owns it and decides.
+enum class OnPublishFailure { remove_temporary, keep_temporary };
+
 // Gives a finished, closed temporary file its final name without replacing anything: the
 // exclusive rename, or where the file system lacks it, an exclusive empty placeholder at the
 // destination that the temporary file is renamed over once it is known to be unchanged. On
-// failure the temporary file is removed; whatever another process put at the destination
-// stays.
+// failure the temporary file is removed (or kept, as asked); whatever another process put at
+// the destination stays. A taken name fails with the error number EEXIST, whether the
+// exclusive rename saw it or the placeholder was taken or changed before the rename.
 common::Status publish_create_new(const std::string& temporary, const std::string& destination,
                                   std::string_view label,
-                                  FileSystem& fs = linux_file_system());
+                                  FileSystem& fs = linux_file_system(),
+                                  OnPublishFailure on_failure = OnPublishFailure::remove_temporary);
 
 // The road of publish_create_new where the file system lacks the exclusive rename: creates an
-// empty placeholder at the destination exclusively, checks through its descriptor that the
-// destination is still that same empty file, and renames the temporary file over it. On
-// failure the placeholder is removed only while it is still ours and empty.
+// empty placeholder (0600, never through a link) at the destination exclusively, checks through
+// its descriptor and lstat that the destination is still that same empty regular file, and
+// renames the temporary file over it; the placeholder's descriptor is closed before it returns
+// (a FUSE file system keeps a hidden name for a replaced file while it is open). On failure the
+// placeholder is removed only while it is still ours and empty.
 common::Status publish_by_claiming(const std::string& temporary, const std::string& destination,
                                    std::string_view label,
-                                   FileSystem& fs = linux_file_system());
+                                   FileSystem& fs = linux_file_system(),
+                                   OnPublishFailure on_failure = OnPublishFailure::remove_temporary);
 
 }  // namespace platform

@@ -193,14 +193,18 @@ void selectPhysicalDevice(AppModel& model, const PhysicalDeviceDescriptor& devic
   model.setNotice(localized("%@ geselecteerd op basis van een stabiele schijfidentiteit.", text(device.mediaName)));
 }
 
+Task<EngineResult<PhysicalDevicePreflight>> physicalDevicePreflight(AppModel& model, QString identity) {
+  std::vector<std::string> arguments{"physical-device-preflight", identity.toStdString(), "--format", "json"};
+  co_return co_await engineDocument<PhysicalDevicePreflight>(model, arguments);
+}
+
 Task<void> preflightSelectedPhysicalDevice(AppModel& model) {
   const std::optional<QString> selected = model.selectedPhysicalDeviceIdentity();
   if (!selected) {
     model.setGlobalError(localized("Kies eerst een fysieke schijf."));
     co_return;
   }
-  std::vector<std::string> arguments{"physical-device-preflight", selected->toStdString(), "--format", "json"};
-  EngineResult<PhysicalDevicePreflight> run = co_await engineDocument<PhysicalDevicePreflight>(model, arguments);
+  EngineResult<PhysicalDevicePreflight> run = co_await physicalDevicePreflight(model, *selected);
   if (!run.ok()) {
     preflightFailed(model, run.error().description());
     co_return;

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "app/core/task.h"
+#include "app/engine_client/engine_client_error.h"
 #include "app/engine_client/documents/physical_devices.h"
 
 namespace app {
@@ -26,6 +27,10 @@ Task<void> refreshPhysicalDevices(AppModel& model);
 // Makes `device` the selected disk (refused without a word while an export, a scene
 // preparation, a restore or a preview runs); its protection starts and is not waited for.
 void selectPhysicalDevice(AppModel& model, const PhysicalDeviceDescriptor& device);
+
+// The engine's preflight of the disk of `identity`, run on a worker and decoded; the one engine
+// run that asks whether a disk is attached and untouched.
+Task<EngineResult<PhysicalDevicePreflight>> physicalDevicePreflight(AppModel& model, QString identity);
 
 // The engine's preflight of the selected disk, kept for the scan start; with a ready disk and
 // a ready helper, the helper's proof that the disk opens read-only.

@@ -352,7 +352,7 @@
         <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>تغيّرت كتلة يحتاجها هذا الفيديو منذ الفحص. لم تتم قراءة هذا الفيديو. يمكنك تجربة مقاطع فيديو أخرى؛ يبقى الفحص محفوظًا.</translation>
     </message>
     <message>
@@ -530,6 +530,46 @@
     <message>
         <source>Bron alleen-lezen</source>
         <translation>المصدر للقراءة فقط</translation>
+    </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>أعد توصيل القرص الأصلي.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>تعذّر تحديد القرص الهدف بأمان.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>التحديد كبير جدًا.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>تعذّر التحقق من المساحة الفارغة.</translation>
+    </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>لا يمكن الكتابة على هذا القرص: فهو مفتوح للقراءة فقط. إذا كان Reelkeep يحميه كقرص استرداد، فاختره في الشاشة الأولى، واختر ‘انتهيت من هذا القرص’ ثم أعد توصيله.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>اختر مجلدًا على قرص آخر.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>لم يتم تعيين مجلد عمل، لذا لا يمكن استخدام مجلد الإخراج. اختر مجلد عمل في الإعدادات.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>لا توجد مساحة فارغة كافية على القرص الهدف: المطلوب %@، والمتاح %@.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>لا توجد مساحة فارغة كافية على قرص مجلد العمل: المطلوب %@، والمتاح %@. أفرغ بعض المساحة أو اختر مجلد عمل آخر في الإعدادات.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>لا توجد مساحة فارغة كافية على قرص بدء تشغيل هذا الكمبيوتر: يحتاج Reelkeep مؤقتًا إلى %@ والمتاح %@. أفرغ بعض المساحة أو صدّر كمية أقل في المرة الواحدة.</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1114,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>التحليل المحفوظ لا يطابق هذه البيانات. تم الاحتفاظ بالنتائج السابقة.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>أعد توصيل القرص الأصلي.</translation>
     </message>
 </context>
 </TS>

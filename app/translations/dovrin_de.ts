@@ -352,7 +352,7 @@
         <translation>Diese Festplatte hat kein erkennbares Volume. Hängen Sie sie nicht im Dateimanager ein; Reelkeep liest sie direkt.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Ein für dieses Video benötigter Block hat sich seit dem Scan geändert. Dieses Video wurde nicht gelesen. Du kannst andere Videos versuchen; der Scan bleibt erhalten.</translation>
     </message>
     <message>
@@ -530,6 +530,46 @@
     <message>
         <source>Bron alleen-lezen</source>
         <translation>Quelle schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Schließe das ursprüngliche Laufwerk wieder an.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>Das Ziellaufwerk konnte nicht sicher bestimmt werden.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>Die Auswahl ist zu groß.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>Der freie Speicherplatz konnte nicht geprüft werden.</translation>
+    </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>Auf dieses Laufwerk kann nicht geschrieben werden: Es ist schreibgeschützt geöffnet. Schützt Reelkeep es als Wiederherstellungslaufwerk, wähle es auf dem ersten Bildschirm, wähle ‘Fertig mit diesem Laufwerk’ und schließe es erneut an.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Wähle einen Ordner auf einem anderen Laufwerk.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>Es ist kein Arbeitsordner eingestellt, daher kann der Ausgabeordner nicht verwendet werden. Wähle in den Einstellungen einen Arbeitsordner.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>Nicht genug freier Speicher auf dem Ziellaufwerk: %@ benötigt, %@ frei.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>Nicht genug freier Speicher auf dem Laufwerk des Arbeitsordners: %@ benötigt, %@ frei. Schaffe Platz oder wähle in den Einstellungen einen anderen Arbeitsordner.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Nicht genug freier Speicher auf dem Startlaufwerk dieses Computers: Reelkeep benötigt dort vorübergehend %@, frei sind %@. Schaffe Platz oder exportiere weniger auf einmal.</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1114,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>Die gespeicherte Analyse passt nicht zu diesen Daten. Die früheren Ergebnisse wurden behalten.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Schließe das ursprüngliche Laufwerk wieder an.</translation>
     </message>
 </context>
 </TS>

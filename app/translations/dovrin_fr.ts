@@ -352,7 +352,7 @@
         <translation>Ce disque n’a aucun volume reconnaissable. Ne le montez pas dans le gestionnaire de fichiers ; Reelkeep le lit directement.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Un bloc nécessaire à cette vidéo a changé depuis l’analyse. Cette vidéo n’a pas été lue. Vous pouvez essayer d’autres vidéos ; l’analyse est conservée.</translation>
     </message>
     <message>
@@ -530,6 +530,46 @@
     <message>
         <source>Bron alleen-lezen</source>
         <translation>Source en lecture seule</translation>
+    </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Reconnectez le disque d’origine.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>Le disque de destination n’a pas pu être identifié de façon sûre.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>La sélection est trop volumineuse.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>L’espace libre n’a pas pu être vérifié.</translation>
+    </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>Impossible d’écrire sur ce disque : il est ouvert en lecture seule. Si Reelkeep le protège comme disque de récupération, choisissez-le sur le premier écran, choisissez ‘Terminé avec ce disque’ et reconnectez-le.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Choisissez un dossier sur un autre disque.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>Aucun dossier de travail n’est défini : le dossier de sortie ne peut donc pas être utilisé. Choisissez un dossier de travail dans les Réglages.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>Espace libre insuffisant sur le disque de destination : %@ nécessaires, %@ disponibles.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>Espace libre insuffisant sur le disque du dossier de travail : %@ nécessaires, %@ disponibles. Libérez de l’espace ou choisissez un autre dossier de travail dans les Réglages.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Espace libre insuffisant sur le disque de démarrage de cet ordinateur : Reelkeep y a besoin temporairement de %@ et %@ sont disponibles. Libérez de l’espace ou exportez moins à la fois.</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1114,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>L’analyse enregistrée ne correspond pas à ces données. Les résultats précédents ont été conservés.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Reconnectez le disque d’origine.</translation>
     </message>
 </context>
 </TS>

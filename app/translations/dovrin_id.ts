@@ -352,7 +352,7 @@
         <translation>Disk ini tidak memiliki volume yang dapat dikenali. Jangan kaitkan disk ini di pengelola berkas; Reelkeep membacanya secara langsung.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Blok yang dibutuhkan video ini telah berubah sejak pemindaian. Video ini tidak dibaca. Anda dapat mencoba video lain; pemindaian tetap disimpan.</translation>
     </message>
     <message>
@@ -530,6 +530,46 @@
     <message>
         <source>Bron alleen-lezen</source>
         <translation>Sumber hanya-baca</translation>
+    </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Hubungkan kembali disk asli.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>Disk tujuan tidak dapat dipastikan dengan aman.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>Pilihan terlalu besar.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>Ruang kosong tidak dapat diperiksa.</translation>
+    </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>Disk ini tidak dapat ditulisi: disk dibuka hanya-baca. Jika Reelkeep melindunginya sebagai disk pemulihan, pilih disk itu di layar pertama, pilih ‘Selesai dengan disk ini’, lalu hubungkan kembali.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Pilih folder di disk lain.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>Folder kerja belum diatur, jadi folder keluaran tidak dapat digunakan. Pilih folder kerja di Pengaturan.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>Ruang kosong di disk tujuan tidak cukup: perlu %@, tersedia %@.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>Ruang kosong di disk folder kerja tidak cukup: perlu %@, tersedia %@. Kosongkan ruang atau pilih folder kerja lain di Pengaturan.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Ruang kosong di disk awal komputer ini tidak cukup: Reelkeep sementara memerlukan %@ di sana dan tersedia %@. Kosongkan ruang atau ekspor lebih sedikit sekaligus.</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1114,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>Analisis yang disimpan tidak cocok dengan data ini. Hasil sebelumnya tetap disimpan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Hubungkan kembali disk asli.</translation>
     </message>
 </context>
 </TS>

@@ -352,7 +352,7 @@
         <translation>Este disco não tem nenhum volume reconhecível. Não o monte no gestor de ficheiros; o Reelkeep lê-o diretamente.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
     </message>
     <message>
@@ -530,6 +530,46 @@
     <message>
         <source>Bron alleen-lezen</source>
         <translation>Origem somente leitura</translation>
+    </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Volte a ligar o disco original.</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>Não foi possível identificar com segurança o disco de destino.</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>A seleção é demasiado grande.</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>Não foi possível verificar o espaço livre.</translation>
+    </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>Não é possível escrever neste disco: está aberto só para leitura. Se o Reelkeep o estiver a proteger como disco de recuperação, escolha-o no primeiro ecrã, escolha ‘Concluído com este disco’ e volte a ligá-lo.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>Escolha uma pasta noutro disco.</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>Não está definida nenhuma pasta de trabalho, por isso a pasta de saída não pode ser usada. Escolha uma pasta de trabalho nas Definições.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>Espaço livre insuficiente no disco de destino: %@ necessários, %@ livres.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>Espaço livre insuficiente no disco da pasta de trabalho: %@ necessários, %@ livres. Liberte espaço ou escolha outra pasta de trabalho nas Definições.</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>Espaço livre insuficiente no disco de arranque deste computador: o Reelkeep precisa temporariamente de %@ e há %@ livres. Liberte espaço ou exporte menos de cada vez.</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1114,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>A análise guardada não corresponde a estes dados. Os resultados anteriores foram mantidos.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Volte a ligar o disco original.</translation>
     </message>
 </context>
 </TS>

@@ -352,7 +352,7 @@
         <translation>该磁盘没有可识别的卷。请不要在文件管理器中挂载它；Reelkeep 会直接读取它。</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>此视频所需的一个数据块自扫描以来已更改。此视频未被读取。你可以尝试其他视频；扫描会保留。</translation>
     </message>
     <message>
@@ -530,6 +530,46 @@
     <message>
         <source>Bron alleen-lezen</source>
         <translation>源为只读</translation>
+    </message>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>请重新连接原始磁盘。</translation>
+    </message>
+    <message>
+        <source>De doelschijf kon niet veilig worden vastgesteld.</source>
+        <translation>无法安全地确定目标磁盘。</translation>
+    </message>
+    <message>
+        <source>De selectie is te groot.</source>
+        <translation>所选内容过大。</translation>
+    </message>
+    <message>
+        <source>Vrije ruimte kon niet worden gecontroleerd.</source>
+        <translation>无法检查可用空间。</translation>
+    </message>
+    <message>
+        <source>Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.</source>
+        <translation>无法写入此磁盘：它以只读方式打开。如果 Reelkeep 正将其作为恢复磁盘保护，请在第一个屏幕上选择它，选择“此磁盘已完成”，然后重新连接。</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf.</source>
+        <translation>请选择其他磁盘上的文件夹。</translation>
+    </message>
+    <message>
+        <source>Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een werkmap.</source>
+        <translation>尚未设置工作文件夹，因此无法使用输出文件夹。请在设置中选择工作文件夹。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.</source>
+        <translation>目标磁盘可用空间不足：需要 %@，可用 %@。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in Instellingen een andere werkmap.</source>
+        <translation>工作文件夹所在磁盘可用空间不足：需要 %@，可用 %@。请释放空间，或在设置中选择其他工作文件夹。</translation>
+    </message>
+    <message>
+        <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
+        <translation>这台电脑的启动磁盘可用空间不足：Reelkeep 临时需要 %@，可用 %@。请释放空间，或一次导出更少的内容。</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1114,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>保存的分析与这些数据不符。先前的结果已保留。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>请重新连接原始磁盘。</translation>
     </message>
 </context>
 </TS>

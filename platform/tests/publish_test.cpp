@@ -1,5 +1,7 @@
 #include "platform/publish.h"
 
+#include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,47 @@ TEST(Publish, WithoutExclusiveRenameThePlaceholderIsOnlyEverOurs) {
             "cannot publish create-new report at " + first + ": File exists (os error 17)");
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_EQ(read_file(first), "one");
+}
+
+TEST(Publish, AKeptTemporaryStaysAndATakenNameAlwaysCarriesEexist) {
+  ScratchDir dir;
+  platform::TestFileSystem system;
+  system.exclusive_rename_supported = false;
+  const std::string destination = dir.file("d.mov");
+  const std::string temporary = dir.write("d.partial", "mine");
+  const auto keep = platform::OnPublishFailure::keep_temporary;
+
+  // The placeholder is private while it exists; a grown placeholder is not ours.
+  mode_t placeholder_mode = 0;
+  system.after_create_exclusive = [&](const std::string& path) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    placeholder_mode = st.st_mode & 07777;
+    ScratchDir::write_at(path, "grown");
+  };
+  auto grown = platform::publish_create_new(temporary, destination, "copy", system, keep);
+  ASSERT_FALSE(grown.ok());
+  EXPECT_EQ(grown.error().os_error, EEXIST);
+  EXPECT_EQ(placeholder_mode, 0600u);
+  EXPECT_EQ(read_file(destination), "grown");
+  EXPECT_EQ(read_file(temporary), "mine");
+  system.after_create_exclusive = nullptr;
+
+  // A dangling link at the name is taken too, and never followed.
+  fs::remove(destination);
+  fs::create_symlink(dir.file("nowhere"), destination);
+  auto linked = platform::publish_create_new(temporary, destination, "copy", system, keep);
+  ASSERT_FALSE(linked.ok());
+  EXPECT_EQ(linked.error().os_error, EEXIST);
+  EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+  EXPECT_EQ(read_file(temporary), "mine");
+
+  // With the exclusive rename the kept temporary stays as well.
+  platform::TestFileSystem exclusive;
+  auto taken = platform::publish_create_new(temporary, destination, "copy", exclusive, keep);
+  ASSERT_FALSE(taken.ok());
+  EXPECT_EQ(taken.error().os_error, EEXIST);
+  EXPECT_EQ(read_file(temporary), "mine");
 }
 
 TEST(Publish, WithExclusiveRenameAnOccupiedNameIsLeftAlone) {

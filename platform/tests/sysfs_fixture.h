@@ -87,6 +87,16 @@ class SysfsFixture {
     std::filesystem::create_directory_symlink("../../../virtual/block/" + holder_name, folder / "holders" / holder_name);
   }
 
+  // The stacked device `holder_name` (device mapper, md) lists `store` (a whole disk or a
+  // partition) among its "slaves", as sysfs does on the holder's side.
+  void stacked_on(const std::string& holder_name, const std::string& store) {
+    const auto folder = std::filesystem::canonical(root_ / "sys" / "class" / "block" / holder_name) / "slaves";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directory_symlink(
+        std::filesystem::relative(std::filesystem::canonical(root_ / "sys" / "class" / "block" / store), folder),
+        folder / store);
+  }
+
   // A USB device or hub at /sys/devices/<path> with the attributes sysfs gives each one:
   // "busnum", "devnum" and "speed" (the negotiated speed in Mb/s, written as given).
   void usb_device(const std::string& path, const std::string& speed) {

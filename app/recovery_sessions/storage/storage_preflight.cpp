@@ -1,0 +1,229 @@
+#include "app/recovery_sessions/storage/storage_preflight.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <limits>
+#include <utility>
+
+#include "app/core/byte_count.h"
+#include "app/core/localization.h"
+#include "app/job_workflow/physical_devices.h"
+#include "app/model/app_model.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kHolderName = QStringLiteral("dovrin.storageCheckParts");
+
+// A preflight that confirmed the source, with what the machine looked like when it was kept.
+struct KeptPreflight {
+  QString identity;
+  Scheduler::Clock::time_point at;
+  std::string medium;
+  std::string mounts;
+  PhysicalDevicePreflight answer;
+};
+
+// The parts ride on the model as a child object, found by its name.
+class PartsHolder final : public QObject {
+ public:
+  PartsHolder(StorageCheckParts parts, QObject* parent) : QObject(parent), parts(std::move(parts)) {
+    setObjectName(kHolderName);
+  }
+  StorageCheckParts parts;
+  std::optional<KeptPreflight> kept;
+};
+
+PartsHolder& holderOf(AppModel& model) {
+  auto* holder = static_cast<PartsHolder*>(model.findChild<QObject*>(kHolderName, Qt::FindDirectChildrenOnly));
+  if (holder == nullptr) holder = new PartsHolder(StorageCheckParts::system(), &model);
+  return *holder;
+}
+
+StorageMachine machineOf(const StorageCheckParts& parts) { return {parts.mounts.get(), parts.sysRoot, parts.devRoot}; }
+
+// The medium in the source's slot and the mount table, as text to compare; empty when either
+// cannot be read (a kept answer is then not reused).
+struct Sighting {
+  std::string medium;
+  std::string mounts;
+  bool ok = false;
+};
+
+Sighting sight(const StorageCheckParts& parts, const std::string& disk) {
+  Sighting out;
+  if (!parts.disks || !parts.mounts) return out;
+  auto medium = parts.disks->medium(disk);
+  auto table = parts.mounts->list();
+  if (!medium.ok() || !table.ok()) return out;
+  out.medium = *medium;
+  for (const platform::Mount& m : *table)
+    out.mounts += std::to_string(m.mount_id) + ' ' + m.device_number + ' ' + m.mount_point + ' ' + m.source + ' ' +
+                  (m.read_only ? "ro" : "rw") + '\n';
+  out.ok = true;
+  return out;
+}
+
+QString readOnlyMessage() {
+  return localized(
+      "Naar deze schijf kan niet worden geschreven: hij is alleen-lezen geopend. Beschermt Reelkeep hem als "
+      "herstelschijf, kies hem dan op het eerste scherm, kies ‘Klaar met deze schijf’ en sluit hem opnieuw aan.");
+}
+
+// Whether `folder` may be used beside the source disk `sourceDisk`; blocks (run on a worker).
+StorageResult<void> judgeFolder(const fs::path& folder, bool writes, MemoryVolume memory, const std::string& sourceDisk,
+                                const StorageCheckParts& parts) {
+  const fs::path ancestor = existingStorageAncestor(folder);
+  if (writes && volumeIsReadOnly(ancestor)) return SimplePreviewError(readOnlyMessage());
+  const std::set<std::string> disks = TRY(backingDisks(ancestor, memory, machineOf(parts)));
+  if (disks.count(sourceDisk) != 0) return SimplePreviewError(localized("Kies een map op een andere schijf."));
+  return {};
+}
+
+// The source confirmed by the engine, or by a kept answer while it is under preflightReuse old
+// and neither the medium in the source's slot nor the mount table changed since.
+Task<StorageResult<PhysicalDeviceDescriptor>> confirmedSource(AppModel& model, QString identity) {
+  const CancellationToken token = co_await current_token();
+  const StorageCheckParts parts = holderOf(model).parts;
+  const std::optional<KeptPreflight> kept = holderOf(model).kept;
+  const Scheduler::Clock::time_point started = model.scheduler().now();
+  if (kept && kept->identity == identity && started - kept->at < preflightReuse && kept->answer.device) {
+    const std::string disk = kept->answer.device->deviceIdentifier;
+    auto look = [parts, disk]() { return sight(parts, disk); };
+    const Sighting now = co_await on_worker(look, token);
+    const bool unchanged = now.ok && now.medium == kept->medium && now.mounts == kept->mounts;
+    if (unchanged) co_return simpleStorageSource(kept->answer, identity.toStdString());
+  }
+  // A fresh preflight. Later this is where the one table of engine command lines is used.
+  EngineResult<PhysicalDevicePreflight> run = co_await physicalDevicePreflight(model, identity);
+  if (!run.ok()) co_return StorageFailure(std::move(run).error());
+  const PhysicalDevicePreflight answer = std::move(run).value();
+  StorageResult<PhysicalDeviceDescriptor> source = simpleStorageSource(answer, identity.toStdString());
+  if (!source.ok()) {
+    holderOf(model).kept.reset();
+    co_return source;
+  }
+  const std::string disk = source->deviceIdentifier;
+  auto look = [parts, disk]() { return sight(parts, disk); };
+  const Sighting after = co_await on_worker(look, token);
+  if (after.ok) holderOf(model).kept = KeptPreflight{identity, started, after.medium, after.mounts, answer};
+  co_return source;
+}
+
+StorageFailure cancelled() { return StorageFailure(EngineFailure(EngineCancelled{})); }
+
+std::string pathOf(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile().toStdString() : url.path().toStdString(); }
+
+uint64_t saturatedSum(uint64_t a, uint64_t b) {
+  uint64_t sum = 0;
+  return __builtin_add_overflow(a, b, &sum) ? std::numeric_limits<uint64_t>::max() : sum;
+}
+
+}  // namespace
+
+StorageCheckParts StorageCheckParts::system() {
+  StorageCheckParts parts;
+  parts.disks = std::make_shared<const platform::LinuxDiskDescriptions>();
+  parts.mounts = std::make_shared<const platform::LinuxMountTable>();
+  return parts;
+}
+
+void installStorageCheckParts(AppModel& model, StorageCheckParts parts) {
+  delete model.findChild<QObject*>(kHolderName, Qt::FindDirectChildrenOnly);
+  new PartsHolder(std::move(parts), &model);
+}
+
+Task<StorageResult<void>> simpleValidateStorageTarget(AppModel& model, fs::path folder, QString sourceIdentity,
+                                                      bool writes, MemoryVolume memory) {
+  const StorageCheckParts parts = holderOf(model).parts;
+  if (parts.validator) {
+    StorageResult<void> answer = co_await parts.validator(model, folder, sourceIdentity, writes);
+    co_return answer;
+  }
+  const CancellationToken token = co_await current_token();
+  StorageResult<PhysicalDeviceDescriptor> source = co_await confirmedSource(model, sourceIdentity);
+  if (!source.ok()) co_return std::move(source).error();
+  const std::string sourceDisk = source->deviceIdentifier;
+  auto judge = [folder, writes, memory, sourceDisk, parts]() { return judgeFolder(folder, writes, memory, sourceDisk, parts); };
+  co_return co_await on_worker(judge, token);
+}
+
+Task<StorageResult<void>> simpleValidateDestination(AppModel& model, fs::path folder, bool writes, MemoryVolume memory) {
+  const std::optional<QString> chosen = model.selectedPhysicalDeviceIdentity();
+  if (!chosen) co_return SimplePreviewError(sourceNotConfirmedMessage());
+  StorageResult<void> judged = co_await simpleValidateStorageTarget(model, folder, *chosen, writes, memory);
+  if (!judged.ok()) co_return judged;
+  if (model.selectedPhysicalDeviceIdentity() != chosen) co_return cancelled();
+  co_return StorageResult<void>{};
+}
+
+Task<StorageResult<void>> simplePreflightStorage(AppModel& model, fs::path destination,
+                                                 std::vector<helper_protocol::HelperPhysicalScanGroupSummary> groups,
+                                                 std::optional<std::set<int64_t>> fileIds,
+                                                 std::optional<std::set<int64_t>> carveIds,
+                                                 std::vector<uint64_t> rebuiltFrameBytes) {
+  const CancellationToken token = co_await current_token();
+  StorageResult<void> destinationJudged = co_await simpleValidateDestination(model, destination, true);
+  if (!destinationJudged.ok()) co_return destinationJudged;
+  const std::optional<QUrl> workspaceURL = model.workspaceURL();
+  if (!workspaceURL)
+    co_return SimplePreviewError(
+        localized("Er is geen werkmap ingesteld, dus de uitvoermap kan niet worden gebruikt. Kies in Instellingen een "
+                  "werkmap."));
+  const fs::path workspace = pathOf(*workspaceURL);
+  StorageResult<void> workspaceJudged = co_await simpleValidateDestination(model, workspace, true);
+  if (!workspaceJudged.ok()) co_return workspaceJudged;
+  const StorageCheckParts parts = holderOf(model).parts;
+  StorageResult<void> stagingJudged = co_await simpleValidateDestination(model, parts.staging, true, MemoryVolume::accepted);
+  if (!stagingJudged.ok()) co_return stagingJudged;
+
+  std::vector<uint64_t> frameBytes;
+  for (const auto& group : groups) frameBytes.push_back(group.totalValidatedFrameBytes);
+  frameBytes.insert(frameBytes.end(), rebuiltFrameBytes.begin(), rebuiltFrameBytes.end());
+  std::vector<uint64_t> fileBytes;
+  const model_rows::Ints& selectedFiles = model.simpleSelectedFileIds();
+  for (const CatalogFileEntry& file : model.simpleCatalogFiles())
+    if (selectedFiles.count(int(file.fileId)) != 0 && (!fileIds || fileIds->count(file.fileId) != 0))
+      fileBytes.push_back(file.validDataLengthBytes);
+  const model_rows::Ints& selectedCarves = model.simpleSelectedCarveIds();
+  for (const CarvedFileEntry& carve : model.simpleCarveFiles())
+    if (selectedCarves.count(int(carve.carveId)) != 0 && (!carveIds || carveIds->count(carve.carveId) != 0))
+      fileBytes.push_back(carve.lengthBytes);
+  auto estimated = RecoveryStorageEstimate::estimate(frameBytes, fileBytes);
+  if (!estimated.ok()) co_return std::move(estimated).error();
+  const RecoveryStorageEstimate need = *estimated;
+
+  auto room = [destination, workspace, parts, need]() -> StorageResult<void> {
+    const StorageMachine machine = machineOf(parts);
+    const fs::path destinationFolder = existingStorageAncestor(destination);
+    const fs::path workspaceFolder = existingStorageAncestor(workspace);
+    const std::set<std::string> destinationDisks = TRY(backingDisks(destinationFolder, MemoryVolume::refused, machine));
+    const std::set<std::string> workspaceDisks = TRY(backingDisks(workspaceFolder, MemoryVolume::refused, machine));
+    const uint64_t destinationFree = TRY(freeSpace(destinationFolder));
+    const uint64_t workspaceFree = TRY(freeSpace(workspaceFolder));
+    const uint64_t stagingFree = TRY(freeSpace(existingStorageAncestor(parts.staging)));
+    const uint64_t destinationNeed =
+        destinationDisks == workspaceDisks ? saturatedSum(need.outputBytes, need.workspaceBytes) : need.outputBytes;
+    if (destinationFree < destinationNeed)
+      return SimplePreviewError(localized("Onvoldoende vrije ruimte op de doelschijf: %@ nodig, %@ vrij.",
+                                          byteCountText(destinationNeed), byteCountText(destinationFree)));
+    if (workspaceFree < need.workspaceBytes)
+      return SimplePreviewError(localized(
+          "Onvoldoende vrije ruimte op de schijf van de werkmap: %@ nodig, %@ vrij. Maak ruimte vrij of kies in "
+          "Instellingen een andere werkmap.",
+          byteCountText(need.workspaceBytes), byteCountText(workspaceFree)));
+    if (stagingFree < need.temporaryBytes)
+      return SimplePreviewError(localized(
+          "Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is "
+          "%@ vrij. Maak ruimte vrij of exporteer minder tegelijk.",
+          byteCountText(need.temporaryBytes), byteCountText(stagingFree)));
+    return {};
+  };
+  co_return co_await on_worker(room, token);
+}
+
+}  // namespace app

@@ -1,0 +1,137 @@
+#include "app/recovery_sessions/storage/verified_copy.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QUuid>
+#include <memory>
+#include <vector>
+
+#include "app/engine_client/engine_client.h"
+#include "platform/publish.h"
+#include "platform/unique_fd.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+common::Error notRegularCopy() { return common::Error(notRegularCopyMessage, common::ErrorKind::wrong_type); }
+
+common::Error systemError(int errnum, const std::string& doing) { return common::Error::from_errno(errnum, doing); }
+
+// Whether copy_file_range's failure means only that these two files cannot share it.
+bool copyRangeUnavailable(int errnum) {
+  return errnum == EXDEV || errnum == ENOSYS || errnum == EINVAL || errnum == EOPNOTSUPP || errnum == EBADF;
+}
+
+common::Status readWriteRest(int in, int out, const fs::path& source) {
+  std::vector<char> buffer(size_t(1) << 20);
+  for (;;) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return systemError(errno, "reading " + source.string());
+    }
+    if (got == 0) return common::ok();
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, buffer.data() + done, size_t(got - done));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return systemError(errno, "writing the copy of " + source.string());
+      }
+      done += put;
+    }
+  }
+}
+
+}  // namespace
+
+common::Status publishCreateNew(const fs::path& staging, const fs::path& destination, platform::FileSystem& fs) {
+  return platform::publish_create_new(staging.string(), destination.string(), "restored file", fs,
+                                      platform::OnPublishFailure::keep_temporary);
+}
+
+common::Status copyFileCreateNew(const fs::path& source, const fs::path& partial) {
+  const int opened = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (opened < 0) return systemError(errno, "opening " + source.string());
+  platform::UniqueFd in(opened);
+  struct stat st {};
+  if (::fstat(in.get(), &st) != 0) return systemError(errno, "reading the attributes of " + source.string());
+  if (!S_ISREG(st.st_mode)) return notRegularCopy();
+  auto created = platform::linux_file_system().create_exclusive(partial.string(), 0600);
+  if (!created.ok()) return std::move(created).error().context("creating " + partial.string());
+  platform::UniqueFd out = std::move(created).value();
+  constexpr size_t kPiece = size_t(1) << 30;
+  for (;;) {
+    const ssize_t moved = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, kPiece, 0);
+    if (moved > 0) continue;
+    if (moved == 0) return common::ok();
+    if (errno == EINTR) continue;
+    if (copyRangeUnavailable(errno)) return readWriteRest(in.get(), out.get(), source);
+    return systemError(errno, "copying " + source.string());
+  }
+}
+
+EngineResult<std::string> copyVerifiedCreateNew(const fs::path& source, const fs::path& destination,
+                                                const std::optional<std::string>& expectedHash,
+                                                const CopyOperation& copy, platform::FileSystem& fs) {
+  const fs::path folder = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
+  const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+  const fs::path partial = folder / (partialCopyPrefix + uuid + partialCopySuffix);
+  // Whatever happens below, the partial name is gone afterwards (a published copy has already
+  // left it; a folder left there by a copy operation is removed while empty).
+  const auto removePartial = [](const fs::path* path) {
+    std::error_code ignored;
+    fs::remove(*path, ignored);
+  };
+  const std::unique_ptr<const fs::path, decltype(removePartial)> cleanup(&partial, removePartial);
+
+  std::string expected;
+  if (expectedHash) {
+    expected = *expectedHash;
+  } else {
+    expected = TRY(EngineClient::sha256(source));
+  }
+
+  struct stat sourceAttributes {};
+  if (::lstat(source.c_str(), &sourceAttributes) != 0)
+    return systemError(errno, "reading the attributes of " + source.string());
+  const std::optional<off_t> sourceSize =
+      S_ISREG(sourceAttributes.st_mode) ? std::optional<off_t>(sourceAttributes.st_size) : std::nullopt;
+
+  TRY(copy(source, partial));
+
+  const auto partialAttributes = [&]() -> common::Result<struct stat> {
+    struct stat st {};
+    if (::lstat(partial.c_str(), &st) != 0) return systemError(errno, "reading the attributes of " + partial.string());
+    return st;
+  };
+  if (!S_ISREG(TRY(partialAttributes()).st_mode)) return notRegularCopy();
+  if (!sourceSize || TRY(partialAttributes()).st_size != *sourceSize) return notRegularCopy();
+
+  const std::string actual = TRY(EngineClient::sha256(partial));
+  if (actual != expected) return EngineClientError::artifactHashMismatch(expected, actual);
+
+  {
+    const int opened = ::open(partial.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (opened < 0) return systemError(errno, "opening " + partial.string());
+    platform::UniqueFd written(opened);
+    if (::fchmod(written.get(), 0600) != 0) return systemError(errno, "making " + partial.string() + " private");
+    TRY(fs.full_flush(written.get()));
+    const int fd = written.release();
+    if (::close(fd) != 0 && errno != EINTR) return systemError(errno, "closing " + partial.string());
+  }
+
+  TRY(publishCreateNew(partial, destination, fs));
+  // The bytes are on the disk; the new name must be too before the copy counts as restored. A
+  // file system that cannot flush a folder answers EINVAL: nothing more can be done there.
+  if (common::Status synced = fs.sync_directory(folder.string()); !synced.ok() && synced.error().os_error != EINVAL)
+    return std::move(synced).error().context("flushing the folder of " + destination.string());
+  return actual;
+}
+
+}  // namespace app

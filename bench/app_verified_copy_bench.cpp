@@ -1,0 +1,179 @@
+// The verified copy of a restored file: 2 GiB copied into a partial file, hashed, flushed and
+// published create-new, with the expected hash given, against `cp` and then `sha256sum` of the
+// copy in the same folder, measured in turn in the same run. Also: the growth of this
+// process's peak resident memory during the copy (limit 32 MiB) and the GUI thread's longest
+// stall while the copy runs on a worker (goal 50 ms). As root, the same once more on an exFAT
+// volume mounted through FUSE, where publishing takes the placeholder road.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "app/core/task.h"
+#include "app/core/task_scheduler.h"
+#include "app/engine_client/engine_client.h"
+#include "app/recovery_sessions/storage/verified_copy.h"
+#include "support/limit_check.h"
+#include "support/pattern_file.h"
+#include "support/resident.h"
+#include "support/run_program.h"
+#include "support/stall_probe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr uint64_t kMiB = 1024 * 1024;
+constexpr uint64_t kSourceMiB = 2048;
+
+struct Copied {
+  double seconds = 0;
+  double stallMilliseconds = 0;
+  uint64_t residentGrowth = 0;
+  bool ok = false;
+};
+
+app::Task<void> copying(std::string source, std::string target, std::string hash, bool* ok,
+                        std::function<void()> finished) {
+  const app::CancellationToken token = co_await app::current_token();
+  auto work = [source, target, hash]() { return app::copyVerifiedCreateNew(source, target, hash).ok(); };
+  *ok = co_await app::on_worker(work, token);
+  finished();
+}
+
+Copied copyOnce(QObject& receiver, const std::string& source, const std::string& target, const std::string& hash) {
+  Copied out;
+  const uint64_t before = bench_support::status_bytes("VmRSS");
+  bench_support::reset_peak_resident();
+  QEventLoop loop;
+  const app_test::StallProbe probe(std::chrono::milliseconds(1));
+  const auto start = std::chrono::steady_clock::now();
+  app::TaskHandle handle =
+      app::start(&receiver, app::systemScheduler(), copying(source, target, hash, &out.ok, [&] { loop.quit(); }));
+  if (!handle.finished()) loop.exec();
+  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  out.stallMilliseconds = double(probe.longestGap().count());
+  const uint64_t peak = bench_support::status_bytes("VmHWM");
+  out.residentGrowth = peak > before ? peak - before : 0;
+  return out;
+}
+
+struct Compared {
+  Copied ours{1e300, 0, 0, true};
+  double theirs = 1e300;
+  bool ok = true;
+};
+
+// `rounds` verified copies into `target` and as many runs of cp then sha256sum there, in turn.
+Compared compare(QObject& receiver, const std::string& source, const std::string& hash, const fs::path& target,
+                 int rounds) {
+  Compared out;
+  for (int round = 0; round < rounds; ++round) {
+    const std::string ours = (target / ("ours-" + std::to_string(round) + ".braw")).string();
+    const std::string copy = (target / ("cp-" + std::to_string(round) + ".braw")).string();
+    const Copied run = copyOnce(receiver, source, ours, hash);
+    fs::remove(ours);
+    const auto cp = bench_support::run_timed({"cp", source, copy});
+    const auto digest = bench_support::run_timed({"sha256sum", copy});
+    fs::remove(copy);
+    if (!run.ok || !cp || !digest) {
+      std::fprintf(stderr, "a run failed%s%s\n", run.ok ? "" : ": the verified copy", cp && digest ? "" : ": cp or sha256sum");
+      out.ok = false;
+      return out;
+    }
+    const double tools = cp->seconds + digest->seconds;
+    std::printf("%s round %d: verified copy %.3f s, cp + sha256sum %.3f s\n", target.c_str(), round + 1, run.seconds,
+                tools);
+    out.ours.seconds = std::min(out.ours.seconds, run.seconds);
+    out.ours.stallMilliseconds = std::max(out.ours.stallMilliseconds, run.stallMilliseconds);
+    out.ours.residentGrowth = std::max(out.ours.residentGrowth, run.residentGrowth);
+    out.theirs = std::min(out.theirs, tools);
+  }
+  return out;
+}
+
+// An exFAT image on a loop device mounted through FUSE below `folder`; undone at the end. The
+// image is allocated whole, so that the first writer does not pay for its blocks.
+struct ExfatMount {
+  std::string loop;
+  fs::path point;
+  bool mounted = false;
+  explicit ExfatMount(const fs::path& folder) {
+    if (::geteuid() != 0) return;
+    const std::string image = (folder / "exfat.img").string();
+    point = folder / "exfat";
+    fs::create_directories(point);
+    if (!bench_support::run_program({"/usr/bin/fallocate", "-l", "3G", image}) ||
+        !bench_support::run_program({"/usr/sbin/mkfs.exfat", image}))
+      return;
+    auto attached = bench_support::run_program({"/usr/sbin/losetup", "--find", "--show", image});
+    if (!attached || attached->empty()) return;
+    loop = attached->substr(0, attached->find('\n'));
+    mounted = bench_support::run_program({"/usr/sbin/mount.exfat-fuse", loop, point.string()}).has_value();
+  }
+  ~ExfatMount() {
+    if (mounted) bench_support::run_program({"/usr/bin/umount", point.string()});
+    if (!loop.empty()) bench_support::run_program({"/usr/sbin/losetup", "--detach", loop});
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  QObject receiver;
+  char folderTemplate[] = "/var/tmp/verified-copy-bench-XXXXXX";
+  if (!::mkdtemp(folderTemplate)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const fs::path folder = folderTemplate;
+  const std::string source = (folder / "source.braw").string();
+  if (!bench_support::write_pattern_file(source, kSourceMiB)) {
+    fs::remove_all(folder);
+    return 1;
+  }
+  auto hash = app::EngineClient::sha256(source);
+  if (!hash.ok()) {
+    std::fprintf(stderr, "hashing the source failed: %s\n", hash.error().text().c_str());
+    fs::remove_all(folder);
+    return 1;
+  }
+
+  const Compared local = compare(receiver, source, *hash, folder, 3);
+  if (!local.ok) {
+    fs::remove_all(folder);
+    return 1;
+  }
+  std::optional<Compared> exfat;
+  {
+    const ExfatMount mount(folder);
+    if (mount.mounted) exfat = compare(receiver, source, *hash, mount.point, 1);
+    else std::printf("the exFAT leg needs root, exfatprogs and exfat-fuse: not measured\n");
+  }
+  fs::remove_all(folder);
+  if (exfat && !exfat->ok) return 1;
+  const Copied& best = local.ours;
+  const double theirs = local.theirs;
+
+  std::printf("verified copy of %llu MiB: %.3f s; cp then sha256sum: %.3f s; resident growth %.1f MiB; longest "
+              "GUI-thread gap %.1f ms\n",
+              static_cast<unsigned long long>(kSourceMiB), best.seconds, theirs, double(best.residentGrowth) / kMiB,
+              best.stallMilliseconds);
+  using bench_support::check;
+  bool ok = check("verified copy / (cp + sha256sum of the copy)", best.seconds / theirs, 1.2, "x");
+  ok &= check("peak resident growth during the copy", double(best.residentGrowth) / kMiB, 32.0, "MiB");
+  ok &= check("longest GUI-thread stall during the copy (goal)", best.stallMilliseconds, 50.0, "ms");
+  if (exfat) {
+    ok &= check("on exFAT: verified copy / (cp + sha256sum of the copy)", exfat->ours.seconds / exfat->theirs, 1.2, "x");
+    ok &= check("on exFAT: peak resident growth during the copy", double(exfat->ours.residentGrowth) / kMiB, 32.0, "MiB");
+  }
+  return ok ? 0 : 1;
+}
