@@ -42,9 +42,12 @@
 //     for (;;) { const bool slept = co_await app::sleep_for(step); if (!slept) break; ... }
 //   An initializer, an argument, the right of an assignment and `co_return co_await` are sound.
 // - An aggregate temporary with a destructor made inside a co_await expression (a lambda that
-//   captures, a braced record holding a string) is destroyed twice: build it in a named
-//   variable first. on_worker refuses such a function at compile time.
-// The application's test program checks its sources for both.
+//   captures, a braced record holding a string, a default argument such as `Options o = {}` of
+//   an awaited task function) is destroyed twice: build it in a named variable first, and give
+//   task functions overloads instead of default arguments. on_worker refuses such a function
+//   at compile time.
+// The application's test program checks its sources for the first, capturing lambdas and
+// default arguments of task functions.
 #pragma once
 
 #include <QObject>

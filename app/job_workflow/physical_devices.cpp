@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/core/localization.h"
-#include "app/engine_client/documents/engine_document.h"
+#include "app/engine_client/engine_command.h"
 #include "app/helper_client/helper_tasks.h"
 #include "app/job_workflow/job_workflow_parts.h"
 #include "app/model/app_model.h"
@@ -22,19 +22,13 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-// Runs one engine command to its end on a worker (no time-out of its own) and reads its
-// document; a document that cannot be read is the engine client's invalidJSON.
+// Runs one engine command to its end on a worker (no time-out of its own) through the client's
+// command operation, which reads its document (a document that cannot be read is invalidJSON).
 template <typename R>
-Task<EngineResult<R>> engineDocument(AppModel& model, std::vector<std::string> arguments) {
+Task<EngineResult<R>> engineDocument(AppModel& model, EngineCommand command) {
   const CancellationToken token = co_await current_token();
   std::shared_ptr<EngineClient> engine = model.sharedEngine();
-  auto run = [engine, arguments]() -> EngineResult<R> {
-    EngineResult<std::string> output = engine->execute(arguments);
-    if (!output.ok()) return std::move(output).error();
-    common::Result<R> decoded = decodeEngineDocument<R>(output.value());
-    if (!decoded.ok()) return EngineClientError::invalidJSON(decoded.error().text());
-    return std::move(decoded).value();
-  };
+  auto run = [engine, command]() -> EngineResult<R> { return engine->decode<R>(command); };
   co_return co_await on_worker(run, token);
 }
 
@@ -99,8 +93,9 @@ Task<void> refreshPhysicalDevices(AppModel& model) {
   if (model.globalError() == model.physicalDeviceDiscoveryError()) model.setGlobalError(std::nullopt);
   model.setPhysicalDeviceDiscoveryError(std::nullopt);
 
-  std::vector<std::string> arguments{"physical-devices", "--format", "json"};
-  EngineResult<PhysicalDeviceInventory> run = co_await engineDocument<PhysicalDeviceInventory>(model, arguments);
+  // Named before the co_await: g++ 12 destroys a temporary argument of an awaited call twice.
+  const EngineCommand listing(engine_commands::PhysicalDevices{});
+  EngineResult<PhysicalDeviceInventory> run = co_await engineDocument<PhysicalDeviceInventory>(model, listing);
   if (!run.ok()) {
     discoveryFailed(model, run.error().description());
     co_return;
@@ -194,8 +189,8 @@ void selectPhysicalDevice(AppModel& model, const PhysicalDeviceDescriptor& devic
 }
 
 Task<EngineResult<PhysicalDevicePreflight>> physicalDevicePreflight(AppModel& model, QString identity) {
-  std::vector<std::string> arguments{"physical-device-preflight", identity.toStdString(), "--format", "json"};
-  co_return co_await engineDocument<PhysicalDevicePreflight>(model, arguments);
+  const EngineCommand preflight(engine_commands::PhysicalDevicePreflight{identity.toStdString()});
+  co_return co_await engineDocument<PhysicalDevicePreflight>(model, preflight);
 }
 
 Task<void> preflightSelectedPhysicalDevice(AppModel& model) {
