@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app/core/task.h"
@@ -57,13 +58,20 @@ void installStorageCheckParts(AppModel& model, StorageCheckParts parts);
 // `writes`, and none of its disks the source's ("Kies een map op een andere schijf."). A memory
 // file system passes only as `memory` says (the staging folder).
 Task<StorageResult<void>> simpleValidateStorageTarget(AppModel& model, std::filesystem::path folder,
-                                                      QString sourceIdentity, bool writes,
-                                                      MemoryVolume memory = MemoryVolume::refused);
+                                                      QString sourceIdentity, bool writes, MemoryVolume memory);
+inline Task<StorageResult<void>> simpleValidateStorageTarget(AppModel& model, std::filesystem::path folder,
+                                                             QString sourceIdentity, bool writes) {
+  return simpleValidateStorageTarget(model, std::move(folder), std::move(sourceIdentity), writes,
+                                     MemoryVolume::refused);
+}
 
 // The same against the disk chosen in the wizard; without one sourceNotConfirmedMessage, and a
 // cancellation when the chosen disk changed meanwhile.
 Task<StorageResult<void>> simpleValidateDestination(AppModel& model, std::filesystem::path folder, bool writes,
-                                                    MemoryVolume memory = MemoryVolume::refused);
+                                                    MemoryVolume memory);
+inline Task<StorageResult<void>> simpleValidateDestination(AppModel& model, std::filesystem::path folder, bool writes) {
+  return simpleValidateDestination(model, std::move(folder), writes, MemoryVolume::refused);
+}
 
 // Validates the destination, the workspace and the staging folder, estimates the room the
 // restore of `groups`, the selected files (narrowed by `fileIds` and `carveIds` when given) and
