@@ -4,6 +4,11 @@
 // process's peak resident memory during the copy (limit 32 MiB) and the GUI thread's longest
 // stall while the copy runs on a worker (goal 50 ms). As root, the same once more on an exFAT
 // volume mounted through FUSE, where publishing takes the placeholder road.
+//
+// And the storage check of a restore's folder on the model, its engine preflight answered by the
+// engine stand-in through the real engine client: 4,096 checks of one folder, which reuse a young
+// preflight while the source's medium and the mount table stay, at most twice one preflight plus
+// 4,096 reads of the mount table; and the GUI thread's longest stall during a preflight (goal 50 ms).
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
@@ -17,10 +22,16 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/core/settings_store.h"
 #include "app/core/task.h"
 #include "app/core/task_scheduler.h"
 #include "app/engine_client/engine_client.h"
+#include "app/job_workflow/physical_devices.h"
+#include "app/model/app_model.h"
+#include "app/recovery_sessions/storage/storage_preflight.h"
 #include "app/recovery_sessions/storage/verified_copy.h"
+#include "platform/mounts.h"
+#include "support/bundle_builders.h"
 #include "support/limit_check.h"
 #include "support/pattern_file.h"
 #include "support/resident.h"
@@ -124,6 +135,125 @@ struct ExfatMount {
   }
 };
 
+constexpr int kValidations = 4096;
+constexpr int kPreflights = 10;
+const std::string kIdentity(64, 'c');
+
+// What the stand-in prints for a preflight that confirms the card `disk`: the whole document the
+// application decodes (the helper's report builder leaves out fields the helper does not read).
+std::string preflightAnswer(const std::string& disk) {
+  const std::string device =
+      R"({"identity_schema":1,"identity_sha256":")" + kIdentity +
+      R"(","identity_strength":"media_model_and_geometry_only","device_identifier":")" + disk +
+      R"(","block_device_path":"/dev/)" + disk + R"(","raw_device_path":"/dev/)" + disk +
+      R"(","media_name":"Camera Card","io_registry_entry_name":"Card","bus_protocol":"USB",)"
+      R"("device_tree_path":"/sys/block/)" + disk + R"(","content":"FDisk_partition_scheme","size_bytes":16777216,)"
+      R"("logical_sector_size_bytes":512,"whole_disk":true,"internal":false,"external_physical":true,)"
+      R"("mounted_volume_count":0,"all_volumes_unmounted":true,"ready_for_privileged_read_only_open":true,)"
+      R"("volumes":[],"warnings":[]})";
+  return R"({"schema_version":1,"requested_identity_sha256":")" + kIdentity +
+         R"(","match_count":1,"status":"ready","ready_for_privileged_read_only_open":true,"device":)" + device +
+         R"(,"safety":{"discovery_is_read_only":true,"source_opened":false,"volumes_unmounted":false,)"
+         R"("scan_started":false,"privileged_helper_required_for_scan":true}})";
+}
+
+// A whole disk of this machine that is not behind `folder`: the source the stand-in confirms,
+// so that the checks read a real medium and pass.
+std::optional<std::string> otherDisk(const fs::path& folder) {
+  auto behind = app::backingDisks(folder);
+  if (!behind.ok()) return std::nullopt;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/sys/block", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (behind->count(name) == 0 && fs::exists(entry.path() / "dev")) return name;
+  }
+  return std::nullopt;
+}
+
+app::Task<void> validating(app::AppModel& model, fs::path folder, int count, int* passed,
+                           std::function<void()> finished) {
+  const QString identity = QString::fromStdString(kIdentity);
+  for (int i = 0; i < count; ++i) {
+    app::StorageResult<void> judged = co_await app::simpleValidateStorageTarget(model, folder, identity, true);
+    if (judged.ok()) ++*passed;
+  }
+  finished();
+}
+
+app::Task<void> preflighting(app::AppModel& model, bool* ok, std::function<void()> finished) {
+  const QString identity = QString::fromStdString(kIdentity);
+  app::EngineResult<app::PhysicalDevicePreflight> run = co_await app::physicalDevicePreflight(model, identity);
+  *ok = run.ok();
+  finished();
+}
+
+// Runs `task` on the model until it calls its end; the seconds it took.
+template <typename Make>
+double runOnModel(app::AppModel& model, Make make) {
+  QEventLoop loop;
+  const auto start = std::chrono::steady_clock::now();
+  app::TaskHandle handle = app::start(&model, app::systemScheduler(), make([&] { loop.quit(); }));
+  if (!handle.finished()) loop.exec();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Checked {
+  double validations = 0;
+  double preflight = 1e300;
+  double mountReads = 0;
+  double stallMilliseconds = 0;
+  bool ok = false;
+};
+
+Checked checkFolders(const fs::path& folder) {
+  Checked out;
+  const auto source = otherDisk(folder);
+  if (!source) {
+    std::fprintf(stderr, "no disk of this machine lies apart from %s\n", folder.c_str());
+    return out;
+  }
+  const auto bundle = app_test::engineBundle(folder / "bundle");
+  bundle.scenario("physical-device-preflight\tprint-out\t" + preflightAnswer(*source) + "\n");
+  app::MemorySettingsStore settings;
+  app::AppModel model({settings, app::systemScheduler(), app::MainBundle::of(bundle.tree.executable)});
+  const fs::path target = folder / "restored";
+  fs::create_directories(target);
+
+  // One engine preflight, the best of a few, with the GUI thread's longest stall meanwhile.
+  {
+    const app_test::StallProbe probe(std::chrono::milliseconds(1));
+    for (int i = 0; i < kPreflights; ++i) {
+      bool ran = false;
+      const double took = runOnModel(model, [&](std::function<void()> end) { return preflighting(model, &ran, end); });
+      if (!ran) {
+        std::fprintf(stderr, "the engine preflight failed\n");
+        return out;
+      }
+      out.preflight = std::min(out.preflight, took);
+    }
+    out.stallMilliseconds = double(probe.longestGap().count());
+  }
+  const platform::LinuxMountTable table;
+  const auto readsStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < kValidations; ++i)
+    if (!table.list().ok()) {
+      std::fprintf(stderr, "reading the mount table failed\n");
+      return out;
+    }
+  out.mountReads = std::chrono::duration<double>(std::chrono::steady_clock::now() - readsStart).count();
+
+  app::installStorageCheckParts(model, app::StorageCheckParts::system());
+  int passed = 0;
+  out.validations =
+      runOnModel(model, [&](std::function<void()> end) { return validating(model, target, kValidations, &passed, end); });
+  if (passed != kValidations) {
+    std::fprintf(stderr, "%d of %d checks of %s passed\n", passed, kValidations, target.c_str());
+    return out;
+  }
+  out.ok = true;
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +282,11 @@ int main(int argc, char** argv) {
     fs::remove_all(folder);
     return 1;
   }
+  const Checked folders = checkFolders(folder);
+  if (!folders.ok) {
+    fs::remove_all(folder);
+    return 1;
+  }
   std::optional<Compared> exfat;
   {
     const ExfatMount mount(folder);
@@ -171,6 +306,11 @@ int main(int argc, char** argv) {
   bool ok = check("verified copy / (cp + sha256sum of the copy)", best.seconds / theirs, 1.2, "x");
   ok &= check("peak resident growth during the copy", double(best.residentGrowth) / kMiB, 32.0, "MiB");
   ok &= check("longest GUI-thread stall during the copy (goal)", best.stallMilliseconds, 50.0, "ms");
+  std::printf("%d checks of one folder: %.3f s; one engine preflight %.4f s; %d mount-table reads %.3f s\n",
+              kValidations, folders.validations, folders.preflight, kValidations, folders.mountReads);
+  ok &= check("4096 folder checks / (one preflight + 4096 mount-table reads)",
+              folders.validations / (folders.preflight + folders.mountReads), 2.0, "x");
+  ok &= check("longest GUI-thread stall during a preflight (goal)", folders.stallMilliseconds, 50.0, "ms");
   if (exfat) {
     ok &= check("on exFAT: verified copy / (cp + sha256sum of the copy)", exfat->ours.seconds / exfat->theirs, 1.2, "x");
     ok &= check("on exFAT: peak resident growth during the copy", double(exfat->ours.residentGrowth) / kMiB, 32.0, "MiB");

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "app/core/localization.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/model/app_model.h"
+#include "platform/mounts.h"
 
 namespace app {
 
@@ -54,7 +56,9 @@ struct Sighting {
   bool ok = false;
 };
 
-Sighting sight(const StorageCheckParts& parts, const std::string& disk) {
+// `seen`, when given, receives the table that was read.
+Sighting sight(const StorageCheckParts& parts, const std::string& disk,
+               std::vector<platform::Mount>* seen = nullptr) {
   Sighting out;
   if (!parts.disks || !parts.mounts) return out;
   auto medium = parts.disks->medium(disk);
@@ -65,8 +69,21 @@ Sighting sight(const StorageCheckParts& parts, const std::string& disk) {
     out.mounts += std::to_string(m.mount_id) + ' ' + m.device_number + ' ' + m.mount_point + ' ' + m.source + ' ' +
                   (m.read_only ? "ro" : "rw") + '\n';
   out.ok = true;
+  if (seen != nullptr) *seen = std::move(table).value();
   return out;
 }
+
+// The mount table as one read saw it, so that a check compares and walks the same table.
+class SeenMounts final : public platform::MountTable {
+ public:
+  explicit SeenMounts(std::vector<platform::Mount> mounts) : mounts_(std::move(mounts)) {}
+  common::Result<std::vector<platform::Mount>> list() const override { return mounts_; }
+  common::Status unmount(const platform::Mount&) override { return common::Error::from_errno(EPERM, "unmounting"); }
+  common::Status remount(const platform::Mount&, bool) override { return common::Error::from_errno(EPERM, "remounting"); }
+
+ private:
+  std::vector<platform::Mount> mounts_;
+};
 
 QString readOnlyMessage() {
   return localized(
@@ -76,10 +93,10 @@ QString readOnlyMessage() {
 
 // Whether `folder` may be used beside the source disk `sourceDisk`; blocks (run on a worker).
 StorageResult<void> judgeFolder(const fs::path& folder, bool writes, MemoryVolume memory, const std::string& sourceDisk,
-                                const StorageCheckParts& parts) {
+                                const StorageMachine& machine) {
   const fs::path ancestor = existingStorageAncestor(folder);
   if (writes && volumeIsReadOnly(ancestor)) return SimplePreviewError(readOnlyMessage());
-  const std::set<std::string> disks = TRY(backingDisks(ancestor, memory, machineOf(parts)));
+  const std::set<std::string> disks = TRY(backingDisks(ancestor, memory, machine));
   if (disks.count(sourceDisk) != 0) return SimplePreviewError(localized("Kies een map op een andere schijf."));
   return {};
 }
@@ -145,10 +162,33 @@ Task<StorageResult<void>> simpleValidateStorageTarget(AppModel& model, fs::path 
     co_return answer;
   }
   const CancellationToken token = co_await current_token();
+  // A kept answer young enough is checked and the folder judged in one pass on a worker, over
+  // one read of the mount table: callers check per file, thousands of times in a row.
+  const std::optional<KeptPreflight> kept = holderOf(model).kept;
+  if (kept && kept->identity == sourceIdentity && model.scheduler().now() - kept->at < preflightReuse &&
+      kept->answer.device) {
+    const std::string keptDisk = kept->answer.device->deviceIdentifier;
+    const std::string keptMedium = kept->medium;
+    const std::string keptMounts = kept->mounts;
+    auto again = [folder, writes, memory, keptDisk, keptMedium, keptMounts,
+                  parts]() -> std::optional<StorageResult<void>> {
+      std::vector<platform::Mount> table;
+      const Sighting now = sight(parts, keptDisk, &table);
+      if (!now.ok || now.medium != keptMedium || now.mounts != keptMounts) return std::nullopt;
+      const SeenMounts seen(std::move(table));
+      StorageMachine machine = machineOf(parts);
+      machine.mounts = &seen;
+      return judgeFolder(folder, writes, memory, keptDisk, machine);
+    };
+    std::optional<StorageResult<void>> judged = co_await on_worker(again, token);
+    if (judged) co_return std::move(*judged);
+  }
   StorageResult<PhysicalDeviceDescriptor> source = co_await confirmedSource(model, sourceIdentity);
   if (!source.ok()) co_return std::move(source).error();
   const std::string sourceDisk = source->deviceIdentifier;
-  auto judge = [folder, writes, memory, sourceDisk, parts]() { return judgeFolder(folder, writes, memory, sourceDisk, parts); };
+  auto judge = [folder, writes, memory, sourceDisk, parts]() {
+    return judgeFolder(folder, writes, memory, sourceDisk, machineOf(parts));
+  };
   co_return co_await on_worker(judge, token);
 }
 
