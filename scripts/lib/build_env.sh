@@ -19,9 +19,10 @@ dovrin_cache_env() {
   # A fresh clone's headers are new files: without this, ccache refuses to cache objects that
   # include a header written in the same second as the compile started.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
-  # Room for the sanitizer build, the fuzz build and a Release build together (about half of it
-  # today), without letting the cache itself fill a shared disk.
-  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
+  # Room for the sanitizer build, the fuzz build and a Release build together (with the
+  # application they came to 11 GB, so 12 GB began to evict what a warm run needs), without
+  # letting the cache itself fill a shared disk.
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 }
 
 # Warns when the folder a build goes into has less free space than a whole run takes, so that a
