@@ -814,6 +814,9 @@ TEST_F(ScanDeletion, ALinkToEtcInsideIsRemovedAndEtcIsUntouched) {
   helper_test::makeLink("/etc/passwd", jobFolder(id) + "/passwd");
   dependents_.folders = {extraction};
   ASSERT_EQ(scans_->status(id, kUser).state, "completed");
+  // The status's journal line is written by the journal's thread: it must reach the folder
+  // before its allocated bytes are counted, or the deletion counts a block more.
+  ASSERT_TRUE(helper_protocol::ThreadJournalWriter::shared()->flush(std::chrono::seconds(30)));
   const auto etcEntries = test_support::list_dir("/etc");
   const auto passwd = helper_test::statOf("/etc/passwd");
   const uint64_t expected = allocatedBelow(jobFolder(id)) + allocatedBelow(extraction);
