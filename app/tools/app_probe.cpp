@@ -17,6 +17,11 @@
 //       the rebuilt file's SHA-256 HEX: prints "accepted" (exit 0), or "rejected" with the step
 //       that refused on standard error (exit 1); a picture that cannot be read prints
 //       "unreadable" and its error (exit 1).
+//   app-probe export ARTIFACT DESTINATION
+//       copies the files of an extraction artifact into DESTINATION with every location
+//       accepted and no rebuilds; prints each counter of the result ("copied 4"), one
+//       "failure: ..." line per failed file and one "note: ..." line per note (control
+//       characters escaped). Exit status 1 when the export refused the artifact or a file failed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -40,6 +45,7 @@
 #include "app/engine_client/video_only_synthesis.h"
 #include "app/engine_client/documents/recovery_runs.h"
 #include "app/engine_client/documents/watermarked_preview.h"
+#include "app/export/original_file_export.h"
 #include "app/media/playback_check.h"
 
 namespace {
@@ -63,6 +69,7 @@ int usage() {
   std::cerr << "usage: app-probe playback REBUILT EXPECTED [WHOLE...]\n"
                "       app-probe report KIND FILE\n"
                "       app-probe report preview FILE --group N --sha256 HEX [--helper-extraction]\n"
+               "       app-probe export ARTIFACT DESTINATION\n"
                "KIND: physical-devices, physical-device-preflight, local-job-status, "
                "reference-audio-profile, diagnosis-report, extraction-run, synthesis-run, sdk-validation-run, "
                "synthesis-summary\n";
@@ -201,11 +208,52 @@ int reportCommand(int argc, char** argv) {
   return status;
 }
 
+// Text from the media (paths in failure lines) with its control characters escaped.
+std::string printable(const QString& text) {
+  std::string out;
+  for (const char c : text.toStdString()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int exportCommand(int argc, char** argv) {
+  namespace ofe = app::OriginalFileExport;
+  if (argc != 4) return usage();
+  const auto acceptAll = [](const std::filesystem::path&) -> ofe::ExportStatus { return {}; };
+  const auto result = ofe::copy(argv[2], argv[3], {}, acceptAll, nullptr, nullptr, nullptr, {}, nullptr, {});
+  if (!result.ok()) {
+    std::cerr << printable(result.error().description()) << "\n";
+    return 1;
+  }
+  const ofe::Result& r = *result;
+  const std::pair<const char*, uint64_t> counters[] = {
+      {"copied", r.copied}, {"unverifiedFormats", r.unverifiedFormats},
+      {"withoutIndexedVideo", r.withoutIndexedVideo}, {"partiallyIndexed", r.partiallyIndexed},
+      {"rebuilt", r.rebuilt}, {"pictureRebuilt", r.pictureRebuilt}, {"rawRebuilt", r.rawRebuilt},
+      {"canonRebuilt", r.canonRebuilt}, {"nikonRebuilt", r.nikonRebuilt},
+      {"promisedNotRebuilt", r.promisedNotRebuilt}};
+  for (const auto& [name, value] : counters) std::cout << name << " " << value << "\n";
+  for (const QString& line : r.failures) std::cout << "failure: " << printable(line) << "\n";
+  std::vector<QString> notes = ofe::indexWarnings(r);
+  for (QString& note : ofe::rebuildNotes(r, true)) notes.push_back(std::move(note));
+  for (const QString& note : notes) std::cout << "note: " << printable(note) << "\n";
+  return r.failures.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   if (std::strcmp(argv[1], "playback") == 0) return playback(argc, argv);
   if (std::strcmp(argv[1], "report") == 0) return reportCommand(argc, argv);
+  if (std::strcmp(argv[1], "export") == 0) return exportCommand(argc, argv);
   return usage();
 }

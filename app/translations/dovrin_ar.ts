@@ -1123,4 +1123,278 @@
         <translation>أعد توصيل القرص الأصلي.</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>تسجيل منسوخ واحد (%@) قائمة صوره فارغة ولن يُفتح هكذا. نُسخ محتواه دون تغيير. إن عرضت القائمة إعادة بنائه، فاختره هناك مجددًا.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>تسجيلات منسوخة (%@) قوائم صورها فارغة ولن تُفتح هكذا. نُسخ محتواها دون تغيير. إن عرضت القائمة إعادة بنائها، فاخترها هناك مجددًا.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>تسجيل منسوخ واحد (%@) مدرج جزئيًا فقط في قائمة صوره. قد يُفتح، لكن ما يأتي بعد آخر صورة في تلك القائمة لن يُعرض.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>تسجيلات منسوخة (%@) مدرجة جزئيًا فقط في قوائم صورها. قد تُفتح، لكن ما يأتي بعد آخر صورة في تلك القوائم لن يُعرض.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>إطارات مُعاد بناؤها: %@</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>إطارات مُعاد بناؤها: %@</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>أُعيد بناء تسجيل ProRes تالف (%@) إطارًا بإطار وحُفظ بجانب النسخة باسم &quot;(rebuilt).mov&quot;: %@، منها %@ أُصلحت بأجزاء من الإطار المجاور و%@ مفقودة وتُعرض كالإطار السابق.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>أُعيد بناء تسجيل ProRes تالف (%@) إطارًا بإطار وحُفظ بجانب النسخة باسم &quot;(rebuilt).mov&quot;: %@، منها %@ أُصلحت بأجزاء من الإطارات المجاورة و%@ مفقودة وتُعرض كالإطار السابق.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>أُعيد بناء تسجيلات ProRes تالفة (%@) إطارًا بإطار وحُفظت بجانب نسخها باسم &quot;(rebuilt).mov&quot;: %@، منها %@ أُصلحت بأجزاء من الإطار المجاور و%@ مفقودة وتُعرض كالإطار السابق.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>أُعيد بناء تسجيلات ProRes تالفة (%@) إطارًا بإطار وحُفظت بجانب نسخها باسم &quot;(rebuilt).mov&quot;: %@، منها %@ أُصلحت بأجزاء من الإطارات المجاورة و%@ مفقودة وتُعرض كالإطار السابق.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>احتفظ التسجيل المُعاد بناؤه (%@) بصوته كما سُجّل.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>احتفظت التسجيلات المُعاد بناؤها (%@) بصوتها كما سُجّل.</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>الصوت صامت حيث كان في الجزء المفقود.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>في %@ منها يكون الصوت صامتًا حيث كان في الجزء المفقود.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>التسجيل المُعاد بناؤه (%@) يحتوي على الصورة فقط. يُحفظ الصوت إذا بقيت قائمة صور التسجيل نفسها، أو إذا كان الملف نفسه يذكر مكان الصوت كما يفعل ملف MXF؛ ولم يكن الأمر كذلك في هذا التسجيل، أو لم يكن فيه صوت.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>التسجيلات المُعاد بناؤها (%@) تحتوي على الصورة فقط. يُحفظ الصوت إذا بقيت قائمة صور التسجيل نفسها، أو إذا كان الملف نفسه يذكر مكان الصوت كما يفعل ملف MXF؛ ولم يكن الأمر كذلك في هذه التسجيلات، أو لم يكن فيها صوت.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>التسجيل المُعاد بناؤه (%@) لا يذكر معدّل الإطارات الذي سُجّل به، وهو مضبوط على 25 إطارًا في الثانية. اضبط المعدّل الصحيح في برنامج المونتاج إن كان يُعرض بسرعة زائدة أو ببطء زائد.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>التسجيلات المُعاد بناؤها (%@) لا تذكر معدّل الإطارات الذي سُجّلت به، وهي مضبوطة على 25 إطارًا في الثانية. اضبط المعدّل الصحيح في برنامج المونتاج إن كانت تُعرض بسرعة زائدة أو ببطء زائد.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>أُعيد بناء تسجيل H.264 أو H.265 أو MPEG-2 تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).mov&quot;: صور محفوظة تمامًا كما سُجّلت: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>أُعيد بناء تسجيل H.264 أو H.265 أو MPEG-2 تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).mov&quot;: صور محفوظة تمامًا كما سُجّلت: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>أُعيد بناء تسجيلات H.264 أو H.265 أو MPEG-2 تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).mov&quot;: صور محفوظة تمامًا كما سُجّلت: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>أُعيد بناء تسجيلات H.264 أو H.265 أو MPEG-2 تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).mov&quot;: صور محفوظة تمامًا كما سُجّلت: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>صور تعذّر حفظها (تالفة أو مفقودة أو مبنية على صورة كذلك): %@؛ وتبقى الصورة السابقة معروضة طوال تلك المدة.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>صور تعذّر حفظها (تالفة أو مفقودة أو مبنية على صورة كذلك): %@؛ وتبقى الصورة السابقة معروضة طوال تلك المدة.</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>احتفظ بصوته كما سُجّل.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ منها احتفظ بصوته كما سُجّل.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ منها احتفظت بصوتها كما سُجّل.</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>في %@ يكون الصوت صامتًا حيث كان في الجزء المفقود.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ منها يحتوي على الصورة فقط. يُحفظ الصوت إذا بقيت قائمة صور التسجيل نفسها، أو إذا كان الملف نفسه يذكر مكان الصوت كما يفعل ملف MXF؛ ولم يكن الأمر كذلك في هذا التسجيل، أو لم يكن فيه صوت.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ منها تحتوي على الصورة فقط. يُحفظ الصوت إذا بقيت قائمة صور التسجيل نفسها، أو إذا كان الملف نفسه يذكر مكان الصوت كما يفعل ملف MXF؛ ولم يكن الأمر كذلك في هذه التسجيلات، أو لم يكن فيها صوت.</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>تسجيل لم يُعَد بناؤه (%@): ما يلزم لقراءة صوره لم يعد موجودًا فيه. تحفظ الكاميرا ذلك في قائمة صور التسجيل أو في الصورة الأولى. صدّر التسجيل مع تسجيل كامل من الكاميرا نفسها بالإعدادات نفسها، أو اختر مجلدًا فيه تسجيل كهذا عبر ‘اختر تسجيلًا كاملًا من الكاميرا نفسها…’ في القائمة بجانب القرص، ثم صدّر من جديد.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>تسجيلات لم يُعَد بناؤها (%@): ما يلزم لقراءة صورها لم يعد موجودًا فيها. تحفظ الكاميرا ذلك في قائمة صور التسجيل أو في الصورة الأولى. صدّرها مع تسجيل كامل من الكاميرا نفسها بالإعدادات نفسها، أو اختر مجلدًا فيه تسجيل كهذا عبر ‘اختر تسجيلًا كاملًا من الكاميرا نفسها…’ في القائمة بجانب القرص، ثم صدّر من جديد.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>أُعيد بناء تسجيل RED تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).R3D&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، في ملف مُغلق كما تغلقه الكاميرا.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>أُعيد بناء تسجيل RED تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).R3D&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، في ملف مُغلق كما تغلقه الكاميرا.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>أُعيد بناء تسجيلات RED تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).R3D&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، في ملفات مُغلقة كما تغلقها الكاميرا.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>أُعيد بناء تسجيلات RED تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).R3D&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، في ملفات مُغلقة كما تغلقها الكاميرا.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>إطارات تعذّر حفظها (تالفة أو مفقودة) فحُذفت: %@؛ والتسجيل هناك أقصر بقدرها.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>إطارات تعذّر حفظها (تالفة أو مفقودة) فحُذفت: %@؛ والتسجيل هناك أقصر بقدرها.</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>افتح الملف المُعاد بناؤه منفردًا في برنامج المونتاج.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيل Canon RAW تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).CRM&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيل Canon RAW تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).CRM&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيلات Canon RAW تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).CRM&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيلات Canon RAW تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).CRM&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>إطارات تعذّر حفظها: %@. الإطار المجاور لإطارات أمكن حفظها يُعرض كالإطار السابق، وحُذف جزء التسجيل المفقود كليًا.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>إطارات تعذّر حفظها: %@. الإطار المجاور لإطارات أمكن حفظها يُعرض كالإطار السابق، وحُذف جزء التسجيل المفقود كليًا.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيل Nikon RAW تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).NEV&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيل Nikon RAW تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).NEV&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيلات Nikon RAW تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).NEV&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيلات Nikon RAW تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).NEV&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>إطارات تعذّر حفظها: %@. حيث لا يزال الصوت المجاور موجودًا تُعرض كالإطار المجاور، وحيث فُقد الصوت أيضًا حُذفت.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>إطارات تعذّر حفظها: %@. حيث لا يزال الصوت المجاور موجودًا تُعرض كالإطار المجاور، وحيث فُقد الصوت أيضًا حُذفت.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>تسجيل RAW لم يُعَد بناؤه (%@): جزؤه الأول الذي يذكر إعدادات الكاميرا مفقود. صدّر التسجيل مع تسجيل كامل من الكاميرا نفسها بالإعدادات نفسها، أو اختر مجلدًا فيه تسجيل كهذا عبر ‘اختر تسجيلًا كاملًا من الكاميرا نفسها…’ في القائمة بجانب القرص، ثم صدّر من جديد.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>تسجيلات RAW لم يُعَد بناؤها (%@): جزؤها الأول الذي يذكر إعدادات الكاميرا مفقود. صدّرها مع تسجيل كامل من الكاميرا نفسها بالإعدادات نفسها، أو اختر مجلدًا فيه تسجيل كهذا عبر ‘اختر تسجيلًا كاملًا من الكاميرا نفسها…’ في القائمة بجانب القرص، ثم صدّر من جديد.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>تسجيل RAW (%@) يحتوي على نوع من البيانات لا يستطيع Reelkeep إعادة كتابته بعد (مثل الصوت المسجّل في الكاميرا بصيغة RED الأحدث) ولم يُعَد بناؤه. النسخة مطابقة تمامًا.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>تسجيلات RAW (%@) تحتوي على نوع من البيانات لا يستطيع Reelkeep إعادة كتابته بعد (مثل الصوت المسجّل في الكاميرا بصيغة RED الأحدث) ولم يُعَد بناؤها. النسخ مطابقة تمامًا.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>عُرض التسجيل المُعاد بناؤه (%@) على هذا الكمبيوتر من الصورة الأولى إلى الأخيرة: كل صورة ظاهرة.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>عُرضت التسجيلات المُعاد بناؤها (%@) على هذا الكمبيوتر من الصورة الأولى إلى الأخيرة: كل صورة ظاهرة.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>تسجيل RAW للكاميرا مُعاد بناؤه (%@) لم يُعرض للتحقق: لا يستطيع Reelkeep عرض تسجيلات RED أو Canon RAW أو Nikon RAW. افتح الملف المُعاد بناؤه في برنامج صانع الكاميرا أو في DaVinci Resolve لترى أنه يُعرض.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>تسجيلات RAW للكاميرا مُعاد بناؤها (%@) لم تُعرض للتحقق: لا يستطيع Reelkeep عرض تسجيلات RED أو Canon RAW أو Nikon RAW. افتح كل ملف مُعاد بناؤه في برنامج صانع الكاميرا أو في DaVinci Resolve لترى أنه يُعرض.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>تعذّر التحقق من التسجيل المُعاد بناؤه (%@) على هذا الكمبيوتر: لم يعرضه النظام حتى النهاية، ولا شيء هنا يبيّن هل السبب هذا الكمبيوتر، الذي لا يعرض كل أنواع التسجيلات، أم الملف. شاهد التسجيل في برنامج المونتاج.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>تعذّر التحقق من التسجيلات المُعاد بناؤها (%@) على هذا الكمبيوتر: لم يعرضها النظام حتى النهاية، ولا شيء هنا يبيّن هل السبب هذا الكمبيوتر، الذي لا يعرض كل أنواع التسجيلات، أم الملفات. شاهدها في برنامج المونتاج.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>التسجيل المُعاد بناؤه (%@) لا يُعرض حتى النهاية على هذا الكمبيوتر: %@. ما يسبق ذلك يُعرض. النسخة المطابقة بجانبه.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>التسجيلات المُعاد بناؤها (%@) لا تُعرض حتى النهاية على هذا الكمبيوتر: %@. ما يسبق ذلك يُعرض. النسخة المطابقة لكل تسجيل بجانبه.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>التسجيلات المُعاد بناؤها (%@) لا تُعرض حتى النهاية على هذا الكمبيوتر: %@؛ و%@ غيرها. ما يسبق ذلك يُعرض. النسخة المطابقة لكل تسجيل بجانبه.</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>تسجيل (%@) كان مدرجًا في القائمة كمُعاد بناؤه عند التصدير، لكن لم تُعثر على صورة كاملة عند قراءة النسخة، فلم يُعَد بناء شيء منه. النسخة مطابقة تمامًا.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>تسجيلات (%@) كانت مدرجة في القائمة كمُعاد بناؤها عند التصدير، لكن لم تُعثر على صورة كاملة عند قراءة النسخ، فلم يُعَد بناء شيء منها. النسخ مطابقة تمامًا.</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>توقّف التصدير.</translation>
+    </message>
+</context>
 </TS>

@@ -1123,4 +1123,278 @@
         <translation>Schließe das ursprüngliche Laufwerk wieder an.</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>%@ kopierte Aufnahme hat eine leere Bildliste und lässt sich so nicht öffnen. Ihr Inhalt wurde unverändert kopiert. Bietet die Liste an, sie neu aufzubauen, wähle sie dort erneut.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>%@ kopierte Aufnahmen haben eine leere Bildliste und lassen sich so nicht öffnen. Ihr Inhalt wurde unverändert kopiert. Bietet die Liste an, sie neu aufzubauen, wähle sie dort erneut.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ kopierte Aufnahme steht nur zum Teil in ihrer Bildliste. Sie öffnet sich vielleicht, aber was nach dem letzten Bild dieser Liste kommt, wird nicht abgespielt.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ kopierte Aufnahmen stehen nur zum Teil in ihrer Bildliste. Sie öffnen sich vielleicht, aber was nach dem letzten Bild dieser Liste kommt, wird nicht abgespielt.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>%@ neu aufgebautes Bild</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>%@ neu aufgebaute Bilder</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ beschädigte ProRes-Aufnahme wurde Bild für Bild neu aufgebaut und neben der Kopie als &quot;(rebuilt).mov&quot; gespeichert: %@, davon %@ mit Teilen des Nachbarbildes repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ beschädigte ProRes-Aufnahme wurde Bild für Bild neu aufgebaut und neben der Kopie als &quot;(rebuilt).mov&quot; gespeichert: %@, davon %@ mit Teilen der Nachbarbilder repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ beschädigte ProRes-Aufnahmen wurden Bild für Bild neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).mov&quot; gespeichert: %@, davon %@ mit Teilen des Nachbarbildes repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ beschädigte ProRes-Aufnahmen wurden Bild für Bild neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).mov&quot; gespeichert: %@, davon %@ mit Teilen der Nachbarbilder repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ neu aufgebaute Aufnahme hat ihren Ton so behalten, wie er aufgenommen wurde.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ neu aufgebaute Aufnahmen haben ihren Ton so behalten, wie er aufgenommen wurde.</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>Der Ton ist still, wo er im verlorenen Teil lag.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>In %@ davon ist der Ton still, wo er im verlorenen Teil lag.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ neu aufgebaute Aufnahme enthält nur Bild. Ton bleibt erhalten, wenn die eigene Bildliste der Aufnahme erhalten blieb oder die Datei selbst sagt, wo der Ton liegt, wie es eine MXF-Datei tut; bei dieser Aufnahme war das nicht so, oder sie hatte keinen Ton.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ neu aufgebaute Aufnahmen enthalten nur Bild. Ton bleibt erhalten, wenn die eigene Bildliste der Aufnahme erhalten blieb oder die Datei selbst sagt, wo der Ton liegt, wie es eine MXF-Datei tut; bei diesen Aufnahmen war das nicht so, oder sie hatten keinen Ton.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>%@ neu aufgebaute Aufnahme sagt nicht, mit welcher Bildrate sie aufgenommen wurde, und steht auf 25 Bildern pro Sekunde. Stelle die richtige Rate in deiner Schnittsoftware ein, wenn sie zu schnell oder zu langsam abspielt.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>%@ neu aufgebaute Aufnahmen sagen nicht, mit welcher Bildrate sie aufgenommen wurden, und stehen auf 25 Bildern pro Sekunde. Stelle die richtige Rate in deiner Schnittsoftware ein, wenn sie zu schnell oder zu langsam abspielen.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).mov&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).mov&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).mov&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).mov&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ Bild konnte nicht erhalten werden (beschädigt, fehlend oder auf einem solchen Bild aufgebaut): das Bild davor bleibt so lange stehen.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ Bilder konnten nicht erhalten werden (beschädigt, fehlend oder auf einem solchen Bild aufgebaut): das Bild davor bleibt so lange stehen.</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>Sie hat ihren Ton so behalten, wie er aufgenommen wurde.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ davon hat ihren Ton so behalten, wie er aufgenommen wurde.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ davon haben ihren Ton so behalten, wie er aufgenommen wurde.</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>In %@ ist der Ton still, wo er im verlorenen Teil lag.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ davon enthält nur Bild. Ton bleibt erhalten, wenn die eigene Bildliste der Aufnahme erhalten blieb oder die Datei selbst sagt, wo der Ton liegt, wie es eine MXF-Datei tut; bei dieser Aufnahme war das nicht so, oder sie hatte keinen Ton.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ davon enthalten nur Bild. Ton bleibt erhalten, wenn die eigene Bildliste der Aufnahme erhalten blieb oder die Datei selbst sagt, wo der Ton liegt, wie es eine MXF-Datei tut; bei diesen Aufnahmen war das nicht so, oder sie hatten keinen Ton.</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ Aufnahme wurde nicht neu aufgebaut: was zum Lesen der Bilder nötig ist, steht nicht mehr darin. Eine Kamera bewahrt das in der Bildliste der Aufnahme oder im ersten Bild auf. Exportiere die Aufnahme zusammen mit einer ganzen Aufnahme derselben Kamera mit denselben Einstellungen, oder wähle einen Ordner mit einer solchen Aufnahme über ‘Ganze Aufnahme derselben Kamera wählen…’ im Menü neben dem Datenträger, und exportiere erneut.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ Aufnahmen wurden nicht neu aufgebaut: was zum Lesen ihrer Bilder nötig ist, steht nicht mehr darin. Eine Kamera bewahrt das in der Bildliste der Aufnahme oder im ersten Bild auf. Exportiere sie zusammen mit einer ganzen Aufnahme derselben Kamera mit denselben Einstellungen, oder wähle einen Ordner mit einer solchen Aufnahme über ‘Ganze Aufnahme derselben Kamera wählen…’ im Menü neben dem Datenträger, und exportiere erneut.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ beschädigte RED-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).R3D&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ beschädigte RED-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).R3D&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ beschädigte RED-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).R3D&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ beschädigte RED-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).R3D&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, in Dateien, die so abgeschlossen sind, wie die Kamera es tut.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ Bild konnte nicht erhalten werden (beschädigt oder fehlend) und wurde weggelassen: die Aufnahme ist dort um so viel kürzer.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ Bilder konnten nicht erhalten werden (beschädigt oder fehlend) und wurden weggelassen: die Aufnahme ist dort um so viel kürzer.</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>Öffne eine neu aufgebaute Datei einzeln in deiner Schnittsoftware.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Canon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).CRM&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Canon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).CRM&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Canon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).CRM&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Canon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).CRM&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ Bild konnte nicht erhalten werden: ein Bild neben Bildern, die erhalten werden konnten, wird als das Bild davor gezeigt, und ein ganz verlorener Teil der Aufnahme wurde weggelassen.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ Bilder konnten nicht erhalten werden: ein Bild neben Bildern, die erhalten werden konnten, wird als das Bild davor gezeigt, und ein ganz verlorener Teil der Aufnahme wurde weggelassen.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Nikon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).NEV&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Nikon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).NEV&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Nikon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).NEV&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Nikon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).NEV&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ Bild konnte nicht erhalten werden: wo der Ton daneben noch da ist, wird es als das Bild daneben gezeigt, und wo auch der Ton fehlt, wurde es weggelassen.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ Bilder konnten nicht erhalten werden: wo der Ton daneben noch da ist, werden sie als das Bild daneben gezeigt, und wo auch der Ton fehlt, wurden sie weggelassen.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ RAW-Aufnahme wurde nicht neu aufgebaut: der erste Teil, der sagt, wie die Kamera eingestellt war, fehlt. Exportiere die Aufnahme zusammen mit einer ganzen Aufnahme derselben Kamera mit denselben Einstellungen, oder wähle einen Ordner mit einer solchen Aufnahme über ‘Ganze Aufnahme derselben Kamera wählen…’ im Menü neben dem Datenträger, und exportiere erneut.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ RAW-Aufnahmen wurden nicht neu aufgebaut: ihr erster Teil, der sagt, wie die Kamera eingestellt war, fehlt. Exportiere sie zusammen mit einer ganzen Aufnahme derselben Kamera mit denselben Einstellungen, oder wähle einen Ordner mit einer solchen Aufnahme über ‘Ganze Aufnahme derselben Kamera wählen…’ im Menü neben dem Datenträger, und exportiere erneut.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>%@ RAW-Aufnahme enthält eine Art Daten, die Reelkeep noch nicht neu schreiben kann (etwa in der Kamera aufgenommenen Ton im neueren Format von RED), und wurde nicht neu aufgebaut. Die Kopie ist exakt.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ RAW-Aufnahmen enthalten eine Art Daten, die Reelkeep noch nicht neu schreiben kann (etwa in der Kamera aufgenommenen Ton im neueren Format von RED), und wurden nicht neu aufgebaut. Die Kopien sind exakt.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ neu aufgebaute Aufnahme wurde auf diesem Computer vom ersten bis zum letzten Bild abgespielt: jedes Bild ist zu sehen.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ neu aufgebaute Aufnahmen wurden auf diesem Computer vom ersten bis zum letzten Bild abgespielt: jedes Bild ist zu sehen.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ neu aufgebaute Kamera-RAW-Aufnahme wurde nicht zur Kontrolle abgespielt: Reelkeep kann keine Aufnahmen von RED, Canon RAW oder Nikon RAW abspielen. Öffne die neu aufgebaute Datei in der Software des Kameraherstellers oder in DaVinci Resolve, um zu sehen, dass sie abspielt.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ neu aufgebaute Kamera-RAW-Aufnahmen wurden nicht zur Kontrolle abgespielt: Reelkeep kann keine Aufnahmen von RED, Canon RAW oder Nikon RAW abspielen. Öffne jede neu aufgebaute Datei in der Software des Kameraherstellers oder in DaVinci Resolve, um zu sehen, dass sie abspielt.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ neu aufgebaute Aufnahme konnte auf diesem Computer nicht geprüft werden: das System hat die Aufnahme nicht bis zum Ende abgespielt, und nichts hier zeigt, ob das an diesem Computer liegt, der nicht jede Art von Aufnahme abspielt, oder an der Datei. Sieh dir die Aufnahme in deiner Schnittsoftware an.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ neu aufgebaute Aufnahmen konnten auf diesem Computer nicht geprüft werden: das System hat sie nicht bis zum Ende abgespielt, und nichts hier zeigt, ob das an diesem Computer liegt, der nicht jede Art von Aufnahme abspielt, oder an den Dateien. Sieh sie dir in deiner Schnittsoftware an.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>%@ neu aufgebaute Aufnahme spielt auf diesem Computer nicht bis zum Ende: %@. Was davor kommt, spielt. Die exakte Kopie liegt daneben.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ neu aufgebaute Aufnahmen spielen auf diesem Computer nicht bis zum Ende: %@. Was davor kommt, spielt. Von jeder Aufnahme liegt die exakte Kopie daneben.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ neu aufgebaute Aufnahmen spielen auf diesem Computer nicht bis zum Ende: %@; und %@ weitere. Was davor kommt, spielt. Von jeder Aufnahme liegt die exakte Kopie daneben.</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>%@ Aufnahme stand beim Export als neu aufgebaut in der Liste, aber beim Lesen der Kopie wurde kein ganzes Bild gefunden, also wurde nichts daraus neu aufgebaut. Die Kopie ist exakt.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ Aufnahmen standen beim Export als neu aufgebaut in der Liste, aber beim Lesen der Kopien wurde kein ganzes Bild gefunden, also wurde nichts daraus neu aufgebaut. Die Kopien sind exakt.</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>Der Export wurde beendet.</translation>
+    </message>
+</context>
 </TS>

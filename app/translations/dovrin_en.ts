@@ -1123,4 +1123,278 @@
         <translation>Reconnect the original disk.</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>%@ copied recording has an empty picture list and will not open as it is. Its content was copied unchanged. If the list offers to rebuild it, choose it there again.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>%@ copied recordings have an empty picture list and will not open as they are. Their content was copied unchanged. If the list offers to rebuild them, choose them there again.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ copied recording is only partly covered by its picture list. It may open, but what comes after the last picture in that list will not play.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ copied recordings are only partly covered by their picture lists. They may open, but what comes after the last picture in those lists will not play.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>%@ rebuilt frame</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>%@ rebuilt frames</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ damaged ProRes recording was rebuilt frame by frame and saved beside the copy as &quot;(rebuilt).mov&quot;: %@, of which %@ repaired with parts of the neighbouring frame and %@ missing and shown as the frame before.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ damaged ProRes recording was rebuilt frame by frame and saved beside the copy as &quot;(rebuilt).mov&quot;: %@, of which %@ repaired with parts of the neighbouring frames and %@ missing and shown as the frame before.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ damaged ProRes recordings were rebuilt frame by frame and saved beside their copies as &quot;(rebuilt).mov&quot;: %@, of which %@ repaired with parts of the neighbouring frame and %@ missing and shown as the frame before.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ damaged ProRes recordings were rebuilt frame by frame and saved beside their copies as &quot;(rebuilt).mov&quot;: %@, of which %@ repaired with parts of the neighbouring frames and %@ missing and shown as the frame before.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ rebuilt recording kept its sound as it was recorded.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ rebuilt recordings kept their sound as it was recorded.</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>The sound is silent where it lay in the lost part.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>In %@ of them the sound is silent where it lay in the lost part.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ rebuilt recording holds pictures only. Sound is kept when the recording&apos;s own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for this recording that was not the case, or it had no sound.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ rebuilt recordings hold pictures only. Sound is kept when the recording&apos;s own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for these recordings that was not the case, or they had no sound.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>%@ rebuilt recording does not say at which frame rate it was recorded and is set to 25 frames per second. Set the right rate in your editing software if it plays too fast or too slow.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>%@ rebuilt recordings do not say at which frame rate they were recorded and are set to 25 frames per second. Set the right rate in your editing software if they play too fast or too slow.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ damaged H.264, H.265 or MPEG-2 recording was rebuilt and saved beside the copy as &quot;(rebuilt).mov&quot;: %@ picture kept exactly as recorded.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ damaged H.264, H.265 or MPEG-2 recording was rebuilt and saved beside the copy as &quot;(rebuilt).mov&quot;: %@ pictures kept exactly as recorded.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ damaged H.264, H.265 or MPEG-2 recordings were rebuilt and saved beside their copies as &quot;(rebuilt).mov&quot;: %@ picture kept exactly as recorded.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ damaged H.264, H.265 or MPEG-2 recordings were rebuilt and saved beside their copies as &quot;(rebuilt).mov&quot;: %@ pictures kept exactly as recorded.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ picture could not be kept (damaged, missing or built on a picture that is): the picture before it stays on screen for that long.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ pictures could not be kept (damaged, missing or built on a picture that is): the picture before them stays on screen for that long.</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>It kept its sound as it was recorded.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ of them kept its sound as it was recorded.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ of them kept their sound as it was recorded.</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>In %@ the sound is silent where it lay in the lost part.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ of them holds pictures only. Sound is kept when the recording&apos;s own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for this recording that was not the case, or it had no sound.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ of them hold pictures only. Sound is kept when the recording&apos;s own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for these recordings that was not the case, or they had no sound.</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ recording was not rebuilt: what is needed to read its pictures is no longer in it. A camera keeps that in the recording&apos;s picture list, or in the first picture. Export the recording together with a whole recording from the same camera with the same settings, or choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu beside the disk, and export again.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ recordings were not rebuilt: what is needed to read their pictures is no longer in them. A camera keeps that in the recording&apos;s picture list, or in the first picture. Export them together with a whole recording from the same camera with the same settings, or choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu beside the disk, and export again.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ damaged RED recording was rebuilt and saved beside the copy as &quot;(rebuilt).R3D&quot;: %@ frame kept exactly as recorded, in a file closed the way the camera closes it.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ damaged RED recording was rebuilt and saved beside the copy as &quot;(rebuilt).R3D&quot;: %@ frames kept exactly as recorded, in a file closed the way the camera closes it.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ damaged RED recordings were rebuilt and saved beside their copies as &quot;(rebuilt).R3D&quot;: %@ frame kept exactly as recorded, in a file closed the way the camera closes it.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ damaged RED recordings were rebuilt and saved beside their copies as &quot;(rebuilt).R3D&quot;: %@ frames kept exactly as recorded, in files closed the way the camera closes them.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ frame could not be kept (damaged or missing) and was left out: the recording is that much shorter there.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ frames could not be kept (damaged or missing) and were left out: the recording is that much shorter there.</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>Open a rebuilt file on its own in your editing software.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Canon RAW recording was rebuilt and saved beside the copy as &quot;(rebuilt).CRM&quot;: %@ frame kept exactly as recorded, with its sound, timecode and camera data, and a picture list that says what the file holds.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Canon RAW recording was rebuilt and saved beside the copy as &quot;(rebuilt).CRM&quot;: %@ frames kept exactly as recorded, with their sound, timecode and camera data, and a picture list that says what the file holds.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Canon RAW recordings were rebuilt and saved beside their copies as &quot;(rebuilt).CRM&quot;: %@ frame kept exactly as recorded, with its sound, timecode and camera data, and a picture list that says what the file holds.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Canon RAW recordings were rebuilt and saved beside their copies as &quot;(rebuilt).CRM&quot;: %@ frames kept exactly as recorded, with their sound, timecode and camera data, and a picture list that says what the file holds.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ frame could not be kept: a frame next to frames that could be kept is shown as the frame before it, and a part of the recording that is gone entirely was left out.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ frames could not be kept: a frame next to frames that could be kept is shown as the frame before it, and a part of the recording that is gone entirely was left out.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Nikon RAW recording was rebuilt and saved beside the copy as &quot;(rebuilt).NEV&quot;: %@ frame kept exactly as recorded, with its sound, and a picture list that says what the file holds.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Nikon RAW recording was rebuilt and saved beside the copy as &quot;(rebuilt).NEV&quot;: %@ frames kept exactly as recorded, with their sound, and a picture list that says what the file holds.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Nikon RAW recordings were rebuilt and saved beside their copies as &quot;(rebuilt).NEV&quot;: %@ frame kept exactly as recorded, with its sound, and a picture list that says what the file holds.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Nikon RAW recordings were rebuilt and saved beside their copies as &quot;(rebuilt).NEV&quot;: %@ frames kept exactly as recorded, with their sound, and a picture list that says what the file holds.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ frame could not be kept: where the sound beside it remains, it is shown as the frame next to it, and where the sound is gone too, it was left out.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ frames could not be kept: where the sound beside them remains, they are shown as the frame next to them, and where the sound is gone too, they were left out.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ RAW recording was not rebuilt: its first part, which says how the camera was set, is gone. Export the recording together with a whole recording from the same camera with the same settings, or choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu beside the disk, and export again.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ RAW recordings were not rebuilt: their first part, which says how the camera was set, is gone. Export them together with a whole recording from the same camera with the same settings, or choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu beside the disk, and export again.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>%@ RAW recording holds a kind of data that Reelkeep cannot write again yet (such as sound recorded in the camera, in RED&apos;s newer format) and was not rebuilt. The copy is exact.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ RAW recordings hold a kind of data that Reelkeep cannot write again yet (such as sound recorded in the camera, in RED&apos;s newer format) and were not rebuilt. The copies are exact.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ rebuilt recording was played on this computer from the first to the last picture: every picture can be seen.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ rebuilt recordings were played on this computer from the first to the last picture: every picture can be seen.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ rebuilt camera RAW recording was not played as a check: Reelkeep cannot play RED, Canon RAW or Nikon RAW recordings. Open the rebuilt file in the camera maker&apos;s software or in DaVinci Resolve to see that it plays.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ rebuilt camera RAW recordings were not played as a check: Reelkeep cannot play RED, Canon RAW or Nikon RAW recordings. Open each rebuilt file in the camera maker&apos;s software or in DaVinci Resolve to see that it plays.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ rebuilt recording could not be checked on this computer: the system did not play the recording to the end, and nothing here shows whether that is down to this computer, which does not play every kind of recording, or to the file. Look at the recording in your editing software.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ rebuilt recordings could not be checked on this computer: the system did not play them to the end, and nothing here shows whether that is down to this computer, which does not play every kind of recording, or to the files. Look at them in your editing software.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>%@ rebuilt recording does not play to the end on this computer: %@. What comes before plays. The exact copy is beside it.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ rebuilt recordings do not play to the end on this computer: %@. What comes before plays. The exact copy of each recording is beside it.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ rebuilt recordings do not play to the end on this computer: %@; and %@ others. What comes before plays. The exact copy of each recording is beside it.</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>%@ recording was listed as rebuilt when the export began, but no whole picture was found when the copy was read, so nothing was rebuilt from it. The copy is exact.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ recordings were listed as rebuilt when the export began, but no whole picture was found when the copies were read, so nothing was rebuilt from them. The copies are exact.</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>The export was stopped.</translation>
+    </message>
+</context>
 </TS>

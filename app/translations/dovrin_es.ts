@@ -1123,4 +1123,278 @@
         <translation>Vuelve a conectar el disco original.</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>%@ grabación copiada tiene una lista de imágenes vacía y así no se abre. Su contenido se ha copiado sin cambios. Si la lista ofrece reconstruirla, vuelve a elegirla allí.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>%@ grabaciones copiadas tienen una lista de imágenes vacía y así no se abren. Su contenido se ha copiado sin cambios. Si la lista ofrece reconstruirlas, vuelve a elegirlas allí.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ grabación copiada figura solo en parte en su lista de imágenes. Puede que se abra, pero lo que viene después de la última imagen de esa lista no se reproduce.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ grabaciones copiadas figuran solo en parte en su lista de imágenes. Puede que se abran, pero lo que viene después de la última imagen de esa lista no se reproduce.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>%@ fotograma reconstruido</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>%@ fotogramas reconstruidos</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ grabación ProRes dañada se ha reconstruido fotograma a fotograma y se ha guardado junto a la copia como &quot;(rebuilt).mov&quot;: %@, de los que %@ reparado con partes del fotograma vecino y %@ que faltan y se muestran como el fotograma anterior.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ grabación ProRes dañada se ha reconstruido fotograma a fotograma y se ha guardado junto a la copia como &quot;(rebuilt).mov&quot;: %@, de los que %@ reparados con partes de los fotogramas vecinos y %@ que faltan y se muestran como el fotograma anterior.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ grabaciones ProRes dañadas se han reconstruido fotograma a fotograma y se han guardado junto a sus copias como &quot;(rebuilt).mov&quot;: %@, de los que %@ reparado con partes del fotograma vecino y %@ que faltan y se muestran como el fotograma anterior.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ grabaciones ProRes dañadas se han reconstruido fotograma a fotograma y se han guardado junto a sus copias como &quot;(rebuilt).mov&quot;: %@, de los que %@ reparados con partes de los fotogramas vecinos y %@ que faltan y se muestran como el fotograma anterior.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ grabación reconstruida ha conservado el sonido tal como se grabó.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ grabaciones reconstruidas han conservado el sonido tal como se grabó.</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>El sonido está en silencio donde estaba en la parte perdida.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>En %@ de ellas el sonido está en silencio donde estaba en la parte perdida.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ grabación reconstruida contiene solo imagen. El sonido se conserva si la propia lista de imágenes de la grabación se ha conservado, o si el archivo mismo dice dónde está el sonido, como hace un archivo MXF; en esta grabación no era así, o no tenía sonido.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ grabaciones reconstruidas contienen solo imagen. El sonido se conserva si la propia lista de imágenes de la grabación se ha conservado, o si el archivo mismo dice dónde está el sonido, como hace un archivo MXF; en estas grabaciones no era así, o no tenían sonido.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>%@ grabación reconstruida no dice a qué velocidad de fotogramas se grabó y está a 25 fotogramas por segundo. Ajusta la velocidad correcta en tu software de edición si se reproduce demasiado rápido o demasiado lento.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>%@ grabaciones reconstruidas no dicen a qué velocidad de fotogramas se grabaron y están a 25 fotogramas por segundo. Ajusta la velocidad correcta en tu software de edición si se reproducen demasiado rápido o demasiado lento.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ grabación H.264, H.265 o MPEG-2 dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).mov&quot;: %@ imagen conservada exactamente como se grabó.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ grabación H.264, H.265 o MPEG-2 dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).mov&quot;: %@ imágenes conservadas exactamente como se grabaron.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ grabaciones H.264, H.265 o MPEG-2 dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).mov&quot;: %@ imagen conservada exactamente como se grabó.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ grabaciones H.264, H.265 o MPEG-2 dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).mov&quot;: %@ imágenes conservadas exactamente como se grabaron.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ imagen no se ha podido conservar (dañada, ausente o basada en una imagen que lo está): la imagen anterior se mantiene ese tiempo.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ imágenes no se han podido conservar (dañadas, ausentes o basadas en una imagen que lo está): la imagen anterior se mantiene ese tiempo.</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>Ha conservado el sonido tal como se grabó.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ de ellas ha conservado el sonido tal como se grabó.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ de ellas han conservado el sonido tal como se grabó.</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>En %@ el sonido está en silencio donde estaba en la parte perdida.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ de ellas contiene solo imagen. El sonido se conserva si la propia lista de imágenes de la grabación se ha conservado, o si el archivo mismo dice dónde está el sonido, como hace un archivo MXF; en esta grabación no era así, o no tenía sonido.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ de ellas contienen solo imagen. El sonido se conserva si la propia lista de imágenes de la grabación se ha conservado, o si el archivo mismo dice dónde está el sonido, como hace un archivo MXF; en estas grabaciones no era así, o no tenían sonido.</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ grabación no se ha reconstruido: lo necesario para leer sus imágenes ya no está en ella. Una cámara lo guarda en la lista de imágenes de la grabación o en la primera imagen. Exporta la grabación junto con una grabación entera de la misma cámara con los mismos ajustes, o elige una carpeta con una grabación así mediante ‘Elegir una grabación entera de la misma cámara…’ en el menú junto al disco, y vuelve a exportar.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ grabaciones no se han reconstruido: lo necesario para leer sus imágenes ya no está en ellas. Una cámara lo guarda en la lista de imágenes de la grabación o en la primera imagen. Expórtalas junto con una grabación entera de la misma cámara con los mismos ajustes, o elige una carpeta con una grabación así mediante ‘Elegir una grabación entera de la misma cámara…’ en el menú junto al disco, y vuelve a exportar.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ grabación RED dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).R3D&quot;: %@ fotograma conservado exactamente como se grabó, en un archivo cerrado como lo hace la cámara.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ grabación RED dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).R3D&quot;: %@ fotogramas conservados exactamente como se grabaron, en un archivo cerrado como lo hace la cámara.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ grabaciones RED dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).R3D&quot;: %@ fotograma conservado exactamente como se grabó, en un archivo cerrado como lo hace la cámara.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ grabaciones RED dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).R3D&quot;: %@ fotogramas conservados exactamente como se grabaron, en archivos cerrados como lo hace la cámara.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ fotograma no se ha podido conservar (dañado o ausente) y se ha omitido: la grabación es ahí así de más corta.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ fotogramas no se han podido conservar (dañados o ausentes) y se han omitido: la grabación es ahí así de más corta.</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>Abre un archivo reconstruido por separado en tu software de edición.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabación Canon RAW dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).CRM&quot;: %@ fotograma conservado exactamente como se grabó, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabación Canon RAW dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).CRM&quot;: %@ fotogramas conservados exactamente como se grabaron, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabaciones Canon RAW dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).CRM&quot;: %@ fotograma conservado exactamente como se grabó, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabaciones Canon RAW dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).CRM&quot;: %@ fotogramas conservados exactamente como se grabaron, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ fotograma no se ha podido conservar: un fotograma junto a fotogramas que sí se conservaron se muestra como el fotograma anterior, y una parte de la grabación que falta por completo se ha omitido.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ fotogramas no se han podido conservar: un fotograma junto a fotogramas que sí se conservaron se muestra como el fotograma anterior, y una parte de la grabación que falta por completo se ha omitido.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabación Nikon RAW dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).NEV&quot;: %@ fotograma conservado exactamente como se grabó, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabación Nikon RAW dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).NEV&quot;: %@ fotogramas conservados exactamente como se grabaron, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabaciones Nikon RAW dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).NEV&quot;: %@ fotograma conservado exactamente como se grabó, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabaciones Nikon RAW dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).NEV&quot;: %@ fotogramas conservados exactamente como se grabaron, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ fotograma no se ha podido conservar: donde el sonido de al lado sigue ahí, se muestra como el fotograma de al lado, y donde también falta el sonido, se ha omitido.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ fotogramas no se han podido conservar: donde el sonido de al lado sigue ahí, se muestran como el fotograma de al lado, y donde también falta el sonido, se han omitido.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ grabación RAW no se ha reconstruido: falta la primera parte, que dice cómo estaba ajustada la cámara. Exporta la grabación junto con una grabación entera de la misma cámara con los mismos ajustes, o elige una carpeta con una grabación así mediante ‘Elegir una grabación entera de la misma cámara…’ en el menú junto al disco, y vuelve a exportar.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ grabaciones RAW no se han reconstruido: falta su primera parte, que dice cómo estaba ajustada la cámara. Expórtalas junto con una grabación entera de la misma cámara con los mismos ajustes, o elige una carpeta con una grabación así mediante ‘Elegir una grabación entera de la misma cámara…’ en el menú junto al disco, y vuelve a exportar.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>%@ grabación RAW contiene un tipo de datos que Reelkeep aún no puede volver a escribir (como el sonido grabado en la cámara, en el formato más reciente de RED) y no se ha reconstruido. La copia es exacta.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ grabaciones RAW contienen un tipo de datos que Reelkeep aún no puede volver a escribir (como el sonido grabado en la cámara, en el formato más reciente de RED) y no se han reconstruido. Las copias son exactas.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ grabación reconstruida se ha reproducido en este ordenador de la primera a la última imagen: se ve cada imagen.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ grabaciones reconstruidas se han reproducido en este ordenador de la primera a la última imagen: se ve cada imagen.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ grabación RAW de cámara reconstruida no se ha reproducido como comprobación: Reelkeep no puede reproducir grabaciones RED, Canon RAW o Nikon RAW. Abre el archivo reconstruido en el software del fabricante de la cámara o en DaVinci Resolve para ver que se reproduce.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ grabaciones RAW de cámara reconstruidas no se han reproducido como comprobación: Reelkeep no puede reproducir grabaciones RED, Canon RAW o Nikon RAW. Abre cada archivo reconstruido en el software del fabricante de la cámara o en DaVinci Resolve para ver que se reproduce.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ grabación reconstruida no se ha podido comprobar en este ordenador: el sistema no la reprodujo hasta el final, y nada aquí muestra si se debe a este ordenador, que no reproduce todo tipo de grabación, o al archivo. Mira la grabación en tu software de edición.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ grabaciones reconstruidas no se han podido comprobar en este ordenador: el sistema no las reprodujo hasta el final, y nada aquí muestra si se debe a este ordenador, que no reproduce todo tipo de grabación, o a los archivos. Míralas en tu software de edición.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>%@ grabación reconstruida no se reproduce hasta el final en este ordenador: %@. Lo anterior sí se reproduce. La copia exacta está al lado.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ grabaciones reconstruidas no se reproducen hasta el final en este ordenador: %@. Lo anterior sí se reproduce. De cada grabación la copia exacta está al lado.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ grabaciones reconstruidas no se reproducen hasta el final en este ordenador: %@; y %@ más. Lo anterior sí se reproduce. De cada grabación la copia exacta está al lado.</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>%@ grabación figuraba como reconstruida en la lista al exportar, pero al leer la copia no se encontró ninguna imagen entera, así que no se ha reconstruido nada de ella. La copia es exacta.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ grabaciones figuraban como reconstruidas en la lista al exportar, pero al leer las copias no se encontró ninguna imagen entera, así que no se ha reconstruido nada de ellas. Las copias son exactas.</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>La exportación se ha detenido.</translation>
+    </message>
+</context>
 </TS>

@@ -1123,4 +1123,278 @@
         <translation>Reconnectez le disque d’origine.</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>%@ enregistrement copié a une liste d’images vide et ne s’ouvre pas ainsi. Son contenu a été copié sans modification. Si la liste propose de le reconstruire, choisissez-le à nouveau là.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>%@ enregistrements copiés ont une liste d’images vide et ne s’ouvrent pas ainsi. Leur contenu a été copié sans modification. Si la liste propose de les reconstruire, choisissez-les à nouveau là.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ enregistrement copié ne figure qu’en partie dans sa liste d’images. Il s’ouvrira peut-être, mais ce qui suit la dernière image de cette liste ne sera pas lu.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ enregistrements copiés ne figurent qu’en partie dans leur liste d’images. Ils s’ouvriront peut-être, mais ce qui suit la dernière image de cette liste ne sera pas lu.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>%@ image reconstruite</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>%@ images reconstruites</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ enregistrement ProRes endommagé a été reconstruit image par image et enregistré à côté de la copie sous &quot;(rebuilt).mov&quot; : %@, dont %@ réparée avec des parties de l’image voisine et %@ manquante et affichée comme l’image précédente.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ enregistrement ProRes endommagé a été reconstruit image par image et enregistré à côté de la copie sous &quot;(rebuilt).mov&quot; : %@, dont %@ réparées avec des parties des images voisines et %@ manquantes et affichées comme l’image précédente.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ enregistrements ProRes endommagés ont été reconstruits image par image et enregistrés à côté de leurs copies sous &quot;(rebuilt).mov&quot; : %@, dont %@ réparée avec des parties de l’image voisine et %@ manquantes et affichées comme l’image précédente.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ enregistrements ProRes endommagés ont été reconstruits image par image et enregistrés à côté de leurs copies sous &quot;(rebuilt).mov&quot; : %@, dont %@ réparées avec des parties des images voisines et %@ manquantes et affichées comme l’image précédente.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ enregistrement reconstruit a conservé son son tel qu’il a été enregistré.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ enregistrements reconstruits ont conservé leur son tel qu’il a été enregistré.</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>Le son est muet là où il se trouvait dans la partie perdue.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>Dans %@ d’entre eux, le son est muet là où il se trouvait dans la partie perdue.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ enregistrement reconstruit ne contient que l’image. Le son est conservé quand la propre liste d’images de l’enregistrement a survécu, ou quand le fichier lui-même indique où se trouve le son, comme le fait un fichier MXF ; pour cet enregistrement ce n’était pas le cas, ou il n’avait pas de son.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ enregistrements reconstruits ne contiennent que l’image. Le son est conservé quand la propre liste d’images de l’enregistrement a survécu, ou quand le fichier lui-même indique où se trouve le son, comme le fait un fichier MXF ; pour ces enregistrements ce n’était pas le cas, ou ils n’avaient pas de son.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>%@ enregistrement reconstruit n’indique pas à quelle cadence il a été enregistré et est réglé sur 25 images par seconde. Réglez la bonne cadence dans votre logiciel de montage s’il est lu trop vite ou trop lentement.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>%@ enregistrements reconstruits n’indiquent pas à quelle cadence ils ont été enregistrés et sont réglés sur 25 images par seconde. Réglez la bonne cadence dans votre logiciel de montage s’ils sont lus trop vite ou trop lentement.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ enregistrement H.264, H.265 ou MPEG-2 endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).mov&quot; : %@ image conservée exactement telle qu’enregistrée.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ enregistrement H.264, H.265 ou MPEG-2 endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).mov&quot; : %@ images conservées exactement telles qu’enregistrées.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ enregistrements H.264, H.265 ou MPEG-2 endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).mov&quot; : %@ image conservée exactement telle qu’enregistrée.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ enregistrements H.264, H.265 ou MPEG-2 endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).mov&quot; : %@ images conservées exactement telles qu’enregistrées.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ image n’a pas pu être conservée (endommagée, manquante ou construite sur une image qui l’est) : l’image précédente reste affichée aussi longtemps.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ images n’ont pas pu être conservées (endommagées, manquantes ou construites sur une image qui l’est) : l’image précédente reste affichée aussi longtemps.</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>Il a conservé son son tel qu’il a été enregistré.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ d’entre eux a conservé son son tel qu’il a été enregistré.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ d’entre eux ont conservé leur son tel qu’il a été enregistré.</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>Dans %@, le son est muet là où il se trouvait dans la partie perdue.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ d’entre eux ne contient que l’image. Le son est conservé quand la propre liste d’images de l’enregistrement a survécu, ou quand le fichier lui-même indique où se trouve le son, comme le fait un fichier MXF ; pour cet enregistrement ce n’était pas le cas, ou il n’avait pas de son.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ d’entre eux ne contiennent que l’image. Le son est conservé quand la propre liste d’images de l’enregistrement a survécu, ou quand le fichier lui-même indique où se trouve le son, comme le fait un fichier MXF ; pour ces enregistrements ce n’était pas le cas, ou ils n’avaient pas de son.</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ enregistrement n’a pas été reconstruit : ce qu’il faut pour lire ses images n’y figure plus. Une caméra le garde dans la liste d’images de l’enregistrement, ou dans la première image. Exportez l’enregistrement avec un enregistrement entier de la même caméra aux mêmes réglages, ou choisissez un dossier contenant un tel enregistrement via ‘Choisir un enregistrement entier de la même caméra…’ dans le menu à côté du disque, puis exportez à nouveau.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ enregistrements n’ont pas été reconstruits : ce qu’il faut pour lire leurs images n’y figure plus. Une caméra le garde dans la liste d’images de l’enregistrement, ou dans la première image. Exportez-les avec un enregistrement entier de la même caméra aux mêmes réglages, ou choisissez un dossier contenant un tel enregistrement via ‘Choisir un enregistrement entier de la même caméra…’ dans le menu à côté du disque, puis exportez à nouveau.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ enregistrement RED endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).R3D&quot; : %@ image conservée exactement telle qu’enregistrée, dans un fichier clos comme le fait la caméra.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ enregistrement RED endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).R3D&quot; : %@ images conservées exactement telles qu’enregistrées, dans un fichier clos comme le fait la caméra.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ enregistrements RED endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).R3D&quot; : %@ image conservée exactement telle qu’enregistrée, dans un fichier clos comme le fait la caméra.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ enregistrements RED endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).R3D&quot; : %@ images conservées exactement telles qu’enregistrées, dans des fichiers clos comme le fait la caméra.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ image n’a pas pu être conservée (endommagée ou manquante) et a été omise : l’enregistrement est d’autant plus court à cet endroit.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ images n’ont pas pu être conservées (endommagées ou manquantes) et ont été omises : l’enregistrement est d’autant plus court à cet endroit.</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>Ouvrez un fichier reconstruit seul dans votre logiciel de montage.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrement Canon RAW endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).CRM&quot; : %@ image conservée exactement telle qu’enregistrée, avec son son, son timecode et ses données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrement Canon RAW endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).CRM&quot; : %@ images conservées exactement telles qu’enregistrées, avec leur son, leur timecode et leurs données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrements Canon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).CRM&quot; : %@ image conservée exactement telle qu’enregistrée, avec son son, son timecode et ses données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrements Canon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).CRM&quot; : %@ images conservées exactement telles qu’enregistrées, avec leur son, leur timecode et leurs données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ image n’a pas pu être conservée : une image voisine d’images conservées est affichée comme l’image précédente, et une partie de l’enregistrement entièrement perdue a été omise.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ images n’ont pas pu être conservées : une image voisine d’images conservées est affichée comme l’image précédente, et une partie de l’enregistrement entièrement perdue a été omise.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrement Nikon RAW endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).NEV&quot; : %@ image conservée exactement telle qu’enregistrée, avec son son, et une liste d’images qui indique ce que contient le fichier.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrement Nikon RAW endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).NEV&quot; : %@ images conservées exactement telles qu’enregistrées, avec leur son, et une liste d’images qui indique ce que contient le fichier.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrements Nikon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).NEV&quot; : %@ image conservée exactement telle qu’enregistrée, avec son son, et une liste d’images qui indique ce que contient le fichier.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrements Nikon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).NEV&quot; : %@ images conservées exactement telles qu’enregistrées, avec leur son, et une liste d’images qui indique ce que contient le fichier.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ image n’a pas pu être conservée : là où le son voisin subsiste, elle est affichée comme l’image voisine, et là où le son a aussi disparu, elle a été omise.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ images n’ont pas pu être conservées : là où le son voisin subsiste, elles sont affichées comme l’image voisine, et là où le son a aussi disparu, elles ont été omises.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ enregistrement RAW n’a pas été reconstruit : sa première partie, qui indique comment la caméra était réglée, a disparu. Exportez l’enregistrement avec un enregistrement entier de la même caméra aux mêmes réglages, ou choisissez un dossier contenant un tel enregistrement via ‘Choisir un enregistrement entier de la même caméra…’ dans le menu à côté du disque, puis exportez à nouveau.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ enregistrements RAW n’ont pas été reconstruits : leur première partie, qui indique comment la caméra était réglée, a disparu. Exportez-les avec un enregistrement entier de la même caméra aux mêmes réglages, ou choisissez un dossier contenant un tel enregistrement via ‘Choisir un enregistrement entier de la même caméra…’ dans le menu à côté du disque, puis exportez à nouveau.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>%@ enregistrement RAW contient un type de données que Reelkeep ne sait pas encore réécrire (comme le son enregistré dans la caméra, dans le format plus récent de RED) et n’a pas été reconstruit. La copie est exacte.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ enregistrements RAW contiennent un type de données que Reelkeep ne sait pas encore réécrire (comme le son enregistré dans la caméra, dans le format plus récent de RED) et n’ont pas été reconstruits. Les copies sont exactes.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ enregistrement reconstruit a été lu sur cet ordinateur de la première à la dernière image : chaque image est visible.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ enregistrements reconstruits ont été lus sur cet ordinateur de la première à la dernière image : chaque image est visible.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ enregistrement RAW de caméra reconstruit n’a pas été lu pour contrôle : Reelkeep ne sait pas lire les enregistrements RED, Canon RAW ou Nikon RAW. Ouvrez le fichier reconstruit dans le logiciel du fabricant de la caméra ou dans DaVinci Resolve pour vérifier qu’il se lit.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ enregistrements RAW de caméra reconstruits n’ont pas été lus pour contrôle : Reelkeep ne sait pas lire les enregistrements RED, Canon RAW ou Nikon RAW. Ouvrez chaque fichier reconstruit dans le logiciel du fabricant de la caméra ou dans DaVinci Resolve pour vérifier qu’il se lit.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ enregistrement reconstruit n’a pas pu être vérifié sur cet ordinateur : le système ne l’a pas lu jusqu’au bout, et rien ici ne montre si cela tient à cet ordinateur, qui ne lit pas tous les types d’enregistrement, ou au fichier. Regardez l’enregistrement dans votre logiciel de montage.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ enregistrements reconstruits n’ont pas pu être vérifiés sur cet ordinateur : le système ne les a pas lus jusqu’au bout, et rien ici ne montre si cela tient à cet ordinateur, qui ne lit pas tous les types d’enregistrement, ou aux fichiers. Regardez-les dans votre logiciel de montage.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>%@ enregistrement reconstruit ne se lit pas jusqu’au bout sur cet ordinateur : %@. Ce qui précède se lit. La copie exacte se trouve à côté.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ enregistrements reconstruits ne se lisent pas jusqu’au bout sur cet ordinateur : %@. Ce qui précède se lit. La copie exacte de chaque enregistrement se trouve à côté.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ enregistrements reconstruits ne se lisent pas jusqu’au bout sur cet ordinateur : %@ ; et %@ autres. Ce qui précède se lit. La copie exacte de chaque enregistrement se trouve à côté.</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>%@ enregistrement figurait comme reconstruit dans la liste au moment de l’exportation, mais aucune image entière n’a été trouvée à la lecture de la copie, donc rien n’en a été reconstruit. La copie est exacte.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ enregistrements figuraient comme reconstruits dans la liste au moment de l’exportation, mais aucune image entière n’a été trouvée à la lecture des copies, donc rien n’en a été reconstruit. Les copies sont exactes.</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>L’exportation a été arrêtée.</translation>
+    </message>
+</context>
 </TS>

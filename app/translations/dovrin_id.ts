@@ -1123,4 +1123,278 @@
         <translation>Hubungkan kembali disk asli.</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>%@ rekaman yang disalin memiliki daftar gambar kosong dan tidak akan terbuka seperti ini. Isinya disalin tanpa perubahan. Jika daftar menawarkan untuk membangunnya ulang, pilih lagi di sana.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>%@ rekaman yang disalin memiliki daftar gambar kosong dan tidak akan terbuka seperti ini. Isinya disalin tanpa perubahan. Jika daftar menawarkan untuk membangunnya ulang, pilih lagi di sana.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ rekaman yang disalin hanya sebagian tercantum dalam daftar gambarnya. Mungkin bisa terbuka, tetapi yang datang setelah gambar terakhir dalam daftar itu tidak diputar.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ rekaman yang disalin hanya sebagian tercantum dalam daftar gambarnya. Mungkin bisa terbuka, tetapi yang datang setelah gambar terakhir dalam daftar itu tidak diputar.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>%@ bingkai dibangun ulang</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>%@ bingkai dibangun ulang</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@, di antaranya %@ diperbaiki dengan bagian bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@, di antaranya %@ diperbaiki dengan bagian bingkai-bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@, di antaranya %@ diperbaiki dengan bagian bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@, di antaranya %@ diperbaiki dengan bagian bingkai-bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ rekaman yang dibangun ulang mempertahankan suaranya seperti saat direkam.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ rekaman yang dibangun ulang mempertahankan suaranya seperti saat direkam.</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>Suaranya hening di tempat suara itu berada dalam bagian yang hilang.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>Pada %@ di antaranya suaranya hening di tempat suara itu berada dalam bagian yang hilang.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ rekaman yang dibangun ulang hanya berisi gambar. Suara tetap tersimpan jika daftar gambar rekaman itu sendiri masih utuh, atau jika berkasnya sendiri menyebut letak suaranya, seperti berkas MXF; pada rekaman ini tidak demikian, atau rekaman ini tidak bersuara.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ rekaman yang dibangun ulang hanya berisi gambar. Suara tetap tersimpan jika daftar gambar rekaman itu sendiri masih utuh, atau jika berkasnya sendiri menyebut letak suaranya, seperti berkas MXF; pada rekaman-rekaman ini tidak demikian, atau rekaman itu tidak bersuara.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak menyebut laju bingkai saat direkam dan diatur ke 25 bingkai per detik. Atur laju yang benar di perangkat lunak penyuntingan Anda jika diputar terlalu cepat atau terlalu lambat.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak menyebut laju bingkai saat direkam dan diatur ke 25 bingkai per detik. Atur laju yang benar di perangkat lunak penyuntingan Anda jika diputar terlalu cepat atau terlalu lambat.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@ gambar dipertahankan persis seperti direkam.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@ gambar dipertahankan persis seperti direkam.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@ gambar dipertahankan persis seperti direkam.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@ gambar dipertahankan persis seperti direkam.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ gambar tidak dapat dipertahankan (rusak, hilang, atau dibangun di atas gambar yang demikian): gambar sebelumnya tetap tampil selama itu.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ gambar tidak dapat dipertahankan (rusak, hilang, atau dibangun di atas gambar yang demikian): gambar sebelumnya tetap tampil selama itu.</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>Rekaman ini mempertahankan suaranya seperti saat direkam.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ di antaranya mempertahankan suaranya seperti saat direkam.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ di antaranya mempertahankan suaranya seperti saat direkam.</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>Pada %@ suaranya hening di tempat suara itu berada dalam bagian yang hilang.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ di antaranya hanya berisi gambar. Suara tetap tersimpan jika daftar gambar rekaman itu sendiri masih utuh, atau jika berkasnya sendiri menyebut letak suaranya, seperti berkas MXF; pada rekaman ini tidak demikian, atau rekaman ini tidak bersuara.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ di antaranya hanya berisi gambar. Suara tetap tersimpan jika daftar gambar rekaman itu sendiri masih utuh, atau jika berkasnya sendiri menyebut letak suaranya, seperti berkas MXF; pada rekaman-rekaman ini tidak demikian, atau rekaman itu tidak bersuara.</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ rekaman tidak dibangun ulang: yang diperlukan untuk membaca gambarnya sudah tidak ada di dalamnya. Kamera menyimpannya di daftar gambar rekaman, atau di gambar pertama. Ekspor rekaman ini bersama rekaman utuh dari kamera yang sama dengan pengaturan yang sama, atau pilih folder berisi rekaman seperti itu melalui ‘Pilih rekaman utuh dari kamera yang sama…’ di menu di samping disk, lalu ekspor lagi.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ rekaman tidak dibangun ulang: yang diperlukan untuk membaca gambarnya sudah tidak ada di dalamnya. Kamera menyimpannya di daftar gambar rekaman, atau di gambar pertama. Ekspor rekaman-rekaman ini bersama rekaman utuh dari kamera yang sama dengan pengaturan yang sama, atau pilih folder berisi rekaman seperti itu melalui ‘Pilih rekaman utuh dari kamera yang sama…’ di menu di samping disk, lalu ekspor lagi.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).R3D&quot;: %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).R3D&quot;: %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).R3D&quot;: %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).R3D&quot;: %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ bingkai tidak dapat dipertahankan (rusak atau hilang) dan dihilangkan: rekaman di situ menjadi sekian lebih pendek.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ bingkai tidak dapat dipertahankan (rusak atau hilang) dan dihilangkan: rekaman di situ menjadi sekian lebih pendek.</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>Buka berkas yang dibangun ulang secara terpisah di perangkat lunak penyuntingan Anda.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).CRM&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).CRM&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).CRM&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).CRM&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ bingkai tidak dapat dipertahankan: bingkai di samping bingkai yang dapat dipertahankan ditampilkan sebagai bingkai sebelumnya, dan bagian rekaman yang hilang seluruhnya dihilangkan.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ bingkai tidak dapat dipertahankan: bingkai di samping bingkai yang dapat dipertahankan ditampilkan sebagai bingkai sebelumnya, dan bagian rekaman yang hilang seluruhnya dihilangkan.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).NEV&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).NEV&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).NEV&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).NEV&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ bingkai tidak dapat dipertahankan: di tempat suara di sebelahnya masih ada, bingkai itu ditampilkan sebagai bingkai di sebelahnya, dan di tempat suaranya juga hilang, bingkai itu dihilangkan.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ bingkai tidak dapat dipertahankan: di tempat suara di sebelahnya masih ada, bingkai itu ditampilkan sebagai bingkai di sebelahnya, dan di tempat suaranya juga hilang, bingkai itu dihilangkan.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ rekaman RAW tidak dibangun ulang: bagian pertamanya, yang menyebut pengaturan kamera, hilang. Ekspor rekaman ini bersama rekaman utuh dari kamera yang sama dengan pengaturan yang sama, atau pilih folder berisi rekaman seperti itu melalui ‘Pilih rekaman utuh dari kamera yang sama…’ di menu di samping disk, lalu ekspor lagi.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ rekaman RAW tidak dibangun ulang: bagian pertamanya, yang menyebut pengaturan kamera, hilang. Ekspor rekaman-rekaman ini bersama rekaman utuh dari kamera yang sama dengan pengaturan yang sama, atau pilih folder berisi rekaman seperti itu melalui ‘Pilih rekaman utuh dari kamera yang sama…’ di menu di samping disk, lalu ekspor lagi.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>%@ rekaman RAW berisi jenis data yang belum dapat ditulis ulang oleh Reelkeep (seperti suara yang direkam di kamera, dalam format RED yang lebih baru) dan tidak dibangun ulang. Salinannya persis.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ rekaman RAW berisi jenis data yang belum dapat ditulis ulang oleh Reelkeep (seperti suara yang direkam di kamera, dalam format RED yang lebih baru) dan tidak dibangun ulang. Salinannya persis.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ rekaman yang dibangun ulang telah diputar di komputer ini dari gambar pertama hingga terakhir: setiap gambar terlihat.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ rekaman yang dibangun ulang telah diputar di komputer ini dari gambar pertama hingga terakhir: setiap gambar terlihat.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ rekaman RAW kamera yang dibangun ulang tidak diputar untuk pemeriksaan: Reelkeep tidak dapat memutar rekaman RED, Canon RAW, atau Nikon RAW. Buka berkas yang dibangun ulang di perangkat lunak pembuat kamera atau di DaVinci Resolve untuk melihat bahwa berkas itu dapat diputar.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ rekaman RAW kamera yang dibangun ulang tidak diputar untuk pemeriksaan: Reelkeep tidak dapat memutar rekaman RED, Canon RAW, atau Nikon RAW. Buka setiap berkas yang dibangun ulang di perangkat lunak pembuat kamera atau di DaVinci Resolve untuk melihat bahwa berkas itu dapat diputar.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak dapat diperiksa di komputer ini: sistem tidak memutar rekaman itu sampai akhir, dan tidak ada yang menunjukkan apakah itu karena komputer ini, yang tidak memutar semua jenis rekaman, atau karena berkasnya. Lihat rekaman itu di perangkat lunak penyuntingan Anda.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak dapat diperiksa di komputer ini: sistem tidak memutarnya sampai akhir, dan tidak ada yang menunjukkan apakah itu karena komputer ini, yang tidak memutar semua jenis rekaman, atau karena berkasnya. Lihat rekaman itu di perangkat lunak penyuntingan Anda.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak diputar sampai akhir di komputer ini: %@. Bagian sebelumnya dapat diputar. Salinan persisnya ada di sampingnya.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak diputar sampai akhir di komputer ini: %@. Bagian sebelumnya dapat diputar. Salinan persis setiap rekaman ada di sampingnya.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ rekaman yang dibangun ulang tidak diputar sampai akhir di komputer ini: %@; dan %@ lainnya. Bagian sebelumnya dapat diputar. Salinan persis setiap rekaman ada di sampingnya.</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>%@ rekaman tercantum sebagai dibangun ulang dalam daftar saat ekspor, tetapi saat salinannya dibaca tidak ditemukan satu gambar utuh pun, jadi tidak ada yang dibangun ulang darinya. Salinannya persis.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ rekaman tercantum sebagai dibangun ulang dalam daftar saat ekspor, tetapi saat salinannya dibaca tidak ditemukan satu gambar utuh pun, jadi tidak ada yang dibangun ulang darinya. Salinannya persis.</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>Ekspor dihentikan.</translation>
+    </message>
+</context>
 </TS>

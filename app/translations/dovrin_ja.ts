@@ -1123,4 +1123,278 @@
         <translation>元のディスクを接続し直してください。</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>コピーした収録 %@ 件は画像リストが空のため、このままでは開きません。内容は変更せずにコピーしました。リストで再構築が提示されたら、そこでもう一度選んでください。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>コピーした収録 %@ 件は画像リストが空のため、このままでは開きません。内容は変更せずにコピーしました。リストで再構築が提示されたら、そこでもう一度選んでください。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>コピーした収録 %@ 件は画像リストに一部しか載っていません。開く場合もありますが、そのリストの最後の画像より後は再生されません。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>コピーした収録 %@ 件は画像リストに一部しか載っていません。開く場合もありますが、そのリストの最後の画像より後は再生されません。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>再構築したフレーム %@ 枚</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>再構築したフレーム %@ 枚</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、コピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、コピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、それぞれのコピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、それぞれのコピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>再構築した収録 %@ 件は収録時のままの音声を保っています。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>再構築した収録 %@ 件は収録時のままの音声を保っています。</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>失われた部分にあった音声は無音になっています。</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>そのうち %@ 件では、失われた部分にあった音声が無音になっています。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>再構築した収録 %@ 件は映像のみです。音声は、収録自身の画像リストが残っている場合か、MXF ファイルのようにファイル自体が音声の位置を示している場合に保たれます。この収録はそうではなかったか、音声がありませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>再構築した収録 %@ 件は映像のみです。音声は、収録自身の画像リストが残っている場合か、MXF ファイルのようにファイル自体が音声の位置を示している場合に保たれます。これらの収録はそうではなかったか、音声がありませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>再構築した収録 %@ 件は収録時のフレームレートを示しておらず、毎秒 25 フレームになっています。速すぎたり遅すぎたりする場合は、編集ソフトで正しいレートを設定してください。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>再構築した収録 %@ 件は収録時のフレームレートを示しておらず、毎秒 25 フレームになっています。速すぎたり遅すぎたりする場合は、編集ソフトで正しいレートを設定してください。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ 枚の画像を保持できませんでした(損傷、欠落、またはそうした画像に基づくもの)。その間は前の画像が表示されたままになります。</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ 枚の画像を保持できませんでした(損傷、欠落、またはそうした画像に基づくもの)。その間は前の画像が表示されたままになります。</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>収録時のままの音声を保っています。</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>そのうち %@ 件は収録時のままの音声を保っています。</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>そのうち %@ 件は収録時のままの音声を保っています。</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>%@ 件では、失われた部分にあった音声が無音になっています。</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>そのうち %@ 件は映像のみです。音声は、収録自身の画像リストが残っている場合か、MXF ファイルのようにファイル自体が音声の位置を示している場合に保たれます。この収録はそうではなかったか、音声がありませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>そのうち %@ 件は映像のみです。音声は、収録自身の画像リストが残っている場合か、MXF ファイルのようにファイル自体が音声の位置を示している場合に保たれます。これらの収録はそうではなかったか、音声がありませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ 件の収録は再構築されませんでした: 画像を読むのに必要な情報がもう残っていません。カメラはそれを収録の画像リストか最初の画像に保存します。同じカメラ・同じ設定で撮った完全な収録と一緒に書き出すか、ディスクの横のメニューの‘同じカメラの完全な収録を選択…’でそのような収録のあるフォルダを選び、もう一度書き出してください。</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ 件の収録は再構築されませんでした: 画像を読むのに必要な情報がもう残っていません。カメラはそれを収録の画像リストか最初の画像に保存します。同じカメラ・同じ設定で撮った完全な収録と一緒に書き出すか、ディスクの横のメニューの‘同じカメラの完全な収録を選択…’でそのような収録のあるフォルダを選び、もう一度書き出してください。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>損傷した RED 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).R3D&quot; として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>損傷した RED 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).R3D&quot; として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>損傷した RED 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).R3D&quot; として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>損傷した RED 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).R3D&quot; として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ フレームを保持できず(損傷または欠落)、省きました。その分だけ収録が短くなっています。</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ フレームを保持できず(損傷または欠落)、省きました。その分だけ収録が短くなっています。</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>再構築したファイルは編集ソフトで単独で開いてください。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).CRM&quot; として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).CRM&quot; として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).CRM&quot; として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).CRM&quot; として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ フレームを保持できませんでした。保持できたフレームの隣のフレームは前のフレームとして表示され、完全に失われた部分は省かれています。</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ フレームを保持できませんでした。保持できたフレームの隣のフレームは前のフレームとして表示され、完全に失われた部分は省かれています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).NEV&quot; として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).NEV&quot; として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).NEV&quot; として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).NEV&quot; として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ フレームを保持できませんでした。隣の音声が残っている箇所では隣のフレームとして表示され、音声も失われた箇所では省かれています。</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ フレームを保持できませんでした。隣の音声が残っている箇所では隣のフレームとして表示され、音声も失われた箇所では省かれています。</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ 件の RAW 収録は再構築されませんでした: カメラの設定を示す最初の部分が失われています。同じカメラ・同じ設定で撮った完全な収録と一緒に書き出すか、ディスクの横のメニューの‘同じカメラの完全な収録を選択…’でそのような収録のあるフォルダを選び、もう一度書き出してください。</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ 件の RAW 収録は再構築されませんでした: カメラの設定を示す最初の部分が失われています。同じカメラ・同じ設定で撮った完全な収録と一緒に書き出すか、ディスクの横のメニューの‘同じカメラの完全な収録を選択…’でそのような収録のあるフォルダを選び、もう一度書き出してください。</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>%@ 件の RAW 収録には Reelkeep がまだ書き直せない種類のデータ(RED の新しい形式でカメラ内収録された音声など)が含まれるため、再構築していません。コピーは正確です。</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ 件の RAW 収録には Reelkeep がまだ書き直せない種類のデータ(RED の新しい形式でカメラ内収録された音声など)が含まれるため、再構築していません。コピーは正確です。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>再構築した収録 %@ 件をこのコンピュータで最初から最後の画像まで再生しました: すべての画像が表示されます。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>再構築した収録 %@ 件をこのコンピュータで最初から最後の画像まで再生しました: すべての画像が表示されます。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>再構築したカメラ RAW 収録 %@ 件は確認のための再生をしていません: Reelkeep は RED、Canon RAW、Nikon RAW の収録を再生できません。再構築したファイルをカメラメーカーのソフトウェアか DaVinci Resolve で開き、再生できることを確かめてください。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>再構築したカメラ RAW 収録 %@ 件は確認のための再生をしていません: Reelkeep は RED、Canon RAW、Nikon RAW の収録を再生できません。再構築した各ファイルをカメラメーカーのソフトウェアか DaVinci Resolve で開き、再生できることを確かめてください。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>再構築した収録 %@ 件はこのコンピュータで確認できませんでした: システムが最後まで再生できず、その原因がすべての種類の収録を再生できるわけではないこのコンピュータにあるのか、ファイルにあるのかはここではわかりません。編集ソフトで収録を確認してください。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>再構築した収録 %@ 件はこのコンピュータで確認できませんでした: システムが最後まで再生できず、その原因がすべての種類の収録を再生できるわけではないこのコンピュータにあるのか、ファイルにあるのかはここではわかりません。編集ソフトで確認してください。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>再構築した収録 %@ 件はこのコンピュータで最後まで再生されません: %@。それより前は再生されます。正確なコピーが横にあります。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>再構築した収録 %@ 件はこのコンピュータで最後まで再生されません: %@。それより前は再生されます。各収録の正確なコピーが横にあります。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>再構築した収録 %@ 件はこのコンピュータで最後まで再生されません: %@; ほか %@ 件。それより前は再生されます。各収録の正確なコピーが横にあります。</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>%@ 件の収録は書き出し時に再構築対象としてリストにありましたが、コピーを読んだところ完全な画像が見つからなかったため、何も再構築していません。コピーは正確です。</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ 件の収録は書き出し時に再構築対象としてリストにありましたが、コピーを読んだところ完全な画像が見つからなかったため、何も再構築していません。コピーは正確です。</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>書き出しを停止しました。</translation>
+    </message>
+</context>
 </TS>

@@ -1123,4 +1123,278 @@
         <translation>Volte a ligar o disco original.</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>%@ gravação copiada tem uma lista de imagens vazia e assim não abre. O conteúdo foi copiado sem alterações. Se a lista oferecer reconstruí-la, escolha-a de novo lá.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>%@ gravações copiadas têm uma lista de imagens vazia e assim não abrem. O conteúdo foi copiado sem alterações. Se a lista oferecer reconstruí-las, escolha-as de novo lá.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ gravação copiada consta apenas em parte na sua lista de imagens. Talvez abra, mas o que vem depois da última imagem dessa lista não é reproduzido.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ gravações copiadas constam apenas em parte na sua lista de imagens. Talvez abram, mas o que vem depois da última imagem dessa lista não é reproduzido.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>%@ quadro reconstruído</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>%@ quadros reconstruídos</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ gravação ProRes danificada foi reconstruída quadro a quadro e guardada ao lado da cópia como &quot;(rebuilt).mov&quot;: %@, dos quais %@ reparado com partes do quadro vizinho e %@ em falta e mostrados como o quadro anterior.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ gravação ProRes danificada foi reconstruída quadro a quadro e guardada ao lado da cópia como &quot;(rebuilt).mov&quot;: %@, dos quais %@ reparados com partes dos quadros vizinhos e %@ em falta e mostrados como o quadro anterior.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ gravações ProRes danificadas foram reconstruídas quadro a quadro e guardadas ao lado das suas cópias como &quot;(rebuilt).mov&quot;: %@, dos quais %@ reparado com partes do quadro vizinho e %@ em falta e mostrados como o quadro anterior.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ gravações ProRes danificadas foram reconstruídas quadro a quadro e guardadas ao lado das suas cópias como &quot;(rebuilt).mov&quot;: %@, dos quais %@ reparados com partes dos quadros vizinhos e %@ em falta e mostrados como o quadro anterior.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ gravação reconstruída manteve o som tal como foi gravado.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ gravações reconstruídas mantiveram o som tal como foi gravado.</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>O som fica em silêncio onde estava na parte perdida.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>Em %@ delas o som fica em silêncio onde estava na parte perdida.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ gravação reconstruída contém apenas imagem. O som é mantido quando a própria lista de imagens da gravação se conservou, ou quando o próprio ficheiro diz onde está o som, como faz um ficheiro MXF; nesta gravação não foi assim, ou não tinha som.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ gravações reconstruídas contêm apenas imagem. O som é mantido quando a própria lista de imagens da gravação se conservou, ou quando o próprio ficheiro diz onde está o som, como faz um ficheiro MXF; nestas gravações não foi assim, ou não tinham som.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>%@ gravação reconstruída não diz a que taxa de quadros foi gravada e está a 25 quadros por segundo. Defina a taxa correta no seu software de edição se reproduzir depressa ou devagar demais.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>%@ gravações reconstruídas não dizem a que taxa de quadros foram gravadas e estão a 25 quadros por segundo. Defina a taxa correta no seu software de edição se reproduzirem depressa ou devagar demais.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ gravação H.264, H.265 ou MPEG-2 danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).mov&quot;: %@ imagem mantida exatamente como foi gravada.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ gravação H.264, H.265 ou MPEG-2 danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).mov&quot;: %@ imagens mantidas exatamente como foram gravadas.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ gravações H.264, H.265 ou MPEG-2 danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).mov&quot;: %@ imagem mantida exatamente como foi gravada.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ gravações H.264, H.265 ou MPEG-2 danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).mov&quot;: %@ imagens mantidas exatamente como foram gravadas.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ imagem não pôde ser mantida (danificada, em falta ou construída sobre uma imagem que o está): a imagem anterior fica esse tempo no ecrã.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ imagens não puderam ser mantidas (danificadas, em falta ou construídas sobre uma imagem que o está): a imagem anterior fica esse tempo no ecrã.</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>Ela manteve o som tal como foi gravado.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ delas manteve o som tal como foi gravado.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ delas mantiveram o som tal como foi gravado.</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>Em %@ o som fica em silêncio onde estava na parte perdida.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ delas contém apenas imagem. O som é mantido quando a própria lista de imagens da gravação se conservou, ou quando o próprio ficheiro diz onde está o som, como faz um ficheiro MXF; nesta gravação não foi assim, ou não tinha som.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ delas contêm apenas imagem. O som é mantido quando a própria lista de imagens da gravação se conservou, ou quando o próprio ficheiro diz onde está o som, como faz um ficheiro MXF; nestas gravações não foi assim, ou não tinham som.</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ gravação não foi reconstruída: o que é preciso para ler as imagens já não está nela. Uma câmara guarda isso na lista de imagens da gravação, ou na primeira imagem. Exporte a gravação junto com uma gravação inteira da mesma câmara com as mesmas definições, ou escolha uma pasta com uma gravação assim através de ‘Escolher uma gravação inteira da mesma câmara…’ no menu ao lado do disco, e exporte de novo.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ gravações não foram reconstruídas: o que é preciso para ler as suas imagens já não está nelas. Uma câmara guarda isso na lista de imagens da gravação, ou na primeira imagem. Exporte-as junto com uma gravação inteira da mesma câmara com as mesmas definições, ou escolha uma pasta com uma gravação assim através de ‘Escolher uma gravação inteira da mesma câmara…’ no menu ao lado do disco, e exporte de novo.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ gravação RED danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).R3D&quot;: %@ quadro mantido exatamente como foi gravado, num ficheiro fechado como a câmara o faz.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ gravação RED danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).R3D&quot;: %@ quadros mantidos exatamente como foram gravados, num ficheiro fechado como a câmara o faz.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ gravações RED danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).R3D&quot;: %@ quadro mantido exatamente como foi gravado, num ficheiro fechado como a câmara o faz.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ gravações RED danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).R3D&quot;: %@ quadros mantidos exatamente como foram gravados, em ficheiros fechados como a câmara o faz.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ quadro não pôde ser mantido (danificado ou em falta) e foi omitido: a gravação fica aí tanto mais curta.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ quadros não puderam ser mantidos (danificados ou em falta) e foram omitidos: a gravação fica aí tanto mais curta.</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>Abra um ficheiro reconstruído à parte no seu software de edição.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravação Canon RAW danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).CRM&quot;: %@ quadro mantido exatamente como foi gravado, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravação Canon RAW danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).CRM&quot;: %@ quadros mantidos exatamente como foram gravados, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravações Canon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).CRM&quot;: %@ quadro mantido exatamente como foi gravado, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravações Canon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).CRM&quot;: %@ quadros mantidos exatamente como foram gravados, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ quadro não pôde ser mantido: um quadro junto a quadros que puderam ser mantidos é mostrado como o quadro anterior, e uma parte da gravação que desapareceu por completo foi omitida.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ quadros não puderam ser mantidos: um quadro junto a quadros que puderam ser mantidos é mostrado como o quadro anterior, e uma parte da gravação que desapareceu por completo foi omitida.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravação Nikon RAW danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).NEV&quot;: %@ quadro mantido exatamente como foi gravado, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravação Nikon RAW danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).NEV&quot;: %@ quadros mantidos exatamente como foram gravados, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravações Nikon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).NEV&quot;: %@ quadro mantido exatamente como foi gravado, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravações Nikon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).NEV&quot;: %@ quadros mantidos exatamente como foram gravados, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ quadro não pôde ser mantido: onde o som ao lado ainda existe, é mostrado como o quadro ao lado, e onde também o som desapareceu, foi omitido.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ quadros não puderam ser mantidos: onde o som ao lado ainda existe, são mostrados como o quadro ao lado, e onde também o som desapareceu, foram omitidos.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ gravação RAW não foi reconstruída: a primeira parte, que diz como a câmara estava configurada, desapareceu. Exporte a gravação junto com uma gravação inteira da mesma câmara com as mesmas definições, ou escolha uma pasta com uma gravação assim através de ‘Escolher uma gravação inteira da mesma câmara…’ no menu ao lado do disco, e exporte de novo.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ gravações RAW não foram reconstruídas: a sua primeira parte, que diz como a câmara estava configurada, desapareceu. Exporte-as junto com uma gravação inteira da mesma câmara com as mesmas definições, ou escolha uma pasta com uma gravação assim através de ‘Escolher uma gravação inteira da mesma câmara…’ no menu ao lado do disco, e exporte de novo.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>%@ gravação RAW contém um tipo de dados que o Reelkeep ainda não consegue reescrever (como som gravado na câmara, no formato mais recente da RED) e não foi reconstruída. A cópia é exata.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ gravações RAW contêm um tipo de dados que o Reelkeep ainda não consegue reescrever (como som gravado na câmara, no formato mais recente da RED) e não foram reconstruídas. As cópias são exatas.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ gravação reconstruída foi reproduzida neste computador da primeira à última imagem: cada imagem é visível.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ gravações reconstruídas foram reproduzidas neste computador da primeira à última imagem: cada imagem é visível.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ gravação RAW de câmara reconstruída não foi reproduzida para verificação: o Reelkeep não consegue reproduzir gravações RED, Canon RAW ou Nikon RAW. Abra o ficheiro reconstruído no software do fabricante da câmara ou no DaVinci Resolve para ver que reproduz.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ gravações RAW de câmara reconstruídas não foram reproduzidas para verificação: o Reelkeep não consegue reproduzir gravações RED, Canon RAW ou Nikon RAW. Abra cada ficheiro reconstruído no software do fabricante da câmara ou no DaVinci Resolve para ver que reproduz.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ gravação reconstruída não pôde ser verificada neste computador: o sistema não a reproduziu até ao fim, e nada aqui mostra se isso se deve a este computador, que não reproduz todo o tipo de gravação, ou ao ficheiro. Veja a gravação no seu software de edição.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ gravações reconstruídas não puderam ser verificadas neste computador: o sistema não as reproduziu até ao fim, e nada aqui mostra se isso se deve a este computador, que não reproduz todo o tipo de gravação, ou aos ficheiros. Veja-as no seu software de edição.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>%@ gravação reconstruída não reproduz até ao fim neste computador: %@. O que vem antes reproduz. A cópia exata está ao lado.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ gravações reconstruídas não reproduzem até ao fim neste computador: %@. O que vem antes reproduz. De cada gravação a cópia exata está ao lado.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ gravações reconstruídas não reproduzem até ao fim neste computador: %@; e mais %@. O que vem antes reproduz. De cada gravação a cópia exata está ao lado.</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>%@ gravação constava como reconstruída na lista ao exportar, mas ao ler a cópia não foi encontrada nenhuma imagem inteira, por isso nada foi reconstruído a partir dela. A cópia é exata.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ gravações constavam como reconstruídas na lista ao exportar, mas ao ler as cópias não foi encontrada nenhuma imagem inteira, por isso nada foi reconstruído a partir delas. As cópias são exatas.</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>A exportação foi interrompida.</translation>
+    </message>
+</context>
 </TS>

@@ -1123,4 +1123,278 @@
         <translation>Подключите исходный диск снова.</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>Скопированная запись (%@) имеет пустой список кадров и в таком виде не открывается. Её содержимое скопировано без изменений. Если список предлагает перестроить её, выберите её там снова.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>Скопированные записи (%@) имеют пустой список кадров и в таком виде не открываются. Их содержимое скопировано без изменений. Если список предлагает перестроить их, выберите их там снова.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>Скопированная запись (%@) лишь частично указана в своём списке кадров. Возможно, она откроется, но то, что идёт после последнего кадра в этом списке, не воспроизводится.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>Скопированные записи (%@) лишь частично указаны в своих списках кадров. Возможно, они откроются, но то, что идёт после последнего кадра в этих списках, не воспроизводится.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>перестроенных кадров: %@</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>перестроенных кадров: %@</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>Повреждённая запись ProRes (%@) перестроена кадр за кадром и сохранена рядом с копией как &quot;(rebuilt).mov&quot;: %@, из них восстановлено частями соседнего кадра: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>Повреждённая запись ProRes (%@) перестроена кадр за кадром и сохранена рядом с копией как &quot;(rebuilt).mov&quot;: %@, из них восстановлено частями соседних кадров: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>Повреждённые записи ProRes (%@) перестроены кадр за кадром и сохранены рядом со своими копиями как &quot;(rebuilt).mov&quot;: %@, из них восстановлено частями соседнего кадра: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>Повреждённые записи ProRes (%@) перестроены кадр за кадром и сохранены рядом со своими копиями как &quot;(rebuilt).mov&quot;: %@, из них восстановлено частями соседних кадров: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>Перестроенная запись (%@) сохранила звук таким, каким он был записан.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>Перестроенные записи (%@) сохранили звук таким, каким он был записан.</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>Звук заглушён там, где он находился в утраченной части.</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>В %@ из них звук заглушён там, где он находился в утраченной части.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>Перестроенная запись (%@) содержит только изображение. Звук сохраняется, если уцелел собственный список кадров записи или если сам файл указывает, где лежит звук, как это делает файл MXF; у этой записи это было не так, или у неё не было звука.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>Перестроенные записи (%@) содержат только изображение. Звук сохраняется, если уцелел собственный список кадров записи или если сам файл указывает, где лежит звук, как это делает файл MXF; у этих записей это было не так, или у них не было звука.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>Перестроенная запись (%@) не указывает, с какой частотой кадров она снята, и воспроизводится с 25 кадрами в секунду. Установите правильную частоту в программе монтажа, если она идёт слишком быстро или слишком медленно.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>Перестроенные записи (%@) не указывают, с какой частотой кадров они сняты, и воспроизводятся с 25 кадрами в секунду. Установите правильную частоту в программе монтажа, если они идут слишком быстро или слишком медленно.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>Повреждённая запись H.264, H.265 или MPEG-2 (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).mov&quot;: кадров сохранено точно как записано: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>Повреждённая запись H.264, H.265 или MPEG-2 (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).mov&quot;: кадров сохранено точно как записано: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>Повреждённые записи H.264, H.265 или MPEG-2 (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).mov&quot;: кадров сохранено точно как записано: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>Повреждённые записи H.264, H.265 или MPEG-2 (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).mov&quot;: кадров сохранено точно как записано: %@.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>Не удалось сохранить кадров (повреждённых, отсутствующих или построенных на таком кадре): %@; на это время остаётся предыдущий кадр.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>Не удалось сохранить кадров (повреждённых, отсутствующих или построенных на таком кадре): %@; на это время остаётся предыдущий кадр.</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>Она сохранила звук таким, каким он был записан.</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ из них сохранила звук таким, каким он был записан.</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ из них сохранили звук таким, каким он был записан.</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>В %@ звук заглушён там, где он находился в утраченной части.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ из них содержит только изображение. Звук сохраняется, если уцелел собственный список кадров записи или если сам файл указывает, где лежит звук, как это делает файл MXF; у этой записи это было не так, или у неё не было звука.</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ из них содержат только изображение. Звук сохраняется, если уцелел собственный список кадров записи или если сам файл указывает, где лежит звук, как это делает файл MXF; у этих записей это было не так, или у них не было звука.</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>Запись (%@) не перестроена: того, что нужно для чтения её кадров, в ней больше нет. Камера хранит это в списке кадров записи или в первом кадре. Экспортируйте запись вместе с целой записью той же камеры с теми же настройками или выберите папку с такой записью через ‘Выбрать целую запись той же камеры…’ в меню рядом с диском и экспортируйте снова.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>Записи (%@) не перестроены: того, что нужно для чтения их кадров, в них больше нет. Камера хранит это в списке кадров записи или в первом кадре. Экспортируйте их вместе с целой записью той же камеры с теми же настройками или выберите папку с такой записью через ‘Выбрать целую запись той же камеры…’ в меню рядом с диском и экспортируйте снова.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>Повреждённая запись RED (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).R3D&quot;: кадров сохранено точно как записано: %@, в файле, закрытом так, как это делает камера.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>Повреждённая запись RED (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).R3D&quot;: кадров сохранено точно как записано: %@, в файле, закрытом так, как это делает камера.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>Повреждённые записи RED (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).R3D&quot;: кадров сохранено точно как записано: %@, в файлах, закрытых так, как это делает камера.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>Повреждённые записи RED (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).R3D&quot;: кадров сохранено точно как записано: %@, в файлах, закрытых так, как это делает камера.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>Не удалось сохранить кадров (повреждённых или отсутствующих), они опущены: %@; запись там на столько же короче.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>Не удалось сохранить кадров (повреждённых или отсутствующих), они опущены: %@; запись там на столько же короче.</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>Откройте перестроенный файл отдельно в программе монтажа.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённая запись Canon RAW (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).CRM&quot;: кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённая запись Canon RAW (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).CRM&quot;: кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённые записи Canon RAW (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).CRM&quot;: кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённые записи Canon RAW (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).CRM&quot;: кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>Не удалось сохранить кадров: %@. Кадр рядом с сохранёнными кадрами показан как предыдущий кадр, а полностью утраченная часть записи опущена.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>Не удалось сохранить кадров: %@. Кадр рядом с сохранёнными кадрами показан как предыдущий кадр, а полностью утраченная часть записи опущена.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённая запись Nikon RAW (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).NEV&quot;: кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённая запись Nikon RAW (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).NEV&quot;: кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённые записи Nikon RAW (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).NEV&quot;: кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённые записи Nikon RAW (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).NEV&quot;: кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>Не удалось сохранить кадров: %@. Где звук рядом ещё есть, кадр показан как соседний кадр, а где пропал и звук, кадр опущен.</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>Не удалось сохранить кадров: %@. Где звук рядом ещё есть, кадры показаны как соседний кадр, а где пропал и звук, кадры опущены.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>Запись RAW (%@) не перестроена: её первая часть, где указано, как была настроена камера, утрачена. Экспортируйте запись вместе с целой записью той же камеры с теми же настройками или выберите папку с такой записью через ‘Выбрать целую запись той же камеры…’ в меню рядом с диском и экспортируйте снова.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>Записи RAW (%@) не перестроены: их первая часть, где указано, как была настроена камера, утрачена. Экспортируйте их вместе с целой записью той же камеры с теми же настройками или выберите папку с такой записью через ‘Выбрать целую запись той же камеры…’ в меню рядом с диском и экспортируйте снова.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>Запись RAW (%@) содержит данные, которые Reelkeep пока не умеет записывать заново (например, звук, записанный в камере, в новом формате RED), и не перестроена. Копия точная.</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>Записи RAW (%@) содержат данные, которые Reelkeep пока не умеет записывать заново (например, звук, записанный в камере, в новом формате RED), и не перестроены. Копии точные.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>Перестроенная запись (%@) воспроизведена на этом компьютере от первого до последнего кадра: виден каждый кадр.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>Перестроенные записи (%@) воспроизведены на этом компьютере от первого до последнего кадра: виден каждый кадр.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>Перестроенная запись камеры RAW (%@) не воспроизводилась для проверки: Reelkeep не умеет воспроизводить записи RED, Canon RAW и Nikon RAW. Откройте перестроенный файл в программе производителя камеры или в DaVinci Resolve, чтобы убедиться, что он воспроизводится.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>Перестроенные записи камеры RAW (%@) не воспроизводились для проверки: Reelkeep не умеет воспроизводить записи RED, Canon RAW и Nikon RAW. Откройте каждый перестроенный файл в программе производителя камеры или в DaVinci Resolve, чтобы убедиться, что он воспроизводится.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>Перестроенную запись (%@) не удалось проверить на этом компьютере: система не воспроизвела её до конца, и ничто здесь не показывает, в чём причина — в этом компьютере, который воспроизводит не все виды записей, или в файле. Посмотрите запись в программе монтажа.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>Перестроенные записи (%@) не удалось проверить на этом компьютере: система не воспроизвела их до конца, и ничто здесь не показывает, в чём причина — в этом компьютере, который воспроизводит не все виды записей, или в файлах. Посмотрите их в программе монтажа.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>Перестроенная запись (%@) не воспроизводится до конца на этом компьютере: %@. То, что идёт раньше, воспроизводится. Точная копия лежит рядом.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>Перестроенные записи (%@) не воспроизводятся до конца на этом компьютере: %@. То, что идёт раньше, воспроизводится. Точная копия каждой записи лежит рядом.</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>Перестроенные записи (%@) не воспроизводятся до конца на этом компьютере: %@; и ещё %@. То, что идёт раньше, воспроизводится. Точная копия каждой записи лежит рядом.</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>Запись (%@) при экспорте значилась в списке как перестраиваемая, но при чтении копии не нашлось ни одного целого кадра, поэтому из неё ничего не перестроено. Копия точная.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>Записи (%@) при экспорте значились в списке как перестраиваемые, но при чтении копий не нашлось ни одного целого кадра, поэтому из них ничего не перестроено. Копии точные.</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>Экспорт остановлен.</translation>
+    </message>
+</context>
 </TS>

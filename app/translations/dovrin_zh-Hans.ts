@@ -1123,4 +1123,278 @@
         <translation>请重新连接原始磁盘。</translation>
     </message>
 </context>
+<context>
+    <name>app::OriginalFileExport</name>
+    <message>
+        <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
+        <translation>%@ 个已复制的录制的画面列表为空，因此无法直接打开。其内容已原样复制。如果列表提供重建选项，请在那里再次选择它。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.</source>
+        <translation>%@ 个已复制的录制的画面列表为空，因此无法直接打开。其内容已原样复制。如果列表提供重建选项，请在那里再次选择它们。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ 个已复制的录制只有一部分列在其画面列表中。它也许能打开，但该列表最后一个画面之后的内容不会播放。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.</source>
+        <translation>%@ 个已复制的录制只有一部分列在其画面列表中。它们也许能打开，但该列表最后一个画面之后的内容不会播放。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwd beeld</source>
+        <translation>%@ 个重建的帧</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde beelden</source>
+        <translation>%@ 个重建的帧</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 &quot;(rebuilt).mov&quot; 保存在副本旁：%@，其中 %@ 个用相邻帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 &quot;(rebuilt).mov&quot; 保存在副本旁：%@，其中 %@ 个用相邻各帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 &quot;(rebuilt).mov&quot; 保存在各自副本旁：%@，其中 %@ 个用相邻帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 &quot;(rebuilt).mov&quot; 保存在各自副本旁：%@，其中 %@ 个用相邻各帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ 个重建的录制保留了录制时的声音。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>%@ 个重建的录制保留了录制时的声音。</translation>
+    </message>
+    <message>
+        <source>Het geluid is stil waar het in het verloren deel lag.</source>
+        <translation>声音在丢失部分所在处为静音。</translation>
+    </message>
+    <message>
+        <source>In %@ ervan is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>其中 %@ 个的声音在丢失部分所在处为静音。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>%@ 个重建的录制只有画面。只有当录制自身的画面列表得以保留，或文件本身（如 MXF 文件）说明声音位置时，声音才会保留；此录制并非如此，或者它没有声音。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>%@ 个重建的录制只有画面。只有当录制自身的画面列表得以保留，或文件本身（如 MXF 文件）说明声音位置时，声音才会保留；这些录制并非如此，或者它们没有声音。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
+        <translation>%@ 个重建的录制未说明其录制帧率，现按每秒 25 帧播放。如果播放过快或过慢，请在剪辑软件中设置正确的帧率。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.</source>
+        <translation>%@ 个重建的录制未说明其录制帧率，现按每秒 25 帧播放。如果播放过快或过慢，请在剪辑软件中设置正确的帧率。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 &quot;(rebuilt).mov&quot; 保存在副本旁：%@ 个画面完全按录制原样保留。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 &quot;(rebuilt).mov&quot; 保存在副本旁：%@ 个画面完全按录制原样保留。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 &quot;(rebuilt).mov&quot; 保存在各自副本旁：%@ 个画面完全按录制原样保留。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 &quot;(rebuilt).mov&quot; 保存在各自副本旁：%@ 个画面完全按录制原样保留。</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ 个画面无法保留（损坏、缺失或基于这样的画面）：前一个画面会停留相应的时长。</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
+        <translation>%@ 个画面无法保留（损坏、缺失或基于这样的画面）：前一个画面会停留相应的时长。</translation>
+    </message>
+    <message>
+        <source>Ze heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>它保留了录制时的声音。</translation>
+    </message>
+    <message>
+        <source>%@ ervan heeft het geluid behouden zoals het is opgenomen.</source>
+        <translation>其中 %@ 个保留了录制时的声音。</translation>
+    </message>
+    <message>
+        <source>%@ ervan hebben het geluid behouden zoals het is opgenomen.</source>
+        <translation>其中 %@ 个保留了录制时的声音。</translation>
+    </message>
+    <message>
+        <source>In %@ is het geluid stil waar het in het verloren deel lag.</source>
+        <translation>在 %@ 个中，声音在丢失部分所在处为静音。</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
+        <translation>其中 %@ 个只有画面。只有当录制自身的画面列表得以保留，或文件本身（如 MXF 文件）说明声音位置时，声音才会保留；此录制并非如此，或者它没有声音。</translation>
+    </message>
+    <message>
+        <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
+        <translation>其中 %@ 个只有画面。只有当录制自身的画面列表得以保留，或文件本身（如 MXF 文件）说明声音位置时，声音才会保留；这些录制并非如此，或者它们没有声音。</translation>
+    </message>
+    <message>
+        <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ 个录制未重建：读取其画面所需的信息已不在其中。相机将其保存在录制的画面列表或第一个画面中。请将该录制与同一相机、相同设置拍摄的完整录制一起导出，或通过磁盘旁菜单中的‘选择同一相机的完整录制…’选择包含此类录制的文件夹，然后重新导出。</translation>
+    </message>
+    <message>
+        <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ 个录制未重建：读取其画面所需的信息已不在其中。相机将其保存在录制的画面列表或第一个画面中。请将它们与同一相机、相同设置拍摄的完整录制一起导出，或通过磁盘旁菜单中的‘选择同一相机的完整录制…’选择包含此类录制的文件夹，然后重新导出。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ 个损坏的 RED 录制已重建，并以 &quot;(rebuilt).R3D&quot; 保存在副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ 个损坏的 RED 录制已重建，并以 &quot;(rebuilt).R3D&quot; 保存在副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ 个损坏的 RED 录制已重建，并以 &quot;(rebuilt).R3D&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ 个损坏的 RED 录制已重建，并以 &quot;(rebuilt).R3D&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ 帧无法保留（损坏或缺失），已省略：录制在该处相应变短。</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.</source>
+        <translation>%@ 帧无法保留（损坏或缺失），已省略：录制在该处相应变短。</translation>
+    </message>
+    <message>
+        <source>Open een herbouwd bestand los in je montagesoftware.</source>
+        <translation>请在剪辑软件中单独打开重建的文件。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 &quot;(rebuilt).CRM&quot; 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 &quot;(rebuilt).CRM&quot; 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 &quot;(rebuilt).CRM&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 &quot;(rebuilt).CRM&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ 帧无法保留：与可保留帧相邻的帧显示为前一帧，完全丢失的录制部分已省略。</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
+        <translation>%@ 帧无法保留：与可保留帧相邻的帧显示为前一帧，完全丢失的录制部分已省略。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 &quot;(rebuilt).NEV&quot; 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 &quot;(rebuilt).NEV&quot; 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 &quot;(rebuilt).NEV&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 &quot;(rebuilt).NEV&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
+    </message>
+    <message>
+        <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ 帧无法保留：旁边的声音仍在之处，显示为相邻的帧；声音也已丢失之处，已省略。</translation>
+    </message>
+    <message>
+        <source>%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
+        <translation>%@ 帧无法保留：旁边的声音仍在之处，显示为相邻的帧；声音也已丢失之处，已省略。</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ 个 RAW 录制未重建：说明相机设置的第一部分已丢失。请将该录制与同一相机、相同设置拍摄的完整录制一起导出，或通过磁盘旁菜单中的‘选择同一相机的完整录制…’选择包含此类录制的文件夹，然后重新导出。</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
+        <translation>%@ 个 RAW 录制未重建：说明相机设置的第一部分已丢失。请将它们与同一相机、相同设置拍摄的完整录制一起导出，或通过磁盘旁菜单中的‘选择同一相机的完整录制…’选择包含此类录制的文件夹，然后重新导出。</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
+        <translation>%@ 个 RAW 录制包含 Reelkeep 尚无法重新写入的数据（例如 RED 较新格式中机内录制的声音），因此未重建。副本完全一致。</translation>
+    </message>
+    <message>
+        <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ 个 RAW 录制包含 Reelkeep 尚无法重新写入的数据（例如 RED 较新格式中机内录制的声音），因此未重建。副本完全一致。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ 个重建的录制已在这台电脑上从第一个画面播放到最后一个画面：每个画面都可见。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
+        <translation>%@ 个重建的录制已在这台电脑上从第一个画面播放到最后一个画面：每个画面都可见。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ 个重建的相机 RAW 录制未播放检查：Reelkeep 无法播放 RED、Canon RAW 或 Nikon RAW 录制。请在相机制造商的软件或 DaVinci Resolve 中打开重建的文件，确认它能播放。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
+        <translation>%@ 个重建的相机 RAW 录制未播放检查：Reelkeep 无法播放 RED、Canon RAW 或 Nikon RAW 录制。请在相机制造商的软件或 DaVinci Resolve 中打开每个重建的文件，确认它能播放。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>
+        <translation>%@ 个重建的录制无法在这台电脑上检查：系统没有将其播放到结尾，这里也无法看出原因是在于这台电脑（它并不能播放所有类型的录制）还是在于文件。请在剪辑软件中查看该录制。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.</source>
+        <translation>%@ 个重建的录制无法在这台电脑上检查：系统没有将它们播放到结尾，这里也无法看出原因是在于这台电脑（它并不能播放所有类型的录制）还是在于文件。请在剪辑软件中查看它们。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opname speelt op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. De exacte kopie staat ernaast.</source>
+        <translation>%@ 个重建的录制在这台电脑上无法播放到结尾：%@。之前的部分可以播放。完全一致的副本就在旁边。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ 个重建的录制在这台电脑上无法播放到结尾：%@。之前的部分可以播放。每个录制完全一致的副本都在旁边。</translation>
+    </message>
+    <message>
+        <source>%@ herbouwde opnamen spelen op deze Mac niet tot het eind: %@; en nog %@ andere. Wat ervoor komt, speelt wel. Van elke opname staat de exacte kopie ernaast.</source>
+        <translation>%@ 个重建的录制在这台电脑上无法播放到结尾：%@；另有 %@ 个。之前的部分可以播放。每个录制完全一致的副本都在旁边。</translation>
+    </message>
+    <message>
+        <source>%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.</source>
+        <translation>%@ 个录制在导出时列为已重建，但读取副本时未找到完整的画面，因此没有从中重建任何内容。副本完全一致。</translation>
+    </message>
+    <message>
+        <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
+        <translation>%@ 个录制在导出时列为已重建，但读取副本时未找到完整的画面，因此没有从中重建任何内容。副本完全一致。</translation>
+    </message>
+</context>
+<context>
+    <name>app::OriginalFileExport::ExportError</name>
+    <message>
+        <source>Het exporteren is gestopt.</source>
+        <translation>导出已停止。</translation>
+    </message>
+</context>
 </TS>
