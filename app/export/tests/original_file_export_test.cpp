@@ -16,7 +16,10 @@
 #include "app/export/original_file_export.h"
 #include "common/json.h"
 #include "common/sha256.h"
+#include "build_paths.h"
 #include "support/artifact_builders.h"
+#include "support/bundle_builders.h"
+#include "support/program_process.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 
@@ -43,6 +46,62 @@ json::Value receiptsOf(const fs::path& destination) {
   auto parsed = json::parse(::test_support::read_file((folder / files.front()).string()));
   EXPECT_TRUE(parsed.ok());
   return parsed.ok() ? *parsed : json::Value{};
+}
+
+std::string sha256Of(const fs::path& file) { return common::sha256_hex(::test_support::read_file(file.string())); }
+
+// A FAT card made by mkfs.fat and mtools, cataloged and extracted by the real engine the way
+// the helper runs it (absolute output root and report), then exported twice by app-probe.
+TEST(OriginalFileExport, WhatTheEngineExtractedFromAFatCardExportsExactly) {
+  for (const char* tool : {"/usr/sbin/mkfs.fat", "/usr/bin/mmd", "/usr/bin/mcopy"})
+    if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed (dosfstools, mtools)";
+  ::test_support::ScratchDir scratch;
+  const fs::path card = scratch.path() / "card.img";
+  // A QuickTime signature, so that the engine counts the movie extractable.
+  const auto box = [](uint32_t size, const char* type) {
+    std::string out{char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+    return out + type;
+  };
+  const std::string movie = box(20, "ftyp") + "qt  " + std::string(4, '\0') + "qt  " + box(8 + 70'000, "mdat") +
+                            std::string(70'000, '\x5a');
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"DCIM/100CANON/A001.MOV", movie}, {"README", "read me\n"}, {".thumbs/.a.b", "t"}, {"deep/er/x.bin", "deep"}};
+  const auto run = [](const std::string& program, std::vector<std::string> args) {
+    const auto ran = ::test_support::run_program(program, std::move(args));
+    EXPECT_EQ(ran.status, 0) << program << ": " << ran.err;
+    return ran;
+  };
+  run("/usr/sbin/mkfs.fat", {"-C", "-F", "32", "-S", "512", "-s", "1", card.string(), "34816"});
+  run("/usr/bin/mmd", {"-i", card.string(), "::/DCIM", "::/DCIM/100CANON", "::/.thumbs", "::/deep", "::/deep/er"});
+  for (const auto& [path, bytes] : files) {
+    const std::string local = scratch.write("plain-" + std::to_string(bytes.size()), bytes);
+    run("/usr/bin/mcopy", {"-i", card.string(), local, "::/" + path});
+  }
+  const fs::path catalog = scratch.path() / "catalog.json";
+  const fs::path artifact = scratch.path() / "A";
+  fs::create_directories(artifact);
+  run(app_test::realEngine().string(), {"catalog-files", card.string(), "--report", catalog.string()});
+  run(app_test::realEngine().string(), {"extract-file", card.string(), "--catalog", catalog.string(), "--file-id", "0",
+                                        "1", "2", "3", "--output-root", (artifact / "files").string(), "--report",
+                                        (artifact / "extraction.json").string()});
+
+  const fs::path d = scratch.path() / "D";
+  const auto first = run(DOVRIN_APP_PROBE, {"export", artifact.string(), d.string()});
+  EXPECT_NE(first.out.find("copied 4\n"), std::string::npos) << first.out;
+  EXPECT_EQ(first.out.find("failure:"), std::string::npos) << first.out;
+  for (const auto& [path, bytes] : files)
+    EXPECT_EQ(sha256Of(d / visiblePath(path)), common::sha256_hex(bytes)) << path;
+  const json::Value receipts = receiptsOf(d);
+  ASSERT_EQ(receipts.as_array()->size(), 4u);
+  for (const json::Value& receipt : *receipts.as_array()) {
+    EXPECT_EQ(receipt.as_object()->front().first, "converted");
+    EXPECT_EQ(receipt.as_object()->back().first, "validation");
+  }
+
+  const auto second = run(DOVRIN_APP_PROBE, {"export", artifact.string(), d.string()});
+  EXPECT_NE(second.out.find("copied 4\n"), std::string::npos) << second.out;
+  EXPECT_EQ(names(d / receiptsFolderName).size(), 2u);
+  EXPECT_EQ(sha256Of(d / "DCIM/100CANON/A001 (2).MOV"), common::sha256_hex(movie));
 }
 
 TEST(OriginalFileExport, RefusedManifestsCreateNothing) {
@@ -283,6 +342,46 @@ TEST(OriginalFileExport, AFailedCopyEndsTheLoopWithOneLineAndNoPartialFile) {
   EXPECT_TRUE(result->failures[0].startsWith("two.mov: ")) << result->failures[0].toStdString();
   EXPECT_EQ(names(d), (std::vector<std::string>{"Reelkeep receipts", "one.mov"}));
   EXPECT_EQ(receiptsOf(d).as_array()->size(), 1u);
+}
+
+// A small file system mounted for one test; unmounted at the end.
+struct SmallVolume {
+  fs::path point;
+  bool mounted = false;
+  SmallVolume(fs::path at, const std::string& options) : point(std::move(at)) {
+    fs::create_directories(point);
+    mounted = ::test_support::run_program("/usr/bin/mount", {"-t", "tmpfs", "-o", options, "tmpfs", point.string()})
+                  .status == 0;
+  }
+  ~SmallVolume() {
+    if (mounted) ::test_support::run_program("/usr/bin/umount", {point.string()});
+  }
+};
+
+TEST(OriginalFileExport, AFullOrReadOnlyDestinationLeavesNoPartialFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  ::test_support::ScratchDir scratch;
+  ArtifactBuilder artifact(scratch.path() / "A");
+  artifact.add("small.mov", "fits");
+  artifact.add("large.mov", std::string(512 * 1024, 'x'));
+  artifact.add("after.mov", "never");
+  artifact.write();
+
+  const SmallVolume full(scratch.path() / "full", "size=256k");
+  ASSERT_TRUE(full.mounted);
+  const auto result = run(artifact.folder(), full.point / "D");
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result->copied, 1);
+  ASSERT_EQ(result->failures.size(), 1u);
+  EXPECT_TRUE(result->failures[0].startsWith("large.mov: ")) << result->failures[0].toStdString();
+  EXPECT_EQ(names(full.point / "D"), (std::vector<std::string>{"Reelkeep receipts", "small.mov"}));
+
+  const SmallVolume readOnly(scratch.path() / "ro", "ro,size=256k");
+  ASSERT_TRUE(readOnly.mounted);
+  const auto refused = run(artifact.folder(), readOnly.point);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind(), ExportError::Kind::system);
+  EXPECT_TRUE(names(readOnly.point).empty());
 }
 
 TEST(OriginalFileExport, ACollidingLongNameIsShortenedAtACharacterBoundary) {
