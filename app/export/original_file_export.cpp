@@ -78,6 +78,29 @@ constexpr auto manifestRecord = [] {
 
 }  // namespace
 
+ExportResult<Report> decodeManifest(json::ByteSource& bytes) {
+  json::StreamReader in(bytes);
+  Report report;
+  ManifestText text;
+  text.extractions.consume = [&](Entry&& entry) -> common::Status {
+    report.extractions.push_back(std::move(entry));
+    return common::ok();
+  };
+  common::Status read = json::read(in, text, manifestRecord);
+  if (read.ok()) read = in.finish();
+  if (!read.ok()) return std::move(read).error();
+  report.schemaVersion = text.schemaVersion;
+  report.extracted = text.extracted;
+  report.passedValidation = text.passedValidation;
+
+  const auto passing = std::count_if(report.extractions.begin(), report.extractions.end(),
+                                     [](const Entry& e) { return e.validation.passed; });
+  const auto count = static_cast<int64_t>(report.extractions.size());
+  if (report.schemaVersion != 1 || report.extracted != count || report.passedValidation != passing)
+    return ExportError::invalidAsset();
+  return report;
+}
+
 ExportResult<Report> readManifest(const fs::path& artifact) {
   const fs::path manifest = artifact / manifestName;
   struct stat status {};
@@ -92,29 +115,12 @@ ExportResult<Report> readManifest(const fs::path& artifact) {
   auto opened = platform::open_document(manifest.string(), rules);
   if (!opened.ok()) return std::move(opened).error();
   platform::DocumentBytes bytes(opened->fd.get(), static_cast<uint64_t>(opened->status.st_size));
-  json::StreamReader in(bytes);
-
-  Report report;
-  ManifestText text;
-  text.extractions.consume = [&](Entry&& entry) -> common::Status {
-    report.extractions.push_back(std::move(entry));
-    return common::ok();
-  };
-  common::Status read = json::read(in, text, manifestRecord);
-  if (read.ok()) read = in.finish();
-  if (!read.ok()) {
+  auto report = decodeManifest(bytes);
+  if (!report.ok() && report.error().kind() == ExportError::Kind::system) {
     if (bytes.failure()) return *bytes.failure();
-    return std::move(read).error().context("cannot read " + manifest.string());
+    common::Error cause = report.error().cause();
+    return std::move(cause).context("cannot read " + manifest.string());
   }
-  report.schemaVersion = text.schemaVersion;
-  report.extracted = text.extracted;
-  report.passedValidation = text.passedValidation;
-
-  const auto passing = std::count_if(report.extractions.begin(), report.extractions.end(),
-                                     [](const Entry& e) { return e.validation.passed; });
-  const auto count = static_cast<int64_t>(report.extractions.size());
-  if (report.schemaVersion != 1 || report.extracted != count || report.passedValidation != passing)
-    return ExportError::invalidAsset();
   return report;
 }
 

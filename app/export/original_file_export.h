@@ -192,6 +192,8 @@ inline constexpr auto entry = [] {
 // then streamed into compact entries; decoding errors passed on; schema, count and validation
 // count checked.
 ExportResult<Report> readManifest(const std::filesystem::path& artifact);
+// The decoding and checks of the manifest's bytes alone.
+ExportResult<Report> decodeManifest(json::ByteSource& bytes);
 
 // An admitted entry: the entry, its standardized source path and its path below "files".
 struct AdmittedEntry {
