@@ -371,46 +371,48 @@ ExportStatus ReceiptsFile::save(const std::vector<Receipt>& receipts) {
 namespace {
 
 // What one call holds while it runs.
-class Run {
+class Run final : public ExportRun {
  public:
   Run(const CopyOptions& options, fs::path receiptsFile) : options_(options), file_(std::move(receiptsFile)) {}
 
-  Result result;
-  std::vector<Receipt> receipts;
+  Result& result() override { return result_; }
+  const std::vector<Receipt>& receipts() const override { return receipts_; }
 
   // A copy's receipt: saved when the last save is a second old (or none was made).
   ExportStatus recordCopy(Receipt receipt) {
-    receipts.push_back(std::move(receipt));
+    receipts_.push_back(std::move(receipt));
     const auto now = options_.clock();
     if (lastSave_ && now - *lastSave_ < std::chrono::seconds(1)) return {};
     return saveNow();
   }
   // A rebuild's receipt is saved at once.
-  ExportStatus recordRebuild(Receipt receipt) {
-    receipts.push_back(std::move(receipt));
+  ExportStatus recordRebuild(Receipt receipt) override {
+    receipts_.push_back(std::move(receipt));
     return saveNow();
   }
   // Saves what is unsaved; a failure adds the line of the newest unsaved receipt.
   void saveClosing() {
-    if (saved_ == receipts.size()) return;
-    const std::string newest = receipts.back().sourceRelativePath;
+    if (saved_ == receipts_.size()) return;
+    const std::string newest = receipts_.back().sourceRelativePath;
     if (auto status = saveNow(); !status.ok()) {
       // A due save that failed for the same file has already given this line.
       const QString line = QString::fromStdString(newest) + QStringLiteral(": ") + status.error().description();
-      if (result.failures.empty() || result.failures.back() != line) result.failures.push_back(line);
+      if (result_.failures.empty() || result_.failures.back() != line) result_.failures.push_back(line);
     }
   }
 
  private:
   ExportStatus saveNow() {
     lastSave_ = options_.clock();
-    TRY(file_.save(receipts));
-    saved_ = receipts.size();
+    TRY(file_.save(receipts_));
+    saved_ = receipts_.size();
     return {};
   }
 
   const CopyOptions& options_;
   ReceiptsFile file_;
+  Result result_;
+  std::vector<Receipt> receipts_;
   std::optional<std::chrono::steady_clock::time_point> lastSave_;
   size_t saved_ = 0;
 };
@@ -481,7 +483,7 @@ ExportStatus copyOne(Run& run, const AdmittedEntry& file, const fs::path& destin
   receipt.outputSha256 = *copied;
   receipt.validation = file.entry.validation;
   const Validation& validation = file.entry.validation;
-  Result& result = run.result;
+  Result& result = run.result();
   result.copied = added(result.copied, int64_t{1});
   if (validation.failureReason == "no_indexed_video_samples")
     result.withoutIndexedVideo = added(result.withoutIndexedVideo, int64_t{1});
@@ -501,8 +503,12 @@ ExportResult<Result> copy(const fs::path& artifact, const fs::path& destination,
                           const Playback& playback, const CopyOptions& options) {
   // The rebuild stage takes these; here files are only copied.
   (void)references, (void)rebuild, (void)rebuildPictures, (void)rebuildRaw, (void)playback;
-  const RebuildStage stage;
+  return copy(artifact, destination, validate, promised, options, RebuildStage{});
+}
 
+ExportResult<Result> copy(const fs::path& artifact, const fs::path& destination, const Validate& validate,
+                          const std::set<std::string>& promised, const CopyOptions& options,
+                          const RebuildStage& stage) {
   Report report = TRY(readManifest(artifact));
   const fs::path filesFolder = artifact / filesFolderName;
   const fs::path filesRoot = resolved(filesFolder.string()).value_or(standardized(filesFolder.string()));
@@ -529,27 +535,27 @@ ExportResult<Result> copy(const fs::path& artifact, const fs::path& destination,
     const AdmittedEntry& file = files[position];
     fs::path target;
     if (auto copied = copyOne(run, file, resolvedDestination, receiptsFile, validate, options, target); !copied.ok()) {
-      run.result.failures.push_back(failureLine(file.relativePath, copied.error()));
+      run.result().failures.push_back(failureLine(file.relativePath, copied.error()));
       break;
     }
     if (stage.afterCopy) {
       const CopiedFile copied{static_cast<int64_t>(position),       file.source, target, file.relativePath,
                               file.entry.validation.passed,           promised.contains(file.relativePath)};
-      if (auto handed = stage.afterCopy(copied); !handed.ok()) {
-        run.result.failures.push_back(failureLine(file.relativePath, handed.error()));
+      if (auto handed = stage.afterCopy(run, copied); !handed.ok()) {
+        run.result().failures.push_back(failureLine(file.relativePath, handed.error()));
         break;
       }
     }
   }
   run.saveClosing();
   if (stage.afterLoop) {
-    if (auto passes = stage.afterLoop(); !passes.ok()) {
+    if (auto passes = stage.afterLoop(run); !passes.ok()) {
       run.saveClosing();
       return passes.error();
     }
     run.saveClosing();
   }
-  return closed(std::move(run.result), run.receipts, promised);
+  return closed(std::move(run.result()), run.receipts(), promised);
 }
 
 }  // namespace app::OriginalFileExport

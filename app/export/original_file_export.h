@@ -341,12 +341,23 @@ struct CopiedFile {
   bool promised = false;
 };
 
-// The rebuild stage's parts of one call: handed each copied file in the loop, and given the
-// rest after it. Absent here: the files are only copied.
+// What the rebuild stage reaches of one call: its counters and lines, its receipts, and the
+// recording of a rebuilt file's receipt, which is saved at once.
+class ExportRun {
+ public:
+  virtual ~ExportRun() = default;
+  virtual Result& result() = 0;
+  virtual const std::vector<Receipt>& receipts() const = 0;
+  virtual ExportStatus recordRebuild(Receipt receipt) = 0;
+};
+
+// The rebuild stage's parts of one call: handed each copied file in the loop, and the rest
+// after it (what is unsaved is saved before and after). Absent: the files are only copied.
 struct RebuildStage {
-  // Fails only when the loop must end (a destination check refused, a cancellation).
-  std::function<ExportStatus(const CopiedFile& file)> afterCopy;
-  std::function<ExportStatus()> afterLoop;
+  // A failure ends the loop with the file's line (a refused check, a cancellation).
+  std::function<ExportStatus(ExportRun& run, const CopiedFile& file)> afterCopy;
+  // A failure ends the call with that error (only a cancellation).
+  std::function<ExportStatus(ExportRun& run)> afterLoop;
 };
 
 // The export of one artifact into `destination`. A refused manifest or entry, or a failing
@@ -357,6 +368,10 @@ ExportResult<Result> copy(const std::filesystem::path& artifact, const std::file
                           const RebuildProRes& rebuild, const RebuildPictures& rebuildPictures,
                           const RebuildRaw& rebuildRaw, const std::set<std::string>& promised,
                           const Playback& playback, const CopyOptions& options);
+// The same with the rebuild stage's parts, which hold the rebuild callbacks and the references.
+ExportResult<Result> copy(const std::filesystem::path& artifact, const std::filesystem::path& destination,
+                          const Validate& validate, const std::set<std::string>& promised,
+                          const CopyOptions& options, const RebuildStage& stage);
 
 // --- Notes (pure; numbers as plain decimal text), in the process's language or in `texts`'
 

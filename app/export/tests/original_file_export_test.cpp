@@ -488,6 +488,43 @@ TEST(OriginalFileExport, CancellationAndRefusedChecksEndTheLoopWithTheirLine) {
   EXPECT_FALSE(fs::exists(scratch.path() / "F"));
 }
 
+TEST(OriginalFileExport, TheRebuildStageIsHandedEachCopyAndItsReceiptsAreSavedAtOnce) {
+  ::test_support::ScratchDir scratch;
+  ArtifactBuilder artifact(scratch.path() / "A");
+  for (const char* n : {"x.mov", "y.mov", "z.mov"}) artifact.add(n, n);
+  artifact.write();
+  const fs::path d = scratch.path() / "D";
+  auto now = std::chrono::steady_clock::time_point{};
+  CopyOptions options;
+  options.clock = [&] { return now; };  // frozen: only the first copy's receipt is due
+  std::vector<std::pair<int64_t, bool>> handed;
+  RebuildStage stage;
+  stage.afterCopy = [&](ExportRun& run, const CopiedFile& file) -> ExportStatus {
+    handed.emplace_back(file.position, file.promised);
+    if (file.relativePath == "x.mov") {
+      Receipt rebuilt{.sourceRelativePath = file.relativePath, .outputPath = file.target.string() + " (rebuilt)"};
+      rebuilt.rebuild = ProResRebuild{.schemaVersion = 1, .outcome = "rebuilt"};
+      if (auto saved = run.recordRebuild(rebuilt); !saved.ok()) return saved;
+      EXPECT_EQ(receiptsOf(d).as_array()->size(), 2u);  // saved at once, the copy's with it
+    }
+    if (file.relativePath == "y.mov") return ExportError::cancelled();
+    return {};
+  };
+  bool passes = false;
+  stage.afterLoop = [&](ExportRun& run) -> ExportStatus {
+    passes = run.receipts().size() == 3;
+    return {};
+  };
+  const auto result = copy(artifact.folder(), d, acceptAll, {"x.mov", "y.mov"}, options, stage);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(handed, (std::vector<std::pair<int64_t, bool>>{{0, true}, {1, true}}));
+  EXPECT_EQ(result->copied, 2);
+  EXPECT_EQ(result->failures, (std::vector<QString>{"y.mov: " + ExportError::cancelled().description()}));
+  EXPECT_TRUE(passes);
+  EXPECT_EQ(result->promisedNotRebuilt, 1);  // y was copied, not rebuilt; x has its rebuilt receipt
+  EXPECT_EQ(receiptsOf(d).as_array()->size(), 3u);
+}
+
 TEST(OriginalFileExport, AnEmptyBatchMakesTheFoldersAndNoReceiptsFile) {
   ::test_support::ScratchDir scratch;
   ArtifactBuilder artifact(scratch.path() / "A");
