@@ -14,7 +14,7 @@ QString number(uint64_t n) { return QString::number(n); }
 QString joined(const QString& first, const QString& second) { return first + QLatin1Char(' ') + second; }
 
 // The texts of one language, looked up under the same name as everywhere, so that the
-// extraction of texts finds these too.
+// extraction of texts finds these too (texts chosen from a table are marked DOVRIN_TEXT).
 struct Texts {
   const Localization& texts;
   QString localized(const char* dutchUtf8) const { return texts.text(dutchUtf8); }
@@ -25,19 +25,38 @@ struct Texts {
   }
 };
 
+// A count's text: the singular form when it is exactly 1.
+template <typename Count>
+QString counted(const Texts& t, Count n, const char* one, const char* many) {
+  return t.localized(n == 1 ? one : many, number(n));
+}
+
+// The texts of a note on rebuilt recordings: its first sentence by whether one recording was
+// rebuilt and whether one picture was kept, then the lost pictures' sentence, which always
+// follows.
+struct RebuiltForms {
+  const char* oneRecording[2];  // one picture kept, another count kept
+  const char* recordings[2];
+  const char* lost[2];  // one lost, another count lost
+};
+
+QString rebuiltSentences(const Texts& t, const RebuiltForms& forms, int64_t rebuilt, uint64_t kept, uint64_t lost) {
+  const char* first = (rebuilt == 1 ? forms.oneRecording : forms.recordings)[kept == 1 ? 0 : 1];
+  return joined(t.localized(first, number(rebuilt), number(kept)),
+                counted(t, lost, forms.lost[0], forms.lost[1]));
+}
+
 }  // namespace
 
 std::vector<QString> indexWarnings(const Result& r, const Localization& texts) {
   const Texts t{texts};
   std::vector<QString> notes;
   if (r.withoutIndexedVideo >= 1)
-    notes.push_back(r.withoutIndexedVideo == 1
-                        ? t.localized("%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.", number(r.withoutIndexedVideo))
-                        : t.localized("%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.", number(r.withoutIndexedVideo)));
+    notes.push_back(counted(t, r.withoutIndexedVideo, DOVRIN_TEXT("%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw."),
+                            DOVRIN_TEXT("%@ gekopieerde opnamen hebben een lege beeldenlijst en gaan zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om ze te herbouwen, kies ze daar dan opnieuw.")));
   if (r.partiallyIndexed >= 1)
-    notes.push_back(r.partiallyIndexed == 1
-                        ? t.localized("%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.", number(r.partiallyIndexed))
-                        : t.localized("%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.", number(r.partiallyIndexed)));
+    notes.push_back(counted(t, r.partiallyIndexed, DOVRIN_TEXT("%@ gekopieerde opname staat maar voor een deel in haar beeldenlijst. Ze gaat misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld."),
+                            DOVRIN_TEXT("%@ gekopieerde opnamen staan maar voor een deel in hun beeldenlijst. Ze gaan misschien open, maar wat na het laatste beeld in die lijst komt, wordt niet afgespeeld.")));
   return notes;
 }
 
@@ -45,8 +64,8 @@ std::vector<QString> frameNotes(const Result& r, const Localization& texts) {
   const Texts t{texts};
   std::vector<QString> notes;
   if (r.rebuilt < 1) return notes;
-  const QString frames = r.rebuiltFrames == 1 ? t.localized("%@ herbouwd beeld", number(r.rebuiltFrames))
-                                              : t.localized("%@ herbouwde beelden", number(r.rebuiltFrames));
+  const QString frames = counted(t, r.rebuiltFrames, DOVRIN_TEXT("%@ herbouwd beeld"),
+                            DOVRIN_TEXT("%@ herbouwde beelden"));
   const QString rebuilt = number(r.rebuilt), repaired = number(r.repairedFrames), filled = number(r.filledFrames);
   if (r.rebuilt == 1)
     notes.push_back(r.repairedFrames == 1
@@ -57,9 +76,8 @@ std::vector<QString> frameNotes(const Result& r, const Localization& texts) {
                         ? t.localized("%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als \"(rebuilt).mov\": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.", rebuilt, frames, repaired, filled)
                         : t.localized("%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als \"(rebuilt).mov\": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.", rebuilt, frames, repaired, filled));
   if (r.rebuiltWithSound >= 1) {
-    QString note = r.rebuiltWithSound == 1
-                       ? t.localized("%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.", number(r.rebuiltWithSound))
-                       : t.localized("%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen.", number(r.rebuiltWithSound));
+    QString note = counted(t, r.rebuiltWithSound, DOVRIN_TEXT("%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen."),
+                            DOVRIN_TEXT("%@ herbouwde opnamen hebben het geluid behouden zoals het is opgenomen."));
     if (r.rebuiltWithSilence > 0)
       note = joined(note, r.rebuiltWithSound == 1
                               ? t.localized("Het geluid is stil waar het in het verloren deel lag.")
@@ -68,14 +86,12 @@ std::vector<QString> frameNotes(const Result& r, const Localization& texts) {
   }
   if (r.rebuiltWithSound < r.rebuilt) {
     const int64_t d = r.rebuilt - r.rebuiltWithSound;
-    notes.push_back(d == 1
-                        ? t.localized("%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.", number(d))
-                        : t.localized("%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.", number(d)));
+    notes.push_back(counted(t, d, DOVRIN_TEXT("%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid."),
+                            DOVRIN_TEXT("%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.")));
   }
   if (r.rebuiltAtAssumedRate >= 1)
-    notes.push_back(r.rebuiltAtAssumedRate == 1
-                        ? t.localized("%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.", number(r.rebuiltAtAssumedRate))
-                        : t.localized("%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.", number(r.rebuiltAtAssumedRate)));
+    notes.push_back(counted(t, r.rebuiltAtAssumedRate, DOVRIN_TEXT("%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt."),
+                            DOVRIN_TEXT("%@ herbouwde opnamen zeggen niet met welke beeldsnelheid ze zijn opgenomen en staan op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspelen.")));
   return notes;
 }
 
@@ -83,20 +99,13 @@ std::vector<QString> pictureNotes(const Result& r, const Localization& texts) {
   const Texts t{texts};
   std::vector<QString> notes;
   if (r.pictureRebuilt >= 1) {
-    const QString rebuilt = number(r.pictureRebuilt), kept = number(r.keptPictures);
-    QString first;
-    if (r.pictureRebuilt == 1)
-      first = r.keptPictures == 1
-                  ? t.localized("%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).mov\": %@ beeld precies zoals opgenomen bewaard.", rebuilt, kept)
-                  : t.localized("%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).mov\": %@ beelden precies zoals opgenomen bewaard.", rebuilt, kept);
-    else
-      first = r.keptPictures == 1
-                  ? t.localized("%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).mov\": %@ beeld precies zoals opgenomen bewaard.", rebuilt, kept)
-                  : t.localized("%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).mov\": %@ beelden precies zoals opgenomen bewaard.", rebuilt, kept);
-    const QString lost = r.lostPictures == 1
-                             ? t.localized("%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.", number(r.lostPictures))
-                             : t.localized("%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.", number(r.lostPictures));
-    notes.push_back(joined(first, lost));
+    const RebuiltForms forms{{DOVRIN_TEXT("%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).mov\": %@ beeld precies zoals opgenomen bewaard."),
+                               DOVRIN_TEXT("%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).mov\": %@ beelden precies zoals opgenomen bewaard.")},
+                              {DOVRIN_TEXT("%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).mov\": %@ beeld precies zoals opgenomen bewaard."),
+                               DOVRIN_TEXT("%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).mov\": %@ beelden precies zoals opgenomen bewaard.")},
+                              {DOVRIN_TEXT("%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan."),
+                               DOVRIN_TEXT("%@ beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.")}};
+    notes.push_back(rebuiltSentences(t, forms, r.pictureRebuilt, r.keptPictures, r.lostPictures));
     if (r.pictureRebuiltWithSound >= 1) {
       QString note;
       if (r.pictureRebuilt == 1)
@@ -113,15 +122,13 @@ std::vector<QString> pictureNotes(const Result& r, const Localization& texts) {
     }
     if (r.pictureRebuiltWithSound < r.pictureRebuilt) {
       const int64_t d = r.pictureRebuilt - r.pictureRebuiltWithSound;
-      notes.push_back(d == 1
-                          ? t.localized("%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.", number(d))
-                          : t.localized("%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.", number(d)));
+      notes.push_back(counted(t, d, DOVRIN_TEXT("%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid."),
+                            DOVRIN_TEXT("%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.")));
     }
   }
   if (r.needingReference >= 1)
-    notes.push_back(r.needingReference == 1
-                        ? t.localized("%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.", number(r.needingReference))
-                        : t.localized("%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.", number(r.needingReference)));
+    notes.push_back(counted(t, r.needingReference, DOVRIN_TEXT("%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw."),
+                            DOVRIN_TEXT("%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.")));
   return notes;
 }
 
@@ -129,61 +136,38 @@ std::vector<QString> rawNotes(const Result& r, const Localization& texts) {
   const Texts t{texts};
   std::vector<QString> notes;
   if (r.rawRebuilt >= 1) {
-    const QString rebuilt = number(r.rawRebuilt), kept = number(r.rawKeptFrames);
-    QString first;
-    if (r.rawRebuilt == 1)
-      first = r.rawKeptFrames == 1
-                  ? t.localized("%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).R3D\": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.", rebuilt, kept)
-                  : t.localized("%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).R3D\": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.", rebuilt, kept);
-    else
-      first = r.rawKeptFrames == 1
-                  ? t.localized("%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).R3D\": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.", rebuilt, kept)
-                  : t.localized("%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).R3D\": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.", rebuilt, kept);
-    const QString lost = r.rawLostFrames == 1
-                             ? t.localized("%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.", number(r.rawLostFrames))
-                             : t.localized("%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.", number(r.rawLostFrames));
-    notes.push_back(joined(joined(first, lost), t.localized("Open een herbouwd bestand los in je montagesoftware.")));
+    const RebuiltForms forms{{DOVRIN_TEXT("%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).R3D\": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet."),
+                               DOVRIN_TEXT("%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).R3D\": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.")},
+                              {DOVRIN_TEXT("%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).R3D\": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet."),
+                               DOVRIN_TEXT("%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).R3D\": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.")},
+                              {DOVRIN_TEXT("%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter."),
+                               DOVRIN_TEXT("%@ beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de opname is daar zoveel korter.")}};
+    notes.push_back(joined(rebuiltSentences(t, forms, r.rawRebuilt, r.rawKeptFrames, r.rawLostFrames), t.localized("Open een herbouwd bestand los in je montagesoftware.")));
   }
   if (r.canonRebuilt >= 1) {
-    const QString rebuilt = number(r.canonRebuilt), kept = number(r.canonKeptFrames);
-    QString first;
-    if (r.canonRebuilt == 1)
-      first = r.canonKeptFrames == 1
-                  ? t.localized("%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).CRM\": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.", rebuilt, kept)
-                  : t.localized("%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).CRM\": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.", rebuilt, kept);
-    else
-      first = r.canonKeptFrames == 1
-                  ? t.localized("%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).CRM\": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.", rebuilt, kept)
-                  : t.localized("%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).CRM\": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.", rebuilt, kept);
-    const QString lost = r.canonLostFrames == 1
-                             ? t.localized("%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.", number(r.canonLostFrames))
-                             : t.localized("%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.", number(r.canonLostFrames));
-    notes.push_back(joined(first, lost));
+    const RebuiltForms forms{{DOVRIN_TEXT("%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).CRM\": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat."),
+                               DOVRIN_TEXT("%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).CRM\": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.")},
+                              {DOVRIN_TEXT("%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).CRM\": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat."),
+                               DOVRIN_TEXT("%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).CRM\": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.")},
+                              {DOVRIN_TEXT("%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten."),
+                               DOVRIN_TEXT("%@ beelden konden niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.")}};
+    notes.push_back(rebuiltSentences(t, forms, r.canonRebuilt, r.canonKeptFrames, r.canonLostFrames));
   }
   if (r.nikonRebuilt >= 1) {
-    const QString rebuilt = number(r.nikonRebuilt), kept = number(r.nikonKeptFrames);
-    QString first;
-    if (r.nikonRebuilt == 1)
-      first = r.nikonKeptFrames == 1
-                  ? t.localized("%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).NEV\": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.", rebuilt, kept)
-                  : t.localized("%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).NEV\": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.", rebuilt, kept);
-    else
-      first = r.nikonKeptFrames == 1
-                  ? t.localized("%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).NEV\": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.", rebuilt, kept)
-                  : t.localized("%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).NEV\": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.", rebuilt, kept);
-    const QString lost = r.nikonLostFrames == 1
-                             ? t.localized("%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.", number(r.nikonLostFrames))
-                             : t.localized("%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.", number(r.nikonLostFrames));
-    notes.push_back(joined(first, lost));
+    const RebuiltForms forms{{DOVRIN_TEXT("%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).NEV\": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat."),
+                               DOVRIN_TEXT("%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als \"(rebuilt).NEV\": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.")},
+                              {DOVRIN_TEXT("%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).NEV\": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat."),
+                               DOVRIN_TEXT("%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als \"(rebuilt).NEV\": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.")},
+                              {DOVRIN_TEXT("%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten."),
+                               DOVRIN_TEXT("%@ beelden konden niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.")}};
+    notes.push_back(rebuiltSentences(t, forms, r.nikonRebuilt, r.nikonKeptFrames, r.nikonLostFrames));
   }
   if (r.rawNeedingReference >= 1)
-    notes.push_back(r.rawNeedingReference == 1
-                        ? t.localized("%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.", number(r.rawNeedingReference))
-                        : t.localized("%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.", number(r.rawNeedingReference)));
+    notes.push_back(counted(t, r.rawNeedingReference, DOVRIN_TEXT("%@ RAW-opname is niet herbouwd: het eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw."),
+                            DOVRIN_TEXT("%@ RAW-opnamen zijn niet herbouwd: hun eerste deel, dat zegt hoe de camera was ingesteld, is weg. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.")));
   if (r.rawNotMeasured >= 1)
-    notes.push_back(r.rawNotMeasured == 1
-                        ? t.localized("%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.", number(r.rawNotMeasured))
-                        : t.localized("%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.", number(r.rawNotMeasured)));
+    notes.push_back(counted(t, r.rawNotMeasured, DOVRIN_TEXT("%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact."),
+                            DOVRIN_TEXT("%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.")));
   return notes;
 }
 
@@ -191,9 +175,8 @@ std::vector<QString> playbackNotes(const Result& r, const Localization& texts) {
   const Texts t{texts};
   std::vector<QString> notes;
   if (r.rebuiltPlaying >= 1)
-    notes.push_back(r.rebuiltPlaying == 1
-                        ? t.localized("%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.", number(r.rebuiltPlaying))
-                        : t.localized("%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.", number(r.rebuiltPlaying)));
+    notes.push_back(counted(t, r.rebuiltPlaying, DOVRIN_TEXT("%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien."),
+                            DOVRIN_TEXT("%@ herbouwde opnamen zijn op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.")));
   return notes;
 }
 
@@ -202,13 +185,11 @@ std::vector<QString> toCheckNotes(const Result& r, const Localization& texts) {
   std::vector<QString> notes;
   const int64_t raw = added(added(r.rawRebuilt, r.canonRebuilt), r.nikonRebuilt);
   if (raw >= 1)
-    notes.push_back(raw == 1
-                        ? t.localized("%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.", number(raw))
-                        : t.localized("%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.", number(raw)));
+    notes.push_back(counted(t, raw, DOVRIN_TEXT("%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt."),
+                            DOVRIN_TEXT("%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.")));
   if (r.rebuiltUnchecked >= 1)
-    notes.push_back(r.rebuiltUnchecked == 1
-                        ? t.localized("%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.", number(r.rebuiltUnchecked))
-                        : t.localized("%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.", number(r.rebuiltUnchecked)));
+    notes.push_back(counted(t, r.rebuiltUnchecked, DOVRIN_TEXT("%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware."),
+                            DOVRIN_TEXT("%@ herbouwde opnamen konden op deze Mac niet worden gecontroleerd: macOS speelde ze niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan de bestanden. Bekijk ze in je montagesoftware.")));
   const size_t n = r.rebuiltStopping.size();
   if (n >= 1) {
     QString listing;
@@ -239,9 +220,8 @@ std::vector<QString> rebuildNotes(const Result& r, bool toCheck, const Localizat
   append(playbackNotes(r, texts));
   if (toCheck) append(toCheckNotes(r, texts));
   if (r.promisedNotRebuilt > 0)
-    notes.push_back(r.promisedNotRebuilt == 1
-                        ? t.localized("%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact.", number(r.promisedNotRebuilt))
-                        : t.localized("%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.", number(r.promisedNotRebuilt)));
+    notes.push_back(counted(t, r.promisedNotRebuilt, DOVRIN_TEXT("%@ opname stond bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopie is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopie is exact."),
+                            DOVRIN_TEXT("%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.")));
   return notes;
 }
 
