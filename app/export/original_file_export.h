@@ -320,7 +320,7 @@ using RebuildPictures = std::function<ExportResult<PictureRebuild>(
 using RebuildRaw = std::function<ExportResult<RawRebuild>(
     const std::filesystem::path& source, const std::optional<std::filesystem::path>& reference,
     const std::filesystem::path& output, const std::filesystem::path& report, bool onlyIfDamaged)>;
-using Playback = std::function<ExportResult<PlaybackCheck::Verdict>(
+using Playback = std::function<ExportResult<PlaybackCheck>(
     const std::filesystem::path& rebuilt, int64_t expected, const std::vector<std::filesystem::path>& whole)>;
 
 // What a run needs beside its arguments: the cancellation, the monotonic clock of the receipts'
