@@ -104,7 +104,8 @@ ExportResult<Report> decodeManifest(json::ByteSource& bytes) {
 ExportResult<Report> readManifest(const fs::path& artifact) {
   const fs::path manifest = artifact / manifestName;
   struct stat status {};
-  if (::lstat(manifest.c_str(), &status) != 0) return common::Error::from_errno(errno, "cannot read " + manifest.string());
+  if (::lstat(manifest.c_str(), &status) != 0)
+    return common::Error::from_errno(errno, "cannot read " + manifest.string());
   if (!S_ISREG(status.st_mode) || static_cast<uint64_t>(status.st_size) > manifestMaximumBytes)
     return ExportError::invalidAsset();
 

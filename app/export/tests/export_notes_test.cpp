@@ -30,7 +30,8 @@ TEST(ExportNotes, FrameNotesPickTheirFormsByCount) {
   const auto single = frameNotes(one, keys());
   ASSERT_EQ(single.size(), 2u);
   EXPECT_EQ(single[0],
-            "1 beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als \"(rebuilt).mov\": 1 "
+            "1 beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "
+            "\"(rebuilt).mov\": 1 "
             "herbouwd beeld, waarvan 0 hersteld met delen van de beelden ernaast en 0 ontbrekend en getoond als het "
             "beeld ervoor.");
   EXPECT_TRUE(single[1].startsWith("1 herbouwde opname bevat alleen beeld."));
@@ -45,9 +46,11 @@ TEST(ExportNotes, FrameNotesPickTheirFormsByCount) {
 }
 
 TEST(ExportNotes, PictureAndRawNotesAlwaysTellTheLostCount) {
-  const auto pictures = pictureNotes(Result{.pictureRebuilt = 2, .keptPictures = 10, .pictureRebuiltWithSound = 2}, keys());
+  const auto pictures =
+      pictureNotes(Result{.pictureRebuilt = 2, .keptPictures = 10, .pictureRebuiltWithSound = 2}, keys());
   ASSERT_EQ(pictures.size(), 2u);
-  EXPECT_TRUE(pictures[0].endsWith("0 beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld "
+  EXPECT_TRUE(pictures[0].endsWith("0 beelden konden niet worden bewaard (beschadigd, ontbrekend of gebouwd op een "
+                                   "beeld "
                                    "dat dat is): het beeld ervoor blijft zo lang staan."));
   EXPECT_EQ(pictures[1], "2 ervan hebben het geluid behouden zoals het is opgenomen.");
   EXPECT_EQ(pictureNotes(Result{.pictureRebuilt = 1, .keptPictures = 1, .pictureRebuiltWithSound = 1}, keys())[1],
@@ -56,7 +59,8 @@ TEST(ExportNotes, PictureAndRawNotesAlwaysTellTheLostCount) {
   ASSERT_EQ(reference.size(), 1u);
   EXPECT_TRUE(reference[0].startsWith("2 opnamen zijn niet herbouwd"));
 
-  const auto raw = rawNotes(Result{.rawRebuilt = 1, .rawKeptFrames = 5, .canonRebuilt = 1, .canonKeptFrames = 1}, keys());
+  const auto raw =
+      rawNotes(Result{.rawRebuilt = 1, .rawKeptFrames = 5, .canonRebuilt = 1, .canonKeptFrames = 1}, keys());
   ASSERT_EQ(raw.size(), 2u);
   EXPECT_TRUE(raw[0].endsWith("0 beelden konden niet worden bewaard (beschadigd of ontbrekend) en zijn weggelaten: de "
                               "opname is daar zoveel korter. Open een herbouwd bestand los in je montagesoftware."));

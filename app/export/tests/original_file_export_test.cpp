@@ -265,7 +265,8 @@ TEST(OriginalFileExport, CopiesExactlyUnderVisibleFreeNamesWithSortedReceipts) {
 
   const auto files = names(receiptsFolder);
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_match(files.front(), std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.json")))
+  const std::regex uuidName("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.json");
+  EXPECT_TRUE(std::regex_match(files.front(), uuidName))
       << files.front();
   const std::string text = ::test_support::read_file((receiptsFolder / files.front()).string());
   EXPECT_NE(text.find("\\/thumbs\\/a.b\""), std::string::npos) << text;
@@ -586,7 +587,8 @@ TEST(OriginalFileExport, SelectionRulesClosingCountAndSaturation) {
 TEST(OriginalFileExport, OnAWorkerItsChecksHopToTheGuiThreadWithoutStallingIt) {
   ::test_support::ScratchDir scratch;
   ArtifactBuilder artifact(scratch.path() / "A");
-  for (int i = 0; i < 64; ++i) artifact.add("DCIM/C" + std::to_string(i) + ".MOV", std::string(4096, char('a' + i % 26)));
+  for (int i = 0; i < 64; ++i)
+    artifact.add("DCIM/C" + std::to_string(i) + ".MOV", std::string(4096, char('a' + i % 26)));
   artifact.write();
   QObject gui;
   QEventLoop loop;
@@ -599,7 +601,8 @@ TEST(OriginalFileExport, OnAWorkerItsChecksHopToTheGuiThreadWithoutStallingIt) {
   };
   int64_t copied = 0;
   std::thread worker([&] {
-    auto result = copy(artifact.folder(), scratch.path() / "D", {}, validate, nullptr, nullptr, nullptr, {}, nullptr, {});
+    auto result =
+        copy(artifact.folder(), scratch.path() / "D", {}, validate, nullptr, nullptr, nullptr, {}, nullptr, {});
     if (result.ok()) copied = result->copied;
     QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
   });
