@@ -371,6 +371,42 @@ ExportStatus ReceiptsFile::save(const std::vector<Receipt>& receipts) {
 
 namespace {
 
+// The file system of the copies, with the flush of each copy's folder held back until the next
+// save of the receipts: one flush per folder and save instead of one per file. Every copy is
+// flushed itself before its name is published, and a receipt reaches the disk only after the
+// folders that name its copies were flushed, so a receipt never names a copy that a power
+// failure could take back.
+class HeldFolderFlushes final : public platform::FileSystem {
+ public:
+  common::Result<platform::UniqueFd> create_exclusive(const std::string& path, mode_t mode) override {
+    return real_.create_exclusive(path, mode);
+  }
+  common::Status create_directory(const std::string& path) override { return real_.create_directory(path); }
+  common::Result<platform::ExclusiveRename> rename_exclusive(const std::string& from, const std::string& to) override {
+    return real_.rename_exclusive(from, to);
+  }
+  common::Status rename_replace(const std::string& from, const std::string& to) override {
+    return real_.rename_replace(from, to);
+  }
+  common::Status full_flush(int fd) override { return real_.full_flush(fd); }
+  common::Status sync_directory(const std::string& path) override {
+    held_.insert(path);
+    return common::ok();
+  }
+  // Flushes every held folder; a failed one stays held.
+  common::Status flushHeld() {
+    for (auto it = held_.begin(); it != held_.end();) {
+      TRY(real_.sync_directory(*it));
+      it = held_.erase(it);
+    }
+    return common::ok();
+  }
+
+ private:
+  platform::FileSystem& real_ = platform::linux_file_system();
+  std::set<std::string> held_;
+};
+
 // What one call holds while it runs.
 class Run final : public ExportRun {
  public:
@@ -378,6 +414,7 @@ class Run final : public ExportRun {
 
   Result& result() override { return result_; }
   const std::vector<Receipt>& receipts() const override { return receipts_; }
+  platform::FileSystem& copies() { return copies_; }
 
   // A copy's receipt: saved when the last save is a second old (or none was made).
   ExportStatus recordCopy(Receipt receipt) {
@@ -393,7 +430,10 @@ class Run final : public ExportRun {
   }
   // Saves what is unsaved; a failure adds the line of the newest unsaved receipt.
   void saveClosing() {
-    if (saved_ == receipts_.size()) return;
+    if (saved_ == receipts_.size()) {
+      (void)copies_.flushHeld();  // folders of copies whose receipts were refused
+      return;
+    }
     const std::string newest = receipts_.back().sourceRelativePath;
     if (auto status = saveNow(); !status.ok()) {
       // A due save that failed for the same file has already given this line.
@@ -405,6 +445,7 @@ class Run final : public ExportRun {
  private:
   ExportStatus saveNow() {
     lastSave_ = options_.clock();
+    TRY(copies_.flushHeld());
     TRY(file_.save(receipts_));
     saved_ = receipts_.size();
     return {};
@@ -412,6 +453,7 @@ class Run final : public ExportRun {
 
   const CopyOptions& options_;
   ReceiptsFile file_;
+  HeldFolderFlushes copies_;
   Result result_;
   std::vector<Receipt> receipts_;
   std::optional<std::chrono::steady_clock::time_point> lastSave_;
@@ -471,7 +513,8 @@ ExportStatus copyOne(Run& run, const AdmittedEntry& file, const fs::path& destin
   TRY(validate(target));
   TRY(validate(receiptsFile));
 
-  auto copied = copyVerifiedCreateNew(file.source, target, file.entry.outputSha256, options.copyOperation);
+  auto copied =
+      copyVerifiedCreateNew(file.source, target, file.entry.outputSha256, options.copyOperation, run.copies());
   if (!copied.ok()) {
     if (copied.error().cancelled()) return ExportError::cancelled();
     return ExportError::caller(copied.error().description());
