@@ -47,9 +47,15 @@ bool selectionStillHolds(const AppModel& model) {
 }
 
 // A reply about another job than the one asked for is as unsafe as a malformed one: merged, it
-// would show one job's state under another's name.
+// would show one job's state under another's name. A refusal (the helper does not know the job,
+// or will not cancel or resume it) names no disk and no state of the job: merged, it would turn
+// the job into a failed scan of no disk.
 ScanReply aboutJob(ScanReply reply, const QString& jobId) {
-  if (reply.ok() && text(reply.value().jobId) != jobId)
+  if (!reply.ok()) return reply;
+  const hp::HelperPhysicalScanStatusResponse& status = reply.value();
+  if (status.state == "failed" && status.errorCode == hp::jobOperationRefusedCode)
+    return PrivilegedHelperClientError::physicalScanRefused(*status.errorCode);
+  if (text(status.jobId) != jobId)
     return PrivilegedHelperClientError::of(PrivilegedHelperClientError::Case::unsafePhysicalScanResponse);
   return reply;
 }

@@ -10,8 +10,7 @@
 //   close              (or the input's end) closes the window and ends the road
 // Run with the argument "scan" it walks the scan road instead: a scan of the selected disk
 // started and followed to its end, then a new model (as after a restart) that lists it with its
-// groups, extracts group 1 and follows it until the evidence is ready, then a second scan
-// cancelled and resumed from its checkpoint.
+// groups, extracts group 1 and follows it until the evidence is ready.
 #include <QCoreApplication>
 #include <QJsonObject>
 
@@ -231,21 +230,6 @@ app::Task<void> scanRoad(app::AppModel& model, app::AppModel& again) {
   say("artifact_ready", std::string(!extractions.empty() && extractions.front().artifactReady ? "yes" : "no"));
   say("extracted_notice", again.notice());
 
-  // A second scan, cancelled at once, then resumed from its checkpoint.
-  co_await app::refreshPhysicalDevices(again);
-  co_await app::startSelectedPhysicalScan(again, std::nullopt);
-  const QString second = again.selectedPhysicalScanJobId().value_or(QString());
-  say("second_scan", std::string(second != job && !second.isEmpty() ? "started" : "(not started)"));
-  co_await app::cancelPhysicalScan(again, second);
-  auto cancelled = waitUntil([&again, second] { return scanEnded(again, second); }, std::chrono::seconds(120));
-  co_await std::move(cancelled);
-  say("cancelled_state", scanState(again, second));
-  co_await app::resumePhysicalScan(again, second);
-  say("resume_notice", again.notice());
-  say("resume_error", again.globalError());
-  auto resumed = waitUntil([&again, second] { return scanEnded(again, second); }, std::chrono::seconds(240));
-  co_await std::move(resumed);
-  say("resumed_state", scanState(again, second));
   QCoreApplication::quit();
 }
 

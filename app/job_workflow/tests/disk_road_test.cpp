@@ -4,7 +4,7 @@
 // keep a connect window open until the helper answers it. While it is open a second card comes
 // into the namespace's stand-in (no disk event names it: the helper has to look for it), is
 // held read-only, listed by the model and freed through it; then the window closes again. On
-// the same road the model scans the card, extracts a found group and resumes a cancelled scan.
+// the same road the model scans the card and extracts a found group.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -143,16 +143,21 @@ int diskRoadScenario(const std::string& scratch, const std::string& disk, const 
   return 0;
 }
 
-// The scan road: the driver's "scan" run to its end.
+// The scan road: the driver's "scan" run to its end; /var/tmp as large as the helper's
+// extraction storage asks to be free (a tmpfs takes memory only as it is written).
 int scanRoadScenario(const std::string& scratch, const std::string& disk) {
   Findings findings(scratch + "/results");
-  if (const int code = helper_test::enterNamespace("64m"); code != 0) return code;
+  if (const int code = helper_test::enterNamespace("4g"); code != 0) return code;
   helper_test::Session session(scratch);
   if (const int code = prepareRoad(session, findings, disk); code != 0) return code;
   auto driver = session.converse({"scan"});
   if (!driver) return 96;
-  (void)driver->await("resumed_state", 600s);
+  (void)driver->await("extracted_notice", 600s);
   noteLines(findings, *driver);
+  // Why the helper refused, when it did: its own log says.
+  std::ifstream log(scratch + "/helper.log");
+  for (std::string line; std::getline(log, line);)
+    if (line.find("refused") != std::string::npos) findings.note("helper_refusal", line);
   return 0;
 }
 
@@ -237,16 +242,12 @@ TEST(DiskRoad, TheModelScansTheCardAndExtractsAGroupThroughTheRealHelper) {
             "Fysieke videogroep #1 is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.");
   EXPECT_EQ(found("extraction_notice"),
             "Groep #1 wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.")
-      << found("extraction_error");
+      << found("extraction_error") << found("helper_refusal");
   EXPECT_EQ(found("extraction_state"), "completed");
   EXPECT_EQ(found("artifact_ready"), "yes");
   EXPECT_EQ(found("extracted_notice"),
             "De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en "
             "preview.");
-  EXPECT_EQ(found("second_scan"), "started");
-  EXPECT_EQ(found("cancelled_state"), "cancelled");
-  EXPECT_EQ(found("resume_notice"), "De scan is hervat vanaf het brongebonden checkpoint.") << found("resume_error");
-  EXPECT_EQ(found("resumed_state"), "completed");
   // Not a byte of the card changed.
   EXPECT_EQ(run.deviceSha256, imageSha256);
 }

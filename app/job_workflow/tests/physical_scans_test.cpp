@@ -240,6 +240,10 @@ TEST(PhysicalScanPolling, AFailedQueryPutsTheJobOutOfReachUntilTheNextReplyForIt
       {"no answer", [](HelperJobScript& h) { h.close(Op::physicalScanStatus); }},
       {"a reply about another job",
        [](HelperJobScript& h) { h.say(Op::physicalScanStatus, helperJson(scanStatus(kOlder, "running"))); }},
+      {"a refusal: the helper does not know the job",
+       [](HelperJobScript& h) {
+         h.say(Op::physicalScanStatus, helperJson(hp::HelperPhysicalScanStatusResponse::refusedJobOperation(kJob)));
+       }},
       {"a reply breaking the rules", [](HelperJobScript& h) {
          auto s = scanStatus(kJob, "running");
          s.phaseCompletedBytes = 1000;  // more than the phase's total
@@ -374,9 +378,9 @@ TEST(CancelAndResumePhysicalScan, MergeTheReplyResumeArmsTheWizardAndFollowsAgai
     SCOPED_TRACE(c.name);
     HelperJobsFixture other;
     app::upsertPhysicalScan(*other.f.model, scanStatus(kJob, "running"));
-    // A reply about another job is refused like a broken one.
-    other.helper.say(Op::cancelPhysicalScan, helperJson(scanStatus(kOlder, "cancelling")));
-    other.helper.say(Op::resumePhysicalScan, helperJson(scanStatus(kOlder, "preparing")));
+    // The helper refuses; its refusal is no state of the job.
+    other.helper.say(Op::cancelPhysicalScan, helperJson(hp::HelperPhysicalScanStatusResponse::refusedJobOperation(kJob)));
+    other.helper.say(Op::resumePhysicalScan, helperJson(hp::HelperPhysicalScanStatusResponse::refusedJobOperation(kJob)));
     other.complete(c.call(*other.f.model));
     ASSERT_TRUE(other.f.model->globalError());
     EXPECT_TRUE(other.f.model->globalError()->startsWith(QString::fromUtf8(c.alert)));
