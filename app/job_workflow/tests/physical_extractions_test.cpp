@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -246,6 +250,40 @@ TEST(RefreshPhysicalExtractions, DropsWhatTheHelperDiscardedOnceAListingHoldsAll
   t.helper.say(Op::listPhysicalExtractions, extractionListJson(full));
   t.complete(app::refreshPhysicalExtractions(*t.f.model, q(kScan)));
   EXPECT_EQ(t.f.model->physicalExtractions().size(), 64u + 3u);
+}
+
+TEST(RefreshPhysicalExtractions, ListingsTakeTurnsAtTheHelper) {
+  HelperJobsFixture t;
+  t.helperVerified();
+  // Counts the listings the helper serves at once.
+  auto open = std::make_shared<std::atomic<int>>(0);
+  auto most = std::make_shared<std::atomic<int>>(0);
+  auto listing = [open, most](const std::string& body) {
+    const int now = ++*open;
+    for (int seen = *most; now > seen && !most->compare_exchange_weak(seen, now);) {
+    }
+    std::this_thread::sleep_for(100ms);
+    --*open;
+    return ScriptedReply{body};
+  };
+  t.helper.answer(Op::listPhysicalExtractions, [listing](const hp::RequestFrame& frame) {
+    const auto asked = hp::HelperJSON::decode<hp::HelperPhysicalScanJobRequest>(frame.body).value();
+    return listing(extractionListJson({extractionStatus(asked.jobId, helperId(50), "completed")}));
+  });
+  t.helper.answer(Op::listPhysicalScans, [listing](const hp::RequestFrame&) {
+    return listing(scanListJson({scanStatus(kScan, "completed"), scanStatus(kOtherScan, "completed")}));
+  });
+  std::vector<app::TaskHandle> calls;
+  calls.push_back(app::start(t.f.model.get(), t.f.scheduler, app::refreshPhysicalScanJobs(*t.f.model)));
+  for (const std::string& scan : {kScan, kOtherScan, kScan})
+    calls.push_back(app::start(t.f.model.get(), t.f.scheduler, app::refreshPhysicalExtractions(*t.f.model, q(scan))));
+  // The waiting listings look again every few hundredths of a second.
+  ASSERT_TRUE(HelperJobsFixture::waitFor([&] {
+    t.advance(20ms);
+    return std::all_of(calls.begin(), calls.end(), [](const app::TaskHandle& c) { return c.finished(); });
+  }));
+  EXPECT_EQ(t.asked(Op::listPhysicalScans) + t.asked(Op::listPhysicalExtractions), 6);
+  EXPECT_EQ(most->load(), 1);
 }
 
 TEST(HelperJobPolling, TwentyScansAndTwentyExtractionsAnsweringSlowlyKeepTheGuiThreadServing) {
