@@ -79,6 +79,8 @@ class AppModel final : public QObject {
     // The helper update the user asks for ("Werk systeemhelper bij", "Herstart systeemhelper"):
     // replaces the helper and reports its outcome on the model.
     Operation updatePrivilegedHelper;
+    // Finishes the wizard's search once the given scan has completed.
+    std::function<Task<void>(AppModel&, QString)> simpleFinishSearch;
   };
 
   // The settings key of `fullDiskAccessDone`.

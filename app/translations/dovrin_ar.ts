@@ -352,7 +352,7 @@
         <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>تغيّرت كتلة يحتاجها هذا الفيديو منذ الفحص. لم تتم قراءة هذا الفيديو. يمكنك تجربة مقاطع فيديو أخرى؛ يبقى الفحص محفوظًا.</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>لا توجد مساحة فارغة كافية على قرص بدء تشغيل هذا الكمبيوتر: يحتاج Reelkeep مؤقتًا إلى %@ والمتاح %@. أفرغ بعض المساحة أو صدّر كمية أقل في المرة الواحدة.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>تعذّر تحديث حالة الاستخراج المادي: %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>اكتمل الاستخراج الدقيق للإطارات وحُسبت بصمته. تحوّله الخطوة التالية إلى حاوية BRAW صالحة ومعاينة.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>تعذّرت قراءة حالة الاستخراج المادي: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>تم اختيار مجموعة الفيديو المادية رقم %@ ويمكن الآن استخراجها للقراءة فقط.</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>اختر أولًا إحدى مجموعات الفيديو التي عُثر عليها.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>يجري الآن التحقق من المجموعة رقم %@ مجددًا وقراءتها بدقة. ملف الدليل هذا ليس بعد ملف BRAW قابلًا للتشغيل.</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>تعذّر بدء الاستخراج المادي: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>تعذّر تحديث حالة الفحص المادي: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>اختر أولًا القرص المادي الذي تريد فحصه.</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>لم ينجح فحص الأمان التلقائي للقرص.</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>افحص القرص المادي المحدد قبل الفحص مباشرة.</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>بدأ الفحص المادي للقراءة فقط. يبقى القرص غير موصول؛ ونقطة الاستئناف والتقرير محفوظان في تخزين النظام المحمي.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>تعذّر بدء الفحص المادي: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>تعذّرت قراءة حالة الفحص المادي: %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>فشل الإلغاء: %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>فشل الاستئناف: %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>استؤنف الفحص من نقطة الاستئناف المرتبطة بالمصدر.</translation>
     </message>
 </context>
 <context>

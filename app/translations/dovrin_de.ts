@@ -352,7 +352,7 @@
         <translation>Diese Festplatte hat kein erkennbares Volume. Hängen Sie sie nicht im Dateimanager ein; Reelkeep liest sie direkt.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Ein für dieses Video benötigter Block hat sich seit dem Scan geändert. Dieses Video wurde nicht gelesen. Du kannst andere Videos versuchen; der Scan bleibt erhalten.</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Nicht genug freier Speicher auf dem Startlaufwerk dieses Computers: Reelkeep benötigt dort vorübergehend %@, frei sind %@. Schaffe Platz oder exportiere weniger auf einmal.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>Der Status der physischen Extraktion konnte nicht aktualisiert werden: %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>Die exakte Frame-Extraktion ist fertig und gehasht. Der nächste Schritt macht daraus einen gültigen BRAW-Container und eine Vorschau.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>Der Status der physischen Extraktionen konnte nicht gelesen werden: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>Die physische Videogruppe #%@ ist ausgewählt und kann jetzt nur lesend extrahiert werden.</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>Wähle zuerst eine der gefundenen Videogruppen.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>Gruppe #%@ wird jetzt erneut validiert und exakt ausgelesen. Diese Beweisdatei ist noch kein abspielbares BRAW.</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>Die physische Extraktion konnte nicht starten: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>Der Status des physischen Scans konnte nicht aktualisiert werden: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>Wähle zuerst den physischen Datenträger, den du scannen möchtest.</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>Die automatische Sicherheitsprüfung des Datenträgers ist nicht bestanden.</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>Prüfe den ausgewählten physischen Datenträger unmittelbar vor dem Scan.</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>Der physische Nur-Lese-Scan wurde gestartet. Der Datenträger bleibt ausgehängt; Checkpoint und Bericht liegen im geschützten Systemspeicher.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>Der physische Scan konnte nicht starten: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>Der Status der physischen Scans konnte nicht gelesen werden: %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>Abbrechen ist fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>Fortsetzen ist fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>Der Scan wurde ab dem an die Quelle gebundenen Checkpoint fortgesetzt.</translation>
     </message>
 </context>
 <context>

@@ -352,7 +352,7 @@
         <translation>Este disco no tiene ningún volumen reconocible. No lo montes en el gestor de archivos; Reelkeep lo lee directamente.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Un bloque que necesita este vídeo ha cambiado desde el escaneo. Este vídeo no se ha leído. Puedes probar otros vídeos; el escaneo se conserva.</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>No hay suficiente espacio libre en el disco de arranque de este ordenador: Reelkeep necesita temporalmente %@ y hay %@ libres. Libera espacio o exporta menos a la vez.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>No se pudo actualizar el estado de la extracción física: %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>La extracción exacta de fotogramas ha terminado y tiene su hash. El siguiente paso la convierte en un contenedor BRAW válido y una vista previa.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>No se pudo leer el estado de las extracciones físicas: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>El grupo de vídeo físico n.º %@ está elegido y ahora puede extraerse en modo de solo lectura.</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>Elige primero uno de los grupos de vídeo encontrados.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>El grupo n.º %@ se está validando de nuevo y leyendo con exactitud. Este archivo de evidencia aún no es un BRAW reproducible.</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>No se pudo iniciar la extracción física: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>No se pudo actualizar el estado del análisis físico: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>Elige primero el disco físico que quieres analizar.</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>La comprobación de seguridad automática del disco no se ha superado.</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>Comprueba el disco físico seleccionado justo antes del análisis.</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>El análisis físico de solo lectura ha comenzado. El disco permanece desmontado; el punto de control y el informe están en el almacenamiento protegido del sistema.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>No se pudo iniciar el análisis físico: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>No se pudo leer el estado de los análisis físicos: %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>No se pudo cancelar: %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>No se pudo reanudar: %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>El análisis se ha reanudado desde el punto de control vinculado al origen.</translation>
     </message>
 </context>
 <context>

@@ -352,7 +352,7 @@
         <translation>Ce disque n’a aucun volume reconnaissable. Ne le montez pas dans le gestionnaire de fichiers ; Reelkeep le lit directement.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Un bloc nécessaire à cette vidéo a changé depuis l’analyse. Cette vidéo n’a pas été lue. Vous pouvez essayer d’autres vidéos ; l’analyse est conservée.</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Espace libre insuffisant sur le disque de démarrage de cet ordinateur : Reelkeep y a besoin temporairement de %@ et %@ sont disponibles. Libérez de l’espace ou exportez moins à la fois.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>Impossible d’actualiser l’état de l’extraction physique : %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>L’extraction exacte des images est terminée et hachée. L’étape suivante en fait un conteneur BRAW valide et un aperçu.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>Impossible de lire l’état des extractions physiques : %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>Le groupe vidéo physique n° %@ est choisi et peut maintenant être extrait en lecture seule.</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>Choisissez d’abord un des groupes vidéo trouvés.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>Le groupe n° %@ est maintenant revalidé et lu à l’identique. Ce fichier de preuve n’est pas encore un BRAW lisible.</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>L’extraction physique n’a pas pu démarrer : %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>Impossible d’actualiser l’état de l’analyse physique : %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>Choisissez d’abord le disque physique que vous voulez analyser.</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>La vérification de sécurité automatique du disque a échoué.</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>Vérifiez le disque physique sélectionné juste avant l’analyse.</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>L’analyse physique en lecture seule a démarré. Le disque reste démonté ; le point de reprise et le rapport sont conservés dans le stockage système protégé.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>L’analyse physique n’a pas pu démarrer : %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>Impossible de lire l’état des analyses physiques : %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>L’annulation a échoué : %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>La reprise a échoué : %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>L’analyse a repris depuis le point de reprise lié à la source.</translation>
     </message>
 </context>
 <context>

@@ -352,7 +352,7 @@
         <translation>Disk ini tidak memiliki volume yang dapat dikenali. Jangan kaitkan disk ini di pengelola berkas; Reelkeep membacanya secara langsung.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Blok yang dibutuhkan video ini telah berubah sejak pemindaian. Video ini tidak dibaca. Anda dapat mencoba video lain; pemindaian tetap disimpan.</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Ruang kosong di disk awal komputer ini tidak cukup: Reelkeep sementara memerlukan %@ di sana dan tersedia %@. Kosongkan ruang atau ekspor lebih sedikit sekaligus.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>Status ekstraksi fisik tidak dapat diperbarui: %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>Ekstraksi frame yang persis sudah selesai dan di-hash. Langkah berikutnya menjadikannya kontainer BRAW yang valid beserta pratinjau.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>Status ekstraksi fisik tidak dapat dibaca: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>Grup video fisik #%@ dipilih dan sekarang dapat diekstrak secara baca-saja.</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>Pilih dulu salah satu grup video yang ditemukan.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>Grup #%@ sekarang divalidasi ulang dan dibaca persis. File bukti ini belum berupa BRAW yang dapat diputar.</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>Ekstraksi fisik tidak dapat dimulai: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>Status pemindaian fisik tidak dapat diperbarui: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>Pilih dulu disk fisik yang ingin Anda pindai.</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>Pemeriksaan keamanan otomatis disk tidak lolos.</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>Periksa disk fisik yang dipilih tepat sebelum pemindaian.</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>Pemindaian fisik baca-saja telah dimulai. Disk tetap dilepas; checkpoint dan laporan disimpan di penyimpanan sistem yang terlindungi.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>Pemindaian fisik tidak dapat dimulai: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>Status pemindaian fisik tidak dapat dibaca: %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>Pembatalan gagal: %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>Melanjutkan gagal: %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>Pemindaian dilanjutkan dari checkpoint yang terikat pada sumber.</translation>
     </message>
 </context>
 <context>

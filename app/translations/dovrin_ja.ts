@@ -352,7 +352,7 @@
         <translation>このディスクには認識できるボリュームがありません。ファイルマネージャーでマウントしないでください。Reelkeep が直接読み取ります。</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>このビデオに必要なブロックがスキャン後に変更されました。このビデオは読み取られていません。他のビデオを試すことができます。スキャンは保持されます。</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>このコンピュータの起動ディスクの空き容量が不足しています：Reelkeep は一時的に %@ を必要としますが、空きは %@ です。空き容量を増やすか、一度に書き出す量を減らしてください。</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>物理抽出の状態を更新できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>正確なフレーム抽出が完了し、ハッシュを計算しました。次のステップで有効な BRAW コンテナとプレビューを作成します。</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>物理抽出の状態を読み取れませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>物理ビデオグループ #%@ を選択しました。読み取り専用で抽出できます。</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>まず見つかったビデオグループを1つ選択してください。</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>グループ #%@ を再検証し、正確に読み出しています。この証拠ファイルはまだ再生可能な BRAW ではありません。</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>物理抽出を開始できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>物理スキャンの状態を更新できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>まずスキャンする物理ディスクを選択してください。</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>ディスクの自動安全チェックに合格しませんでした。</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>スキャンの直前に、選択した物理ディスクを確認してください。</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>物理的な読み取り専用スキャンを開始しました。ディスクはアンマウントされたままです。チェックポイントとレポートは保護されたシステム領域に保存されます。</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>物理スキャンを開始できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>物理スキャンの状態を読み取れませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>キャンセルに失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>再開に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>ソースに紐づいたチェックポイントからスキャンを再開しました。</translation>
     </message>
 </context>
 <context>

@@ -571,6 +571,74 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Onvoldoende vrije ruimte op de opstartschijf van deze computer: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</translation>
     </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>Fysieke extractiestatus kon niet worden vernieuwd: %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>Fysieke extractiestatus kon niet worden gelezen: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>Kies eerst één gevonden videogroep.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>De fysieke extractie kon niet starten: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>Fysieke scanstatus kon niet worden vernieuwd: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>Kies eerst de fysieke schijf die je wilt scannen.</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>De automatische veiligheidscontrole van de schijf is niet geslaagd.</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>De fysieke scan kon niet starten: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>Fysieke scanstatus kon niet worden gelezen: %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>Annuleren is mislukt: %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>Hervatten is mislukt: %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>De scan is hervat vanaf het brongebonden checkpoint.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

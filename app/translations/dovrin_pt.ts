@@ -352,7 +352,7 @@
         <translation>Este disco não tem nenhum volume reconhecível. Não o monte no gestor de ficheiros; o Reelkeep lê-o diretamente.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Espaço livre insuficiente no disco de arranque deste computador: o Reelkeep precisa temporariamente de %@ e há %@ livres. Liberte espaço ou exporte menos de cada vez.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>Não foi possível atualizar o estado da extração física: %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>A extração exata de fotogramas está concluída e com hash. O passo seguinte transforma-a num contentor BRAW válido e numa pré-visualização.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>Não foi possível ler o estado das extrações físicas: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>O grupo de vídeo físico n.º %@ foi escolhido e pode agora ser extraído só em leitura.</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>Escolha primeiro um dos grupos de vídeo encontrados.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>O grupo n.º %@ está a ser novamente validado e lido com exatidão. Este ficheiro de prova ainda não é um BRAW reproduzível.</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>Não foi possível iniciar a extração física: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>Não foi possível atualizar o estado da análise física: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>Escolha primeiro o disco físico que pretende analisar.</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>A verificação de segurança automática do disco não foi aprovada.</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>Verifique o disco físico selecionado imediatamente antes da análise.</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>A análise física só de leitura foi iniciada. O disco permanece desmontado; o ponto de controlo e o relatório ficam no armazenamento protegido do sistema.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>Não foi possível iniciar a análise física: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>Não foi possível ler o estado das análises físicas: %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>O cancelamento falhou: %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>A retoma falhou: %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>A análise foi retomada a partir do ponto de controlo associado à origem.</translation>
     </message>
 </context>
 <context>

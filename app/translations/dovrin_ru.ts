@@ -352,7 +352,7 @@
         <translation>На этом диске нет распознаваемого тома. Не подключайте его в файловом менеджере; Reelkeep читает его напрямую.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>Блок, нужный этому видео, изменился после сканирования. Это видео не прочитано. Можно попробовать другие видео; сканирование сохранено.</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Недостаточно свободного места на загрузочном диске этого компьютера: Reelkeep временно нужно %@, а свободно %@. Освободите место или экспортируйте меньше за раз.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>Не удалось обновить состояние физического извлечения: %@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>Точное извлечение кадров завершено и хешировано. Следующий шаг создаст из него корректный контейнер BRAW и превью.</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>Не удалось прочитать состояние физических извлечений: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>Физическая видеогруппа №%@ выбрана, теперь её можно извлечь только для чтения.</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>Сначала выберите одну из найденных видеогрупп.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>Группа №%@ сейчас повторно проверяется и точно считывается. Этот файл доказательств ещё не является воспроизводимым BRAW.</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>Не удалось запустить физическое извлечение: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>Не удалось обновить состояние физического сканирования: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>Сначала выберите физический диск, который хотите сканировать.</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>Автоматическая проверка безопасности диска не пройдена.</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>Проверьте выбранный физический диск непосредственно перед сканированием.</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>Физическое сканирование только для чтения запущено. Диск остаётся отключённым; контрольная точка и отчёт хранятся в защищённом системном хранилище.</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>Не удалось запустить физическое сканирование: %@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>Не удалось прочитать состояние физических сканирований: %@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>Не удалось отменить: %@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>Не удалось возобновить: %@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>Сканирование возобновлено с контрольной точки, привязанной к источнику.</translation>
     </message>
 </context>
 <context>

@@ -352,7 +352,7 @@
         <translation>该磁盘没有可识别的卷。请不要在文件管理器中挂载它；Reelkeep 会直接读取它。</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
         <translation>此视频所需的一个数据块自扫描以来已更改。此视频未被读取。你可以尝试其他视频；扫描会保留。</translation>
     </message>
     <message>
@@ -570,6 +570,74 @@
     <message>
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>这台电脑的启动磁盘可用空间不足：Reelkeep 临时需要 %@，可用 %@。请释放空间，或一次导出更少的内容。</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden vernieuwd: %@</source>
+        <translation>无法刷新物理提取状态：%@</translation>
+    </message>
+    <message>
+        <source>De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en preview.</source>
+        <translation>精确的帧提取已完成并已计算哈希。下一步将其制作为有效的 BRAW 容器和预览。</translation>
+    </message>
+    <message>
+        <source>Fysieke extractiestatus kon niet worden gelezen: %@</source>
+        <translation>无法读取物理提取状态：%@</translation>
+    </message>
+    <message>
+        <source>Fysieke videogroep #%@ is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.</source>
+        <translation>已选择物理视频组 #%@，现在可以只读方式提取。</translation>
+    </message>
+    <message>
+        <source>Kies eerst één gevonden videogroep.</source>
+        <translation>请先选择一个找到的视频组。</translation>
+    </message>
+    <message>
+        <source>Groep #%@ wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.</source>
+        <translation>正在重新验证并精确读取组 #%@。此证据文件还不是可播放的 BRAW。</translation>
+    </message>
+    <message>
+        <source>De fysieke extractie kon niet starten: %@</source>
+        <translation>无法开始物理提取：%@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden vernieuwd: %@</source>
+        <translation>无法刷新物理扫描状态：%@</translation>
+    </message>
+    <message>
+        <source>Kies eerst de fysieke schijf die je wilt scannen.</source>
+        <translation>请先选择要扫描的物理磁盘。</translation>
+    </message>
+    <message>
+        <source>De automatische veiligheidscontrole van de schijf is niet geslaagd.</source>
+        <translation>磁盘的自动安全检查未通过。</translation>
+    </message>
+    <message>
+        <source>Controleer de geselecteerde fysieke schijf vlak vóór de scan.</source>
+        <translation>请在扫描前立即检查所选的物理磁盘。</translation>
+    </message>
+    <message>
+        <source>De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in beveiligde systeemopslag.</source>
+        <translation>物理只读扫描已开始。磁盘保持卸载状态；检查点和报告保存在受保护的系统存储中。</translation>
+    </message>
+    <message>
+        <source>De fysieke scan kon niet starten: %@</source>
+        <translation>无法开始物理扫描：%@</translation>
+    </message>
+    <message>
+        <source>Fysieke scanstatus kon niet worden gelezen: %@</source>
+        <translation>无法读取物理扫描状态：%@</translation>
+    </message>
+    <message>
+        <source>Annuleren is mislukt: %@</source>
+        <translation>取消失败：%@</translation>
+    </message>
+    <message>
+        <source>Hervatten is mislukt: %@</source>
+        <translation>继续失败：%@</translation>
+    </message>
+    <message>
+        <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
+        <translation>扫描已从与源绑定的检查点继续。</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,9 @@
 //                      volume, then prints them ("window_volumes")
 //   free NAME          frees that volume, then prints the list ("window_volumes_after_free")
 //   close              (or the input's end) closes the window and ends the road
+// Run with the argument "scan" it walks the scan road instead: a scan of the selected disk
+// started and followed to its end, then a new model (as after a restart) that lists it with its
+// groups, extracts group 1 and follows it until the evidence is ready.
 #include <QCoreApplication>
 #include <QJsonObject>
 
@@ -25,6 +28,8 @@
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/job_workflow_parts.h"
 #include "app/job_workflow/physical_devices.h"
+#include "app/job_workflow/physical_extractions.h"
+#include "app/job_workflow/physical_scans.h"
 #include "app/model/app_model.h"
 #include "platform/helper_registration.h"
 
@@ -149,12 +154,8 @@ app::Task<void> road(app::AppModel& model) {
   QCoreApplication::quit();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  app::MemorySettingsStore settings;
-  app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});
+// The parts every model of the driver gets: the helper as the namespace runs it.
+void installParts(app::AppModel& model) {
   // The helper runs in the test's namespace without systemd: its registration reads enabled.
   auto registration = std::make_shared<platform::RecordedHelperRegistration>(
       std::deque<platform::HelperRegistrationState>{platform::HelperRegistrationState::enabled});
@@ -164,15 +165,93 @@ int main(int argc, char** argv) {
   // A test program is no protected bundle: it never registers a helper.
   model.setInstallLocation({app::InstallLocation::Place::development, false});
   app::installJobWorkflowParts(model, std::move(parts));
-  // The application's start-up is not run here; the connect window waits for it.
-  model.setBootstrapCompleted(true);
   auto nothing = [](app::AppModel&) -> app::Task<void> { co_return; };
-  model.operations().refreshPhysicalScanJobs = nothing;
   model.operations().simpleResetDiskSession = nothing;
   model.operations().simpleLoadSession = nothing;
   model.operations().protectSource = [](app::AppModel& model, app::PhysicalDeviceDescriptor device) {
     return app::protectSource(model, std::move(device));
   };
+}
+
+const helper_protocol::HelperPhysicalScanStatusResponse* scanOf(const app::AppModel& model, const QString& job) {
+  for (const auto& scan : model.physicalScanJobs())
+    if (QString::fromStdString(scan.jobId) == job) return &scan;
+  return nullptr;
+}
+
+bool scanEnded(const app::AppModel& model, const QString& job) {
+  const auto* scan = scanOf(model, job);
+  return scan && (scan->state == "completed" || scan->state == "cancelled" || scan->state == "failed");
+}
+
+std::string scanState(const app::AppModel& model, const QString& job) {
+  const auto* scan = scanOf(model, job);
+  if (!scan) return "(none)";
+  return scan->state + (scan->errorCode ? " " + *scan->errorCode : std::string());
+}
+
+std::string groupCount(const app::AppModel& model, const QString& job) {
+  const auto* scan = scanOf(model, job);
+  return scan && scan->groups ? std::to_string(scan->groups->size()) : std::string("(none)");
+}
+
+// The scan road; `again` is the model made as after a restart.
+app::Task<void> scanRoad(app::AppModel& model, app::AppModel& again) {
+  co_await app::refreshPrivilegedHelperState(model);
+  say("ready", std::string(app::helperReadyForDiskWork(model.privilegedHelperState()) ? "yes" : "no"));
+  co_await app::refreshPhysicalDevices(model);
+  say("selected", model.selectedPhysicalDeviceIdentity());
+  co_await app::startSelectedPhysicalScan(model, std::nullopt);
+  say("scan_notice", model.notice());
+  say("scan_error", model.globalError());
+  const QString job = model.selectedPhysicalScanJobId().value_or(QString());
+  auto scanned = waitUntil([&model, job] { return scanEnded(model, job); }, std::chrono::seconds(240));
+  co_await std::move(scanned);
+  say("scan_state", scanState(model, job));
+  say("scan_groups", groupCount(model, job));
+
+  // As after a restart: a new model learns the scan, with its groups, from the helper's list.
+  co_await app::refreshPrivilegedHelperState(again);
+  say("listed_state", scanState(again, job));
+  say("listed_groups", groupCount(again, job));
+  app::selectPhysicalRecoveryGroup(again, job, 1);
+  say("group_notice", again.notice());
+  co_await app::startSelectedPhysicalExtraction(again, job);
+  say("extraction_notice", again.notice());
+  say("extraction_error", again.globalError());
+  auto extracted = waitUntil(
+      [&again] {
+        return !again.physicalExtractions().empty() && app::physicalExtractionEnded(again.physicalExtractions().front());
+      },
+      std::chrono::seconds(240));
+  co_await std::move(extracted);
+  const auto& extractions = again.physicalExtractions();
+  say("extraction_state", extractions.empty() ? std::string("(none)") : extractions.front().state);
+  say("artifact_ready", std::string(!extractions.empty() && extractions.front().artifactReady ? "yes" : "no"));
+  say("extracted_notice", again.notice());
+
+  QCoreApplication::quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  app::MemorySettingsStore settings;
+  app::AppModel model({settings, app::systemScheduler(), app::MainBundle::current()});
+  installParts(model);
+  if (argc > 1 && std::string(argv[1]) == "scan") {
+    app::MemorySettingsStore againSettings;
+    app::AppModel again({againSettings, app::systemScheduler(), app::MainBundle::current()});
+    installParts(again);
+    for (app::AppModel* each : {&model, &again})
+      each->operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
+    (void)app::start(&model, app::systemScheduler(), scanRoad(model, again));
+    return application.exec();
+  }
+  // The application's start-up is not run here; the connect window waits for it.
+  model.setBootstrapCompleted(true);
+  model.operations().refreshPhysicalScanJobs = [](app::AppModel&) -> app::Task<void> { co_return; };
   (void)app::start(&model, app::systemScheduler(), road(model));
   return application.exec();
 }

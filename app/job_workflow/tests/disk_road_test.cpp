@@ -3,7 +3,8 @@
 // the card, select it, have it protected and have the helper prove a read-only open of it, then
 // keep a connect window open until the helper answers it. While it is open a second card comes
 // into the namespace's stand-in (no disk event names it: the helper has to look for it), is
-// held read-only, listed by the model and freed through it; then the window closes again.
+// held read-only, listed by the model and freed through it; then the window closes again. On
+// the same road the model scans the card and extracts a found group.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -94,14 +95,9 @@ void attachSecondCard(Findings& findings, helper_test::Session::Dialogue& driver
   ::umount2(point.c_str(), 0);
 }
 
-// Inside the scenario's namespace: the helper and the real engine in a bundle whose application
-// is the disk road's driver, the card presented as a USB disk, then one run of the driver as an
-// ordinary user, its lines noted; while its connect window is open, the second card (the loop
-// device `second`) comes.
-int diskRoadScenario(const std::string& scratch, const std::string& disk, const std::string& second) {
-  Findings findings(scratch + "/results");
-  if (const int code = helper_test::enterNamespace("64m"); code != 0) return code;
-  helper_test::Session session(scratch);
+// The helper and the real engine in a bundle whose application is the disk road's driver, and
+// the card presented as a USB disk; 0 or the step that failed.
+int prepareRoad(helper_test::Session& session, Findings& findings, const std::string& disk) {
   session.bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_DISK_ROAD_DRIVER, "/bin/true");
   if (!session.bundle.bindRealEngine(realEngine().string())) return 93;
   // The application proves both validators too: the validator's double stands for them.
@@ -118,16 +114,50 @@ int diskRoadScenario(const std::string& scratch, const std::string& disk, const 
   if (!card) return 94;
   findings.note("identity", card->identity);
   if (!session.startHelperOnSocket()) return 95;
+  return 0;
+}
+
+// Every line the driver wrote, noted by its key.
+void noteLines(Findings& findings, helper_test::Session::Dialogue& driver) {
+  for (const std::string& line : driver.end()) {
+    const auto space = line.find(' ');
+    findings.note(line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1));
+  }
+}
+
+// Inside the scenario's namespace: the prepared road, then one run of the driver as an ordinary
+// user, its lines noted; while its connect window is open, the second card (the loop device
+// `second`) comes.
+int diskRoadScenario(const std::string& scratch, const std::string& disk, const std::string& second) {
+  Findings findings(scratch + "/results");
+  if (const int code = helper_test::enterNamespace("64m"); code != 0) return code;
+  helper_test::Session session(scratch);
+  if (const int code = prepareRoad(session, findings, disk); code != 0) return code;
   auto driver = session.converse({});
   if (!driver) return 96;
   // The road before the window (discovery, protection, the preflight) runs the real engine.
   if (driver->await("window_opened", 120s) == std::optional<std::string>("answered"))
     attachSecondCard(findings, *driver, second);
   driver->send("close");
-  for (const std::string& line : driver->end()) {
-    const auto space = line.find(' ');
-    findings.note(line.substr(0, space), space == std::string::npos ? std::string() : line.substr(space + 1));
-  }
+  noteLines(findings, *driver);
+  return 0;
+}
+
+// The scan road: the driver's "scan" run to its end; /var/tmp as large as the helper's
+// extraction storage asks to be free (a tmpfs takes memory only as it is written).
+int scanRoadScenario(const std::string& scratch, const std::string& disk) {
+  Findings findings(scratch + "/results");
+  if (const int code = helper_test::enterNamespace("4g"); code != 0) return code;
+  helper_test::Session session(scratch);
+  if (const int code = prepareRoad(session, findings, disk); code != 0) return code;
+  auto driver = session.converse({"scan"});
+  if (!driver) return 96;
+  (void)driver->await("extracted_notice", 600s);
+  noteLines(findings, *driver);
+  // Why the helper refused, when it did: its own log says.
+  std::ifstream log(scratch + "/helper.log");
+  for (std::string line; std::getline(log, line);)
+    if (line.find("refused") != std::string::npos) findings.note("helper_refusal", line);
   return 0;
 }
 
@@ -180,6 +210,44 @@ TEST(DiskRoad, TheModelListsSelectsProtectsAndVerifiesAUsbCardThroughTheRealHelp
   EXPECT_EQ(Findings::first(results, "open_before_close"), "yes");
   EXPECT_EQ(Findings::first(results, "window_closed"), "answered");
   EXPECT_EQ(Findings::first(results, "window_open_after"), "no");
+  // Not a byte of the card changed.
+  EXPECT_EQ(run.deviceSha256, imageSha256);
+}
+
+TEST(DiskRoad, TheModelScansTheCardAndExtractsAGroupThroughTheRealHelper) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
+  test_support::ScratchDir scratch;
+  const std::string image = helper_test::writeCard(scratch, helper_test::recordings());
+  const std::string imageSha256 = helper_test::sha256OfFile(image);
+  const helper_test::LoopRun run =
+      helper_test::runOnLoop(scratch, image, [](const std::string& folder, const std::string& disk) {
+        return scanRoadScenario(folder, disk);
+      });
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  const std::string results = scratch.path().string() + "/results";
+  ASSERT_EQ(run.code, 0) << "the scenario stopped at step " << run.code;
+  const auto found = [&](const std::string& key) { return Findings::first(results, key); };
+  EXPECT_EQ(found("ready"), "yes");
+  EXPECT_EQ(found("selected"), found("identity"));
+  EXPECT_EQ(found("scan_notice"),
+            "De fysieke read-only scan is gestart. De schijf blijft ontkoppeld; checkpoint en rapport staan in "
+            "beveiligde systeemopslag.")
+      << found("scan_error");
+  EXPECT_EQ(found("scan_state"), "completed");
+  EXPECT_EQ(found("scan_groups"), "2");
+  // The new model lists the scan; the client fills in its groups.
+  EXPECT_EQ(found("listed_state"), "completed");
+  EXPECT_EQ(found("listed_groups"), "2");
+  EXPECT_EQ(found("group_notice"),
+            "Fysieke videogroep #1 is gekozen en kan nu uitsluitend-lezen worden geëxtraheerd.");
+  EXPECT_EQ(found("extraction_notice"),
+            "Groep #1 wordt nu opnieuw gevalideerd en exact uitgelezen. Dit bewijsbestand is nog geen afspeelbare BRAW.")
+      << found("extraction_error") << found("helper_refusal");
+  EXPECT_EQ(found("extraction_state"), "completed");
+  EXPECT_EQ(found("artifact_ready"), "yes");
+  EXPECT_EQ(found("extracted_notice"),
+            "De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en "
+            "preview.");
   // Not a byte of the card changed.
   EXPECT_EQ(run.deviceSha256, imageSha256);
 }
