@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>لا توجد مساحة فارغة كافية على قرص بدء تشغيل هذا الكمبيوتر: يحتاج Reelkeep مؤقتًا إلى %@ والمتاح %@. أفرغ بعض المساحة أو صدّر كمية أقل في المرة الواحدة.</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>تعذّر تحميل المهام: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>اختر ملف المصدر أولاً.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>مجلد العمل غير متاح بعد.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>اختر المصدر قبل أن تختار مجلد العمل.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>تم إنشاء المهمة %@ بأمان.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>تعذّر حفظ إذن الملف: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>اختر ملف BRAW التالف</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>اختر صورة القرص الجنائية</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>اختر مرجع BRAW سليمًا (اختياري)</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>تعذّر تحليل صوت المرجع السليم بأمان: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>اختر مجلد عمل Reelkeep موجودًا</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>تعذّر حفظ إذن مجلد العمل: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Nicht genug freier Speicher auf dem Startlaufwerk dieses Computers: Reelkeep benötigt dort vorübergehend %@, frei sind %@. Schaffe Platz oder exportiere weniger auf einmal.</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Jobs konnten nicht geladen werden: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Wähle zuerst eine Quelldatei.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>Der Arbeitsordner ist noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Wähle zuerst die Quelle, bevor du einen Arbeitsordner wählst.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Job %@ wurde sicher angelegt.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Die Dateiberechtigung konnte nicht gespeichert werden: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Beschädigte BRAW-Datei wählen</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Forensisches Image wählen</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Optionale intakte BRAW-Referenz wählen</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>Der Ton der intakten Referenz konnte nicht sicher profiliert werden: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Vorhandenen Reelkeep-Arbeitsordner wählen</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Die Berechtigung für den Arbeitsordner konnte nicht gespeichert werden: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Not enough free space on this computer’s startup disk: Reelkeep temporarily needs %@ there and %@ is free. Free up space or export less at once.</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Jobs could not be loaded: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Choose a source file first.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>The workspace is not available yet.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Choose the source before you choose a workspace.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Job %@ was created safely.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>File permission could not be saved: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Choose damaged BRAW file</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Choose forensic image</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Choose optional healthy BRAW reference</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>The audio of the healthy reference could not be profiled safely: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Choose existing Reelkeep workspace</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Workspace permission could not be saved: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>No hay suficiente espacio libre en el disco de arranque de este ordenador: Reelkeep necesita temporalmente %@ y hay %@ libres. Libera espacio o exporta menos a la vez.</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>No se pudieron cargar los trabajos: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Elige primero un archivo de origen.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>La carpeta de trabajo aún no está disponible.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Elige el origen antes de elegir una carpeta de trabajo.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>El trabajo %@ se creó de forma segura.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>No se pudo guardar el permiso del archivo: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Elegir archivo BRAW dañado</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Elegir imagen forense</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Elegir referencia BRAW sana opcional</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>No se pudo perfilar de forma segura el audio de la referencia sana: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Elegir carpeta de trabajo de Reelkeep existente</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>No se pudo guardar el permiso de la carpeta de trabajo: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Espace libre insuffisant sur le disque de démarrage de cet ordinateur : Reelkeep y a besoin temporairement de %@ et %@ sont disponibles. Libérez de l’espace ou exportez moins à la fois.</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Impossible de charger les jobs : %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Choisissez d’abord un fichier source.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>Le dossier de travail n’est pas encore disponible.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Choisissez la source avant de choisir un dossier de travail.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Le job %@ a été créé en toute sécurité.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Impossible d’enregistrer l’autorisation du fichier : %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Choisir le fichier BRAW endommagé</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Choisir l’image forensique</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Choisir une référence BRAW saine (facultatif)</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>L’audio de la référence saine n’a pas pu être profilé en toute sécurité : %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Choisir un dossier de travail Reelkeep existant</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Impossible d’enregistrer l’autorisation du dossier de travail : %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

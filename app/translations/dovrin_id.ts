@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Ruang kosong di disk awal komputer ini tidak cukup: Reelkeep sementara memerlukan %@ di sana dan tersedia %@. Kosongkan ruang atau ekspor lebih sedikit sekaligus.</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Job tidak dapat dimuat: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Pilih file sumber terlebih dahulu.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>Folder kerja belum tersedia.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Pilih sumber sebelum memilih folder kerja.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Job %@ berhasil dibuat dengan aman.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Izin file tidak dapat disimpan: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Pilih file BRAW yang rusak</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Pilih image forensik</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Pilih referensi BRAW sehat (opsional)</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>Audio referensi sehat tidak dapat diprofilkan dengan aman: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Pilih folder kerja Reelkeep yang ada</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Izin folder kerja tidak dapat disimpan: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

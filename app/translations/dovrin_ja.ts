@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>このコンピュータの起動ディスクの空き容量が不足しています：Reelkeep は一時的に %@ を必要としますが、空きは %@ です。空き容量を増やすか、一度に書き出す量を減らしてください。</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>ジョブを読み込めませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>まずソースファイルを選択してください。</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>作業フォルダはまだ利用できません。</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>作業フォルダを選ぶ前にソースを選択してください。</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>ジョブ %@ を安全に作成しました。</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>ファイルの許可を保存できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>破損した BRAW ファイルを選択</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>フォレンジックイメージを選択</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>任意の正常な BRAW リファレンスを選択</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>正常なリファレンスの音声を安全にプロファイルできませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>既存の Reelkeep 作業フォルダを選択</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>作業フォルダの許可を保存できませんでした: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

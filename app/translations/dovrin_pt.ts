@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Espaço livre insuficiente no disco de arranque deste computador: o Reelkeep precisa temporariamente de %@ e há %@ livres. Liberte espaço ou exporte menos de cada vez.</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Não foi possível carregar os trabalhos: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Escolha primeiro um arquivo de origem.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>A pasta de trabalho ainda não está disponível.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Escolha a origem antes de escolher uma pasta de trabalho.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>O trabalho %@ foi criado com segurança.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Não foi possível salvar a permissão do arquivo: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Escolher arquivo BRAW danificado</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Escolher imagem forense</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Escolher referência BRAW íntegra opcional</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>Não foi possível perfilar com segurança o áudio da referência íntegra: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Escolher pasta de trabalho do Reelkeep existente</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Não foi possível salvar a permissão da pasta de trabalho: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -571,6 +571,54 @@
         <source>Onvoldoende vrije ruimte op de opstartschijf van deze Mac: Reelkeep heeft daar tijdelijk %@ nodig en er is %@ vrij. Maak ruimte vrij of exporteer minder tegelijk.</source>
         <translation>Недостаточно свободного места на загрузочном диске этого компьютера: Reelkeep временно нужно %@, а свободно %@. Освободите место или экспортируйте меньше за раз.</translation>
     </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Не удалось загрузить задания: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Сначала выберите исходный файл.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>Рабочая папка пока недоступна.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Выберите источник, прежде чем выбирать рабочую папку.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Задание %@ безопасно создано.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Не удалось сохранить разрешение на файл: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Выберите повреждённый файл BRAW</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Выберите криминалистический образ</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Выберите исправный эталон BRAW (необязательно)</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>Не удалось безопасно профилировать звук исправного эталона: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Выберите существующую рабочую папку Reelkeep</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Не удалось сохранить разрешение на рабочую папку: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
