@@ -2,7 +2,8 @@
 // (default 1,000, made by the real engine on a small clip) takes at most 1.2 times as long as a
 // plain loop of posix_spawn and waitpid of "dovrin local-job-status DIR --format json" over the
 // same folders (the reload's cost beyond the engine's: the bundle's digest, the decoding, the
-// list); the longest stall of the event loop meanwhile is printed against its 50 ms goal.
+// list; the best of five rounds, each pair run one after the other); the longest stall of the
+// event loop meanwhile is printed against its 50 ms goal.
 //
 //   app_jobs_bench [folders, default 1000]
 #include <fcntl.h>
@@ -12,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +68,11 @@ double plainLoop(const fs::path& engine, const std::vector<fs::path>& folders) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+app::Task<void> reloadThenQuit(app::AppModel& model, QEventLoop& loop) {
+  co_await app::refreshJobs(model);
+  loop.quit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,18 +99,29 @@ int main(int argc, char** argv) {
   });
   maker.join();
 
-  const double plain = plainLoop(bundle.engine(), folders);
-
-  app_test::StallProbe probe;
-  const auto start = Clock::now();
-  const app::TaskHandle reload = app::start(&model, app::systemScheduler(), app::refreshJobs(model));
-  while (!reload.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  const double reloaded = std::chrono::duration<double>(Clock::now() - start).count();
-  if (model.jobs().size() != size_t(count)) fail("the reload listed " + std::to_string(model.jobs().size()) + " jobs");
-
-  std::printf("%d job folders: plain status loop %.3f s, refreshJobs %.3f s\n", count, plain, reloaded);
-  bool ok = bench_support::check("refreshJobs / plain local-job-status loop", reloaded / plain, 1.2, "x");
-  bench_support::check("longest event-loop stall during the reload (goal)",
-                       double(probe.longestGap().count()), double(app_test::benchStallGoal.count()), "ms");
+  // Rounds of the two, one after the other, so that the machine's other load falls on both;
+  // the best of each is compared (a shared machine's load only ever adds time).
+  std::vector<double> plain, reloaded;
+  std::chrono::milliseconds stall{0};
+  for (int round = 0; round < 5; ++round) {
+    plain.push_back(plainLoop(bundle.engine(), folders));
+    model.setJobs({});
+    app_test::StallProbe probe;
+    const auto start = Clock::now();
+    // The event loop waits as the application's does, rather than spinning beside the engine.
+    QEventLoop loop;
+    (void)app::start(&model, app::systemScheduler(), reloadThenQuit(model, loop));
+    loop.exec();
+    reloaded.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    stall = std::max(stall, probe.longestGap());
+    if (model.jobs().size() != size_t(count)) fail("the reload listed " + std::to_string(model.jobs().size()) + " jobs");
+  }
+  const double plainBest = *std::min_element(plain.begin(), plain.end());
+  const double reloadBest = *std::min_element(reloaded.begin(), reloaded.end());
+  std::printf("%d job folders, best of 5: plain status loop %.3f s, refreshJobs %.3f s\n", count, plainBest,
+              reloadBest);
+  const bool ok = bench_support::check("refreshJobs / plain local-job-status loop", reloadBest / plainBest, 1.2, "x");
+  bench_support::check("longest event-loop stall during the reloads (goal)", double(stall.count()),
+                       double(app_test::benchStallGoal.count()), "ms");
   return ok ? 0 : 1;
 }

@@ -109,23 +109,32 @@ Task<void> profileSelectedReferenceAudio(AppModel& model) {
   if (model.isProfilingReferenceAudio()) co_return;
   if (!model.referenceURL()) co_return;
   model.setIsProfilingReferenceAudio(true);
-  const fs::path reference = model.referenceURL()->toLocalFile().toStdString();
-  const EngineCommand command(engine_commands::ProfileReferenceAudio{reference});
   const CancellationToken token = co_await current_token();
   std::shared_ptr<EngineClient> engine = model.sharedEngine();
-  auto run = [engine, command]() { return engine->decode<ReferenceAudioProfileReport>(command); };
-  EngineResult<ReferenceAudioProfileReport> profiled = co_await on_worker(run, token);
-  std::optional<QString> failure;
-  if (!profiled.ok()) {
-    failure = profiled.error().description();
-  } else if (!acceptsReferenceAudioProfile(profiled.value())) {
-    failure = AppModelError{AppModelError::Case::referenceAudioProfileUnsafe, {}}.errorDescription();
-  }
-  if (failure) {
-    model.setReferenceAudioProfile(std::nullopt);
-    model.setGlobalError(localized("Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@", *failure));
-  } else {
-    model.setReferenceAudioProfile(std::move(profiled).value());
+  // A reference chosen anew while the engine profiled the earlier one (whose call returned at
+  // once) is profiled in turn: a profile is only ever kept for the reference it was made of.
+  for (;;) {
+    const std::optional<QUrl> profiled = model.referenceURL();
+    if (!profiled) break;
+    const fs::path reference = profiled->toLocalFile().toStdString();
+    const EngineCommand command(engine_commands::ProfileReferenceAudio{reference});
+    auto run = [engine, command]() { return engine->decode<ReferenceAudioProfileReport>(command); };
+    EngineResult<ReferenceAudioProfileReport> report = co_await on_worker(run, token);
+    if (model.referenceURL() != profiled) continue;
+    std::optional<QString> failure;
+    if (!report.ok()) {
+      failure = report.error().description();
+    } else if (!acceptsReferenceAudioProfile(report.value())) {
+      failure = AppModelError{AppModelError::Case::referenceAudioProfileUnsafe, {}}.errorDescription();
+    }
+    if (failure) {
+      model.setReferenceAudioProfile(std::nullopt);
+      model.setGlobalError(
+          localized("Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@", *failure));
+    } else {
+      model.setReferenceAudioProfile(std::move(report).value());
+    }
+    break;
   }
   model.setIsProfilingReferenceAudio(false);
 }

@@ -18,6 +18,7 @@
 #include "jobs_fixture.h"
 #include "support/movie_builder.h"
 #include "support/program_process.h"
+#include "support/loop_device.h"
 #include "support/stall_probe.h"
 
 namespace app_test {
@@ -395,6 +396,68 @@ TEST(EngineJobsTest, ReloadsAndPollingsLeaveTheEventLoopFree) {
   EXPECT_EQ(f.model->pollTasks().size(), 5u);
   for (const auto& [key, task] : f.model->pollTasks()) task.cancel();
   EXPECT_LT(probe.longestGap(), testStallLimit);
+}
+
+}  // namespace
+}  // namespace app_test
+
+namespace app_test {
+namespace {
+
+// An ext4 file system on a loop device, mounted at `point` until the end of the object.
+struct MountedImage {
+  static std::optional<MountedImage> make(const fs::path& image, const fs::path& point, std::string& why) {
+    const auto made = test_support::run_program("/usr/sbin/mkfs.ext4", {"-q", "-F", image.string(), "16M"});
+    if (made.status != 0) {
+      why = "mkfs.ext4 failed: " + made.err;
+      return std::nullopt;
+    }
+    auto loop = test_support::LoopDevice::attach(image.string(), why, true);
+    if (!loop) return std::nullopt;
+    fs::create_directories(point);
+    const auto mounted = test_support::run_program("/usr/bin/mount", {"-t", "ext4", loop->path(), point.string()});
+    if (mounted.status != 0) {
+      why = "mount failed: " + mounted.err;
+      return std::nullopt;
+    }
+    return MountedImage{std::move(*loop), point};
+  }
+  MountedImage(test_support::LoopDevice loop, fs::path point) : loop(std::move(loop)), point(std::move(point)) {}
+  MountedImage(MountedImage&& other) noexcept : loop(std::move(other.loop)), point(std::move(other.point)) {
+    other.point.clear();
+  }
+  ~MountedImage() {
+    if (!point.empty()) (void)test_support::run_program("/usr/bin/umount", {point.string()});
+  }
+  test_support::LoopDevice loop;
+  fs::path point;
+};
+
+// The real look-up of the disks behind the source and the workspace, with the source on a loop
+// device's ext4. A loop device stands on the disk that holds its image, so a workspace on a
+// second image of the same disk is that disk as well.
+TEST(EngineJobsRootTest, TheRealDiskCheckRefusesWorkspacesOnTheSourcesDisk) {
+  if (::geteuid() != 0) GTEST_SKIP() << "loop devices and mounts need root";
+  WorkflowFixture f;  // the system's parts: backingDisks over the mount table and sysfs
+  std::string why;
+  auto first = MountedImage::make(f.scratch.path() / "a.img", f.scratch.path() / "a", why);
+  if (!first) GTEST_SKIP() << why;
+  auto second = MountedImage::make(f.scratch.path() / "b.img", f.scratch.path() / "b", why);
+  if (!second) GTEST_SKIP() << why;
+  const fs::path source = first->point / "clip.braw";
+  writeText(source, "clip");
+  fs::create_directories(first->point / "workspace");
+  fs::create_directories(second->point / "workspace");
+
+  const QString shared = QString::fromUtf8("Kies een map op een andere schijf.");
+  for (const fs::path& workspace : {first->point / "workspace", second->point / "workspace", f.scratch.path()}) {
+    std::optional<app::StorageResult<void>> checked;
+    const std::optional<fs::path> from = source;
+    f.run(WorkflowFixture::into(app::checkWorkspaceOffSource(*f.model, from, workspace), checked));
+    ASSERT_TRUE(checked);
+    ASSERT_FALSE(checked->ok()) << workspace;
+    EXPECT_EQ(checked->error().description(), shared) << workspace;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -265,6 +268,37 @@ TEST(NewJobFormRealEngineTest, TheEnginesProfilesOfRealClips) {
   EXPECT_TRUE(
       f.model->globalError()->startsWith(q("Audio van de gezonde referentie kon niet veilig worden geprofileerd: ")));
   EXPECT_EQ(f.model->referenceURL(), QUrl::fromLocalFile(pathText(f.scratch.path() / "not-a-movie.braw")));
+}
+
+}  // namespace
+}  // namespace app_test
+
+namespace app_test {
+namespace {
+
+// A second reference chosen while the first is profiled: its call returns at once, and the
+// profile the engine then gives of the first is not kept for the second.
+TEST(NewJobFormTest, AProfileIsKeptOnlyForTheReferenceItWasMadeOf) {
+  FormFixture f;
+  const fs::path release = f.scratch.path() / "release";
+  const fs::path asked = f.scratch.path() / "asked";
+  f.engineSays("profile-reference-audio\targs\t" + asked.string() + "\n" +
+               "profile-reference-audio\twait-for\t" + release.string() + "\n" +
+               "profile-reference-audio\tprint-out\t" + oneLine(kAudioProfile) + "\n");
+  f.chooser->files = {f.card / "first.braw", f.card / "second.braw"};
+  const app::TaskHandle first = app::chooseReference(*f.model);
+  ASSERT_TRUE(f.until([&] { return fs::exists(asked); }));
+  f.finish(app::chooseReference(*f.model));  // returns at once: a profiling runs
+  EXPECT_TRUE(f.model->isProfilingReferenceAudio());
+  writeText(release, "");
+  f.finish(first);
+  EXPECT_FALSE(f.model->isProfilingReferenceAudio());
+  EXPECT_TRUE(f.model->referenceAudioProfile());
+  EXPECT_EQ(f.model->referenceURL(), QUrl::fromLocalFile(pathText(f.card / "second.braw")));
+  // The engine's last profile was of the second reference.
+  std::ifstream arguments(asked);
+  const std::string all((std::istreambuf_iterator<char>(arguments)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find((f.card / "second.braw").string()), std::string::npos) << all;
 }
 
 }  // namespace
