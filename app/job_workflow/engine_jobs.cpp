@@ -14,6 +14,7 @@
 
 #include "app/core/localization.h"
 #include "app/engine_client/engine_command.h"
+#include "app/job_workflow/model_parts.h"
 #include "app/job_workflow/selected_job.h"
 #include "app/model/app_model.h"
 #include "app/model/app_model_error.h"
@@ -26,19 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kHolderName = QStringLiteral("dovrin.engineJobParts");
-
-class PartsHolder final : public QObject {
- public:
-  PartsHolder(EngineJobParts parts, QObject* parent) : QObject(parent), parts(std::move(parts)) {
-    setObjectName(kHolderName);
-  }
-  EngineJobParts parts;
-};
-
-PartsHolder* holderOf(AppModel& model) {
-  return static_cast<PartsHolder*>(model.findChild<QObject*>(kHolderName, Qt::FindDirectChildrenOnly));
-}
+const QString kPartsName = QStringLiteral("dovrin.engineJobParts");
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 QString keyOf(const fs::path& jobDirectory) { return QString::fromStdString(jobDirectory.string()); }
@@ -175,14 +164,11 @@ EngineJobParts EngineJobParts::system() {
 }
 
 void installEngineJobParts(AppModel& model, EngineJobParts parts) {
-  delete holderOf(model);
-  new PartsHolder(std::move(parts), &model);
+  model_parts::install(model, kPartsName, std::move(parts));
 }
 
 const EngineJobParts& engineJobParts(AppModel& model) {
-  PartsHolder* holder = holderOf(model);
-  if (holder == nullptr) holder = new PartsHolder(EngineJobParts::system(), &model);
-  return holder->parts;
+  return model_parts::installed<EngineJobParts>(model, kPartsName, [](AppModel&) { return EngineJobParts::system(); });
 }
 
 void sortJobs(std::vector<LocalJobStatusReport>& jobs) {

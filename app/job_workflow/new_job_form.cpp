@@ -8,6 +8,7 @@
 #include "app/core/localization.h"
 #include "app/engine_client/engine_command.h"
 #include "app/job_workflow/engine_jobs.h"
+#include "app/job_workflow/model_parts.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/model/app_model.h"
 #include "app/model/app_model_error.h"
@@ -22,19 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kHolderName = QStringLiteral("dovrin.newJobFormParts");
-
-class PartsHolder final : public QObject {
- public:
-  PartsHolder(NewJobFormParts parts, QObject* parent) : QObject(parent), parts(std::move(parts)) {
-    setObjectName(kHolderName);
-  }
-  NewJobFormParts parts;
-};
-
-PartsHolder* holderOf(AppModel& model) {
-  return static_cast<PartsHolder*>(model.findChild<QObject*>(kHolderName, Qt::FindDirectChildrenOnly));
-}
+const QString kPartsName = QStringLiteral("dovrin.newJobFormParts");
 
 // The system's grants: the mount table and the disk descriptions they are read from.
 struct SystemGrants {
@@ -66,14 +55,11 @@ Task<void> refreshDevices(AppModel& model) { co_await refreshPhysicalDevices(mod
 }  // namespace
 
 void installNewJobFormParts(AppModel& model, NewJobFormParts parts) {
-  delete holderOf(model);
-  new PartsHolder(std::move(parts), &model);
+  model_parts::install(model, kPartsName, std::move(parts));
 }
 
 const NewJobFormParts& newJobFormParts(AppModel& model) {
-  PartsHolder* holder = holderOf(model);
-  if (holder == nullptr) holder = new PartsHolder(systemParts(model), &model);
-  return holder->parts;
+  return model_parts::installed<NewJobFormParts>(model, kPartsName, systemParts);
 }
 
 std::optional<fs::path> chooseFile(AppModel& model, const QString& title) {
