@@ -352,7 +352,7 @@
         <translation>لا يحتوي هذا القرص على وحدة تخزين يمكن التعرف عليها. لا تقم بتركيبه في مدير الملفات؛ يقرؤه Reelkeep مباشرةً.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>تغيّرت كتلة يحتاجها هذا الفيديو منذ الفحص. لم تتم قراءة هذا الفيديو. يمكنك تجربة مقاطع فيديو أخرى؛ يبقى الفحص محفوظًا.</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>استؤنف الفحص من نقطة الاستئناف المرتبطة بالمصدر.</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>تعذّر تحميل المهام: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>اختر ملف المصدر أولاً.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>مجلد العمل غير متاح بعد.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>اختر المصدر قبل أن تختار مجلد العمل.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>تم إنشاء المهمة %@ بأمان.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>تعذّر حفظ إذن الملف: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>اختر ملف BRAW التالف</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>اختر صورة القرص الجنائية</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>اختر مرجع BRAW سليمًا (اختياري)</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>تعذّر تحليل صوت المرجع السليم بأمان: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>اختر مجلد عمل Reelkeep موجودًا</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>تعذّر حفظ إذن مجلد العمل: %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>إطارات مُعاد بناؤها: %@</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>أُعيد بناء تسجيل ProRes تالف (%@) إطارًا بإطار وحُفظ بجانب النسخة باسم &quot;(rebuilt).mov&quot;: %@، منها %@ أُصلحت بأجزاء من الإطار المجاور و%@ مفقودة وتُعرض كالإطار السابق.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>أُعيد بناء تسجيل ProRes تالف (%@) إطارًا بإطار وحُفظ بجانب النسخة باسم "(rebuilt).mov": %@، منها %@ أُصلحت بأجزاء من الإطار المجاور و%@ مفقودة وتُعرض كالإطار السابق.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>أُعيد بناء تسجيل ProRes تالف (%@) إطارًا بإطار وحُفظ بجانب النسخة باسم &quot;(rebuilt).mov&quot;: %@، منها %@ أُصلحت بأجزاء من الإطارات المجاورة و%@ مفقودة وتُعرض كالإطار السابق.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>أُعيد بناء تسجيل ProRes تالف (%@) إطارًا بإطار وحُفظ بجانب النسخة باسم "(rebuilt).mov": %@، منها %@ أُصلحت بأجزاء من الإطارات المجاورة و%@ مفقودة وتُعرض كالإطار السابق.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>أُعيد بناء تسجيلات ProRes تالفة (%@) إطارًا بإطار وحُفظت بجانب نسخها باسم &quot;(rebuilt).mov&quot;: %@، منها %@ أُصلحت بأجزاء من الإطار المجاور و%@ مفقودة وتُعرض كالإطار السابق.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>أُعيد بناء تسجيلات ProRes تالفة (%@) إطارًا بإطار وحُفظت بجانب نسخها باسم "(rebuilt).mov": %@، منها %@ أُصلحت بأجزاء من الإطار المجاور و%@ مفقودة وتُعرض كالإطار السابق.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>أُعيد بناء تسجيلات ProRes تالفة (%@) إطارًا بإطار وحُفظت بجانب نسخها باسم &quot;(rebuilt).mov&quot;: %@، منها %@ أُصلحت بأجزاء من الإطارات المجاورة و%@ مفقودة وتُعرض كالإطار السابق.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>أُعيد بناء تسجيلات ProRes تالفة (%@) إطارًا بإطار وحُفظت بجانب نسخها باسم "(rebuilt).mov": %@، منها %@ أُصلحت بأجزاء من الإطارات المجاورة و%@ مفقودة وتُعرض كالإطار السابق.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>التسجيلات المُعاد بناؤها (%@) لا تذكر معدّل الإطارات الذي سُجّلت به، وهي مضبوطة على 25 إطارًا في الثانية. اضبط المعدّل الصحيح في برنامج المونتاج إن كانت تُعرض بسرعة زائدة أو ببطء زائد.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>أُعيد بناء تسجيل H.264 أو H.265 أو MPEG-2 تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).mov&quot;: صور محفوظة تمامًا كما سُجّلت: %@.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>أُعيد بناء تسجيل H.264 أو H.265 أو MPEG-2 تالف (%@) وحُفظ بجانب النسخة باسم "(rebuilt).mov": صور محفوظة تمامًا كما سُجّلت: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>أُعيد بناء تسجيل H.264 أو H.265 أو MPEG-2 تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).mov&quot;: صور محفوظة تمامًا كما سُجّلت: %@.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>أُعيد بناء تسجيل H.264 أو H.265 أو MPEG-2 تالف (%@) وحُفظ بجانب النسخة باسم "(rebuilt).mov": صور محفوظة تمامًا كما سُجّلت: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>أُعيد بناء تسجيلات H.264 أو H.265 أو MPEG-2 تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).mov&quot;: صور محفوظة تمامًا كما سُجّلت: %@.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>أُعيد بناء تسجيلات H.264 أو H.265 أو MPEG-2 تالفة (%@) وحُفظت بجانب نسخها باسم "(rebuilt).mov": صور محفوظة تمامًا كما سُجّلت: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>أُعيد بناء تسجيلات H.264 أو H.265 أو MPEG-2 تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).mov&quot;: صور محفوظة تمامًا كما سُجّلت: %@.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>أُعيد بناء تسجيلات H.264 أو H.265 أو MPEG-2 تالفة (%@) وحُفظت بجانب نسخها باسم "(rebuilt).mov": صور محفوظة تمامًا كما سُجّلت: %@.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>تسجيلات لم يُعَد بناؤها (%@): ما يلزم لقراءة صورها لم يعد موجودًا فيها. تحفظ الكاميرا ذلك في قائمة صور التسجيل أو في الصورة الأولى. صدّرها مع تسجيل كامل من الكاميرا نفسها بالإعدادات نفسها، أو اختر مجلدًا فيه تسجيل كهذا عبر ‘اختر تسجيلًا كاملًا من الكاميرا نفسها…’ في القائمة بجانب القرص، ثم صدّر من جديد.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>أُعيد بناء تسجيل RED تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).R3D&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، في ملف مُغلق كما تغلقه الكاميرا.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>أُعيد بناء تسجيل RED تالف (%@) وحُفظ بجانب النسخة باسم "(rebuilt).R3D": إطارات محفوظة تمامًا كما سُجّلت: %@، في ملف مُغلق كما تغلقه الكاميرا.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>أُعيد بناء تسجيل RED تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).R3D&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، في ملف مُغلق كما تغلقه الكاميرا.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>أُعيد بناء تسجيل RED تالف (%@) وحُفظ بجانب النسخة باسم "(rebuilt).R3D": إطارات محفوظة تمامًا كما سُجّلت: %@، في ملف مُغلق كما تغلقه الكاميرا.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>أُعيد بناء تسجيلات RED تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).R3D&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، في ملفات مُغلقة كما تغلقها الكاميرا.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>أُعيد بناء تسجيلات RED تالفة (%@) وحُفظت بجانب نسخها باسم "(rebuilt).R3D": إطارات محفوظة تمامًا كما سُجّلت: %@، في ملفات مُغلقة كما تغلقها الكاميرا.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>أُعيد بناء تسجيلات RED تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).R3D&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، في ملفات مُغلقة كما تغلقها الكاميرا.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>أُعيد بناء تسجيلات RED تالفة (%@) وحُفظت بجانب نسخها باسم "(rebuilt).R3D": إطارات محفوظة تمامًا كما سُجّلت: %@، في ملفات مُغلقة كما تغلقها الكاميرا.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>افتح الملف المُعاد بناؤه منفردًا في برنامج المونتاج.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>أُعيد بناء تسجيل Canon RAW تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).CRM&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيل Canon RAW تالف (%@) وحُفظ بجانب النسخة باسم "(rebuilt).CRM": إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>أُعيد بناء تسجيل Canon RAW تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).CRM&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيل Canon RAW تالف (%@) وحُفظ بجانب النسخة باسم "(rebuilt).CRM": إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>أُعيد بناء تسجيلات Canon RAW تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).CRM&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيلات Canon RAW تالفة (%@) وحُفظت بجانب نسخها باسم "(rebuilt).CRM": إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>أُعيد بناء تسجيلات Canon RAW تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).CRM&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيلات Canon RAW تالفة (%@) وحُفظت بجانب نسخها باسم "(rebuilt).CRM": إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت ورمز الوقت وبيانات الكاميرا، وقائمة صور تذكر ما يحتويه الملف.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>إطارات تعذّر حفظها: %@. الإطار المجاور لإطارات أمكن حفظها يُعرض كالإطار السابق، وحُذف جزء التسجيل المفقود كليًا.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>أُعيد بناء تسجيل Nikon RAW تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).NEV&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيل Nikon RAW تالف (%@) وحُفظ بجانب النسخة باسم "(rebuilt).NEV": إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>أُعيد بناء تسجيل Nikon RAW تالف (%@) وحُفظ بجانب النسخة باسم &quot;(rebuilt).NEV&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيل Nikon RAW تالف (%@) وحُفظ بجانب النسخة باسم "(rebuilt).NEV": إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>أُعيد بناء تسجيلات Nikon RAW تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).NEV&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيلات Nikon RAW تالفة (%@) وحُفظت بجانب نسخها باسم "(rebuilt).NEV": إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>أُعيد بناء تسجيلات Nikon RAW تالفة (%@) وحُفظت بجانب نسخها باسم &quot;(rebuilt).NEV&quot;: إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>أُعيد بناء تسجيلات Nikon RAW تالفة (%@) وحُفظت بجانب نسخها باسم "(rebuilt).NEV": إطارات محفوظة تمامًا كما سُجّلت: %@، مع الصوت، وقائمة صور تذكر ما يحتويه الملف.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

@@ -352,7 +352,7 @@
         <translation>Diese Festplatte hat kein erkennbares Volume. Hängen Sie sie nicht im Dateimanager ein; Reelkeep liest sie direkt.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Ein für dieses Video benötigter Block hat sich seit dem Scan geändert. Dieses Video wurde nicht gelesen. Du kannst andere Videos versuchen; der Scan bleibt erhalten.</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>Der Scan wurde ab dem an die Quelle gebundenen Checkpoint fortgesetzt.</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Jobs konnten nicht geladen werden: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Wähle zuerst eine Quelldatei.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>Der Arbeitsordner ist noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Wähle zuerst die Quelle, bevor du einen Arbeitsordner wählst.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Job %@ wurde sicher angelegt.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Die Dateiberechtigung konnte nicht gespeichert werden: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Beschädigte BRAW-Datei wählen</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Forensisches Image wählen</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Optionale intakte BRAW-Referenz wählen</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>Der Ton der intakten Referenz konnte nicht sicher profiliert werden: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Vorhandenen Reelkeep-Arbeitsordner wählen</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Die Berechtigung für den Arbeitsordner konnte nicht gespeichert werden: %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>%@ neu aufgebaute Bilder</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ beschädigte ProRes-Aufnahme wurde Bild für Bild neu aufgebaut und neben der Kopie als &quot;(rebuilt).mov&quot; gespeichert: %@, davon %@ mit Teilen des Nachbarbildes repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ beschädigte ProRes-Aufnahme wurde Bild für Bild neu aufgebaut und neben der Kopie als "(rebuilt).mov" gespeichert: %@, davon %@ mit Teilen des Nachbarbildes repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ beschädigte ProRes-Aufnahme wurde Bild für Bild neu aufgebaut und neben der Kopie als &quot;(rebuilt).mov&quot; gespeichert: %@, davon %@ mit Teilen der Nachbarbilder repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ beschädigte ProRes-Aufnahme wurde Bild für Bild neu aufgebaut und neben der Kopie als "(rebuilt).mov" gespeichert: %@, davon %@ mit Teilen der Nachbarbilder repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ beschädigte ProRes-Aufnahmen wurden Bild für Bild neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).mov&quot; gespeichert: %@, davon %@ mit Teilen des Nachbarbildes repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ beschädigte ProRes-Aufnahmen wurden Bild für Bild neu aufgebaut und neben ihren Kopien als "(rebuilt).mov" gespeichert: %@, davon %@ mit Teilen des Nachbarbildes repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ beschädigte ProRes-Aufnahmen wurden Bild für Bild neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).mov&quot; gespeichert: %@, davon %@ mit Teilen der Nachbarbilder repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ beschädigte ProRes-Aufnahmen wurden Bild für Bild neu aufgebaut und neben ihren Kopien als "(rebuilt).mov" gespeichert: %@, davon %@ mit Teilen der Nachbarbilder repariert und %@ fehlend und als das Bild davor gezeigt.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>%@ neu aufgebaute Aufnahmen sagen nicht, mit welcher Bildrate sie aufgenommen wurden, und stehen auf 25 Bildern pro Sekunde. Stelle die richtige Rate in deiner Schnittsoftware ein, wenn sie zu schnell oder zu langsam abspielen.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).mov&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahme wurde neu aufgebaut und neben der Kopie als "(rebuilt).mov" gespeichert: %@ Bild genau wie aufgenommen erhalten.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).mov&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahme wurde neu aufgebaut und neben der Kopie als "(rebuilt).mov" gespeichert: %@ Bilder genau wie aufgenommen erhalten.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).mov&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als "(rebuilt).mov" gespeichert: %@ Bild genau wie aufgenommen erhalten.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).mov&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ beschädigte H.264-, H.265- oder MPEG-2-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als "(rebuilt).mov" gespeichert: %@ Bilder genau wie aufgenommen erhalten.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>%@ Aufnahmen wurden nicht neu aufgebaut: was zum Lesen ihrer Bilder nötig ist, steht nicht mehr darin. Eine Kamera bewahrt das in der Bildliste der Aufnahme oder im ersten Bild auf. Exportiere sie zusammen mit einer ganzen Aufnahme derselben Kamera mit denselben Einstellungen, oder wähle einen Ordner mit einer solchen Aufnahme über ‘Ganze Aufnahme derselben Kamera wählen…’ im Menü neben dem Datenträger, und exportiere erneut.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ beschädigte RED-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).R3D&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ beschädigte RED-Aufnahme wurde neu aufgebaut und neben der Kopie als "(rebuilt).R3D" gespeichert: %@ Bild genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ beschädigte RED-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).R3D&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ beschädigte RED-Aufnahme wurde neu aufgebaut und neben der Kopie als "(rebuilt).R3D" gespeichert: %@ Bilder genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ beschädigte RED-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).R3D&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ beschädigte RED-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als "(rebuilt).R3D" gespeichert: %@ Bild genau wie aufgenommen erhalten, in einer Datei, die so abgeschlossen ist, wie die Kamera es tut.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ beschädigte RED-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).R3D&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, in Dateien, die so abgeschlossen sind, wie die Kamera es tut.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ beschädigte RED-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als "(rebuilt).R3D" gespeichert: %@ Bilder genau wie aufgenommen erhalten, in Dateien, die so abgeschlossen sind, wie die Kamera es tut.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>Öffne eine neu aufgebaute Datei einzeln in deiner Schnittsoftware.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ beschädigte Canon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).CRM&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Canon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als "(rebuilt).CRM" gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ beschädigte Canon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).CRM&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Canon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als "(rebuilt).CRM" gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ beschädigte Canon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).CRM&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Canon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als "(rebuilt).CRM" gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ beschädigte Canon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).CRM&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Canon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als "(rebuilt).CRM" gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, Timecode und Kameradaten, und einer Bildliste, die sagt, was die Datei enthält.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>%@ Bilder konnten nicht erhalten werden: ein Bild neben Bildern, die erhalten werden konnten, wird als das Bild davor gezeigt, und ein ganz verlorener Teil der Aufnahme wurde weggelassen.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ beschädigte Nikon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).NEV&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Nikon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als "(rebuilt).NEV" gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ beschädigte Nikon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als &quot;(rebuilt).NEV&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Nikon-RAW-Aufnahme wurde neu aufgebaut und neben der Kopie als "(rebuilt).NEV" gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ beschädigte Nikon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).NEV&quot; gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Nikon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als "(rebuilt).NEV" gespeichert: %@ Bild genau wie aufgenommen erhalten, mit seinem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ beschädigte Nikon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als &quot;(rebuilt).NEV&quot; gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ beschädigte Nikon-RAW-Aufnahmen wurden neu aufgebaut und neben ihren Kopien als "(rebuilt).NEV" gespeichert: %@ Bilder genau wie aufgenommen erhalten, mit ihrem Ton, und einer Bildliste, die sagt, was die Datei enthält.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

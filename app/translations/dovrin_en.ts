@@ -352,7 +352,7 @@
         <translation>This disk has no recognisable volume. Do not mount it in the file manager; Reelkeep reads it directly.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>A block this video needs has changed since the scan. This video was not read. You can try other videos; the scan is kept.</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>The scan has resumed from the checkpoint bound to the source.</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Jobs could not be loaded: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Choose a source file first.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>The workspace is not available yet.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Choose the source before you choose a workspace.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Job %@ was created safely.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>File permission could not be saved: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Choose damaged BRAW file</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Choose forensic image</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Choose optional healthy BRAW reference</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>The audio of the healthy reference could not be profiled safely: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Choose existing Reelkeep workspace</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Workspace permission could not be saved: %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>%@ rebuilt frames</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ damaged ProRes recording was rebuilt frame by frame and saved beside the copy as &quot;(rebuilt).mov&quot;: %@, of which %@ repaired with parts of the neighbouring frame and %@ missing and shown as the frame before.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ damaged ProRes recording was rebuilt frame by frame and saved beside the copy as "(rebuilt).mov": %@, of which %@ repaired with parts of the neighbouring frame and %@ missing and shown as the frame before.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ damaged ProRes recording was rebuilt frame by frame and saved beside the copy as &quot;(rebuilt).mov&quot;: %@, of which %@ repaired with parts of the neighbouring frames and %@ missing and shown as the frame before.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ damaged ProRes recording was rebuilt frame by frame and saved beside the copy as "(rebuilt).mov": %@, of which %@ repaired with parts of the neighbouring frames and %@ missing and shown as the frame before.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ damaged ProRes recordings were rebuilt frame by frame and saved beside their copies as &quot;(rebuilt).mov&quot;: %@, of which %@ repaired with parts of the neighbouring frame and %@ missing and shown as the frame before.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ damaged ProRes recordings were rebuilt frame by frame and saved beside their copies as "(rebuilt).mov": %@, of which %@ repaired with parts of the neighbouring frame and %@ missing and shown as the frame before.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ damaged ProRes recordings were rebuilt frame by frame and saved beside their copies as &quot;(rebuilt).mov&quot;: %@, of which %@ repaired with parts of the neighbouring frames and %@ missing and shown as the frame before.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ damaged ProRes recordings were rebuilt frame by frame and saved beside their copies as "(rebuilt).mov": %@, of which %@ repaired with parts of the neighbouring frames and %@ missing and shown as the frame before.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1251,11 +1299,11 @@
     </message>
     <message>
         <source>%@ herbouwde opname bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
-        <translation>%@ rebuilt recording holds pictures only. Sound is kept when the recording&apos;s own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for this recording that was not the case, or it had no sound.</translation>
+        <translation>%@ rebuilt recording holds pictures only. Sound is kept when the recording's own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for this recording that was not the case, or it had no sound.</translation>
     </message>
     <message>
         <source>%@ herbouwde opnamen bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
-        <translation>%@ rebuilt recordings hold pictures only. Sound is kept when the recording&apos;s own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for these recordings that was not the case, or they had no sound.</translation>
+        <translation>%@ rebuilt recordings hold pictures only. Sound is kept when the recording's own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for these recordings that was not the case, or they had no sound.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname zegt niet met welke beeldsnelheid ze is opgenomen en staat op 25 beelden per seconde. Stel de juiste snelheid in je montagesoftware in als ze te snel of te langzaam afspeelt.</source>
@@ -1266,20 +1314,20 @@
         <translation>%@ rebuilt recordings do not say at which frame rate they were recorded and are set to 25 frames per second. Set the right rate in your editing software if they play too fast or too slow.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ damaged H.264, H.265 or MPEG-2 recording was rebuilt and saved beside the copy as &quot;(rebuilt).mov&quot;: %@ picture kept exactly as recorded.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ damaged H.264, H.265 or MPEG-2 recording was rebuilt and saved beside the copy as "(rebuilt).mov": %@ picture kept exactly as recorded.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ damaged H.264, H.265 or MPEG-2 recording was rebuilt and saved beside the copy as &quot;(rebuilt).mov&quot;: %@ pictures kept exactly as recorded.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ damaged H.264, H.265 or MPEG-2 recording was rebuilt and saved beside the copy as "(rebuilt).mov": %@ pictures kept exactly as recorded.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ damaged H.264, H.265 or MPEG-2 recordings were rebuilt and saved beside their copies as &quot;(rebuilt).mov&quot;: %@ picture kept exactly as recorded.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ damaged H.264, H.265 or MPEG-2 recordings were rebuilt and saved beside their copies as "(rebuilt).mov": %@ picture kept exactly as recorded.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ damaged H.264, H.265 or MPEG-2 recordings were rebuilt and saved beside their copies as &quot;(rebuilt).mov&quot;: %@ pictures kept exactly as recorded.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ damaged H.264, H.265 or MPEG-2 recordings were rebuilt and saved beside their copies as "(rebuilt).mov": %@ pictures kept exactly as recorded.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1307,35 +1355,35 @@
     </message>
     <message>
         <source>%@ ervan bevat alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opname was dat niet zo, of ze had geen geluid.</source>
-        <translation>%@ of them holds pictures only. Sound is kept when the recording&apos;s own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for this recording that was not the case, or it had no sound.</translation>
+        <translation>%@ of them holds pictures only. Sound is kept when the recording's own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for this recording that was not the case, or it had no sound.</translation>
     </message>
     <message>
         <source>%@ ervan bevatten alleen beeld. Geluid blijft bewaard als de eigen lijst met beelden van de opname bewaard is gebleven, of als het bestand zelf zegt waar het geluid ligt, zoals een MXF-bestand doet; bij deze opnamen was dat niet zo, of ze hadden geen geluid.</source>
-        <translation>%@ of them hold pictures only. Sound is kept when the recording&apos;s own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for these recordings that was not the case, or they had no sound.</translation>
+        <translation>%@ of them hold pictures only. Sound is kept when the recording's own picture list survived, or when the file itself says where the sound lies, as an MXF file does; for these recordings that was not the case, or they had no sound.</translation>
     </message>
     <message>
         <source>%@ opname is niet herbouwd: wat nodig is om de beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer de opname samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
-        <translation>%@ recording was not rebuilt: what is needed to read its pictures is no longer in it. A camera keeps that in the recording&apos;s picture list, or in the first picture. Export the recording together with a whole recording from the same camera with the same settings, or choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu beside the disk, and export again.</translation>
+        <translation>%@ recording was not rebuilt: what is needed to read its pictures is no longer in it. A camera keeps that in the recording's picture list, or in the first picture. Export the recording together with a whole recording from the same camera with the same settings, or choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu beside the disk, and export again.</translation>
     </message>
     <message>
         <source>%@ opnamen zijn niet herbouwd: wat nodig is om hun beelden te lezen, staat er niet meer in. Een camera bewaart dat in de lijst met beelden van de opname, of in het eerste beeld. Exporteer ze samen met een hele opname van dezelfde camera met dezelfde instellingen, of kies een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf, en exporteer opnieuw.</source>
-        <translation>%@ recordings were not rebuilt: what is needed to read their pictures is no longer in them. A camera keeps that in the recording&apos;s picture list, or in the first picture. Export them together with a whole recording from the same camera with the same settings, or choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu beside the disk, and export again.</translation>
+        <translation>%@ recordings were not rebuilt: what is needed to read their pictures is no longer in them. A camera keeps that in the recording's picture list, or in the first picture. Export them together with a whole recording from the same camera with the same settings, or choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu beside the disk, and export again.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ damaged RED recording was rebuilt and saved beside the copy as &quot;(rebuilt).R3D&quot;: %@ frame kept exactly as recorded, in a file closed the way the camera closes it.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ damaged RED recording was rebuilt and saved beside the copy as "(rebuilt).R3D": %@ frame kept exactly as recorded, in a file closed the way the camera closes it.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ damaged RED recording was rebuilt and saved beside the copy as &quot;(rebuilt).R3D&quot;: %@ frames kept exactly as recorded, in a file closed the way the camera closes it.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ damaged RED recording was rebuilt and saved beside the copy as "(rebuilt).R3D": %@ frames kept exactly as recorded, in a file closed the way the camera closes it.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ damaged RED recordings were rebuilt and saved beside their copies as &quot;(rebuilt).R3D&quot;: %@ frame kept exactly as recorded, in a file closed the way the camera closes it.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ damaged RED recordings were rebuilt and saved beside their copies as "(rebuilt).R3D": %@ frame kept exactly as recorded, in a file closed the way the camera closes it.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ damaged RED recordings were rebuilt and saved beside their copies as &quot;(rebuilt).R3D&quot;: %@ frames kept exactly as recorded, in files closed the way the camera closes them.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ damaged RED recordings were rebuilt and saved beside their copies as "(rebuilt).R3D": %@ frames kept exactly as recorded, in files closed the way the camera closes them.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>Open a rebuilt file on its own in your editing software.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ damaged Canon RAW recording was rebuilt and saved beside the copy as &quot;(rebuilt).CRM&quot;: %@ frame kept exactly as recorded, with its sound, timecode and camera data, and a picture list that says what the file holds.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Canon RAW recording was rebuilt and saved beside the copy as "(rebuilt).CRM": %@ frame kept exactly as recorded, with its sound, timecode and camera data, and a picture list that says what the file holds.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ damaged Canon RAW recording was rebuilt and saved beside the copy as &quot;(rebuilt).CRM&quot;: %@ frames kept exactly as recorded, with their sound, timecode and camera data, and a picture list that says what the file holds.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Canon RAW recording was rebuilt and saved beside the copy as "(rebuilt).CRM": %@ frames kept exactly as recorded, with their sound, timecode and camera data, and a picture list that says what the file holds.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ damaged Canon RAW recordings were rebuilt and saved beside their copies as &quot;(rebuilt).CRM&quot;: %@ frame kept exactly as recorded, with its sound, timecode and camera data, and a picture list that says what the file holds.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Canon RAW recordings were rebuilt and saved beside their copies as "(rebuilt).CRM": %@ frame kept exactly as recorded, with its sound, timecode and camera data, and a picture list that says what the file holds.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ damaged Canon RAW recordings were rebuilt and saved beside their copies as &quot;(rebuilt).CRM&quot;: %@ frames kept exactly as recorded, with their sound, timecode and camera data, and a picture list that says what the file holds.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Canon RAW recordings were rebuilt and saved beside their copies as "(rebuilt).CRM": %@ frames kept exactly as recorded, with their sound, timecode and camera data, and a picture list that says what the file holds.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>%@ frames could not be kept: a frame next to frames that could be kept is shown as the frame before it, and a part of the recording that is gone entirely was left out.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ damaged Nikon RAW recording was rebuilt and saved beside the copy as &quot;(rebuilt).NEV&quot;: %@ frame kept exactly as recorded, with its sound, and a picture list that says what the file holds.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Nikon RAW recording was rebuilt and saved beside the copy as "(rebuilt).NEV": %@ frame kept exactly as recorded, with its sound, and a picture list that says what the file holds.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ damaged Nikon RAW recording was rebuilt and saved beside the copy as &quot;(rebuilt).NEV&quot;: %@ frames kept exactly as recorded, with their sound, and a picture list that says what the file holds.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Nikon RAW recording was rebuilt and saved beside the copy as "(rebuilt).NEV": %@ frames kept exactly as recorded, with their sound, and a picture list that says what the file holds.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ damaged Nikon RAW recordings were rebuilt and saved beside their copies as &quot;(rebuilt).NEV&quot;: %@ frame kept exactly as recorded, with its sound, and a picture list that says what the file holds.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Nikon RAW recordings were rebuilt and saved beside their copies as "(rebuilt).NEV": %@ frame kept exactly as recorded, with its sound, and a picture list that says what the file holds.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ damaged Nikon RAW recordings were rebuilt and saved beside their copies as &quot;(rebuilt).NEV&quot;: %@ frames kept exactly as recorded, with their sound, and a picture list that says what the file holds.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ damaged Nikon RAW recordings were rebuilt and saved beside their copies as "(rebuilt).NEV": %@ frames kept exactly as recorded, with their sound, and a picture list that says what the file holds.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>
@@ -1407,11 +1455,11 @@
     </message>
     <message>
         <source>%@ RAW-opname bevat een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en is niet herbouwd. De kopie is exact.</source>
-        <translation>%@ RAW recording holds a kind of data that Reelkeep cannot write again yet (such as sound recorded in the camera, in RED&apos;s newer format) and was not rebuilt. The copy is exact.</translation>
+        <translation>%@ RAW recording holds a kind of data that Reelkeep cannot write again yet (such as sound recorded in the camera, in RED's newer format) and was not rebuilt. The copy is exact.</translation>
     </message>
     <message>
         <source>%@ RAW-opnamen bevatten een soort gegevens die Reelkeep nog niet opnieuw kan schrijven (zoals geluid dat in de camera is opgenomen, in de nieuwere indeling van RED) en zijn niet herbouwd. De kopieën zijn exact.</source>
-        <translation>%@ RAW recordings hold a kind of data that Reelkeep cannot write again yet (such as sound recorded in the camera, in RED&apos;s newer format) and were not rebuilt. The copies are exact.</translation>
+        <translation>%@ RAW recordings hold a kind of data that Reelkeep cannot write again yet (such as sound recorded in the camera, in RED's newer format) and were not rebuilt. The copies are exact.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname is op deze Mac afgespeeld van het eerste tot het laatste beeld: elk beeld is te zien.</source>
@@ -1423,11 +1471,11 @@
     </message>
     <message>
         <source>%@ herbouwde camera-RAW-opname is niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open het herbouwde bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
-        <translation>%@ rebuilt camera RAW recording was not played as a check: Reelkeep cannot play RED, Canon RAW or Nikon RAW recordings. Open the rebuilt file in the camera maker&apos;s software or in DaVinci Resolve to see that it plays.</translation>
+        <translation>%@ rebuilt camera RAW recording was not played as a check: Reelkeep cannot play RED, Canon RAW or Nikon RAW recordings. Open the rebuilt file in the camera maker's software or in DaVinci Resolve to see that it plays.</translation>
     </message>
     <message>
         <source>%@ herbouwde camera-RAW-opnamen zijn niet ter controle afgespeeld: Reelkeep kan geen opnamen van RED, Canon RAW of Nikon RAW afspelen. Open elk herbouwd bestand in de software van de cameramaker of in DaVinci Resolve om te zien dat het afspeelt.</source>
-        <translation>%@ rebuilt camera RAW recordings were not played as a check: Reelkeep cannot play RED, Canon RAW or Nikon RAW recordings. Open each rebuilt file in the camera maker&apos;s software or in DaVinci Resolve to see that it plays.</translation>
+        <translation>%@ rebuilt camera RAW recordings were not played as a check: Reelkeep cannot play RED, Canon RAW or Nikon RAW recordings. Open each rebuilt file in the camera maker's software or in DaVinci Resolve to see that it plays.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname kon op deze Mac niet worden gecontroleerd: macOS speelde de opname niet tot het eind af, en niets hier laat zien of dat aan deze Mac ligt, die niet elke soort opname afspeelt, of aan het bestand. Bekijk de opname in je montagesoftware.</source>

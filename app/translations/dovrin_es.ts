@@ -352,7 +352,7 @@
         <translation>Este disco no tiene ningún volumen reconocible. No lo montes en el gestor de archivos; Reelkeep lo lee directamente.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Un bloque que necesita este vídeo ha cambiado desde el escaneo. Este vídeo no se ha leído. Puedes probar otros vídeos; el escaneo se conserva.</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>El análisis se ha reanudado desde el punto de control vinculado al origen.</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>No se pudieron cargar los trabajos: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Elige primero un archivo de origen.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>La carpeta de trabajo aún no está disponible.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Elige el origen antes de elegir una carpeta de trabajo.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>El trabajo %@ se creó de forma segura.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>No se pudo guardar el permiso del archivo: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Elegir archivo BRAW dañado</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Elegir imagen forense</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Elegir referencia BRAW sana opcional</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>No se pudo perfilar de forma segura el audio de la referencia sana: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Elegir carpeta de trabajo de Reelkeep existente</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>No se pudo guardar el permiso de la carpeta de trabajo: %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>%@ fotogramas reconstruidos</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ grabación ProRes dañada se ha reconstruido fotograma a fotograma y se ha guardado junto a la copia como &quot;(rebuilt).mov&quot;: %@, de los que %@ reparado con partes del fotograma vecino y %@ que faltan y se muestran como el fotograma anterior.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ grabación ProRes dañada se ha reconstruido fotograma a fotograma y se ha guardado junto a la copia como "(rebuilt).mov": %@, de los que %@ reparado con partes del fotograma vecino y %@ que faltan y se muestran como el fotograma anterior.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ grabación ProRes dañada se ha reconstruido fotograma a fotograma y se ha guardado junto a la copia como &quot;(rebuilt).mov&quot;: %@, de los que %@ reparados con partes de los fotogramas vecinos y %@ que faltan y se muestran como el fotograma anterior.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ grabación ProRes dañada se ha reconstruido fotograma a fotograma y se ha guardado junto a la copia como "(rebuilt).mov": %@, de los que %@ reparados con partes de los fotogramas vecinos y %@ que faltan y se muestran como el fotograma anterior.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ grabaciones ProRes dañadas se han reconstruido fotograma a fotograma y se han guardado junto a sus copias como &quot;(rebuilt).mov&quot;: %@, de los que %@ reparado con partes del fotograma vecino y %@ que faltan y se muestran como el fotograma anterior.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ grabaciones ProRes dañadas se han reconstruido fotograma a fotograma y se han guardado junto a sus copias como "(rebuilt).mov": %@, de los que %@ reparado con partes del fotograma vecino y %@ que faltan y se muestran como el fotograma anterior.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ grabaciones ProRes dañadas se han reconstruido fotograma a fotograma y se han guardado junto a sus copias como &quot;(rebuilt).mov&quot;: %@, de los que %@ reparados con partes de los fotogramas vecinos y %@ que faltan y se muestran como el fotograma anterior.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ grabaciones ProRes dañadas se han reconstruido fotograma a fotograma y se han guardado junto a sus copias como "(rebuilt).mov": %@, de los que %@ reparados con partes de los fotogramas vecinos y %@ que faltan y se muestran como el fotograma anterior.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>%@ grabaciones reconstruidas no dicen a qué velocidad de fotogramas se grabaron y están a 25 fotogramas por segundo. Ajusta la velocidad correcta en tu software de edición si se reproducen demasiado rápido o demasiado lento.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ grabación H.264, H.265 o MPEG-2 dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).mov&quot;: %@ imagen conservada exactamente como se grabó.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ grabación H.264, H.265 o MPEG-2 dañada se ha reconstruido y se ha guardado junto a la copia como "(rebuilt).mov": %@ imagen conservada exactamente como se grabó.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ grabación H.264, H.265 o MPEG-2 dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).mov&quot;: %@ imágenes conservadas exactamente como se grabaron.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ grabación H.264, H.265 o MPEG-2 dañada se ha reconstruido y se ha guardado junto a la copia como "(rebuilt).mov": %@ imágenes conservadas exactamente como se grabaron.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ grabaciones H.264, H.265 o MPEG-2 dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).mov&quot;: %@ imagen conservada exactamente como se grabó.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ grabaciones H.264, H.265 o MPEG-2 dañadas se han reconstruido y se han guardado junto a sus copias como "(rebuilt).mov": %@ imagen conservada exactamente como se grabó.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ grabaciones H.264, H.265 o MPEG-2 dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).mov&quot;: %@ imágenes conservadas exactamente como se grabaron.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ grabaciones H.264, H.265 o MPEG-2 dañadas se han reconstruido y se han guardado junto a sus copias como "(rebuilt).mov": %@ imágenes conservadas exactamente como se grabaron.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>%@ grabaciones no se han reconstruido: lo necesario para leer sus imágenes ya no está en ellas. Una cámara lo guarda en la lista de imágenes de la grabación o en la primera imagen. Expórtalas junto con una grabación entera de la misma cámara con los mismos ajustes, o elige una carpeta con una grabación así mediante ‘Elegir una grabación entera de la misma cámara…’ en el menú junto al disco, y vuelve a exportar.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ grabación RED dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).R3D&quot;: %@ fotograma conservado exactamente como se grabó, en un archivo cerrado como lo hace la cámara.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ grabación RED dañada se ha reconstruido y se ha guardado junto a la copia como "(rebuilt).R3D": %@ fotograma conservado exactamente como se grabó, en un archivo cerrado como lo hace la cámara.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ grabación RED dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).R3D&quot;: %@ fotogramas conservados exactamente como se grabaron, en un archivo cerrado como lo hace la cámara.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ grabación RED dañada se ha reconstruido y se ha guardado junto a la copia como "(rebuilt).R3D": %@ fotogramas conservados exactamente como se grabaron, en un archivo cerrado como lo hace la cámara.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ grabaciones RED dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).R3D&quot;: %@ fotograma conservado exactamente como se grabó, en un archivo cerrado como lo hace la cámara.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ grabaciones RED dañadas se han reconstruido y se han guardado junto a sus copias como "(rebuilt).R3D": %@ fotograma conservado exactamente como se grabó, en un archivo cerrado como lo hace la cámara.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ grabaciones RED dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).R3D&quot;: %@ fotogramas conservados exactamente como se grabaron, en archivos cerrados como lo hace la cámara.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ grabaciones RED dañadas se han reconstruido y se han guardado junto a sus copias como "(rebuilt).R3D": %@ fotogramas conservados exactamente como se grabaron, en archivos cerrados como lo hace la cámara.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>Abre un archivo reconstruido por separado en tu software de edición.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ grabación Canon RAW dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).CRM&quot;: %@ fotograma conservado exactamente como se grabó, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabación Canon RAW dañada se ha reconstruido y se ha guardado junto a la copia como "(rebuilt).CRM": %@ fotograma conservado exactamente como se grabó, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ grabación Canon RAW dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).CRM&quot;: %@ fotogramas conservados exactamente como se grabaron, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabación Canon RAW dañada se ha reconstruido y se ha guardado junto a la copia como "(rebuilt).CRM": %@ fotogramas conservados exactamente como se grabaron, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ grabaciones Canon RAW dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).CRM&quot;: %@ fotograma conservado exactamente como se grabó, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabaciones Canon RAW dañadas se han reconstruido y se han guardado junto a sus copias como "(rebuilt).CRM": %@ fotograma conservado exactamente como se grabó, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ grabaciones Canon RAW dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).CRM&quot;: %@ fotogramas conservados exactamente como se grabaron, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabaciones Canon RAW dañadas se han reconstruido y se han guardado junto a sus copias como "(rebuilt).CRM": %@ fotogramas conservados exactamente como se grabaron, con su sonido, código de tiempo y datos de cámara, y una lista de imágenes que dice lo que contiene el archivo.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>%@ fotogramas no se han podido conservar: un fotograma junto a fotogramas que sí se conservaron se muestra como el fotograma anterior, y una parte de la grabación que falta por completo se ha omitido.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ grabación Nikon RAW dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).NEV&quot;: %@ fotograma conservado exactamente como se grabó, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabación Nikon RAW dañada se ha reconstruido y se ha guardado junto a la copia como "(rebuilt).NEV": %@ fotograma conservado exactamente como se grabó, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ grabación Nikon RAW dañada se ha reconstruido y se ha guardado junto a la copia como &quot;(rebuilt).NEV&quot;: %@ fotogramas conservados exactamente como se grabaron, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabación Nikon RAW dañada se ha reconstruido y se ha guardado junto a la copia como "(rebuilt).NEV": %@ fotogramas conservados exactamente como se grabaron, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ grabaciones Nikon RAW dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).NEV&quot;: %@ fotograma conservado exactamente como se grabó, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabaciones Nikon RAW dañadas se han reconstruido y se han guardado junto a sus copias como "(rebuilt).NEV": %@ fotograma conservado exactamente como se grabó, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ grabaciones Nikon RAW dañadas se han reconstruido y se han guardado junto a sus copias como &quot;(rebuilt).NEV&quot;: %@ fotogramas conservados exactamente como se grabaron, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ grabaciones Nikon RAW dañadas se han reconstruido y se han guardado junto a sus copias como "(rebuilt).NEV": %@ fotogramas conservados exactamente como se grabaron, con su sonido, y una lista de imágenes que dice lo que contiene el archivo.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

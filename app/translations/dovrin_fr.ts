@@ -352,7 +352,7 @@
         <translation>Ce disque n’a aucun volume reconnaissable. Ne le montez pas dans le gestionnaire de fichiers ; Reelkeep le lit directement.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Un bloc nécessaire à cette vidéo a changé depuis l’analyse. Cette vidéo n’a pas été lue. Vous pouvez essayer d’autres vidéos ; l’analyse est conservée.</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>L’analyse a repris depuis le point de reprise lié à la source.</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Impossible de charger les jobs : %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Choisissez d’abord un fichier source.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>Le dossier de travail n’est pas encore disponible.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Choisissez la source avant de choisir un dossier de travail.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Le job %@ a été créé en toute sécurité.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Impossible d’enregistrer l’autorisation du fichier : %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Choisir le fichier BRAW endommagé</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Choisir l’image forensique</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Choisir une référence BRAW saine (facultatif)</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>L’audio de la référence saine n’a pas pu être profilé en toute sécurité : %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Choisir un dossier de travail Reelkeep existant</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Impossible d’enregistrer l’autorisation du dossier de travail : %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>%@ images reconstruites</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ enregistrement ProRes endommagé a été reconstruit image par image et enregistré à côté de la copie sous &quot;(rebuilt).mov&quot; : %@, dont %@ réparée avec des parties de l’image voisine et %@ manquante et affichée comme l’image précédente.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ enregistrement ProRes endommagé a été reconstruit image par image et enregistré à côté de la copie sous "(rebuilt).mov" : %@, dont %@ réparée avec des parties de l’image voisine et %@ manquante et affichée comme l’image précédente.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ enregistrement ProRes endommagé a été reconstruit image par image et enregistré à côté de la copie sous &quot;(rebuilt).mov&quot; : %@, dont %@ réparées avec des parties des images voisines et %@ manquantes et affichées comme l’image précédente.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ enregistrement ProRes endommagé a été reconstruit image par image et enregistré à côté de la copie sous "(rebuilt).mov" : %@, dont %@ réparées avec des parties des images voisines et %@ manquantes et affichées comme l’image précédente.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ enregistrements ProRes endommagés ont été reconstruits image par image et enregistrés à côté de leurs copies sous &quot;(rebuilt).mov&quot; : %@, dont %@ réparée avec des parties de l’image voisine et %@ manquantes et affichées comme l’image précédente.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ enregistrements ProRes endommagés ont été reconstruits image par image et enregistrés à côté de leurs copies sous "(rebuilt).mov" : %@, dont %@ réparée avec des parties de l’image voisine et %@ manquantes et affichées comme l’image précédente.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ enregistrements ProRes endommagés ont été reconstruits image par image et enregistrés à côté de leurs copies sous &quot;(rebuilt).mov&quot; : %@, dont %@ réparées avec des parties des images voisines et %@ manquantes et affichées comme l’image précédente.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ enregistrements ProRes endommagés ont été reconstruits image par image et enregistrés à côté de leurs copies sous "(rebuilt).mov" : %@, dont %@ réparées avec des parties des images voisines et %@ manquantes et affichées comme l’image précédente.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>%@ enregistrements reconstruits n’indiquent pas à quelle cadence ils ont été enregistrés et sont réglés sur 25 images par seconde. Réglez la bonne cadence dans votre logiciel de montage s’ils sont lus trop vite ou trop lentement.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ enregistrement H.264, H.265 ou MPEG-2 endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).mov&quot; : %@ image conservée exactement telle qu’enregistrée.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ enregistrement H.264, H.265 ou MPEG-2 endommagé a été reconstruit et enregistré à côté de la copie sous "(rebuilt).mov" : %@ image conservée exactement telle qu’enregistrée.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ enregistrement H.264, H.265 ou MPEG-2 endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).mov&quot; : %@ images conservées exactement telles qu’enregistrées.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ enregistrement H.264, H.265 ou MPEG-2 endommagé a été reconstruit et enregistré à côté de la copie sous "(rebuilt).mov" : %@ images conservées exactement telles qu’enregistrées.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ enregistrements H.264, H.265 ou MPEG-2 endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).mov&quot; : %@ image conservée exactement telle qu’enregistrée.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ enregistrements H.264, H.265 ou MPEG-2 endommagés ont été reconstruits et enregistrés à côté de leurs copies sous "(rebuilt).mov" : %@ image conservée exactement telle qu’enregistrée.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ enregistrements H.264, H.265 ou MPEG-2 endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).mov&quot; : %@ images conservées exactement telles qu’enregistrées.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ enregistrements H.264, H.265 ou MPEG-2 endommagés ont été reconstruits et enregistrés à côté de leurs copies sous "(rebuilt).mov" : %@ images conservées exactement telles qu’enregistrées.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>%@ enregistrements n’ont pas été reconstruits : ce qu’il faut pour lire leurs images n’y figure plus. Une caméra le garde dans la liste d’images de l’enregistrement, ou dans la première image. Exportez-les avec un enregistrement entier de la même caméra aux mêmes réglages, ou choisissez un dossier contenant un tel enregistrement via ‘Choisir un enregistrement entier de la même caméra…’ dans le menu à côté du disque, puis exportez à nouveau.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ enregistrement RED endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).R3D&quot; : %@ image conservée exactement telle qu’enregistrée, dans un fichier clos comme le fait la caméra.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ enregistrement RED endommagé a été reconstruit et enregistré à côté de la copie sous "(rebuilt).R3D" : %@ image conservée exactement telle qu’enregistrée, dans un fichier clos comme le fait la caméra.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ enregistrement RED endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).R3D&quot; : %@ images conservées exactement telles qu’enregistrées, dans un fichier clos comme le fait la caméra.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ enregistrement RED endommagé a été reconstruit et enregistré à côté de la copie sous "(rebuilt).R3D" : %@ images conservées exactement telles qu’enregistrées, dans un fichier clos comme le fait la caméra.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ enregistrements RED endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).R3D&quot; : %@ image conservée exactement telle qu’enregistrée, dans un fichier clos comme le fait la caméra.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ enregistrements RED endommagés ont été reconstruits et enregistrés à côté de leurs copies sous "(rebuilt).R3D" : %@ image conservée exactement telle qu’enregistrée, dans un fichier clos comme le fait la caméra.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ enregistrements RED endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).R3D&quot; : %@ images conservées exactement telles qu’enregistrées, dans des fichiers clos comme le fait la caméra.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ enregistrements RED endommagés ont été reconstruits et enregistrés à côté de leurs copies sous "(rebuilt).R3D" : %@ images conservées exactement telles qu’enregistrées, dans des fichiers clos comme le fait la caméra.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>Ouvrez un fichier reconstruit seul dans votre logiciel de montage.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ enregistrement Canon RAW endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).CRM&quot; : %@ image conservée exactement telle qu’enregistrée, avec son son, son timecode et ses données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrement Canon RAW endommagé a été reconstruit et enregistré à côté de la copie sous "(rebuilt).CRM" : %@ image conservée exactement telle qu’enregistrée, avec son son, son timecode et ses données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ enregistrement Canon RAW endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).CRM&quot; : %@ images conservées exactement telles qu’enregistrées, avec leur son, leur timecode et leurs données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrement Canon RAW endommagé a été reconstruit et enregistré à côté de la copie sous "(rebuilt).CRM" : %@ images conservées exactement telles qu’enregistrées, avec leur son, leur timecode et leurs données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ enregistrements Canon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).CRM&quot; : %@ image conservée exactement telle qu’enregistrée, avec son son, son timecode et ses données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrements Canon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous "(rebuilt).CRM" : %@ image conservée exactement telle qu’enregistrée, avec son son, son timecode et ses données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ enregistrements Canon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).CRM&quot; : %@ images conservées exactement telles qu’enregistrées, avec leur son, leur timecode et leurs données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrements Canon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous "(rebuilt).CRM" : %@ images conservées exactement telles qu’enregistrées, avec leur son, leur timecode et leurs données de caméra, et une liste d’images qui indique ce que contient le fichier.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>%@ images n’ont pas pu être conservées : une image voisine d’images conservées est affichée comme l’image précédente, et une partie de l’enregistrement entièrement perdue a été omise.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ enregistrement Nikon RAW endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).NEV&quot; : %@ image conservée exactement telle qu’enregistrée, avec son son, et une liste d’images qui indique ce que contient le fichier.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrement Nikon RAW endommagé a été reconstruit et enregistré à côté de la copie sous "(rebuilt).NEV" : %@ image conservée exactement telle qu’enregistrée, avec son son, et une liste d’images qui indique ce que contient le fichier.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ enregistrement Nikon RAW endommagé a été reconstruit et enregistré à côté de la copie sous &quot;(rebuilt).NEV&quot; : %@ images conservées exactement telles qu’enregistrées, avec leur son, et une liste d’images qui indique ce que contient le fichier.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrement Nikon RAW endommagé a été reconstruit et enregistré à côté de la copie sous "(rebuilt).NEV" : %@ images conservées exactement telles qu’enregistrées, avec leur son, et une liste d’images qui indique ce que contient le fichier.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ enregistrements Nikon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).NEV&quot; : %@ image conservée exactement telle qu’enregistrée, avec son son, et une liste d’images qui indique ce que contient le fichier.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrements Nikon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous "(rebuilt).NEV" : %@ image conservée exactement telle qu’enregistrée, avec son son, et une liste d’images qui indique ce que contient le fichier.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ enregistrements Nikon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous &quot;(rebuilt).NEV&quot; : %@ images conservées exactement telles qu’enregistrées, avec leur son, et une liste d’images qui indique ce que contient le fichier.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ enregistrements Nikon RAW endommagés ont été reconstruits et enregistrés à côté de leurs copies sous "(rebuilt).NEV" : %@ images conservées exactement telles qu’enregistrées, avec leur son, et une liste d’images qui indique ce que contient le fichier.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

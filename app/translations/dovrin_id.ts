@@ -352,7 +352,7 @@
         <translation>Disk ini tidak memiliki volume yang dapat dikenali. Jangan kaitkan disk ini di pengelola berkas; Reelkeep membacanya secara langsung.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Blok yang dibutuhkan video ini telah berubah sejak pemindaian. Video ini tidak dibaca. Anda dapat mencoba video lain; pemindaian tetap disimpan.</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>Pemindaian dilanjutkan dari checkpoint yang terikat pada sumber.</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Job tidak dapat dimuat: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Pilih file sumber terlebih dahulu.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>Folder kerja belum tersedia.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Pilih sumber sebelum memilih folder kerja.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Job %@ berhasil dibuat dengan aman.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Izin file tidak dapat disimpan: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Pilih file BRAW yang rusak</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Pilih image forensik</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Pilih referensi BRAW sehat (opsional)</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>Audio referensi sehat tidak dapat diprofilkan dengan aman: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Pilih folder kerja Reelkeep yang ada</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Izin folder kerja tidak dapat disimpan: %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>%@ bingkai dibangun ulang</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@, di antaranya %@ diperbaiki dengan bagian bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai "(rebuilt).mov": %@, di antaranya %@ diperbaiki dengan bagian bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@, di antaranya %@ diperbaiki dengan bagian bingkai-bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai "(rebuilt).mov": %@, di antaranya %@ diperbaiki dengan bagian bingkai-bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@, di antaranya %@ diperbaiki dengan bagian bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai "(rebuilt).mov": %@, di antaranya %@ diperbaiki dengan bagian bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@, di antaranya %@ diperbaiki dengan bagian bingkai-bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ rekaman ProRes yang rusak dibangun ulang bingkai demi bingkai dan disimpan di samping salinannya sebagai "(rebuilt).mov": %@, di antaranya %@ diperbaiki dengan bagian bingkai-bingkai di sebelahnya dan %@ hilang dan ditampilkan sebagai bingkai sebelumnya.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>%@ rekaman yang dibangun ulang tidak menyebut laju bingkai saat direkam dan diatur ke 25 bingkai per detik. Atur laju yang benar di perangkat lunak penyuntingan Anda jika diputar terlalu cepat atau terlalu lambat.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@ gambar dipertahankan persis seperti direkam.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).mov": %@ gambar dipertahankan persis seperti direkam.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@ gambar dipertahankan persis seperti direkam.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).mov": %@ gambar dipertahankan persis seperti direkam.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@ gambar dipertahankan persis seperti direkam.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).mov": %@ gambar dipertahankan persis seperti direkam.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).mov&quot;: %@ gambar dipertahankan persis seperti direkam.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ rekaman H.264, H.265, atau MPEG-2 yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).mov": %@ gambar dipertahankan persis seperti direkam.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>%@ rekaman tidak dibangun ulang: yang diperlukan untuk membaca gambarnya sudah tidak ada di dalamnya. Kamera menyimpannya di daftar gambar rekaman, atau di gambar pertama. Ekspor rekaman-rekaman ini bersama rekaman utuh dari kamera yang sama dengan pengaturan yang sama, atau pilih folder berisi rekaman seperti itu melalui ‘Pilih rekaman utuh dari kamera yang sama…’ di menu di samping disk, lalu ekspor lagi.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).R3D&quot;: %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).R3D": %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).R3D&quot;: %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).R3D": %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).R3D&quot;: %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).R3D": %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).R3D&quot;: %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ rekaman RED yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).R3D": %@ bingkai dipertahankan persis seperti direkam, dalam berkas yang ditutup seperti yang dilakukan kamera.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>Buka berkas yang dibangun ulang secara terpisah di perangkat lunak penyuntingan Anda.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).CRM&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).CRM": %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).CRM&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).CRM": %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).CRM&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).CRM": %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).CRM&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Canon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).CRM": %@ bingkai dipertahankan persis seperti direkam, dengan suara, kode waktu, dan data kameranya, serta daftar gambar yang menyebut isi berkas.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>%@ bingkai tidak dapat dipertahankan: bingkai di samping bingkai yang dapat dipertahankan ditampilkan sebagai bingkai sebelumnya, dan bagian rekaman yang hilang seluruhnya dihilangkan.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).NEV&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).NEV": %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).NEV&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).NEV": %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).NEV&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).NEV": %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai &quot;(rebuilt).NEV&quot;: %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ rekaman Nikon RAW yang rusak dibangun ulang dan disimpan di samping salinannya sebagai "(rebuilt).NEV": %@ bingkai dipertahankan persis seperti direkam, dengan suaranya, serta daftar gambar yang menyebut isi berkas.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

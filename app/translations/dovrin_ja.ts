@@ -352,7 +352,7 @@
         <translation>このディスクには認識できるボリュームがありません。ファイルマネージャーでマウントしないでください。Reelkeep が直接読み取ります。</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>このビデオに必要なブロックがスキャン後に変更されました。このビデオは読み取られていません。他のビデオを試すことができます。スキャンは保持されます。</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>ソースに紐づいたチェックポイントからスキャンを再開しました。</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>ジョブを読み込めませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>まずソースファイルを選択してください。</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>作業フォルダはまだ利用できません。</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>作業フォルダを選ぶ前にソースを選択してください。</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>ジョブ %@ を安全に作成しました。</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>ファイルの許可を保存できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>破損した BRAW ファイルを選択</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>フォレンジックイメージを選択</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>任意の正常な BRAW リファレンスを選択</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>正常なリファレンスの音声を安全にプロファイルできませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>既存の Reelkeep 作業フォルダを選択</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>作業フォルダの許可を保存できませんでした: %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>再構築したフレーム %@ 枚</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、コピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、コピーの横に "(rebuilt).mov" として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、コピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、コピーの横に "(rebuilt).mov" として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、それぞれのコピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、それぞれのコピーの横に "(rebuilt).mov" として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、それぞれのコピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>損傷した ProRes 収録 %@ 件をフレームごとに再構築し、それぞれのコピーの横に "(rebuilt).mov" として保存しました: %@、うち %@ 枚は隣のフレームの一部で修復、%@ 枚は欠落のため前のフレームを表示。</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>再構築した収録 %@ 件は収録時のフレームレートを示しておらず、毎秒 25 フレームになっています。速すぎたり遅すぎたりする場合は、編集ソフトで正しいレートを設定してください。</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、コピーの横に "(rebuilt).mov" として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、コピーの横に "(rebuilt).mov" として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、それぞれのコピーの横に "(rebuilt).mov" として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).mov&quot; として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>損傷した H.264、H.265、MPEG-2 収録 %@ 件を再構築し、それぞれのコピーの横に "(rebuilt).mov" として保存しました: %@ 枚の画像を収録時のまま保持。</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>%@ 件の収録は再構築されませんでした: 画像を読むのに必要な情報がもう残っていません。カメラはそれを収録の画像リストか最初の画像に保存します。同じカメラ・同じ設定で撮った完全な収録と一緒に書き出すか、ディスクの横のメニューの‘同じカメラの完全な収録を選択…’でそのような収録のあるフォルダを選び、もう一度書き出してください。</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>損傷した RED 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).R3D&quot; として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>損傷した RED 収録 %@ 件を再構築し、コピーの横に "(rebuilt).R3D" として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>損傷した RED 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).R3D&quot; として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>損傷した RED 収録 %@ 件を再構築し、コピーの横に "(rebuilt).R3D" として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>損傷した RED 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).R3D&quot; として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>損傷した RED 収録 %@ 件を再構築し、それぞれのコピーの横に "(rebuilt).R3D" として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>損傷した RED 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).R3D&quot; として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>損傷した RED 収録 %@ 件を再構築し、それぞれのコピーの横に "(rebuilt).R3D" として保存しました: %@ フレームを収録時のまま保持し、カメラと同じ方法で閉じたファイルにしています。</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>再構築したファイルは編集ソフトで単独で開いてください。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).CRM&quot; として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、コピーの横に "(rebuilt).CRM" として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).CRM&quot; として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、コピーの横に "(rebuilt).CRM" として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).CRM&quot; として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に "(rebuilt).CRM" として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).CRM&quot; として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Canon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に "(rebuilt).CRM" として保存しました: %@ フレームを収録時のまま、音声、タイムコード、カメラ情報、ファイルの内容を示す画像リストとともに保持しています。</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>%@ フレームを保持できませんでした。保持できたフレームの隣のフレームは前のフレームとして表示され、完全に失われた部分は省かれています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).NEV&quot; として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、コピーの横に "(rebuilt).NEV" として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、コピーの横に &quot;(rebuilt).NEV&quot; として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、コピーの横に "(rebuilt).NEV" として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).NEV&quot; として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に "(rebuilt).NEV" として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に &quot;(rebuilt).NEV&quot; として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>損傷した Nikon RAW 収録 %@ 件を再構築し、それぞれのコピーの横に "(rebuilt).NEV" として保存しました: %@ フレームを収録時のまま、音声と、ファイルの内容を示す画像リストとともに保持しています。</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

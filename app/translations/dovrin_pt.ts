@@ -352,7 +352,7 @@
         <translation>Este disco não tem nenhum volume reconhecível. Não o monte no gestor de ficheiros; o Reelkeep lê-o diretamente.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>A análise foi retomada a partir do ponto de controlo associado à origem.</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Não foi possível carregar os trabalhos: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Escolha primeiro um arquivo de origem.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>A pasta de trabalho ainda não está disponível.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Escolha a origem antes de escolher uma pasta de trabalho.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>O trabalho %@ foi criado com segurança.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Não foi possível salvar a permissão do arquivo: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Escolher arquivo BRAW danificado</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Escolher imagem forense</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Escolher referência BRAW íntegra opcional</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>Não foi possível perfilar com segurança o áudio da referência íntegra: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Escolher pasta de trabalho do Reelkeep existente</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Não foi possível salvar a permissão da pasta de trabalho: %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>%@ quadros reconstruídos</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ gravação ProRes danificada foi reconstruída quadro a quadro e guardada ao lado da cópia como &quot;(rebuilt).mov&quot;: %@, dos quais %@ reparado com partes do quadro vizinho e %@ em falta e mostrados como o quadro anterior.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ gravação ProRes danificada foi reconstruída quadro a quadro e guardada ao lado da cópia como "(rebuilt).mov": %@, dos quais %@ reparado com partes do quadro vizinho e %@ em falta e mostrados como o quadro anterior.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ gravação ProRes danificada foi reconstruída quadro a quadro e guardada ao lado da cópia como &quot;(rebuilt).mov&quot;: %@, dos quais %@ reparados com partes dos quadros vizinhos e %@ em falta e mostrados como o quadro anterior.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ gravação ProRes danificada foi reconstruída quadro a quadro e guardada ao lado da cópia como "(rebuilt).mov": %@, dos quais %@ reparados com partes dos quadros vizinhos e %@ em falta e mostrados como o quadro anterior.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ gravações ProRes danificadas foram reconstruídas quadro a quadro e guardadas ao lado das suas cópias como &quot;(rebuilt).mov&quot;: %@, dos quais %@ reparado com partes do quadro vizinho e %@ em falta e mostrados como o quadro anterior.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ gravações ProRes danificadas foram reconstruídas quadro a quadro e guardadas ao lado das suas cópias como "(rebuilt).mov": %@, dos quais %@ reparado com partes do quadro vizinho e %@ em falta e mostrados como o quadro anterior.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ gravações ProRes danificadas foram reconstruídas quadro a quadro e guardadas ao lado das suas cópias como &quot;(rebuilt).mov&quot;: %@, dos quais %@ reparados com partes dos quadros vizinhos e %@ em falta e mostrados como o quadro anterior.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ gravações ProRes danificadas foram reconstruídas quadro a quadro e guardadas ao lado das suas cópias como "(rebuilt).mov": %@, dos quais %@ reparados com partes dos quadros vizinhos e %@ em falta e mostrados como o quadro anterior.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>%@ gravações reconstruídas não dizem a que taxa de quadros foram gravadas e estão a 25 quadros por segundo. Defina a taxa correta no seu software de edição se reproduzirem depressa ou devagar demais.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ gravação H.264, H.265 ou MPEG-2 danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).mov&quot;: %@ imagem mantida exatamente como foi gravada.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ gravação H.264, H.265 ou MPEG-2 danificada foi reconstruída e guardada ao lado da cópia como "(rebuilt).mov": %@ imagem mantida exatamente como foi gravada.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ gravação H.264, H.265 ou MPEG-2 danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).mov&quot;: %@ imagens mantidas exatamente como foram gravadas.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ gravação H.264, H.265 ou MPEG-2 danificada foi reconstruída e guardada ao lado da cópia como "(rebuilt).mov": %@ imagens mantidas exatamente como foram gravadas.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ gravações H.264, H.265 ou MPEG-2 danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).mov&quot;: %@ imagem mantida exatamente como foi gravada.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ gravações H.264, H.265 ou MPEG-2 danificadas foram reconstruídas e guardadas ao lado das suas cópias como "(rebuilt).mov": %@ imagem mantida exatamente como foi gravada.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ gravações H.264, H.265 ou MPEG-2 danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).mov&quot;: %@ imagens mantidas exatamente como foram gravadas.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ gravações H.264, H.265 ou MPEG-2 danificadas foram reconstruídas e guardadas ao lado das suas cópias como "(rebuilt).mov": %@ imagens mantidas exatamente como foram gravadas.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>%@ gravações não foram reconstruídas: o que é preciso para ler as suas imagens já não está nelas. Uma câmara guarda isso na lista de imagens da gravação, ou na primeira imagem. Exporte-as junto com uma gravação inteira da mesma câmara com as mesmas definições, ou escolha uma pasta com uma gravação assim através de ‘Escolher uma gravação inteira da mesma câmara…’ no menu ao lado do disco, e exporte de novo.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ gravação RED danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).R3D&quot;: %@ quadro mantido exatamente como foi gravado, num ficheiro fechado como a câmara o faz.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ gravação RED danificada foi reconstruída e guardada ao lado da cópia como "(rebuilt).R3D": %@ quadro mantido exatamente como foi gravado, num ficheiro fechado como a câmara o faz.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ gravação RED danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).R3D&quot;: %@ quadros mantidos exatamente como foram gravados, num ficheiro fechado como a câmara o faz.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ gravação RED danificada foi reconstruída e guardada ao lado da cópia como "(rebuilt).R3D": %@ quadros mantidos exatamente como foram gravados, num ficheiro fechado como a câmara o faz.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ gravações RED danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).R3D&quot;: %@ quadro mantido exatamente como foi gravado, num ficheiro fechado como a câmara o faz.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ gravações RED danificadas foram reconstruídas e guardadas ao lado das suas cópias como "(rebuilt).R3D": %@ quadro mantido exatamente como foi gravado, num ficheiro fechado como a câmara o faz.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ gravações RED danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).R3D&quot;: %@ quadros mantidos exatamente como foram gravados, em ficheiros fechados como a câmara o faz.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ gravações RED danificadas foram reconstruídas e guardadas ao lado das suas cópias como "(rebuilt).R3D": %@ quadros mantidos exatamente como foram gravados, em ficheiros fechados como a câmara o faz.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>Abra um ficheiro reconstruído à parte no seu software de edição.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ gravação Canon RAW danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).CRM&quot;: %@ quadro mantido exatamente como foi gravado, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravação Canon RAW danificada foi reconstruída e guardada ao lado da cópia como "(rebuilt).CRM": %@ quadro mantido exatamente como foi gravado, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ gravação Canon RAW danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).CRM&quot;: %@ quadros mantidos exatamente como foram gravados, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravação Canon RAW danificada foi reconstruída e guardada ao lado da cópia como "(rebuilt).CRM": %@ quadros mantidos exatamente como foram gravados, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ gravações Canon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).CRM&quot;: %@ quadro mantido exatamente como foi gravado, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravações Canon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como "(rebuilt).CRM": %@ quadro mantido exatamente como foi gravado, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ gravações Canon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).CRM&quot;: %@ quadros mantidos exatamente como foram gravados, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravações Canon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como "(rebuilt).CRM": %@ quadros mantidos exatamente como foram gravados, com o seu som, timecode e dados da câmara, e uma lista de imagens que diz o que o ficheiro contém.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>%@ quadros não puderam ser mantidos: um quadro junto a quadros que puderam ser mantidos é mostrado como o quadro anterior, e uma parte da gravação que desapareceu por completo foi omitida.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ gravação Nikon RAW danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).NEV&quot;: %@ quadro mantido exatamente como foi gravado, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravação Nikon RAW danificada foi reconstruída e guardada ao lado da cópia como "(rebuilt).NEV": %@ quadro mantido exatamente como foi gravado, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ gravação Nikon RAW danificada foi reconstruída e guardada ao lado da cópia como &quot;(rebuilt).NEV&quot;: %@ quadros mantidos exatamente como foram gravados, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravação Nikon RAW danificada foi reconstruída e guardada ao lado da cópia como "(rebuilt).NEV": %@ quadros mantidos exatamente como foram gravados, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ gravações Nikon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).NEV&quot;: %@ quadro mantido exatamente como foi gravado, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravações Nikon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como "(rebuilt).NEV": %@ quadro mantido exatamente como foi gravado, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ gravações Nikon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como &quot;(rebuilt).NEV&quot;: %@ quadros mantidos exatamente como foram gravados, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ gravações Nikon RAW danificadas foram reconstruídas e guardadas ao lado das suas cópias como "(rebuilt).NEV": %@ quadros mantidos exatamente como foram gravados, com o seu som, e uma lista de imagens que diz o que o ficheiro contém.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

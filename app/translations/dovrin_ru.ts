@@ -352,7 +352,7 @@
         <translation>На этом диске нет распознаваемого тома. Не подключайте его в файловом менеджере; Reelkeep читает его напрямую.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>Блок, нужный этому видео, изменился после сканирования. Это видео не прочитано. Можно попробовать другие видео; сканирование сохранено.</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>Сканирование возобновлено с контрольной точки, привязанной к источнику.</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>Не удалось загрузить задания: %@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>Сначала выберите исходный файл.</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>Рабочая папка пока недоступна.</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>Выберите источник, прежде чем выбирать рабочую папку.</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>Задание %@ безопасно создано.</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>Не удалось сохранить разрешение на файл: %@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>Выберите повреждённый файл BRAW</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>Выберите криминалистический образ</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>Выберите исправный эталон BRAW (необязательно)</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>Не удалось безопасно профилировать звук исправного эталона: %@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>Выберите существующую рабочую папку Reelkeep</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>Не удалось сохранить разрешение на рабочую папку: %@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>перестроенных кадров: %@</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>Повреждённая запись ProRes (%@) перестроена кадр за кадром и сохранена рядом с копией как &quot;(rebuilt).mov&quot;: %@, из них восстановлено частями соседнего кадра: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>Повреждённая запись ProRes (%@) перестроена кадр за кадром и сохранена рядом с копией как "(rebuilt).mov": %@, из них восстановлено частями соседнего кадра: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>Повреждённая запись ProRes (%@) перестроена кадр за кадром и сохранена рядом с копией как &quot;(rebuilt).mov&quot;: %@, из них восстановлено частями соседних кадров: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>Повреждённая запись ProRes (%@) перестроена кадр за кадром и сохранена рядом с копией как "(rebuilt).mov": %@, из них восстановлено частями соседних кадров: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>Повреждённые записи ProRes (%@) перестроены кадр за кадром и сохранены рядом со своими копиями как &quot;(rebuilt).mov&quot;: %@, из них восстановлено частями соседнего кадра: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>Повреждённые записи ProRes (%@) перестроены кадр за кадром и сохранены рядом со своими копиями как "(rebuilt).mov": %@, из них восстановлено частями соседнего кадра: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>Повреждённые записи ProRes (%@) перестроены кадр за кадром и сохранены рядом со своими копиями как &quot;(rebuilt).mov&quot;: %@, из них восстановлено частями соседних кадров: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>Повреждённые записи ProRes (%@) перестроены кадр за кадром и сохранены рядом со своими копиями как "(rebuilt).mov": %@, из них восстановлено частями соседних кадров: %@, отсутствует и показано как предыдущий кадр: %@.</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>Перестроенные записи (%@) не указывают, с какой частотой кадров они сняты, и воспроизводятся с 25 кадрами в секунду. Установите правильную частоту в программе монтажа, если они идут слишком быстро или слишком медленно.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>Повреждённая запись H.264, H.265 или MPEG-2 (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).mov&quot;: кадров сохранено точно как записано: %@.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>Повреждённая запись H.264, H.265 или MPEG-2 (%@) перестроена и сохранена рядом с копией как "(rebuilt).mov": кадров сохранено точно как записано: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>Повреждённая запись H.264, H.265 или MPEG-2 (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).mov&quot;: кадров сохранено точно как записано: %@.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>Повреждённая запись H.264, H.265 или MPEG-2 (%@) перестроена и сохранена рядом с копией как "(rebuilt).mov": кадров сохранено точно как записано: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>Повреждённые записи H.264, H.265 или MPEG-2 (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).mov&quot;: кадров сохранено точно как записано: %@.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>Повреждённые записи H.264, H.265 или MPEG-2 (%@) перестроены и сохранены рядом со своими копиями как "(rebuilt).mov": кадров сохранено точно как записано: %@.</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>Повреждённые записи H.264, H.265 или MPEG-2 (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).mov&quot;: кадров сохранено точно как записано: %@.</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>Повреждённые записи H.264, H.265 или MPEG-2 (%@) перестроены и сохранены рядом со своими копиями как "(rebuilt).mov": кадров сохранено точно как записано: %@.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>Записи (%@) не перестроены: того, что нужно для чтения их кадров, в них больше нет. Камера хранит это в списке кадров записи или в первом кадре. Экспортируйте их вместе с целой записью той же камеры с теми же настройками или выберите папку с такой записью через ‘Выбрать целую запись той же камеры…’ в меню рядом с диском и экспортируйте снова.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>Повреждённая запись RED (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).R3D&quot;: кадров сохранено точно как записано: %@, в файле, закрытом так, как это делает камера.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>Повреждённая запись RED (%@) перестроена и сохранена рядом с копией как "(rebuilt).R3D": кадров сохранено точно как записано: %@, в файле, закрытом так, как это делает камера.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>Повреждённая запись RED (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).R3D&quot;: кадров сохранено точно как записано: %@, в файле, закрытом так, как это делает камера.</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>Повреждённая запись RED (%@) перестроена и сохранена рядом с копией как "(rebuilt).R3D": кадров сохранено точно как записано: %@, в файле, закрытом так, как это делает камера.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>Повреждённые записи RED (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).R3D&quot;: кадров сохранено точно как записано: %@, в файлах, закрытых так, как это делает камера.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>Повреждённые записи RED (%@) перестроены и сохранены рядом со своими копиями как "(rebuilt).R3D": кадров сохранено точно как записано: %@, в файлах, закрытых так, как это делает камера.</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>Повреждённые записи RED (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).R3D&quot;: кадров сохранено точно как записано: %@, в файлах, закрытых так, как это делает камера.</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>Повреждённые записи RED (%@) перестроены и сохранены рядом со своими копиями как "(rebuilt).R3D": кадров сохранено точно как записано: %@, в файлах, закрытых так, как это делает камера.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>Откройте перестроенный файл отдельно в программе монтажа.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>Повреждённая запись Canon RAW (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).CRM&quot;: кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённая запись Canon RAW (%@) перестроена и сохранена рядом с копией как "(rebuilt).CRM": кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>Повреждённая запись Canon RAW (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).CRM&quot;: кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённая запись Canon RAW (%@) перестроена и сохранена рядом с копией как "(rebuilt).CRM": кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>Повреждённые записи Canon RAW (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).CRM&quot;: кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённые записи Canon RAW (%@) перестроены и сохранены рядом со своими копиями как "(rebuilt).CRM": кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>Повреждённые записи Canon RAW (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).CRM&quot;: кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённые записи Canon RAW (%@) перестроены и сохранены рядом со своими копиями как "(rebuilt).CRM": кадров сохранено точно как записано: %@, со звуком, тайм-кодом и данными камеры, и со списком кадров, который говорит, что содержит файл.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>Не удалось сохранить кадров: %@. Кадр рядом с сохранёнными кадрами показан как предыдущий кадр, а полностью утраченная часть записи опущена.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>Повреждённая запись Nikon RAW (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).NEV&quot;: кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённая запись Nikon RAW (%@) перестроена и сохранена рядом с копией как "(rebuilt).NEV": кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>Повреждённая запись Nikon RAW (%@) перестроена и сохранена рядом с копией как &quot;(rebuilt).NEV&quot;: кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённая запись Nikon RAW (%@) перестроена и сохранена рядом с копией как "(rebuilt).NEV": кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>Повреждённые записи Nikon RAW (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).NEV&quot;: кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённые записи Nikon RAW (%@) перестроены и сохранены рядом со своими копиями как "(rebuilt).NEV": кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>Повреждённые записи Nikon RAW (%@) перестроены и сохранены рядом со своими копиями как &quot;(rebuilt).NEV&quot;: кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>Повреждённые записи Nikon RAW (%@) перестроены и сохранены рядом со своими копиями как "(rebuilt).NEV": кадров сохранено точно как записано: %@, со звуком и со списком кадров, который говорит, что содержит файл.</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

@@ -352,7 +352,7 @@
         <translation>该磁盘没有可识别的卷。请不要在文件管理器中挂载它；Reelkeep 会直接读取它。</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
         <translation>此视频所需的一个数据块自扫描以来已更改。此视频未被读取。你可以尝试其他视频；扫描会保留。</translation>
     </message>
     <message>
@@ -638,6 +638,54 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>扫描已从与源绑定的检查点继续。</translation>
+    </message>
+    <message>
+        <source>Jobs konden niet worden geladen: %@</source>
+        <translation>无法加载任务：%@</translation>
+    </message>
+    <message>
+        <source>Kies eerst een bronbestand.</source>
+        <translation>请先选择源文件。</translation>
+    </message>
+    <message>
+        <source>De werkmap is nog niet beschikbaar.</source>
+        <translation>工作文件夹尚不可用。</translation>
+    </message>
+    <message>
+        <source>Kies eerst de bron voordat je een werkmap kiest.</source>
+        <translation>请先选择源，再选择工作文件夹。</translation>
+    </message>
+    <message>
+        <source>Job %@ is veilig aangemaakt.</source>
+        <translation>已安全创建任务 %@。</translation>
+    </message>
+    <message>
+        <source>Bestandsmachtiging kon niet worden bewaard: %@</source>
+        <translation>无法保存文件权限：%@</translation>
+    </message>
+    <message>
+        <source>Kies beschadigd BRAW-bestand</source>
+        <translation>选择损坏的 BRAW 文件</translation>
+    </message>
+    <message>
+        <source>Kies forensische image</source>
+        <translation>选择取证镜像</translation>
+    </message>
+    <message>
+        <source>Kies optionele gezonde BRAW-referentie</source>
+        <translation>选择可选的完好 BRAW 参考文件</translation>
+    </message>
+    <message>
+        <source>Audio van de gezonde referentie kon niet veilig worden geprofileerd: %@</source>
+        <translation>无法安全地分析完好参考文件的音频：%@</translation>
+    </message>
+    <message>
+        <source>Kies bestaande Reelkeep-werkmap</source>
+        <translation>选择现有的 Reelkeep 工作文件夹</translation>
+    </message>
+    <message>
+        <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
+        <translation>无法保存工作文件夹权限：%@</translation>
     </message>
 </context>
 <context>
@@ -1218,20 +1266,20 @@
         <translation>%@ 个重建的帧</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 &quot;(rebuilt).mov&quot; 保存在副本旁：%@，其中 %@ 个用相邻帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 "(rebuilt).mov" 保存在副本旁：%@，其中 %@ 个用相邻帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 &quot;(rebuilt).mov&quot; 保存在副本旁：%@，其中 %@ 个用相邻各帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
+        <source>%@ beschadigde ProRes-opname is beeld voor beeld herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 "(rebuilt).mov" 保存在副本旁：%@，其中 %@ 个用相邻各帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 &quot;(rebuilt).mov&quot; 保存在各自副本旁：%@，其中 %@ 个用相邻帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van het beeld ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 "(rebuilt).mov" 保存在各自副本旁：%@，其中 %@ 个用相邻帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
     </message>
     <message>
-        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
-        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 &quot;(rebuilt).mov&quot; 保存在各自副本旁：%@，其中 %@ 个用相邻各帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
+        <source>%@ beschadigde ProRes-opnamen zijn beeld voor beeld herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@, waarvan %@ hersteld met delen van de beelden ernaast en %@ ontbrekend en getoond als het beeld ervoor.</source>
+        <translation>%@ 个损坏的 ProRes 录制已逐帧重建，并以 "(rebuilt).mov" 保存在各自副本旁：%@，其中 %@ 个用相邻各帧的部分修复，%@ 个缺失并显示为前一帧。</translation>
     </message>
     <message>
         <source>%@ herbouwde opname heeft het geluid behouden zoals het is opgenomen.</source>
@@ -1266,20 +1314,20 @@
         <translation>%@ 个重建的录制未说明其录制帧率，现按每秒 25 帧播放。如果播放过快或过慢，请在剪辑软件中设置正确的帧率。</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 &quot;(rebuilt).mov&quot; 保存在副本旁：%@ 个画面完全按录制原样保留。</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 "(rebuilt).mov" 保存在副本旁：%@ 个画面完全按录制原样保留。</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 &quot;(rebuilt).mov&quot; 保存在副本旁：%@ 个画面完全按录制原样保留。</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opname is herbouwd en naast de kopie bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 "(rebuilt).mov" 保存在副本旁：%@ 个画面完全按录制原样保留。</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beeld precies zoals opgenomen bewaard.</source>
-        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 &quot;(rebuilt).mov&quot; 保存在各自副本旁：%@ 个画面完全按录制原样保留。</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beeld precies zoals opgenomen bewaard.</source>
+        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 "(rebuilt).mov" 保存在各自副本旁：%@ 个画面完全按录制原样保留。</translation>
     </message>
     <message>
-        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).mov&quot;: %@ beelden precies zoals opgenomen bewaard.</source>
-        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 &quot;(rebuilt).mov&quot; 保存在各自副本旁：%@ 个画面完全按录制原样保留。</translation>
+        <source>%@ beschadigde H.264-, H.265- of MPEG-2-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).mov": %@ beelden precies zoals opgenomen bewaard.</source>
+        <translation>%@ 个损坏的 H.264、H.265 或 MPEG-2 录制已重建，并以 "(rebuilt).mov" 保存在各自副本旁：%@ 个画面完全按录制原样保留。</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd, ontbrekend of gebouwd op een beeld dat dat is): het beeld ervoor blijft zo lang staan.</source>
@@ -1322,20 +1370,20 @@
         <translation>%@ 个录制未重建：读取其画面所需的信息已不在其中。相机将其保存在录制的画面列表或第一个画面中。请将它们与同一相机、相同设置拍摄的完整录制一起导出，或通过磁盘旁菜单中的‘选择同一相机的完整录制…’选择包含此类录制的文件夹，然后重新导出。</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ 个损坏的 RED 录制已重建，并以 &quot;(rebuilt).R3D&quot; 保存在副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ 个损坏的 RED 录制已重建，并以 "(rebuilt).R3D" 保存在副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ 个损坏的 RED 录制已重建，并以 &quot;(rebuilt).R3D&quot; 保存在副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
+        <source>%@ beschadigde RED-opname is herbouwd en naast de kopie bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ 个损坏的 RED 录制已重建，并以 "(rebuilt).R3D" 保存在副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ 个损坏的 RED 录制已重建，并以 &quot;(rebuilt).R3D&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beeld precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ 个损坏的 RED 录制已重建，并以 "(rebuilt).R3D" 保存在各自副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
     </message>
     <message>
-        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).R3D&quot;: %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
-        <translation>%@ 个损坏的 RED 录制已重建，并以 &quot;(rebuilt).R3D&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
+        <source>%@ beschadigde RED-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).R3D": %@ beelden precies zoals opgenomen bewaard, in een bestand dat is afgesloten zoals de camera dat doet.</source>
+        <translation>%@ 个损坏的 RED 录制已重建，并以 "(rebuilt).R3D" 保存在各自副本旁：%@ 帧完全按录制原样保留，文件的收尾方式与相机相同。</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard (beschadigd of ontbrekend) en is weggelaten: de opname is daar zoveel korter.</source>
@@ -1350,20 +1398,20 @@
         <translation>请在剪辑软件中单独打开重建的文件。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 &quot;(rebuilt).CRM&quot; 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 "(rebuilt).CRM" 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 &quot;(rebuilt).CRM&quot; 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
+        <source>%@ beschadigde Canon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 "(rebuilt).CRM" 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 &quot;(rebuilt).CRM&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 "(rebuilt).CRM" 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).CRM&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 &quot;(rebuilt).CRM&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
+        <source>%@ beschadigde Canon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).CRM": %@ beelden precies zoals opgenomen bewaard, met hun geluid, tijdcode en cameragegevens, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Canon RAW 录制已重建，并以 "(rebuilt).CRM" 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音、时间码和相机数据，以及说明文件内容的画面列表。</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: een beeld naast beelden die wel bewaard konden worden, wordt getoond als het beeld ervoor, en een deel van de opname dat helemaal weg is, is weggelaten.</source>
@@ -1374,20 +1422,20 @@
         <translation>%@ 帧无法保留：与可保留帧相邻的帧显示为前一帧，完全丢失的录制部分已省略。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 &quot;(rebuilt).NEV&quot; 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 "(rebuilt).NEV" 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 &quot;(rebuilt).NEV&quot; 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
+        <source>%@ beschadigde Nikon RAW-opname is herbouwd en naast de kopie bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 "(rebuilt).NEV" 保存在副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 &quot;(rebuilt).NEV&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beeld precies zoals opgenomen bewaard, met zijn geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 "(rebuilt).NEV" 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
     </message>
     <message>
-        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als &quot;(rebuilt).NEV&quot;: %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
-        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 &quot;(rebuilt).NEV&quot; 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
+        <source>%@ beschadigde Nikon RAW-opnamen zijn herbouwd en naast hun kopieën bewaard als "(rebuilt).NEV": %@ beelden precies zoals opgenomen bewaard, met hun geluid, en een lijst met beelden die zegt wat het bestand bevat.</source>
+        <translation>%@ 个损坏的 Nikon RAW 录制已重建，并以 "(rebuilt).NEV" 保存在各自副本旁：%@ 帧完全按录制原样保留，连同其声音，以及说明文件内容的画面列表。</translation>
     </message>
     <message>
         <source>%@ beeld kon niet worden bewaard: waar het geluid ernaast nog over is, wordt het getoond als het beeld ernaast, en waar ook het geluid weg is, is het weggelaten.</source>

@@ -30,6 +30,10 @@
 //                                         (each holding its name), "fifo" a FIFO at RELATIVE,
 //                                         "link" a symbolic link to ARG at RELATIVE
 //   wait-for PATH                         wait until PATH exists (at most 30 s)
+//   print-inside NAME                     write the bytes of the file NAME inside the folder
+//                                         given as the argument after the verb to stdout; end
+//                                         with status 1 when there is none (one stand-in then
+//                                         answers differently for each job folder)
 //   args PATH                             write argv, one argument a line, to PATH
 //   flood BYTES | flood-err BYTES         write BYTES bytes of "x" to stdout/stderr
 //   ignore-term                           ignore SIGTERM from here on
@@ -242,6 +246,17 @@ int main(int argc, char** argv) {
       struct stat st {};
       for (int waited = 0; waited < 30'000 && ::lstat(arg.c_str(), &st) != 0; waited += 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } else if (action == "print-inside") {
+      std::string inside;
+      for (int i = 1; i + 1 < argc && inside.empty(); ++i)
+        if (verb == argv[i]) inside = argv[i + 1];
+      std::ifstream from(inside + "/" + arg, std::ios::binary);
+      if (inside.empty() || !from) {
+        std::fprintf(stderr, "no %s in %s\n", arg.c_str(), inside.c_str());
+        return 1;
+      }
+      const std::string bytes((std::istreambuf_iterator<char>(from)), std::istreambuf_iterator<char>());
+      writeAll(1, bytes);
     } else if (action == "args") {
       std::ofstream out(arg);
       for (int i = 0; i < argc; ++i) out << argv[i] << '\n';

@@ -1,0 +1,39 @@
+#include "app/job_workflow/file_chooser_dialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace app {
+
+namespace {
+
+std::optional<std::filesystem::path> runDialog(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.size() != 1 || chosen.front().isEmpty()) return std::nullopt;
+  // Links resolved: the grant and the engine see the file itself.
+  const QString resolved = QFileInfo(chosen.front()).canonicalFilePath();
+  if (resolved.isEmpty()) return std::nullopt;
+  return std::filesystem::path(resolved.toStdString());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> DialogFileChooser::chooseFile(const QString& title) {
+  QFileDialog dialog(parent_, title);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  return runDialog(dialog);
+}
+
+std::optional<std::filesystem::path> DialogFileChooser::chooseFolder(const QString& title) {
+  QFileDialog dialog(parent_, title);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setOption(QFileDialog::ReadOnly, true);  // no new folder, no renames
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  return runDialog(dialog);
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+// The new-job form's chooser in the running application: the system's modal open dialog.
+#pragma once
+
+#include "app/job_workflow/new_job_form.h"
+
+class QWidget;
+
+namespace app {
+
+// Files: one existing file, no folders, links resolved. Folders: one existing folder, no
+// files, without the dialog's button that makes a new folder.
+class DialogFileChooser final : public FileChooser {
+ public:
+  explicit DialogFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
+  std::optional<std::filesystem::path> chooseFile(const QString& title) override;
+  std::optional<std::filesystem::path> chooseFolder(const QString& title) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace app
