@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -84,7 +85,13 @@ TEST(ConcurrentlyTest, TheFirstFailureStopsItsBlockAtOnceAndEveryOtherBeforeItsN
     const auto mapped = Concurrently::map(
         count,
         [&](int64_t i) -> Body {
-          if (failed.load()) ++startedAfter;
+          if (failed.load()) {
+            ++startedAfter;
+            // The failing body sets the flag just before it returns and the map records the
+            // failure: a lane that saw the flag waits out that moment, so what it may start next
+            // measures the map, not a preempted failing thread.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }
           ran[static_cast<size_t>(i)] = true;
           if (i == 5) {
             failed = true;
