@@ -9,6 +9,7 @@
 // engine stand-in through the real engine client: 4,096 checks of one folder, which reuse a young
 // preflight while the source's medium and the mount table stay, at most twice one preflight plus
 // 4,096 reads of the mount table; and the GUI thread's longest stall during a preflight (goal 50 ms).
+// `app_verified_copy_bench checks` measures the checks alone (for a profiler).
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
@@ -265,6 +266,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path folder = folderTemplate;
+  using bench_support::check;
+  const auto checked = [](const Checked& folders) {
+    std::printf("%d checks of one folder: %.3f s; one engine preflight %.4f s; %d mount-table reads %.3f s\n",
+                kValidations, folders.validations, folders.preflight, kValidations, folders.mountReads);
+    bool ok = check("4096 folder checks / (one preflight + 4096 mount-table reads)",
+                    folders.validations / (folders.preflight + folders.mountReads), 2.0, "x");
+    ok &= check("longest GUI-thread stall during a preflight (goal)", folders.stallMilliseconds, 50.0, "ms");
+    return ok;
+  };
+  if (argc > 1 && std::string(argv[1]) == "checks") {
+    const Checked folders = checkFolders(folder);
+    fs::remove_all(folder);
+    return folders.ok && checked(folders) ? 0 : 1;
+  }
   const std::string source = (folder / "source.braw").string();
   if (!bench_support::write_pattern_file(source, kSourceMiB)) {
     fs::remove_all(folder);
@@ -302,15 +317,10 @@ int main(int argc, char** argv) {
               "GUI-thread gap %.1f ms\n",
               static_cast<unsigned long long>(kSourceMiB), best.seconds, theirs, double(best.residentGrowth) / kMiB,
               best.stallMilliseconds);
-  using bench_support::check;
   bool ok = check("verified copy / (cp + sha256sum of the copy)", best.seconds / theirs, 1.2, "x");
   ok &= check("peak resident growth during the copy", double(best.residentGrowth) / kMiB, 32.0, "MiB");
   ok &= check("longest GUI-thread stall during the copy (goal)", best.stallMilliseconds, 50.0, "ms");
-  std::printf("%d checks of one folder: %.3f s; one engine preflight %.4f s; %d mount-table reads %.3f s\n",
-              kValidations, folders.validations, folders.preflight, kValidations, folders.mountReads);
-  ok &= check("4096 folder checks / (one preflight + 4096 mount-table reads)",
-              folders.validations / (folders.preflight + folders.mountReads), 2.0, "x");
-  ok &= check("longest GUI-thread stall during a preflight (goal)", folders.stallMilliseconds, 50.0, "ms");
+  ok &= checked(folders);
   if (exfat) {
     ok &= check("on exFAT: verified copy / (cp + sha256sum of the copy)", exfat->ours.seconds / exfat->theirs, 1.2, "x");
     ok &= check("on exFAT: peak resident growth during the copy", double(exfat->ours.residentGrowth) / kMiB, 32.0, "MiB");
