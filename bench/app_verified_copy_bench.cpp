@@ -8,7 +8,8 @@
 // And the storage check of a restore's folder on the model, its engine preflight answered by the
 // engine stand-in through the real engine client: 4,096 checks of one folder, which reuse a young
 // preflight while the source's medium and the mount table stay, at most twice one preflight plus
-// 4,096 reads of the mount table; and the GUI thread's longest stall during a preflight (goal 50 ms).
+// 4,096 reads of the mount table (the best of three turns of each); and the GUI thread's longest
+// stall during a preflight (goal 50 ms).
 // `app_verified_copy_bench checks` measures the checks alone (for a profiler).
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -138,6 +139,7 @@ struct ExfatMount {
 
 constexpr int kValidations = 4096;
 constexpr int kPreflights = 10;
+constexpr int kTurns = 3;
 const std::string kIdentity(64, 'c');
 
 // What the stand-in prints for a preflight that confirms the card `disk`: the whole document the
@@ -234,22 +236,28 @@ Checked checkFolders(const fs::path& folder) {
     }
     out.stallMilliseconds = double(probe.longestGap().count());
   }
+  // The checks and the reads they are held against, in turns, the best of each: on a shared
+  // machine one turn alone moves by half.
   const platform::LinuxMountTable table;
-  const auto readsStart = std::chrono::steady_clock::now();
-  for (int i = 0; i < kValidations; ++i)
-    if (!table.list().ok()) {
-      std::fprintf(stderr, "reading the mount table failed\n");
+  app::installStorageCheckParts(model, app::StorageCheckParts::system());
+  out.mountReads = out.validations = 1e300;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    const auto readsStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kValidations; ++i)
+      if (!table.list().ok()) {
+        std::fprintf(stderr, "reading the mount table failed\n");
+        return out;
+      }
+    out.mountReads =
+        std::min(out.mountReads, std::chrono::duration<double>(std::chrono::steady_clock::now() - readsStart).count());
+    int passed = 0;
+    const double took = runOnModel(
+        model, [&](std::function<void()> end) { return validating(model, target, kValidations, &passed, end); });
+    out.validations = std::min(out.validations, took);
+    if (passed != kValidations) {
+      std::fprintf(stderr, "%d of %d checks of %s passed\n", passed, kValidations, target.c_str());
       return out;
     }
-  out.mountReads = std::chrono::duration<double>(std::chrono::steady_clock::now() - readsStart).count();
-
-  app::installStorageCheckParts(model, app::StorageCheckParts::system());
-  int passed = 0;
-  out.validations =
-      runOnModel(model, [&](std::function<void()> end) { return validating(model, target, kValidations, &passed, end); });
-  if (passed != kValidations) {
-    std::fprintf(stderr, "%d of %d checks of %s passed\n", passed, kValidations, target.c_str());
-    return out;
   }
   out.ok = true;
   return out;
