@@ -183,6 +183,17 @@ app::Task<void> validating(app::AppModel& model, fs::path folder, int count, int
   finished();
 }
 
+// `count` trips to a worker that does nothing: the floor of checks that each read on a worker.
+bool nothing() { return true; }
+app::Task<void> tripping(int count, std::function<void()> finished) {
+  const app::CancellationToken token = co_await app::current_token();
+  for (int i = 0; i < count; ++i) {
+    const bool done = co_await app::on_worker(&nothing, token);
+    (void)done;
+  }
+  finished();
+}
+
 app::Task<void> preflighting(app::AppModel& model, bool* ok, std::function<void()> finished) {
   const QString identity = QString::fromStdString(kIdentity);
   app::EngineResult<app::PhysicalDevicePreflight> run = co_await app::physicalDevicePreflight(model, identity);
@@ -204,6 +215,7 @@ struct Checked {
   double validations = 0;
   double preflight = 1e300;
   double mountReads = 0;
+  double trips = 0;
   double stallMilliseconds = 0;
   bool ok = false;
 };
@@ -254,6 +266,8 @@ Checked checkFolders(const fs::path& folder) {
     const double took = runOnModel(
         model, [&](std::function<void()> end) { return validating(model, target, kValidations, &passed, end); });
     out.validations = std::min(out.validations, took);
+    const double tripped = runOnModel(model, [&](std::function<void()> end) { return tripping(kValidations, end); });
+    out.trips = turn == 0 ? tripped : std::min(out.trips, tripped);
     if (passed != kValidations) {
       std::fprintf(stderr, "%d of %d checks of %s passed\n", passed, kValidations, target.c_str());
       return out;
@@ -276,8 +290,10 @@ int main(int argc, char** argv) {
   const fs::path folder = folderTemplate;
   using bench_support::check;
   const auto checked = [](const Checked& folders) {
-    std::printf("%d checks of one folder: %.3f s; one engine preflight %.4f s; %d mount-table reads %.3f s\n",
-                kValidations, folders.validations, folders.preflight, kValidations, folders.mountReads);
+    std::printf("%d checks of one folder: %.3f s; one engine preflight %.4f s; %d mount-table reads %.3f s; %d "
+                "trips to a worker alone %.3f s\n",
+                kValidations, folders.validations, folders.preflight, kValidations, folders.mountReads, kValidations,
+                folders.trips);
     bool ok = check("4096 folder checks / (one preflight + 4096 mount-table reads)",
                     folders.validations / (folders.preflight + folders.mountReads), 2.0, "x");
     ok &= check("longest GUI-thread stall during a preflight (goal)", folders.stallMilliseconds, 50.0, "ms");
