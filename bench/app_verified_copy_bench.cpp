@@ -8,7 +8,9 @@
 // And the storage check of a restore's folder on the model, its engine preflight answered by the
 // engine stand-in through the real engine client: 4,096 checks of one folder, which reuse a young
 // preflight while the source's medium and the mount table stay, at most twice one preflight plus
-// 4,096 reads of the mount table; and the GUI thread's longest stall during a preflight (goal 50 ms).
+// 4,096 reads of the mount table (the best of three turns of each); and the GUI thread's longest
+// stall during a preflight (goal 50 ms).
+// `app_verified_copy_bench checks` measures the checks alone (for a profiler).
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
@@ -137,6 +139,7 @@ struct ExfatMount {
 
 constexpr int kValidations = 4096;
 constexpr int kPreflights = 10;
+constexpr int kTurns = 3;
 const std::string kIdentity(64, 'c');
 
 // What the stand-in prints for a preflight that confirms the card `disk`: the whole document the
@@ -180,6 +183,17 @@ app::Task<void> validating(app::AppModel& model, fs::path folder, int count, int
   finished();
 }
 
+// `count` trips to a worker that does nothing: the floor of checks that each read on a worker.
+bool nothing() { return true; }
+app::Task<void> tripping(int count, std::function<void()> finished) {
+  const app::CancellationToken token = co_await app::current_token();
+  for (int i = 0; i < count; ++i) {
+    const bool done = co_await app::on_worker(&nothing, token);
+    (void)done;
+  }
+  finished();
+}
+
 app::Task<void> preflighting(app::AppModel& model, bool* ok, std::function<void()> finished) {
   const QString identity = QString::fromStdString(kIdentity);
   app::EngineResult<app::PhysicalDevicePreflight> run = co_await app::physicalDevicePreflight(model, identity);
@@ -201,6 +215,7 @@ struct Checked {
   double validations = 0;
   double preflight = 1e300;
   double mountReads = 0;
+  double trips = 0;
   double stallMilliseconds = 0;
   bool ok = false;
 };
@@ -233,22 +248,30 @@ Checked checkFolders(const fs::path& folder) {
     }
     out.stallMilliseconds = double(probe.longestGap().count());
   }
+  // The checks and the reads they are held against, in turns, the best of each: on a shared
+  // machine one turn alone moves by half.
   const platform::LinuxMountTable table;
-  const auto readsStart = std::chrono::steady_clock::now();
-  for (int i = 0; i < kValidations; ++i)
-    if (!table.list().ok()) {
-      std::fprintf(stderr, "reading the mount table failed\n");
+  app::installStorageCheckParts(model, app::StorageCheckParts::system());
+  out.mountReads = out.validations = 1e300;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    const auto readsStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kValidations; ++i)
+      if (!table.list().ok()) {
+        std::fprintf(stderr, "reading the mount table failed\n");
+        return out;
+      }
+    out.mountReads =
+        std::min(out.mountReads, std::chrono::duration<double>(std::chrono::steady_clock::now() - readsStart).count());
+    int passed = 0;
+    const double took = runOnModel(
+        model, [&](std::function<void()> end) { return validating(model, target, kValidations, &passed, end); });
+    out.validations = std::min(out.validations, took);
+    const double tripped = runOnModel(model, [&](std::function<void()> end) { return tripping(kValidations, end); });
+    out.trips = turn == 0 ? tripped : std::min(out.trips, tripped);
+    if (passed != kValidations) {
+      std::fprintf(stderr, "%d of %d checks of %s passed\n", passed, kValidations, target.c_str());
       return out;
     }
-  out.mountReads = std::chrono::duration<double>(std::chrono::steady_clock::now() - readsStart).count();
-
-  app::installStorageCheckParts(model, app::StorageCheckParts::system());
-  int passed = 0;
-  out.validations =
-      runOnModel(model, [&](std::function<void()> end) { return validating(model, target, kValidations, &passed, end); });
-  if (passed != kValidations) {
-    std::fprintf(stderr, "%d of %d checks of %s passed\n", passed, kValidations, target.c_str());
-    return out;
   }
   out.ok = true;
   return out;
@@ -265,6 +288,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path folder = folderTemplate;
+  using bench_support::check;
+  const auto checked = [](const Checked& folders) {
+    std::printf("%d checks of one folder: %.3f s; one engine preflight %.4f s; %d mount-table reads %.3f s; %d "
+                "trips to a worker alone %.3f s\n",
+                kValidations, folders.validations, folders.preflight, kValidations, folders.mountReads, kValidations,
+                folders.trips);
+    bool ok = check("4096 folder checks / (one preflight + 4096 mount-table reads)",
+                    folders.validations / (folders.preflight + folders.mountReads), 2.0, "x");
+    ok &= check("longest GUI-thread stall during a preflight (goal)", folders.stallMilliseconds, 50.0, "ms");
+    return ok;
+  };
+  if (argc > 1 && std::string(argv[1]) == "checks") {
+    const Checked folders = checkFolders(folder);
+    fs::remove_all(folder);
+    return folders.ok && checked(folders) ? 0 : 1;
+  }
   const std::string source = (folder / "source.braw").string();
   if (!bench_support::write_pattern_file(source, kSourceMiB)) {
     fs::remove_all(folder);
@@ -302,15 +341,10 @@ int main(int argc, char** argv) {
               "GUI-thread gap %.1f ms\n",
               static_cast<unsigned long long>(kSourceMiB), best.seconds, theirs, double(best.residentGrowth) / kMiB,
               best.stallMilliseconds);
-  using bench_support::check;
   bool ok = check("verified copy / (cp + sha256sum of the copy)", best.seconds / theirs, 1.2, "x");
   ok &= check("peak resident growth during the copy", double(best.residentGrowth) / kMiB, 32.0, "MiB");
   ok &= check("longest GUI-thread stall during the copy (goal)", best.stallMilliseconds, 50.0, "ms");
-  std::printf("%d checks of one folder: %.3f s; one engine preflight %.4f s; %d mount-table reads %.3f s\n",
-              kValidations, folders.validations, folders.preflight, kValidations, folders.mountReads);
-  ok &= check("4096 folder checks / (one preflight + 4096 mount-table reads)",
-              folders.validations / (folders.preflight + folders.mountReads), 2.0, "x");
-  ok &= check("longest GUI-thread stall during a preflight (goal)", folders.stallMilliseconds, 50.0, "ms");
+  ok &= checked(folders);
   if (exfat) {
     ok &= check("on exFAT: verified copy / (cp + sha256sum of the copy)", exfat->ours.seconds / exfat->theirs, 1.2, "x");
     ok &= check("on exFAT: peak resident growth during the copy", double(exfat->ours.residentGrowth) / kMiB, 32.0, "MiB");

@@ -99,16 +99,8 @@ void attachSecondCard(Findings& findings, helper_test::Session::Dialogue& driver
 // the card presented as a USB disk; 0 or the step that failed.
 int prepareRoad(helper_test::Session& session, Findings& findings, const std::string& disk) {
   session.bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_DISK_ROAD_DRIVER, "/bin/true");
-  if (!session.bundle.bindRealEngine(realEngine().string())) return 93;
   // The application proves both validators too: the validator's double stands for them.
-  const std::string resources = session.bundle.contents + "/Resources/";
-  std::string listing = helper_test::sha256OfFile(session.bundle.engine()) + "  dovrin\n";
-  for (const std::string version : {"5.1", "6.0"}) {
-    const std::string validator = resources + "dovrin-frameverify-" + version;
-    helper_test::TestBundle::copyProgram(sdkHelperDouble().string(), validator);
-    listing += helper_test::sha256OfFile(validator) + "  dovrin-frameverify-" + version + "\n";
-  }
-  helper_test::TestBundle::writeText(session.bundle.engineManifest(), listing);
+  if (!session.bundle.bindRealEngine(realEngine().string(), sdkHelperDouble().string())) return 93;
   const auto card = helper_test::presentUsbCard(disk, {{"ID_FS_TYPE", "exfat"}, {"ID_FS_UUID", "1234-ABCD"}},
                                                 session.bundle.engine());
   if (!card) return 94;

@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "app/core/localization.h"
@@ -60,6 +61,12 @@ bool volumeIsReadOnly(const fs::path& path) {
 }
 
 fs::path existingStorageAncestor(const fs::path& path) {
+  // The usual case, a folder that exists: resolved in one pass.
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    fs::path out(real);
+    std::free(real);
+    return out;
+  }
   const auto resolved = [](const fs::path& p) {
     std::error_code ec;
     fs::path real = fs::weakly_canonical(p, ec);
@@ -91,6 +98,11 @@ StorageResult<std::set<std::string>> backingDisks(const fs::path& path, MemoryVo
   std::error_code ec;
   const fs::path real = fs::canonical(path, ec);
   if (ec) return common::Error::from_errno(ec.value(), "resolving " + path.string());
+  return backingDisksOfExisting(real, memory, machine);
+}
+
+StorageResult<std::set<std::string>> backingDisksOfExisting(const fs::path& real, MemoryVolume memory,
+                                                            const StorageMachine& machine) {
   struct stat st {};
   if (::stat(real.c_str(), &st) != 0) return common::Error::from_errno(errno, "reading " + real.string());
   struct statfs kind {};
@@ -99,16 +111,21 @@ StorageResult<std::set<std::string>> backingDisks(const fs::path& path, MemoryVo
     if (memory == MemoryVolume::accepted) return std::set<std::string>{};
     return notIdentified();
   }
-  platform::LinuxMountTable own;
-  const platform::MountTable& mounts = machine.mounts ? *machine.mounts : own;
-  auto table = mounts.list();
-  if (!table.ok()) return notIdentified();
+  std::optional<std::vector<platform::Mount>> read;
+  if (machine.table == nullptr) {
+    platform::LinuxMountTable own;
+    const platform::MountTable& mounts = machine.mounts ? *machine.mounts : own;
+    auto listed = mounts.list();
+    if (!listed.ok()) return notIdentified();
+    read = std::move(listed).value();
+  }
+  const std::vector<platform::Mount>& table = machine.table ? *machine.table : *read;
   const std::string number = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
-  const std::optional<platform::Mount> mount = platform::mountHolding(*table, number, real);
+  const std::optional<platform::Mount> mount = platform::mountHolding(table, number, real);
   if (!mount) return notIdentified();
   const std::optional<std::string> device = platform::blockDeviceOfMount(*mount, machine.sysRoot, machine.devRoot);
   if (!device) return notIdentified();
-  auto backing = platform::backingOfDevice(*device, *table, machine.sysRoot, machine.devRoot);
+  auto backing = platform::backingOfDevice(*device, table, machine.sysRoot, machine.devRoot);
   if (!backing.ok()) return notIdentified();
   return parseBackingDisks(*backing);
 }

@@ -77,6 +77,9 @@ struct StorageMachine {
   const platform::MountTable* mounts = nullptr;  // null: the process's own table
   std::filesystem::path sysRoot = "/sys";
   std::filesystem::path devRoot = "/dev";
+  // A reading of the table already made (by a caller that compared it with an earlier one):
+  // used in place of reading `mounts` again.
+  const std::vector<platform::Mount>* table = nullptr;
 };
 
 // How backingDisks treats a folder on a memory file system (tmpfs, ramfs), which is never the
@@ -91,6 +94,9 @@ enum class MemoryVolume { refused, accepted };
 StorageResult<std::set<std::string>> backingDisks(const std::filesystem::path& path,
                                                   MemoryVolume memory = MemoryVolume::refused,
                                                   const StorageMachine& machine = {});
+// The same for a folder existingStorageAncestor gave: already resolved, so not resolved again.
+StorageResult<std::set<std::string>> backingDisksOfExisting(const std::filesystem::path& folder, MemoryVolume memory,
+                                                            const StorageMachine& machine);
 
 // The set behind one block device, in this order while it is still empty: the stores of a
 // stacked device; a stacked device without listed stores fails; a partition's whole disk; the

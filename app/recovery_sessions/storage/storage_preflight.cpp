@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -21,23 +22,41 @@ namespace fs = std::filesystem;
 
 const QString kHolderName = QStringLiteral("dovrin.storageCheckParts");
 
+// What the machine looked like: the medium in the source's slot and the mount table; not ok when
+// either cannot be read (a kept answer is then not reused).
+struct Sighting {
+  std::string medium;
+  std::vector<platform::Mount> mounts;
+  bool ok = false;
+};
+
+// Whether two readings of the mount table show the same mounts, in the same order.
+bool sameMounts(const std::vector<platform::Mount>& a, const std::vector<platform::Mount>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const platform::Mount& x, const platform::Mount& y) {
+    return x.mount_id == y.mount_id && x.read_only == y.read_only && x.device_number == y.device_number &&
+           x.mount_point == y.mount_point && x.source == y.source;
+  });
+}
+
 // A preflight that confirmed the source, with what the machine looked like when it was kept.
+// Shared, never changed: a check takes it to its worker without copying it.
 struct KeptPreflight {
   QString identity;
   Scheduler::Clock::time_point at;
-  std::string medium;
-  std::string mounts;
+  Sighting seen;
   PhysicalDevicePreflight answer;
+  std::string disk;  // the answer's device
 };
 
 // The parts ride on the model as a child object, found by its name.
 class PartsHolder final : public QObject {
  public:
-  PartsHolder(StorageCheckParts parts, QObject* parent) : QObject(parent), parts(std::move(parts)) {
+  PartsHolder(StorageCheckParts parts, QObject* parent)
+      : QObject(parent), parts(std::make_shared<const StorageCheckParts>(std::move(parts))) {
     setObjectName(kHolderName);
   }
-  StorageCheckParts parts;
-  std::optional<KeptPreflight> kept;
+  std::shared_ptr<const StorageCheckParts> parts;
+  std::shared_ptr<const KeptPreflight> kept;
 };
 
 PartsHolder& holderOf(AppModel& model) {
@@ -46,44 +65,36 @@ PartsHolder& holderOf(AppModel& model) {
   return *holder;
 }
 
-StorageMachine machineOf(const StorageCheckParts& parts) { return {parts.mounts.get(), parts.sysRoot, parts.devRoot}; }
+StorageMachine machineOf(const StorageCheckParts& parts) {
+  StorageMachine machine;
+  machine.mounts = parts.mounts.get();
+  machine.sysRoot = parts.sysRoot;
+  machine.devRoot = parts.devRoot;
+  return machine;
+}
 
-// The medium in the source's slot and the mount table, as text to compare; empty when either
-// cannot be read (a kept answer is then not reused).
-struct Sighting {
-  std::string medium;
-  std::string mounts;
-  bool ok = false;
-};
-
-// `seen`, when given, receives the table that was read.
-Sighting sight(const StorageCheckParts& parts, const std::string& disk,
-               std::vector<platform::Mount>* seen = nullptr) {
+Sighting sight(const StorageCheckParts& parts, const std::string& disk) {
   Sighting out;
   if (!parts.disks || !parts.mounts) return out;
   auto medium = parts.disks->medium(disk);
   auto table = parts.mounts->list();
   if (!medium.ok() || !table.ok()) return out;
-  out.medium = *medium;
-  for (const platform::Mount& m : *table)
-    out.mounts += std::to_string(m.mount_id) + ' ' + m.device_number + ' ' + m.mount_point + ' ' + m.source + ' ' +
-                  (m.read_only ? "ro" : "rw") + '\n';
+  out.medium = std::move(medium).value();
+  out.mounts = std::move(table).value();
   out.ok = true;
-  if (seen != nullptr) *seen = std::move(table).value();
   return out;
 }
 
-// The mount table as one read saw it, so that a check compares and walks the same table.
-class SeenMounts final : public platform::MountTable {
- public:
-  explicit SeenMounts(std::vector<platform::Mount> mounts) : mounts_(std::move(mounts)) {}
-  common::Result<std::vector<platform::Mount>> list() const override { return mounts_; }
-  common::Status unmount(const platform::Mount&) override { return common::Error::from_errno(EPERM, "unmounting"); }
-  common::Status remount(const platform::Mount&, bool) override { return common::Error::from_errno(EPERM, "remounting"); }
+// Whether `kept` may answer for `identity` now: young enough and about a device.
+bool reusable(const std::shared_ptr<const KeptPreflight>& kept, const QString& identity,
+              Scheduler::Clock::time_point now) {
+  return kept && kept->identity == identity && now - kept->at < preflightReuse && !kept->disk.empty();
+}
 
- private:
-  std::vector<platform::Mount> mounts_;
-};
+// Whether the machine still looks as it did when `kept` was kept.
+bool unchangedSince(const KeptPreflight& kept, const Sighting& now) {
+  return now.ok && now.medium == kept.seen.medium && sameMounts(now.mounts, kept.seen.mounts);
+}
 
 QString readOnlyMessage() {
   return localized(
@@ -96,7 +107,7 @@ StorageResult<void> judgeFolder(const fs::path& folder, bool writes, MemoryVolum
                                 const StorageMachine& machine) {
   const fs::path ancestor = existingStorageAncestor(folder);
   if (writes && volumeIsReadOnly(ancestor)) return SimplePreviewError(readOnlyMessage());
-  const std::set<std::string> disks = TRY(backingDisks(ancestor, memory, machine));
+  const std::set<std::string> disks = TRY(backingDisksOfExisting(ancestor, memory, machine));
   if (disks.count(sourceDisk) != 0) return SimplePreviewError(localized("Kies een map op een andere schijf."));
   return {};
 }
@@ -105,29 +116,29 @@ StorageResult<void> judgeFolder(const fs::path& folder, bool writes, MemoryVolum
 // and neither the medium in the source's slot nor the mount table changed since.
 Task<StorageResult<PhysicalDeviceDescriptor>> confirmedSource(AppModel& model, QString identity) {
   const CancellationToken token = co_await current_token();
-  const StorageCheckParts parts = holderOf(model).parts;
-  const std::optional<KeptPreflight> kept = holderOf(model).kept;
+  const std::shared_ptr<const StorageCheckParts> parts = holderOf(model).parts;
+  const std::shared_ptr<const KeptPreflight> kept = holderOf(model).kept;
   const Scheduler::Clock::time_point started = model.scheduler().now();
-  if (kept && kept->identity == identity && started - kept->at < preflightReuse && kept->answer.device) {
-    const std::string disk = kept->answer.device->deviceIdentifier;
-    auto look = [parts, disk]() { return sight(parts, disk); };
-    const Sighting now = co_await on_worker(look, token);
-    const bool unchanged = now.ok && now.medium == kept->medium && now.mounts == kept->mounts;
+  if (reusable(kept, identity, started)) {
+    auto look = [parts, kept]() { return unchangedSince(*kept, sight(*parts, kept->disk)); };
+    const bool unchanged = co_await on_worker(look, token);
     if (unchanged) co_return simpleStorageSource(kept->answer, identity.toStdString());
   }
-  // A fresh preflight. Later this is where the one table of engine command lines is used.
+  // A fresh preflight.
   EngineResult<PhysicalDevicePreflight> run = co_await physicalDevicePreflight(model, identity);
   if (!run.ok()) co_return StorageFailure(std::move(run).error());
-  const PhysicalDevicePreflight answer = std::move(run).value();
+  PhysicalDevicePreflight answer = std::move(run).value();
   StorageResult<PhysicalDeviceDescriptor> source = simpleStorageSource(answer, identity.toStdString());
   if (!source.ok()) {
     holderOf(model).kept.reset();
     co_return source;
   }
   const std::string disk = source->deviceIdentifier;
-  auto look = [parts, disk]() { return sight(parts, disk); };
-  const Sighting after = co_await on_worker(look, token);
-  if (after.ok) holderOf(model).kept = KeptPreflight{identity, started, after.medium, after.mounts, answer};
+  auto look = [parts, disk]() { return sight(*parts, disk); };
+  Sighting after = co_await on_worker(look, token);
+  if (after.ok)
+    holderOf(model).kept = std::make_shared<const KeptPreflight>(
+        KeptPreflight{identity, started, std::move(after), std::move(answer), disk});
   co_return source;
 }
 
@@ -156,29 +167,22 @@ void installStorageCheckParts(AppModel& model, StorageCheckParts parts) {
 
 Task<StorageResult<void>> simpleValidateStorageTarget(AppModel& model, fs::path folder, QString sourceIdentity,
                                                       bool writes, MemoryVolume memory) {
-  const StorageCheckParts parts = holderOf(model).parts;
-  if (parts.validator) {
-    StorageResult<void> answer = co_await parts.validator(model, folder, sourceIdentity, writes);
+  const std::shared_ptr<const StorageCheckParts> parts = holderOf(model).parts;
+  if (parts->validator) {
+    StorageResult<void> answer = co_await parts->validator(model, folder, sourceIdentity, writes);
     co_return answer;
   }
   const CancellationToken token = co_await current_token();
   // A kept answer young enough is checked and the folder judged in one pass on a worker, over
-  // one read of the mount table: callers check per file, thousands of times in a row.
-  const std::optional<KeptPreflight> kept = holderOf(model).kept;
-  if (kept && kept->identity == sourceIdentity && model.scheduler().now() - kept->at < preflightReuse &&
-      kept->answer.device) {
-    const std::string keptDisk = kept->answer.device->deviceIdentifier;
-    const std::string keptMedium = kept->medium;
-    const std::string keptMounts = kept->mounts;
-    auto again = [folder, writes, memory, keptDisk, keptMedium, keptMounts,
-                  parts]() -> std::optional<StorageResult<void>> {
-      std::vector<platform::Mount> table;
-      const Sighting now = sight(parts, keptDisk, &table);
-      if (!now.ok || now.medium != keptMedium || now.mounts != keptMounts) return std::nullopt;
-      const SeenMounts seen(std::move(table));
-      StorageMachine machine = machineOf(parts);
-      machine.mounts = &seen;
-      return judgeFolder(folder, writes, memory, keptDisk, machine);
+  // one read of the medium and the mount table: callers check per file, thousands of times.
+  const std::shared_ptr<const KeptPreflight> kept = holderOf(model).kept;
+  if (reusable(kept, sourceIdentity, model.scheduler().now())) {
+    auto again = [folder, writes, memory, kept, parts]() -> std::optional<StorageResult<void>> {
+      const Sighting now = sight(*parts, kept->disk);
+      if (!unchangedSince(*kept, now)) return std::nullopt;
+      StorageMachine machine = machineOf(*parts);
+      machine.table = &now.mounts;
+      return judgeFolder(folder, writes, memory, kept->disk, machine);
     };
     std::optional<StorageResult<void>> judged = co_await on_worker(again, token);
     if (judged) co_return std::move(*judged);
@@ -187,7 +191,7 @@ Task<StorageResult<void>> simpleValidateStorageTarget(AppModel& model, fs::path 
   if (!source.ok()) co_return std::move(source).error();
   const std::string sourceDisk = source->deviceIdentifier;
   auto judge = [folder, writes, memory, sourceDisk, parts]() {
-    return judgeFolder(folder, writes, memory, sourceDisk, machineOf(parts));
+    return judgeFolder(folder, writes, memory, sourceDisk, machineOf(*parts));
   };
   co_return co_await on_worker(judge, token);
 }
@@ -217,8 +221,9 @@ Task<StorageResult<void>> simplePreflightStorage(AppModel& model, fs::path desti
   const fs::path workspace = pathOf(*workspaceURL);
   StorageResult<void> workspaceJudged = co_await simpleValidateDestination(model, workspace, true);
   if (!workspaceJudged.ok()) co_return workspaceJudged;
-  const StorageCheckParts parts = holderOf(model).parts;
-  StorageResult<void> stagingJudged = co_await simpleValidateDestination(model, parts.staging, true, MemoryVolume::accepted);
+  const std::shared_ptr<const StorageCheckParts> parts = holderOf(model).parts;
+  const fs::path staging = parts->staging;
+  StorageResult<void> stagingJudged = co_await simpleValidateDestination(model, staging, true, MemoryVolume::accepted);
   if (!stagingJudged.ok()) co_return stagingJudged;
 
   std::vector<uint64_t> frameBytes;
@@ -238,14 +243,14 @@ Task<StorageResult<void>> simplePreflightStorage(AppModel& model, fs::path desti
   const RecoveryStorageEstimate need = *estimated;
 
   auto room = [destination, workspace, parts, need]() -> StorageResult<void> {
-    const StorageMachine machine = machineOf(parts);
+    const StorageMachine machine = machineOf(*parts);
     const fs::path destinationFolder = existingStorageAncestor(destination);
     const fs::path workspaceFolder = existingStorageAncestor(workspace);
     const std::set<std::string> destinationDisks = TRY(backingDisks(destinationFolder, MemoryVolume::refused, machine));
     const std::set<std::string> workspaceDisks = TRY(backingDisks(workspaceFolder, MemoryVolume::refused, machine));
     const uint64_t destinationFree = TRY(freeSpace(destinationFolder));
     const uint64_t workspaceFree = TRY(freeSpace(workspaceFolder));
-    const uint64_t stagingFree = TRY(freeSpace(existingStorageAncestor(parts.staging)));
+    const uint64_t stagingFree = TRY(freeSpace(existingStorageAncestor(parts->staging)));
     const uint64_t destinationNeed =
         destinationDisks == workspaceDisks ? saturatedSum(need.outputBytes, need.workspaceBytes) : need.outputBytes;
     if (destinationFree < destinationNeed)

@@ -62,9 +62,9 @@ bool makeNode(const std::string& path, mode_t type, dev_t device, mode_t mode, s
 // Shows each of `names` that the real folder has in `folder`, bound to the real one so that the
 // value stays live: attribute files and folders are bind mounts (a reader of sysfs may refuse a
 // link where an attribute should be, as a careful one does), links stay links.
-bool bindAttributes(const std::string& real, const std::string& folder, std::initializer_list<const char*> names,
+bool bindAttributes(const std::string& real, const std::string& folder, const std::vector<std::string>& names,
                     std::string& why) {
-  for (const char* name : names) {
+  for (const std::string& name : names) {
     const std::string source = real + "/" + name, target = folder + "/" + name;
     struct stat st {};
     if (::lstat(source.c_str(), &st) != 0) continue;
@@ -184,6 +184,8 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
     for (const auto& [name, minor] : std::vector<std::pair<const char*, unsigned>>{
              {"null", 3}, {"zero", 5}, {"full", 7}, {"random", 8}, {"urandom", 9}})
       if (!makeNode(std::string("/dev/") + name, S_IFCHR, ::makedev(1, minor), 0666, why)) return disk;
+    // FUSE's device, so that a volume of a presented disk can be mounted through FUSE.
+    if (!makeNode("/dev/fuse", S_IFCHR, ::makedev(10, 229), 0666, why)) return disk;
     for (const auto& [name, target] : std::vector<std::pair<const char*, const char*>>{
              {"fd", "/proc/self/fd"}, {"stdin", "/proc/self/fd/0"}, {"stdout", "/proc/self/fd/1"},
              {"stderr", "/proc/self/fd/2"}})
@@ -203,12 +205,11 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
   if (!writeText(device + "/vendor", look.vendor + "\n", why) || !writeText(device + "/model", look.model + "\n", why) ||
       !writeText(device + "/type", "0\n", why))
     return disk;
-  if (!link("../../../" + unit, folder + "/device", why) ||
-      !bindAttributes(real, folder,
-                      {"dev", "size", "ro", "removable", "diskseq", "hidden", "capability", "stat", "inflight",
-                       "alignment_offset", "discard_alignment", "ext_range", "range", "queue", "holders", "slaves",
-                       "loop"},
-                      why) ||
+  std::vector<std::string> attributes = {"dev", "size", "ro", "removable", "diskseq", "hidden", "capability", "stat",
+                                         "inflight", "alignment_offset", "discard_alignment", "ext_range", "range",
+                                         "queue", "holders", "slaves"};
+  if (look.loopAttributes) attributes.push_back("loop");
+  if (!link("../../../" + unit, folder + "/device", why) || !bindAttributes(real, folder, attributes, why) ||
       !link(tree + "/block/" + disk.name, "/sys/block/" + disk.name, why))
     return disk;
   for (const auto& p : partitions) {
@@ -228,6 +229,15 @@ UsbDisk presentAsUsbDisk(const std::string& loopDevice, const UsbDiskLook& look,
     return disk;
   for (const auto& name : disk.partitions)
     if (!link(folder + "/" + name, "/sys/class/block/" + name, why)) return disk;
+
+  // /sys/dev/block: the device numbers of the disk and its partitions, as the kernel links them.
+  const auto numberPath = [](dev_t device) {
+    return "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  };
+  if ((!adding && !mountTmpfs("/sys/dev/block", "mode=0755,size=1m", why)) || !link(folder, numberPath(whole), why))
+    return disk;
+  for (size_t i = 0; i < partitions.size(); ++i)
+    if (!link(folder + "/" + disk.partitions[i], numberPath(partitions[i].device), why)) return disk;
 
   // The udev database as udev writes it for a USB disk.
   if (!makeFolders("/run/udev/data", why)) return disk;

@@ -1,16 +1,17 @@
 // A loop device that the whole system takes for an external USB disk, inside a mount namespace
 // of the caller's own: a small stand-in for the parts of sysfs that disk discovery reads
-// (/sys/block, /sys/class/block), a udev database record marked as a USB disk, and a /dev of
-// the namespace holding the disk's node. The node is the loop device's own (same device
-// number), so every byte read through it is the loop device's; the disk's live attributes
-// (size, ro, removable, dev, diskseq, queue, holders, loop) are the loop device's own sysfs
-// files bound in place (regular files, as sysfs shows them), so a read-only flag set through the
-// node shows at once.
+// (/sys/block, /sys/class/block, /sys/dev/block), a udev database record marked as a USB disk,
+// and a /dev of the namespace holding the disk's node (and FUSE's). The node is the loop
+// device's own (same device number), so every byte read through it is the loop device's; the
+// disk's live attributes (size, ro, removable, dev, diskseq, queue, holders, loop) are the loop
+// device's own sysfs files bound in place (regular files, as sysfs shows them), so a read-only
+// flag set through the node shows at once.
 //
 // Only for tests that have entered a mount namespace of their own (unshare(CLONE_NEWNS) with
 // the mounts made private) and mounted their own /run: the mounts made here cover the
-// machine's /sys/block, /sys/class/block and /dev for that namespace only, and the udev record
-// is written under /run/udev/data. Needs root. Depends on nothing but the C and C++ libraries.
+// machine's /sys/block, /sys/class/block, /sys/dev/block and /dev for that namespace only, and
+// the udev record is written under /run/udev/data. Needs root. Depends on nothing but the C and
+// C++ libraries.
 #pragma once
 
 #include <string>
@@ -28,6 +29,10 @@ struct UsbDiskLook {
   // Further udev properties of the whole disk ("ID_FS_TYPE", "ID_FS_UUID" of a card formatted
   // without a partition table, ...).
   std::vector<std::pair<std::string, std::string>> properties;
+  // Whether the disk's folder shows the loop device's "loop" folder (its backing file). A card in
+  // a USB reader has none; with it, a volume of the disk counts as standing also on the disk that
+  // holds the image, which the namespace's stand-in does not show.
+  bool loopAttributes = true;
 };
 
 struct UsbDisk {

@@ -129,6 +129,19 @@ bool TestBundle::bindRealEngine(const std::string& realEngine) {
   return true;
 }
 
+bool TestBundle::bindRealEngine(const std::string& realEngine, const std::string& validator) {
+  if (!bindRealEngine(realEngine)) return false;
+  std::ifstream written(engineManifest());
+  std::string listing((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  for (const std::string version : {"5.1", "6.0"}) {
+    const std::string copy = contents + "/Resources/dovrin-frameverify-" + version;
+    copyProgram(validator, copy);
+    listing += sha256OfFile(copy) + "  dovrin-frameverify-" + version + "\n";
+  }
+  writeText(engineManifest(), listing);
+  return true;
+}
+
 std::string sha256OfFile(const std::string& path) {
   // Streamed: an engine is a few hundred MiB.
   std::ifstream in(path, std::ios::binary);

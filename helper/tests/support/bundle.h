@@ -54,6 +54,10 @@ class TestBundle {
   // copied (it is larger than /run holds): only inside a mount namespace of the test's own. The
   // engine's listing names its digest. False when the bind fails.
   bool bindRealEngine(const std::string& realEngine);
+  // The same, and both frame validators ("dovrin-frameverify-5.1", "-6.0") copied from
+  // `validator` (the validator double) and listed beside the engine: what an application that
+  // proves the bundle's programs before it runs one needs.
+  bool bindRealEngine(const std::string& realEngine, const std::string& validator);
 
  private:
   explicit TestBundle(std::string parent, bool owned);

@@ -16,12 +16,12 @@ namespace helper_test {
 
 namespace {
 
-// An MBR with one Linux partition from sector 2048, 30,720 sectors long.
-bool writePartitionTable(int fd) {
+// An MBR with one Linux partition from sector 2048, `count` sectors long.
+bool writePartitionTable(int fd, uint32_t count) {
   unsigned char sector[512] = {};
   unsigned char* entry = sector + 446;
   entry[4] = 0x83;
-  const uint32_t start = 2048, count = 30720;
+  const uint32_t start = 2048;
   for (int i = 0; i < 4; ++i) {
     entry[8 + i] = static_cast<unsigned char>(start >> (8 * i));
     entry[12 + i] = static_cast<unsigned char>(count >> (8 * i));
@@ -38,7 +38,7 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-std::optional<PartitionedLoop> PartitionedLoop::make(std::string& why, bool writable) {
+std::optional<PartitionedLoop> PartitionedLoop::make(std::string& why, bool writable, uint32_t partitionMiB) {
   if (::geteuid() != 0) {
     why = "a loop device needs root";
     return std::nullopt;
@@ -57,10 +57,11 @@ std::optional<PartitionedLoop> PartitionedLoop::make(std::string& why, bool writ
     return std::nullopt;
   }
   loop.image_ = pattern;
-  // 16 MiB: a 15 MiB ext4 partition from sector 2048.
-  const bool table = ::ftruncate(fd, 16 << 20) == 0 && writePartitionTable(fd);
+  const off_t bytes = (off_t(partitionMiB) + 1) << 20;
+  const bool table = ::ftruncate(fd, bytes) == 0 && writePartitionTable(fd, partitionMiB * 2048);
   ::close(fd);
-  if (!table || !run_tool({"mkfs.ext4", "-q", "-F", "-E", "offset=1048576", loop.image_, "15M"})) {
+  const std::string size = std::to_string(partitionMiB) + "M";
+  if (!table || !run_tool({"mkfs.ext4", "-q", "-F", "-E", "offset=1048576", loop.image_, size})) {
     why = "the partitioned image could not be made";
     return std::nullopt;
   }

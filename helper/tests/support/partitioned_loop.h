@@ -1,8 +1,9 @@
-// A small disk image with a partition table and one ext4 partition, attached to a loop device
+// A disk image (sparse) with a partition table and one ext4 partition, attached to a loop device
 // with its partitions for the life of the object (needs root, losetup, partx, mkfs.ext4).
 // The image lies under /var/tmp and goes with the object; so does the device.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,8 @@ namespace helper_test {
 class PartitionedLoop {
  public:
   // Nothing, with the reason in `why`, where the machine cannot give one. The device is
-  // attached read-only unless `writable`.
-  static std::optional<PartitionedLoop> make(std::string& why, bool writable = false);
+  // attached read-only unless `writable`; its partition holds `partitionMiB` MiB from 1 MiB on.
+  static std::optional<PartitionedLoop> make(std::string& why, bool writable = false, uint32_t partitionMiB = 15);
   PartitionedLoop(PartitionedLoop&& o) noexcept;
   PartitionedLoop& operator=(PartitionedLoop&&) = delete;
   ~PartitionedLoop();

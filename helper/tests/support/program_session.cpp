@@ -182,6 +182,11 @@ std::optional<UsbCard> presentUsbCard(const std::string& disk,
                                       const std::string& engine) {
   test_support::UsbDiskLook look;
   look.properties = properties;
+  return presentUsbCardAs(disk, look, engine);
+}
+
+std::optional<UsbCard> presentUsbCardAs(const std::string& disk, const test_support::UsbDiskLook& look,
+                                        const std::string& engine) {
   std::string why;
   const auto presented = test_support::presentAsUsbDisk("/dev/" + disk, look, why);
   if (!why.empty()) {

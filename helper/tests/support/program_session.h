@@ -24,6 +24,7 @@
 #include "support/bundle.h"
 #include "support/helper_process.h"
 #include "support/scratch_dir.h"
+#include "support/usb_disk.h"
 
 namespace helper_test {
 
@@ -151,6 +152,9 @@ struct UsbCard {
 std::optional<UsbCard> presentUsbCard(const std::string& disk,
                                       const std::vector<std::pair<std::string, std::string>>& properties,
                                       const std::string& engine);
+// The same with the whole look given (its properties describe the whole-disk volume).
+std::optional<UsbCard> presentUsbCardAs(const std::string& disk, const test_support::UsbDiskLook& look,
+                                        const std::string& engine);
 
 struct LoopRun {
   std::string skipped;  // why the machine could not run it; empty when it ran
