@@ -376,3 +376,75 @@ TEST(RecoveryStepsTest, TheSdkValidationFollowsTheInstalledRuntime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The preview is rendered into a new folder named for the group, and kept only when its pictures
+// are the ones it states, inside that folder, 1 to 12 of them.
+TEST(RecoveryStepsTest, APreviewIsKeptOnlyWithItsOwnPictures) {
+  const std::string frame = R"({"sequence_index": 0, "source_frame_index": 0, "path": "@DIR@/preview-000-frame-0.png",
+      "size_bytes": 5, "sha256": "@SHA@", "sdk_decoded": true, "sdk_processed": true, "watermark_burned_in": true})";
+  const auto frames = [&](int count) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) list += (i ? "," : "") + frame;
+    return list + "]";
+  };
+  const std::string refused = tr("De preview-uitkomst voldeed niet aan de verplichte hash-, watermerk- of alleen-lezencontroles.");
+  struct Row {
+    const char* name;
+    std::string frames;
+    std::function<void(const fs::path& folder)> change;
+    std::string error;
+  };
+  const auto nothing = [](const fs::path&) {};
+  const std::vector<Row> rows = {
+      {"one picture", frames(1), nothing, ""},
+      {"twelve pictures", frames(12), nothing, ""},
+      {"no picture", frames(0), nothing, refused},
+      {"thirteen pictures", frames(13), nothing, refused},
+      {"a picture changed", frames(1), [](const fs::path& folder) { writeBytes(folder / "preview-000-frame-0.png", "other"); },
+       refused},
+      {"a picture linked out of its folder", frames(1),
+       [](const fs::path& folder) {
+         fs::rename(folder / "preview-000-frame-0.png", folder.parent_path() / "outside.png");
+         fs::create_symlink(folder.parent_path() / "outside.png", folder / "preview-000-frame-0.png");
+       },
+       refused},
+      {"a picture missing", frames(1), [](const fs::path& folder) { fs::remove(folder / "preview-000-frame-0.png"); },
+       "unreadable"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Steps s;
+    s.withSynthesis();
+    s.withValidation(app_test::kSdkValidationRun);
+    const fs::path folder = fs::canonical(s.outputs) / "customer-preview-group-2-op";
+    fs::create_directory(folder);
+    writeBytes(folder / "preview-000-frame-0.png", "bytes");
+    std::string preview = withMemberText(app_test::kPreview, {"frames"}, row.frames);
+    for (size_t at; (at = preview.find("@DIR@")) != std::string::npos;) preview.replace(at, 5, folder.string());
+    for (size_t at; (at = preview.find("@SHA@")) != std::string::npos;)
+      preview.replace(at, 5, common::sha256_hex(std::string("bytes")));
+    row.change(folder);
+    s.answers("render-watermarked-preview\tprint-out\t" + app_test::scenarioField(preview) + "\n");
+    s.step(&app::renderWatermarkedPreview);
+    EXPECT_TRUE(noMarker(*s.model));
+    EXPECT_NE(s.arguments().find("\n" + (s.outputs / "customer-preview-group-2-op").string() + "\n"), std::string::npos)
+        << s.arguments();
+    if (row.error.empty()) {
+      EXPECT_EQ(s.error(), "");
+      const auto count = QString::number(s.model->watermarkedPreviewReports().at(kId).frames.size());
+      EXPECT_EQ(s.notice(), app::localized("Watermerkpreview met %@ verspreide beelden is klaar.", count).toStdString());
+    } else {
+      if (row.error == "unreadable") {
+        EXPECT_NE(s.error(), "");
+        EXPECT_NE(s.error(), refused);
+      } else {
+        EXPECT_EQ(s.error(), row.error);
+      }
+      EXPECT_TRUE(s.model->watermarkedPreviewReports().empty());
+    }
+  }
+}
+
+}  // namespace
