@@ -5,6 +5,7 @@
 
 #include <QUrl>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -94,6 +95,20 @@ struct Steps : app_test::RecoveryFixture {
 
 bool noMarker(const app::AppModel& m) {
   return !m.extractingJobId() && !m.synthesizingJobId() && !m.sdkValidatingJobId() && !m.previewRenderingJobId();
+}
+
+// Every run is named anew: a lower-case UUID in its canonical form.
+TEST(RecoveryStepsTest, OperationIdsAreNewLowerCaseUuids) {
+  const std::string first = app::newOperationId(), second = app::newOperationId();
+  EXPECT_NE(first, second);
+  for (const std::string& id : {first, second}) {
+    ASSERT_EQ(id.size(), 36u) << id;
+    for (size_t i = 0; i < id.size(); ++i) {
+      const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+      EXPECT_TRUE(dash ? id[i] == '-' : std::isxdigit(static_cast<unsigned char>(id[i])) && !std::isupper(id[i]))
+          << id;
+    }
+  }
 }
 
 TEST(RecoveryStepsTest, PreconditionsAreTestedInOrderBeforeAnyRun) {

@@ -182,6 +182,16 @@ TEST(RecoveryWorkflowTest, LoadsTheDiagnosisOnceAndChoosesTheDefaultGroup) {
     EXPECT_EQ(w->status().phase, Phase::scanning);
   }
 
+  {  // Over 16 MiB by the job's record: refused before a byte is read.
+    Workflow big;
+    app::LocalJobStatusReport of = job();
+    of.snapshot.result->canonicalPath = (big.scratch.path() / "missing.json").string();
+    of.snapshot.result->sizeBytes = 16'777'217;
+    big.run(app::loadDiagnosisSummary(*big.model, of));
+    EXPECT_TRUE(big.error().starts_with(prefix) && big.error().size() > prefix.size()) << big.error();
+    EXPECT_TRUE(big.model->diagnosisSummaries().empty());
+  }
+
   // Loaded once: the file is not read again and the user's choice stays.
   const auto w = loadWith(base, base);
   app::selectRecoveryGroup(*w->model, 9, job());
