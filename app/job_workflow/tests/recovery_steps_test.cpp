@@ -463,3 +463,26 @@ TEST(RecoveryStepsTest, APreviewIsKeptOnlyWithItsOwnPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The preview has no runtime check of its own: it passes the validator the installed runtime
+// selects, the newest when none or another is installed.
+TEST(RecoveryStepsTest, ThePreviewRunsWhateverTheRuntime) {
+  for (const auto& [runtime, validator] : std::vector<std::pair<std::optional<std::string>, std::string>>{
+           {std::nullopt, "6.0"}, {"7.0", "6.0"}, {"5.1", "5.1"}}) {
+    SCOPED_TRACE(runtime.value_or("none"));
+    Steps s;
+    s.runtime = runtime;
+    s.withSynthesis();
+    s.withValidation(app_test::kSdkValidationRun);
+    s.answers("*\texit\t3\n");
+    s.step(&app::renderWatermarkedPreview);
+    EXPECT_NE(s.arguments().find("\n" + s.bundle.validator(validator).string() + "\n"), std::string::npos)
+        << s.arguments();
+    EXPECT_NE(s.error(), "");
+    EXPECT_TRUE(s.model->watermarkedPreviewReports().empty());
+  }
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "app/job_workflow/recovery_steps.h"
 #include "app/job_workflow/recovery_workflow.h"
 #include "app/job_workflow/tests/recovery_fixture.h"
+#include "app/model/app_model_error.h"
 #include "common/sha256.h"
 #include "support/document_edit.h"
 #include "support/stall_probe.h"
@@ -235,6 +236,17 @@ TEST(RecoveryWorkflowTest, TheWholeRestoreStartsWhereItStoppedAndNeverReleasesAR
        noGroup, "", Phase::review},
       {"no reference", [&](Workflow& w, auto&) { w.withDiagnosis(); }, noReference, "",
        Phase::review},
+      {"the extraction leaves no report", [&](Workflow& w, auto&) { reference(w), w.withDiagnosis(); },
+       app::AppModelError::automaticRestorePhaseFailed(app::localized(app::AutomaticRestoreSteps::collectFrames))
+           .errorDescription()
+           .toStdString(),
+       "", Phase::review},
+      {"started at the synthesis, which leaves none",
+       [&](Workflow& w, auto&) { reference(w), w.withDiagnosis(), w.withExtraction(); },
+       app::AppModelError::automaticRestorePhaseFailed(app::localized(app::AutomaticRestoreSteps::buildContainer))
+           .errorDescription()
+           .toStdString(),
+       "", Phase::rebuilding},
       {"all four kept",
        [&](Workflow& w, auto&) {
          reference(w), w.withDiagnosis(), w.withExtraction(), w.withSynthesis(), w.withValidation(true),
