@@ -150,7 +150,8 @@ Task<RunOutcome<ExtractionRunReport>> runExtraction(std::shared_ptr<EngineClient
 Task<RunOutcome<SynthesisRunReport>> runSynthesis(std::shared_ptr<EngineClient> engine,
                                                   engine_commands::ExecuteSynthesis command) {
   // The reference is hashed just before the run, so the engine refuses a clip changed since.
-  common::Result<std::string> reference = co_await digestOf(command.healthyProfile.string());
+  const std::string referencePath = command.healthyProfile.string();
+  common::Result<std::string> reference = co_await digestOf(referencePath);
   if (!reference.ok()) co_return EngineFailure(std::move(reference).error()).description();
   command.healthyProfileSha256 = std::move(reference).value();
   auto run = [command](EngineClient& client) { return client.synthesizeGroupVideoOnly(command); };
