@@ -16,7 +16,9 @@ AppModel::AppModel(Services services, QObject* parent)
   // among them. Then, in the order the design gives: the one kept value (anything but a stored
   // Boolean reads false), the owned objects, the discovery's first line in the language of now.
   fullDiskAccessDone_ = settings_.boolean(fullDiskAccessDoneKey).value_or(false);
-  engine_ = std::make_shared<EngineClient>(std::move(services.bundle));
+  EngineClient::InstalledVersionProvider version = services.installedRuntimeVersion;
+  auto status = [version] { return BlackmagicRuntime::statusOf(version()); };
+  engine_ = std::make_shared<EngineClient>(std::move(services.bundle), status, version);
   fragmentExport_ = std::make_unique<FragmentExportProgress>();
   physicalDeviceDiscoveryDetail_ = services.texts.text(DOVRIN_TEXT("Schijfdetectie is nog niet uitgevoerd."));
 }

@@ -55,6 +55,9 @@ class AppModel final : public QObject {
     Scheduler& scheduler;
     MainBundle bundle;
     const Localization& texts = Localization::shared();
+    // The installed RAW SDK's version, read afresh at each call: the engine client's choice of
+    // validator and the SDK validation's runtime check both follow it.
+    EngineClient::InstalledVersionProvider installedRuntimeVersion = EngineClient::defaultInstalledVersion;
   };
 
   // Operations of other subsystems that the model's own code (or a subsystem below another)

@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>تعذّر حفظ إذن مجلد العمل: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>تم استخراج المجموعة %@ كحزمة إطارات مطابقة تمامًا.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>تم إنشاء ملف BRAW للفيديو فقط للمجموعة %@ والتحقق من بنيته.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>فكّت حزمة Blackmagic RAW SDK الرسمية ترميز جميع إطارات التحقق المختارة.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>اكتمل التحقق عبر SDK، لكن إطار تحقق واحدًا على الأقل فشل.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>المعاينة ذات العلامة المائية بـ %@ صور موزعة جاهزة.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>تعذّر تحميل تقرير التشخيص بأمان: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>تم التحقق من ملف BRAW الجديد والمعاينة ذات العلامة المائية جاهزة.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>تم التحقق من ملف BRAW الجديد بنيويًا ومن خلال SDK الرسمية.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>تعذّرت معالجة إطار تحقق واحد على الأقل من SDK بشكل موثوق.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>ملف BRAW الجديد بانتظار الفحص النهائي عبر SDK الرسمية.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>تم جمع الإطارات المتحقق منها؛ يلي ذلك بناء الحاوية.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>اختر مجموعة فيديو تم العثور عليها وابدأ الاستعادة.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>لم يكتمل الفحص.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>اكتملت الاستعادة: ملف BRAW الجديد والمعاينة ذات العلامة المائية جاهزان.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

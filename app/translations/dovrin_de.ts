@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>Die Berechtigung für den Arbeitsordner konnte nicht gespeichert werden: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>Gruppe %@ wurde als exaktes Framepaket extrahiert.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>Reines Video-BRAW für Gruppe %@ wurde erstellt und strukturell geprüft.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>Das offizielle Blackmagic RAW SDK hat alle gewählten Prüfframes decodiert.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>Die SDK-Prüfung ist abgeschlossen, aber mindestens ein Prüfframe ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>Wasserzeichen-Vorschau mit %@ verteilten Bildern ist fertig.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>Der Diagnosebericht konnte nicht sicher geladen werden: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>Das neue BRAW ist geprüft und die Wasserzeichen-Vorschau ist fertig.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>Das neue BRAW ist strukturell und mit dem offiziellen SDK geprüft.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>Mindestens ein SDK-Prüfframe konnte nicht zuverlässig verarbeitet werden.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>Das neue BRAW wartet auf die abschließende Prüfung mit dem offiziellen SDK.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>Geprüfte Frames wurden gesammelt; als Nächstes wird der Container erstellt.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>Wähle eine gefundene Videogruppe und starte die Wiederherstellung.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>Der Scan wurde nicht abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>Wiederherstellung abgeschlossen: Das neue BRAW und die Wasserzeichen-Vorschau sind fertig.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

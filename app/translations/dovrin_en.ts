@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>Workspace permission could not be saved: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>Group %@ was extracted as an exact frame pack.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>Video-only BRAW for group %@ was built and structurally validated.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>The official Blackmagic RAW SDK decoded every chosen check frame.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>SDK validation has finished, but at least one check frame failed.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>Watermarked preview with %@ evenly spread pictures is ready.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>The diagnosis report could not be loaded safely: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>The new BRAW is validated and the watermarked preview is ready.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>The new BRAW is validated both structurally and with the official SDK.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>At least one SDK check frame could not be processed reliably.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>The new BRAW is waiting for the official SDK final check.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>Validated frames have been collected; building the container comes next.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>Choose a found video group and start the recovery.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>The scan did not complete.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>Recovery complete: the new BRAW and the watermarked preview are ready.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>No se pudo guardar el permiso de la carpeta de trabajo: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>El grupo %@ se ha extraído como paquete exacto de fotogramas.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>El BRAW solo de vídeo del grupo %@ se ha creado y validado estructuralmente.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>El SDK oficial de Blackmagic RAW decodificó todos los fotogramas de control elegidos.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>La validación con el SDK ha terminado, pero al menos un fotograma de control ha fallado.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>La vista previa con marca de agua de %@ imágenes repartidas está lista.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>No se pudo cargar el informe de diagnóstico de forma segura: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>El nuevo BRAW está validado y la vista previa con marca de agua está lista.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>El nuevo BRAW está validado estructuralmente y con el SDK oficial.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>Al menos un fotograma de control del SDK no se pudo procesar de forma fiable.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>El nuevo BRAW espera el control final con el SDK oficial.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>Se han reunido los fotogramas validados; a continuación se crea el contenedor.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>Elige un grupo de vídeo encontrado e inicia la recuperación.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>El análisis no se ha completado.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>Recuperación completada: el nuevo BRAW y la vista previa con marca de agua están listos.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

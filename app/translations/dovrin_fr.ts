@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>Impossible d’enregistrer l’autorisation du dossier de travail : %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>Le groupe %@ a été extrait sous forme de paquet d’images exact.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>Le BRAW vidéo seule du groupe %@ a été construit et validé structurellement.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>Le SDK Blackmagic RAW officiel a décodé toutes les images de contrôle choisies.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>La validation par le SDK est terminée, mais au moins une image de contrôle a échoué.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>L’aperçu filigrané de %@ images réparties est prêt.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>Le rapport de diagnostic n’a pas pu être chargé en toute sécurité : %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>Le nouveau BRAW est validé et l’aperçu filigrané est prêt.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>Le nouveau BRAW est validé structurellement et par le SDK officiel.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>Au moins une image de contrôle du SDK n’a pas pu être traitée de manière fiable.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>Le nouveau BRAW attend le contrôle final par le SDK officiel.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>Les images validées ont été rassemblées ; la construction du conteneur suit.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>Choisissez un groupe vidéo trouvé et lancez la récupération.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>L’analyse ne s’est pas terminée.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>Récupération terminée : le nouveau BRAW et l’aperçu filigrané sont prêts.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>Izin folder kerja tidak dapat disimpan: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>Grup %@ telah diekstrak sebagai paket frame yang persis.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>BRAW khusus video untuk grup %@ telah dibuat dan divalidasi secara struktural.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>SDK Blackmagic RAW resmi berhasil mendekode semua frame pemeriksaan yang dipilih.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>Validasi SDK selesai, tetapi setidaknya satu frame pemeriksaan gagal.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>Pratinjau bertanda air dengan %@ gambar tersebar sudah siap.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>Laporan diagnosis tidak dapat dimuat dengan aman: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>BRAW baru telah divalidasi dan pratinjau bertanda air sudah siap.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>BRAW baru telah divalidasi secara struktural dan dengan SDK resmi.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>Setidaknya satu frame pemeriksaan SDK tidak dapat diproses dengan andal.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>BRAW baru menunggu pemeriksaan akhir dengan SDK resmi.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>Frame yang tervalidasi telah dikumpulkan; pembuatan kontainer berikutnya.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>Pilih grup video yang ditemukan dan mulai pemulihan.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>Pemindaian tidak selesai.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>Pemulihan selesai: BRAW baru dan pratinjau bertanda air sudah siap.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

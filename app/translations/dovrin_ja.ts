@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>作業フォルダの許可を保存できませんでした: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>グループ %@ を正確なフレームパックとして抽出しました。</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>グループ %@ の映像のみの BRAW を作成し、構造を検証しました。</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>公式 Blackmagic RAW SDK が選択したすべての確認フレームをデコードしました。</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>SDK 検証は完了しましたが、少なくとも 1 つの確認フレームが失敗しました。</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>%@ 枚の均等に配置された画像の透かし入りプレビューが準備できました。</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>診断レポートを安全に読み込めませんでした: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>新しい BRAW は検証済みで、透かし入りプレビューの準備ができています。</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>新しい BRAW は構造と公式 SDK の両方で検証されました。</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>少なくとも 1 つの SDK 確認フレームを確実に処理できませんでした。</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>新しい BRAW は公式 SDK による最終確認を待っています。</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>検証済みフレームを収集しました。次にコンテナを作成します。</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>見つかったビデオグループを選んで復元を開始してください。</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>スキャンは完了しませんでした。</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>復元が完了しました: 新しい BRAW と透かし入りプレビューの準備ができています。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>Werkmapmachtiging kon niet worden bewaard: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>Groep %@ is als exact framepakket geëxtraheerd.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>Watermerkpreview met %@ verspreide beelden is klaar.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>Diagnoserapport kon niet veilig worden geladen: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>Gevalideerde frames zijn verzameld; containeropbouw volgt.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>Kies een gevonden videogroep en start het herstel.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>De scan is niet voltooid.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>Não foi possível salvar a permissão da pasta de trabalho: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>O grupo %@ foi extraído como pacote exato de fotogramas.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>O BRAW só de vídeo do grupo %@ foi criado e validado estruturalmente.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>O SDK oficial do Blackmagic RAW descodificou todos os fotogramas de controlo escolhidos.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>A validação com o SDK terminou, mas pelo menos um fotograma de controlo falhou.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>A pré-visualização com marca de água de %@ imagens distribuídas está pronta.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>Não foi possível carregar o relatório de diagnóstico com segurança: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>O novo BRAW está validado e a pré-visualização com marca de água está pronta.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>O novo BRAW está validado estruturalmente e com o SDK oficial.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>Pelo menos um fotograma de controlo do SDK não pôde ser processado de forma fiável.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>O novo BRAW aguarda o controlo final com o SDK oficial.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>Os fotogramas validados foram recolhidos; segue-se a criação do contentor.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>Escolha um grupo de vídeo encontrado e inicie a recuperação.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>A análise não foi concluída.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>Recuperação concluída: o novo BRAW e a pré-visualização com marca de água estão prontos.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

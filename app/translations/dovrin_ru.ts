@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>Не удалось сохранить разрешение на рабочую папку: %@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>Группа %@ извлечена как точный пакет кадров.</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>BRAW только с видео для группы %@ собран и структурно проверен.</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>Официальный Blackmagic RAW SDK декодировал все выбранные контрольные кадры.</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>Проверка SDK завершена, но как минимум один контрольный кадр не прошёл.</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>Превью с водяным знаком из %@ равномерно распределённых кадров готово.</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>Не удалось безопасно загрузить отчёт диагностики: %@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>Новый BRAW проверен, превью с водяным знаком готово.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>Новый BRAW проверен структурно и официальным SDK.</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>Как минимум один контрольный кадр SDK не удалось надёжно обработать.</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>Новый BRAW ожидает финальной проверки официальным SDK.</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>Проверенные кадры собраны; далее — сборка контейнера.</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>Выберите найденную группу видео и запустите восстановление.</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>Сканирование не завершено.</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>Восстановление завершено: новый BRAW и превью с водяным знаком готовы.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -687,6 +687,62 @@
         <source>Werkmapmachtiging kon niet worden bewaard: %@</source>
         <translation>无法保存工作文件夹权限：%@</translation>
     </message>
+    <message>
+        <source>Groep %@ is als exact framepakket geëxtraheerd.</source>
+        <translation>组 %@ 已提取为精确帧包。</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW voor groep %@ is opgebouwd en structureel gevalideerd.</source>
+        <translation>组 %@ 的纯视频 BRAW 已构建并通过结构验证。</translation>
+    </message>
+    <message>
+        <source>De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.</source>
+        <translation>官方 Blackmagic RAW SDK 已解码所有选定的检查帧。</translation>
+    </message>
+    <message>
+        <source>SDK-validatie is afgerond, maar minimaal één controleframe faalde.</source>
+        <translation>SDK 验证已完成，但至少有一个检查帧失败。</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview met %@ verspreide beelden is klaar.</source>
+        <translation>包含 %@ 张均匀分布画面的水印预览已就绪。</translation>
+    </message>
+    <message>
+        <source>Diagnoserapport kon niet veilig worden geladen: %@</source>
+        <translation>无法安全加载诊断报告：%@</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.</source>
+        <translation>新的 BRAW 已通过验证，水印预览已就绪。</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW is structureel én met de officiële SDK gevalideerd.</source>
+        <translation>新的 BRAW 已通过结构验证和官方 SDK 验证。</translation>
+    </message>
+    <message>
+        <source>Minimaal één SDK-controleframe kon niet betrouwbaar worden verwerkt.</source>
+        <translation>至少有一个 SDK 检查帧无法可靠处理。</translation>
+    </message>
+    <message>
+        <source>De nieuwe BRAW wacht op de officiële SDK-eindcontrole.</source>
+        <translation>新的 BRAW 正在等待官方 SDK 最终检查。</translation>
+    </message>
+    <message>
+        <source>Gevalideerde frames zijn verzameld; containeropbouw volgt.</source>
+        <translation>已收集经过验证的帧；接下来构建容器。</translation>
+    </message>
+    <message>
+        <source>Kies een gevonden videogroep en start het herstel.</source>
+        <translation>选择一个找到的视频组并开始恢复。</translation>
+    </message>
+    <message>
+        <source>De scan is niet voltooid.</source>
+        <translation>扫描未完成。</translation>
+    </message>
+    <message>
+        <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
+        <translation>恢复完成：新的 BRAW 和水印预览已就绪。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -23,7 +23,7 @@ RunReportRejection acceptSynthesisRun(const SynthesisRunReport& report, int64_t 
 RunReportRejection acceptSdkValidationRun(const SdkValidationRunReport& report, int64_t /*expectedGroup*/) {
   const SdkValidationRunSafety& safety = report.safety;
   const SdkStructuralPreflight& preflight = report.structuralPreflight;
-  const bool kept = safety.synthesisReportChainValidated && !safety.previewFilesCreated &&
+  const bool kept = safety.sdkHelperSha256Match && safety.synthesisReportChainValidated && !safety.previewFilesCreated &&
                     !safety.inputWritesPerformed && preflight.completeAtomTree &&
                     preflight.indexAndValidatedCandidatesExactlyAgree;
   if (!kept) return sdkValidationResultUnsafeText;

@@ -226,6 +226,7 @@ constexpr auto json_record(json::tag<SdkValidationRunExecution>) {
 }
 
 struct SdkValidationRunSafety {
+  bool sdkHelperSha256Match = false;
   bool synthesisReportChainValidated = false;
   bool officialSdkReadOnlyDecodeAttempted = false;
   bool previewFilesCreated = false;
@@ -236,7 +237,7 @@ struct SdkValidationRunSafety {
 };
 constexpr auto json_record(json::tag<SdkValidationRunSafety>) {
   using R = SdkValidationRunSafety;
-  return engineRecord<R>("SdkValidationRunSafety",
+  return engineRecord<R>("SdkValidationRunSafety", json::required("sdkHelperSha256Match", &R::sdkHelperSha256Match),
                          json::required("synthesisReportChainValidated", &R::synthesisReportChainValidated),
                          json::required("officialSdkReadOnlyDecodeAttempted", &R::officialSdkReadOnlyDecodeAttempted),
                          json::required("previewFilesCreated", &R::previewFilesCreated),
@@ -307,7 +308,8 @@ RunReportRejection acceptExtractionRun(const ExtractionRunReport& report, int64_
 // with the validated frames, a structurally playable container and no audio
 // track in it.
 RunReportRejection acceptSynthesisRun(const SynthesisRunReport& report, int64_t expectedGroup);
-// The synthesis report and its file were checked against each other; no preview
+// The synthesis report and its file were checked against each other and the validator that
+// ran was the one named by its digest; no preview
 // files and no input writes; the structural preflight found a complete atom
 // tree whose index agrees exactly with the validated frames. `passed` takes no
 // part, and neither does the group: the report does not name one (the parameter

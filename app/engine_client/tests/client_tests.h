@@ -38,4 +38,16 @@ inline std::string describe(const app::EngineFailure& failure) {
   return text;
 }
 
+// TEXT as one field of an engine stand-in's scenario line.
+inline std::string scenarioField(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
 }  // namespace app_test

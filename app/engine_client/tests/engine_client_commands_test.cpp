@@ -36,16 +36,7 @@ using app_test::readBytes;
 using app_test::writeBytes;
 
 // TEXT as one field of a stand-in's scenario line.
-std::string field(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
-  }
-  return out;
-}
+std::string field(const std::string& text) { return app_test::scenarioField(text); }
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;

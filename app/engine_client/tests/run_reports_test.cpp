@@ -247,6 +247,7 @@ TEST(RecoveryRunRules, EachConditionRefusesWithItsMessage) {
        {{"post_validation", "playable_container_structurally_supported"}, "false"},
        {{"post_validation", "audio_track_count"}, "1"}});
   const std::vector<Condition> validationRows = {
+      {{"safety", "sdk_helper_sha256_match"}, "false"},
       {{"safety", "synthesis_report_chain_validated"}, "false"},
       {{"safety", "preview_files_created"}, "true"},
       {{"safety", "input_writes_performed"}, "true"},

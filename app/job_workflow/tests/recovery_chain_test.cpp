@@ -1,0 +1,200 @@
+// The recovery of a diagnosed recording with the real engine of a test bundle, the validator's
+// double answering as the installed SDK's validator: a job on a generated camera card, its
+// diagnosis, the four steps one by one, then the whole restore of a second job.
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <set>
+#include <string>
+
+#include "app/core/localization.h"
+#include "app/engine_client/phase_labels.h"
+#include "app/engine_client/tests/client_tests.h"
+#include "app/job_workflow/recovery_steps.h"
+#include "app/job_workflow/recovery_workflow.h"
+#include "app/job_workflow/tests/recovery_fixture.h"
+#include "support/camera_card.h"
+#include "support/helper_report.h"
+#include "support/movie_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::RecoveryWorkflowPhase;
+using app_test::describe;
+using app_test::onWorker;
+using app_test::writeBytes;
+
+std::string solidPpm(int width, int height) {
+  std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  for (int i = 0; i < width * height; ++i) out += {char(40 + i % 160), char(90), char(200 - i % 150)};
+  return out;
+}
+
+struct RealChain : app_test::RecoveryFixture {
+  RealChain() : RecoveryFixture(app_test::realEngine()) {
+    card = helper_test::writeCard(scratch, helper_test::recordings());
+    workspace = scratch.path() / "workspace";
+    fs::create_directories(workspace);
+    const fs::path profile = scratch.path() / "profile.braw";
+    const auto clip = movie_builder::braw_movie(movie_builder::reference_clip({}));
+    writeBytes(profile, std::string(clip.bytes.begin(), clip.bytes.end()));
+    model->setReferenceURL(QUrl::fromLocalFile(QString::fromStdString(profile.string())));
+    writeBytes(scratch.path() / "frame.ppm", solidPpm(64, 40));
+    // The validator's double answers for the new BRAW from the scenario beside it: the SDK
+    // validation's plain reports once the BRAW is kept, the preview's pictures once it passed.
+    model->subscribe({app::AppModel::Property::synthesisReports}, model.get(), [this] { answerValidation(); });
+    model->subscribe({app::AppModel::Property::sdkValidationReports}, model.get(), [this] { answerPreview(); });
+  }
+
+  // A diagnosed job of the card, listed and selected.
+  app::LocalJobStatusReport diagnosedJob() {
+    app::EngineClient& client = model->engine();
+    const auto created = onWorker([&] { return client.createJob(workspace, card, app::JobSourceKind::forensicImage); });
+    EXPECT_TRUE(created.ok()) << describe(created.error());
+    const auto ran = onWorker([&] { return client.run(created->jobDirectory); });
+    EXPECT_TRUE(ran.ok()) << describe(ran.error());
+    const app::LocalJobStatusReport job = *ran;
+    model->edit<app::AppModel::Property::jobs>([&](auto& jobs) { jobs.push_back(job); });
+    model->setSelection(app::AppModelSelection::job(QString::fromStdString(job.snapshot.jobId)));
+    return job;
+  }
+
+  // The recording 64 pictures wide, which the reference clip matches.
+  int wideGroup(const app::LocalJobStatusReport& job) const {
+    const auto& summary = model->diagnosisSummaries().at(QString::fromStdString(job.snapshot.jobId));
+    for (const auto& group : summary.catalog.groups)
+      if (group.profile.width == 64 && group.selectionEligible) return int(group.groupId);
+    ADD_FAILURE() << "no eligible group 64 pictures wide";
+    return -1;
+  }
+
+  void answerValidation() {
+    for (const auto& [id, report] : model->synthesisReports()) {
+      const fs::path plain = scratch.path() / "plain.json";
+      writeBytes(plain, test_support::HelperReport(report.synthesis.videoFrames).text());
+      writeBytes(report.synthesis.output + ".scenario", "print " + plain.string() + "\n");
+    }
+  }
+  void answerPreview() {
+    for (const auto& [id, report] : model->synthesisReports()) {
+      const fs::path rendered = scratch.path() / "rendered.json";
+      writeBytes(rendered, test_support::HelperReport(report.synthesis.videoFrames).rendered().text());
+      writeBytes(report.synthesis.output + ".scenario",
+                 "copy " + (scratch.path() / "frame.ppm").string() + "\nprint " + rendered.string() + "\n");
+    }
+  }
+
+  std::set<std::string> outputs(const app::LocalJobStatusReport& job) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(job.outputsDirectory)) names.insert(entry.path().filename());
+    return names;
+  }
+
+  std::string status(const app::LocalJobStatusReport& job) const {
+    return app::workflowStatus(*model, job).message.toStdString();
+  }
+
+  fs::path card, workspace;
+};
+
+size_t countEnding(const std::set<std::string>& names, const std::string& end) {
+  size_t count = 0;
+  for (const auto& name : names) count += name.size() >= end.size() && name.ends_with(end);
+  return count;
+}
+
+TEST(RecoveryChainTest, StepByStepThenTheWholeRestoreOfASecondJob) {
+  RealChain f;
+  const app::LocalJobStatusReport job = f.diagnosedJob();
+  ASSERT_TRUE(job.snapshot.result.has_value());
+  const QString id = QString::fromStdString(job.snapshot.jobId);
+  EXPECT_EQ(app::workflowStatus(*f.model, job).phase, RecoveryWorkflowPhase::scanning);
+
+  f.run(app::loadDiagnosisSummary(*f.model, job));
+  ASSERT_EQ(f.error(), "");
+  ASSERT_TRUE(f.model->selectedRecoveryGroups().contains(id));
+  EXPECT_EQ(f.status(job), app::localized("Kies een gevonden videogroep en start het herstel.").toStdString());
+  EXPECT_EQ(app::workflowStatus(*f.model, job).phase, RecoveryWorkflowPhase::review);
+  const int group = f.wideGroup(job);
+  app::selectRecoveryGroup(*f.model, group, job);
+
+  f.model->setExtractionAcknowledged(true);
+  f.run(app::extractSelectedGroup(*f.model, job));
+  ASSERT_EQ(f.error(), "");
+  EXPECT_EQ(f.notice(), app::localized("Groep %@ is als exact framepakket geëxtraheerd.", QString::number(group)).toStdString());
+  EXPECT_EQ(app::workflowStatus(*f.model, job).phase, RecoveryWorkflowPhase::rebuilding);
+
+  f.model->setSynthesisAcknowledged(true);
+  f.run(app::synthesizeSelectedGroup(*f.model, job));
+  ASSERT_EQ(f.error(), "");
+  EXPECT_EQ(app::workflowStatus(*f.model, job).phase, RecoveryWorkflowPhase::sdkValidation);
+
+  f.model->setSdkValidationAcknowledged(true);
+  f.run(app::validateSynthesizedBrawWithSdk(*f.model, job));
+  ASSERT_EQ(f.error(), "");
+  EXPECT_EQ(f.notice(), app::localized("De officiële Blackmagic RAW SDK decodeerde alle gekozen controleframes.").toStdString());
+  EXPECT_EQ(f.model->sdkValidationReports().at(id).execution.expectedSdkVersion, "5.1");
+
+  f.run(app::renderWatermarkedPreview(*f.model, job));
+  ASSERT_EQ(f.error(), "");
+  const auto status = app::workflowStatus(*f.model, job);
+  EXPECT_EQ(status.phase, RecoveryWorkflowPhase::restored);
+  EXPECT_EQ(status.sdkValidationPassed, true);
+  EXPECT_EQ(status.restoredVideoPath, QString::fromStdString(f.model->synthesisReports().at(id).synthesis.output));
+  ASSERT_TRUE(fs::is_regular_file(status.restoredVideoPath->toStdString()));
+
+  // The frame pack, the BRAW, three run reports beside the diagnosis and the preview folder.
+  const std::set<std::string> made = f.outputs(job);
+  EXPECT_EQ(countEnding(made, "-extraction.frames.bin"), 1u);
+  EXPECT_EQ(countEnding(made, "-video-only-braw.braw"), 1u);
+  EXPECT_EQ(countEnding(made, "-extraction.json") + countEnding(made, "-video-only-braw.json") +
+                countEnding(made, "-sdk-validation.json"),
+            3u);
+  EXPECT_EQ(std::count_if(made.begin(), made.end(),
+                          [&](const std::string& name) {
+                            return name.starts_with("customer-preview-group-" + std::to_string(group) + "-");
+                          }),
+            1);
+
+  // The SDK step run again adds a report of its own and drops the preview.
+  f.answerValidation();
+  f.run(app::validateSynthesizedBrawWithSdk(*f.model, job));
+  ASSERT_EQ(f.error(), "");
+  EXPECT_EQ(countEnding(f.outputs(job), "-sdk-validation.json"), 2u);
+  EXPECT_FALSE(f.model->watermarkedPreviewReports().contains(id));
+
+  // Another group returns the job to its review.
+  const auto& groups = f.model->diagnosisSummaries().at(id).catalog.groups;
+  const auto other = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.groupId != group; });
+  ASSERT_NE(other, groups.end());
+  app::selectRecoveryGroup(*f.model, int(other->groupId), job);
+  EXPECT_EQ(app::workflowStatus(*f.model, job).phase, RecoveryWorkflowPhase::review);
+
+  // The whole restore of a second job, its phases seen as they pass.
+  const app::LocalJobStatusReport second = f.diagnosedJob();
+  f.run(app::loadDiagnosisSummary(*f.model, second));
+  app::selectRecoveryGroup(*f.model, f.wideGroup(second), second);
+  f.model->setExtractionAcknowledged(false);
+  std::vector<std::string> phases;
+  f.model->subscribe({app::AppModel::Property::workflowPhases}, f.model.get(),
+                     [&] { phases.push_back(f.status(second)); });
+  f.run(app::restoreSelectedVideo(*f.model, second));
+  EXPECT_EQ(f.error(), "");
+  EXPECT_EQ(f.notice(), app::localized("Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.").toStdString());
+  using Phase = RecoveryWorkflowPhase;
+  const auto phaseLabel = [](Phase phase) { return app::label(phase).toStdString(); };
+  EXPECT_EQ(phases, (std::vector<std::string>{
+                        phaseLabel(Phase::extracting), phaseLabel(Phase::rebuilding), phaseLabel(Phase::sdkValidation),
+                        phaseLabel(Phase::previewRendering),
+                        app::localized("De nieuwe BRAW is gevalideerd en de watermerkpreview staat klaar.").toStdString()}));
+  EXPECT_EQ(app::workflowStatus(*f.model, second).phase, RecoveryWorkflowPhase::restored);
+  EXPECT_TRUE(f.model->extractionAcknowledged());
+  EXPECT_FALSE(f.model->restoringJobId().has_value());
+}
+
+}  // namespace
