@@ -47,13 +47,6 @@ std::string field(const std::string& text) {
   return out;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 struct Fixture {
   test_support::ScratchDir scratch;
   app_test::EngineBundle bundle = app_test::engineBundle(scratch.path() / "b");
@@ -62,11 +55,7 @@ struct Fixture {
   fs::path argsFile = scratch.path() / "args.txt";
 
   // The arguments of the last run, without the program's path.
-  std::vector<std::string> lastArguments() const {
-    auto all = lines(readBytes(argsFile));
-    if (!all.empty()) all.erase(all.begin());
-    return all;
-  }
+  std::vector<std::string> lastArguments() const { return app_test::recordedArguments(argsFile); }
 };
 
 TEST(EngineClientCommandsTest, DecodesEveryReportAndPassesTheCommandLine) {
