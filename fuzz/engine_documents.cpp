@@ -1,11 +1,12 @@
 // The application's decoder of the engine's documents (the first byte picks the record: disk
 // inventory, disk preflight, job status, reference-audio profile, diagnosis summary, the three
 // recovery runs' reports, the watermarked preview, the validator's answer alone and as a batch,
-// the synthesis summary). The same
+// the synthesis summary, the kept part of a clip's index). The same
 // bytes read whole and in three-byte pieces give the same record or the same failure; a record
 // that decodes, written out under its own keys, decodes again to the same record.
 #include <string>
 
+#include "app/engine_client/documents/clip_index.h"
 #include "app/engine_client/documents/diagnosis_report.h"
 #include "app/engine_client/documents/local_jobs.h"
 #include "app/engine_client/documents/physical_devices.h"
@@ -47,12 +48,28 @@ void checkBatch(std::string_view text) {
   if (!whole.ok() && whole.error().text() != cut.error().text()) fuzz::fail("two batch failures for one text");
 }
 
+// The index: the same bytes whole and in pieces keep the same tracks and sample, or fail alike.
+void checkIndex(std::string_view text) {
+  json::TextByteSource bytes(text);
+  const auto whole = app::readClipIndex(bytes);
+  json::TextByteSource pieces(text, 3);
+  const auto cut = app::readClipIndex(pieces);
+  if (whole.ok() != cut.ok()) fuzz::fail("the index reader depends on how the bytes come");
+  if (!whole.ok()) {
+    if (whole.error().text() != cut.error().text()) fuzz::fail("two index failures for one text");
+    return;
+  }
+  if (whole->schemaVersion != cut->schemaVersion || whole->brawVideoTracks != cut->brawVideoTracks ||
+      whole->firstBrawSample != cut->firstBrawSample)
+    fuzz::fail("two indexes for one text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view text = fuzz::text_of(data + 1, size - 1);
-  switch (data[0] % 12) {
+  switch (data[0] % 13) {
     case 0: check<app::PhysicalDeviceInventory>(text); break;
     case 1: check<app::PhysicalDevicePreflight>(text); break;
     case 2: check<app::LocalJobStatusReport>(text); break;
@@ -64,12 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 8: check<app::WatermarkedPreviewReport>(text); break;
     case 9: check<app::SdkHelperFrameResult>(text); break;
     case 10: checkBatch(text); break;
+    case 12: checkIndex(text); break;
     default: check<app::VideoOnlySynthesisSummary>(text); break;
   }
   return 0;
 }
 
 void fuzz_seeds(fuzz::Seeds& seeds) {
+  seeds.add("clip-index.json", std::string(1, '\14') +
+                                    R"({"schema_version":1,"sample_tables":{"tracks":[{"is_braw_video":true,)"
+                                    R"("samples":[{"offset":48,"size":1000},{"offset":1048,"size":7}]}]}})");
   seeds.add("inventory.json", std::string(1, '\0') + app_test::kInventory);
   seeds.add("preflight.json", std::string(1, '\1') + app_test::kPreflight);
   seeds.add("job-status.json", std::string(1, '\2') + app_test::kJobStatus);

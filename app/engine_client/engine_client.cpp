@@ -102,9 +102,12 @@ EngineResult<Finished> finish(platform::Child& child, platform::DrainOptions opt
   // Standard output goes into room kept once for its cap (up to the largest cap a run of the
   // application has), so that growing it never holds two copies; pages are taken only as bytes
   // arrive.
+  // A run whose output a consumer takes keeps none of it here.
   std::string output;
-  output.reserve(std::min(options.caps.outputBytes, kMostReserved));
-  options.onOutput = [&output](std::string_view bytes) { output.append(bytes); };
+  if (!options.onOutput) {
+    output.reserve(std::min(options.caps.outputBytes, kMostReserved));
+    options.onOutput = [&output](std::string_view bytes) { output.append(bytes); };
+  }
   Finished finished;
   finished.captured = platform::drainChild(child.outputPipe.get(), child.errorPipe.get(), child.pidfd.get(), options);
   finished.captured.output = std::move(output);
@@ -265,6 +268,13 @@ EngineResult<std::string> EngineClient::runBounded(const EngineProgram& program,
                                                    const std::vector<std::string>& arguments,
                                                    std::chrono::seconds timeout, size_t maximumBytes,
                                                    const CancellationToken& token) {
+  return runBounded(program, arguments, timeout, maximumBytes, token, OutputConsumer{});
+}
+
+EngineResult<std::string> EngineClient::runBounded(const EngineProgram& program,
+                                                   const std::vector<std::string>& arguments,
+                                                   std::chrono::seconds timeout, size_t maximumBytes,
+                                                   const CancellationToken& token, const OutputConsumer& consumer) {
   requireWorkerThread("runBounded");
   if (!program.held) return Error(program.executable.string() + " was not verified", common::ErrorKind::invalid_input);
   if (token.cancelled()) return EngineCancelled{};
@@ -289,6 +299,7 @@ EngineResult<std::string> EngineClient::runBounded(const EngineProgram& program,
   options.stopAtCap = true;
   options.stopSignal = SIGTERM;
   options.killAfter = stopGrace;
+  options.onOutput = consumer;
   Finished finished = TRY(finish(child, options));
   if (finished.captured.outputTruncated || finished.captured.errorTruncated)
     return EngineClientError::outputTooLarge();

@@ -34,6 +34,11 @@
 #include "app/engine_client/documents/watermarked_preview.h"
 #include "app/engine_client/engine_client_error.h"
 #include "app/engine_client/engine_command.h"
+#include "app/engine_client/documents/sdk_frame_results.h"
+#include "app/engine_client/video_only_synthesis.h"
+#include "app/export/rebuild_reports.h"
+#include "app/previews/decode_clip.h"
+#include "app/simple_previews/braw_profile_probe.h"
 #include "platform/digest_cache.h"
 #include "platform/unique_fd.h"
 
@@ -55,6 +60,44 @@ inline constexpr std::chrono::milliseconds stopGrace{10'000};
 inline constexpr size_t decodingExcerptBytes = 2'048;
 // The largest diagnosis report the application reads.
 inline constexpr uint64_t diagnosisReportLimit = 16'777'216;
+// The cap on a synthesis's standard output, decoded as it arrives: above the engine's largest
+// synthesis report, which it prints as one line.
+inline constexpr size_t synthesisOutputCap = 2'147'483'648u;
+// The largest first sample of a BRAW clip's index the application accepts.
+inline constexpr uint64_t largestFirstBrawSample = 268'435'456;
+// The longest side of the validator's pictures: at full size, for previews, and the smallest it
+// draws (for callers that need only its results).
+inline constexpr int fullPictureSide = 0;
+inline constexpr int previewPictureSide = 960;
+inline constexpr int smallestPictureSide = 64;
+// The most frames one validator run decodes.
+inline constexpr size_t maximumBatchFrames = 9;
+// The validator's runs: one frame, one batch.
+inline constexpr std::chrono::seconds frameCheckTimeout{120};
+inline constexpr std::chrono::seconds frameBatchTimeout{240};
+// A picture is read only when it is a regular file of at most this size (a 960-pixel PPM is
+// under 3 MiB).
+inline constexpr uint64_t largestPictureBytes = 16'777'216;
+
+inline constexpr const char* brawClipIndexText = "BRAW clip index";
+inline constexpr const char* brawProfileProbeText = "BRAW profile probe contract";
+inline constexpr const char* invalidSamplePositionsText = "invalid sample positions";
+inline constexpr const char* tooManyStretchesText = "more stretches than decoders that may run at once";
+
+// Where a BRAW clip's first video sample lies.
+struct FirstVideoSample {
+  uint64_t offset = 0;
+  uint64_t size = 0;
+  friend bool operator==(const FirstVideoSample&, const FirstVideoSample&) = default;
+};
+
+// One frame of a preview batch: the validator's result and its picture file's bytes (a P6 PPM),
+// when it wrote one that could be read.
+struct PreviewPicture {
+  SdkHelperFrameResult result;
+  std::optional<std::string> picture;
+};
+
 // The largest synthesis run report read from its file: the engine's own ceiling of that
 // report at the most frames a synthesis takes.
 inline constexpr uint64_t synthesisRunReportLimit = 2'081'552'384;
@@ -147,6 +190,94 @@ class EngineClient {
   EngineResult<std::string> runBounded(const EngineProgram& program, const std::vector<std::string>& arguments,
                                        std::chrono::seconds timeout, size_t maximumBytes,
                                        const CancellationToken& token);
+  // The same with standard output handed to `consumer` as it arrives (up to `maximumBytes`);
+  // the result is then empty.
+  using OutputConsumer = std::function<void(std::string_view)>;
+  EngineResult<std::string> runBounded(const EngineProgram& program, const std::vector<std::string>& arguments,
+                                       std::chrono::seconds timeout, size_t maximumBytes,
+                                       const CancellationToken& token, const OutputConsumer& consumer);
+
+  // Single engine runs on files: each checks its command, verifies the engine, runs it once
+  // with the command's time-out and output cap (EngineCommand::boundedRun) and decodes the one
+  // document it prints as it arrives. A document that does not decode fails with the
+  // decoder's own error, unchanged. Nothing is retried, no file is removed after a failure,
+  // and none of these runs enters the table of active runs. Cancelling `token` stops the engine.
+  EngineResult<VideoOnlySynthesisSummary> synthesizeVideoOnly(const engine_commands::SynthesizeVideoOnly& command,
+                                                              const CancellationToken& token = {});
+  // Into the clip the validator then decodes.
+  EngineResult<VideoOnlySynthesisSummary> synthesizeVideoOnly(const std::filesystem::path& framePack,
+                                                              const std::filesystem::path& profileTemplate,
+                                                              const DecodeClip& output,
+                                                              const std::filesystem::path& report,
+                                                              const CancellationToken& token = {});
+  EngineResult<VideoOnlySynthesisSummary> synthesizeWithSound(const engine_commands::SynthesizeWithSound& command,
+                                                              const CancellationToken& token = {});
+  EngineResult<ProResRebuild> rebuildProRes(const engine_commands::RebuildProRes& command,
+                                            const CancellationToken& token = {});
+  EngineResult<PictureRebuild> rebuildPictures(const std::filesystem::path& source,
+                                               const std::optional<std::filesystem::path>& reference,
+                                               const std::filesystem::path& output,
+                                               const std::filesystem::path& report, bool onlyIfDamaged,
+                                               const CancellationToken& token = {});
+  // "rebuild-crm" for the extension crm, "rebuild-nev" for nev (in any case), "rebuild-r3d"
+  // for every other one and for none.
+  EngineResult<RawRebuild> rebuildRaw(const std::filesystem::path& source,
+                                      const std::optional<std::filesystem::path>& reference,
+                                      const std::filesystem::path& output, const std::filesystem::path& report,
+                                      bool onlyIfDamaged, const CancellationToken& token = {});
+  static engine_commands::RebuildWithReference::Kind rawRebuildKind(const std::filesystem::path& source);
+  // The first sample of the clip's one BRAW video track, read from the engine's index as it
+  // arrives (only each track's kind and first sample are kept, so a clip of any length is
+  // read in little memory). Refused with invalidJSON "BRAW clip index" unless the index is of
+  // schema 1, exactly one track is BRAW video and its first sample holds 1 to 256 MiB.
+  EngineResult<FirstVideoSample> firstVideoSample(const std::filesystem::path& file,
+                                                  const CancellationToken& token = {});
+  // Refused with invalidJSON "BRAW profile probe contract" unless the probe keeps its contract
+  // and names `file` (both with links resolved).
+  EngineResult<BrawProfileProbe> probeBrawProfile(const std::filesystem::path& file,
+                                                  const CancellationToken& token = {});
+  // The clip `name` inside `folder`; runs nothing, creates nothing.
+  static DecodeClip previewClip(const std::filesystem::path& folder, const std::string& name);
+
+  // The frame validator built for the installed RAW SDK. Each run first asks the runtime
+  // status: a missing SDK, or one of a version no validator is built for, fails with
+  // blackmagicRuntimeUnavailable and its explanation, starting nothing. A result that does not
+  // answer the request fails with invalidJSON "sdk helper contract" (one frame) or "sdk batch
+  // contract" (a batch). None of these runs enters the table of active runs.
+  //
+  // One frame; with `outputPicture` its picture is written there at preview size and left for
+  // the caller. The frame number is the validator's to judge.
+  EngineResult<SdkHelperFrameResult> sdkFrameCheck(const std::filesystem::path& clip, int64_t frame,
+                                                   const std::optional<std::filesystem::path>& outputPicture,
+                                                   const CancellationToken& token = {});
+  // One run of 1 to 9 distinct frames (else invalidJSON "invalid sample positions", before
+  // anything else), their pictures written into `directory` as "frame-<n>.ppm" with the longest
+  // side `pictureSide` (fullPictureSide, previewPictureSide or smallestPictureSide) and left
+  // there. The results follow the order of `frames`.
+  EngineResult<SdkHelperFrameResults> sdkFrameBatch(const std::filesystem::path& clip,
+                                                    const std::vector<int64_t>& frames,
+                                                    const std::filesystem::path& directory, int pictureSide,
+                                                    const CancellationToken& token = {});
+  // Every batch at once into one folder (no frame in two batches), results only: each batch's
+  // pictures are drawn at the smallest size and deleted whether its run succeeded or not. One
+  // list of results per batch, in the order of `batches`; the first failure stops the other
+  // runs and is returned once all have ended.
+  EngineResult<std::vector<SdkHelperFrameResults>> sdkFrameBatches(const std::filesystem::path& clip,
+                                                                   const std::vector<FrameBatch>& batches,
+                                                                   const std::filesystem::path& directory,
+                                                                   const CancellationToken& token = {});
+  // One batch at preview size into `scratch`, its pictures read (a regular file of at most
+  // largestPictureBytes, opened without waiting or following a link) and deleted, also when
+  // the run failed. `lane` does not change the run.
+  EngineResult<std::vector<PreviewPicture>> previewPictures(const DecodeClip& clip, const std::vector<int64_t>& frames,
+                                                            const std::filesystem::path& scratch, int64_t lane,
+                                                            const CancellationToken& token = {});
+  // At most `clip.lanes()` batches at once (else invalidJSON "more stretches than decoders
+  // that may run at once", starting nothing), joined as sdkFrameBatches joins them.
+  EngineResult<std::vector<std::vector<PreviewPicture>>> previewPictures(const DecodeClip& clip,
+                                                                         const std::vector<FrameBatch>& batches,
+                                                                         const std::filesystem::path& scratch,
+                                                                         const CancellationToken& token = {});
 
   // Whether an engine command of this job folder runs now. Never waits on hashing.
   bool hasActiveRun(const std::filesystem::path& jobDirectory) const;
@@ -198,6 +329,17 @@ class EngineClient {
   EngineResult<SdkHelper> chosenSdkHelper();
   // `execute` of a checked command under its run key.
   EngineResult<std::string> executeCommand(const EngineCommand& command);
+  // A checked bounded command run on the verified engine, its output decoded as it arrives.
+  template <typename Report>
+  EngineResult<Report> runDecoded(const EngineCommand& command,
+                                  const std::function<common::Result<Report>(json::ByteSource&)>& decoder,
+                                  const CancellationToken& token);
+  // The runtime gate of the validator's runs, then the validator chosen for the installed SDK.
+  EngineResult<SdkHelper> gatedSdkHelper();
+  // sdkFrameBatch, then its pictures deleted whatever the run gave.
+  EngineResult<SdkHelperFrameResults> batchThenClear(const std::filesystem::path& clip, const FrameBatch& frames,
+                                                     const std::filesystem::path& directory, int pictureSide,
+                                                     const CancellationToken& token);
 
   std::mutex descriptorMutex_;  // held while locating and hashing, never while a child runs
   std::optional<EngineDescriptor> cachedDescriptor_;

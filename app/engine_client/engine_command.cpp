@@ -20,6 +20,11 @@ Overloaded(F...) -> Overloaded<F...>;
 // indexing and probing a clip are quick.
 constexpr BoundedRunLimits kLongRun{86'400s, 64u << 20};
 constexpr BoundedRunLimits kShortRun{120s, 16u << 20};
+// Their outputs are decoded as they arrive. A synthesis prints its whole report, a
+// line that grows with the frames, up to the engine's largest; the index prints
+// every sample of every track and is bounded by its time-out alone.
+constexpr BoundedRunLimits kSynthesisRun{86'400s, 2'147'483'648u};
+constexpr BoundedRunLimits kIndexRun{120s, SIZE_MAX};
 
 // Collects an argument list: words as they stand, paths as their bytes,
 // integers in plain decimal.
@@ -226,10 +231,10 @@ std::optional<std::string> EngineCommand::activeRunKey() const {
 
 std::optional<BoundedRunLimits> EngineCommand::boundedRun() const {
   return std::visit(Overloaded{
-                        [](const IndexClip&) -> std::optional<BoundedRunLimits> { return kShortRun; },
+                        [](const IndexClip&) -> std::optional<BoundedRunLimits> { return kIndexRun; },
                         [](const ProbeBrawProfile&) -> std::optional<BoundedRunLimits> { return kShortRun; },
-                        [](const SynthesizeVideoOnly&) -> std::optional<BoundedRunLimits> { return kLongRun; },
-                        [](const SynthesizeWithSound&) -> std::optional<BoundedRunLimits> { return kLongRun; },
+                        [](const SynthesizeVideoOnly&) -> std::optional<BoundedRunLimits> { return kSynthesisRun; },
+                        [](const SynthesizeWithSound&) -> std::optional<BoundedRunLimits> { return kSynthesisRun; },
                         [](const RebuildProRes&) -> std::optional<BoundedRunLimits> { return kLongRun; },
                         [](const RebuildWithReference&) -> std::optional<BoundedRunLimits> { return kLongRun; },
                         [](const auto&) -> std::optional<BoundedRunLimits> { return std::nullopt; },

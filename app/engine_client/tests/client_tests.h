@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/engine_client/engine_client.h"
 #include "support/bundle_builders.h"
@@ -26,6 +28,15 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
 inline std::string readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The arguments the engine stand-in wrote with its "args" step, without the program's path.
+inline std::vector<std::string> recordedArguments(const std::filesystem::path& argsFile) {
+  std::vector<std::string> out;
+  std::istringstream in(readBytes(argsFile));
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  if (!out.empty()) out.erase(out.begin());
+  return out;
 }
 
 inline app::MainBundle bundleOf(const EngineBundle& bundle) { return app::MainBundle::of(bundle.tree.executable); }

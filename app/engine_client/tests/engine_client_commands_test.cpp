@@ -38,13 +38,6 @@ using app_test::writeBytes;
 // TEXT as one field of a stand-in's scenario line.
 std::string field(const std::string& text) { return app_test::scenarioField(text); }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 struct Fixture {
   test_support::ScratchDir scratch;
   app_test::EngineBundle bundle = app_test::engineBundle(scratch.path() / "b");
@@ -53,11 +46,7 @@ struct Fixture {
   fs::path argsFile = scratch.path() / "args.txt";
 
   // The arguments of the last run, without the program's path.
-  std::vector<std::string> lastArguments() const {
-    auto all = lines(readBytes(argsFile));
-    if (!all.empty()) all.erase(all.begin());
-    return all;
-  }
+  std::vector<std::string> lastArguments() const { return app_test::recordedArguments(argsFile); }
 };
 
 TEST(EngineClientCommandsTest, DecodesEveryReportAndPassesTheCommandLine) {

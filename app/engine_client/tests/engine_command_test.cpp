@@ -162,10 +162,13 @@ TEST(EngineCommandTest, RunKeysAreStandardizedTextAndTagged) {
 TEST(EngineCommandTest, RunnerChoice) {
   using namespace std::chrono_literals;
   const app::BoundedRunLimits longRun{86400s, 64u << 20}, shortRun{120s, 16u << 20};
-  EXPECT_EQ(EngineCommand(IndexClip{"/f"}).boundedRun(), shortRun);
+  // The index and the synthesis summary are decoded as they arrive: the index bounded by its
+  // time-out alone, the summary by the engine's largest synthesis report.
+  const app::BoundedRunLimits indexRun{120s, SIZE_MAX}, synthesisRun{86400s, 2'147'483'648u};
+  EXPECT_EQ(EngineCommand(IndexClip{"/f"}).boundedRun(), indexRun);
   EXPECT_EQ(EngineCommand(ProbeBrawProfile{"/f"}).boundedRun(), shortRun);
-  EXPECT_EQ(EngineCommand(SynthesizeVideoOnly{"/p", "/t", "/o", "/r"}).boundedRun(), longRun);
-  EXPECT_EQ(EngineCommand(SynthesizeWithSound{}).boundedRun(), longRun);
+  EXPECT_EQ(EngineCommand(SynthesizeVideoOnly{"/p", "/t", "/o", "/r"}).boundedRun(), synthesisRun);
+  EXPECT_EQ(EngineCommand(SynthesizeWithSound{}).boundedRun(), synthesisRun);
   EXPECT_EQ(EngineCommand(RebuildProRes{}).boundedRun(), longRun);
   EXPECT_EQ(EngineCommand(RebuildWithReference{}).boundedRun(), longRun);
   for (const EngineCommand& command :

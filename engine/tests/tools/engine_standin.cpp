@@ -22,6 +22,7 @@
 //   stream OPTION HEAD ITEM COUNT TAIL     write HEAD, COUNT copies of ITEM joined by ",", then
 //                                         TAIL to the path after OPTION, as it goes (a document
 //                                         of any size in little memory)
+//   stream-out HEAD ITEM COUNT TAIL       the same to standard output
 //   link OPTION TARGET                    make the path after OPTION a symbolic link to TARGET
 //   copy OPTION FILE                      write the bytes of FILE to the path after OPTION
 //   put OPTION KIND RELATIVE [ARG]        below the folder after OPTION, with the folders on the
@@ -230,6 +231,18 @@ int main(int argc, char** argv) {
           out << (k == 0 ? "" : ",") << item;
         out << unescape(step[6]);
       }
+    } else if (action == "stream-out" && step.size() > 5) {
+      const std::string item = unescape(step[3]);
+      std::string block = unescape(arg);
+      for (unsigned long long k = 0, count = std::strtoull(step[4].c_str(), nullptr, 10); k < count; ++k) {
+        if (k != 0) block += ',';
+        block += item;
+        if (block.size() >= (1u << 16)) {
+          writeAll(1, block);
+          block.clear();
+        }
+      }
+      writeAll(1, block + unescape(step[5]));
     } else if (action == "link" && step.size() > 3) {
       for (int i = 1; i + 1 < argc; ++i)
         if (arg == argv[i]) (void)::symlink(step[3].c_str(), argv[i + 1]);
