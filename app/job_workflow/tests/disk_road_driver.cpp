@@ -10,7 +10,9 @@
 //   close              (or the input's end) closes the window and ends the road
 // Run with the argument "scan" it walks the scan road instead: a scan of the selected disk
 // started and followed to its end, then a new model (as after a restart) that lists it with its
-// groups, extracts group 1 and follows it until the evidence is ready.
+// groups, extracts group 1 and follows it until the evidence is ready. Run with "resume" it
+// starts a scan, waits until the helper reports the engine reading the disk, cancels it, waits
+// for "cancelled", resumes it and follows it to its end.
 #include <QCoreApplication>
 #include <QJsonObject>
 
@@ -195,8 +197,8 @@ std::string groupCount(const app::AppModel& model, const QString& job) {
   return scan && scan->groups ? std::to_string(scan->groups->size()) : std::string("(none)");
 }
 
-// The scan road; `again` is the model made as after a restart.
-app::Task<void> scanRoad(app::AppModel& model, app::AppModel& again) {
+// The helper's state and the disks read, then a scan of the selected disk started: its job.
+app::Task<QString> startScan(app::AppModel& model) {
   co_await app::refreshPrivilegedHelperState(model);
   say("ready", std::string(app::helperReadyForDiskWork(model.privilegedHelperState()) ? "yes" : "no"));
   co_await app::refreshPhysicalDevices(model);
@@ -205,6 +207,13 @@ app::Task<void> scanRoad(app::AppModel& model, app::AppModel& again) {
   say("scan_notice", model.notice());
   say("scan_error", model.globalError());
   const QString job = model.selectedPhysicalScanJobId().value_or(QString());
+  say("job", job.toStdString());
+  co_return job;
+}
+
+// The scan road; `again` is the model made as after a restart.
+app::Task<void> scanRoad(app::AppModel& model, app::AppModel& again) {
+  const QString job = co_await startScan(model);
   auto scanned = waitUntil([&model, job] { return scanEnded(model, job); }, std::chrono::seconds(240));
   co_await std::move(scanned);
   say("scan_state", scanState(model, job));
@@ -233,6 +242,51 @@ app::Task<void> scanRoad(app::AppModel& model, app::AppModel& again) {
   QCoreApplication::quit();
 }
 
+std::string yesNo(bool value) { return value ? "yes" : "no"; }
+
+// The engine's phase while it reads the whole disk.
+constexpr const char* singlePass = "single_pass_hash_markers_and_signatures";
+
+// The cancel and resume road.
+app::Task<void> resumeRoad(app::AppModel& model) {
+  const QString job = co_await startScan(model);
+
+  // Cancelled once the helper reports the engine's pass over the disk under way: stopped there,
+  // the engine saves its checkpoint at the end of the chunk it reads (besides one every 256 MiB).
+  auto saved = waitUntil(
+      [&model, job] {
+        const auto* scan = scanOf(model, job);
+        return !scan || scanEnded(model, job) ||
+               (scan->state == "running" && (scan->phase == singlePass || scan->checkpointRetained));
+      },
+      std::chrono::seconds(240));
+  co_await std::move(saved);
+  const auto* before = scanOf(model, job);
+  say("before_cancel", scanState(model, job));
+  say("before_cancel_phase", before ? before->phase : std::string("(none)"));
+  say("before_cancel_bytes", before ? std::to_string(before->phaseCompletedBytes) : std::string("(none)"));
+  co_await app::cancelPhysicalScan(model, job);
+  say("cancel_error", model.globalError());
+  auto cancelled = waitUntil([&model, job] { return scanEnded(model, job); }, std::chrono::seconds(60));
+  co_await std::move(cancelled);
+  const auto* stopped = scanOf(model, job);
+  say("cancelled_state", scanState(model, job));
+  say("cancelled_resumable", yesNo(stopped && stopped->resumable));
+  say("cancelled_checkpoint", yesNo(stopped && stopped->checkpointRetained));
+
+  co_await app::resumePhysicalScan(model, job);
+  say("resume_notice", model.notice());
+  say("resume_error", model.globalError());
+  auto resumed = waitUntil([&model, job] { return scanEnded(model, job); }, std::chrono::seconds(240));
+  co_await std::move(resumed);
+  const auto* done = scanOf(model, job);
+  say("resumed_state", scanState(model, job));
+  say("resumed_groups", groupCount(model, job));
+  say("resumed_source_sha256", done && done->sourceSha256 ? *done->sourceSha256 : std::string("(none)"));
+  say("final_error", model.globalError());
+  QCoreApplication::quit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +301,11 @@ int main(int argc, char** argv) {
     for (app::AppModel* each : {&model, &again})
       each->operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
     (void)app::start(&model, app::systemScheduler(), scanRoad(model, again));
+    return application.exec();
+  }
+  if (argc > 1 && std::string(argv[1]) == "resume") {
+    model.operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
+    (void)app::start(&model, app::systemScheduler(), resumeRoad(model));
     return application.exec();
   }
   // The application's start-up is not run here; the connect window waits for it.

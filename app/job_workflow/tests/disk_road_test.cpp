@@ -4,7 +4,8 @@
 // keep a connect window open until the helper answers it. While it is open a second card comes
 // into the namespace's stand-in (no disk event names it: the helper has to look for it), is
 // held read-only, listed by the model and freed through it; then the window closes again. On
-// the same road the model scans the card and extracts a found group.
+// the same road the model scans the card and extracts a found group, and on a larger card it
+// cancels a scan while the engine reads the card and resumes it from its checkpoint.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -12,12 +13,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "build_paths.h"
+#include "common/json.h"
 #include "support/bundle_builders.h"
 #include "support/camera_card.h"
 #include "support/helper_process.h"
@@ -100,7 +103,7 @@ void attachSecondCard(Findings& findings, helper_test::Session::Dialogue& driver
 int prepareRoad(helper_test::Session& session, Findings& findings, const std::string& disk) {
   session.bundle.install(DOVRIN_HELPER_PROGRAM, DOVRIN_DISK_ROAD_DRIVER, "/bin/true");
   // The application proves both validators too: the validator's double stands for them.
-  if (!session.bundle.bindRealEngine(realEngine().string(), sdkHelperDouble().string())) return 93;
+  if (!session.bundle.bindRealEngine(DOVRIN_DISK_ROAD_ENGINE, sdkHelperDouble().string())) return 93;
   const auto card = helper_test::presentUsbCard(disk, {{"ID_FS_TYPE", "exfat"}, {"ID_FS_UUID", "1234-ABCD"}},
                                                 session.bundle.engine());
   if (!card) return 94;
@@ -150,6 +153,44 @@ int scanRoadScenario(const std::string& scratch, const std::string& disk) {
   std::ifstream log(scratch + "/helper.log");
   for (std::string line; std::getline(log, line);)
     if (line.find("refused") != std::string::npos) findings.note("helper_refusal", line);
+  return 0;
+}
+
+// The scan road's card grown to `bytes` with zeros after its volume, as a card is larger than
+// what it holds: the file stays sparse, so it costs little disk and its empty stretches read
+// fast, yet the engine scans long enough to save checkpoints on the way.
+std::string largeCard(const test_support::ScratchDir& scratch, uint64_t bytes) {
+  const std::string image = helper_test::writeCard(scratch, helper_test::recordings());
+  std::filesystem::resize_file(image, bytes);
+  return image;
+}
+
+// The cancel and resume road: the driver's "resume" run to its end, then where the engine's
+// report of the scan says the resumed pass began and how much it read.
+int resumeRoadScenario(const std::string& scratch, const std::string& disk) {
+  Findings findings(scratch + "/results");
+  if (const int code = helper_test::enterNamespace("4g"); code != 0) return code;
+  helper_test::Session session(scratch);
+  if (const int code = prepareRoad(session, findings, disk); code != 0) return code;
+  auto driver = session.converse({"resume"});
+  if (!driver) return 96;
+  (void)driver->await("final_error", 600s);
+  noteLines(findings, *driver);
+  const std::string job = Findings::first(scratch + "/results", "job");
+  const std::string reportPath = helper_test::Session::folderOf(job) + "/device-scan-report.json";
+  auto report = json::parse(test_support::read_file(reportPath));
+  if (!report.ok()) {
+    findings.note("report", "(unreadable)");
+    return 0;
+  }
+  const auto number = [&report](std::initializer_list<std::string_view> keys) {
+    const json::Value* at = &report.value();
+    for (std::string_view key : keys) at = at ? at->find(key) : nullptr;
+    const auto value = at ? at->as_u64() : std::nullopt;
+    return value ? std::to_string(*value) : std::string("(missing)");
+  };
+  findings.note("resumed_from_offset", number({"execution", "resumed_from_offset"}));
+  findings.note("resumed_bytes_read", number({"execution", "timings", "single_pass", "bytes_read"}));
   return 0;
 }
 
@@ -240,6 +281,48 @@ TEST(DiskRoad, TheModelScansTheCardAndExtractsAGroupThroughTheRealHelper) {
   EXPECT_EQ(found("extracted_notice"),
             "De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en "
             "preview.");
+  // Not a byte of the card changed.
+  EXPECT_EQ(run.deviceSha256, imageSha256);
+}
+
+TEST(DiskRoad, TheModelCancelsAScanAndResumesItFromItsCheckpointThroughTheRealHelper) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
+  test_support::ScratchDir scratch;
+  // 1 GiB: the engine's pass over it lasts several times as long as the model's poll and its
+  // cancel take to reach the engine.
+  constexpr uint64_t cardBytes = uint64_t{1} << 30;
+  const std::string image = largeCard(scratch, cardBytes);
+  const std::string imageSha256 = helper_test::sha256OfFile(image);
+  const helper_test::LoopRun run =
+      helper_test::runOnLoop(scratch, image, [](const std::string& folder, const std::string& disk) {
+        return resumeRoadScenario(folder, disk);
+      });
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  const std::string results = scratch.path().string() + "/results";
+  ASSERT_EQ(run.code, 0) << "the scenario stopped at step " << run.code;
+  const auto found = [&](const std::string& key) { return Findings::first(results, key); };
+  std::cout << "resumed from byte " << found("resumed_from_offset") << " of " << cardBytes << "\n";
+  EXPECT_EQ(found("ready"), "yes");
+  EXPECT_EQ(found("selected"), found("identity"));
+  EXPECT_EQ(found("scan_error"), "(none)");
+  // Cancelled while the engine read the card: the scan reads cancelled, with the checkpoint the
+  // engine saved as it stopped, and can resume.
+  ASSERT_EQ(found("before_cancel"), "running") << "the scan ended before its pass over the card was seen";
+  EXPECT_EQ(found("before_cancel_phase"), "single_pass_hash_markers_and_signatures");
+  EXPECT_EQ(found("cancel_error"), "(none)");
+  EXPECT_EQ(found("cancelled_state"), "cancelled");
+  EXPECT_EQ(found("cancelled_resumable"), "yes");
+  EXPECT_EQ(found("cancelled_checkpoint"), "yes");
+  EXPECT_EQ(found("resume_notice"), "De scan is hervat vanaf het brongebonden checkpoint.") << found("resume_error");
+  EXPECT_EQ(found("resumed_state"), "completed") << found("final_error");
+  EXPECT_EQ(found("resumed_groups"), "2");
+  // The resumed pass began at the checkpoint and read only the rest of the card, yet its digest
+  // of the whole card is the card's own.
+  const std::string from = found("resumed_from_offset");
+  ASSERT_NE(from, "(missing)") << found("report");
+  EXPECT_GT(std::stoull(from), 0u);
+  EXPECT_EQ(std::stoull(from) + std::stoull(found("resumed_bytes_read")), cardBytes);
+  EXPECT_EQ(found("resumed_source_sha256"), imageSha256);
   // Not a byte of the card changed.
   EXPECT_EQ(run.deviceSha256, imageSha256);
 }
