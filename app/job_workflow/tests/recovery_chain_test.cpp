@@ -1,15 +1,21 @@
 // The recovery of a diagnosed recording with the real engine of a test bundle, the validator's
 // double answering as the installed SDK's validator: a job on a generated camera card, its
-// diagnosis, the four steps one by one, then the whole restore of a second job.
+// diagnosis, the four steps one by one, then the whole restore of a second job. As root, the
+// whole restore once more through the real 5.1 validator on the installed stand-in SDK.
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/core/localization.h"
 #include "app/engine_client/phase_labels.h"
@@ -17,9 +23,14 @@
 #include "app/job_workflow/recovery_steps.h"
 #include "app/job_workflow/recovery_workflow.h"
 #include "app/job_workflow/tests/recovery_fixture.h"
+#include "common/sha256.h"
 #include "support/camera_card.h"
+#include "support/external_tool.h"
 #include "support/helper_report.h"
 #include "support/movie_builder.h"
+#include "support/program_process.h"
+#include "validator/tests/scratch_installation.h"
+#include "build_paths.h"
 
 namespace {
 
@@ -36,7 +47,8 @@ std::string solidPpm(int width, int height) {
 }
 
 struct RealChain : app_test::RecoveryFixture {
-  RealChain() : RecoveryFixture(app_test::realEngine()) {
+  // `withDouble`: the bundle's validator is the double, answered from scenarios beside the BRAW.
+  explicit RealChain(bool withDouble = true) : RecoveryFixture(app_test::realEngine()) {
     card = helper_test::writeCard(scratch, helper_test::recordings());
     workspace = scratch.path() / "workspace";
     fs::create_directories(workspace);
@@ -44,6 +56,7 @@ struct RealChain : app_test::RecoveryFixture {
     const auto clip = movie_builder::braw_movie(movie_builder::reference_clip({}));
     writeBytes(profile, std::string(clip.bytes.begin(), clip.bytes.end()));
     model->setReferenceURL(QUrl::fromLocalFile(QString::fromStdString(profile.string())));
+    if (!withDouble) return;
     writeBytes(scratch.path() / "frame.ppm", solidPpm(64, 40));
     // The validator's double answers for the new BRAW from the scenario beside it: the SDK
     // validation's plain reports once the BRAW is kept, the preview's pictures once it passed.
@@ -195,6 +208,92 @@ TEST(RecoveryChainTest, StepByStepThenTheWholeRestoreOfASecondJob) {
   EXPECT_EQ(app::workflowStatus(*f.model, second).phase, RecoveryWorkflowPhase::restored);
   EXPECT_TRUE(f.model->extractionAcknowledged());
   EXPECT_FALSE(f.model->restoringJobId().has_value());
+}
+
+// The validator looks for the SDK in the machine's own library folder under /opt. The stand-in
+// is installed root-owned under a scratch folder in /run instead, and the test runs once more in
+// a private mount namespace (util-linux `unshare`) whose /opt is that folder's: the machine's
+// /opt is never changed. The inner run names the scratch folder in this variable.
+constexpr char kInstalledSdkRoot[] = "DOVRIN_TEST_INSTALLED_SDK_ROOT";
+constexpr char kRealValidatorTest[] = "RecoveryChainTest.TheRealValidatorJudgesAndPicturesTheRestoredBraw";
+
+std::string mountNamespace(const std::string& process) {
+  std::error_code error;
+  return fs::read_symlink("/proc/" + process + "/ns/mnt", error).string();
+}
+
+// The whole restore with the real validator in the bundle, inside the private namespace.
+void restoreThroughTheRealValidator(const std::string& installedRoot) {
+  // Never bind over the machine's own /opt: the namespace must be another than the caller's.
+  const std::string own = mountNamespace("self");
+  ASSERT_FALSE(own.empty());
+  ASSERT_NE(own, mountNamespace(std::to_string(::getppid()))) << "not inside a mount namespace of its own";
+  const std::string opt = installedRoot + "/opt";
+  ASSERT_EQ(::mount(opt.c_str(), "/opt", nullptr, MS_BIND, nullptr), 0) << "binding " << opt << " over /opt";
+
+  RealChain f(false);
+  const fs::path validator = f.bundle.validator("5.1");
+  fs::copy_file(DOVRIN_FRAMEVERIFY_5_1, validator, fs::copy_options::overwrite_existing);
+  fs::permissions(validator, fs::perms(0755));
+  writeBytes(f.bundle.manifest(), app_test::sha256sums(f.bundle.programs, {"dovrin", "dovrin-frameverify-5.1",
+                                                                           "dovrin-frameverify-6.0"}));
+  const std::string validatorSha256 = common::sha256_hex(test_support::read_file(validator.string()));
+
+  const app::LocalJobStatusReport job = f.diagnosedJob();
+  const QString id = QString::fromStdString(job.snapshot.jobId);
+  f.run(app::loadDiagnosisSummary(*f.model, job));
+  ASSERT_EQ(f.error(), "");
+  app::selectRecoveryGroup(*f.model, f.wideGroup(job), job);
+  f.run(app::restoreSelectedVideo(*f.model, job));
+  ASSERT_EQ(f.error(), "");
+  EXPECT_EQ(f.notice(), app::localized("Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.").toStdString());
+  const auto status = app::workflowStatus(*f.model, job);
+  EXPECT_EQ(status.phase, RecoveryWorkflowPhase::restored);
+  EXPECT_EQ(status.sdkValidationPassed, true);
+
+  // The validator's verdict: three frames decoded by the 5.1 SDK, the validator named by its digest.
+  const app::SdkValidationRunReport& sdk = f.model->sdkValidationReports().at(id);
+  EXPECT_TRUE(sdk.passed);
+  EXPECT_TRUE(sdk.safety.sdkHelperSha256Match);
+  EXPECT_EQ(sdk.execution.expectedSdkVersion, "5.1");
+  ASSERT_EQ(sdk.frameResults.size(), 3u);
+  for (const auto& frame : sdk.frameResults) EXPECT_EQ(frame.runtimeSdkVersion, "5.1");
+
+  // The preview: every picture decoded through the validator, written and named by its digest.
+  const app::WatermarkedPreviewReport& preview = f.model->watermarkedPreviewReports().at(id);
+  EXPECT_EQ(preview.validationChain.sdkHelperSha256, validatorSha256);
+  EXPECT_EQ(preview.validationChain.sdkVersion, "5.1");
+  ASSERT_FALSE(preview.frames.empty());
+  for (const auto& frame : preview.frames) {
+    SCOPED_TRACE(frame.path);
+    EXPECT_TRUE(frame.sdkDecoded);
+    EXPECT_EQ(fs::path(frame.path).parent_path(), fs::path(preview.outputDirectory));
+    EXPECT_EQ(common::sha256_hex(test_support::read_file(frame.path)), frame.sha256);
+  }
+}
+
+TEST(RecoveryChainTest, TheRealValidatorJudgesAndPicturesTheRestoredBraw) {
+  if (::geteuid() != 0) GTEST_SKIP() << "installing the stand-in SDK root-owned, as the validator demands, needs root";
+  if (const char* installedRoot = std::getenv(kInstalledSdkRoot)) {
+    restoreThroughTheRealValidator(installedRoot);
+    return;
+  }
+  if (!tool_available("cmake")) GTEST_SKIP() << "cmake is not on PATH";
+  if (!tool_available("unshare")) GTEST_SKIP() << "unshare (util-linux) is not on PATH";
+  const validator_test::RootInstallation installation;
+  if (!installation.installed) GTEST_SKIP() << "cmake --install of the sdk-standin component failed (no stand-in SDK)";
+
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  ASSERT_FALSE(error) << error.message();
+  ::setenv(kInstalledSdkRoot, installation.destdir.c_str(), 1);
+  const std::vector<std::string> inside = {"unshare", "--mount", "--propagation", "private", "--", self.string(),
+                                           std::string("--gtest_filter=") + kRealValidatorTest};
+  const test_support::ProgramRun inner = test_support::run_program("/usr/bin/env", inside);
+  ::unsetenv(kInstalledSdkRoot);
+  EXPECT_EQ(inner.status, 0) << inner.out << inner.err;
+  EXPECT_NE(inner.out.find("[  PASSED  ] 1 test."), std::string::npos) << inner.out << inner.err;
+  EXPECT_EQ(inner.out.find("[  SKIPPED ]"), std::string::npos) << inner.out;
 }
 
 }  // namespace
