@@ -50,11 +50,15 @@ Task<void> simpleBeginScan(AppModel& model, bool extendingSavedScan, bool keepin
   // carve and no scene preparation.
   finishing.cancel();
   const auto cancelPreview = simpleSearchParts(model).cancelPreview;
-  if (cancelPreview) co_await cancelPreview(model);
+  if (cancelPreview) {
+    co_await cancelPreview(model);
+  }
   co_await preview;
   co_await finishing;
   const auto saveSession = simpleSearchParts(model).saveSession;
-  if (saveSession) co_await saveSession(model);
+  if (saveSession) {
+    co_await saveSession(model);
+  }
 
   const ScanStatus* before = simpleScanJob(model);
   const std::optional<std::string> beforeId = before ? std::optional(before->jobId) : std::nullopt;

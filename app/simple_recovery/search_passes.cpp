@@ -322,7 +322,9 @@ Task<void> simpleFinishSearch(AppModel& model, QString scanId) {
   if (token.cancelled()) co_return;
   const auto prepare = simpleSearchParts(model).prepareSceneFragments;
   // Filled by scene preparation; without it the search ends here.
-  if (prepare) co_await prepare(model, scanId);
+  if (prepare) {
+    co_await prepare(model, scanId);
+  }
 }
 
 void installSimpleSearchOperations(AppModel& model) {

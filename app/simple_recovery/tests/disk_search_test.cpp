@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "app/job_workflow/tests/helper_job_replies.h"
 #include "app/simple_recovery/search_passes.h"
 #include "helper-protocol/carve_messages.h"
@@ -141,6 +143,31 @@ TEST(DiskSearchTest, ContinueResumesAResumableStoppedScanInPlaceAndElseKeepsTheL
     t.complete(app::simpleContinueSearch(t.model()));
     EXPECT_EQ(t.asked(Op::resumePhysicalScan), 0);
     EXPECT_EQ(t.asked(Op::startPhysicalScan), 1);
+    t.model().simpleCatalogPollTask().cancel();
+  }
+}
+
+TEST(DiskSearchTest, NamesAreReadAgainOnlyOnTheFindingsPageOfAFinishedSearchWithoutAList) {
+  struct Case {
+    const char* what;
+    std::function<void(Search&)> arrange;
+    bool started;
+  };
+  const std::vector<Case> cases = {
+      {"a completed scan, no list of this disk", [](Search&) {}, true},
+      {"an earlier catalog failed", [](Search& t) { t.model().setSimpleCatalogIssue(QString("problem")); }, false},
+      {"a list of this disk is held",
+       [](Search& t) { t.model().setSimpleCatalog(catalogOf(uniqueId(3), "completed", kScanDisk)); }, false},
+      {"the disk picker is shown", [](Search& t) { t.model().setSimpleShowDiskPicker(true); }, false},
+      {"an eject runs", [](Search& t) { t.model().setSimpleEjecting(true); }, false},
+      {"the scan still runs", [](Search& t) { t.model().setPhysicalScanJobs({scanStatus(kOldJob, "running")}); },
+       false},
+  };
+  for (const Case& c : cases) {
+    Search t;
+    c.arrange(t);
+    t.complete(app::simpleReadNamesAgainIfGone(t.model()));
+    EXPECT_EQ(t.asked(Op::startFileCatalog), c.started ? 1 : 0) << c.what;
     t.model().simpleCatalogPollTask().cancel();
   }
 }
