@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/job_workflow/physical_scans.h"
 #include "app/job_workflow/tests/helper_job_replies.h"
 #include "app/recovery_sessions/records/file_catalog_model.h"
 #include "build_paths.h"
@@ -481,6 +482,21 @@ TEST(SearchFinishTest, ACancelledFinishStartsNoCarveAndNoScenePreparation) {
   EXPECT_EQ(t.asked(Op::startFileCarve), 0);
   EXPECT_TRUE(t.prepared.empty());
   EXPECT_FALSE(t.model().simpleSearchFinishing());
+}
+
+TEST(SearchFinishTest, TheScanUpdateFinishesTheWizardsSearchThroughTheFilledSlot) {
+  const std::string job = helperId(35);
+  Finishing t(job);
+  app::installSimpleSearchOperations(t.model());
+  t.model().setPhysicalScanJobs({scanStatus(job, "running")});
+  t.model().setSimpleAutomaticPreviewScanID(QString::fromStdString(job));
+  app::upsertPhysicalScan(t.model(), scanStatus(job, "completed", 1));
+  EXPECT_FALSE(t.model().simpleAutomaticPreviewScanID());
+  const app::TaskHandle finish = t.model().simpleAutomaticPreviewTask();
+  ASSERT_FALSE(finish.empty());
+  ASSERT_TRUE(t.waitFor([&] { return t.asked(Op::startFileCarve) == 1; }));
+  finish.cancel();
+  ASSERT_TRUE(t.waitFor([&] { return finish.finished(); }));
 }
 
 }  // namespace
