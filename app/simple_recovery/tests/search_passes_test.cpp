@@ -499,5 +499,28 @@ TEST(SearchFinishTest, TheScanUpdateFinishesTheWizardsSearchThroughTheFilledSlot
   ASSERT_TRUE(t.waitFor([&] { return finish.finished(); }));
 }
 
+TEST(SearchFinishTest, ARunningRestoreDelaysTheCarveAndScenePreparationByTwoSecondLooks) {
+  const std::string job = helperId(36);
+  Finishing t(job);
+  t.helper.say(Op::fileCarveStatus, helperJson(carve(catalogId(30), "failed")));
+  t.model().setSimpleRestoring(true);
+  const app::TaskHandle finish =
+      app::start(t.f.model.get(), t.f.scheduler, app::simpleFinishSearch(t.model(), QString::fromStdString(job)));
+  t.advance(milliseconds(2000));
+  t.serve(milliseconds(100));
+  EXPECT_EQ(t.asked(Op::startFileCarve), 0);
+  t.model().setSimpleRestoring(false);
+  t.advance(milliseconds(1999));
+  t.serve(milliseconds(100));
+  EXPECT_EQ(t.asked(Op::startFileCarve), 0) << "the restore is looked at again only every two seconds";
+  t.advance(milliseconds(1));
+  ASSERT_TRUE(t.waitFor([&] { return t.asked(Op::startFileCarve) == 1; }));
+  ASSERT_TRUE(t.waitFor([&] {
+    if (const auto wake = t.f.scheduler.nextWake()) t.f.scheduler.advanceTo(*wake);
+    return finish.finished();
+  }));
+  EXPECT_EQ(t.prepared, std::vector<QString>{QString::fromStdString(job)});
+}
+
 }  // namespace
 }  // namespace app_test
