@@ -94,7 +94,12 @@ template <typename Pass>
 Task<HelperOutcome<typename Pass::Status>> passStatus(AppModel& model, std::string id) {
   auto ask = [id](PrivilegedHelperClient& client) { return Pass::status(client, id); };
   auto call = helperTask(jobWorkflowParts(model).helperClient, ask);
-  co_return co_await std::move(call);
+  HelperOutcome<typename Pass::Status> reply = co_await std::move(call);
+  // A reply about another pass than the one asked for is as unsafe as a malformed one: kept, it
+  // would show (and load) one pass under another's name.
+  if (reply.ok() && Pass::id(reply.value()) != id)
+    co_return PrivilegedHelperClientError::of(PrivilegedHelperClientError::Case::unsafePhysicalScanResponse);
+  co_return reply;
 }
 
 // One pass's polling: a status request one interval after the start and after each reply,

@@ -216,6 +216,8 @@ TEST(CatalogPassTest, PollingEndsAsThePassAndTheChosenDiskSay) {
       {"a status error after running",
        {ScriptedReply{helperJson(catalog(id, "running"))}, ScriptedReply{.close = true}}, false, true, "running",
        "Bestandenlijst kon niet worden gelezen: "},
+      {"a reply about another catalog", {ScriptedReply{helperJson(catalog(catalogId(12), "completed"))}}, false, true,
+       "preparing", "Bestandenlijst kon niet worden gelezen: "},
       {"a reply of another disk", {ScriptedReply{helperJson(catalog(id, "running", kOtherDisk))},
                                    ScriptedReply{helperJson(catalog(id, "completed", kOtherDisk))}},
        false, true, "completed", nullptr},
