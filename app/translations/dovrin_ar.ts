@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>تعذّر إنشاء قائمة الملفات: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>تعذّر إنشاء قائمة الملفات. حاول مرة أخرى. إذا فشلت مجددًا، فصدّر التشخيصات وأرسلها إلى الدعم.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>تعذّرت قراءة قائمة الملفات: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>تقرير الملفات مفقود. حاول تحميل قائمة الملفات مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>فشل البحث عن الملفات التي فُقدت أسماؤها. حاول مرة أخرى. إذا فشل مجددًا، فصدّر التشخيصات وأرسلها إلى الدعم.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>تعذّرت قراءة حالة البحث: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>تعذّر بدء البحث عن الملفات التي لا قيد لها في المجلد: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>تقرير البحث مفقود. حاول تحميل النتيجة مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>تعذّرت قراءة نتيجة البحث: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>تم الإنشاء</translation>
     </message>

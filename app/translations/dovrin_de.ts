@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>Die Dateiliste konnte nicht erstellt werden: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Die Liste der Dateien konnte nicht erstellt werden. Versuche es erneut. Schlägt es wieder fehl, exportiere die Diagnose und sende sie an den Support.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>Die Dateiliste konnte nicht gelesen werden: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>Der Dateibericht fehlt. Versuche, die Dateiliste erneut zu laden.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Die Suche nach Dateien, deren Name verloren ist, ist fehlgeschlagen. Versuche es erneut. Schlägt es wieder fehl, exportiere die Diagnose und sende sie an den Support.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>Der Suchstatus konnte nicht gelesen werden: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>Die Suche nach Dateien ohne Ordnereintrag konnte nicht starten: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>Der Suchbericht fehlt. Versuche, das Ergebnis erneut zu laden.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>Das Suchergebnis konnte nicht gelesen werden: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>Erstellt</translation>
     </message>

@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>The file list could not be made: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>The list of files could not be made. Try again. If it fails again, export the diagnostics and send them to support.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>The file list could not be read: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>The file report is missing. Try loading the file list again.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>The search for files whose names are gone failed. Try again. If it fails again, export the diagnostics and send them to support.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>The search status could not be read: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>The search for files without a folder entry could not start: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>The search report is missing. Try loading the result again.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>The search result could not be read: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>Created</translation>
     </message>

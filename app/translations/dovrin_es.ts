@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>No se pudo crear la lista de archivos: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>No se pudo crear la lista de archivos. Inténtalo de nuevo. Si vuelve a fallar, exporta el diagnóstico y envíalo al soporte.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>No se pudo leer la lista de archivos: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>Falta el informe de archivos. Intenta cargar de nuevo la lista de archivos.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>La búsqueda de archivos cuyo nombre se ha perdido ha fallado. Inténtalo de nuevo. Si vuelve a fallar, exporta el diagnóstico y envíalo al soporte.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>No se pudo leer el estado de la búsqueda: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>No se pudo iniciar la búsqueda de archivos sin entrada de carpeta: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>Falta el informe de búsqueda. Intenta cargar de nuevo el resultado.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>No se pudo leer el resultado de la búsqueda: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>Creado</translation>
     </message>

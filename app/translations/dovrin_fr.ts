@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>Impossible de créer la liste des fichiers : %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Impossible de créer la liste des fichiers. Réessayez. En cas de nouvel échec, exportez le diagnostic et envoyez-le au support.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>Impossible de lire la liste des fichiers : %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>Le rapport des fichiers est manquant. Essayez de recharger la liste des fichiers.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>La recherche des fichiers dont le nom a disparu a échoué. Réessayez. En cas de nouvel échec, exportez le diagnostic et envoyez-le au support.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>Impossible de lire l’état de la recherche : %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>Impossible de lancer la recherche des fichiers sans entrée de dossier : %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>Le rapport de recherche est manquant. Essayez de recharger le résultat.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>Impossible de lire le résultat de la recherche : %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>Créé</translation>
     </message>

@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>Daftar file tidak dapat dibuat: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Daftar file tidak dapat dibuat. Coba lagi. Jika gagal lagi, ekspor diagnostik dan kirimkan ke dukungan.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>Daftar file tidak dapat dibaca: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>Laporan file tidak ada. Coba muat ulang daftar file.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Pencarian file yang namanya hilang gagal. Coba lagi. Jika gagal lagi, ekspor diagnostik dan kirimkan ke dukungan.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>Status pencarian tidak dapat dibaca: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>Pencarian file tanpa entri folder tidak dapat dimulai: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>Laporan pencarian tidak ada. Coba muat ulang hasilnya.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>Hasil pencarian tidak dapat dibaca: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>Dibuat</translation>
     </message>

@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>ファイル一覧を作成できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>ファイル一覧を作成できませんでした。もう一度お試しください。再び失敗する場合は、診断情報を書き出してサポートに送ってください。</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>ファイル一覧を読み取れませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>ファイルレポートがありません。ファイル一覧をもう一度読み込んでください。</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>名前が失われたファイルの検索に失敗しました。もう一度お試しください。再び失敗する場合は、診断情報を書き出してサポートに送ってください。</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>検索の状態を読み取れませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>フォルダー項目のないファイルの検索を開始できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>検索レポートがありません。結果をもう一度読み込んでください。</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>検索結果を読み取れませんでした: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>作成済み</translation>
     </message>

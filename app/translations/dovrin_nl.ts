@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>Bestandenlijst kon niet worden gemaakt: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>Bestandenlijst kon niet worden gelezen: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>Zoekstatus kon niet worden gelezen: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>Zoeken zonder mapvermelding kon niet starten: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>Zoekresultaat kon niet worden gelezen: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>Aangemaakt</translation>
     </message>

@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>Não foi possível criar a lista de arquivos: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Não foi possível criar a lista de arquivos. Tente novamente. Se falhar de novo, exporte o diagnóstico e envie-o ao suporte.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>Não foi possível ler a lista de arquivos: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>O relatório de arquivos está ausente. Tente carregar a lista de arquivos novamente.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>A busca por arquivos cujo nome se perdeu falhou. Tente novamente. Se falhar de novo, exporte o diagnóstico e envie-o ao suporte.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>Não foi possível ler o estado da busca: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>Não foi possível iniciar a busca por arquivos sem entrada de pasta: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>O relatório da busca está ausente. Tente carregar o resultado novamente.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>Não foi possível ler o resultado da busca: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>Criado</translation>
     </message>

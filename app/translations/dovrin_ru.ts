@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>Не удалось составить список файлов: %@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Не удалось составить список файлов. Попробуйте ещё раз. Если снова не получится, экспортируйте диагностику и отправьте её в поддержку.</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>Не удалось прочитать список файлов: %@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>Отчёт о файлах отсутствует. Попробуйте загрузить список файлов ещё раз.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>Поиск файлов, у которых пропали имена, не удался. Попробуйте ещё раз. Если снова не получится, экспортируйте диагностику и отправьте её в поддержку.</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>Не удалось прочитать состояние поиска: %@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>Не удалось начать поиск файлов без записи в папке: %@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>Отчёт о поиске отсутствует. Попробуйте загрузить результат ещё раз.</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>Не удалось прочитать результат поиска: %@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>Создано</translation>
     </message>

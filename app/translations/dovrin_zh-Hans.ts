@@ -4,6 +4,42 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestandenlijst kon niet worden gemaakt: %@</source>
+        <translation>无法生成文件列表：%@</translation>
+    </message>
+    <message>
+        <source>De lijst met bestanden kon niet worden gemaakt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>无法生成文件列表。请重试。如果仍然失败，请导出诊断信息并发送给支持团队。</translation>
+    </message>
+    <message>
+        <source>Bestandenlijst kon niet worden gelezen: %@</source>
+        <translation>无法读取文件列表：%@</translation>
+    </message>
+    <message>
+        <source>Het bestandenrapport ontbreekt. Probeer de bestandenlijst opnieuw te laden.</source>
+        <translation>缺少文件报告。请尝试重新加载文件列表。</translation>
+    </message>
+    <message>
+        <source>Zoeken naar bestanden waarvan de naam weg is, is mislukt. Probeer het opnieuw. Lukt het weer niet, exporteer dan de diagnostiek en stuur die naar support.</source>
+        <translation>查找名称已丢失的文件失败。请重试。如果仍然失败，请导出诊断信息并发送给支持团队。</translation>
+    </message>
+    <message>
+        <source>Zoekstatus kon niet worden gelezen: %@</source>
+        <translation>无法读取搜索状态：%@</translation>
+    </message>
+    <message>
+        <source>Zoeken zonder mapvermelding kon niet starten: %@</source>
+        <translation>无法开始查找没有目录项的文件：%@</translation>
+    </message>
+    <message>
+        <source>Het zoekrapport ontbreekt. Probeer het resultaat opnieuw te laden.</source>
+        <translation>缺少搜索报告。请尝试重新加载结果。</translation>
+    </message>
+    <message>
+        <source>Zoekresultaat kon niet worden gelezen: %@</source>
+        <translation>无法读取搜索结果：%@</translation>
+    </message>
+    <message>
         <source>Aangemaakt</source>
         <translation>已创建</translation>
     </message>
