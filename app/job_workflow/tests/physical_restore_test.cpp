@@ -238,7 +238,7 @@ TEST(PhysicalRestoreTest, MissingChoicesAndARecoveryPathThatIsNoFolder) {
 }
 
 // The real engine on the committed extraction: restored twice into the same recovery folder,
-// then stopped after its synthesis.
+// then stopped after its synthesis twice: without the RAW SDK, and by a verdict that failed.
 struct RealRestore : RestoreFixture {
   RealRestore() : RestoreFixture(app_test::realEngine()) {
     chooseFolders();
@@ -282,10 +282,16 @@ struct RealRestore : RestoreFixture {
   void answerValidation() {
     for (const auto& [id, report] : model->physicalSynthesisReports()) {
       const fs::path plain = scratch.path() / "plain.json";
-      writeBytes(plain, test_support::HelperReport(report.synthesis.videoFrames).text());
+      test_support::HelperReport answer(report.synthesis.videoFrames);
+      if (failingVerdict)
+        answer.set("decoded", "false").set("processed", "false").set("failure_stage", "\"decode\"").set(
+            "api_result", "\"0x80004005\"");
+      writeBytes(plain, answer.text());
       writeBytes(report.synthesis.output + ".scenario", "print " + plain.string() + "\n");
     }
   }
+  bool failingVerdict = false;  // the SDK's validator answers that its frames did not decode
+
   void answerPreview() {
     for (const auto& [id, report] : model->physicalSynthesisReports()) {
       const fs::path rendered = scratch.path() / "rendered.json";
@@ -367,6 +373,16 @@ TEST(PhysicalRestoreTest, RestoresIntoTheWorkspaceTwiceThenStopsAfterTheSynthesi
   EXPECT_EQ(countMatching(third, ends("-video-only-braw.braw")), 3u);
   EXPECT_EQ(f.model->physicalSynthesisReports().at(key).reportPath.find(folder.string()), 0u);
   EXPECT_NE(f.model->physicalSynthesisReports().at(key).synthesis.output, synthesis.synthesis.output);
+  EXPECT_EQ(f.model->physicalSdkValidationReports().at(key).reportPath, earlierVerdict);
+  EXPECT_EQ(f.model->physicalPreviewReports().at(key).outputDirectory, earlierPreview);
+
+  // A verdict that did not pass releases nothing: the new synthesis is kept, the earlier verdict
+  // and preview stay.
+  f.runtime = "5.1";
+  f.failingVerdict = true;
+  f.restore(handed.status);
+  EXPECT_EQ(f.error(), stopped(caseText(app::AppModelError::Case::automaticRestoreValidationFailed)));
+  EXPECT_EQ(countMatching(names(folder), ends("-video-only-braw.braw")), 4u);
   EXPECT_EQ(f.model->physicalSdkValidationReports().at(key).reportPath, earlierVerdict);
   EXPECT_EQ(f.model->physicalPreviewReports().at(key).outputDirectory, earlierPreview);
 
