@@ -242,15 +242,8 @@ TEST(PhysicalRestoreTest, MissingChoicesAndARecoveryPathThatIsNoFolder) {
 struct RealRestore : RestoreFixture {
   RealRestore() : RestoreFixture(app_test::realEngine()) {
     chooseFolders();
-    writeBytes(scratch.path() / "frame.ppm", solidPpm(64, 40));
     model->subscribe({app::AppModel::Property::physicalSynthesisReports}, model.get(), [this] { answerValidation(); });
     model->subscribe({app::AppModel::Property::physicalSdkValidationReports}, model.get(), [this] { answerPreview(); });
-  }
-
-  static std::string solidPpm(int width, int height) {
-    std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    for (int i = 0; i < width * height; ++i) out += {char(40 + i % 160), char(90), char(200 - i % 150)};
-    return out;
   }
 
   // The committed extraction of a whole 12-frame group off a read-only loop device, handed over
@@ -279,26 +272,19 @@ struct RealRestore : RestoreFixture {
     return handed;
   }
 
+  bool failingVerdict = false;  // the SDK's validator answers that its frames did not decode
+
   void answerValidation() {
     for (const auto& [id, report] : model->physicalSynthesisReports()) {
-      const fs::path plain = scratch.path() / "plain.json";
       test_support::HelperReport answer(report.synthesis.videoFrames);
       if (failingVerdict)
         answer.set("decoded", "false").set("processed", "false").set("failure_stage", "\"decode\"").set(
             "api_result", "\"0x80004005\"");
-      writeBytes(plain, answer.text());
-      writeBytes(report.synthesis.output + ".scenario", "print " + plain.string() + "\n");
+      validatorAnswers(report, answer);
     }
   }
-  bool failingVerdict = false;  // the SDK's validator answers that its frames did not decode
-
   void answerPreview() {
-    for (const auto& [id, report] : model->physicalSynthesisReports()) {
-      const fs::path rendered = scratch.path() / "rendered.json";
-      writeBytes(rendered, test_support::HelperReport(report.synthesis.videoFrames).rendered().text());
-      writeBytes(report.synthesis.output + ".scenario",
-                 "copy " + (scratch.path() / "frame.ppm").string() + "\nprint " + rendered.string() + "\n");
-    }
+    for (const auto& [id, report] : model->physicalSynthesisReports()) validatorRenders(report);
   }
 };
 
