@@ -150,12 +150,20 @@ EvidenceCheck checkPhysicalEvidence(const HelperPhysicalExtractionStatusResponse
   common::Result<std::string> packDigest = EngineClient::sha256(evidence.framePack);
   if (!packDigest.ok()) return {std::nullopt, std::move(packDigest).error()};
   if (packDigest.value() != *extraction.outputSha256) return {};
+  // The digest is of the file looked at: nothing put in its place meanwhile.
+  struct stat hashed {};
+  if (::lstat(evidence.framePack.c_str(), &hashed) != 0) return {std::nullopt, statError(errno, evidence.framePack)};
+  if (!S_ISREG(hashed.st_mode) || hashed.st_ino != pack.st_ino || hashed.st_dev != pack.st_dev ||
+      hashed.st_size != pack.st_size)
+    return {};
   common::Result<std::string> manifestDigest = EngineClient::sha256(evidence.manifest);
   if (!manifestDigest.ok()) return {std::nullopt, std::move(manifestDigest).error()};
   // The manifest hashed is the one the synthesis is given: the file it reads must be that one.
   struct stat after {};
   if (::lstat(evidence.manifest.c_str(), &after) != 0) return {std::nullopt, statError(errno, evidence.manifest)};
-  if (!S_ISREG(after.st_mode) || after.st_ino != manifest.st_ino || after.st_size != manifest.st_size) return {};
+  if (!S_ISREG(after.st_mode) || after.st_ino != manifest.st_ino || after.st_dev != manifest.st_dev ||
+      after.st_size != manifest.st_size)
+    return {};
   evidence.manifestSha256 = std::move(manifestDigest).value();
   return {std::move(evidence), std::nullopt};
 }
