@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>اكتملت الاستعادة: ملف BRAW الجديد والمعاينة ذات العلامة المائية جاهزان.</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>توقفت الاستعادة الفعلية بأمان: %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>مجلد الاستعادة ليس مجلدًا محليًا موجودًا.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>أُعيد بناء المجموعة رقم %@ كملف BRAW للفيديو فقط، وتحقّقت منها حزمة SDK الرسمية، وجُهّزت كمعاينة بعلامة مائية.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

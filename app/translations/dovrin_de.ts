@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>Wiederherstellung abgeschlossen: Das neue BRAW und die Wasserzeichen-Vorschau sind fertig.</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>Die physische Wiederherstellung wurde sicher angehalten: %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>Der Wiederherstellungsordner ist kein vorhandener lokaler Ordner.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>Gruppe #%@ wurde als reines Video-BRAW aufgebaut, vom offiziellen SDK validiert und als Vorschau mit Wasserzeichen bereitgestellt.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>Recovery complete: the new BRAW and the watermarked preview are ready.</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>Physical recovery stopped safely: %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>The recovery folder is not an existing local folder.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>Group #%@ was rebuilt as a video-only BRAW, validated by the official SDK and prepared as a watermarked preview.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>Recuperación completada: el nuevo BRAW y la vista previa con marca de agua están listos.</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>La recuperación física se detuvo de forma segura: %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>La carpeta de recuperación no es una carpeta local existente.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>El grupo n.º %@ se reconstruyó como BRAW solo de vídeo, lo validó el SDK oficial y se preparó como vista previa con marca de agua.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>Récupération terminée : le nouveau BRAW et l’aperçu filigrané sont prêts.</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>La restauration physique s’est arrêtée en toute sécurité : %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>Le dossier de restauration n’est pas un dossier local existant.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>Le groupe n°%@ a été reconstruit en BRAW vidéo seule, validé par le SDK officiel et préparé comme aperçu filigrané.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

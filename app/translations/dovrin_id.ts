@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>Pemulihan selesai: BRAW baru dan pratinjau bertanda air sudah siap.</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>Pemulihan fisik berhenti dengan aman: %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>Folder pemulihan bukan folder lokal yang ada.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>Grup #%@ dibangun ulang sebagai BRAW khusus video, divalidasi oleh SDK resmi, dan disiapkan sebagai pratinjau bertanda air.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

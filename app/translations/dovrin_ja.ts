@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>復元が完了しました: 新しい BRAW と透かし入りプレビューの準備ができています。</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>物理復元を安全に停止しました: %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>復元フォルダーは既存のローカルフォルダーではありません。</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>グループ #%@ を映像のみの BRAW として再構築し、公式 SDK で検証し、透かし入りプレビューとして用意しました。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>Recuperação concluída: o novo BRAW e a pré-visualização com marca de água estão prontos.</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>A recuperação física parou com segurança: %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>A pasta de recuperação não é uma pasta local existente.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>O grupo n.º %@ foi reconstruído como BRAW só de vídeo, validado pelo SDK oficial e preparado como pré-visualização com marca d’água.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

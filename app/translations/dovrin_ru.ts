@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>Восстановление завершено: новый BRAW и превью с водяным знаком готовы.</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>Физическое восстановление безопасно остановлено: %@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>Папка восстановления не является существующей локальной папкой.</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>Группа №%@ собрана как BRAW только с видео, проверена официальным SDK и подготовлена как предпросмотр с водяным знаком.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -779,6 +779,18 @@
         <source>Herstel voltooid: de nieuwe BRAW en watermerkpreview staan klaar.</source>
         <translation>恢复完成：新的 BRAW 和水印预览已就绪。</translation>
     </message>
+    <message>
+        <source>Fysiek herstel stopte veilig: %@</source>
+        <translation>物理恢复已安全停止：%@</translation>
+    </message>
+    <message>
+        <source>De herstelmap is geen bestaande lokale map.</source>
+        <translation>恢复文件夹不是现有的本地文件夹。</translation>
+    </message>
+    <message>
+        <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
+        <translation>第 %@ 组已重建为仅视频 BRAW，经官方 SDK 验证，并已准备为带水印的预览。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

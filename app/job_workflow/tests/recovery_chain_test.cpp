@@ -40,12 +40,6 @@ using app_test::describe;
 using app_test::onWorker;
 using app_test::writeBytes;
 
-std::string solidPpm(int width, int height) {
-  std::string out = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-  for (int i = 0; i < width * height; ++i) out += {char(40 + i % 160), char(90), char(200 - i % 150)};
-  return out;
-}
-
 struct RealChain : app_test::RecoveryFixture {
   // `withDouble`: the bundle's validator is the double, answered from scenarios beside the BRAW.
   explicit RealChain(bool withDouble = true) : RecoveryFixture(app_test::realEngine()) {
@@ -57,7 +51,6 @@ struct RealChain : app_test::RecoveryFixture {
     writeBytes(profile, std::string(clip.bytes.begin(), clip.bytes.end()));
     model->setReferenceURL(QUrl::fromLocalFile(QString::fromStdString(profile.string())));
     if (!withDouble) return;
-    writeBytes(scratch.path() / "frame.ppm", solidPpm(64, 40));
     // The validator's double answers for the new BRAW from the scenario beside it: the SDK
     // validation's plain reports once the BRAW is kept, the preview's pictures once it passed.
     model->subscribe({app::AppModel::Property::synthesisReports}, model.get(), [this] { answerValidation(); });
@@ -87,19 +80,11 @@ struct RealChain : app_test::RecoveryFixture {
   }
 
   void answerValidation() {
-    for (const auto& [id, report] : model->synthesisReports()) {
-      const fs::path plain = scratch.path() / "plain.json";
-      writeBytes(plain, test_support::HelperReport(report.synthesis.videoFrames).text());
-      writeBytes(report.synthesis.output + ".scenario", "print " + plain.string() + "\n");
-    }
+    for (const auto& [id, report] : model->synthesisReports())
+      validatorAnswers(report, test_support::HelperReport(report.synthesis.videoFrames));
   }
   void answerPreview() {
-    for (const auto& [id, report] : model->synthesisReports()) {
-      const fs::path rendered = scratch.path() / "rendered.json";
-      writeBytes(rendered, test_support::HelperReport(report.synthesis.videoFrames).rendered().text());
-      writeBytes(report.synthesis.output + ".scenario",
-                 "copy " + (scratch.path() / "frame.ppm").string() + "\nprint " + rendered.string() + "\n");
-    }
+    for (const auto& [id, report] : model->synthesisReports()) validatorRenders(report);
   }
 
   std::set<std::string> outputs(const app::LocalJobStatusReport& job) const {

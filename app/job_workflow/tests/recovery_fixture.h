@@ -4,11 +4,14 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/engine_client/documents/recovery_runs.h"
 #include "app/job_workflow/tests/workflow_fixture.h"
+#include "support/helper_report.h"
 
 namespace app_test {
 
@@ -22,10 +25,31 @@ struct RecoveryFixture : WorkflowFixture {
   std::string error() const { return model->globalError().value_or(QString()).toStdString(); }
   std::string notice() const { return model->notice().value_or(QString()).toStdString(); }
 
+  // The validator's double answers for the BRAW `synthesis` made from the scenario beside it:
+  // the SDK validation's plain reports, `answer` for each frame checked; or the preview's
+  // pictures, each a small solid picture.
+  void validatorAnswers(const app::SynthesisRunReport& synthesis, const test_support::HelperReport& answer) const {
+    const std::filesystem::path plain = scratch.path() / "plain.json";
+    write(plain, answer.text());
+    write(synthesis.synthesis.output + ".scenario", "print " + plain.string() + "\n");
+  }
+  void validatorRenders(const app::SynthesisRunReport& synthesis) const {
+    const std::filesystem::path rendered = scratch.path() / "rendered.json";
+    const std::filesystem::path picture = scratch.path() / "frame.ppm";
+    write(rendered, test_support::HelperReport(synthesis.synthesis.videoFrames).rendered().text());
+    std::string ppm = "P6\n64 40\n255\n";
+    for (int i = 0; i < 64 * 40; ++i) ppm += {char(40 + i % 160), char(90), char(200 - i % 150)};
+    write(picture, ppm);
+    write(synthesis.synthesis.output + ".scenario", "copy " + picture.string() + "\nprint " + rendered.string() + "\n");
+  }
+
   // Read by the engine client on its workers: set it before an operation runs.
   std::optional<std::string> runtime = std::string("5.1");
 
  private:
+  static void write(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
   static WorkflowSetup setupWith(const std::filesystem::path& engine) {
     WorkflowSetup setup;
     setup.engine = engine;

@@ -7,25 +7,27 @@
 
 namespace helper_test {
 
-std::vector<Recording> recordings() {
-  std::vector<Recording> all = {{u"A001_C001.braw", false, 6, 64, {}, {}}, {u"A001_C002.braw", true, 4, 128, {}, {}}};
-  for (auto& r : all) {
-    braw_builder::Image image;
-    braw_builder::FrameSpec spec;
-    spec.picture.width = r.width;
-    uint64_t firstFrame = 0;
-    for (size_t k = 0; k < r.frameCount; ++k) {
-      spec.picture.pixels = braw_builder::sample_gradient(k);
-      if (k == 0)
-        firstFrame = braw_builder::append_movie_start(image, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec) -
-                     braw_builder::build_frame(spec).marker_offset;
-      else
-        braw_builder::append_frame(image, spec);
-    }
-    r.bytes.assign(image.bytes.begin(), image.bytes.end());
-    r.frames = r.bytes.substr(firstFrame);
+Recording recording(std::u16string name, bool deleted, size_t frameCount, uint16_t width) {
+  Recording r{std::move(name), deleted, frameCount, width, {}, {}};
+  braw_builder::Image image;
+  braw_builder::FrameSpec spec;
+  spec.picture.width = r.width;
+  uint64_t firstFrame = 0;
+  for (size_t k = 0; k < r.frameCount; ++k) {
+    spec.picture.pixels = braw_builder::sample_gradient(k);
+    if (k == 0)
+      firstFrame = braw_builder::append_movie_start(image, braw_builder::ftyp_atom("qt  ", {"qt  "}), spec) -
+                   braw_builder::build_frame(spec).marker_offset;
+    else
+      braw_builder::append_frame(image, spec);
   }
-  return all;
+  r.bytes.assign(image.bytes.begin(), image.bytes.end());
+  r.frames = r.bytes.substr(firstFrame);
+  return r;
+}
+
+std::vector<Recording> recordings() {
+  return {recording(u"A001_C001.braw", false, 6, 64), recording(u"A001_C002.braw", true, 4, 128)};
 }
 
 std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all) {

@@ -21,6 +21,9 @@ struct Recording {
   std::string frames;  // the frames alone, one after another
 };
 
+// One recording of `frameCount` frames `width` pictures wide, laid as a camera begins a movie.
+Recording recording(std::u16string name, bool deleted, size_t frameCount, uint16_t width);
+
 // Two recordings of their own picture widths, so that each is a group of its own: "A001_C001.braw"
 // (6 frames, 64 wide) in the directory and "A001_C002.braw" (4 frames, 128 wide) deleted. Each
 // begins as a camera's movie does (the catalog copies a ".braw" file only when it reads as
