@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>استؤنف الفحص من نقطة الاستئناف المرتبطة بالمصدر.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>توقف عند الإغلاق. يمكنك إعادة محاولة المعاينة؛ تم الاحتفاظ بالفحص.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>توقفت محاولة الاستعادة السابقة. تم الاحتفاظ بالفحص وبالمخرجات التي تم التحقق منها سابقًا.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>تمت استعادة التحديد السابق. تحقّق من الوجهة وتابع.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>تبقى الجلسة في الذاكرة. صِل المصدر الأصلي واختر مجلد عمل على قرص آخر لحفظ التقدم. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>حجم الجلسة أكبر من 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>تعذّر تحميل كل النتائج: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>المدة غير معروفة</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>أقل من دقيقة</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ د</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ س %@ د</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>جارٍ فحص الإطارات التي عُثر عليها</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>جارٍ ربط الصور المفحوصة بالإطارات</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>جارٍ فحص البيانات المحفوظة والبحث عن الإطارات الناقصة</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>جارٍ التحقق من أن القرص يعطي البيانات نفسها مرتين</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>جارٍ قراءة القرص والبحث عن الملفات</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>المرور 1 من 2: البحث عن الإطارات</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>المرور 2 من 2: فحص القرص بالكامل</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>جارٍ تجميع الإطارات التي عُثر عليها</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>جارٍ التحضير…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>جارٍ الإلغاء…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>التسجيل %@ · الجزء %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>فشل الاتصال بالمساعد النظامي: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>تعذّر فتح واجهة المساعد النظامي.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>لم يُرجع المساعد النظامي عقد حالة آمنًا.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>ينتمي المساعد النظامي إلى إصدار آخر من التطبيق. حدّث المساعد النظامي للمتابعة بأمان. تبقى عمليات الفحص الحالية محفوظة.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>لم يتمكن المساعد النظامي من إثبات فتح الجهاز للقراءة فقط.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>لم يُرجع المساعد النظامي عقدًا آمنًا لمهمة الفحص الفعلي.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>لم يُسجَّل مساعد النظام: يوجد Reelkeep في مكان يمكن لغير المسؤول تغييره (%@). ثبّت Reelkeep بصفتك مسؤولًا وشغّله من هناك.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>فشل تسجيل مساعد النظام: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>التفاصيل التقنية</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>نسخ التفاصيل</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>التحليل المحفوظ لا يطابق هذه البيانات. تم الاحتفاظ بالنتائج السابقة.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>أعد توصيل القرص الأصلي.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>توقّف التصدير.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>المدة غير معروفة</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>أقل من دقيقة</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ د</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ س %@ د</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>جارٍ فحص الإطارات التي عُثر عليها</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>جارٍ ربط الصور المفحوصة بالإطارات</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>جارٍ فحص البيانات المحفوظة والبحث عن الإطارات الناقصة</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>جارٍ التحقق من أن القرص يعطي البيانات نفسها مرتين</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>جارٍ قراءة القرص والبحث عن الملفات</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>المرور 1 من 2: البحث عن الإطارات</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>المرور 2 من 2: فحص القرص بالكامل</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>جارٍ تجميع الإطارات التي عُثر عليها</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>جارٍ التحضير…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>جارٍ الإلغاء…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>التسجيل %@ · الجزء %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>فشل الاتصال بالمساعد النظامي: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>تعذّر فتح واجهة المساعد النظامي.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>لم يُرجع المساعد النظامي عقد حالة آمنًا.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>ينتمي المساعد النظامي إلى إصدار آخر من التطبيق. حدّث المساعد النظامي للمتابعة بأمان. تبقى عمليات الفحص الحالية محفوظة.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>لم يتمكن المساعد النظامي من إثبات فتح الجهاز للقراءة فقط.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>لم يُرجع المساعد النظامي عقدًا آمنًا لمهمة الفحص الفعلي.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>لم يُرجع المساعد النظامي عقدًا آمنًا للاستخراج الفعلي.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>لم يُسجَّل مساعد النظام: يوجد Reelkeep في مكان يمكن لغير المسؤول تغييره (%@). ثبّت Reelkeep بصفتك مسؤولًا وشغّله من هناك.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>فشل تسجيل مساعد النظام: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>التفاصيل التقنية</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>نسخ التفاصيل</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>التحليل المحفوظ لا يطابق هذه البيانات. تم الاحتفاظ بالنتائج السابقة.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>في قائمة الانتظار</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>جارٍ تجهيز الفهرس</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>جارٍ فحص القرص</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>جارٍ قراءة إطارات المعاينة</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>جارٍ فك الترميز</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>المعاينة متاحة</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>متاحة جزئيًا</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>فشلت المعاينة</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>أُلغيت المعاينة</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>جارٍ إيقاف المعاينة…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>فشل فحص القرص</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>أعد توصيل القرص الأصلي.</translation>
     </message>
 </context>
 </TS>

@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>Der Scan wurde ab dem an die Quelle gebundenen Checkpoint fortgesetzt.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Beim Beenden unterbrochen. Du kannst die Vorschau erneut versuchen; der Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>Der vorige Wiederherstellungsversuch wurde unterbrochen. Der Scan und bereits geprüfte Ausgaben bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Vorige Auswahl wiederhergestellt. Prüfe das Ziel und fahre fort.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>Die Sitzung bleibt im Speicher. Schließe die ursprüngliche Quelle an und wähle einen Arbeitsordner auf einem anderen Laufwerk, um den Fortschritt zu sichern. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>Die Sitzung ist größer als 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Nicht alle Funde konnten geladen werden: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>Dauer unbekannt</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>weniger als eine Minute</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ Min.</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ Std. %@ Min.</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>Gefundene Bilder werden geprüft</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>Geprüfte Bilder werden den Frames zugeordnet</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>Gespeicherte Daten werden geprüft und fehlende Bilder gesucht</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>Prüfen, ob der Datenträger zweimal dasselbe liefert</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>Datenträger wird gelesen und nach Dateien durchsucht</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>Durchgang 1 von 2: Bilder suchen</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>Durchgang 2 von 2: gesamten Datenträger prüfen</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>Gefundene Bilder werden gruppiert</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>Wird vorbereitet…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>Wird abgebrochen…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Aufnahme %@ · Teil %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Die Verbindung zum Systemhelfer ist fehlgeschlagen: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>Die Schnittstelle des Systemhelfers konnte nicht geöffnet werden.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>Der Systemhelfer hat keinen sicheren Statusvertrag zurückgegeben.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>Der Systemhelfer gehört zu einer anderen App-Version. Aktualisieren Sie den Systemhelfer, um sicher fortzufahren. Vorhandene Scans bleiben erhalten.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>Der Systemhelfer konnte nicht nachweisen, dass das Gerät schreibgeschützt geöffnet wurde.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>Der Systemhelfer hat keinen sicheren Vertrag für den physischen Scanauftrag zurückgegeben.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>Der Systemhelfer hat keinen sicheren Vertrag für die physische Extraktion zurückgegeben.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>Der Systemhelfer wird nicht registriert: Reelkeep liegt an einem Ort, den nicht nur der Administrator ändern kann (%@). Installieren Sie Reelkeep als Administrator und starten Sie es von dort.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Registrierung des Systemhelfers fehlgeschlagen: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Technische Details</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Details kopieren</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>Die gespeicherte Analyse passt nicht zu diesen Daten. Die früheren Ergebnisse wurden behalten.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>Schließe das ursprüngliche Laufwerk wieder an.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>Der Export wurde beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>Dauer unbekannt</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>weniger als eine Minute</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ Min.</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ Std. %@ Min.</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Gefundene Bilder werden geprüft</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Geprüfte Bilder werden den Frames zugeordnet</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Gespeicherte Daten werden geprüft und fehlende Bilder gesucht</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Prüfen, ob der Datenträger zweimal dasselbe liefert</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Datenträger wird gelesen und nach Dateien durchsucht</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Durchgang 1 von 2: Bilder suchen</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Durchgang 2 von 2: gesamten Datenträger prüfen</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Gefundene Bilder werden gruppiert</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Wird vorbereitet…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Wird abgebrochen…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Aufnahme %@ · Teil %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Die Verbindung zum Systemhelfer ist fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>Die Schnittstelle des Systemhelfers konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>Der Systemhelfer hat keinen sicheren Statusvertrag zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>Der Systemhelfer gehört zu einer anderen App-Version. Aktualisieren Sie den Systemhelfer, um sicher fortzufahren. Vorhandene Scans bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>Der Systemhelfer konnte nicht nachweisen, dass das Gerät schreibgeschützt geöffnet wurde.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>Der Systemhelfer hat keinen sicheren Vertrag für den physischen Scanauftrag zurückgegeben.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>Der Systemhelfer hat keinen sicheren Vertrag für die physische Extraktion zurückgegeben.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>Der Systemhelfer wird nicht registriert: Reelkeep liegt an einem Ort, den nicht nur der Administrator ändern kann (%@). Installieren Sie Reelkeep als Administrator und starten Sie es von dort.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Registrierung des Systemhelfers fehlgeschlagen: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Technische Details</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Details kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>Die gespeicherte Analyse passt nicht zu diesen Daten. Die früheren Ergebnisse wurden behalten.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>In Warteschlange</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Katalog wird vorbereitet</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Laufwerk wird geprüft</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Vorschaubilder werden gelesen</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Dekodieren</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Vorschau verfügbar</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Teilweise verfügbar</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Vorschau fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Vorschau abgebrochen</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Vorschau wird gestoppt…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Laufwerksprüfung fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Schließe das ursprüngliche Laufwerk wieder an.</translation>
     </message>
 </context>
 </TS>

@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>The scan has resumed from the checkpoint bound to the source.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Interrupted when the app quit. You can try the preview again; the scan has been kept.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>The previous restore attempt was interrupted. The scan and earlier verified output have been kept.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Previous selection restored. Check the destination and continue.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>The session stays in memory. Connect the original source and choose a working folder on another disk to keep your progress. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>The session is larger than 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Not all findings could be loaded: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>Duration unknown</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>less than a minute</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ min</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ h %@ min</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>Checking the frames found</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>Matching the checked pictures to the frames</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>Checking saved data and looking for missing frames</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>Checking that the disk gives the same data twice</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>Reading the disk and looking for files</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>Pass 1 of 2: looking for frames</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>Pass 2 of 2: checking the whole disk</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>Grouping the frames found</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>Preparing…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>Cancelling…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Recording %@ · part %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Connecting to the system helper failed: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>The system helper interface could not be opened.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>The system helper did not return a safe status contract.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>The system helper belongs to another app version. Update the system helper to continue safely. Existing scans are kept.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>The system helper could not prove that the device was opened read-only.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>The system helper did not return a safe physical scan job contract.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>The system helper did not return a safe physical extraction contract.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>The system helper is not registered: Reelkeep is in a place that not only the administrator can change (%@). Install Reelkeep as an administrator and start it from there.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Registering the system helper failed: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Technical details</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copy details</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>The saved analysis does not match this data. The earlier results have been kept.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>Reconnect the original disk.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>The export was stopped.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>Duration unknown</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>less than a minute</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ min</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ h %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Checking the frames found</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Matching the checked pictures to the frames</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Checking saved data and looking for missing frames</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Checking that the disk gives the same data twice</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Reading the disk and looking for files</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Pass 1 of 2: looking for frames</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Pass 2 of 2: checking the whole disk</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Grouping the frames found</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Preparing…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Cancelling…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Recording %@ · part %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Connecting to the system helper failed: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>The system helper interface could not be opened.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>The system helper did not return a safe status contract.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>The system helper belongs to another app version. Update the system helper to continue safely. Existing scans are kept.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>The system helper could not prove that the device was opened read-only.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>The system helper did not return a safe physical scan job contract.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>The system helper did not return a safe physical extraction contract.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>The system helper is not registered: Reelkeep is in a place that not only the administrator can change (%@). Install Reelkeep as an administrator and start it from there.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Registering the system helper failed: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Technical details</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copy details</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>The saved analysis does not match this data. The earlier results have been kept.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Preparing catalog</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Checking disk</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Reading preview frames</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Decoding</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Preview available</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Partly available</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Preview failed</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Preview cancelled</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Stopping preview…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Disk check failed</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Reconnect the original disk.</translation>
     </message>
 </context>
 </TS>

@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>El análisis se ha reanudado desde el punto de control vinculado al origen.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Interrumpido al cerrar. Puedes volver a intentar la vista previa; el escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>El intento de recuperación anterior se interrumpió. Se conservan el escaneo y los resultados verificados anteriores.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Selección anterior restablecida. Comprueba el destino y continúa.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>La sesión queda en la memoria. Conecta la fuente original y elige una carpeta de trabajo en otro disco para guardar el progreso. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>La sesión ocupa más de 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>No se pudieron cargar todos los hallazgos: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>Duración desconocida</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>menos de un minuto</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ min</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ h %@ min</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>Comprobando los fotogramas encontrados</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>Asociando las imágenes comprobadas a los fotogramas</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>Comprobando los datos guardados y buscando fotogramas que faltan</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>Comprobando que el disco devuelve lo mismo dos veces</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>Leyendo el disco y buscando archivos</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>Pasada 1 de 2: buscando fotogramas</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>Pasada 2 de 2: comprobando todo el disco</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>Agrupando los fotogramas encontrados</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>Preparando…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>Cancelando…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Grabación %@ · parte %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Falló la conexión con el asistente del sistema: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>No se pudo abrir la interfaz del asistente del sistema.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>El asistente del sistema no devolvió un contrato de estado seguro.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>El asistente del sistema pertenece a otra versión de la app. Actualiza el asistente del sistema para continuar con seguridad. Los escaneos existentes se conservan.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>El asistente del sistema no pudo demostrar que el dispositivo se abrió en modo de solo lectura.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>El asistente del sistema no devolvió un contrato seguro de trabajo de escaneo físico.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>El asistente del sistema no devolvió un contrato seguro de extracción física.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>El asistente del sistema no se registra: Reelkeep está en un lugar que no solo el administrador puede modificar (%@). Instale Reelkeep como administrador e inícielo desde allí.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>No se pudo registrar el asistente del sistema: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Detalles técnicos</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copiar detalles</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>El análisis guardado no coincide con estos datos. Los resultados anteriores se han conservado.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>Vuelve a conectar el disco original.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>La exportación se ha detenido.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>Duración desconocida</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>menos de un minuto</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ min</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ h %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Comprobando los fotogramas encontrados</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Asociando las imágenes comprobadas a los fotogramas</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Comprobando los datos guardados y buscando fotogramas que faltan</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Comprobando que el disco devuelve lo mismo dos veces</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Leyendo el disco y buscando archivos</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Pasada 1 de 2: buscando fotogramas</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Pasada 2 de 2: comprobando todo el disco</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Agrupando los fotogramas encontrados</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Preparando…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Cancelando…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Grabación %@ · parte %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Falló la conexión con el asistente del sistema: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>No se pudo abrir la interfaz del asistente del sistema.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>El asistente del sistema no devolvió un contrato de estado seguro.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>El asistente del sistema pertenece a otra versión de la app. Actualiza el asistente del sistema para continuar con seguridad. Los escaneos existentes se conservan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>El asistente del sistema no pudo demostrar que el dispositivo se abrió en modo de solo lectura.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>El asistente del sistema no devolvió un contrato seguro de trabajo de escaneo físico.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>El asistente del sistema no devolvió un contrato seguro de extracción física.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>El asistente del sistema no se registra: Reelkeep está en un lugar que no solo el administrador puede modificar (%@). Instale Reelkeep como administrador e inícielo desde allí.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>No se pudo registrar el asistente del sistema: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Detalles técnicos</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copiar detalles</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>El análisis guardado no coincide con estos datos. Los resultados anteriores se han conservado.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>En cola</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Preparando catálogo</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Comprobando el disco</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Leyendo fotogramas de vista previa</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Decodificando</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Vista previa disponible</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Disponible en parte</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>La vista previa falló</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Vista previa cancelada</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Deteniendo la vista previa…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>La comprobación del disco falló</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Vuelve a conectar el disco original.</translation>
     </message>
 </context>
 </TS>

@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>L’analyse a repris depuis le point de reprise lié à la source.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Interrompu à la fermeture. Vous pouvez réessayer l’aperçu ; l’analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>La restauration précédente a été interrompue. L’analyse et les fichiers déjà vérifiés sont conservés.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Sélection précédente rétablie. Vérifiez la destination et continuez.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>La session reste en mémoire. Branchez la source d’origine et choisissez un dossier de travail sur un autre disque pour conserver la progression. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>La session dépasse 4 Mio.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Impossible de charger toutes les trouvailles : %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>Durée inconnue</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>moins d’une minute</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ min</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ h %@ min</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>Vérification des images trouvées</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>Association des images vérifiées aux trames</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>Vérification des données enregistrées et recherche des images manquantes</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>Vérification que le disque renvoie deux fois la même chose</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>Lecture du disque et recherche de fichiers</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>Passe 1 sur 2 : recherche d’images</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>Passe 2 sur 2 : vérification du disque entier</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>Regroupement des images trouvées</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>Préparation…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>Annulation…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Enregistrement %@ · partie %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>La connexion à l’assistant système a échoué : %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>L’interface de l’assistant système n’a pas pu être ouverte.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>L’assistant système n’a pas renvoyé de contrat d’état sûr.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>L’assistant système appartient à une autre version de l’app. Mettez à jour l’assistant système pour continuer en toute sécurité. Les analyses existantes sont conservées.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>L’assistant système n’a pas pu prouver que l’appareil a été ouvert en lecture seule.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>L’assistant système n’a pas renvoyé de contrat sûr de tâche d’analyse physique.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>L’assistant système n’a pas renvoyé de contrat sûr d’extraction physique.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>L’assistant système n’est pas enregistré : Reelkeep se trouve à un emplacement que d’autres que l’administrateur peuvent modifier (%@). Installez Reelkeep en tant qu’administrateur et lancez-le depuis cet emplacement.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Échec de l’enregistrement de l’assistant système : %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Détails techniques</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copier les détails</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>L’analyse enregistrée ne correspond pas à ces données. Les résultats précédents ont été conservés.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>Reconnectez le disque d’origine.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>L’exportation a été arrêtée.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>Durée inconnue</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>moins d’une minute</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ min</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ h %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Vérification des images trouvées</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Association des images vérifiées aux trames</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Vérification des données enregistrées et recherche des images manquantes</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Vérification que le disque renvoie deux fois la même chose</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Lecture du disque et recherche de fichiers</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Passe 1 sur 2 : recherche d’images</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Passe 2 sur 2 : vérification du disque entier</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Regroupement des images trouvées</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Préparation…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Annulation…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Enregistrement %@ · partie %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>La connexion à l’assistant système a échoué : %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>L’interface de l’assistant système n’a pas pu être ouverte.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>L’assistant système n’a pas renvoyé de contrat d’état sûr.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>L’assistant système appartient à une autre version de l’app. Mettez à jour l’assistant système pour continuer en toute sécurité. Les analyses existantes sont conservées.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>L’assistant système n’a pas pu prouver que l’appareil a été ouvert en lecture seule.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>L’assistant système n’a pas renvoyé de contrat sûr de tâche d’analyse physique.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>L’assistant système n’a pas renvoyé de contrat sûr d’extraction physique.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>L’assistant système n’est pas enregistré : Reelkeep se trouve à un emplacement que d’autres que l’administrateur peuvent modifier (%@). Installez Reelkeep en tant qu’administrateur et lancez-le depuis cet emplacement.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Échec de l’enregistrement de l’assistant système : %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Détails techniques</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copier les détails</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>L’analyse enregistrée ne correspond pas à ces données. Les résultats précédents ont été conservés.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>En file d’attente</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Préparation du catalogue</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Vérification du disque</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Lecture des images d’aperçu</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Décodage</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Aperçu disponible</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Partiellement disponible</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Échec de l’aperçu</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Aperçu annulé</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Arrêt de l’aperçu…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Échec de la vérification du disque</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Reconnectez le disque d’origine.</translation>
     </message>
 </context>
 </TS>

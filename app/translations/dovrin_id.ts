@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>Pemindaian dilanjutkan dari checkpoint yang terikat pada sumber.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Terhenti saat aplikasi ditutup. Anda dapat mencoba pratinjau lagi; pemindaian tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>Upaya pemulihan sebelumnya terhenti. Pemindaian dan keluaran yang sudah diverifikasi tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Pilihan sebelumnya dipulihkan. Periksa tujuan lalu lanjutkan.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>Sesi tetap di memori. Sambungkan sumber asli dan pilih folder kerja di disk lain untuk menyimpan kemajuan. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>Sesi lebih besar dari 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Tidak semua temuan dapat dimuat: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>Durasi tidak diketahui</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>kurang dari satu menit</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ mnt</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ j %@ mnt</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>Memeriksa bingkai yang ditemukan</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>Mencocokkan gambar yang diperiksa dengan bingkai</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>Memeriksa data tersimpan dan mencari bingkai yang hilang</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>Memeriksa apakah disk memberi data yang sama dua kali</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>Membaca disk dan mencari berkas</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>Tahap 1 dari 2: mencari bingkai</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>Tahap 2 dari 2: memeriksa seluruh disk</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>Mengelompokkan bingkai yang ditemukan</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>Menyiapkan…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>Membatalkan…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Rekaman %@ · bagian %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Koneksi ke pembantu sistem gagal: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>Antarmuka pembantu sistem tidak dapat dibuka.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>Pembantu sistem tidak mengembalikan kontrak status yang aman.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>Pembantu sistem milik versi aplikasi lain. Perbarui pembantu sistem untuk melanjutkan dengan aman. Pemindaian yang ada tetap tersimpan.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>Pembantu sistem tidak dapat membuktikan bahwa perangkat dibuka hanya-baca.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>Pembantu sistem tidak mengembalikan kontrak tugas pemindaian fisik yang aman.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>Pembantu sistem tidak mengembalikan kontrak ekstraksi fisik yang aman.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>Helper sistem tidak didaftarkan: Reelkeep berada di tempat yang dapat diubah bukan hanya oleh administrator (%@). Pasang Reelkeep sebagai administrator dan jalankan dari sana.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Gagal mendaftarkan helper sistem: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Detail teknis</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Salin detail</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>Analisis yang disimpan tidak cocok dengan data ini. Hasil sebelumnya tetap disimpan.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>Hubungkan kembali disk asli.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>Ekspor dihentikan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>Durasi tidak diketahui</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>kurang dari satu menit</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ mnt</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ j %@ mnt</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Memeriksa bingkai yang ditemukan</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Mencocokkan gambar yang diperiksa dengan bingkai</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Memeriksa data tersimpan dan mencari bingkai yang hilang</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Memeriksa apakah disk memberi data yang sama dua kali</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Membaca disk dan mencari berkas</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Tahap 1 dari 2: mencari bingkai</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Tahap 2 dari 2: memeriksa seluruh disk</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Mengelompokkan bingkai yang ditemukan</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Menyiapkan…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Membatalkan…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Rekaman %@ · bagian %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Koneksi ke pembantu sistem gagal: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>Antarmuka pembantu sistem tidak dapat dibuka.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>Pembantu sistem tidak mengembalikan kontrak status yang aman.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>Pembantu sistem milik versi aplikasi lain. Perbarui pembantu sistem untuk melanjutkan dengan aman. Pemindaian yang ada tetap tersimpan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>Pembantu sistem tidak dapat membuktikan bahwa perangkat dibuka hanya-baca.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>Pembantu sistem tidak mengembalikan kontrak tugas pemindaian fisik yang aman.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>Pembantu sistem tidak mengembalikan kontrak ekstraksi fisik yang aman.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>Helper sistem tidak didaftarkan: Reelkeep berada di tempat yang dapat diubah bukan hanya oleh administrator (%@). Pasang Reelkeep sebagai administrator dan jalankan dari sana.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Gagal mendaftarkan helper sistem: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Detail teknis</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Salin detail</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>Analisis yang disimpan tidak cocok dengan data ini. Hasil sebelumnya tetap disimpan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Dalam antrean</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Menyiapkan katalog</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Memeriksa disk</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Membaca bingkai pratinjau</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Mendekode</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Pratinjau tersedia</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Tersedia sebagian</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Pratinjau gagal</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Pratinjau dibatalkan</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Menghentikan pratinjau…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Pemeriksaan disk gagal</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Hubungkan kembali disk asli.</translation>
     </message>
 </context>
 </TS>

@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>ソースに紐づいたチェックポイントからスキャンを再開しました。</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>終了時に中断されました。プレビューを再試行できます。スキャンは保持されています。</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>前回の復元は中断されました。スキャンと検証済みの出力は保持されています。</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>前回の選択を復元しました。保存先を確認して続けてください。</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>セッションはメモリに保持されています。進行状況を保存するには、元のソースを接続し、別のディスク上の作業フォルダを選んでください。%@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>セッションが 4 MiB を超えています。</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>すべての検出結果を読み込めませんでした: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>所要時間不明</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>1分未満</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@分</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@時間%@分</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>見つかったフレームを検査しています</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>検査済みの画像をフレームに対応付けています</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>保存済みデータを検査し、不足しているフレームを探しています</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>ディスクが2回とも同じデータを返すか確認しています</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>ディスクを読み取り、ファイルを探しています</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>パス 1/2：フレームを探しています</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>パス 2/2：ディスク全体を検査しています</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>見つかったフレームをグループ化しています</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>準備しています…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>キャンセルしています…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>録画 %@ · パート %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>システムヘルパーへの接続に失敗しました: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>システムヘルパーのインターフェイスを開けませんでした。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>システムヘルパーが安全なステータス契約を返しませんでした。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>システムヘルパーは別のバージョンのアプリのものです。安全に続行するにはシステムヘルパーを更新してください。既存のスキャンは保持されます。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>システムヘルパーは、デバイスが読み取り専用で開かれたことを証明できませんでした。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>システムヘルパーが安全な物理スキャンジョブ契約を返しませんでした。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>システムヘルパーが安全な物理抽出契約を返しませんでした。</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>システムヘルパーは登録されません: Reelkeep は管理者以外も変更できる場所にあります（%@）。管理者として Reelkeep をインストールし、そこから起動してください。</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>システムヘルパーの登録に失敗しました: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>技術的な詳細</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>詳細をコピー</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>保存された解析はこのデータと一致しません。以前の結果は保持されています。</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>元のディスクを接続し直してください。</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>書き出しを停止しました。</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>所要時間不明</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>1分未満</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@分</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@時間%@分</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>見つかったフレームを検査しています</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>検査済みの画像をフレームに対応付けています</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>保存済みデータを検査し、不足しているフレームを探しています</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>ディスクが2回とも同じデータを返すか確認しています</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>ディスクを読み取り、ファイルを探しています</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>パス 1/2：フレームを探しています</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>パス 2/2：ディスク全体を検査しています</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>見つかったフレームをグループ化しています</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>準備しています…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>キャンセルしています…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>録画 %@ · パート %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>システムヘルパーへの接続に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>システムヘルパーのインターフェイスを開けませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>システムヘルパーが安全なステータス契約を返しませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>システムヘルパーは別のバージョンのアプリのものです。安全に続行するにはシステムヘルパーを更新してください。既存のスキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>システムヘルパーは、デバイスが読み取り専用で開かれたことを証明できませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>システムヘルパーが安全な物理スキャンジョブ契約を返しませんでした。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>システムヘルパーが安全な物理抽出契約を返しませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>システムヘルパーは登録されません: Reelkeep は管理者以外も変更できる場所にあります（%@）。管理者として Reelkeep をインストールし、そこから起動してください。</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>システムヘルパーの登録に失敗しました: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>技術的な詳細</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>詳細をコピー</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>保存された解析はこのデータと一致しません。以前の結果は保持されています。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>カタログを準備中</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>ディスクを確認中</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>プレビューフレームを読み込み中</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>デコード中</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>プレビューあり</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>一部のみ利用可能</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>プレビューに失敗しました</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>プレビューをキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>プレビューを停止中…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>ディスクの確認に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>元のディスクを接続し直してください。</translation>
     </message>
 </context>
 </TS>

@@ -352,8 +352,8 @@
         <translation>Deze schijf heeft geen herkenbaar volume. Koppel hem niet aan in bestandsbeheer; Reelkeep leest hem rechtstreeks.</translation>
     </message>
     <message>
-        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
-        <translation>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</translation>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</source>
+        <translation>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video&apos;s proberen; de scan blijft bewaard.</translation>
     </message>
     <message>
         <source>De opgeslagen blokcontrole is onvolledig of ongeldig. Start een nieuwe scan om deze video veilig uit te lezen; de oude scan blijft bewaard.</source>
@@ -638,6 +638,30 @@
     <message>
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>De scan is hervat vanaf het brongebonden checkpoint.</translation>
+    </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Vorige selectie hersteld. Controleer de bestemming en ga verder.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>De sessie is groter dan 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Niet alle vondsten konden worden geladen: %@</translation>
     </message>
 </context>
 <context>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>Duur onbekend</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>minder dan een minuut</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ min</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ u %@ min</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>Gevonden beelden controleren</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>Gecontroleerde beelden aan de frames koppelen</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>Bewaarde gegevens controleren en ontbrekende beelden zoeken</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>Controleren of de schijf twee keer hetzelfde geeft</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>Schijf lezen en bestanden zoeken</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>Doorgang 1 van 2: beelden zoeken</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>Doorgang 2 van 2: hele schijf controleren</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>Gevonden beelden groeperen</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>Voorbereiden…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>Annuleren…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Opname %@ · deel %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Verbinding met de systeemhelper mislukte: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>De systeemhelperinterface kon niet worden geopend.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>De systeemhelper gaf geen veilig statuscontract terug.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Registratie van de systeemhelper mislukt: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Technische details</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Kopieer details</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>Sluit de oorspronkelijke schijf opnieuw aan.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>Het exporteren is gestopt.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>Duur onbekend</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>minder dan een minuut</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ min</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ u %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Gevonden beelden controleren</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Gecontroleerde beelden aan de frames koppelen</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Bewaarde gegevens controleren en ontbrekende beelden zoeken</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Controleren of de schijf twee keer hetzelfde geeft</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Schijf lezen en bestanden zoeken</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Doorgang 1 van 2: beelden zoeken</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Doorgang 2 van 2: hele schijf controleren</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Gevonden beelden groeperen</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Voorbereiden…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Annuleren…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Opname %@ · deel %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Verbinding met de systeemhelper mislukte: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>De systeemhelperinterface kon niet worden geopend.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>De systeemhelper gaf geen veilig statuscontract terug.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Registratie van de systeemhelper mislukt: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Technische details</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Kopieer details</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>In wachtrij</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Catalogus voorbereiden</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Schijf controleren</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Voorbeeldframes lezen</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Decoderen</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Voorbeeld beschikbaar</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Gedeeltelijk beschikbaar</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Voorbeeld mislukt</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Voorbeeld geannuleerd</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Voorbeeld stoppen…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Schijfcontrole mislukt</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Sluit de oorspronkelijke schijf opnieuw aan.</translation>
     </message>
 </context>
 </TS>

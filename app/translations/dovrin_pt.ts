@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>A análise foi retomada a partir do ponto de controlo associado à origem.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Interrompido ao encerrar. Você pode tentar a pré-visualização de novo; a varredura foi mantida.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>A tentativa de restauração anterior foi interrompida. A varredura e as saídas verificadas anteriores foram mantidas.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Seleção anterior restaurada. Confira o destino e continue.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>A sessão fica na memória. Conecte a fonte original e escolha uma pasta de trabalho em outro disco para guardar o progresso. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>A sessão é maior que 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Não foi possível carregar todos os achados: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>Duração desconhecida</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>menos de um minuto</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ min</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ h %@ min</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>A verificar os fotogramas encontrados</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>A associar as imagens verificadas aos fotogramas</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>A verificar os dados guardados e a procurar fotogramas em falta</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>A verificar se o disco devolve o mesmo duas vezes</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>A ler o disco e a procurar ficheiros</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>Passagem 1 de 2: a procurar fotogramas</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>Passagem 2 de 2: a verificar o disco inteiro</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>A agrupar os fotogramas encontrados</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>A preparar…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>A cancelar…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Gravação %@ · parte %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>A ligação ao assistente do sistema falhou: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>Não foi possível abrir a interface do assistente do sistema.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>O assistente do sistema não devolveu um contrato de estado seguro.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>O assistente do sistema pertence a outra versão da app. Atualize o assistente do sistema para continuar com segurança. As análises existentes são mantidas.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>O assistente do sistema não conseguiu provar que o dispositivo foi aberto só para leitura.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>O assistente do sistema não devolveu um contrato seguro de tarefa de análise física.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>O assistente do sistema não devolveu um contrato seguro de extração física.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>O assistente do sistema não é registado: o Reelkeep está num local que não só o administrador pode alterar (%@). Instale o Reelkeep como administrador e inicie-o a partir daí.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Falha ao registar o assistente do sistema: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Detalhes técnicos</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Copiar detalhes</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>A análise guardada não corresponde a estes dados. Os resultados anteriores foram mantidos.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>Volte a ligar o disco original.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>A exportação foi interrompida.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>Duração desconhecida</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>menos de um minuto</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ min</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ h %@ min</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>A verificar os fotogramas encontrados</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>A associar as imagens verificadas aos fotogramas</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>A verificar os dados guardados e a procurar fotogramas em falta</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>A verificar se o disco devolve o mesmo duas vezes</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>A ler o disco e a procurar ficheiros</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Passagem 1 de 2: a procurar fotogramas</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Passagem 2 de 2: a verificar o disco inteiro</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>A agrupar os fotogramas encontrados</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>A preparar…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>A cancelar…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Gravação %@ · parte %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>A ligação ao assistente do sistema falhou: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>Não foi possível abrir a interface do assistente do sistema.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>O assistente do sistema não devolveu um contrato de estado seguro.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>O assistente do sistema pertence a outra versão da app. Atualize o assistente do sistema para continuar com segurança. As análises existentes são mantidas.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>O assistente do sistema não conseguiu provar que o dispositivo foi aberto só para leitura.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>O assistente do sistema não devolveu um contrato seguro de tarefa de análise física.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>O assistente do sistema não devolveu um contrato seguro de extração física.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>O assistente do sistema não é registado: o Reelkeep está num local que não só o administrador pode alterar (%@). Instale o Reelkeep como administrador e inicie-o a partir daí.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Falha ao registar o assistente do sistema: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Detalhes técnicos</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Copiar detalhes</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>A análise guardada não corresponde a estes dados. Os resultados anteriores foram mantidos.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Na fila</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Preparando catálogo</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Verificando o disco</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Lendo quadros de pré-visualização</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Decodificando</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Pré-visualização disponível</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Parcialmente disponível</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>A pré-visualização falhou</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Pré-visualização cancelada</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Parando a pré-visualização…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>A verificação do disco falhou</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Volte a ligar o disco original.</translation>
     </message>
 </context>
 </TS>

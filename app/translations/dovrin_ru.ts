@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>Сканирование возобновлено с контрольной точки, привязанной к источнику.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Прервано при выходе. Можно повторить предпросмотр; сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>Предыдущее восстановление было прервано. Сканирование и ранее проверенные результаты сохранены.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Предыдущий выбор восстановлен. Проверьте место назначения и продолжайте.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>Сеанс остаётся в памяти. Подключите исходный источник и выберите рабочую папку на другом диске, чтобы сохранить прогресс. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>Сеанс больше 4 МиБ.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Не удалось загрузить все находки: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>Длительность неизвестна</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>меньше минуты</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ мин</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ ч %@ мин</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>Проверка найденных кадров</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>Сопоставление проверенных изображений с кадрами</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>Проверка сохранённых данных и поиск недостающих кадров</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>Проверка, что диск дважды отдаёт одно и то же</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>Чтение диска и поиск файлов</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>Проход 1 из 2: поиск кадров</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>Проход 2 из 2: проверка всего диска</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>Группировка найденных кадров</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>Подготовка…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>Отмена…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>Запись %@ · часть %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>Не удалось подключиться к системному помощнику: %@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>Не удалось открыть интерфейс системного помощника.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>Системный помощник не вернул безопасный контракт состояния.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>Системный помощник относится к другой версии приложения. Обновите системного помощника, чтобы безопасно продолжить. Имеющиеся сканирования сохранятся.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>Системный помощник не смог подтвердить, что устройство открыто только для чтения.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>Системный помощник не вернул безопасный контракт задания физического сканирования.</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>Системный помощник не вернул безопасный контракт физического извлечения.</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>Системный помощник не зарегистрирован: Reelkeep находится в месте, которое может изменить не только администратор (%@). Установите Reelkeep от имени администратора и запускайте его оттуда.</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>Не удалось зарегистрировать системного помощника: %@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>Технические подробности</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>Скопировать подробности</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>Сохранённый анализ не соответствует этим данным. Прежние результаты сохранены.</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>Подключите исходный диск снова.</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>Экспорт остановлен.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>Длительность неизвестна</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>меньше минуты</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ мин</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ ч %@ мин</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>Проверка найденных кадров</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>Сопоставление проверенных изображений с кадрами</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>Проверка сохранённых данных и поиск недостающих кадров</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>Проверка, что диск дважды отдаёт одно и то же</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>Чтение диска и поиск файлов</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>Проход 1 из 2: поиск кадров</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>Проход 2 из 2: проверка всего диска</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>Группировка найденных кадров</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Подготовка…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>Отмена…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>Запись %@ · часть %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>Не удалось подключиться к системному помощнику: %@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>Не удалось открыть интерфейс системного помощника.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>Системный помощник не вернул безопасный контракт состояния.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>Системный помощник относится к другой версии приложения. Обновите системного помощника, чтобы безопасно продолжить. Имеющиеся сканирования сохранятся.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>Системный помощник не смог подтвердить, что устройство открыто только для чтения.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>Системный помощник не вернул безопасный контракт задания физического сканирования.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>Системный помощник не вернул безопасный контракт физического извлечения.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>Системный помощник не зарегистрирован: Reelkeep находится в месте, которое может изменить не только администратор (%@). Установите Reelkeep от имени администратора и запускайте его оттуда.</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>Не удалось зарегистрировать системного помощника: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>Технические подробности</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>Скопировать подробности</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>Сохранённый анализ не соответствует этим данным. Прежние результаты сохранены.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>В очереди</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Подготовка каталога</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Проверка диска</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Чтение кадров предпросмотра</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Декодирование</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Предпросмотр доступен</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Доступен частично</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Не удалось создать предпросмотр</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Предпросмотр отменён</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Остановка предпросмотра…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Проверка диска не удалась</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>Подключите исходный диск снова.</translation>
     </message>
 </context>
 </TS>

@@ -639,6 +639,30 @@
         <source>De scan is hervat vanaf het brongebonden checkpoint.</source>
         <translation>扫描已从与源绑定的检查点继续。</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>退出时被中断。你可以重试预览；扫描已保留。</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>上次恢复尝试被中断。扫描和之前已验证的输出均已保留。</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>已恢复上次的选择。请检查目标位置后继续。</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>会话保留在内存中。请连接原始来源，并在另一块磁盘上选择工作文件夹以保存进度。%@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>会话大于 4 MiB。</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>无法加载全部发现项：%@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1052,146 +1076,6 @@
     </message>
 </context>
 <context>
-    <name>app::PhysicalScanActivity</name>
-    <message>
-        <source>Duur onbekend</source>
-        <translation>时长未知</translation>
-    </message>
-    <message>
-        <source>minder dan een minuut</source>
-        <translation>不到一分钟</translation>
-    </message>
-    <message>
-        <source>%@ min</source>
-        <translation>%@ 分钟</translation>
-    </message>
-    <message>
-        <source>%@ u %@ min</source>
-        <translation>%@ 小时 %@ 分钟</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden controleren</source>
-        <translation>正在检查找到的画面</translation>
-    </message>
-    <message>
-        <source>Gecontroleerde beelden aan de frames koppelen</source>
-        <translation>正在将已检查的图像与帧对应</translation>
-    </message>
-    <message>
-        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
-        <translation>正在检查已保存的数据并查找缺失的画面</translation>
-    </message>
-    <message>
-        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
-        <translation>正在检查磁盘两次读取的数据是否相同</translation>
-    </message>
-    <message>
-        <source>Schijf lezen en bestanden zoeken</source>
-        <translation>正在读取磁盘并查找文件</translation>
-    </message>
-    <message>
-        <source>Doorgang 1 van 2: beelden zoeken</source>
-        <translation>第 1 遍，共 2 遍：查找画面</translation>
-    </message>
-    <message>
-        <source>Doorgang 2 van 2: hele schijf controleren</source>
-        <translation>第 2 遍，共 2 遍：检查整个磁盘</translation>
-    </message>
-    <message>
-        <source>Gevonden beelden groeperen</source>
-        <translation>正在对找到的画面分组</translation>
-    </message>
-    <message>
-        <source>Voorbereiden…</source>
-        <translation>正在准备…</translation>
-    </message>
-    <message>
-        <source>Annuleren…</source>
-        <translation>正在取消…</translation>
-    </message>
-</context>
-<context>
-    <name>app::PreparedCatalog</name>
-    <message>
-        <source>Opname %@ · deel %@</source>
-        <translation>录制 %@ · 第 %@ 部分</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperClientError</name>
-    <message>
-        <source>Verbinding met de systeemhelper mislukte: %@</source>
-        <translation>连接系统助手失败：%@</translation>
-    </message>
-    <message>
-        <source>De systeemhelperinterface kon niet worden geopend.</source>
-        <translation>无法打开系统助手接口。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
-        <translation>系统助手未返回安全的状态约定。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
-        <translation>系统助手属于另一个应用版本。请更新系统助手以安全地继续。现有扫描将保留。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
-        <translation>系统助手无法证明设备是以只读方式打开的。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
-        <translation>系统助手未返回安全的物理扫描任务约定。</translation>
-    </message>
-    <message>
-        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
-        <translation>系统助手未返回安全的物理提取约定。</translation>
-    </message>
-</context>
-<context>
-    <name>app::PrivilegedHelperRegistrationError</name>
-    <message>
-        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
-        <translation>系统助手未注册：Reelkeep 所在的位置并非只有管理员可以更改（%@）。请以管理员身份安装 Reelkeep 并从那里启动。</translation>
-    </message>
-    <message>
-        <source>Registratie van de systeemhelper mislukt: %@</source>
-        <translation>注册系统助手失败：%@</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepDiagnostic</name>
-    <message>
-        <source>Technische details</source>
-        <translation>技术详情</translation>
-    </message>
-    <message>
-        <source>Kopieer details</source>
-        <translation>复制详情</translation>
-    </message>
-</context>
-<context>
-    <name>app::ReelkeepWordmark</name>
-    <message>
-        <source>Reelkeep</source>
-        <translation>Reelkeep</translation>
-    </message>
-</context>
-<context>
-    <name>app::SceneGroupCheckpoint</name>
-    <message>
-        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
-        <translation>保存的分析与这些数据不符。先前的结果已保留。</translation>
-    </message>
-</context>
-<context>
-    <name>app::SourceDisconnected</name>
-    <message>
-        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
-        <translation>请重新连接原始磁盘。</translation>
-    </message>
-</context>
-<context>
     <name>app::OriginalFileExport</name>
     <message>
         <source>%@ gekopieerde opname heeft een lege beeldenlijst en gaat zo niet open. De inhoud is ongewijzigd gekopieerd. Biedt de lijst aan om haar te herbouwen, kies haar daar dan opnieuw.</source>
@@ -1463,6 +1347,193 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>导出已停止。</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanActivity</name>
+    <message>
+        <source>Duur onbekend</source>
+        <translation>时长未知</translation>
+    </message>
+    <message>
+        <source>minder dan een minuut</source>
+        <translation>不到一分钟</translation>
+    </message>
+    <message>
+        <source>%@ min</source>
+        <translation>%@ 分钟</translation>
+    </message>
+    <message>
+        <source>%@ u %@ min</source>
+        <translation>%@ 小时 %@ 分钟</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden controleren</source>
+        <translation>正在检查找到的画面</translation>
+    </message>
+    <message>
+        <source>Gecontroleerde beelden aan de frames koppelen</source>
+        <translation>正在将已检查的图像与帧对应</translation>
+    </message>
+    <message>
+        <source>Bewaarde gegevens controleren en ontbrekende beelden zoeken</source>
+        <translation>正在检查已保存的数据并查找缺失的画面</translation>
+    </message>
+    <message>
+        <source>Controleren of de schijf twee keer hetzelfde geeft</source>
+        <translation>正在检查磁盘两次读取的数据是否相同</translation>
+    </message>
+    <message>
+        <source>Schijf lezen en bestanden zoeken</source>
+        <translation>正在读取磁盘并查找文件</translation>
+    </message>
+    <message>
+        <source>Doorgang 1 van 2: beelden zoeken</source>
+        <translation>第 1 遍，共 2 遍：查找画面</translation>
+    </message>
+    <message>
+        <source>Doorgang 2 van 2: hele schijf controleren</source>
+        <translation>第 2 遍，共 2 遍：检查整个磁盘</translation>
+    </message>
+    <message>
+        <source>Gevonden beelden groeperen</source>
+        <translation>正在对找到的画面分组</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>正在准备…</translation>
+    </message>
+    <message>
+        <source>Annuleren…</source>
+        <translation>正在取消…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreparedCatalog</name>
+    <message>
+        <source>Opname %@ · deel %@</source>
+        <translation>录制 %@ · 第 %@ 部分</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperClientError</name>
+    <message>
+        <source>Verbinding met de systeemhelper mislukte: %@</source>
+        <translation>连接系统助手失败：%@</translation>
+    </message>
+    <message>
+        <source>De systeemhelperinterface kon niet worden geopend.</source>
+        <translation>无法打开系统助手接口。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig statuscontract terug.</source>
+        <translation>系统助手未返回安全的状态约定。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper hoort bij een andere appversie. Werk de systeemhelper bij om veilig verder te gaan. Bestaande scans blijven behouden.</source>
+        <translation>系统助手属于另一个应用版本。请更新系统助手以安全地继续。现有扫描将保留。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon de uitsluitend-lezen apparaatopening niet bewijzen.</source>
+        <translation>系统助手无法证明设备是以只读方式打开的。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-scanjobcontract terug.</source>
+        <translation>系统助手未返回安全的物理扫描任务约定。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper gaf geen veilig fysiek-extractiecontract terug.</source>
+        <translation>系统助手未返回安全的物理提取约定。</translation>
+    </message>
+</context>
+<context>
+    <name>app::PrivilegedHelperRegistrationError</name>
+    <message>
+        <source>De systeemhelper wordt niet geregistreerd: Reelkeep staat op een plek die niet alleen door de beheerder te wijzigen is (%@). Installeer Reelkeep als beheerder en start het vanaf daar.</source>
+        <translation>系统助手未注册：Reelkeep 所在的位置并非只有管理员可以更改（%@）。请以管理员身份安装 Reelkeep 并从那里启动。</translation>
+    </message>
+    <message>
+        <source>Registratie van de systeemhelper mislukt: %@</source>
+        <translation>注册系统助手失败：%@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepDiagnostic</name>
+    <message>
+        <source>Technische details</source>
+        <translation>技术详情</translation>
+    </message>
+    <message>
+        <source>Kopieer details</source>
+        <translation>复制详情</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReelkeepWordmark</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+</context>
+<context>
+    <name>app::SceneGroupCheckpoint</name>
+    <message>
+        <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
+        <translation>保存的分析与这些数据不符。先前的结果已保留。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>正在准备目录</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>正在检查磁盘</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>正在读取预览帧</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>正在解码</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>预览可用</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>部分可用</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>预览失败</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>预览已取消</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>正在停止预览…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>磁盘检查失败</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceDisconnected</name>
+    <message>
+        <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
+        <translation>请重新连接原始磁盘。</translation>
     </message>
 </context>
 </TS>
