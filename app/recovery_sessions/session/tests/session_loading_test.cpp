@@ -162,5 +162,32 @@ TEST(SessionLoading, ARecordOfAnotherScanOrWithoutOneIsPassedOver) {
   EXPECT_TRUE(f.model->simpleSelectedGroupIds().empty());
 }
 
+
+TEST(SessionLoading, AnotherDiskChosenWhileOutputsAreCheckedStopsTheCheckWithoutClearingOrSaving) {
+  SavingFixture f;
+  const fs::path output = f.scratch.path() / "A001.braw";
+  std::ofstream(output) << "recording";
+  SimpleRestoreResult restored;
+  restored.state = State::restored;
+  restored.outputPath = QString::fromStdString(output.string());
+  restored.outputSha256 = QString::fromStdString(common::sha256_hex("recording"));
+  f.model->setSimpleResults({{1, restored}});
+  simpleSaveSession(*f.model);
+  f.settle();
+
+  f.restart();
+  f.run(simpleLoadSession(*f.model));  // the check now waits for the output's digest
+  ASSERT_TRUE(f.model->simpleSessionLoading());
+  f.model->setSelectedPhysicalDeviceIdentity(QString(64, QLatin1Char('d')));
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+
+  EXPECT_TRUE(f.model->simpleSessionLoading()) << "left to the reset of the newer choice";
+  EXPECT_EQ(f.model->simpleResults().at(1).state, State::waiting);
+  EXPECT_TRUE(f.model->simplePendingSessionWrites().empty()) << "nothing saved";
+  EXPECT_TRUE(f.model->simpleSessionSaveTask().empty());
+}
+
 }  // namespace
 }  // namespace app
