@@ -31,11 +31,12 @@ struct DocumentTextForm {
 inline constexpr DocumentTextForm asText{};
 
 // A point in time as a JSON number: seconds, with fraction, since 2001-01-01 00:00:00 UTC.
-// Read back to the microsecond; a number further than 100,000,000,000 seconds (some 3,000
-// years) from that day is refused rather than overflowing the clock.
+// Read back to the microsecond; a number further than 8,000,000,000 seconds (some 250 years)
+// from that day is refused: it would overflow the clock, and beyond it a double no longer
+// holds every microsecond, so a written date would not read back equal.
 struct ReferenceSecondsForm {
   static constexpr std::chrono::seconds referenceDay{978307200};  // 2001-01-01 in Unix time
-  static constexpr double farthest = 1e11;
+  static constexpr double farthest = 8e9;
 
   json::Value to_value(const DocumentDate& at) const {
     return json::Value(std::chrono::duration<double>(at.time_since_epoch() - referenceDay).count());
@@ -44,7 +45,7 @@ struct ReferenceSecondsForm {
     const auto seconds = v.as_double();
     if (!seconds) return json::invalid_type(v, "seconds since 2001-01-01");
     if (!std::isfinite(*seconds) || std::fabs(*seconds) > farthest)
-      return json::invalid_value(v, "seconds since 2001-01-01 within 3,000 years");
+      return json::invalid_value(v, "seconds since 2001-01-01 within 250 years");
     const auto since = std::chrono::round<std::chrono::microseconds>(std::chrono::duration<double>(*seconds));
     out = DocumentDate(std::chrono::duration_cast<DocumentDate::duration>(since + referenceDay));
     return common::ok();
