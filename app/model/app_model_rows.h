@@ -43,6 +43,8 @@
 #include "app/helper_client/records/source_protection_records.h"
 #include "app/recovery_sessions/records/carve_report_model.h"
 #include "app/recovery_sessions/records/file_catalog_model.h"
+#include "app/recovery_sessions/records/recovery_session.h"
+#include "app/simple_previews/preview_status.h"
 #include "app/simple_recovery/physical_scan_activity.h"
 #include "app/simple_recovery/wizard_records.h"
 #include "helper-protocol/carve_messages.h"
@@ -100,6 +102,11 @@ using RestoreResults = std::map<int, SimpleRestoreResult>;
 using Connections = std::map<QString, DriveConnection>;
 using CatalogFiles = std::vector<CatalogFileEntry>;
 using CarveFiles = std::vector<CarvedFileEntry>;
+using PreviewStatuses = std::map<int, SimplePreviewStatus>;
+using SavedOutputs = std::map<int, RecoverySession::SavedOutput>;
+using SavedOutcomes = std::map<int, RecoverySession::SavedRestoreOutcome>;
+// Session records waiting to be written, by the path of their file.
+using PendingSessions = std::map<QString, RecoverySession>;
 // An operation on the model, run by it as a hook.
 using ModelHook = std::function<Task<void>(AppModel&)>;
 
@@ -234,11 +241,13 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(plain, simpleReadFailureCodes, setSimpleReadFailureCodes, QStringList, ) \
   ROW(changed, simpleEjecting, setSimpleEjecting, bool, false) \
   ROW(changed, simpleEjectStatus, setSimpleEjectStatus, std::optional<QString>, ) \
+  ROW(changed, simpleSortOrder, setSimpleSortOrder, SimpleSortOrder, SimpleSortOrder::duration) \
   /* Guided previews */ \
   ROW(changed, simplePreviewTask, setSimplePreviewTask, TaskHandle, ) \
   ROW(changed, simplePreviewQueue, setSimplePreviewQueue, model_rows::IntList, ) \
   ROW(changed, simplePreviewGeneration, setSimplePreviewGeneration, int, 0) \
   ROW(changed, simplePreviewingGroupId, setSimplePreviewingGroupId, std::optional<int>, ) \
+  ROW(changed, simplePreviewStatuses, setSimplePreviewStatuses, model_rows::PreviewStatuses, ) \
   ROW(changed, simplePreviewErrors, setSimplePreviewErrors, model_rows::IntToText, ) \
   ROW(changed, simplePreviewMovies, setSimplePreviewMovies, model_rows::IntToUrl, ) \
   ROW(changed, simplePreviewMovieErrors, setSimplePreviewMovieErrors, model_rows::IntToText, ) \
@@ -253,7 +262,10 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, simpleSessionLoading, setSimpleSessionLoading, bool, false) \
   ROW(changed, simpleLoadedSessionKey, setSimpleLoadedSessionKey, std::optional<QString>, ) \
   ROW(changed, simpleSessionSaveTask, setSimpleSessionSaveTask, TaskHandle, ) \
-  ROW(changed, simpleSessionPersistenceIssue, setSimpleSessionPersistenceIssue, std::optional<QString>, )
+  ROW(changed, simpleSessionPersistenceIssue, setSimpleSessionPersistenceIssue, std::optional<QString>, ) \
+  ROW(changed, simpleCompletedOutputs, setSimpleCompletedOutputs, model_rows::SavedOutputs, ) \
+  ROW(changed, simpleRestoreOutcomeHistory, setSimpleRestoreOutcomeHistory, model_rows::SavedOutcomes, ) \
+  ROW(changed, simplePendingSessionWrites, setSimplePendingSessionWrites, model_rows::PendingSessions, )
 // clang-format on
 
 // The identity of each row, in the table's order.
@@ -273,16 +285,15 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 15> notYetModelRows = {
+inline constexpr std::array<std::string_view, 10> notYetModelRows = {
     // the helper's connection and registration
     // first run and the software update
     "softwareUpdate",
     // previews, fragments and scenes
     "simpleFrameSamples", "simplePreviews", "fragmentSelection", "sceneAnalysis",
     // the guided search and restore
-    "simpleFileRestoreSummary", "profileProbes", "simplePreviewStatuses",
+    "simpleFileRestoreSummary", "profileProbes",
     // recovery sessions
-    "bookmarkStore", "simpleSortOrder", "simpleCompletedOutputs", "simpleCachedCatalogMatches",
-    "simplePendingSessionWrites", "simpleRestoreOutcomeHistory", "simpleStorageValidator"};
+    "bookmarkStore", "simpleCachedCatalogMatches", "simpleStorageValidator"};
 
 }  // namespace app

@@ -347,11 +347,12 @@ SimpleSearchState searchStateWithoutTime(const AppModel& model, const Localizati
 }  // namespace
 
 void simpleClearPreviews(AppModel& model) {
-  // The rows of the previews themselves, their statuses and the probe cache are emptied here
-  // too, in this order between the automatic set and the errors, once the model holds them.
+  // The rows of the previews themselves and the probe cache are emptied here too, in this
+  // order beside the statuses, once the model holds them.
   model.setSimplePreviewMovies({});
   model.setSimplePreviewMovieErrors({});
   model.setSimpleAutomaticPreviewIDs({});
+  model.setSimplePreviewStatuses({});
   model.setSimplePreviewErrors({});
   model.setSimplePreviewingGroupId(std::nullopt);
   if (model.simpleTemplateCandidates()) model.setSimpleTemplateCandidates(std::nullopt);

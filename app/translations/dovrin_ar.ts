@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>أُعيد بناء المجموعة رقم %@ كملف BRAW للفيديو فقط، وتحقّقت منها حزمة SDK الرسمية، وجُهّزت كمعاينة بعلامة مائية.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>توقف عند الإغلاق. يمكنك إعادة محاولة المعاينة؛ تم الاحتفاظ بالفحص.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>توقفت محاولة الاستعادة السابقة. تم الاحتفاظ بالفحص وبالمخرجات التي تم التحقق منها سابقًا.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>تمت استعادة التحديد السابق. تحقّق من الوجهة وتابع.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>تبقى الجلسة في الذاكرة. صِل المصدر الأصلي واختر مجلد عمل على قرص آخر لحفظ التقدم. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>حجم الجلسة أكبر من 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>تعذّر تحميل كل النتائج: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>توقّف التصدير.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>في قائمة الانتظار</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>جارٍ تجهيز الفهرس</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>جارٍ فحص القرص</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>جارٍ قراءة إطارات المعاينة</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>جارٍ فك الترميز</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>المعاينة متاحة</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>متاحة جزئيًا</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>فشلت المعاينة</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>أُلغيت المعاينة</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>جارٍ إيقاف المعاينة…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>فشل فحص القرص</translation>
     </message>
 </context>
 </TS>

@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>Gruppe #%@ wurde als reines Video-BRAW aufgebaut, vom offiziellen SDK validiert und als Vorschau mit Wasserzeichen bereitgestellt.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Beim Beenden unterbrochen. Du kannst die Vorschau erneut versuchen; der Scan bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>Der vorige Wiederherstellungsversuch wurde unterbrochen. Der Scan und bereits geprüfte Ausgaben bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Vorige Auswahl wiederhergestellt. Prüfe das Ziel und fahre fort.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>Die Sitzung bleibt im Speicher. Schließe die ursprüngliche Quelle an und wähle einen Arbeitsordner auf einem anderen Laufwerk, um den Fortschritt zu sichern. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>Die Sitzung ist größer als 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Nicht alle Funde konnten geladen werden: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>Der Export wurde beendet.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>In Warteschlange</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Katalog wird vorbereitet</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Laufwerk wird geprüft</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Vorschaubilder werden gelesen</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Dekodieren</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Vorschau verfügbar</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Teilweise verfügbar</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Vorschau fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Vorschau abgebrochen</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Vorschau wird gestoppt…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Laufwerksprüfung fehlgeschlagen</translation>
     </message>
 </context>
 </TS>

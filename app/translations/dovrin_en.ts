@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>Group #%@ was rebuilt as a video-only BRAW, validated by the official SDK and prepared as a watermarked preview.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Interrupted when the app quit. You can try the preview again; the scan has been kept.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>The previous restore attempt was interrupted. The scan and earlier verified output have been kept.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Previous selection restored. Check the destination and continue.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>The session stays in memory. Connect the original source and choose a working folder on another disk to keep your progress. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>The session is larger than 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Not all findings could be loaded: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>The export was stopped.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Queued</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Preparing catalog</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Checking disk</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Reading preview frames</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Decoding</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Preview available</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Partly available</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Preview failed</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Preview cancelled</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Stopping preview…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Disk check failed</translation>
     </message>
 </context>
 </TS>

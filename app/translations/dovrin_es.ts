@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>El grupo n.º %@ se reconstruyó como BRAW solo de vídeo, lo validó el SDK oficial y se preparó como vista previa con marca de agua.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Interrumpido al cerrar. Puedes volver a intentar la vista previa; el escaneo se conserva.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>El intento de recuperación anterior se interrumpió. Se conservan el escaneo y los resultados verificados anteriores.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Selección anterior restablecida. Comprueba el destino y continúa.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>La sesión queda en la memoria. Conecta la fuente original y elige una carpeta de trabajo en otro disco para guardar el progreso. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>La sesión ocupa más de 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>No se pudieron cargar todos los hallazgos: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>La exportación se ha detenido.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>En cola</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Preparando catálogo</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Comprobando el disco</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Leyendo fotogramas de vista previa</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Decodificando</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Vista previa disponible</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Disponible en parte</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>La vista previa falló</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Vista previa cancelada</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Deteniendo la vista previa…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>La comprobación del disco falló</translation>
     </message>
 </context>
 </TS>

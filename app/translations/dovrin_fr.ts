@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>Le groupe n°%@ a été reconstruit en BRAW vidéo seule, validé par le SDK officiel et préparé comme aperçu filigrané.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Interrompu à la fermeture. Vous pouvez réessayer l’aperçu ; l’analyse est conservée.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>La restauration précédente a été interrompue. L’analyse et les fichiers déjà vérifiés sont conservés.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Sélection précédente rétablie. Vérifiez la destination et continuez.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>La session reste en mémoire. Branchez la source d’origine et choisissez un dossier de travail sur un autre disque pour conserver la progression. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>La session dépasse 4 Mio.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Impossible de charger toutes les trouvailles : %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>L’exportation a été arrêtée.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>En file d’attente</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Préparation du catalogue</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Vérification du disque</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Lecture des images d’aperçu</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Décodage</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Aperçu disponible</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Partiellement disponible</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Échec de l’aperçu</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Aperçu annulé</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Arrêt de l’aperçu…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Échec de la vérification du disque</translation>
     </message>
 </context>
 </TS>

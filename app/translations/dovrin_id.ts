@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>Grup #%@ dibangun ulang sebagai BRAW khusus video, divalidasi oleh SDK resmi, dan disiapkan sebagai pratinjau bertanda air.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Terhenti saat aplikasi ditutup. Anda dapat mencoba pratinjau lagi; pemindaian tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>Upaya pemulihan sebelumnya terhenti. Pemindaian dan keluaran yang sudah diverifikasi tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Pilihan sebelumnya dipulihkan. Periksa tujuan lalu lanjutkan.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>Sesi tetap di memori. Sambungkan sumber asli dan pilih folder kerja di disk lain untuk menyimpan kemajuan. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>Sesi lebih besar dari 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Tidak semua temuan dapat dimuat: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>Ekspor dihentikan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Dalam antrean</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Menyiapkan katalog</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Memeriksa disk</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Membaca bingkai pratinjau</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Mendekode</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Pratinjau tersedia</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Tersedia sebagian</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Pratinjau gagal</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Pratinjau dibatalkan</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Menghentikan pratinjau…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Pemeriksaan disk gagal</translation>
     </message>
 </context>
 </TS>

@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>グループ #%@ を映像のみの BRAW として再構築し、公式 SDK で検証し、透かし入りプレビューとして用意しました。</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>終了時に中断されました。プレビューを再試行できます。スキャンは保持されています。</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>前回の復元は中断されました。スキャンと検証済みの出力は保持されています。</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>前回の選択を復元しました。保存先を確認して続けてください。</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>セッションはメモリに保持されています。進行状況を保存するには、元のソースを接続し、別のディスク上の作業フォルダを選んでください。%@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>セッションが 4 MiB を超えています。</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>すべての検出結果を読み込めませんでした: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>書き出しを停止しました。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>カタログを準備中</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>ディスクを確認中</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>プレビューフレームを読み込み中</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>デコード中</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>プレビューあり</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>一部のみ利用可能</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>プレビューに失敗しました</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>プレビューをキャンセルしました</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>プレビューを停止中…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>ディスクの確認に失敗しました</translation>
     </message>
 </context>
 </TS>

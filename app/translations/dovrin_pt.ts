@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>O grupo n.º %@ foi reconstruído como BRAW só de vídeo, validado pelo SDK oficial e preparado como pré-visualização com marca d’água.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Interrompido ao encerrar. Você pode tentar a pré-visualização de novo; a varredura foi mantida.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>A tentativa de restauração anterior foi interrompida. A varredura e as saídas verificadas anteriores foram mantidas.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Seleção anterior restaurada. Confira o destino e continue.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>A sessão fica na memória. Conecte a fonte original e escolha uma pasta de trabalho em outro disco para guardar o progresso. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>A sessão é maior que 4 MiB.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Não foi possível carregar todos os achados: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>A exportação foi interrompida.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>Na fila</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Preparando catálogo</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Verificando o disco</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Lendo quadros de pré-visualização</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Decodificando</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Pré-visualização disponível</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Parcialmente disponível</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>A pré-visualização falhou</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Pré-visualização cancelada</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Parando a pré-visualização…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>A verificação do disco falhou</translation>
     </message>
 </context>
 </TS>

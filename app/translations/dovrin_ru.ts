@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>Группа №%@ собрана как BRAW только с видео, проверена официальным SDK и подготовлена как предпросмотр с водяным знаком.</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>Прервано при выходе. Можно повторить предпросмотр; сканирование сохранено.</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>Предыдущее восстановление было прервано. Сканирование и ранее проверенные результаты сохранены.</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>Предыдущий выбор восстановлен. Проверьте место назначения и продолжайте.</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>Сеанс остаётся в памяти. Подключите исходный источник и выберите рабочую папку на другом диске, чтобы сохранить прогресс. %@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>Сеанс больше 4 МиБ.</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>Не удалось загрузить все находки: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>Экспорт остановлен.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>В очереди</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>Подготовка каталога</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>Проверка диска</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>Чтение кадров предпросмотра</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>Декодирование</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>Предпросмотр доступен</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>Доступен частично</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>Не удалось создать предпросмотр</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>Предпросмотр отменён</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>Остановка предпросмотра…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>Проверка диска не удалась</translation>
     </message>
 </context>
 </TS>

@@ -791,6 +791,30 @@
         <source>Groep #%@ is als video-only BRAW opgebouwd, door de officiële SDK gevalideerd en als watermerkpreview klaargezet.</source>
         <translation>第 %@ 组已重建为仅视频 BRAW，经官方 SDK 验证，并已准备为带水印的预览。</translation>
     </message>
+    <message>
+        <source>Onderbroken bij afsluiten. Je kunt het voorbeeld opnieuw proberen; de scan is behouden.</source>
+        <translation>退出时被中断。你可以重试预览；扫描已保留。</translation>
+    </message>
+    <message>
+        <source>Vorige herstelpoging onderbroken. De scan en eerdere gecontroleerde uitvoer zijn behouden.</source>
+        <translation>上次恢复尝试被中断。扫描和之前已验证的输出均已保留。</translation>
+    </message>
+    <message>
+        <source>Vorige selectie hersteld. Controleer de bestemming en ga verder.</source>
+        <translation>已恢复上次的选择。请检查目标位置后继续。</translation>
+    </message>
+    <message>
+        <source>De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies een werkmap op een andere schijf om de voortgang te bewaren. %@</source>
+        <translation>会话保留在内存中。请连接原始来源，并在另一块磁盘上选择工作文件夹以保存进度。%@</translation>
+    </message>
+    <message>
+        <source>De sessie is groter dan 4 MiB.</source>
+        <translation>会话大于 4 MiB。</translation>
+    </message>
+    <message>
+        <source>Niet alle vondsten konden worden geladen: %@</source>
+        <translation>无法加载全部发现项：%@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1615,6 +1639,53 @@
     <message>
         <source>Het exporteren is gestopt.</source>
         <translation>导出已停止。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewStatus</name>
+    <message>
+        <source>In wachtrij</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Catalogus voorbereiden</source>
+        <translation>正在准备目录</translation>
+    </message>
+    <message>
+        <source>Schijf controleren</source>
+        <translation>正在检查磁盘</translation>
+    </message>
+    <message>
+        <source>Voorbeeldframes lezen</source>
+        <translation>正在读取预览帧</translation>
+    </message>
+    <message>
+        <source>Decoderen</source>
+        <translation>正在解码</translation>
+    </message>
+    <message>
+        <source>Voorbeeld beschikbaar</source>
+        <translation>预览可用</translation>
+    </message>
+    <message>
+        <source>Gedeeltelijk beschikbaar</source>
+        <translation>部分可用</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt</source>
+        <translation>预览失败</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd</source>
+        <translation>预览已取消</translation>
+    </message>
+    <message>
+        <source>Voorbeeld stoppen…</source>
+        <translation>正在停止预览…</translation>
+    </message>
+    <message>
+        <source>Schijfcontrole mislukt</source>
+        <translation>磁盘检查失败</translation>
     </message>
 </context>
 </TS>

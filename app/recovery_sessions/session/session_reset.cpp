@@ -1,0 +1,117 @@
+#include "app/recovery_sessions/session/session_reset.h"
+
+#include <unordered_set>
+
+#include "app/core/localization.h"
+#include "app/helper_client/helper_tasks.h"
+#include "app/helper_client/privileged_helper_client_error.h"
+#include "app/job_workflow/job_workflow_parts.h"
+#include "app/model/app_model.h"
+#include "app/recovery_sessions/session/session_loading.h"
+#include "app/recovery_sessions/session/session_saving.h"
+#include "app/simple_recovery/wizard.h"
+#include "helper-protocol/scan_messages.h"
+
+namespace app {
+
+void simpleResetDiskSession(AppModel& model) {
+  model.setSimplePreferOriginalFiles(false);
+  // The previews of the old state stop (their statuses are saved as they stand).
+  model.simplePreviewTask().cancel();
+  model.simpleAutomaticPreviewTask().cancel();
+  simpleSaveSession(model);
+  model.setSimplePreviewGeneration(model.simplePreviewGeneration() + 1);
+  model.simpleCatalogPollTask().cancel();
+  model.simpleCarvePollTask().cancel();
+  simpleClearPreviews(model);
+  model.setSimpleResults({});
+  model.setSimpleCompletedOutputs({});
+  model.setSimpleRestoreOutcomeHistory({});
+  model.setSimpleAllGroups({});
+  model.setSimpleSelectedGroupIds({});
+  model.setSimpleSelectedFileIds({});
+  model.setSimpleSelectedCarveIds({});
+  model.setSimpleCatalogFiles({});
+  model.setSimpleCachedRecordingsStillOnDisk({});
+  model.setSimpleCarveFiles({});
+  model.setSimpleReadFailureCodes({});
+  model.setSimpleGroupsJobId(std::nullopt);
+  model.setSimpleLoadingGroups(false);
+  model.setSimpleInspectGroupId(std::nullopt);
+  model.setSimpleLoadedSessionKey(std::nullopt);
+  model.setSimpleSessionLoading(false);
+  model.setSimpleCatalog(std::nullopt);
+  model.setSimpleCatalogMatchKey(std::nullopt);
+  model.setSimpleCarve(std::nullopt);
+  model.setSimpleCatalogIssue(std::nullopt);
+  model.setSimpleCarveIssue(std::nullopt);
+  model.setSimpleOnlyPreviewed(false);
+  model.setSimpleSearch(QString());
+  model.setSimpleDetail(QString());
+}
+
+Task<void> simpleLoadGroupPages(AppModel& model) {
+  const ScanStatus* scan = simpleScanJob(model);
+  if (!scan || scan->state != "completed" || model.simpleLoadingGroups()) co_return;
+  const std::string jobId = scan->jobId;
+  const QString job = QString::fromStdString(jobId);
+  if (model.simpleGroupsJobId() == job) co_return;
+
+  model.setSimpleLoadingGroups(true);
+  const auto identity = model.selectedPhysicalDeviceIdentity();
+  const int generation = model.simplePreviewGeneration();
+  const int64_t pages = helper_protocol::scanGroupPagesToLoad(scan->groupCount.value_or(0));
+  model.setSimpleAllGroups(scan->groups.value_or(std::vector<helper_protocol::HelperPhysicalScanGroupSummary>{}));
+  model.setSimpleGroupsJobId(job);
+  std::unordered_set<int64_t> listed;
+  for (const auto& group : model.simpleAllGroups()) listed.insert(group.groupId);
+
+  const CancellationToken token = co_await current_token();
+  const PrivilegedHelperClient::Options helper = jobWorkflowParts(model).helperClient;
+  std::optional<QString> failure;
+  for (int64_t page = 1; page < pages; ++page) {
+    if (token.cancelled()) {
+      failure = localized("Geannuleerd");
+      break;
+    }
+    auto fetch = [jobId, page](PrivilegedHelperClient& client) { return client.physicalScanGroups(jobId, page); };
+    auto call = helperTask(helper, fetch);
+    auto groups = co_await std::move(call);
+    const ScanStatus* now = simpleScanJob(model);
+    if (model.selectedPhysicalDeviceIdentity() != identity || !now || now->jobId != jobId) break;
+    if (!groups) {
+      failure = groups.error().description();
+      break;
+    }
+    bool repeated = false;
+    for (const auto& group : *groups) repeated = !listed.insert(group.groupId).second || repeated;
+    if (repeated) {
+      failure = PrivilegedHelperClientError::of(PrivilegedHelperClientError::Case::unsafePhysicalScanResponse)
+                    .errorDescription();
+      break;
+    }
+    model.edit<AppModelProperty::simpleAllGroups>(
+        [&](auto& all) { all.insert(all.end(), groups->begin(), groups->end()); });
+  }
+  const bool sameState = model.selectedPhysicalDeviceIdentity() == identity && model.simplePreviewGeneration() == generation;
+  const ScanStatus* current = simpleScanJob(model);
+  if (failure && sameState && current && current->jobId == jobId) {
+    model.setSimpleGroupsJobId(std::nullopt);
+    model.setGlobalError(localized("Niet alle vondsten konden worden geladen: %@", *failure));
+  }
+  if (sameState) model.setSimpleLoadingGroups(false);
+}
+
+namespace {
+Task<void> resetOperation(AppModel& model) {
+  simpleResetDiskSession(model);
+  co_return;
+}
+}  // namespace
+
+void installSessionOperations(AppModel& model) {
+  model.operations().simpleResetDiskSession = resetOperation;
+  model.operations().simpleLoadSession = simpleLoadSession;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// The guided wizard's session files as the application reads them from its workspace: any
+// text. What decodes is written in the session's compact form, and that text decodes to the
+// same record and writes the same text again.
+#include <string>
+#include <string_view>
+
+#include "app/recovery_sessions/records/recovery_session.h"
+#include "fuzz/support/fuzz_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 65'536) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  auto decoded = app::readRecoverySessionText(text);
+  if (!decoded.ok()) return 0;
+  const app::RecoverySession session = std::move(decoded).value();
+  const std::string written = app::recoverySessionText(session);
+  auto again = app::readRecoverySessionText(written);
+  if (!again.ok()) fuzz::fail("a written session does not read back");
+  if (!(again.value() == session)) fuzz::fail("a written session reads back as another record");
+  if (app::recoverySessionText(again.value()) != written) fuzz::fail("a session read back is written otherwise");
+  (void)app::recoverySessionKey(session);
+  return 0;
+}
