@@ -1,9 +1,10 @@
 // The application's decoder of the engine's documents (the first byte picks the record: disk
 // inventory, disk preflight, job status, reference-audio profile, diagnosis summary, the three
 // recovery runs' reports, the watermarked preview, the validator's answer alone and as a batch,
-// the synthesis summary, the kept part of a clip's index). The same
+// the synthesis summary, the kept part of a clip's index, alone and behind its filter). The same
 // bytes read whole and in three-byte pieces give the same record or the same failure; a record
 // that decodes, written out under its own keys, decodes again to the same record.
+#include <algorithm>
 #include <string>
 
 #include "app/engine_client/documents/clip_index.h"
@@ -62,6 +63,20 @@ void checkIndex(std::string_view text) {
   if (whole->schemaVersion != cut->schemaVersion || whole->brawVideoTracks != cut->brawVideoTracks ||
       whole->firstBrawSample != cut->firstBrawSample)
     fuzz::fail("two indexes for one text");
+  // The filter in front of the reader: what the reader accepts whole, the filter passes on (in
+  // any pieces) and the reader gives the same view of it.
+  for (const size_t piece : {size_t{3}, size_t{64}, std::max<size_t>(text.size(), 1)}) {
+    app::ClipIndexFilter filter;
+    std::string kept;
+    for (size_t at = 0; at < text.size(); at += piece)
+      if (!filter.pass(text.substr(at, piece), kept).ok()) fuzz::fail("the filter refuses an index the reader reads");
+    json::TextByteSource filtered(kept);
+    const auto view = app::readClipIndex(filtered);
+    if (!view.ok()) fuzz::fail("the reader refuses what the filter passed on: " + view.error().text());
+    if (view->schemaVersion != whole->schemaVersion || view->brawVideoTracks != whole->brawVideoTracks ||
+        view->firstBrawSample != whole->firstBrawSample)
+      fuzz::fail("the filter changes the index's view");
+  }
 }
 
 }  // namespace

@@ -291,6 +291,10 @@ EngineResult<std::string> EngineClient::runBounded(const EngineProgram& program,
     return std::move(launched).error().context("starting " + program.executable.string());
   }
   platform::Child child = std::move(launched).value();
+  // Output decoded as it arrives can be hundreds of megabytes (a long clip's index): a megabyte of
+  // pipe lets the child go on printing while the consumer works on the last piece (the default
+  // holds 64 KiB). Best effort: the system's pipe limit may refuse it, and the default works too.
+  if (consumer) (void)::fcntl(child.outputPipe.get(), F_SETPIPE_SZ, 1 << 20);
 
   platform::DrainOptions options;
   options.caps = {maximumBytes, commandOutputCap};

@@ -95,7 +95,29 @@ EngineResult<RawRebuild> EngineClient::rebuildRaw(const std::filesystem::path& s
 
 EngineResult<FirstVideoSample> EngineClient::firstVideoSample(const std::filesystem::path& file,
                                                               const CancellationToken& token) {
-  const ClipIndexView index = TRY(runDecoded<ClipIndexView>(engine_commands::IndexClip{file}, readClipIndex, token));
+  const EngineCommand command = engine_commands::IndexClip{file};
+  if (auto checked = command.check(); !checked.ok()) return std::move(checked).error();
+  const EngineDescriptor verifiedDescriptor = TRY(descriptor());
+  const BoundedRunLimits limits = *command.boundedRun();
+  // The samples after each track's first are dropped as they arrive, on the runner's thread, so the
+  // decoder's thread sees a few hundred bytes of a long clip's index rather than all of it.
+  StreamedOutput<ClipIndexView> stream(readClipIndex);
+  const auto decoderInput = stream.consumer();
+  ClipIndexFilter filter;
+  common::Status filtered = common::ok();
+  std::string kept;
+  const OutputConsumer consumer = [&](std::string_view bytes) {
+    if (!filtered.ok()) return;
+    kept.clear();
+    filtered = filter.pass(bytes, kept);
+    if (filtered.ok() && !kept.empty()) decoderInput(kept);
+  };
+  TRY(runBounded(verifiedDescriptor.engine, command.arguments(), limits.timeout, limits.maximumOutputBytes, token,
+                 consumer));
+  auto decoded = stream.finish();
+  if (!filtered.ok()) return detail::decodingFailure(std::move(filtered).error(), "Index");
+  if (!decoded.ok()) return std::move(decoded).error();
+  const ClipIndexView index = std::move(decoded).value();
   if (index.schemaVersion != 1 || index.brawVideoTracks != 1 || !index.firstBrawSample ||
       index.firstBrawSample->size < 1 || index.firstBrawSample->size > largestFirstBrawSample)
     return EngineClientError::invalidJSON(brawClipIndexText);

@@ -1,6 +1,11 @@
 #include "app/engine_client/documents/clip_index.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace app {
 
@@ -59,7 +64,270 @@ Status readTrack(StreamReader& in, ClipIndexView& view) {
   return common::ok();
 }
 
+// Bytes outside strings: those the scan passes over, those it looks at, and those no JSON holds
+// there. The comma is passed over only while dropping.
+enum Byte : uint8_t { plain, special, foreign };
+constexpr std::array<uint8_t, 256> outsideBytes(bool dropping) {
+  std::array<uint8_t, 256> table{};
+  table.fill(foreign);
+  for (const char c : std::string_view(" \t\n\r0123456789+-.eE:truefalsn")) table[static_cast<uint8_t>(c)] = plain;
+  for (const char c : std::string_view("\"{}[]")) table[static_cast<uint8_t>(c)] = special;
+  table[','] = dropping ? plain : special;
+  if (dropping)
+    for (uint8_t& kind : table)
+      if (kind == foreign) kind = plain;
+  return table;
+}
+constexpr std::array<uint8_t, 256> kPassing = outsideBytes(false);
+constexpr std::array<uint8_t, 256> kDropping = outsideBytes(true);
+// Bytes in a string the scan stops at: the quote, the backslash and control characters.
+constexpr std::array<bool, 256> kStringStops = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = table['\\'] = true;
+  return table;
+}();
+// The reader's nesting limit.
+constexpr size_t kMaxDepth = 128;
+// The longest key compared; a longer one keeps its value.
+constexpr size_t kLongestKey = 64;
+
+// The first of p[i, n) that ends a run inside a string (a quote, a backslash or a control
+// character), or n. Sixteen bytes at a time where the processor allows: nearly all of a long
+// index is scanned here and in `nextBracket`.
+size_t nextStringStop(const uint8_t* p, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i space = _mm_set1_epi8(0x20);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i control = _mm_xor_si128(_mm_cmpeq_epi8(_mm_max_epu8(x, space), x), _mm_set1_epi8(-1));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)), control);
+    if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (i < n && !kStringStops[p[i]]) ++i;
+  return i;
+}
+
+// While dropping: the first quote, bracket or brace of p[i, n), or n.
+size_t nextBracket(const uint8_t* p, size_t i, size_t n) {
+#if defined(__SSE2__)
+  // '[' and ']' differ from '{' and '}' in one bit (0x20); the quote is compared alone.
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i fold = _mm_set1_epi8(0x20);
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i folded = _mm_or_si128(x, fold);
+    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(x, quote),
+                                     _mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close)));
+    if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (i < n && kDropping[p[i]] != special) ++i;
+  return i;
+}
+
+
+bool isHex(uint8_t c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+
 }  // namespace
+
+ClipIndexFilter::ClipIndexFilter() { frames_.reserve(kMaxDepth); }
+
+ClipIndexFilter::Value ClipIndexFilter::valueOf(std::string_view key, bool plain) {
+  if (!plain) return Value::kept;
+  std::string scratch;
+  const std::string_view name = lowerCamelCaseKey(key, scratch);
+  if (name == "samples") return Value::firstOnly;
+  if (name == "sampleTables" || name == "tracks") return Value::kept;
+  return Value::emptied;
+}
+
+Status ClipIndexFilter::fault(std::string_view what, size_t at) {
+  failed_ = true;
+  return common::Error(std::string(what) + " at byte " + std::to_string(offset_ + at), common::ErrorKind::invalid_data);
+}
+
+Status ClipIndexFilter::dropBlocks(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1f);
+  const __m128i fold = _mm_set1_epi8(0x20);
+  const __m128i open = _mm_set1_epi8('{');
+  const __m128i close = _mm_set1_epi8('}');
+  while (skipDepth_ != 0 && i + 64 <= n) {
+    const uint8_t* const block = p + i;
+    uint64_t backslashes = 0, quotes = 0, controls = 0, opens = 0, closes = 0, braces = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+      const __m128i folded = _mm_or_si128(x, fold);
+      const auto bits = [&](__m128i hit) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hit))) << (16 * part);
+      };
+      backslashes |= bits(_mm_cmpeq_epi8(x, backslash));
+      quotes |= bits(_mm_cmpeq_epi8(x, quote));
+      controls |= bits(_mm_cmpeq_epi8(_mm_min_epu8(x, lastControl), x));
+      opens |= bits(_mm_cmpeq_epi8(folded, open));
+      closes |= bits(_mm_cmpeq_epi8(folded, close));
+      braces |= bits(_mm_slli_epi16(x, 2));  // bit 0x20, which tells a brace from a bracket
+    }
+    if (backslashes != 0) return common::ok();
+    // In a string: from an opening quote up to, not including, its closing one.
+    uint64_t inString = quotes;
+    for (int shift = 1; shift < 64; shift *= 2) inString ^= inString << shift;
+    if (inString_) inString = ~inString;
+    if (const uint64_t bad = controls & inString) return fault("control character in a string", i + __builtin_ctzll(bad));
+    for (uint64_t brackets = (opens | closes) & ~inString; brackets != 0; brackets &= brackets - 1) {
+      const int k = __builtin_ctzll(brackets);
+      const bool object = (braces >> k) & 1;
+      if ((opens >> k) & 1) {
+        if (frames_.size() >= kMaxDepth) return fault("recursion limit exceeded", i + k);
+        Frame frame;
+        frame.object = object;
+        frame.expectKey = object;
+        frames_.push_back(frame);
+        continue;
+      }
+      if (frames_.empty() || frames_.back().object != object) return fault("unbalanced brackets", i + k);
+      frames_.pop_back();
+      if (frames_.size() < skipDepth_) {
+        // The dropped value closed: its bracket is passed on, and the byte-wise scan goes on.
+        skipDepth_ = 0;
+        keepFrom = i + k;
+        i += k + 1;
+        inString_ = false;
+        return common::ok();
+      }
+    }
+    if (__builtin_popcountll(quotes) & 1) inString_ = !inString_;
+    i += 64;
+  }
+#else
+  (void)p, (void)i, (void)n, (void)keepFrom;
+#endif
+  return common::ok();
+}
+
+Status ClipIndexFilter::pass(std::string_view bytes, std::string& kept) {
+  if (failed_) return common::Error("the index was refused", common::ErrorKind::invalid_data);
+  const auto* const p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t keepFrom = 0;  // the start of the bytes passed on, while passing on
+  size_t i = 0;
+  size_t byteWiseUntil = 0;  // a block with a backslash is scanned byte by byte
+  while (i < n) {
+    if (skipDepth_ != 0 && !escaped_ && hexLeft_ == 0 && i >= byteWiseUntil) {
+      TRY(dropBlocks(p, i, n, keepFrom));
+      if (skipDepth_ != 0) byteWiseUntil = i + 64;
+      if (i >= n) break;
+      if (skipDepth_ == 0) continue;
+    }
+    if (inString_) {
+      if (hexLeft_ > 0) {
+        if (!isHex(p[i])) return fault("invalid escape in a string", i);
+        --hexLeft_;
+        ++i;
+        continue;
+      }
+      if (escaped_) {
+        const uint8_t c = p[i];
+        if (c == 'u') {
+          hexLeft_ = 4;
+        } else if (std::strchr("\"\\/bfnrt", c) == nullptr || c == 0) {
+          return fault("invalid escape in a string", i);
+        }
+        escaped_ = false;
+        ++i;
+        continue;
+      }
+      const size_t start = i;
+      i = nextStringStop(p, i, n);
+      if (stringIsKey_ && keyPlain_) {
+        if (key_.size() + (i - start) > kLongestKey) keyPlain_ = false;
+        else key_.append(bytes.substr(start, i - start));
+      }
+      if (i == n) break;
+      const uint8_t c = p[i];
+      if (c == '"') {
+        inString_ = false;
+        if (stringIsKey_) frames_.back().value = valueOf(key_, keyPlain_);
+      } else if (c == '\\') {
+        escaped_ = true;
+        keyPlain_ = false;
+      } else {
+        return fault("control character in a string", i);
+      }
+      ++i;
+      continue;
+    }
+    if (skipDepth_ != 0) {
+      i = nextBracket(p, i, n);
+    } else {
+      while (i < n && kPassing[p[i]] == plain) ++i;
+    }
+    if (i == n) break;
+    const uint8_t c = p[i];
+    if (kPassing[c] == foreign) return fault("unexpected byte outside a string", i);
+    switch (c) {
+      case '"':
+        inString_ = true;
+        stringIsKey_ = skipDepth_ == 0 && !frames_.empty() && frames_.back().object && frames_.back().expectKey;
+        if (stringIsKey_) {
+          frames_.back().expectKey = false;
+          key_.clear();
+          keyPlain_ = true;
+        }
+        break;
+      case '{':
+      case '[': {
+        if (frames_.size() >= kMaxDepth) return fault("recursion limit exceeded", i);
+        const Value value = skipDepth_ == 0 && !frames_.empty() && frames_.back().object ? frames_.back().value
+                                                                                           : Value::kept;
+        Frame frame;
+        frame.object = c == '{';
+        frame.expectKey = frame.object;
+        frame.samples = !frame.object && value == Value::firstOnly;
+        frames_.push_back(frame);
+        if (value == Value::emptied) {
+          // The opening bracket is passed on, the content dropped up to the closing one.
+          kept.append(bytes.substr(keepFrom, i + 1 - keepFrom));
+          skipDepth_ = frames_.size();
+        }
+        break;
+      }
+      case '}':
+      case ']':
+        if (frames_.empty() || frames_.back().object != (c == '}')) return fault("unbalanced brackets", i);
+        frames_.pop_back();
+        if (skipDepth_ != 0 && frames_.size() < skipDepth_) {
+          skipDepth_ = 0;
+          keepFrom = i;  // the list's closing bracket is passed on
+        }
+        break;
+      default: {  // ',' while passing on
+        if (frames_.empty()) break;
+        Frame& top = frames_.back();
+        if (top.object) {
+          top.expectKey = true;
+        } else if (top.samples) {
+          // The first sample is complete: the rest of the list is dropped.
+          kept.append(bytes.substr(keepFrom, i - keepFrom));
+          skipDepth_ = frames_.size();
+        }
+        break;
+      }
+    }
+    ++i;
+  }
+  if (skipDepth_ == 0) kept.append(bytes.substr(keepFrom));
+  offset_ += n;
+  return common::ok();
+}
 
 common::Result<ClipIndexView> readClipIndex(json::ByteSource& bytes) {
   StreamReader in(bytes);

@@ -171,6 +171,17 @@ TEST(EngineClientRunsTest, FirstVideoSampleAcceptance) {
       << unknownKind.error().systemError()->text();
 }
 
+// The samples after the first are only scanned, and what is no JSON among them is refused there.
+TEST(EngineClientRunsTest, AnIndexRefusedInItsDroppedSamplesIsADecodingFailure) {
+  Fixture f;
+  f.play("index\tprint-out\t" + indexOf(track(true, sample(4096, 1000) + R"(,{"offset":[}]})")) + "\n");
+  const auto found = onWorker([&] { return f.client.firstVideoSample("/clips/a.braw"); });
+  ASSERT_FALSE(found.ok());
+  ASSERT_NE(found.error().systemError(), nullptr) << describe(found.error());
+  EXPECT_NE(found.error().systemError()->text().find("unbalanced brackets"), std::string::npos)
+      << found.error().systemError()->text();
+}
+
 TEST(EngineClientRunsTest, AnIndexFarLargerThanItsOldCapIsReadAsItArrives) {
   Fixture f;
   // 60,000 samples of about 440 bytes: 26 MB, past the 16 MiB the whole index was once held in.
