@@ -1,6 +1,7 @@
 // The export's reading of an extraction manifest, from any text, whole and in small pieces:
 // both accept or refuse alike, and what is accepted holds the counts the export relies on.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/export/original_file_export.h"
@@ -25,4 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::fail("an accepted manifest without its schema or count");
   if (!json::parse(text).ok()) fuzz::fail("a manifest the tree reader refuses");
   return 0;
+}
+
+void fuzz_seeds(fuzz::Seeds& seeds) {
+  const std::string digest(64, 'a');
+  seeds.add("two files",
+            R"({"schema_version":1,"extracted":2,"passed_validation":1,"extractions":[)"
+            R"({"output_path":"/var/tmp/com.dovrin.file-extractions/1000/x/files/DCIM/A001.MOV","output_bytes":4096,)"
+            R"("output_sha256":")" + digest + R"(","source_writes_performed":false,"validation":{"passed":true,)"
+            R"("validation_scope":"quicktime","playback_verified":true,"failure_reason":null,"conditions":["a"],)"
+            R"("trailing_zero_bytes":0,"sample_tables_inspected":true,"indexed_video_samples":24,)"
+            R"("unindexed_media_bytes":0,"playback":"plays","playback_decoded_pictures":24,)"
+            R"("playback_expected_pictures":24}},)"
+            R"({"output_path":"/var/tmp/com.dovrin.file-extractions/1000/x/files/README","output_bytes":5,)"
+            R"("output_sha256":")" + digest + R"(","source_writes_performed":false,"validation":{"passed":false}}]})");
+  seeds.add("empty", R"({"schema_version":1,"extracted":0,"passed_validation":0,"extractions":[]})");
 }

@@ -21,3 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)app::recoverySessionKey(session);
   return 0;
 }
+
+void fuzz_seeds(fuzz::Seeds& seeds) {
+  app::RecoverySession session;
+  session.sourceIdentity = QString(64, QChar('a'));
+  session.scanId = QStringLiteral("0f0e0d0c-0b0a-4908-8706-050403020100");
+  session.sourceHash = QString(64, QChar('b'));
+  session.selectedGroups = {1, 7, 12};
+  session.selectedFiles = {3};
+  session.selectedCarves = {0, 2};
+  session.destination = QStringLiteral("/media/card/Reelkeep");
+  session.outputs[7] = {QStringLiteral("/media/card/Reelkeep/A001.braw"), QString(64, QChar('c'))};
+  session.restoreOutcomes = std::map<int, app::RecoverySession::SavedRestoreOutcome>{
+      {7, {app::SimpleRestoreResult::State::waiting, QStringLiteral("klaar"), QStringLiteral("detail")}}};
+  seeds.add("session", app::recoverySessionText(session));
+  seeds.add("minimal", app::recoverySessionText(app::RecoverySession{}));
+}
