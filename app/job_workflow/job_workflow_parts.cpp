@@ -1,28 +1,13 @@
 #include "app/job_workflow/job_workflow_parts.h"
 
-#include <QObject>
-
 #include "app/model/app_model.h"
+#include "app/model/model_parts.h"
 
 namespace app {
 
 namespace {
 
 const QString kHolderName = QStringLiteral("dovrin.jobWorkflowParts");
-
-// The parts ride on the model as a child object, so that they end with it; found by its name
-// (a class without meta-object information cannot be told apart by findChild's cast).
-class PartsHolder final : public QObject {
- public:
-  PartsHolder(JobWorkflowParts parts, QObject* parent) : QObject(parent), parts(std::move(parts)) {
-    setObjectName(kHolderName);
-  }
-  JobWorkflowParts parts;
-};
-
-PartsHolder* holderOf(AppModel& model) {
-  return static_cast<PartsHolder*>(model.findChild<QObject*>(kHolderName, Qt::FindDirectChildrenOnly));
-}
 
 }  // namespace
 
@@ -37,14 +22,12 @@ JobWorkflowParts JobWorkflowParts::system() {
 }
 
 void installJobWorkflowParts(AppModel& model, JobWorkflowParts parts) {
-  delete holderOf(model);
-  new PartsHolder(std::move(parts), &model);
+  model_parts::install(model, kHolderName, std::move(parts));
 }
 
 const JobWorkflowParts& jobWorkflowParts(AppModel& model) {
-  PartsHolder* holder = holderOf(model);
-  if (holder == nullptr) holder = new PartsHolder(JobWorkflowParts::system(), &model);
-  return holder->parts;
+  return model_parts::installed<JobWorkflowParts>(model, kHolderName,
+                                                  [](AppModel&) { return JobWorkflowParts::system(); });
 }
 
 }  // namespace app

@@ -8,7 +8,7 @@
 #include "app/core/localization.h"
 #include "app/engine_client/engine_command.h"
 #include "app/job_workflow/engine_jobs.h"
-#include "app/job_workflow/model_parts.h"
+#include "app/model/model_parts.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/model/app_model.h"
 #include "app/model/app_model_error.h"
