@@ -1,4 +1,5 @@
 #include "app/export/original_file_export.h"
+#include "app/export/rebuild_stage.h"
 
 #include <QUuid>
 
@@ -150,11 +151,16 @@ std::string_view utf8Prefix(std::string_view text, size_t bytes) {
 
 }  // namespace
 
+std::string fittedName(std::string_view stem, std::string_view tail) {
+  const size_t room = tail.size() >= nameMaximumBytes ? 0 : nameMaximumBytes - tail.size();
+  return std::string(stem.size() + tail.size() > nameMaximumBytes ? utf8Prefix(stem, room) : stem) +
+         std::string(tail);
+}
+
 std::string numberedName(std::string_view stem, std::string_view extension, uint64_t number) {
   std::string tail = " (" + std::to_string(number) + ")";
   if (!extension.empty()) tail += "." + std::string(extension);
-  const size_t room = tail.size() >= nameMaximumBytes ? 0 : nameMaximumBytes - tail.size();
-  return std::string(stem.size() + tail.size() > nameMaximumBytes ? utf8Prefix(stem, room) : stem) + tail;
+  return fittedName(stem, tail);
 }
 
 fs::path visibleFolder(const std::vector<std::string>& components, const fs::path& base) {
@@ -351,6 +357,7 @@ class Run final : public ExportRun {
 
   Result& result() override { return result_; }
   const std::vector<Receipt>& receipts() const override { return receipts_; }
+  fs::path receiptsFolder() const override { return file_.path().parent_path(); }
   platform::FileSystem& copies() { return copies_; }
 
   // A copy's receipt: saved when the last save is a second old (or none was made).
@@ -482,9 +489,8 @@ ExportResult<Result> copy(const fs::path& artifact, const fs::path& destination,
                           const RebuildProRes& rebuild, const RebuildPictures& rebuildPictures,
                           const RebuildRaw& rebuildRaw, const std::set<std::string>& promised,
                           const Playback& playback, const CopyOptions& options) {
-  // The rebuild stage takes these; here files are only copied.
-  (void)references, (void)rebuild, (void)rebuildPictures, (void)rebuildRaw, (void)playback;
-  return copy(artifact, destination, validate, promised, options, RebuildStage{});
+  Rebuilds rebuilds{validate, references, rebuild, rebuildPictures, rebuildRaw, playback};
+  return copy(artifact, destination, validate, promised, options, rebuildStage(std::move(rebuilds), options.token));
 }
 
 ExportResult<Result> copy(const fs::path& artifact, const fs::path& destination, const Validate& validate,

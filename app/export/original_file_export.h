@@ -216,6 +216,9 @@ ExportResult<AdmittedEntry> admit(Entry entry, const std::filesystem::path& file
 // "name (n).ext" (or "name (n)" without an extension), the stem cut at a UTF-8 character
 // boundary where the whole would pass nameMaximumBytes.
 std::string numberedName(std::string_view stem, std::string_view extension, uint64_t number);
+// stem + tail, the stem cut at a UTF-8 character boundary where the whole would pass
+// nameMaximumBytes.
+std::string fittedName(std::string_view stem, std::string_view tail);
 // The folder for a file's folder parts under `base`: each part taken where nothing or a real
 // folder is at its name, else numbered from 2. Looks at every name without following a link;
 // creates nothing; does not fail.
@@ -349,6 +352,8 @@ class ExportRun {
   virtual Result& result() = 0;
   virtual const std::vector<Receipt>& receipts() const = 0;
   virtual ExportStatus recordRebuild(Receipt receipt) = 0;
+  // The folder of the receipts file, where the engine's rebuild reports go.
+  virtual std::filesystem::path receiptsFolder() const = 0;
 };
 
 // The rebuild stage's parts of one call: handed each copied file in the loop, and the rest

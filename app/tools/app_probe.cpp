@@ -17,11 +17,15 @@
 //       the rebuilt file's SHA-256 HEX: prints "accepted" (exit 0), or "rejected" with the step
 //       that refused on standard error (exit 1); a picture that cannot be read prints
 //       "unreadable" and its error (exit 1).
-//   app-probe export ARTIFACT DESTINATION
+//   app-probe export ARTIFACT DESTINATION [--rebuild [--bundle FOLDER] [--reference FILE...]]
 //       copies the files of an extraction artifact into DESTINATION with every location
-//       accepted and no rebuilds; prints each counter of the result ("copied 4"), one
-//       "failure: ..." line per failed file and one "note: ..." line per note (control
-//       characters escaped). Exit status 1 when the export refused the artifact or a file failed.
+//       accepted; prints each counter of the result ("copied 4"), one "failure: ..." line per
+//       failed file, one "stopping: ..." line per rebuilt movie that stops early and one
+//       "note: ..." line per note (control characters escaped). With --rebuild, damaged
+//       recordings are rebuilt by the engine of the bundle FOLDER (default: the build's
+//       Reelkeep.app beside this program's folder) with the FILEs as the user's references, and
+//       every rebuilt movie is played through. Exit status 1 when the export refused the
+//       artifact or a file failed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +50,9 @@
 #include "app/engine_client/video_only_synthesis.h"
 #include "app/engine_client/documents/recovery_runs.h"
 #include "app/engine_client/documents/watermarked_preview.h"
+#include "app/core/main_bundle.h"
+#include "app/engine_client/engine_client.h"
+#include "app/export/engine_rebuilds.h"
 #include "app/export/original_file_export.h"
 #include "app/media/playback_check.h"
 
@@ -69,7 +77,7 @@ int usage() {
   std::cerr << "usage: app-probe playback REBUILT EXPECTED [WHOLE...]\n"
                "       app-probe report KIND FILE\n"
                "       app-probe report preview FILE --group N --sha256 HEX [--helper-extraction]\n"
-               "       app-probe export ARTIFACT DESTINATION\n"
+               "       app-probe export ARTIFACT DESTINATION [--rebuild [--bundle FOLDER] [--reference FILE...]]\n"
                "KIND: physical-devices, physical-device-preflight, local-job-status, "
                "reference-audio-profile, diagnosis-report, extraction-run, synthesis-run, sdk-validation-run, "
                "synthesis-summary\n";
@@ -226,9 +234,34 @@ std::string printable(const QString& text) {
 
 int exportCommand(int argc, char** argv) {
   namespace ofe = app::OriginalFileExport;
-  if (argc != 4) return usage();
-  const auto acceptAll = [](const std::filesystem::path&) -> ofe::ExportStatus { return {}; };
-  const auto result = ofe::copy(argv[2], argv[3], {}, acceptAll, nullptr, nullptr, nullptr, {}, nullptr, {});
+  namespace fs = std::filesystem;
+  if (argc < 4) return usage();
+  bool rebuild = false;
+  std::optional<fs::path> bundle;
+  std::vector<fs::path> references;
+  for (int i = 4; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--rebuild") {
+      rebuild = true;
+    } else if (option == "--bundle" && i + 1 < argc) {
+      bundle = argv[++i];
+    } else if (option == "--reference") {
+      while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") references.emplace_back(argv[++i]);
+    } else {
+      return usage();
+    }
+  }
+  if (!rebuild && (bundle || !references.empty())) return usage();
+  const auto acceptAll = [](const fs::path&) -> ofe::ExportStatus { return {}; };
+  const app::CancellationToken token;
+  ofe::CopyOptions options;
+  options.token = token;
+  const fs::path folder = bundle ? *bundle : app::MainBundle::current().folder / ".." / "Reelkeep.app";
+  app::EngineClient client(app::MainBundle::of(fs::absolute(folder) / "Contents" / "MacOS" / "DovrinApp"));
+  ofe::Rebuilds rebuilds;
+  if (rebuild) rebuilds = ofe::engineRebuilds(client, acceptAll, references, token);
+  const auto result = ofe::copy(argv[2], argv[3], rebuilds.references, acceptAll, rebuilds.rebuild,
+                                rebuilds.rebuildPictures, rebuilds.rebuildRaw, {}, rebuilds.playback, options);
   if (!result.ok()) {
     std::cerr << printable(result.error().description()) << "\n";
     return 1;
@@ -237,11 +270,15 @@ int exportCommand(int argc, char** argv) {
   const std::pair<const char*, uint64_t> counters[] = {
       {"copied", r.copied}, {"unverifiedFormats", r.unverifiedFormats},
       {"withoutIndexedVideo", r.withoutIndexedVideo}, {"partiallyIndexed", r.partiallyIndexed},
-      {"rebuilt", r.rebuilt}, {"pictureRebuilt", r.pictureRebuilt}, {"rawRebuilt", r.rawRebuilt},
-      {"canonRebuilt", r.canonRebuilt}, {"nikonRebuilt", r.nikonRebuilt},
-      {"promisedNotRebuilt", r.promisedNotRebuilt}};
+      {"rebuilt", r.rebuilt}, {"rebuiltFrames", r.rebuiltFrames}, {"pictureRebuilt", r.pictureRebuilt},
+      {"keptPictures", r.keptPictures}, {"needingReference", r.needingReference}, {"rawRebuilt", r.rawRebuilt},
+      {"canonRebuilt", r.canonRebuilt}, {"canonKeptFrames", r.canonKeptFrames}, {"nikonRebuilt", r.nikonRebuilt},
+      {"rawNeedingReference", r.rawNeedingReference}, {"rawNotMeasured", r.rawNotMeasured},
+      {"promisedNotRebuilt", r.promisedNotRebuilt}, {"rebuiltPlaying", r.rebuiltPlaying},
+      {"rebuiltUnchecked", r.rebuiltUnchecked}};
   for (const auto& [name, value] : counters) std::cout << name << " " << value << "\n";
   for (const QString& line : r.failures) std::cout << "failure: " << printable(line) << "\n";
+  for (const QString& line : r.rebuiltStopping) std::cout << "stopping: " << printable(line) << "\n";
   std::vector<QString> notes = ofe::indexWarnings(r);
   for (QString& note : ofe::rebuildNotes(r, true)) notes.push_back(std::move(note));
   for (const QString& note : notes) std::cout << "note: " << printable(note) << "\n";

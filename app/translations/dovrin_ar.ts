@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>تسجيلات (%@) كانت مدرجة في القائمة كمُعاد بناؤها عند التصدير، لكن لم تُعثر على صورة كاملة عند قراءة النسخ، فلم يُعَد بناء شيء منها. النسخ مطابقة تمامًا.</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@: تم إنشاء النسخة، لكن فشلت إعادة البناء: %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ يتوقف بعد نحو %@ من أصل %@ صورة</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>%@ Aufnahmen standen beim Export als neu aufgebaut in der Liste, aber beim Lesen der Kopien wurde kein ganzes Bild gefunden, also wurde nichts daraus neu aufgebaut. Die Kopien sind exakt.</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@: Die Kopie wurde erstellt, aber der Neuaufbau ist fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ stoppt nach etwa %@ von %@ Bildern</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>%@ recordings were listed as rebuilt when the export began, but no whole picture was found when the copies were read, so nothing was rebuilt from them. The copies are exact.</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@: the copy was made, but rebuilding it failed: %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ stops after about %@ of the %@ pictures</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>%@ grabaciones figuraban como reconstruidas en la lista al exportar, pero al leer las copias no se encontró ninguna imagen entera, así que no se ha reconstruido nada de ellas. Las copias son exactas.</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@: se hizo la copia, pero la reconstrucción falló: %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ se detiene tras unas %@ de las %@ imágenes</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>%@ enregistrements figuraient comme reconstruits dans la liste au moment de l’exportation, mais aucune image entière n’a été trouvée à la lecture des copies, donc rien n’en a été reconstruit. Les copies sont exactes.</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@ : la copie a été faite, mais la reconstruction a échoué : %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ s’arrête après environ %@ des %@ images</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>%@ rekaman tercantum sebagai dibangun ulang dalam daftar saat ekspor, tetapi saat salinannya dibaca tidak ditemukan satu gambar utuh pun, jadi tidak ada yang dibangun ulang darinya. Salinannya persis.</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@: salinan sudah dibuat, tetapi pembangunan ulang gagal: %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ berhenti setelah sekitar %@ dari %@ gambar</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

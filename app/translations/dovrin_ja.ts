@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>%@ 件の収録は書き出し時に再構築対象としてリストにありましたが、コピーを読んだところ完全な画像が見つからなかったため、何も再構築していません。コピーは正確です。</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@: コピーは作成されましたが、再構築に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ は約 %@ / %@ コマで停止します</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>%@ gravações constavam como reconstruídas na lista ao exportar, mas ao ler as cópias não foi encontrada nenhuma imagem inteira, por isso nada foi reconstruído a partir delas. As cópias são exatas.</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@: a cópia foi feita, mas a reconstrução falhou: %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ para após cerca de %@ das %@ imagens</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>Записи (%@) при экспорте значились в списке как перестраиваемые, но при чтении копий не нашлось ни одного целого кадра, поэтому из них ничего не перестроено. Копии точные.</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@: копия создана, но восстановить запись не удалось: %@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ останавливается примерно на %@ из %@ кадров</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>

@@ -1633,6 +1633,14 @@
         <source>%@ opnamen stonden bij het exporteren als herbouwd in de lijst, maar bij het lezen van de kopieën is geen heel beeld gevonden, dus is er niets uit herbouwd. De kopieën zijn exact.</source>
         <translation>%@ 个录制在导出时列为已重建，但读取副本时未找到完整的画面，因此没有从中重建任何内容。副本完全一致。</translation>
     </message>
+    <message>
+        <source>%@: de kopie is gemaakt, maar het herbouwen is mislukt: %@</source>
+        <translation>%@：副本已制作，但重建失败：%@</translation>
+    </message>
+    <message>
+        <source>%@ stopt na ongeveer %@ van de %@ beelden</source>
+        <translation>%@ 大约在第 %@ 帧（共 %@ 帧）处停止</translation>
+    </message>
 </context>
 <context>
     <name>app::OriginalFileExport::ExportError</name>
