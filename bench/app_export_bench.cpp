@@ -5,7 +5,11 @@
 //   - 4,096 files of 64 KiB (the helper's largest batch), and four files of 512 MiB;
 //   - each at most 1.3 x the tools;
 //   - the growth of peak resident memory at most 64 MiB + 2 KiB per entry;
-//   - the GUI thread's longest stall reported against a 50 ms goal.
+//   - the GUI thread's longest stall reported against a 50 ms goal;
+//   - 1,000 files of which a third are damaged, rebuilt by a scripted engine (every damaged
+//     camera-RAW and picture file through all nine of its candidates): the GUI thread's longest
+//     stall against the same 50 ms goal (the export's time beside the copies alone of the same
+//     batch is printed).
 // Usage: app_export_bench [SCRATCH] (default: a folder under the system's temporary folder).
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -15,12 +19,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/export/original_file_export.h"
+#include "app/export/rebuild_stage.h"
 #include "support/artifact_builders.h"
+#include "support/scripted_rebuilds.h"
 #include "support/limit_check.h"
 #include "support/resident.h"
 #include "support/run_program.h"
@@ -41,7 +48,8 @@ struct Exported {
   bool ok = false;
 };
 
-Exported exportOnce(const fs::path& artifact, const fs::path& destination) {
+Exported exportOnce(const fs::path& artifact, const fs::path& destination,
+                    const std::optional<ofe::Rebuilds>& rebuilds = std::nullopt) {
   Exported out;
   const uint64_t before = bench_support::status_bytes("VmRSS");
   bench_support::reset_peak_resident();
@@ -58,7 +66,10 @@ Exported exportOnce(const fs::path& artifact, const fs::path& destination) {
   };
   const auto start = std::chrono::steady_clock::now();
   std::thread worker([&] {
-    auto result = ofe::copy(artifact, destination, {}, validate, nullptr, nullptr, nullptr, {}, nullptr, {});
+    ofe::ExportResult<ofe::Result> result =
+        rebuilds ? ofe::copy(artifact, destination, rebuilds->references, validate, rebuilds->rebuild,
+                             rebuilds->rebuildPictures, rebuilds->rebuildRaw, {}, rebuilds->playback, {})
+                 : ofe::copy(artifact, destination, {}, validate, nullptr, nullptr, nullptr, {}, nullptr, {});
     out.ok = result.ok() && result->failures.empty();
     if (result.ok()) out.copied = result->copied;
     if (result.ok() && !result->failures.empty()) std::fprintf(stderr, "%s\n", qPrintable(result->failures.front()));
@@ -121,6 +132,41 @@ bool measure(const char* name, const fs::path& scratch, uint64_t count, uint64_t
   return ok;
 }
 
+// A third of 1,000 files damaged; the scripted engine asks every run for a reference.
+bool measureRebuilds(const fs::path& scratch) {
+  const fs::path artifact = scratch / "rebuilds-artifact";
+  {
+    app::test_support::ArtifactBuilder builder(artifact);
+    for (int i = 0; i < 1000; ++i) {
+      auto& file = builder.addSized((i % 4 == 0 ? "C" : "M") + std::to_string(i) + (i % 4 == 0 ? ".CRM" : ".MP4"),
+                                    16 * kKiB, static_cast<uint32_t>(i + 1));
+      if (i % 3 == 0) file.validation.set("passed", false);
+    }
+    builder.write();
+  }
+  const Exported copies = exportOnce(artifact, scratch / "rebuilds-copies");
+  fs::remove_all(scratch / "rebuilds-copies");
+  app::test_support::ScriptedRebuilds engine;
+  for (int i = 0; i < 5000; ++i) {
+    engine.raw.push_back(app::test_support::ScriptedAnswer::nothing("needs_reference"));
+    engine.pictures.push_back(app::test_support::ScriptedAnswer::nothing("needs_reference"));
+  }
+  std::vector<fs::path> references;
+  for (int i = 0; i < 4; ++i)
+    for (const char* kind : {".mov", ".crm"}) references.push_back(scratch / ("U" + std::to_string(i) + kind));
+  const Exported run = exportOnce(artifact, scratch / "rebuilds-ours", engine.all(references));
+  fs::remove_all(scratch / "rebuilds-ours");
+  fs::remove_all(artifact);
+  if (!run.ok || !copies.ok || run.copied != 1000) {
+    std::fprintf(stderr, "rebuilds: a run failed (copied %lld)\n", static_cast<long long>(run.copied));
+    return false;
+  }
+  std::printf("1000 files with rebuilds: export %.3f s (%zu engine runs), copies alone %.3f s\n", run.seconds,
+              engine.calls.size(), copies.seconds);
+  bench_support::check("1000 files with rebuilds: longest GUI-thread stall (goal)", run.stallMilliseconds, 50.0, "ms");
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +176,7 @@ int main(int argc, char** argv) {
   fs::create_directories(scratch);
   bool ok = measure("4096 x 64 KiB", scratch, 4096, 64 * kKiB);
   ok &= measure("4 x 512 MiB", scratch, 4, 512 * kMiB);
+  ok &= measureRebuilds(scratch);
   fs::remove_all(scratch);
   return ok ? 0 : 1;
 }

@@ -8,15 +8,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QEventLoop>
+#include <QThread>
+
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <thread>
 
 #include "app/export/rebuild_stage.h"
 #include "common/json.h"
 #include "support/artifact_builders.h"
 #include "support/scratch_dir.h"
 #include "support/scripted_rebuilds.h"
+#include "support/stall_probe.h"
 
 namespace app::OriginalFileExport {
 namespace {
@@ -592,6 +598,63 @@ TEST(RebuildStage, AStoppedRebuildLeavesNoPartialMovie) {
   ASSERT_FALSE(partial.empty());
   EXPECT_FALSE(fs::exists(partial));
   EXPECT_EQ(result->failures.size(), 1u);
+}
+
+// 1,000 files with scripted rebuilds on a worker while every location check hops to the GUI
+// thread: the GUI thread never waits, and a damaged camera-RAW or picture file costs at most
+// nine runs, a file that passed one.
+TEST(RebuildStage, AThousandFilesWithRebuildsOnAWorkerNeverStallTheGuiThread) {
+  std::vector<std::string> files;
+  std::set<std::string> damaged;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = (i % 4 == 0 ? "C" : "M") + std::to_string(i) + (i % 4 == 0 ? ".CRM" : ".MP4");
+    files.push_back(name);
+    if (i % 3 == 0) damaged.insert(name);
+  }
+  Batch batch(files, damaged);
+  ScriptedRebuilds engine;
+  // Every run asks for a reference: damaged files go through all their candidates.
+  for (int i = 0; i < 5000; ++i) {
+    engine.raw.push_back(ScriptedAnswer::nothing("needs_reference"));
+    engine.pictures.push_back(ScriptedAnswer::nothing("needs_reference"));
+  }
+  QObject gui;
+  QEventLoop loop;
+  const app_test::StallProbe probe;
+  int checksOnGui = 0;
+  std::vector<fs::path> references;
+  for (int i = 0; i < 5; ++i)
+    for (const char* kind : {".mov", ".crm"}) references.push_back(batch.scratch.path() / ("U" + std::to_string(i) + kind));
+  Rebuilds rebuilds = engine.all(references);
+  rebuilds.validate = [&](const fs::path&) -> ExportStatus {
+    QMetaObject::invokeMethod(&gui, [&] { checksOnGui += QThread::currentThread() == gui.thread(); },
+                              Qt::BlockingQueuedConnection);
+    return {};
+  };
+  std::optional<ExportResult<Result>> result;
+  std::thread worker([&] {
+    result = batch.run(rebuilds);
+    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  ASSERT_TRUE(result && result->ok());
+  const Result& r = **result;
+  EXPECT_EQ(r.copied, 1000);
+  EXPECT_EQ(r.rawNeedingReference, 250);  // every CRM file: the whole ones asked too
+  EXPECT_EQ(r.needingReference, 250);     // the damaged MP4 files only
+  std::map<fs::path, size_t> runs;
+  for (const auto& call : engine.calls)
+    if (call.kind != "prores") ++runs[call.source];
+  for (const auto& [source, count] : runs) {
+    if (damaged.contains(source.filename().string()))
+      EXPECT_EQ(count, 9u) << source;  // none, four whole neighbours, four references of the kind
+    else
+      EXPECT_EQ(count, 1u) << source;
+  }
+  EXPECT_EQ(runs.size(), 1000u);
+  EXPECT_GT(checksOnGui, 3 + 1000 * 3);
+  EXPECT_LE(probe.longestGap().count(), 250);
 }
 
 }  // namespace
