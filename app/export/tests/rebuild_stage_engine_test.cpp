@@ -1,5 +1,5 @@
 // The export's rebuilds with the real engine, its fixtures and the playback check: damaged
-// ProRes, lost-index H.264 and Canon RAW recordings rebuilt beside their copies, played
+// ProRes, lost-index H.264, cut MPEG-2 and Canon RAW recordings rebuilt beside their copies, played
 // through and counted by ffprobe against their receipts; a second export through app-probe
 // takes new names, and the artifact is never changed.
 #include <gtest/gtest.h>
@@ -75,6 +75,8 @@ TEST(RebuildStageEngine, DamagedRecordingsAreRebuiltBesideTheirCopiesAndPlay) {
   artifact.add("avc_pcm.mov", fixture("lost_index/avc_pcm.mov.gz"));
   damaged(artifact.add("avc_pcm-lost.mov", fixture("lost_index/avc_pcm-lost.mov.gz")));
   damaged(artifact.add("prores_aac_tc.mov", withoutIndex(fixture("quicktime/prores_aac_tc.mov"))));
+  const std::string mxf = fixture("mxf/m2_sd.mxf.gz");
+  damaged(artifact.add("m2_sd.mxf", mxf.substr(0, mxf.size() * 2 / 3)));  // cut short
   crm_builder::Spec spec;
   spec.groups = 8;
   const crm_builder::Recording whole = crm_builder::build(spec);
@@ -101,14 +103,15 @@ TEST(RebuildStageEngine, DamagedRecordingsAreRebuiltBesideTheirCopiesAndPlay) {
                       }).get();
   ASSERT_TRUE(result.ok()) << result.error().description().toStdString();
   for (const QString& line : result->failures) ADD_FAILURE() << line.toStdString();
-  EXPECT_EQ(result->copied, 5);
+  EXPECT_EQ(result->copied, 6);
   EXPECT_EQ(result->rebuilt, 1);
-  EXPECT_EQ(result->pictureRebuilt, 1);
+  EXPECT_EQ(result->pictureRebuilt, 2);
   EXPECT_EQ(result->canonRebuilt, 1);
-  EXPECT_EQ(result->rebuiltPlaying, 2);
+  EXPECT_EQ(result->rebuiltPlaying, 3);
   EXPECT_TRUE(fs::exists(d / "prores_aac_tc (rebuilt).mov"));
   EXPECT_TRUE(fs::exists(d / "avc_pcm-lost (rebuilt).mov"));
   EXPECT_TRUE(fs::exists(d / "C0001 (rebuilt).CRM"));
+  EXPECT_TRUE(fs::exists(d / "m2_sd (rebuilt).mov"));
 
   // One engine report per recorded rebuild, and nothing else left in the receipts folder.
   const fs::path receiptsFolder = d / receiptsFolderName;
@@ -117,7 +120,7 @@ TEST(RebuildStageEngine, DamagedRecordingsAreRebuiltBesideTheirCopiesAndPlay) {
     EXPECT_NE(name.front(), '.') << name;  // no partial file
     reports += name.ends_with(".rebuild.json") ? 1 : 0;
   }
-  EXPECT_EQ(reports, 3u);
+  EXPECT_EQ(reports, 4u);
   for (const std::string& name : ::test_support::list_dir(d)) EXPECT_NE(name.front(), '.') << name;
 
   std::set<std::string> kinds;
@@ -148,7 +151,7 @@ TEST(RebuildStageEngine, DamagedRecordingsAreRebuiltBesideTheirCopiesAndPlay) {
                                                      "--bundle", bundle.tree.executable.parent_path().parent_path()
                                                                      .parent_path().string()});
   EXPECT_NE(second.out.find("rebuilt 1\n"), std::string::npos) << second.out << second.err;
-  EXPECT_NE(second.out.find("pictureRebuilt 1\n"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("pictureRebuilt 2\n"), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("canonRebuilt 1\n"), std::string::npos) << second.out;
   EXPECT_TRUE(fs::exists(d / "prores_aac_tc (2) (rebuilt).mov"));
   EXPECT_TRUE(fs::exists(d / "C0001 (2) (rebuilt).CRM"));
