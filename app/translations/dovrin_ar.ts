@@ -847,46 +847,6 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>تعذر نقل Reelkeep إلى سلة المهملات. احذف %@ بصلاحيات المسؤول أو بمدير الحزم في نظامك.</translation>
     </message>
-    <message>
-        <source>Reelkeep verwijderen</source>
-        <translation>إزالة Reelkeep</translation>
-    </message>
-    <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
-        <translation>يزيل مساعد النظام وحماية القراءة فقط لأقراص الاستعادة وما حفظه المساعد على هذا الحاسوب. تبقى الملفات التي صدّرتها ومجلد عملك.</translation>
-    </message>
-    <message>
-        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
-        <translation>أزل أيضاً أجزائي المُعدّة واختياراتي وإعداداتي</translation>
-    </message>
-    <message>
-        <source>Verwijder van deze Mac…</source>
-        <translation>إزالة من هذا الحاسوب…</translation>
-    </message>
-    <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
-        <translation>هل تريد إزالة Reelkeep من هذا الحاسوب؟</translation>
-    </message>
-    <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
-        <translation>بعد ذلك لن تُركّب أقراص الاستعادة للقراءة فقط. ستزول عمليات الفحص على هذا الحاسوب؛ أما الأقراص نفسها فتبقى دون تغيير.</translation>
-    </message>
-    <message>
-        <source>Verwijder</source>
-        <translation>إزالة</translation>
-    </message>
-    <message>
-        <source>Annuleer</source>
-        <translation>إلغاء</translation>
-    </message>
-    <message>
-        <source>De systeemonderdelen zijn verwijderd.</source>
-        <translation>تمت إزالة مكونات النظام.</translation>
-    </message>
-    <message>
-        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
-        <translation>انقل Reelkeep إلى سلة المهملات وأغلقه</translation>
-    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1437,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>أعد توصيل القرص الأصلي.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>إزالة Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>يزيل مساعد النظام وحماية القراءة فقط لأقراص الاستعادة وما حفظه المساعد على هذا الحاسوب. تبقى الملفات التي صدّرتها ومجلد عملك.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>أزل أيضاً أجزائي المُعدّة واختياراتي وإعداداتي</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>إزالة من هذا الحاسوب…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>لا يزال هناك فحص أو تحضير أو تصدير قيد التشغيل. انتظر حتى ينتهي أو أوقفه أولاً.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>هل تريد إزالة Reelkeep من هذا الحاسوب؟</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>بعد ذلك لن تُركّب أقراص الاستعادة للقراءة فقط. ستزول عمليات الفحص على هذا الحاسوب؛ أما الأقراص نفسها فتبقى دون تغيير.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>إزالة</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>تمت إزالة مكونات النظام.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>انقل Reelkeep إلى سلة المهملات وأغلقه</translation>
     </message>
 </context>
 <context>

@@ -847,46 +847,6 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep could not be moved to the Trash. Remove %@ with administrator rights or with your system’s package manager.</translation>
     </message>
-    <message>
-        <source>Reelkeep verwijderen</source>
-        <translation>Remove Reelkeep</translation>
-    </message>
-    <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
-        <translation>Removes the system helper, the read-only protection of your recovery disks and what the helper stored on this computer. Files you exported and your working folder stay.</translation>
-    </message>
-    <message>
-        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
-        <translation>Also remove my prepared fragments, selections and settings</translation>
-    </message>
-    <message>
-        <source>Verwijder van deze Mac…</source>
-        <translation>Remove from this computer…</translation>
-    </message>
-    <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
-        <translation>Remove Reelkeep from this computer?</translation>
-    </message>
-    <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
-        <translation>Recovery disks will no longer be mounted read-only afterwards. Scans on this computer will be gone; the disks themselves stay unchanged.</translation>
-    </message>
-    <message>
-        <source>Verwijder</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>Annuleer</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>De systeemonderdelen zijn verwijderd.</source>
-        <translation>The system components have been removed.</translation>
-    </message>
-    <message>
-        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
-        <translation>Move Reelkeep to the Trash and quit</translation>
-    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1437,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Reconnect the original disk.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Remove Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Removes the system helper, the read-only protection of your recovery disks and what the helper stored on this computer. Files you exported and your working folder stay.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Also remove my prepared fragments, selections and settings</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Remove from this computer…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>A scan, preparation or export is still running. Wait until it has finished or stop it first.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>Remove Reelkeep from this computer?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>Recovery disks will no longer be mounted read-only afterwards. Scans on this computer will be gone; the disks themselves stay unchanged.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>The system components have been removed.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Move Reelkeep to the Trash and quit</translation>
     </message>
 </context>
 <context>

@@ -847,46 +847,6 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep n’a pas pu être placé dans la corbeille. Supprimez %@ avec les droits d’administrateur ou avec le gestionnaire de paquets de votre système.</translation>
     </message>
-    <message>
-        <source>Reelkeep verwijderen</source>
-        <translation>Supprimer Reelkeep</translation>
-    </message>
-    <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
-        <translation>Supprime l’assistant système, la protection en lecture seule de vos disques de récupération et ce que l’assistant a enregistré sur cet ordinateur. Les fichiers que vous avez exportés et votre dossier de travail sont conservés.</translation>
-    </message>
-    <message>
-        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
-        <translation>Supprimer aussi mes fragments préparés, mes sélections et mes réglages</translation>
-    </message>
-    <message>
-        <source>Verwijder van deze Mac…</source>
-        <translation>Supprimer de cet ordinateur…</translation>
-    </message>
-    <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
-        <translation>Supprimer Reelkeep de cet ordinateur ?</translation>
-    </message>
-    <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
-        <translation>Les disques de récupération ne seront plus montés en lecture seule. Les analyses sur cet ordinateur seront supprimées ; les disques eux-mêmes restent inchangés.</translation>
-    </message>
-    <message>
-        <source>Verwijder</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>Annuleer</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>De systeemonderdelen zijn verwijderd.</source>
-        <translation>Les composants système ont été supprimés.</translation>
-    </message>
-    <message>
-        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
-        <translation>Placer Reelkeep dans la corbeille et quitter</translation>
-    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1437,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Reconnectez le disque d’origine.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Supprimer Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Supprime l’assistant système, la protection en lecture seule de vos disques de récupération et ce que l’assistant a enregistré sur cet ordinateur. Les fichiers que vous avez exportés et votre dossier de travail sont conservés.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Supprimer aussi mes fragments préparés, mes sélections et mes réglages</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Supprimer de cet ordinateur…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Une analyse, une préparation ou une exportation est encore en cours. Attendez qu’elle soit terminée ou arrêtez-la d’abord.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>Supprimer Reelkeep de cet ordinateur ?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>Les disques de récupération ne seront plus montés en lecture seule. Les analyses sur cet ordinateur seront supprimées ; les disques eux-mêmes restent inchangés.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>Les composants système ont été supprimés.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Placer Reelkeep dans la corbeille et quitter</translation>
     </message>
 </context>
 <context>

@@ -847,46 +847,6 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep tidak dapat dipindahkan ke Tempat Sampah. Hapus %@ dengan hak administrator atau dengan pengelola paket sistem Anda.</translation>
     </message>
-    <message>
-        <source>Reelkeep verwijderen</source>
-        <translation>Hapus Reelkeep</translation>
-    </message>
-    <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
-        <translation>Menghapus helper sistem, perlindungan hanya-baca disk pemulihan Anda, dan apa yang disimpan helper di komputer ini. File yang Anda ekspor dan folder kerja Anda tetap ada.</translation>
-    </message>
-    <message>
-        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
-        <translation>Hapus juga fragmen yang sudah disiapkan, pilihan, dan pengaturan saya</translation>
-    </message>
-    <message>
-        <source>Verwijder van deze Mac…</source>
-        <translation>Hapus dari komputer ini…</translation>
-    </message>
-    <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
-        <translation>Hapus Reelkeep dari komputer ini?</translation>
-    </message>
-    <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
-        <translation>Setelah itu disk pemulihan tidak lagi dipasang sebagai hanya-baca. Pemindaian di komputer ini akan hilang; disk itu sendiri tidak berubah.</translation>
-    </message>
-    <message>
-        <source>Verwijder</source>
-        <translation>Hapus</translation>
-    </message>
-    <message>
-        <source>Annuleer</source>
-        <translation>Batal</translation>
-    </message>
-    <message>
-        <source>De systeemonderdelen zijn verwijderd.</source>
-        <translation>Komponen sistem telah dihapus.</translation>
-    </message>
-    <message>
-        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
-        <translation>Pindahkan Reelkeep ke Tempat Sampah dan keluar</translation>
-    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1437,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Hubungkan kembali disk asli.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Hapus Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Menghapus helper sistem, perlindungan hanya-baca disk pemulihan Anda, dan apa yang disimpan helper di komputer ini. File yang Anda ekspor dan folder kerja Anda tetap ada.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Hapus juga fragmen yang sudah disiapkan, pilihan, dan pengaturan saya</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Hapus dari komputer ini…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Pemindaian, persiapan, atau ekspor masih berjalan. Tunggu sampai selesai atau hentikan dulu.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>Hapus Reelkeep dari komputer ini?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>Setelah itu disk pemulihan tidak lagi dipasang sebagai hanya-baca. Pemindaian di komputer ini akan hilang; disk itu sendiri tidak berubah.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Hapus</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>Komponen sistem telah dihapus.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Pindahkan Reelkeep ke Tempat Sampah dan keluar</translation>
     </message>
 </context>
 <context>

@@ -847,46 +847,6 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep をゴミ箱に移動できませんでした。管理者権限またはシステムのパッケージマネージャーで %@ を削除してください。</translation>
     </message>
-    <message>
-        <source>Reelkeep verwijderen</source>
-        <translation>Reelkeep を削除</translation>
-    </message>
-    <message>
-        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
-        <translation>システムヘルパー、復旧ディスクの読み取り専用保護、およびヘルパーがこのコンピュータに保存したものを削除します。書き出したファイルと作業フォルダは残ります。</translation>
-    </message>
-    <message>
-        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
-        <translation>準備したフラグメント、選択内容、設定も削除する</translation>
-    </message>
-    <message>
-        <source>Verwijder van deze Mac…</source>
-        <translation>このコンピュータから削除…</translation>
-    </message>
-    <message>
-        <source>Reelkeep van deze Mac verwijderen?</source>
-        <translation>このコンピュータから Reelkeep を削除しますか？</translation>
-    </message>
-    <message>
-        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
-        <translation>今後、復旧ディスクは読み取り専用でマウントされなくなります。このコンピュータ上のスキャンは消えますが、ディスク自体は変更されません。</translation>
-    </message>
-    <message>
-        <source>Verwijder</source>
-        <translation>削除</translation>
-    </message>
-    <message>
-        <source>Annuleer</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
-        <source>De systeemonderdelen zijn verwijderd.</source>
-        <translation>システムコンポーネントを削除しました。</translation>
-    </message>
-    <message>
-        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
-        <translation>Reelkeep をゴミ箱に入れて終了</translation>
-    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1437,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>元のディスクを接続し直してください。</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Reelkeep を削除</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>システムヘルパー、復旧ディスクの読み取り専用保護、およびヘルパーがこのコンピュータに保存したものを削除します。書き出したファイルと作業フォルダは残ります。</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>準備したフラグメント、選択内容、設定も削除する</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>このコンピュータから削除…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>スキャン、準備、または書き出しがまだ実行中です。終わるまで待つか、先に停止してください。</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>このコンピュータから Reelkeep を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>今後、復旧ディスクは読み取り専用でマウントされなくなります。このコンピュータ上のスキャンは消えますが、ディスク自体は変更されません。</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>システムコンポーネントを削除しました。</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Reelkeep をゴミ箱に入れて終了</translation>
     </message>
 </context>
 <context>
