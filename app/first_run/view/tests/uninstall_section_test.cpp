@@ -154,6 +154,23 @@ TEST_F(OnDisplayUninstallSection, IdleBusyConfirmingAndReport) {
     EXPECT_FALSE(saveScreenshot(*f.section->confirmation(), "uninstall-confirm").empty());
   }
   {
+    // The helper takes its time over the removal: the progress indicator in the button's place.
+    SectionFixture f({{Registration::enabled}}, removal(true));
+    ScriptedHelper::Script table = UninstallFixture::script(removal(true));
+    f.helper.reset();
+    f.helper = std::make_unique<ScriptedHelper>(f.scratch.file("helper.sock"),
+                                                [table](const helper_protocol::RequestFrame& request) {
+                                                  ScriptedReply reply = table(request);
+                                                  if (request.operation == helper_protocol::Operation::removeStoredData)
+                                                    reply.delay = std::chrono::milliseconds(1500);
+                                                  return reply;
+                                                });
+    f.confirm();
+    keep(f, "uninstall-working");
+    EXPECT_TRUE(f.section->working());
+    f.until([&] { return f.section->report().has_value(); });
+  }
+  {
     // Three issues (the helper's folder, the unregistration, the settings) and the success line
     // is absent; then the run that unregistered shows it beside the data issues.
     SectionFixture f({{Registration::enabled}, {common::Error("pkexec: not authorized")}},
