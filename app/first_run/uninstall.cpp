@@ -54,7 +54,8 @@ QStringList remove(const fs::path& root) {
     // shows under the two names stays.
     for (const char* entry : entries) {
       struct stat status {};
-      if (::lstat((root / entry).c_str(), &status) == 0 || !platform::isGone(errno)) leftovers << QString::fromUtf8(entry);
+      const bool absent = ::lstat((root / entry).c_str(), &status) != 0 && (platform::isGone(errno) || errno == ENOTDIR);
+      if (!absent) leftovers << QString::fromUtf8(entry);
     }
     return leftovers;
   }

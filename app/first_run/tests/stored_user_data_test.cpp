@@ -17,13 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using helper_test::snapshot;
 
-void writeFile(const fs::path& path) { std::ofstream(path) << "frame"; }
+void putFile(const fs::path& path) { std::ofstream(path) << "frame"; }
 
 // A sentinel folder outside the data folder with a file and a folder of its own.
 fs::path makeSentinel(const fs::path& at) {
   fs::create_directories(at / "inner");
-  writeFile(at / "keep.txt");
-  writeFile(at / "inner" / "keep.bin");
+  putFile(at / "keep.txt");
+  putFile(at / "inner" / "keep.bin");
   return at;
 }
 
@@ -34,7 +34,7 @@ TEST(StoredUserData, RemovesBothEntriesWithoutFollowingLinksAndKeepsOtherEntries
   for (int folder = 0; folder < 10; ++folder) {
     const fs::path dir = root / "Fragments" / ("scan-" + std::to_string(folder));
     fs::create_directories(dir);
-    for (int file = 0; file < 1000; ++file) writeFile(dir / ("frame-" + std::to_string(file)));
+    for (int file = 0; file < 1000; ++file) putFile(dir / ("frame-" + std::to_string(file)));
   }
   fs::create_symlink(sentinel, root / "Fragments" / "scan-0" / "elsewhere");
   fs::create_symlink(sentinel / "keep.txt", root / "Fragments" / "kept-file");
@@ -73,6 +73,12 @@ TEST(StoredUserData, LinksInPlaceOfTheEntriesOrTheRootAreNotFollowed) {
   EXPECT_EQ(app::StoredUserData::remove(root), QStringList{QStringLiteral("Fragments")});
   EXPECT_TRUE(fs::is_directory(elsewhere / "Fragments"));
   EXPECT_EQ(snapshot(sentinel.string()), before);
+
+  // A file in the root's place holds no entries and stays.
+  fs::remove(root);
+  putFile(root);
+  EXPECT_TRUE(app::StoredUserData::remove(root).isEmpty());
+  EXPECT_TRUE(fs::is_regular_file(root));
 }
 
 TEST(StoredUserData, NamesAnEntryThatCannotBeRemoved) {
@@ -80,9 +86,9 @@ TEST(StoredUserData, NamesAnEntryThatCannotBeRemoved) {
   test_support::ScratchDir scratch;
   const fs::path root = scratch.path() / "Dovrin";
   fs::create_directories(root / "Fragments" / "scan");
-  writeFile(root / "Fragments" / "scan" / "frame");
+  putFile(root / "Fragments" / "scan" / "frame");
   fs::create_directories(root / "Reference Profiles" / "locked");
-  writeFile(root / "Reference Profiles" / "locked" / "profile.json");
+  putFile(root / "Reference Profiles" / "locked" / "profile.json");
   const bool root_ = helper_test::isRoot();
   if (root_) {
     helper_test::setMode(scratch.path().string(), 0755);
@@ -108,7 +114,7 @@ TEST(StoredUserData, LeavesAMountPointInsideAnEntry) {
   fs::create_directories(root / "Fragments" / "mounted");
   helper_test::TmpfsMount mount((root / "Fragments" / "mounted").string());
   if (!mount.mounted()) GTEST_SKIP() << "this machine refuses a tmpfs mount (not root)";
-  writeFile(root / "Fragments" / "mounted" / "on-another-volume");
+  putFile(root / "Fragments" / "mounted" / "on-another-volume");
   EXPECT_EQ(app::StoredUserData::remove(root), QStringList{QStringLiteral("Fragments")});
   EXPECT_TRUE(fs::exists(root / "Fragments" / "mounted" / "on-another-volume"));
 }
