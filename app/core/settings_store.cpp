@@ -1,8 +1,12 @@
 #include "app/core/settings_store.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <cerrno>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace app {
 
@@ -47,7 +51,7 @@ std::optional<QStringList> SettingsStore::texts(const QString& key) const { retu
 std::optional<QByteArray> SettingsStore::bytes(const QString& key) const { return asBytes(read(key)); }
 
 IniSettingsStore::IniSettingsStore(const QString& filePath)
-    : settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+    : path_(filePath), settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
 
 IniSettingsStore::~IniSettingsStore() = default;
 
@@ -92,6 +96,32 @@ void MemorySettingsStore::write(const QString& key, const QVariant& value) {
   } else {
     values_.erase(key);
   }
+}
+
+}  // namespace app
+
+namespace app {
+
+bool IniSettingsStore::removeAll() {
+  std::lock_guard lock(mutex_);
+  // Every write was synced at once, so letting the object go writes nothing more; clearing it
+  // first would rewrite the file, through a link when the file is one.
+  settings_.reset();
+  const QByteArray file = QFile::encodeName(path_);
+  const bool gone = ::unlink(file.constData()) == 0 || errno == ENOENT;
+  // The settings folder goes with its last file.
+  ::rmdir(QFile::encodeName(QFileInfo(path_).absolutePath()).constData());
+  settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
+  return gone;
+}
+
+QString IniSettingsStore::location() const { return path_; }
+
+bool MemorySettingsStore::removeAll() {
+  std::lock_guard lock(mutex_);
+  if (!removable_) return false;
+  values_.clear();
+  return true;
 }
 
 }  // namespace app

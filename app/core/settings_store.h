@@ -35,6 +35,12 @@ class SettingsStore {
   void setBytes(const QString& key, const QByteArray& value) { write(key, value); }
   void remove(const QString& key) { write(key, QVariant()); }
 
+  // Forgets every value and removes the form that kept them (the settings file: removed as the
+  // file or link it is, never written through a link); false when it could not be removed.
+  virtual bool removeAll() = 0;
+  // Where the values are kept, as the user would look for it.
+  virtual QString location() const = 0;
+
  protected:
   // The value under `key` as the form keeps it; none when absent or unreadable.
   virtual std::optional<QVariant> read(const QString& key) const = 0;
@@ -52,12 +58,16 @@ class IniSettingsStore final : public SettingsStore {
   // $XDG_CONFIG_HOME.
   static QString standardPath();
 
+  bool removeAll() override;
+  QString location() const override;
+
  protected:
   std::optional<QVariant> read(const QString& key) const override;
   void write(const QString& key, const QVariant& value) override;
 
  private:
   mutable std::mutex mutex_;
+  QString path_;
   std::unique_ptr<QSettings> settings_;
 };
 
@@ -67,6 +77,13 @@ class MemorySettingsStore final : public SettingsStore {
  public:
   void set(const QString& key, const QVariant& value) { write(key, value); }
   bool contains(const QString& key) const { return read(key).has_value(); }
+  bool removeAll() override;
+  QString location() const override { return QStringLiteral("memory"); }
+  // How the next removeAll answers (for tests of its failure).
+  void setRemovable(bool removable) {
+    std::lock_guard lock(mutex_);
+    removable_ = removable;
+  }
 
  protected:
   std::optional<QVariant> read(const QString& key) const override;
@@ -75,6 +92,7 @@ class MemorySettingsStore final : public SettingsStore {
  private:
   mutable std::mutex mutex_;
   std::map<QString, QVariant> values_;
+  bool removable_ = true;
 };
 
 }  // namespace app

@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>تعذّر تحميل كل النتائج: %@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>لا يزال هناك فحص أو تحضير أو تصدير قيد التشغيل. انتظر حتى ينتهي أو أوقفه أولاً.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>لم يتمكن مساعد النظام من حذف بياناته. اختر أولاً ‘تحديث المساعد النظامي’ ثم حاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>لم يتمكن مساعد النظام من حذف ما يلي: %@. احذفه بنفسك عند الحاجة بصلاحيات المسؤول.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>لم يتمكن مساعد النظام من حذف بياناته المحفوظة. احذفها بنفسك عند الحاجة بصلاحيات المسؤول.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>مساعد النظام متوقف ولم يتمكن من حذف بياناته المحفوظة: %@. شغّله وحاول مرة أخرى، أو احذفها بنفسك بصلاحيات المسؤول.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>تعذر إلغاء تسجيل مساعد النظام (%@). أوقفه بنفسك بصلاحيات المسؤول: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>تعذر حذف كل ما في مجلد البيانات: %@.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>تعذر نقل Reelkeep إلى سلة المهملات. احذف %@ بصلاحيات المسؤول أو بمدير الحزم في نظامك.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>أعد توصيل القرص الأصلي.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>إزالة Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>يزيل مساعد النظام وحماية القراءة فقط لأقراص الاستعادة وما حفظه المساعد على هذا الحاسوب. تبقى الملفات التي صدّرتها ومجلد عملك.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>أزل أيضاً أجزائي المُعدّة واختياراتي وإعداداتي</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>إزالة من هذا الحاسوب…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>لا يزال هناك فحص أو تحضير أو تصدير قيد التشغيل. انتظر حتى ينتهي أو أوقفه أولاً.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>هل تريد إزالة Reelkeep من هذا الحاسوب؟</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>بعد ذلك لن تُركّب أقراص الاستعادة للقراءة فقط. ستزول عمليات الفحص على هذا الحاسوب؛ أما الأقراص نفسها فتبقى دون تغيير.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>إزالة</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>تمت إزالة مكونات النظام.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>انقل Reelkeep إلى سلة المهملات وأغلقه</translation>
     </message>
 </context>
 <context>

@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Nicht alle Funde konnten geladen werden: %@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Es läuft noch ein Scan, eine Vorbereitung oder ein Export. Warte, bis er fertig ist, oder stoppe ihn zuerst.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>Der Systemhelfer konnte seine Daten nicht entfernen. Wähle zuerst ‘Systemhelfer aktualisieren’ und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>Der Systemhelfer konnte dies nicht entfernen: %@. Entferne es bei Bedarf selbst, mit Administratorrechten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>Der Systemhelfer konnte seine gespeicherten Daten nicht entfernen. Entferne sie bei Bedarf selbst, mit Administratorrechten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>Der Systemhelfer ist ausgeschaltet und konnte seine gespeicherten Daten nicht entfernen: %@. Schalte ihn ein und versuche es erneut, oder entferne sie selbst mit Administratorrechten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>Der Systemhelfer konnte nicht abgemeldet werden (%@). Schalte ihn selbst mit Administratorrechten aus: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>Nicht alles im Datenordner konnte entfernt werden: %@.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>Reelkeep konnte nicht in den Papierkorb verschoben werden. Entferne %@ mit Administratorrechten oder mit der Paketverwaltung deines Systems.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Schließe das ursprüngliche Laufwerk wieder an.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Reelkeep entfernen</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Entfernt den Systemhelfer, den Schreibschutz deiner Wiederherstellungsdatenträger und was der Helfer auf diesem Computer gespeichert hat. Exportierte Dateien und dein Arbeitsordner bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Auch meine vorbereiteten Fragmente, Auswahlen und Einstellungen entfernen</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Von diesem Computer entfernen…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Es läuft noch ein Scan, eine Vorbereitung oder ein Export. Warte, bis er fertig ist, oder stoppe ihn zuerst.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>Reelkeep von diesem Computer entfernen?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>Wiederherstellungsdatenträger werden danach nicht mehr schreibgeschützt eingebunden. Scans auf diesem Computer sind danach weg; die Datenträger selbst bleiben unverändert.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>Die Systemkomponenten wurden entfernt.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Reelkeep in den Papierkorb verschieben und beenden</translation>
     </message>
 </context>
 <context>

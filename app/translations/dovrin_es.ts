@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>No se pudieron cargar todos los hallazgos: %@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Todavía hay un escaneo, una preparación o una exportación en curso. Espera a que termine o detenla primero.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>El asistente del sistema no pudo eliminar sus datos. Elige primero ‘Actualizar el asistente del sistema’ y vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>El asistente del sistema no pudo eliminar esto: %@. Elimínalo tú mismo si hace falta, con permisos de administrador.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>El asistente del sistema no pudo eliminar sus datos guardados. Elimínalos tú mismo si hace falta, con permisos de administrador.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>El asistente del sistema está desactivado y no pudo eliminar sus datos guardados: %@. Actívalo y vuelve a intentarlo, o elimínalos tú mismo con permisos de administrador.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>No se pudo dar de baja el asistente del sistema (%@). Desactívalo tú mismo con permisos de administrador: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>No se pudo eliminar todo lo de la carpeta de datos: %@.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>Reelkeep no se pudo mover a la papelera. Elimina %@ con permisos de administrador o con el gestor de paquetes de tu sistema.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Vuelve a conectar el disco original.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Eliminar Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Elimina el asistente del sistema, la protección de solo lectura de tus discos de recuperación y lo que el asistente guardó en este ordenador. Los archivos que exportaste y tu carpeta de trabajo se conservan.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Eliminar también mis fragmentos preparados, selecciones y ajustes</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Eliminar de este ordenador…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Todavía hay un escaneo, una preparación o una exportación en curso. Espera a que termine o detenla primero.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>¿Eliminar Reelkeep de este ordenador?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>Después, los discos de recuperación ya no se montarán en solo lectura. Los escaneos de este ordenador desaparecerán; los discos no cambian.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>Se han eliminado los componentes del sistema.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Mover Reelkeep a la papelera y salir</translation>
     </message>
 </context>
 <context>

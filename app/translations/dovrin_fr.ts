@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Impossible de charger toutes les trouvailles : %@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Une analyse, une préparation ou une exportation est encore en cours. Attendez qu’elle soit terminée ou arrêtez-la d’abord.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>L’assistant système n’a pas pu supprimer ses données. Choisissez d’abord ‘Mettre à jour l’assistant système’, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>L’assistant système n’a pas pu supprimer ceci : %@. Supprimez-le vous-même si nécessaire, avec les droits d’administrateur.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>L’assistant système n’a pas pu supprimer ses données enregistrées. Supprimez-les vous-même si nécessaire, avec les droits d’administrateur.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>L’assistant système est désactivé et n’a pas pu supprimer ses données enregistrées : %@. Activez-le et réessayez, ou supprimez-les vous-même avec les droits d’administrateur.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>L’assistant système n’a pas pu être désenregistré (%@). Désactivez-le vous-même avec les droits d’administrateur : systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>Tout le contenu du dossier de données n’a pas pu être supprimé : %@.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>Reelkeep n’a pas pu être placé dans la corbeille. Supprimez %@ avec les droits d’administrateur ou avec le gestionnaire de paquets de votre système.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Reconnectez le disque d’origine.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Supprimer Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Supprime l’assistant système, la protection en lecture seule de vos disques de récupération et ce que l’assistant a enregistré sur cet ordinateur. Les fichiers que vous avez exportés et votre dossier de travail sont conservés.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Supprimer aussi mes fragments préparés, mes sélections et mes réglages</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Supprimer de cet ordinateur…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Une analyse, une préparation ou une exportation est encore en cours. Attendez qu’elle soit terminée ou arrêtez-la d’abord.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>Supprimer Reelkeep de cet ordinateur ?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>Les disques de récupération ne seront plus montés en lecture seule. Les analyses sur cet ordinateur seront supprimées ; les disques eux-mêmes restent inchangés.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>Les composants système ont été supprimés.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Placer Reelkeep dans la corbeille et quitter</translation>
     </message>
 </context>
 <context>

@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Tidak semua temuan dapat dimuat: %@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Pemindaian, persiapan, atau ekspor masih berjalan. Tunggu sampai selesai atau hentikan dulu.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>Helper sistem tidak dapat menghapus datanya. Pilih dulu ‘Perbarui pembantu sistem’, lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>Helper sistem tidak dapat menghapus ini: %@. Hapus sendiri bila perlu, dengan hak administrator.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>Helper sistem tidak dapat menghapus data yang disimpannya. Hapus sendiri bila perlu, dengan hak administrator.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>Helper sistem sedang mati dan tidak dapat menghapus data yang disimpannya: %@. Nyalakan lalu coba lagi, atau hapus sendiri dengan hak administrator.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>Helper sistem tidak dapat dibatalkan pendaftarannya (%@). Matikan sendiri dengan hak administrator: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>Tidak semua isi folder data dapat dihapus: %@.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>Reelkeep tidak dapat dipindahkan ke Tempat Sampah. Hapus %@ dengan hak administrator atau dengan pengelola paket sistem Anda.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Hubungkan kembali disk asli.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Hapus Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Menghapus helper sistem, perlindungan hanya-baca disk pemulihan Anda, dan apa yang disimpan helper di komputer ini. File yang Anda ekspor dan folder kerja Anda tetap ada.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Hapus juga fragmen yang sudah disiapkan, pilihan, dan pengaturan saya</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Hapus dari komputer ini…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Pemindaian, persiapan, atau ekspor masih berjalan. Tunggu sampai selesai atau hentikan dulu.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>Hapus Reelkeep dari komputer ini?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>Setelah itu disk pemulihan tidak lagi dipasang sebagai hanya-baca. Pemindaian di komputer ini akan hilang; disk itu sendiri tidak berubah.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Hapus</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>Komponen sistem telah dihapus.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Pindahkan Reelkeep ke Tempat Sampah dan keluar</translation>
     </message>
 </context>
 <context>

@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>すべての検出結果を読み込めませんでした: %@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>スキャン、準備、または書き出しがまだ実行中です。終わるまで待つか、先に停止してください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>システムヘルパーがデータを削除できませんでした。先に「システムヘルパーをアップデート」を選んでから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>システムヘルパーは次を削除できませんでした: %@。必要なら管理者権限でご自身で削除してください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>システムヘルパーは保存したデータを削除できませんでした。必要なら管理者権限でご自身で削除してください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>システムヘルパーがオフのため、保存したデータを削除できませんでした: %@。オンにしてもう一度試すか、管理者権限でご自身で削除してください。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>システムヘルパーの登録を解除できませんでした (%@)。管理者権限でご自身でオフにしてください: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>データフォルダ内のすべてを削除することはできませんでした: %@。</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>Reelkeep をゴミ箱に移動できませんでした。管理者権限またはシステムのパッケージマネージャーで %@ を削除してください。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>元のディスクを接続し直してください。</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Reelkeep を削除</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>システムヘルパー、復旧ディスクの読み取り専用保護、およびヘルパーがこのコンピュータに保存したものを削除します。書き出したファイルと作業フォルダは残ります。</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>準備したフラグメント、選択内容、設定も削除する</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>このコンピュータから削除…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>スキャン、準備、または書き出しがまだ実行中です。終わるまで待つか、先に停止してください。</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>このコンピュータから Reelkeep を削除しますか？</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>今後、復旧ディスクは読み取り専用でマウントされなくなります。このコンピュータ上のスキャンは消えますが、ディスク自体は変更されません。</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>システムコンポーネントを削除しました。</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Reelkeep をゴミ箱に入れて終了</translation>
     </message>
 </context>
 <context>

@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Não foi possível carregar todos os achados: %@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Ainda está em curso uma análise, uma preparação ou uma exportação. Aguarde que termine ou pare-a primeiro.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>O assistente do sistema não conseguiu remover os seus dados. Escolha primeiro ‘Atualizar o assistente do sistema’ e tente novamente.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>O assistente do sistema não conseguiu remover isto: %@. Remova-o manualmente se necessário, com direitos de administrador.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>O assistente do sistema não conseguiu remover os dados guardados. Remova-os manualmente se necessário, com direitos de administrador.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>O assistente do sistema está desligado e não conseguiu remover os dados guardados: %@. Ligue-o e tente novamente, ou remova-os manualmente com direitos de administrador.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>Não foi possível anular o registo do assistente do sistema (%@). Desligue-o manualmente com direitos de administrador: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>Não foi possível remover tudo da pasta de dados: %@.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>Não foi possível mover o Reelkeep para o lixo. Remova %@ com direitos de administrador ou com o gestor de pacotes do seu sistema.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Volte a ligar o disco original.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Remover o Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Remove o assistente do sistema, a proteção só de leitura dos seus discos de recuperação e o que o assistente guardou neste computador. Os ficheiros que exportou e a sua pasta de trabalho mantêm-se.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Remover também os meus fragmentos preparados, seleções e definições</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Remover deste computador…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Ainda está em curso uma análise, uma preparação ou uma exportação. Aguarde que termine ou pare-a primeiro.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>Remover o Reelkeep deste computador?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>Depois disso, os discos de recuperação deixam de ser montados só de leitura. As análises neste computador desaparecem; os próprios discos ficam inalterados.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>Os componentes do sistema foram removidos.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Mover o Reelkeep para o lixo e sair</translation>
     </message>
 </context>
 <context>

@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Не удалось загрузить все находки: %@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Ещё идёт сканирование, подготовка или экспорт. Дождитесь окончания или сначала остановите их.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>Системный помощник не смог удалить свои данные. Сначала выберите «Обновление системного помощника» и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>Системный помощник не смог удалить: %@. При необходимости удалите это сами с правами администратора.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>Системный помощник не смог удалить сохранённые данные. При необходимости удалите их сами с правами администратора.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>Системный помощник выключен и не смог удалить сохранённые данные: %@. Включите его и попробуйте снова или удалите их сами с правами администратора.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>Не удалось отменить регистрацию системного помощника (%@). Выключите его сами с правами администратора: systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>Не всё в папке данных удалось удалить: %@.</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>Не удалось переместить Reelkeep в корзину. Удалите %@ с правами администратора или через менеджер пакетов вашей системы.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>Подключите исходный диск снова.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>Удаление Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>Удаляет системного помощника, защиту дисков восстановления только для чтения и то, что помощник сохранил на этом компьютере. Экспортированные файлы и рабочая папка остаются.</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>Также удалить подготовленные фрагменты, выборки и настройки</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>Удалить с этого компьютера…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>Ещё идёт сканирование, подготовка или экспорт. Дождитесь окончания или сначала остановите их.</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>Удалить Reelkeep с этого компьютера?</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>После этого диски восстановления больше не будут подключаться только для чтения. Сканирования на этом компьютере исчезнут; сами диски не изменятся.</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>Системные компоненты удалены.</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>Переместить Reelkeep в корзину и выйти</translation>
     </message>
 </context>
 <context>

@@ -815,6 +815,38 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>无法加载全部发现项：%@</translation>
     </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>仍有扫描、准备或导出在进行。请等待其完成，或先将其停止。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn gegevens niet verwijderen. Kies eerst ‘Systeemhelper bijwerken’ en probeer het opnieuw.</source>
+        <translation>系统助手无法删除其数据。请先选择“更新系统助手”，然后重试。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon dit niet verwijderen: %@. Verwijder het zo nodig zelf, met beheerdersrechten.</source>
+        <translation>系统助手无法删除以下内容：%@。如有需要，请使用管理员权限自行删除。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon zijn opgeslagen gegevens niet verwijderen. Verwijder ze zo nodig zelf, met beheerdersrechten.</source>
+        <translation>系统助手无法删除其存储的数据。如有需要，请使用管理员权限自行删除。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper staat uit en kon zijn opgeslagen gegevens niet verwijderen: %@. Zet hem aan en probeer het opnieuw, of verwijder het zelf met beheerdersrechten.</source>
+        <translation>系统助手已关闭，无法删除其存储的数据：%@。请将其开启后重试，或使用管理员权限自行删除。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kon niet worden afgemeld (%@). Zet hem uit in Systeeminstellingen, onder Algemeen, Inloggen en extensies.</source>
+        <translation>无法注销系统助手（%@）。请使用管理员权限自行关闭它：systemctl disable --now com.dovrin.privileged-helper.socket</translation>
+    </message>
+    <message>
+        <source>Niet alles in de gegevensmap kon worden verwijderd: %@.</source>
+        <translation>数据文件夹中的部分内容无法删除：%@。</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
+        <translation>无法将 Reelkeep 移到废纸篓。请使用管理员权限或系统的软件包管理器删除 %@。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1365,6 +1397,53 @@
     <message>
         <source>Sluit de oorspronkelijke schijf opnieuw aan.</source>
         <translation>请重新连接原始磁盘。</translation>
+    </message>
+</context>
+<context>
+    <name>app::UninstallSection</name>
+    <message>
+        <source>Reelkeep verwijderen</source>
+        <translation>移除 Reelkeep</translation>
+    </message>
+    <message>
+        <source>Verwijdert de systeemhelper, de alleen-lezen bescherming van je herstelschijven en wat de helper op deze Mac heeft opgeslagen. Bestanden die je hebt geëxporteerd en je werkmap blijven staan.</source>
+        <translation>移除系统助手、恢复磁盘的只读保护，以及助手在这台电脑上存储的内容。你导出的文件和工作文件夹会保留。</translation>
+    </message>
+    <message>
+        <source>Verwijder ook mijn voorbereide fragmenten, selecties en instellingen</source>
+        <translation>同时移除我准备好的片段、选择和设置</translation>
+    </message>
+    <message>
+        <source>Verwijder van deze Mac…</source>
+        <translation>从这台电脑移除…</translation>
+    </message>
+    <message>
+        <source>Er loopt nog een scan, voorbereiding of export. Wacht tot die klaar is of stop die eerst.</source>
+        <translation>仍有扫描、准备或导出在进行。请等待其完成，或先将其停止。</translation>
+    </message>
+    <message>
+        <source>Reelkeep van deze Mac verwijderen?</source>
+        <translation>要从这台电脑移除 Reelkeep 吗？</translation>
+    </message>
+    <message>
+        <source>Herstelschijven worden daarna niet meer alleen-lezen aangekoppeld. Scans op deze Mac zijn daarna weg; de schijven zelf blijven ongewijzigd.</source>
+        <translation>之后恢复磁盘将不再以只读方式挂载。这台电脑上的扫描将被删除；磁盘本身保持不变。</translation>
+    </message>
+    <message>
+        <source>Verwijder</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>De systeemonderdelen zijn verwijderd.</source>
+        <translation>系统组件已移除。</translation>
+    </message>
+    <message>
+        <source>Verplaats Reelkeep naar de prullenmand en sluit af</source>
+        <translation>将 Reelkeep 移到废纸篓并退出</translation>
     </message>
 </context>
 <context>

@@ -84,5 +84,39 @@ TEST(SettingsStore, TheStandardFileLiesUnderTheConfigurationHome) {
   }
 }
 
+TEST(SettingsStore, RemovingAllTakesTheFileAsItIsAndItsEmptyFolder) {
+  test_support::ScratchDir scratch;
+  const std::filesystem::path folder = scratch.path() / "Dovrin";
+  const QString file = QString::fromStdString((folder / "Dovrin.ini").string());
+  {
+    // A read-only file goes: removing it is the folder's matter.
+    IniSettingsStore ini(file);
+    ini.setBoolean("fullDiskAccessDone", true);
+    std::filesystem::permissions(folder / "Dovrin.ini", std::filesystem::perms::owner_read);
+    EXPECT_TRUE(ini.removeAll());
+    EXPECT_EQ(ini.boolean("fullDiskAccessDone"), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "the emptied folder goes too";
+    EXPECT_TRUE(ini.removeAll()) << "nothing left to remove";
+  }
+  // A file that is a link: the link goes, its target keeps its bytes.
+  const std::string target = scratch.write("elsewhere.ini", "[General]\nkeep=true\n");
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink(target, folder / "Dovrin.ini");
+  {
+    IniSettingsStore ini(file);
+    EXPECT_EQ(ini.boolean("keep"), true);
+    EXPECT_TRUE(ini.removeAll());
+    EXPECT_EQ(ini.boolean("keep"), std::nullopt);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "Dovrin.ini")));
+  EXPECT_EQ(test_support::read_file(target), "[General]\nkeep=true\n");
+  EXPECT_EQ(IniSettingsStore(file).location(), file);
+
+  MemorySettingsStore memory;
+  memory.setBoolean("flag", true);
+  EXPECT_TRUE(memory.removeAll());
+  EXPECT_FALSE(memory.contains("flag"));
+}
+
 }  // namespace
 }  // namespace app

@@ -18,6 +18,7 @@
 #include "app/first_run/application_move.h"
 #include "app/first_run/device_access_probe.h"
 #include "app/first_run/first_run_operations.h"
+#include "app/first_run/view/wrapped_text.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/job_workflow_parts.h"
 #include "app/simple_recovery/wizard.h"
@@ -84,14 +85,7 @@ QLabel* symbolLabel(const char* symbol, int size = 16) {
   return label;
 }
 
-// Text that wraps to the width it gets, in the interface face.
-QLabel* wrapped(const QString& text, double size, const ThemeColour& colour) {
-  auto* label = new ThemedLabel(text, colour);
-  label->setFont(ReelkeepFont::ui(size));
-  label->setWordWrap(true);
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  return label;
-}
+QLabel* wrapped(const QString& text, double size, const ThemeColour& colour) { return wrappedText(text, size, colour); }
 
 QProgressBar* smallProgress() {
   auto* progress = new QProgressBar;
