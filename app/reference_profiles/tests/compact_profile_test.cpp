@@ -31,12 +31,7 @@
 #include "support/reference_template.h"
 #include "support/scoped_environment.h"
 #include "support/scratch_dir.h"
-#include "support/external_tool.h"
-#include "support/program_process.h"
-#include "common/sha256.h"
-#include "validator/tests/scratch_installation.h"
-
-#include <sys/mount.h>
+#include "support/installed_sdk.h"
 
 namespace {
 
@@ -388,25 +383,10 @@ TEST(CompactProfileTest, ANameTakenWhilePublishingKeepsTheLibrarysFile) {
   EXPECT_TRUE(f.temporaryLeft().empty());
 }
 
-// The validator looks for the SDK in the machine's own library folder under /opt. As in the
-// recovery chain's root test, the stand-in SDK is installed root-owned under a scratch folder and
-// the test runs again in a private mount namespace (util-linux `unshare`) whose /opt is that
-// folder's; the machine's /opt is never changed. The inner run names the folder in this variable.
-constexpr char kInstalledSdkRoot[] = "DOVRIN_TEST_INSTALLED_SDK_ROOT";
-constexpr char kRealValidatorTest[] = "CompactProfileTest.TheRealValidatorDecodesTheProfilesFrame";
-
-std::string mountNamespace(const std::string& process) {
-  std::error_code error;
-  return fs::read_symlink("/proc/" + process + "/ns/mnt", error).string();
-}
-
+// The profile's frame decoded by the real 5.1 validator on the installed stand-in SDK, as root.
 void profileThroughTheRealValidator(const std::string& installedRoot) {
-  const std::string own = mountNamespace("self");
-  ASSERT_FALSE(own.empty());
-  ASSERT_NE(own, mountNamespace(std::to_string(::getppid()))) << "not inside a mount namespace of its own";
-  const std::string opt = installedRoot + "/opt";
-  ASSERT_EQ(::mount(opt.c_str(), "/opt", nullptr, MS_BIND, nullptr), 0) << "binding " << opt << " over /opt";
-
+  app_test::bindInstalledOpt(installedRoot);
+  if (::testing::Test::HasFatalFailure()) return;
   ProfileFixture f;
   const fs::path validator = f.bundle.validator("5.1");
   fs::remove(validator);
@@ -426,27 +406,11 @@ void profileThroughTheRealValidator(const std::string& installedRoot) {
 }
 
 TEST(CompactProfileTest, TheRealValidatorDecodesTheProfilesFrame) {
-  if (::geteuid() != 0) GTEST_SKIP() << "installing the stand-in SDK root-owned, as the validator demands, needs root";
-  if (const char* installedRoot = std::getenv(kInstalledSdkRoot)) {
-    profileThroughTheRealValidator(installedRoot);
+  if (const auto installedRoot = app_test::installedSdkRoot()) {
+    profileThroughTheRealValidator(*installedRoot);
     return;
   }
-  if (!tool_available("cmake")) GTEST_SKIP() << "cmake is not on PATH";
-  if (!tool_available("unshare")) GTEST_SKIP() << "unshare (util-linux) is not on PATH";
-  const validator_test::RootInstallation installation;
-  if (!installation.installed) GTEST_SKIP() << "cmake --install of the sdk-standin component failed (no stand-in SDK)";
-
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  ASSERT_FALSE(error) << error.message();
-  ::setenv(kInstalledSdkRoot, installation.destdir.c_str(), 1);
-  const std::vector<std::string> inside = {"unshare", "--mount", "--propagation", "private", "--", self.string(),
-                                           std::string("--gtest_filter=") + kRealValidatorTest};
-  const test_support::ProgramRun inner = test_support::run_program("/usr/bin/env", inside);
-  ::unsetenv(kInstalledSdkRoot);
-  EXPECT_EQ(inner.status, 0) << inner.out << inner.err;
-  EXPECT_NE(inner.out.find("[  PASSED  ] 1 test."), std::string::npos) << inner.out << inner.err;
-  EXPECT_EQ(inner.out.find("[  SKIPPED ]"), std::string::npos) << inner.out;
+  app_test::runAgainWithInstalledSdk("CompactProfileTest.TheRealValidatorDecodesTheProfilesFrame");
 }
 
 }  // namespace
