@@ -123,12 +123,16 @@ CompactProfileResult copyFirstSample(const fs::path& clip, const FirstVideoSampl
 }
 
 // The engine's one-frame file as `destination`, unless a file is there already (then it stays,
-// and ours is dropped). The bytes go through a hidden partial file in the library, hashed on the
+// and ours is dropped; anything else there is refused). The bytes go through a hidden partial file in the library, hashed on the
 // way: they must be what the engine's summary names.
 common::Result<void, CompactProfileFailure> publish(const fs::path& output, const fs::path& destination,
                                                     const std::string& sha256, platform::FileSystem& fileSystem) {
   struct stat status {};
-  if (::lstat(destination.c_str(), &status) == 0) return {};
+  if (::lstat(destination.c_str(), &status) == 0) {
+    if (S_ISREG(status.st_mode)) return {};
+    // A folder or a link under a profile's name is no profile to hand back.
+    return common::Error::from_errno(EEXIST, destination.string() + " is not a profile file");
+  }
   if (errno != ENOENT) return systemError("examining " + destination.string());
 
   platform::UniqueFd in(::open(output.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));

@@ -360,7 +360,7 @@ TEST(CompactProfileTest, EveryFailureLeavesNoWorkFolderAndNothingNewInTheLibrary
 }
 
 // A profile of the same name published by another build while ours was being copied: theirs
-// stays, ours and its partial copy go, and the record is written.
+// stays, ours and its partial copy go, and the record is written. A folder at the name is refused.
 TEST(CompactProfileTest, ANameTakenWhilePublishingKeepsTheLibrarysFile) {
   ProfileFixture f;
   const fs::path clip = f.clip("clip.braw", builderClip({}, reference_template::frame_spec()));
@@ -380,6 +380,18 @@ TEST(CompactProfileTest, ANameTakenWhilePublishingKeepsTheLibrarysFile) {
   EXPECT_EQ(readBytes(*made), "theirs");
   EXPECT_EQ(namesIn(f.library), (std::set<std::string>{made->filename(), recordOf(*made).filename()}));
   EXPECT_EQ(fileSystem.full_flushes, 1);
+  EXPECT_TRUE(f.temporaryLeft().empty());
+
+  // A folder under the profile's name is no profile: refused, left alone, nothing added.
+  fs::remove(*made);
+  fs::create_directory(*made);
+  const auto refused = f.make(clip);
+  ASSERT_FALSE(refused.ok());
+  ASSERT_NE(refused.error().engineFailure(), nullptr);
+  ASSERT_NE(refused.error().engineFailure()->systemError(), nullptr) << describe(refused.error());
+  EXPECT_EQ(refused.error().engineFailure()->systemError()->os_error, EEXIST);
+  EXPECT_TRUE(fs::is_directory(*made));
+  EXPECT_EQ(namesIn(f.library), (std::set<std::string>{made->filename(), recordOf(*made).filename()}));
   EXPECT_TRUE(f.temporaryLeft().empty());
 }
 
