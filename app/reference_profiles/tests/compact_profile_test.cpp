@@ -16,7 +16,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+#include <future>
+#include <chrono>
 
 #include "app/engine_client/tests/client_tests.h"
 #include "app/recovery_sessions/records/sound_summaries.h"
@@ -266,6 +269,33 @@ TEST(CompactProfileTest, ASoundLeadReadFromTheTemplateIsRecorded) {
   EXPECT_NE(record.find(R"("sound":"described","sound_lead_pictures":"-1")"), std::string::npos) << record;
   EXPECT_EQ(app::ProfileSound::statedLead(made->string()), -1);
   EXPECT_TRUE(f.temporaryLeft().empty());
+}
+
+// A stop asked for while the silence is being built ends the work there: no video-only try, no
+// work folder left.
+TEST(CompactProfileTest, AStopDuringTheSilenceEndsTheWork) {
+  ProfileFixture f;
+  const fs::path args = f.scratch.path() / "video-only-args";
+  f.bundle.scenario("synthesize-with-sound\tsleep\t20000\nsynthesize-video-only\targs\t" + args.string() + "\n");
+  const fs::path clip = f.ffmpegTemplate();
+  const app::CancellationToken token;
+  auto running = std::async(std::launch::async, [&] { return app::makeCompactProfile(clip, f.client, f.library, token); });
+  // Stopped once the work folder holds the silence's manifest, that is while the silence is built.
+  for (int k = 0; k < 2000; ++k) {
+    bool building = false;
+    for (const auto& name : f.temporaryLeft())
+      building = building || fs::exists(f.temporary / name / "nothing.json");
+    if (building) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  token.cancel();
+  const auto stopped = running.get();
+  ASSERT_FALSE(stopped.ok());
+  ASSERT_NE(stopped.error().engineFailure(), nullptr) << describe(stopped.error());
+  EXPECT_TRUE(stopped.error().engineFailure()->cancelled()) << describe(stopped.error());
+  EXPECT_FALSE(fs::exists(args));
+  EXPECT_TRUE(f.temporaryLeft().empty());
+  EXPECT_TRUE(namesIn(f.library).empty());
 }
 
 // A summary of the engine's one-frame file as the stand-in prints it.
