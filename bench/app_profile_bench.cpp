@@ -6,9 +6,9 @@
 //   engine's printed documents and the profile's copy into the library), and it takes at most
 //   1.5 times as long as the same engine and validator commands run one after the other
 //   (best of three each);
-// - the candidates of a root of 100,000 BRAW files with the callers' maximum of 64: at most 2 times
-//   a plain readdir and lstat of every entry (best of five); the search with no maximum that
-//   binds (every file a path of the result) is shown beside it, without a limit of its own.
+// - the candidates of a root of 100,000 BRAW files, with the callers' maximum of 64 and with no
+//   maximum that binds (every file a path of the result): each at most 2 times a plain readdir
+//   and lstat of every entry (best of five).
 // The bundle's validator is the tests' double (the real one needs the installed SDK).
 //
 //   app_profile_bench [scratch folder]
@@ -225,9 +225,9 @@ int main(int argc, char** argv) {
   std::printf("candidates of 100,000 files with maximum 64: %.1f ms, readdir and lstat %.1f ms: ratio %.2f "
               "(limit %.1f)\n",
               boundedBest * 1e3, plainBest * 1e3, boundedBest / plainBest, kCandidatesRatioLimit);
-  std::printf("the same with no binding maximum: %.1f ms, ratio %.2f (shown, no limit)\n", wholeBest * 1e3,
-              wholeBest / plainBest);
-  ok = ok && boundedBest <= kCandidatesRatioLimit * plainBest;
+  std::printf("the same with no binding maximum: %.1f ms, ratio %.2f (limit %.1f)\n", wholeBest * 1e3,
+              wholeBest / plainBest, kCandidatesRatioLimit);
+  ok = ok && boundedBest <= kCandidatesRatioLimit * plainBest && wholeBest <= kCandidatesRatioLimit * plainBest;
 
   fs::remove_all(root);
   std::printf(ok ? "PASS\n" : "FAIL\n");
