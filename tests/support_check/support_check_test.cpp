@@ -273,4 +273,28 @@ TEST_F(ValidatorDouble, ScenarioStepsShapeTheBatch) {
   }
 }
 
+// One frame follows the scenario beside the clip, else the one under the clip's name a folder
+// up (for a clip in a folder made under a random name), else it fails, saying so.
+TEST_F(ValidatorDouble, OneFrameScenarioBesideTheClipOrOneFolderUp) {
+  const std::string folder = scratch_.file("work-1234");
+  fs::create_directory(folder);
+  const std::string clip = folder + "/profile.braw";
+  ScratchDir::write_at(clip, "clip");
+  const auto check = [&] { return run_program(DOVRIN_SDK_HELPER_DOUBLE, {"--clip", clip, "--reference-frame", "0"}); };
+  const ProgramRun none = check();
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("no scenario beside " + clip), std::string::npos) << none.err;
+
+  ScratchDir::write_at(scratch_.file("answer.txt"), "up {frame}");
+  ScratchDir::write_at(scratch_.file("profile.braw.scenario"), "print " + scratch_.file("answer.txt") + "\n");
+  const ProgramRun up = check();
+  EXPECT_EQ(up.status, 0) << up.err;
+  EXPECT_EQ(up.out, "up 0");
+  ScratchDir::write_at(scratch_.file("beside.txt"), "beside");
+  ScratchDir::write_at(clip + ".scenario", "print " + scratch_.file("beside.txt") + "\n");
+  const ProgramRun beside = check();
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.out, "beside");
+}
+
 }  // namespace

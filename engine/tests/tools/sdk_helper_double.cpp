@@ -3,7 +3,9 @@
 // same status and messages) and follows a scenario file that the test writes beside the clip
 // ("<clip>.scenario"), one command a line, in order; a line "@N command" applies only to frame N.
 //
-// One frame (no "--batch-frames"): the scenario is required.
+// One frame (no "--batch-frames"): the scenario is required: beside the clip, or, for a clip in a
+// folder that the code under test makes anew (under a random name), one folder up, under the
+// clip's own name ("<folder>/../<clip name>.scenario").
 //   print FILE          the file to standard output, "{clip}", "{frame}" and "{ppm}" replaced
 //   copy FILE           the file to the "--output-ppm" path (picture mode)
 //   mkdir-ppm           a folder at the "--output-ppm" path
@@ -273,6 +275,14 @@ int main(int argc, char** argv) {
     if (a == "--output-ppm") ppm = argv[i + 1];
   }
   std::ifstream scenario(clip + ".scenario");
+  if (!scenario) {
+    const size_t slash = clip.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      const std::string folder = clip.substr(0, slash);
+      const size_t up = folder.rfind('/');
+      if (up != std::string::npos) scenario.open(folder.substr(0, up + 1) + clip.substr(slash + 1) + ".scenario");
+    }
+  }
   if (!scenario) {
     std::fprintf(stderr, "no scenario beside %s\n", clip.c_str());
     return 2;
