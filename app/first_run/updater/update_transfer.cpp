@@ -50,12 +50,13 @@ std::optional<TransferFailure> get(const QUrl& url, const TransferSettings& sett
                                    std::optional<std::chrono::milliseconds> deadline,
                                    const std::function<std::optional<TransferFailure>(const QByteArray&)>& body) {
   if (url.scheme() != QLatin1String("https")) return TransferFailure::redirected;
+  // The loop first: it gives a worker thread the event dispatcher the manager's timers need.
+  QEventLoop loop;
   QNetworkAccessManager network;
   network.setAutoDeleteReplies(false);
   std::unique_ptr<QNetworkReply> reply(network.get(requestFor(url, settings)));
   reply->setReadBufferSize(4 * readChunk);
   std::optional<TransferFailure> failure;
-  QEventLoop loop;
   auto stop = [&](TransferFailure why) {
     if (!failure) failure = why;
     reply->abort();
