@@ -36,6 +36,7 @@
 #include "app/core/task_scheduler.h"
 #include "app/engine_client/engine_client.h"
 #include "app/first_run/records/helper_setup_step.h"
+#include "app/first_run/update/software_update.h"
 #include "app/fragments/records/fragment_export_progress.h"
 #include "app/model/app_model_rows.h"
 
@@ -115,8 +116,11 @@ class AppModel final : public QObject {
   // The engine client for work on a worker: the run keeps it alive when the model goes first.
   std::shared_ptr<EngineClient> sharedEngine() { return engine_; }
   FragmentExportProgress& fragmentExport() { return *fragmentExport_; }
+  // Made plain (no controller, no configuration, no work running); the bootstrap sets its
+  // `workRunning` and starts it.
+  SoftwareUpdate& softwareUpdate() { return *softwareUpdate_; }
   // Their names as the design's rows call them.
-  static constexpr std::array<std::string_view, 2> ownedObjectNames = {"engine", "fragmentExport"};
+  static constexpr std::array<std::string_view, 3> ownedObjectNames = {"engine", "fragmentExport", "softwareUpdate"};
 
   // True while the user approved the helper less than 30 s ago (a moment in the future counts).
   bool helperJustAllowed() const;
@@ -184,6 +188,7 @@ class AppModel final : public QObject {
 
   std::shared_ptr<EngineClient> engine_;
   std::unique_ptr<FragmentExportProgress> fragmentExport_;
+  std::unique_ptr<SoftwareUpdate> softwareUpdate_;
 };
 
 #define DOVRIN_APP_MODEL_ROW_TRAITS(rowKind, name, setter, Type, ...) \

@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>تعذر نقل Reelkeep إلى سلة المهملات. احذف %@ بصلاحيات المسؤول أو بمدير الحزم في نظامك.</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>فشل البحث عن التحديثات: أحال خادم التحديثات إلى عنوان غير آمن أو مختلف.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>فشل البحث عن التحديثات: إشعار التحديث أكبر من المسموح به.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>فشل البحث عن التحديثات: تعذّر الوصول إلى خادم التحديثات.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>فشل تنزيل التحديث: أحال الخادم إلى عنوان غير آمن أو مختلف.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>فشل تنزيل التحديث: حجم الملف لا يطابق الحجم المعلن. لم يُحفظ شيء.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>فشل تنزيل التحديث: المجموع الاختباري للملف غير مطابق. لم يُحفظ شيء.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>فشل تنزيل التحديث: تعذّرت الكتابة في مجلد التنزيلات.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>فشل تنزيل التحديث: تعذّر الوصول إلى الخادم. لم يُحفظ شيء.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>فشل فحص القرص</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>Reelkeep مشغول. تنتظر التحديثات حتى ينتهي الفحص أو التحضير أو التصدير.</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>فشل البحث عن التحديثات: توقيع إشعار التحديث غير صالح.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>فشل البحث عن التحديثات: تعذّرت قراءة إشعار التحديث.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>تحديث البرنامج</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>يتوفر Reelkeep %@. هل تريد تنزيل ملف التثبيت؟</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>تنزيل</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>ليس الآن</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>أنت تستخدم أحدث إصدار من Reelkeep (%@).</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>يبدأ التنزيل فور انتهاء الفحص أو التحضير أو التصدير.</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ موجود في %@. ثبّته باستخدام مثبّت الحزم في نظامك.</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>إظهار في المجلد</translation>
     </message>
 </context>
 </TS>

@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep konnte nicht in den Papierkorb verschoben werden. Entferne %@ mit Administratorrechten oder mit der Paketverwaltung deines Systems.</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: Der Update-Server verwies auf eine unsichere oder andere Adresse.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: Die Update-Meldung ist größer als erlaubt.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: Der Update-Server ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>Der Download des Updates ist fehlgeschlagen: Der Server verwies auf eine unsichere oder andere Adresse.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>Der Download des Updates ist fehlgeschlagen: Die Datei hat nicht die angekündigte Größe. Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>Der Download des Updates ist fehlgeschlagen: Die Prüfsumme der Datei stimmt nicht. Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>Der Download des Updates ist fehlgeschlagen: In den Download-Ordner konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>Der Download des Updates ist fehlgeschlagen: Der Server ist nicht erreichbar. Es wurde nichts gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>Laufwerksprüfung fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>Reelkeep ist beschäftigt. Updates warten, bis der Scan, die Vorbereitung oder der Export abgeschlossen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: Die Signatur der Update-Meldung ist ungültig.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen: Die Update-Meldung ist nicht lesbar.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>Softwareaktualisierung</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>Reelkeep %@ ist verfügbar. Möchtest du die Installationsdatei herunterladen?</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>Du verwendest die neueste Version von Reelkeep (%@).</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>Der Download beginnt, sobald der Scan, die Vorbereitung oder der Export abgeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ liegt in %@. Installiere es mit dem Paketinstaller deines Systems.</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>Im Ordner zeigen</translation>
     </message>
 </context>
 </TS>

@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep no se pudo mover a la papelera. Elimina %@ con permisos de administrador o con el gestor de paquetes de tu sistema.</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>La búsqueda de actualizaciones falló: el servidor de actualizaciones remitió a una dirección insegura o distinta.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>La búsqueda de actualizaciones falló: el aviso de actualización es mayor de lo permitido.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>La búsqueda de actualizaciones falló: no se puede acceder al servidor de actualizaciones.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>La descarga de la actualización falló: el servidor remitió a una dirección insegura o distinta.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>La descarga de la actualización falló: el archivo no tiene el tamaño anunciado. No se ha guardado nada.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>La descarga de la actualización falló: la suma de comprobación del archivo no coincide. No se ha guardado nada.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>La descarga de la actualización falló: no se pudo escribir en la carpeta de descargas.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>La descarga de la actualización falló: no se puede acceder al servidor. No se ha guardado nada.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>La comprobación del disco falló</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>Reelkeep está ocupado. Las actualizaciones esperan a que termine el escaneo, la preparación o la exportación.</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>La búsqueda de actualizaciones falló: la firma del aviso de actualización no es válida.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>La búsqueda de actualizaciones falló: el aviso de actualización no se puede leer.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>Actualización de software</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>Reelkeep %@ está disponible. ¿Quieres descargar el archivo de instalación?</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>Ahora no</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>Estás usando la versión más reciente de Reelkeep (%@).</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>La descarga empieza en cuanto termine el escaneo, la preparación o la exportación.</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ está en %@. Instálalo con el instalador de paquetes de tu sistema.</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>Mostrar en la carpeta</translation>
     </message>
 </context>
 </TS>

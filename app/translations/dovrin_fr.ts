@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep n’a pas pu être placé dans la corbeille. Supprimez %@ avec les droits d’administrateur ou avec le gestionnaire de paquets de votre système.</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>La recherche de mises à jour a échoué : le serveur de mises à jour a renvoyé vers une adresse non sûre ou différente.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>La recherche de mises à jour a échoué : l’avis de mise à jour dépasse la taille autorisée.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>La recherche de mises à jour a échoué : le serveur de mises à jour est injoignable.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>Le téléchargement de la mise à jour a échoué : le serveur a renvoyé vers une adresse non sûre ou différente.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>Le téléchargement de la mise à jour a échoué : le fichier n’a pas la taille annoncée. Rien n’a été conservé.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>Le téléchargement de la mise à jour a échoué : la somme de contrôle du fichier ne correspond pas. Rien n’a été conservé.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>Le téléchargement de la mise à jour a échoué : impossible d’écrire dans le dossier de téléchargements.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>Le téléchargement de la mise à jour a échoué : le serveur est injoignable. Rien n’a été conservé.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>Échec de la vérification du disque</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>Reelkeep est occupé. Les mises à jour attendent la fin de l’analyse, de la préparation ou de l’exportation.</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>La recherche de mises à jour a échoué : la signature de l’avis de mise à jour n’est pas valide.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>La recherche de mises à jour a échoué : l’avis de mise à jour est illisible.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>Mise à jour du logiciel</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>Reelkeep %@ est disponible. Veux-tu télécharger le fichier d’installation ?</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>Pas maintenant</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>Tu utilises la version la plus récente de Reelkeep (%@).</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>Le téléchargement commence dès que l’analyse, la préparation ou l’exportation est terminée.</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ se trouve dans %@. Installe-le avec l’installateur de paquets de ton système.</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>Afficher dans le dossier</translation>
     </message>
 </context>
 </TS>

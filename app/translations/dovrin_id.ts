@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep tidak dapat dipindahkan ke Tempat Sampah. Hapus %@ dengan hak administrator atau dengan pengelola paket sistem Anda.</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>Pencarian pembaruan gagal: server pembaruan mengarahkan ke alamat yang tidak aman atau berbeda.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>Pencarian pembaruan gagal: pemberitahuan pembaruan lebih besar dari yang diizinkan.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>Pencarian pembaruan gagal: server pembaruan tidak dapat dijangkau.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>Unduhan pembaruan gagal: server mengarahkan ke alamat yang tidak aman atau berbeda.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>Unduhan pembaruan gagal: ukuran berkas tidak sesuai dengan yang diumumkan. Tidak ada yang disimpan.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>Unduhan pembaruan gagal: checksum berkas tidak cocok. Tidak ada yang disimpan.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>Unduhan pembaruan gagal: tidak dapat menulis ke folder unduhan.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>Unduhan pembaruan gagal: server tidak dapat dijangkau. Tidak ada yang disimpan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>Pemeriksaan disk gagal</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>Reelkeep sedang sibuk. Pembaruan menunggu hingga pemindaian, persiapan, atau ekspor selesai.</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>Pencarian pembaruan gagal: tanda tangan pemberitahuan pembaruan tidak valid.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>Pencarian pembaruan gagal: pemberitahuan pembaruan tidak dapat dibaca.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>Pembaruan Perangkat Lunak</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>Reelkeep %@ tersedia. Unduh berkas instalasinya?</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>Unduh</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>Nanti saja</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>Anda menggunakan versi terbaru Reelkeep (%@).</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>Unduhan dimulai segera setelah pemindaian, persiapan, atau ekspor selesai.</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ ada di %@. Pasang dengan penginstal paket sistem Anda.</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>Tampilkan di Folder</translation>
     </message>
 </context>
 </TS>

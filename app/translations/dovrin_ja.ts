@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep をゴミ箱に移動できませんでした。管理者権限またはシステムのパッケージマネージャーで %@ を削除してください。</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>アップデートの確認に失敗しました: アップデートサーバーが安全でない、または別のアドレスに転送しました。</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>アップデートの確認に失敗しました: アップデート通知が許容サイズを超えています。</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>アップデートの確認に失敗しました: アップデートサーバーに接続できません。</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>アップデートのダウンロードに失敗しました: サーバーが安全でない、または別のアドレスに転送しました。</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>アップデートのダウンロードに失敗しました: ファイルのサイズが告知された値と一致しません。何も保存されていません。</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>アップデートのダウンロードに失敗しました: ファイルのチェックサムが一致しません。何も保存されていません。</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>アップデートのダウンロードに失敗しました: ダウンロードフォルダに書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>アップデートのダウンロードに失敗しました: サーバーに接続できません。何も保存されていません。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>ディスクの確認に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>Reelkeep は処理中です。アップデートはスキャン、準備、書き出しが終わるまで待機します。</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>アップデートの確認に失敗しました: アップデート通知の署名が正しくありません。</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>アップデートの確認に失敗しました: アップデート通知を読み取れません。</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>ソフトウェアアップデート</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>Reelkeep %@ が利用可能です。インストールファイルをダウンロードしますか?</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>今はしない</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>Reelkeep の最新バージョン (%@) を使用しています。</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>スキャン、準備、書き出しが終わり次第ダウンロードを開始します。</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ は %@ にあります。システムのパッケージインストーラでインストールしてください。</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>フォルダで表示</translation>
     </message>
 </context>
 </TS>

@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>Schijfcontrole mislukt</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>Software-update</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>Downloaden</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>Niet nu</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>Je gebruikt de nieuwste versie van Reelkeep (%@).</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>De download begint zodra de scan, voorbereiding of export klaar is.</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>Toon in map</translation>
     </message>
 </context>
 </TS>

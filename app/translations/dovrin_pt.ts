@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Não foi possível mover o Reelkeep para o lixo. Remova %@ com direitos de administrador ou com o gestor de pacotes do seu sistema.</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>A procura de atualizações falhou: o servidor de atualizações redirecionou para um endereço inseguro ou diferente.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>A procura de atualizações falhou: o aviso de atualização é maior do que o permitido.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>A procura de atualizações falhou: o servidor de atualizações não está acessível.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>A transferência da atualização falhou: o servidor redirecionou para um endereço inseguro ou diferente.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>A transferência da atualização falhou: o ficheiro não tem o tamanho anunciado. Nada foi guardado.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>A transferência da atualização falhou: a soma de verificação do ficheiro não corresponde. Nada foi guardado.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>A transferência da atualização falhou: não foi possível escrever na pasta de transferências.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>A transferência da atualização falhou: o servidor não está acessível. Nada foi guardado.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>A verificação do disco falhou</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>O Reelkeep está ocupado. As atualizações aguardam até que a verificação, a preparação ou a exportação termine.</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>A procura de atualizações falhou: a assinatura do aviso de atualização não é válida.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>A procura de atualizações falhou: o aviso de atualização não é legível.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>Atualização de software</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>O Reelkeep %@ está disponível. Queres transferir o ficheiro de instalação?</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>Transferir</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>Agora não</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>Estás a usar a versão mais recente do Reelkeep (%@).</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>A transferência começa assim que a verificação, a preparação ou a exportação terminar.</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ está em %@. Instala-o com o instalador de pacotes do teu sistema.</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>Mostrar na pasta</translation>
     </message>
 </context>
 </TS>

@@ -847,6 +847,38 @@
         <source>Reelkeep kon niet naar de prullenmand. Verwijder %@ met beheerdersrechten of met het pakketbeheer van je systeem.</source>
         <translation>Не удалось переместить Reelkeep в корзину. Удалите %@ с правами администратора или через менеджер пакетов вашей системы.</translation>
     </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver verwees naar een onveilig of ander adres.</source>
+        <translation>Не удалось проверить обновления: сервер обновлений перенаправил на небезопасный или другой адрес.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is groter dan toegestaan.</source>
+        <translation>Не удалось проверить обновления: сообщение об обновлении больше допустимого.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: de updateserver is niet bereikbaar.</source>
+        <translation>Не удалось проверить обновления: сервер обновлений недоступен.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server verwees naar een onveilig of ander adres.</source>
+        <translation>Не удалось загрузить обновление: сервер перенаправил на небезопасный или другой адрес.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: het bestand is niet zo groot als aangekondigd. Er is niets bewaard.</source>
+        <translation>Не удалось загрузить обновление: размер файла не совпадает с объявленным. Ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de controlesom van het bestand klopt niet. Er is niets bewaard.</source>
+        <translation>Не удалось загрузить обновление: контрольная сумма файла не совпадает. Ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: er kon niet in de downloadmap worden geschreven.</source>
+        <translation>Не удалось загрузить обновление: не удалось записать в папку загрузок.</translation>
+    </message>
+    <message>
+        <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
+        <translation>Не удалось загрузить обновление: сервер недоступен. Ничего не сохранено.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1773,6 +1805,59 @@
     <message>
         <source>Schijfcontrole mislukt</source>
         <translation>Проверка диска не удалась</translation>
+    </message>
+</context>
+<context>
+    <name>app::SoftwareUpdate</name>
+    <message>
+        <source>Reelkeep is bezig. Updates wachten tot de scan, voorbereiding of export klaar is.</source>
+        <translation>Reelkeep занят. Обновления ждут окончания сканирования, подготовки или экспорта.</translation>
+    </message>
+</context>
+<context>
+    <name>app::NetworkUpdaterController</name>
+    <message>
+        <source>Zoeken naar updates mislukte: de handtekening van het updatebericht klopt niet.</source>
+        <translation>Не удалось проверить обновления: подпись сообщения об обновлении недействительна.</translation>
+    </message>
+    <message>
+        <source>Zoeken naar updates mislukte: het updatebericht is onleesbaar.</source>
+        <translation>Не удалось проверить обновления: сообщение об обновлении не читается.</translation>
+    </message>
+</context>
+<context>
+    <name>app::UpdateDialogs</name>
+    <message>
+        <source>Software-update</source>
+        <translation>Обновление программы</translation>
+    </message>
+    <message>
+        <source>Reelkeep %@ is beschikbaar. Wil je het installatiebestand downloaden?</source>
+        <translation>Доступна версия Reelkeep %@. Загрузить установочный файл?</translation>
+    </message>
+    <message>
+        <source>Downloaden</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Niet nu</source>
+        <translation>Не сейчас</translation>
+    </message>
+    <message>
+        <source>Je gebruikt de nieuwste versie van Reelkeep (%@).</source>
+        <translation>Вы используете новейшую версию Reelkeep (%@).</translation>
+    </message>
+    <message>
+        <source>De download begint zodra de scan, voorbereiding of export klaar is.</source>
+        <translation>Загрузка начнётся, как только завершится сканирование, подготовка или экспорт.</translation>
+    </message>
+    <message>
+        <source>%@ staat in %@. Installeer het met het pakketinstallatieprogramma van je systeem.</source>
+        <translation>%@ находится в %@. Установите его установщиком пакетов вашей системы.</translation>
+    </message>
+    <message>
+        <source>Toon in map</source>
+        <translation>Показать в папке</translation>
     </message>
 </context>
 </TS>
