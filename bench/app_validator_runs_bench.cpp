@@ -6,7 +6,8 @@
 // - the peak resident size while the previews run: at most their 54 pictures and 16 MiB above
 //   where it started;
 // - firstVideoSample of a sparse clip of 1,000,000 samples: at most 1.2 times as long as
-//   `dovrin index --format json` of it read through a pipe, resident growth under 16 MiB;
+//   `dovrin index --format json` of it read through a pipe (best of five each), resident growth
+//   under 16 MiB;
 // - six batches at once from a worker: the GUI thread's longest stall against a 50 ms goal.
 //
 //   app_validator_runs_bench [scratch folder]
@@ -140,7 +141,9 @@ int main(int argc, char** argv) {
   if (!movie_builder::write_sparse_indexed_movie(longClip.string(), 1'000'000)) fail("cannot write the long clip");
   double indexBest = 1e9, engineBest = 1e9;
   uint64_t indexGrowth = 0, printed = 0;
-  for (int round = 0; round < 3; ++round) {
+  // Best of five, the two taken in turn: a run is short (under a second), and a shared machine's
+  // load moves it by a tenth of a second either way.
+  for (int round = 0; round < 5; ++round) {
     const uint64_t residentBefore = bench_support::status_bytes("VmRSS");
     bench_support::reset_peak_resident();
     const auto start = Clock::now();
