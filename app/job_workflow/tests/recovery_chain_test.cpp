@@ -4,7 +4,6 @@
 // whole restore once more through the real 5.1 validator on the installed stand-in SDK.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QUrl>
@@ -27,9 +26,9 @@
 #include "support/camera_card.h"
 #include "support/external_tool.h"
 #include "support/helper_report.h"
+#include "support/installed_sdk.h"
 #include "support/movie_builder.h"
 #include "support/program_process.h"
-#include "validator/tests/scratch_installation.h"
 #include "build_paths.h"
 
 namespace {
@@ -195,27 +194,8 @@ TEST(RecoveryChainTest, StepByStepThenTheWholeRestoreOfASecondJob) {
   EXPECT_FALSE(f.model->restoringJobId().has_value());
 }
 
-// The validator looks for the SDK in the machine's own library folder under /opt. The stand-in
-// is installed root-owned under a scratch folder in /run instead, and the test runs once more in
-// a private mount namespace (util-linux `unshare`) whose /opt is that folder's: the machine's
-// /opt is never changed. The inner run names the scratch folder in this variable.
-constexpr char kInstalledSdkRoot[] = "DOVRIN_TEST_INSTALLED_SDK_ROOT";
-constexpr char kRealValidatorTest[] = "RecoveryChainTest.TheRealValidatorJudgesAndPicturesTheRestoredBraw";
-
-std::string mountNamespace(const std::string& process) {
-  std::error_code error;
-  return fs::read_symlink("/proc/" + process + "/ns/mnt", error).string();
-}
-
-// The whole restore with the real validator in the bundle, inside the private namespace.
-void restoreThroughTheRealValidator(const std::string& installedRoot) {
-  // Never bind over the machine's own /opt: the namespace must be another than the caller's.
-  const std::string own = mountNamespace("self");
-  ASSERT_FALSE(own.empty());
-  ASSERT_NE(own, mountNamespace(std::to_string(::getppid()))) << "not inside a mount namespace of its own";
-  const std::string opt = installedRoot + "/opt";
-  ASSERT_EQ(::mount(opt.c_str(), "/opt", nullptr, MS_BIND, nullptr), 0) << "binding " << opt << " over /opt";
-
+// The whole restore with the real validator in the bundle, the stand-in SDK installed under /opt.
+void restoreThroughTheRealValidator() {
   RealChain f(false);
   const fs::path validator = f.bundle.validator("5.1");
   fs::copy_file(DOVRIN_FRAMEVERIFY_5_1, validator, fs::copy_options::overwrite_existing);
@@ -258,27 +238,7 @@ void restoreThroughTheRealValidator(const std::string& installedRoot) {
 }
 
 TEST(RecoveryChainTest, TheRealValidatorJudgesAndPicturesTheRestoredBraw) {
-  if (::geteuid() != 0) GTEST_SKIP() << "installing the stand-in SDK root-owned, as the validator demands, needs root";
-  if (const char* installedRoot = std::getenv(kInstalledSdkRoot)) {
-    restoreThroughTheRealValidator(installedRoot);
-    return;
-  }
-  if (!tool_available("cmake")) GTEST_SKIP() << "cmake is not on PATH";
-  if (!tool_available("unshare")) GTEST_SKIP() << "unshare (util-linux) is not on PATH";
-  const validator_test::RootInstallation installation;
-  if (!installation.installed) GTEST_SKIP() << "cmake --install of the sdk-standin component failed (no stand-in SDK)";
-
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  ASSERT_FALSE(error) << error.message();
-  ::setenv(kInstalledSdkRoot, installation.destdir.c_str(), 1);
-  const std::vector<std::string> inside = {"unshare", "--mount", "--propagation", "private", "--", self.string(),
-                                           std::string("--gtest_filter=") + kRealValidatorTest};
-  const test_support::ProgramRun inner = test_support::run_program("/usr/bin/env", inside);
-  ::unsetenv(kInstalledSdkRoot);
-  EXPECT_EQ(inner.status, 0) << inner.out << inner.err;
-  EXPECT_NE(inner.out.find("[  PASSED  ] 1 test."), std::string::npos) << inner.out << inner.err;
-  EXPECT_EQ(inner.out.find("[  SKIPPED ]"), std::string::npos) << inner.out;
+  if (const auto skipped = app_test::withInstalledStandInSdk(restoreThroughTheRealValidator)) GTEST_SKIP() << *skipped;
 }
 
 }  // namespace
