@@ -6,7 +6,8 @@
 // - the peak resident size while the previews run: at most their 54 pictures and 16 MiB above
 //   where it started;
 // - firstVideoSample of a sparse clip of 1,000,000 samples: at most 1.2 times as long as
-//   `dovrin index --format json` of it read through a pipe, resident growth under 16 MiB;
+//   `dovrin index --format json` of it into /dev/null (best of five each; the engine read through
+//   a pipe is printed beside it), resident growth under 16 MiB;
 // - six batches at once from a worker: the GUI thread's longest stall against a 50 ms goal.
 //
 //   app_validator_runs_bench [scratch folder]
@@ -138,9 +139,12 @@ int main(int argc, char** argv) {
   // The first sample of a long clip against the engine's index alone.
   const fs::path longClip = root / "long.braw";
   if (!movie_builder::write_sparse_indexed_movie(longClip.string(), 1'000'000)) fail("cannot write the long clip");
-  double indexBest = 1e9, engineBest = 1e9;
+  double indexBest = 1e9, engineBest = 1e9, pipedBest = 1e9;
   uint64_t indexGrowth = 0, printed = 0;
-  for (int round = 0; round < 3; ++round) {
+  const std::vector<std::string> index = {bundle.engine().string(), "index", longClip.string(), "--format", "json"};
+  // Best of five, the runs taken in turn: a run is short (under a second), and a shared
+  // machine's load moves it by a tenth of a second either way.
+  for (int round = 0; round < 5; ++round) {
     const uint64_t residentBefore = bench_support::status_bytes("VmRSS");
     bench_support::reset_peak_resident();
     const auto start = Clock::now();
@@ -148,16 +152,20 @@ int main(int argc, char** argv) {
     if (!found.ok()) fail("firstVideoSample failed: " + found.error().description().toStdString());
     indexBest = std::min(indexBest, secondsSince(start));
     indexGrowth = std::max(indexGrowth, peakGrowth(residentBefore));
-    const auto engine = bench_support::run_timed({bundle.engine().string(), "index", longClip.string(), "--format",
-                                                  "json"});
-    if (!engine) fail("the engine's index did not run");
+    // The limit: the engine printing into /dev/null. Beside it, for what a pipe alone costs,
+    // the same read through a pipe of the system's default size and dropped.
+    const auto engine = bench_support::run_timed_into_null(index);
+    const auto piped = bench_support::run_timed(index);
+    if (!engine || !piped) fail("the engine's index did not run");
     engineBest = std::min(engineBest, engine->seconds);
-    printed = engine->output_bytes;
+    pipedBest = std::min(pipedBest, piped->seconds);
+    printed = piped->output_bytes;
   }
   const double ratio = indexBest / engineBest;
-  std::printf("firstVideoSample of 1,000,000 samples (%.1f MiB of index): %.2f s, the engine alone %.2f s: "
-              "ratio %.2f (limit %.2f)\n",
+  std::printf("firstVideoSample of 1,000,000 samples (%.1f MiB of index): %.2f s, the engine alone into /dev/null "
+              "%.2f s: ratio %.2f (limit %.2f)\n",
               printed / 1048576.0, indexBest, engineBest, ratio, kIndexRatioLimit);
+  std::printf("  (the engine read through a default pipe and dropped: %.2f s)\n", pipedBest);
   std::printf("resident growth while it reads: %.1f MiB (limit 16 MiB)\n", indexGrowth / 1048576.0);
   ok = ok && ratio <= kIndexRatioLimit && indexGrowth < kResidentSlackBytes;
   fs::remove(longClip);

@@ -40,12 +40,16 @@ std::optional<std::string> run_program(std::vector<std::string> args) {
   return text;
 }
 
-std::optional<TimedRun> run_timed(std::vector<std::string> args) {
+namespace {
+
+// `run_timed`, or with standard output into /dev/null when `discarded`.
+std::optional<TimedRun> timed(std::vector<std::string> args, bool discarded) {
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  if (discarded) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  else posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -70,6 +74,12 @@ std::optional<TimedRun> run_timed(std::vector<std::string> args) {
   run.peak_resident_bytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;
   return run;
 }
+
+}  // namespace
+
+std::optional<TimedRun> run_timed(std::vector<std::string> args) { return timed(std::move(args), false); }
+
+std::optional<TimedRun> run_timed_into_null(std::vector<std::string> args) { return timed(std::move(args), true); }
 
 namespace {
 

@@ -38,6 +38,9 @@ struct TimedRun {
 // exit with status 0. For programs whose output is too large to hold, or whose memory is
 // measured.
 std::optional<TimedRun> run_timed(std::vector<std::string> args);
+// The same with standard output straight into /dev/null, as `program > /dev/null` runs it:
+// nothing is read (`output_bytes` is 0).
+std::optional<TimedRun> run_timed_into_null(std::vector<std::string> args);
 
 // `runs` runs of `args`: the shortest time, the largest peak and the last output's size;
 // nothing when any run failed.

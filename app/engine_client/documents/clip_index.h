@@ -43,7 +43,13 @@ common::Result<ClipIndexView> readClipIndex(json::ByteSource& bytes);
 // of the whole document whenever it accepts the whole document.
 class ClipIndexFilter {
  public:
-  ClipIndexFilter();
+  // How dropped bytes are scanned: 64 at a time with the widest vector instructions the
+  // processor has (nearly all of a long index is dropped, so this bounds how fast it is read),
+  // with narrower ones, or byte by byte. Each gives the same result; tests compare them.
+  enum class Scan : uint8_t { widest, avx512, avx2, sse2, bytes };
+  explicit ClipIndexFilter(Scan scan = Scan::widest);
+  // The scans this processor runs, widest first.
+  static std::vector<Scan> availableScans();
   // Appends what the reader needs of `bytes` to `kept`; after a fault it takes nothing more.
   common::Status pass(std::string_view bytes, std::string& kept);
 
@@ -61,7 +67,14 @@ class ClipIndexFilter {
   // While dropping outside an escape: whole 64-byte blocks from `i` on, until the dropped value
   // closes or a block holds a backslash (left to the byte-wise scan).
   common::Status dropBlocks(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom);
+  // Its loop over a classifier of 64-byte blocks; one for each instruction set.
+  template <typename Classify, typename PrefixXor>
+  common::Status dropBlocksWith(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom, Classify classify,
+                                PrefixXor prefixXor);
+  common::Status dropBlocksAvx2(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom);
+  common::Status dropBlocksAvx512(const uint8_t* p, size_t& i, size_t n, size_t& keepFrom);
 
+  Scan scan_;
   std::vector<Frame> frames_;
   bool inString_ = false;
   bool stringIsKey_ = false;

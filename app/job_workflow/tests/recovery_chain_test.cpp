@@ -4,7 +4,6 @@
 // whole restore once more through the real 5.1 validator on the installed stand-in SDK.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QUrl>
@@ -27,9 +26,9 @@
 #include "support/camera_card.h"
 #include "support/external_tool.h"
 #include "support/helper_report.h"
+#include "support/installed_sdk.h"
 #include "support/movie_builder.h"
 #include "support/program_process.h"
-#include "support/installed_sdk.h"
 #include "build_paths.h"
 
 namespace {
@@ -195,12 +194,8 @@ TEST(RecoveryChainTest, StepByStepThenTheWholeRestoreOfASecondJob) {
   EXPECT_FALSE(f.model->restoringJobId().has_value());
 }
 
-// The whole restore with the real validator in the bundle, inside the private mount namespace
-// whose /opt holds the stand-in SDK (support/installed_sdk.h).
-void restoreThroughTheRealValidator(const std::string& installedRoot) {
-  app_test::bindInstalledOpt(installedRoot);
-  if (::testing::Test::HasFatalFailure()) return;
-
+// The whole restore with the real validator in the bundle, the stand-in SDK installed under /opt.
+void restoreThroughTheRealValidator() {
   RealChain f(false);
   const fs::path validator = f.bundle.validator("5.1");
   fs::copy_file(DOVRIN_FRAMEVERIFY_5_1, validator, fs::copy_options::overwrite_existing);
@@ -243,11 +238,7 @@ void restoreThroughTheRealValidator(const std::string& installedRoot) {
 }
 
 TEST(RecoveryChainTest, TheRealValidatorJudgesAndPicturesTheRestoredBraw) {
-  if (const auto installedRoot = app_test::installedSdkRoot()) {
-    restoreThroughTheRealValidator(*installedRoot);
-    return;
-  }
-  app_test::runAgainWithInstalledSdk("RecoveryChainTest.TheRealValidatorJudgesAndPicturesTheRestoredBraw");
+  if (const auto skipped = app_test::withInstalledStandInSdk(restoreThroughTheRealValidator)) GTEST_SKIP() << *skipped;
 }
 
 }  // namespace

@@ -426,9 +426,7 @@ TEST(CompactProfileTest, ANameTakenWhilePublishingKeepsTheLibrarysFile) {
 }
 
 // The profile's frame decoded by the real 5.1 validator on the installed stand-in SDK, as root.
-void profileThroughTheRealValidator(const std::string& installedRoot) {
-  app_test::bindInstalledOpt(installedRoot);
-  if (::testing::Test::HasFatalFailure()) return;
+void profileThroughTheRealValidator() {
   ProfileFixture f;
   const fs::path validator = f.bundle.validator("5.1");
   fs::remove(validator);
@@ -448,11 +446,7 @@ void profileThroughTheRealValidator(const std::string& installedRoot) {
 }
 
 TEST(CompactProfileTest, TheRealValidatorDecodesTheProfilesFrame) {
-  if (const auto installedRoot = app_test::installedSdkRoot()) {
-    profileThroughTheRealValidator(*installedRoot);
-    return;
-  }
-  app_test::runAgainWithInstalledSdk("CompactProfileTest.TheRealValidatorDecodesTheProfilesFrame");
+  if (const auto skipped = app_test::withInstalledStandInSdk(profileThroughTheRealValidator)) GTEST_SKIP() << *skipped;
 }
 
 }  // namespace
