@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>تعذّر تحميل كل النتائج: %@</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>الفيديو %@: قراءة الإطارات الدقيقة بأمان…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>الفيديو %@: قراءة الإطارات الدقيقة بأمان… %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1040,6 +1048,13 @@
     </message>
 </context>
 <context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>لم يؤكد النظام الإخراج. اترك القرص متصلاً وحاول مرة أخرى.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -1084,6 +1099,13 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>هذه المهمة قيد التشغيل بالفعل من التطبيق.</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>التسجيل %@: %@</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1157,17 @@
     <message>
         <source>Dit heb ik gedaan</source>
         <translation>لقد فعلت ذلك</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>ملغى</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>لم يتم تأكيد الإيقاف. قد تظل المهمة في الخلفية نشطة.</translation>
     </message>
 </context>
 <context>
@@ -1358,6 +1391,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>التحليل المحفوظ لا يطابق هذه البيانات. تم الاحتفاظ بالنتائج السابقة.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>تغيّرت كتلة يحتاجها هذا الفيديو منذ الفحص. لم تتم قراءة هذا الفيديو. يمكنك تجربة مقاطع فيديو أخرى؛ يبقى الفحص محفوظًا.</translation>
     </message>
 </context>
 <context>

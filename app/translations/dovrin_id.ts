@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Tidak semua temuan dapat dimuat: %@</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>Video %@: membaca frame yang tepat dengan aman…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>Video %@: membaca frame yang tepat dengan aman… %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1040,6 +1048,13 @@
     </message>
 </context>
 <context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>Sistem tidak mengonfirmasi pengeluaran. Biarkan disk tetap terhubung dan coba lagi.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -1084,6 +1099,13 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Tugas ini sudah berjalan dari aplikasi.</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Rekaman %@: %@</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1157,17 @@
     <message>
         <source>Dit heb ik gedaan</source>
         <translation>Sudah saya lakukan</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Dibatalkan</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>Penghentian tidak dikonfirmasi. Tugas latar belakang mungkin masih berjalan.</translation>
     </message>
 </context>
 <context>
@@ -1358,6 +1391,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>Analisis yang disimpan tidak cocok dengan data ini. Hasil sebelumnya tetap disimpan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Blok yang dibutuhkan video ini telah berubah sejak pemindaian. Video ini tidak dibaca. Anda dapat mencoba video lain; pemindaian tetap disimpan.</translation>
     </message>
 </context>
 <context>

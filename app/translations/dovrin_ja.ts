@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>すべての検出結果を読み込めませんでした: %@</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>ビデオ %@：正確なフレームを安全に読み取り中…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>ビデオ %@：正確なフレームを安全に読み取り中… %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1040,6 +1048,13 @@
     </message>
 </context>
 <context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>システムが取り出しを確認しませんでした。ディスクを接続したまま、もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -1084,6 +1099,13 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>このジョブはすでにアプリから実行中です。</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>録画 %@：%@</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1157,17 @@
     <message>
         <source>Dit heb ik gedaan</source>
         <translation>完了しました</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>キャンセル済み</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>停止が確認されませんでした。バックグラウンドの処理がまだ実行中の可能性があります。</translation>
     </message>
 </context>
 <context>
@@ -1358,6 +1391,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>保存された解析はこのデータと一致しません。以前の結果は保持されています。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>このビデオに必要なブロックがスキャン後に変更されました。このビデオは読み取られていません。他のビデオを試すことができます。スキャンは保持されます。</translation>
     </message>
 </context>
 <context>

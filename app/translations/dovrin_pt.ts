@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Não foi possível carregar todos os achados: %@</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>Vídeo %@: a ler com segurança as imagens exatas…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>Vídeo %@: a ler com segurança as imagens exatas… %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1040,6 +1048,13 @@
     </message>
 </context>
 <context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>O sistema não confirmou a ejeção. Mantenha o disco ligado e tente novamente.</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -1084,6 +1099,13 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Esta tarefa já está a ser executada a partir da aplicação.</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Gravação %@: %@</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1157,17 @@
     <message>
         <source>Dit heb ik gedaan</source>
         <translation>Já fiz isso</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>A paragem não foi confirmada. A tarefa em segundo plano pode ainda estar ativa.</translation>
     </message>
 </context>
 <context>
@@ -1358,6 +1391,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>A análise guardada não corresponde a estes dados. Os resultados anteriores foram mantidos.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
     </message>
 </context>
 <context>

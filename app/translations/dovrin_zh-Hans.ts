@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>无法加载全部发现项：%@</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>视频 %@：正在安全读取精确帧…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>视频 %@：正在安全读取精确帧… %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1040,6 +1048,13 @@
     </message>
 </context>
 <context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>系统未确认弹出。请保持磁盘连接并重试。</translation>
+    </message>
+</context>
+<context>
     <name>app::EngineClientError</name>
     <message>
         <source>De engine-manifest ontbreekt: %@</source>
@@ -1084,6 +1099,13 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>此任务已在应用中运行。</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>录像 %@：%@</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1157,17 @@
     <message>
         <source>Dit heb ik gedaan</source>
         <translation>我已完成</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>停止未得到确认。后台任务可能仍在运行。</translation>
     </message>
 </context>
 <context>
@@ -1358,6 +1391,13 @@
     <message>
         <source>De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.</source>
         <translation>保存的分析与这些数据不符。先前的结果已保留。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>此视频所需的一个数据块自扫描以来已更改。此视频未被读取。你可以尝试其他视频；扫描会保留。</translation>
     </message>
 </context>
 <context>
