@@ -3,9 +3,13 @@
 // together. On the GUI thread.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <optional>
+#include <vector>
+
+#include "app/core/task.h"
 
 #include "app/simple_previews/preview_status.h"
 
@@ -23,5 +27,17 @@ void simpleSetPreviewStatus(AppModel& model, int groupId, SimplePreviewStatus::P
                             std::optional<int> sampleCount, std::optional<int> expectedSampleCount,
                             std::optional<QString> detail, std::optional<QString> technicalDetail,
                             std::optional<QString> cacheKey);
+
+// Keeps `pictures` as the group's preview in memory; past 16 groups with pictures, those of
+// the lowest group ids go first, never this group's nor the one the detail sheet shows.
+void simpleStorePreviews(AppModel& model, std::vector<QImage> pictures, int groupId);
+
+// Brings a group's preview pictures back from the preview cache in the workspace (after a
+// restart, or when the gallery opens again), read on a worker. A group that has pictures in
+// memory, no status, no sample or no cache key, or a model without workspace, is left as it is;
+// a read that belongs to a disk, scan or search no longer shown changes nothing. A cache entry
+// that is gone or untrustworthy, for a group without a preview movie, turns its status into
+// partial with no samples and a line saying the preview must be made again.
+Task<void> simpleLoadCachedPreview(AppModel& model, int groupId);
 
 }  // namespace app

@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>الفيديو %@: قراءة الإطارات الدقيقة بأمان… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>لم تعد المعاينة التي أُنشئت سابقًا في ذاكرة التخزين المؤقت. أنشئها مجددًا من الفحص المحفوظ.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>Video %@: exakte Bilder werden sicher ausgelesen… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>Die zuvor erstellte Vorschau ist nicht mehr im Cache. Erstelle sie mit dem gespeicherten Scan neu.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>Video %@: safely reading the exact frames… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>The preview made earlier is no longer in the cache. Make it again from the saved scan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>Vídeo %@: leyendo con seguridad los fotogramas exactos… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>La vista previa creada antes ya no está en la caché. Vuelve a crearla con el escaneo guardado.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

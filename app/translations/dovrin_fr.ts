@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>Vidéo %@ : lecture sûre des images exactes… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>L&apos;aperçu créé auparavant n&apos;est plus dans le cache. Recréez-le à partir de l&apos;analyse enregistrée.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

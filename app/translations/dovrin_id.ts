@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>Video %@: membaca frame yang tepat dengan aman… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>Pratinjau yang dibuat sebelumnya tidak lagi ada di cache. Buat lagi dari pemindaian yang disimpan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>ビデオ %@：正確なフレームを安全に読み取り中… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>以前に作成したプレビューはキャッシュにありません。保存されたスキャンから作り直してください。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

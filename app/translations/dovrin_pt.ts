@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>Vídeo %@: a ler com segurança as imagens exatas… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>A pré-visualização feita antes já não está na cache. Crie-a novamente a partir da análise guardada.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

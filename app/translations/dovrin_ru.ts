@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>Видео %@: безопасное чтение точных кадров… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>Ранее созданного предпросмотра больше нет в кэше. Создайте его заново по сохранённому сканированию.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

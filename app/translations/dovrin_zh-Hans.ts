@@ -823,6 +823,10 @@
         <source>Video %@: exacte beelden veilig uitlezen… %@</source>
         <translation>视频 %@：正在安全读取精确帧… %@</translation>
     </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>之前生成的预览已不在缓存中。请使用保存的扫描重新生成。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

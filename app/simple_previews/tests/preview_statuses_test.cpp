@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "app/job_workflow/tests/workflow_fixture.h"
 #include "app/model/app_model.h"
+#include "app/core/task.h"
+#include <QUrl>
 
 namespace app_test {
 namespace {
@@ -74,6 +78,58 @@ TEST(SimpleSetPreviewStatus, ARetryablePhaseMirrorsItsDetailIntoTheFailureLines)
   s.set(Phase::failed);
   EXPECT_FALSE(s.line()) << "a retryable phase without detail removes the line";
   EXPECT_EQ(s.line(5), QString("another group"));
+}
+
+TEST(SimpleStorePreviews, KeepsSixteenGroupsDroppingTheLowestButNeverTheShownOne) {
+  StatusFixture s;
+  s.f.model->setSimpleInspectGroupId(1);
+  for (int group = 1; group <= 18; ++group) app::simpleStorePreviews(*s.f.model, {QImage(2, 2, QImage::Format_RGB32)}, group);
+  std::vector<int> kept;
+  for (const auto& [group, pictures] : s.f.model->simplePreviews()) kept.push_back(group);
+  EXPECT_EQ(kept, (std::vector<int>{1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+}
+
+TEST(SimpleLoadCachedPreview, AnEntryGoneFromTheCacheMakesTheStatusPartialUnlessTheStateMovedOn) {
+  const QString lost = QString::fromUtf8(
+      "Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.");
+  struct Case {
+    const char* name;
+    std::function<void(StatusFixture&)> before;  // before the load starts
+    std::function<void(StatusFixture&)> during;  // while the cache is read
+    bool partial;
+  };
+  const std::vector<Case> cases = {
+      {"entry gone", [](StatusFixture&) {}, [](StatusFixture&) {}, true},
+      {"pictures in memory",
+       [](StatusFixture& s) { app::simpleStorePreviews(*s.f.model, {QImage(2, 2, QImage::Format_RGB32)}, 4); },
+       [](StatusFixture&) {}, false},
+      {"a preview movie", [](StatusFixture& s) { s.f.model->setSimplePreviewMovies({{4, QUrl("file:///m.mov")}}); },
+       [](StatusFixture&) {}, false},
+      {"another disk chosen meanwhile", [](StatusFixture&) {},
+       [](StatusFixture& s) { s.f.model->setSelectedPhysicalDeviceIdentity(QString("other")); }, false},
+      {"a new search meanwhile", [](StatusFixture&) {},
+       [](StatusFixture& s) { s.f.model->setSimplePreviewGeneration(7); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StatusFixture s;
+    s.f.model->setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(s.f.scratch.path().string())));
+    s.set(Phase::available, 3, QString("Klaar."), QString(64, 'a'));
+    c.before(s);
+    const app::SimplePreviewStatus before = s.status();
+    const app::TaskHandle load = app::start(s.f.model.get(), s.f.scheduler, app::simpleLoadCachedPreview(*s.f.model, 4));
+    c.during(s);
+    s.f.drive(load);
+    if (c.partial) {
+      EXPECT_EQ(s.status().phase, Phase::partial);
+      EXPECT_EQ(s.status().sampleCount, 0);
+      EXPECT_EQ(s.status().cacheKey, QString(64, 'a'));
+      EXPECT_EQ(s.status().detail, lost);
+      EXPECT_EQ(s.line(), lost);
+    } else {
+      EXPECT_EQ(s.status(), before);
+    }
+  }
 }
 
 }  // namespace
