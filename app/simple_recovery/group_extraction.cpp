@@ -216,6 +216,9 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
 
   HelperReadingStep step = HelperReadingStep::other;
   bool stop = false;
+  // What interrupted the loop when the stop is confirmed: the cancellation, or a query that
+  // failed while the task was being cancelled.
+  std::optional<HelperClientFailure> interrupting;
   for (bool first = true;; first = false) {
     if (!first) {
       if (measured) measured(step, seconds(clock.now() - stepStart));
@@ -244,6 +247,7 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
     const Reply reply = co_await std::move(askCall);
     if (!reply.ok()) {
       if (token.cancelled()) {
+        interrupting = reply.error();
         stop = true;
         break;
       }
@@ -259,6 +263,7 @@ Task<GroupExtractionResult> extract(Following& f, std::optional<std::vector<int6
         start(&model, clock, stopExtraction(options, f.job.jobId, current.extractionId, confirmed));
     co_await stopping;
     if (!*confirmed) co_return SimplePreviewStopUnconfirmed{};
+    if (interrupting) co_return *interrupting;
     co_return ExtractionCancelled{};
   }
 
