@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QImage>
 #include <QUrl>
 
 #include <array>
@@ -92,6 +93,7 @@ using TextToPreview = std::map<QString, WatermarkedPreviewReport>;
 using TextToProbe = std::map<QString, SdkHelperFrameResult>;
 using IntToText = std::map<int, QString>;
 using IntToUrl = std::map<int, QUrl>;
+using IntToPictures = std::map<int, std::vector<QImage>>;
 using Jobs = std::vector<LocalJobStatusReport>;
 using Devices = std::vector<PhysicalDeviceDescriptor>;
 using ScanJobs = std::vector<helper_protocol::HelperPhysicalScanStatusResponse>;
@@ -249,6 +251,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, simplePreviewingGroupId, setSimplePreviewingGroupId, std::optional<int>, ) \
   ROW(changed, simplePreviewStatuses, setSimplePreviewStatuses, model_rows::PreviewStatuses, ) \
   ROW(changed, simplePreviewErrors, setSimplePreviewErrors, model_rows::IntToText, ) \
+  ROW(every, simplePreviews, setSimplePreviews, model_rows::IntToPictures, ) \
   ROW(changed, simplePreviewMovies, setSimplePreviewMovies, model_rows::IntToUrl, ) \
   ROW(changed, simplePreviewMovieErrors, setSimplePreviewMovieErrors, model_rows::IntToText, ) \
   ROW(changed, simpleAutomaticPreviewScanID, setSimpleAutomaticPreviewScanID, std::optional<QString>, ) \
@@ -285,9 +288,9 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 9> notYetModelRows = {
+inline constexpr std::array<std::string_view, 8> notYetModelRows = {
     // previews, fragments and scenes
-    "simpleFrameSamples", "simplePreviews", "fragmentSelection", "sceneAnalysis",
+    "simpleFrameSamples", "fragmentSelection", "sceneAnalysis",
     // the guided search and restore
     "simpleFileRestoreSummary", "profileProbes",
     // recovery sessions

@@ -879,6 +879,18 @@
         <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
         <translation>Downloading the update failed: the server cannot be reached. Nothing was kept.</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>Video %@: safely reading the exact frames…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>Video %@: safely reading the exact frames… %@</translation>
+    </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>The preview made earlier is no longer in the cache. Make it again from the saved scan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1858,6 +1870,38 @@
     <message>
         <source>Toon in map</source>
         <translation>Show in Folder</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>The system did not confirm the eject. Leave the disk connected and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Recording %@: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>Stopping was not confirmed. The background task may still be running.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>A block this video needs has changed since the scan. This video was not read. You can try other videos; the scan is kept.</translation>
     </message>
 </context>
 </TS>

@@ -879,6 +879,18 @@
         <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
         <translation>La descarga de la actualización falló: no se puede acceder al servidor. No se ha guardado nada.</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>Vídeo %@: leyendo con seguridad los fotogramas exactos…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>Vídeo %@: leyendo con seguridad los fotogramas exactos… %@</translation>
+    </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>La vista previa creada antes ya no está en la caché. Vuelve a crearla con el escaneo guardado.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1858,6 +1870,38 @@
     <message>
         <source>Toon in map</source>
         <translation>Mostrar en la carpeta</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>El sistema no confirmó la expulsión. Deja el disco conectado y vuelve a intentarlo.</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Grabación %@: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>No se confirmó la detención. La tarea en segundo plano puede seguir activa.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Un bloque que necesita este vídeo ha cambiado desde el escaneo. Este vídeo no se ha leído. Puedes probar otros vídeos; el escaneo se conserva.</translation>
     </message>
 </context>
 </TS>

@@ -879,6 +879,18 @@
         <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
         <translation>アップデートのダウンロードに失敗しました: サーバーに接続できません。何も保存されていません。</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>ビデオ %@：正確なフレームを安全に読み取り中…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>ビデオ %@：正確なフレームを安全に読み取り中… %@</translation>
+    </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>以前に作成したプレビューはキャッシュにありません。保存されたスキャンから作り直してください。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1858,6 +1870,38 @@
     <message>
         <source>Toon in map</source>
         <translation>フォルダで表示</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>システムが取り出しを確認しませんでした。ディスクを接続したまま、もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>録画 %@：%@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>キャンセル済み</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>停止が確認されませんでした。バックグラウンドの処理がまだ実行中の可能性があります。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>このビデオに必要なブロックがスキャン後に変更されました。このビデオは読み取られていません。他のビデオを試すことができます。スキャンは保持されます。</translation>
     </message>
 </context>
 </TS>

@@ -879,6 +879,18 @@
         <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
         <translation>A transferência da atualização falhou: o servidor não está acessível. Nada foi guardado.</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>Vídeo %@: a ler com segurança as imagens exatas…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>Vídeo %@: a ler com segurança as imagens exatas… %@</translation>
+    </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>A pré-visualização feita antes já não está na cache. Crie-a novamente a partir da análise guardada.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1858,6 +1870,38 @@
     <message>
         <source>Toon in map</source>
         <translation>Mostrar na pasta</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>O sistema não confirmou a ejeção. Mantenha o disco ligado e tente novamente.</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Gravação %@: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>A paragem não foi confirmada. A tarefa em segundo plano pode ainda estar ativa.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
     </message>
 </context>
 </TS>

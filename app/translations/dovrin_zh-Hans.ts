@@ -879,6 +879,18 @@
         <source>De download van de update mislukte: de server is niet bereikbaar. Er is niets bewaard.</source>
         <translation>下载更新失败：无法连接服务器。未保留任何内容。</translation>
     </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen…</source>
+        <translation>视频 %@：正在安全读取精确帧…</translation>
+    </message>
+    <message>
+        <source>Video %@: exacte beelden veilig uitlezen… %@</source>
+        <translation>视频 %@：正在安全读取精确帧… %@</translation>
+    </message>
+    <message>
+        <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
+        <translation>之前生成的预览已不在缓存中。请使用保存的扫描重新生成。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1858,6 +1870,38 @@
     <message>
         <source>Toon in map</source>
         <translation>在文件夹中显示</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiskControl</name>
+    <message>
+        <source>macOS heeft uitwerpen niet bevestigd. Laat de schijf aangesloten en probeer opnieuw.</source>
+        <translation>系统未确认弹出。请保持磁盘连接并重试。</translation>
+    </message>
+</context>
+<context>
+    <name>app::Following</name>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>录像 %@：%@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupExtractionFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>停止未得到确认。后台任务可能仍在运行。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SourceBlocksChanged</name>
+    <message>
+        <source>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</source>
+        <translation>此视频所需的一个数据块自扫描以来已更改。此视频未被读取。你可以尝试其他视频；扫描会保留。</translation>
     </message>
 </context>
 </TS>

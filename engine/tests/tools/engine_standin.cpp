@@ -36,6 +36,8 @@
 //                                         with status 1 when there is none (one stand-in then
 //                                         answers differently for each job folder)
 //   args PATH                             write argv, one argument a line, to PATH
+//   args-append PATH                      append the arguments after argv[0] to PATH as one
+//                                         line, separated by blanks (one line a run)
 //   flood BYTES | flood-err BYTES         write BYTES bytes of "x" to stdout/stderr
 //   ignore-term                           ignore SIGTERM from here on
 //   grandchild MILLISECONDS               fork a child that keeps stdout/stderr open this long
@@ -273,6 +275,10 @@ int main(int argc, char** argv) {
     } else if (action == "args") {
       std::ofstream out(arg);
       for (int i = 0; i < argc; ++i) out << argv[i] << '\n';
+    } else if (action == "args-append") {
+      std::ofstream out(arg, std::ios::app);
+      for (int i = 1; i < argc; ++i) out << (i > 1 ? " " : "") << argv[i];
+      out << '\n';
     } else if (action == "flood" || action == "flood-err") {
       const std::string block(1 << 16, 'x');
       for (unsigned long long left = std::strtoull(arg.c_str(), nullptr, 10); left > 0;) {

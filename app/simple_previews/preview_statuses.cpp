@@ -1,0 +1,105 @@
+#include "app/simple_previews/preview_statuses.h"
+
+#include <filesystem>
+
+#include "app/core/localization.h"
+#include "app/model/app_model.h"
+#include "app/previews/preview_cache.h"
+#include "app/recovery_sessions/session/session_saving.h"
+#include "app/simple_recovery/wizard.h"
+
+namespace app {
+
+void simpleSetPreviewStatus(AppModel& model, int groupId, SimplePreviewStatus::Phase phase,
+                            std::optional<int> sampleCount, std::optional<int> expectedSampleCount,
+                            std::optional<QString> detail, std::optional<QString> technicalDetail,
+                            std::optional<QString> cacheKey) {
+  const DocumentDate now = model.scheduler().wallNow();
+  SimplePreviewStatus status;
+  if (const auto known = model.simplePreviewStatuses().find(groupId); known != model.simplePreviewStatuses().end()) {
+    status = known->second;
+  } else {
+    status.phase = phase;
+    status.sampleCount = 0;
+    status.expectedSampleCount = 9;
+    status.startedAt = status.updatedAt = now;
+  }
+  if (status.phase != phase) {
+    status.completedUnits.reset();
+    status.totalUnits.reset();
+    status.unit.reset();
+  }
+  status.phase = phase;
+  if (sampleCount) status.sampleCount = *sampleCount;
+  if (expectedSampleCount) status.expectedSampleCount = *expectedSampleCount;
+  status.detail = std::move(detail);
+  status.technicalDetail = std::move(technicalDetail);
+  if (cacheKey) status.cacheKey = std::move(cacheKey);
+  status.updatedAt = now;
+  if (status.sampleCount >= 1 && !status.firstImageAt) status.firstImageAt = status.updatedAt;
+  const std::optional<QString> line = status.canRetry() ? status.detail : std::nullopt;
+  model.edit<AppModel::Property::simplePreviewStatuses>(
+      [&](model_rows::PreviewStatuses& statuses) { statuses[groupId] = std::move(status); });
+  model.edit<AppModel::Property::simplePreviewErrors>([&](model_rows::IntToText& errors) {
+    if (line)
+      errors[groupId] = *line;
+    else
+      errors.erase(groupId);
+  });
+  simpleSaveSession(model);
+}
+
+void simpleStorePreviews(AppModel& model, std::vector<QImage> pictures, int groupId) {
+  constexpr size_t kKeptGroups = 16;
+  const std::optional<int> shown = model.simpleInspectGroupId();
+  model.edit<AppModel::Property::simplePreviews>([&](model_rows::IntToPictures& previews) {
+    previews[groupId] = std::move(pictures);
+    while (previews.size() > kKeptGroups) {
+      auto lowest = previews.begin();
+      while (lowest != previews.end() && (lowest->first == groupId || lowest->first == shown)) ++lowest;
+      if (lowest == previews.end()) break;
+      previews.erase(lowest);
+    }
+  });
+}
+
+Task<void> simpleLoadCachedPreview(AppModel& model, int groupId) {
+  if (const auto kept = model.simplePreviews().find(groupId); kept != model.simplePreviews().end() && !kept->second.empty())
+    co_return;
+  const auto known = model.simplePreviewStatuses().find(groupId);
+  if (known == model.simplePreviewStatuses().end()) co_return;
+  const SimplePreviewStatus status = known->second;
+  if (status.sampleCount < 1 || !status.cacheKey) co_return;
+  const std::optional<QUrl> workspace = model.workspaceURL();
+  if (!workspace) co_return;
+  const std::optional<QString> disk = model.selectedPhysicalDeviceIdentity();
+  const ScanStatus* scanNow = simpleScanJob(model);
+  const std::optional<std::string> scan = scanNow ? std::optional<std::string>(scanNow->jobId) : std::nullopt;
+  const int generation = model.simplePreviewGeneration();
+
+  const std::filesystem::path root = std::filesystem::path(workspace->toLocalFile().toStdString()) / "preview-cache-v1";
+  const std::string key = status.cacheKey->toStdString();
+  auto read = [root, key] {
+    auto loaded = PreviewCache::load(root, key);
+    // A failed read counts as one that found nothing.
+    return loaded.ok() && loaded.value() ? std::move(*loaded.value()) : std::vector<QImage>{};
+  };
+  const CancellationToken token = co_await current_token();
+  std::vector<QImage> pictures = co_await on_worker(read, token);
+
+  const ScanStatus* scanAfter = simpleScanJob(model);
+  const std::optional<std::string> scanNowId = scanAfter ? std::optional<std::string>(scanAfter->jobId) : std::nullopt;
+  if (model.selectedPhysicalDeviceIdentity() != disk || scanNowId != scan || model.simplePreviewGeneration() != generation)
+    co_return;
+  if (!pictures.empty()) {
+    simpleStorePreviews(model, std::move(pictures), groupId);
+    co_return;
+  }
+  if (model.simplePreviewMovies().count(groupId)) co_return;
+  simpleSetPreviewStatus(model, groupId, SimplePreviewStatus::Phase::partial, 0, std::nullopt,
+                         localized("Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de "
+                                   "bewaarde scan."),
+                         std::nullopt, std::nullopt);
+}
+
+}  // namespace app
