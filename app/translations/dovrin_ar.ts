@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>تعذّر تحميل كل النتائج: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>تم إيقاف فحص الإطارات.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>الفيديو %@: فحص جميع الإطارات (%@ من %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Nicht alle Funde konnten geladen werden: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>Die Prüfung der Bilder wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Video %@: alle Bilder prüfen (%@ von %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

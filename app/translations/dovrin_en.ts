@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Not all findings could be loaded: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>The frame check was stopped.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Video %@: checking all frames (%@ of %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>No se pudieron cargar todos los hallazgos: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>Se detuvo la comprobación de los fotogramas.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Vídeo %@: comprobando todos los fotogramas (%@ de %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Impossible de charger toutes les trouvailles : %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>La vérification des images a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Vidéo %@ : vérification de toutes les images (%@ sur %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

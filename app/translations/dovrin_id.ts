@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Tidak semua temuan dapat dimuat: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>Pemeriksaan bingkai dihentikan.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Video %@: memeriksa semua bingkai (%@ dari %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>すべての検出結果を読み込めませんでした: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>フレームの確認を停止しました。</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>ビデオ %@: すべてのフレームを確認中（%@ / %@）…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Niet alle vondsten konden worden geladen: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>De controle van de beelden is gestopt.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Video %@: alle beelden controleren (%@ van %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Não foi possível carregar todos os achados: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>A verificação dos quadros foi interrompida.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Vídeo %@: a verificar todos os quadros (%@ de %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>Не удалось загрузить все находки: %@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>Проверка кадров остановлена.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Видео %@: проверка всех кадров (%@ из %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -815,6 +815,14 @@
         <source>Niet alle vondsten konden worden geladen: %@</source>
         <translation>无法加载全部发现项：%@</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>已停止检查画面。</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>视频 %@：正在检查所有画面（%@ / %@）…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
