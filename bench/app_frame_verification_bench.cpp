@@ -1,7 +1,7 @@
 // The frame check of a rebuilt recording through the engine client and the validator's double
 // (which answers at once), on 6 lanes, each figure against a limit measured in the same run:
 // - 9,000 frames (1,000 batches of nine): at most 1.15 times as long as the same 1,000
-//   invocations of the double run by `xargs -P 6` (best of three each);
+//   invocations of the double run by `xargs -P 6` (best of five each);
 // - the peak resident size while 90,000 frames are checked: within 8 MiB of that at 9,000;
 // - the GUI thread's longest stall during the runs, against a 50 ms goal.
 //
@@ -47,15 +47,20 @@ app::Task<void> checkInto(app::AppModel& model, fs::path clip, int64_t count, fs
                                             kLanes);
 }
 
+// The GUI thread's longest stall while a check ran.
+std::chrono::milliseconds longestStall{0};
+
 // One check of `count` frames, served by the GUI thread's event loop; its duration.
 double check(app::AppModel& model, app::Scheduler& scheduler, const fs::path& clip, int64_t count,
              const fs::path& work) {
+  const app_test::StallProbe probe;
   std::ofstream(clip.string() + ".scenario") << "frame-count " << count << "\n";
   std::optional<app::EngineResult<app::FullFrameVerification>> out;
   const auto start = Clock::now();
   const app::TaskHandle handle = app::start(&model, scheduler, checkInto(model, clip, count, work, out));
   while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const double seconds = secondsSince(start);
+  longestStall = std::max(longestStall, probe.longestGap());
   if (!out || !out->ok()) fail("the check failed: " + (out ? (*out).error().description().toStdString() : ""));
   if ((*out)->checkedFrames != count || (*out)->failureCount != 0) fail("the check judged frames wrongly");
   return seconds;
@@ -104,11 +109,10 @@ int main(int argc, char** argv) {
   const fs::path work = root / "work";
   fs::create_directories(work);
   std::ofstream(clip) << "braw";
-  app_test::StallProbe probe;
   bool ok = true;
 
   double checkBest = 1e9, xargsBest = 1e9;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     checkBest = std::min(checkBest, check(model, scheduler, clip, 9'000, work));
     std::ofstream(clip.string() + ".scenario") << "frame-count 9000\n";
     xargsBest = std::min(xargsBest, byXargs(bundle.validator("6.0"), clip, 9'000, root));
@@ -130,7 +134,7 @@ int main(int argc, char** argv) {
   ok = ok && growth <= kResidentSlackBytes;
 
   std::printf("GUI thread's longest stall during the checks: %lld ms (goal %lld ms)\n",
-              static_cast<long long>(probe.longestGap().count()),
+              static_cast<long long>(longestStall.count()),
               static_cast<long long>(app_test::benchStallGoal.count()));
   if (!fs::is_empty(work)) fail("check folders were left behind");
   fs::remove_all(root);
