@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/task.h"
@@ -116,6 +117,10 @@ constexpr auto json_record(json::tag<RecoveredVideoVerification>) {
 // writes a recording's document with this text, each time as a new file.
 std::string verificationText(const FullFrameVerification& record);
 std::string verificationText(const RecoveredVideoVerification& record);
+// Writes `text` as `file`, created new (never through a link) with default permissions: when
+// anything is there already the write fails and it stays as it was; a file left incomplete by a
+// failed write is removed.
+common::Status writeNewDocument(const std::filesystem::path& file, std::string_view text);
 // Every key required; unknown keys are skipped.
 common::Result<FullFrameVerification> readFullFrameVerification(std::string_view text);
 common::Result<RecoveredVideoVerification> readRecoveredVideoVerification(std::string_view text);

@@ -48,22 +48,24 @@ std::string VerificationInterruption::text() const {
   return json::write_pretty(json::sorted(document), json::application_form);
 }
 
-common::Status VerificationInterruption::writeInto(const std::filesystem::path& folder) const {
-  const std::string bytes = text();
-  const std::filesystem::path file = folder / interruptionFileName;
+common::Status writeNewDocument(const std::filesystem::path& file, std::string_view text) {
   platform::UniqueFd fd = TRY(platform::linux_file_system().create_exclusive(file.string()));
-  for (size_t at = 0; at < bytes.size();) {
-    const ssize_t written = ::write(fd.get(), bytes.data() + at, bytes.size() - at);
+  for (size_t at = 0; at < text.size();) {
+    const ssize_t written = ::write(fd.get(), text.data() + at, text.size() - at);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int saved = written < 0 ? errno : EIO;
-      // Ours and incomplete: a torn note would only mislead.
+      // Ours and incomplete: a torn document would only mislead.
       (void)::unlink(file.c_str());
       return common::Error::from_errno(saved, "writing " + file.string());
     }
     at += static_cast<size_t>(written);
   }
   return common::ok();
+}
+
+common::Status VerificationInterruption::writeInto(const std::filesystem::path& folder) const {
+  return writeNewDocument(folder / interruptionFileName, text());
 }
 
 }  // namespace app

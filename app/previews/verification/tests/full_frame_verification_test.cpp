@@ -329,6 +329,16 @@ TEST(FullFrameVerificationTest, DocumentsAreWrittenPrettyWithSortedKeysAndReadWh
     std::erase_if(*object, [&](const json::Member& m) { return m.first == name; });
     EXPECT_FALSE(app::readRecoveredVideoVerification(json::write_compact(tree)).ok()) << key;
   }
+  // Written as a new file: a second write leaves the first document as it was.
+  test_support::ScratchDir scratch;
+  const fs::path beside = scratch.path() / "clip.braw.verification.json";
+  ASSERT_TRUE(app::writeNewDocument(beside, text).ok());
+  EXPECT_FALSE(app::writeNewDocument(beside, "{}").ok());
+  EXPECT_EQ(test_support::read_file(beside.string()), text);
+  fs::create_symlink(scratch.path() / "elsewhere.json", scratch.path() / "link.json");
+  EXPECT_FALSE(app::writeNewDocument(scratch.path() / "link.json", text).ok());
+  EXPECT_FALSE(fs::exists(scratch.path() / "elsewhere.json"));
+
   const auto alone = app::readFullFrameVerification(app::verificationText(document.checks));
   ASSERT_TRUE(alone.ok());
   EXPECT_EQ(*alone, document.checks);
