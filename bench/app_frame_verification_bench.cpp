@@ -7,7 +7,7 @@
 //
 //   app_frame_verification_bench [scratch folder]
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <chrono>
@@ -42,9 +42,10 @@ constexpr int64_t kLanes = 6;
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 app::Task<void> checkInto(app::AppModel& model, fs::path clip, int64_t count, fs::path work,
-                          std::optional<app::EngineResult<app::FullFrameVerification>>& out) {
+                          std::optional<app::EngineResult<app::FullFrameVerification>>& out, QEventLoop& loop) {
   out = co_await app::simpleVerifyAllFrames(model, clip, count, app::SimpleDisplayGeometry{1920, 1080}, work, 1,
                                             kLanes);
+  loop.quit();
 }
 
 // The GUI thread's longest stall while a check ran.
@@ -57,8 +58,10 @@ double check(app::AppModel& model, app::Scheduler& scheduler, const fs::path& cl
   std::ofstream(clip.string() + ".scenario") << "frame-count " << count << "\n";
   std::optional<app::EngineResult<app::FullFrameVerification>> out;
   const auto start = Clock::now();
-  const app::TaskHandle handle = app::start(&model, scheduler, checkInto(model, clip, count, work, out));
-  while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The GUI thread waits in its event loop as the application's does, not spinning.
+  QEventLoop loop;
+  const app::TaskHandle handle = app::start(&model, scheduler, checkInto(model, clip, count, work, out, loop));
+  if (!handle.finished()) loop.exec();
   const double seconds = secondsSince(start);
   longestStall = std::max(longestStall, probe.longestGap());
   if (!out || !out->ok()) fail("the check failed: " + (out ? (*out).error().description().toStdString() : ""));
