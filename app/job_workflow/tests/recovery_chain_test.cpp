@@ -4,7 +4,6 @@
 // whole restore once more through the real 5.1 validator on the installed stand-in SDK.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QUrl>
@@ -25,11 +24,9 @@
 #include "app/job_workflow/tests/recovery_fixture.h"
 #include "common/sha256.h"
 #include "support/camera_card.h"
-#include "support/external_tool.h"
 #include "support/helper_report.h"
 #include "support/movie_builder.h"
-#include "support/program_process.h"
-#include "validator/tests/scratch_installation.h"
+#include "support/standin_namespace.h"
 #include "build_paths.h"
 
 namespace {
@@ -195,10 +192,8 @@ TEST(RecoveryChainTest, StepByStepThenTheWholeRestoreOfASecondJob) {
   EXPECT_FALSE(f.model->restoringJobId().has_value());
 }
 
-// The validator looks for the SDK in the machine's own library folder under /opt. The stand-in
-// is installed root-owned under a scratch folder in /run instead, and the test runs once more in
-// a private mount namespace (util-linux `unshare`) whose /opt is that folder's: the machine's
-// /opt is never changed. The inner run names the scratch folder in this variable.
+// The real validator runs on the stand-in SDK installed under /run and seen at /opt in a private
+// mount namespace (support/standin_namespace.h); the inner run names the install in this variable.
 constexpr char kInstalledSdkRoot[] = "DOVRIN_TEST_INSTALLED_SDK_ROOT";
 constexpr char kRealValidatorTest[] = "RecoveryChainTest.TheRealValidatorJudgesAndPicturesTheRestoredBraw";
 
@@ -213,8 +208,8 @@ void restoreThroughTheRealValidator(const std::string& installedRoot) {
   const std::string own = mountNamespace("self");
   ASSERT_FALSE(own.empty());
   ASSERT_NE(own, mountNamespace(std::to_string(::getppid()))) << "not inside a mount namespace of its own";
-  const std::string opt = installedRoot + "/opt";
-  ASSERT_EQ(::mount(opt.c_str(), "/opt", nullptr, MS_BIND, nullptr), 0) << "binding " << opt << " over /opt";
+  app_test::bindStandin(installedRoot);
+  if (::testing::Test::HasFatalFailure()) return;
 
   RealChain f(false);
   const fs::path validator = f.bundle.validator("5.1");
@@ -258,27 +253,12 @@ void restoreThroughTheRealValidator(const std::string& installedRoot) {
 }
 
 TEST(RecoveryChainTest, TheRealValidatorJudgesAndPicturesTheRestoredBraw) {
-  if (::geteuid() != 0) GTEST_SKIP() << "installing the stand-in SDK root-owned, as the validator demands, needs root";
-  if (const char* installedRoot = std::getenv(kInstalledSdkRoot)) {
-    restoreThroughTheRealValidator(installedRoot);
+  if (const auto installedRoot = app_test::installedStandinRoot(kInstalledSdkRoot)) {
+    if (::geteuid() != 0) GTEST_SKIP() << "binding the stand-in SDK over /opt needs root";
+    restoreThroughTheRealValidator(*installedRoot);
     return;
   }
-  if (!tool_available("cmake")) GTEST_SKIP() << "cmake is not on PATH";
-  if (!tool_available("unshare")) GTEST_SKIP() << "unshare (util-linux) is not on PATH";
-  const validator_test::RootInstallation installation;
-  if (!installation.installed) GTEST_SKIP() << "cmake --install of the sdk-standin component failed (no stand-in SDK)";
-
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  ASSERT_FALSE(error) << error.message();
-  ::setenv(kInstalledSdkRoot, installation.destdir.c_str(), 1);
-  const std::vector<std::string> inside = {"unshare", "--mount", "--propagation", "private", "--", self.string(),
-                                           std::string("--gtest_filter=") + kRealValidatorTest};
-  const test_support::ProgramRun inner = test_support::run_program("/usr/bin/env", inside);
-  ::unsetenv(kInstalledSdkRoot);
-  EXPECT_EQ(inner.status, 0) << inner.out << inner.err;
-  EXPECT_NE(inner.out.find("[  PASSED  ] 1 test."), std::string::npos) << inner.out << inner.err;
-  EXPECT_EQ(inner.out.find("[  SKIPPED ]"), std::string::npos) << inner.out;
+  app_test::rerunWithInstalledStandin(kInstalledSdkRoot, kRealValidatorTest);
 }
 
 }  // namespace

@@ -3,10 +3,8 @@
 // the real 5.1 validator on the installed stand-in. A frame damaged in the clip fails alone.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,11 +15,10 @@
 #include "support/reference_template.h"
 #include "support/braw_builder.h"
 #include "support/bundle_builders.h"
-#include "support/external_tool.h"
 #include "support/gz_file.h"
 #include "support/program_process.h"
 #include "support/scratch_dir.h"
-#include "validator/tests/scratch_installation.h"
+#include "support/standin_namespace.h"
 #include "build_paths.h"
 
 namespace {
@@ -84,8 +81,8 @@ test_support::ProgramRun synthesizeAndCheck(const app_test::EngineBundle& bundle
 }
 
 void checkThroughTheRealValidator(const std::string& installedRoot) {
-  const std::string opt = installedRoot + "/opt";
-  ASSERT_EQ(::mount(opt.c_str(), "/opt", nullptr, MS_BIND, nullptr), 0) << "binding " << opt << " over /opt";
+  app_test::bindStandin(installedRoot);
+  if (::testing::Test::HasFatalFailure()) return;
   test_support::ScratchDir scratch;
   const app_test::EngineBundle bundle = app_test::engineBundle(scratch.path() / "b", "Resources", app_test::realEngine());
   const fs::path validator = bundle.validator("5.1");
@@ -118,25 +115,12 @@ void checkThroughTheRealValidator(const std::string& installedRoot) {
 }
 
 TEST(FrameVerificationRealValidatorTest, EveryFramePassesAndADamagedFrameFailsAlone) {
-  if (::geteuid() != 0) GTEST_SKIP() << "installing the stand-in SDK root-owned, as the validator demands, needs root";
-  if (const char* installedRoot = std::getenv(kInstalledSdkRoot)) {
-    checkThroughTheRealValidator(installedRoot);
+  if (const auto installedRoot = app_test::installedStandinRoot(kInstalledSdkRoot)) {
+    if (::geteuid() != 0) GTEST_SKIP() << "binding the stand-in SDK over /opt needs root";
+    checkThroughTheRealValidator(*installedRoot);
     return;
   }
-  if (!tool_available("cmake")) GTEST_SKIP() << "cmake is not on PATH";
-  if (!tool_available("unshare")) GTEST_SKIP() << "unshare (util-linux) is not on PATH";
-  const validator_test::RootInstallation installation;
-  if (!installation.installed) GTEST_SKIP() << "cmake --install of the sdk-standin component failed (no stand-in SDK)";
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  ASSERT_FALSE(error) << error.message();
-  ::setenv(kInstalledSdkRoot, installation.destdir.c_str(), 1);
-  const test_support::ProgramRun inner = test_support::run_program(
-      "/usr/bin/env", {"unshare", "--mount", "--propagation", "private", "--", self.string(),
-                       std::string("--gtest_filter=") + kInnerTest});
-  ::unsetenv(kInstalledSdkRoot);
-  EXPECT_EQ(inner.status, 0) << inner.out << inner.err;
-  EXPECT_NE(inner.out.find("[  PASSED  ] 1 test."), std::string::npos) << inner.out << inner.err;
+  app_test::rerunWithInstalledStandin(kInstalledSdkRoot, kInnerTest);
 }
 
 }  // namespace
