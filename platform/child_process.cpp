@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #ifndef P_PIDFD
 #define P_PIDFD 3
 #endif
@@ -169,6 +173,11 @@ common::Result<Child> launchChild(const ChildLaunch& launch) {
   const int pid = ::clone(becomeChild, static_cast<char*>(stack) + stackBytes,
                           CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &setup, &pidfd);
   const int cloneErrno = errno;
+#if defined(__SANITIZE_ADDRESS__)
+  // The child's instrumented frames marked this stack's shadow as stack redzones, and the exec
+  // left them so: clear them, or a later mapping at this address is taken for a stack overflow.
+  ASAN_UNPOISON_MEMORY_REGION(stack, stackBytes);
+#endif
   ::munmap(stack, stackBytes);
   if (pid < 0) return Error::from_errno(cloneErrno, "starting a child: clone");
 

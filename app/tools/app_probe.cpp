@@ -26,6 +26,12 @@
 //       Reelkeep.app beside this program's folder) with the FILEs as the user's references, and
 //       every rebuilt movie is played through. Exit status 1 when the export refused the
 //       artifact or a file failed.
+//   app-probe verify-frames CLIP COUNT WIDTH HEIGHT WORKDIR [--engine ENGINE]
+//       checks every frame of the BRAW clip CLIP (COUNT frames of WIDTH x HEIGHT) through the
+//       frame validator of the installed RAW SDK, as the guided restore does, with WORKDIR as the
+//       working folder; the engine and validators are those beside ENGINE (named "dovrin", with
+//       their SHA256SUMS), else beside app-probe. Prints the record (exit 0), or the path of the
+//       interruption note and the error (exit 1).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,6 +61,11 @@
 #include "app/export/engine_rebuilds.h"
 #include "app/export/original_file_export.h"
 #include "app/media/playback_check.h"
+#include "app/model/app_model.h"
+#include "app/previews/verification/verify_all_frames.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -78,6 +89,7 @@ int usage() {
                "       app-probe report KIND FILE\n"
                "       app-probe report preview FILE --group N --sha256 HEX [--helper-extraction]\n"
                "       app-probe export ARTIFACT DESTINATION [--rebuild [--bundle FOLDER] [--reference FILE...]]\n"
+               "       app-probe verify-frames CLIP COUNT WIDTH HEIGHT WORKDIR [--engine ENGINE]\n"
                "KIND: physical-devices, physical-device-preflight, local-job-status, "
                "reference-audio-profile, diagnosis-report, extraction-run, synthesis-run, sdk-validation-run, "
                "synthesis-summary\n";
@@ -285,6 +297,49 @@ int exportCommand(int argc, char** argv) {
   return r.failures.empty() ? 0 : 1;
 }
 
+bool wholeNumber(std::string_view text, int64_t& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+app::Task<void> verifyInto(app::AppModel& model, std::filesystem::path clip, int64_t count,
+                           app::SimpleDisplayGeometry geometry, std::filesystem::path directory, int& status) {
+  const auto result = co_await app::simpleVerifyAllFrames(model, clip, count, geometry, directory, 0);
+  if (result.ok()) {
+    std::cout << app::verificationText(*result);
+    status = 0;
+  } else {
+    std::cout << (directory / app::interruptionFileName).string() << "\n";
+    std::cerr << printable(result.error().cancelled() ? QString("cancelled") : result.error().description()) << "\n";
+    status = 1;
+  }
+  QCoreApplication::quit();
+}
+
+int verifyFramesCommand(int argc, char** argv) {
+  if (argc != 7 && argc != 9) return usage();
+  int64_t count = 0;
+  app::SimpleDisplayGeometry geometry;
+  if (!wholeNumber(argv[3], count) || !wholeNumber(argv[4], geometry.width) || !wholeNumber(argv[5], geometry.height))
+    return usage();
+  std::filesystem::path engine = std::filesystem::absolute(argv[0]).parent_path() / app::engineFileName;
+  if (argc == 9) {
+    if (std::string_view(argv[7]) != "--engine") return usage();
+    engine = std::filesystem::absolute(argv[8]);
+  }
+  QCoreApplication application(argc, argv);
+  app::MemorySettingsStore settings;
+  app::SystemScheduler scheduler;
+  app::AppModel model(app::AppModel::Services{settings, scheduler, app::MainBundle::of(engine)});
+  int status = 2;
+  const app::TaskHandle task =
+      app::start(&model, scheduler,
+                 verifyInto(model, std::filesystem::absolute(argv[2]), count, geometry,
+                            std::filesystem::absolute(argv[6]), status));
+  if (!task.finished()) application.exec();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -292,5 +347,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "playback") == 0) return playback(argc, argv);
   if (std::strcmp(argv[1], "report") == 0) return reportCommand(argc, argv);
   if (std::strcmp(argv[1], "export") == 0) return exportCommand(argc, argv);
+  if (std::strcmp(argv[1], "verify-frames") == 0) return verifyFramesCommand(argc, argv);
   return usage();
 }

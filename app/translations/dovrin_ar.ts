@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>لم تعد المعاينة التي أُنشئت سابقًا في ذاكرة التخزين المؤقت. أنشئها مجددًا من الفحص المحفوظ.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>تم إيقاف فحص الإطارات.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>الفيديو %@: فحص جميع الإطارات (%@ من %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>Die zuvor erstellte Vorschau ist nicht mehr im Cache. Erstelle sie mit dem gespeicherten Scan neu.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>Die Prüfung der Bilder wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Video %@: alle Bilder prüfen (%@ von %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

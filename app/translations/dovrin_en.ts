@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>The preview made earlier is no longer in the cache. Make it again from the saved scan.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>The frame check was stopped.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Video %@: checking all frames (%@ of %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

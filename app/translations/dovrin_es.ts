@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>La vista previa creada antes ya no está en la caché. Vuelve a crearla con el escaneo guardado.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>Se detuvo la comprobación de los fotogramas.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Vídeo %@: comprobando todos los fotogramas (%@ de %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

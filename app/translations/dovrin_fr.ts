@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>L'aperçu créé auparavant n'est plus dans le cache. Recréez-le à partir de l'analyse enregistrée.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>La vérification des images a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Vidéo %@ : vérification de toutes les images (%@ sur %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>Pratinjau yang dibuat sebelumnya tidak lagi ada di cache. Buat lagi dari pemindaian yang disimpan.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>Pemeriksaan bingkai dihentikan.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Video %@: memeriksa semua bingkai (%@ dari %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

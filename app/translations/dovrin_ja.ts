@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>以前に作成したプレビューはキャッシュにありません。保存されたスキャンから作り直してください。</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>フレームの確認を停止しました。</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>ビデオ %@: すべてのフレームを確認中（%@ / %@）…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>De controle van de beelden is gestopt.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Video %@: alle beelden controleren (%@ van %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>A pré-visualização feita antes já não está na cache. Crie-a novamente a partir da análise guardada.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>A verificação dos quadros foi interrompida.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Vídeo %@: a verificar todos os quadros (%@ de %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

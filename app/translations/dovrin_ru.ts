@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>Ранее созданного предпросмотра больше нет в кэше. Создайте его заново по сохранённому сканированию.</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>Проверка кадров остановлена.</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>Видео %@: проверка всех кадров (%@ из %@)…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

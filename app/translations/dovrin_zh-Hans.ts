@@ -891,6 +891,14 @@
         <source>Eerder beschikbaar voorbeeld staat niet meer in de cache. Maak het opnieuw met de bewaarde scan.</source>
         <translation>之前生成的预览已不在缓存中。请使用保存的扫描重新生成。</translation>
     </message>
+    <message>
+        <source>De controle van de beelden is gestopt.</source>
+        <translation>已停止检查画面。</translation>
+    </message>
+    <message>
+        <source>Video %@: alle beelden controleren (%@ van %@)…</source>
+        <translation>视频 %@：正在检查所有画面（%@ / %@）…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
