@@ -140,6 +140,9 @@ struct WorkItem {
 // maximumWorkerThreads). Throws std::system_error when no worker thread exists and none can be
 // started.
 void submit(WorkItem* item);
+// How many items are queued or running, process-wide. An item's result is posted to its task's
+// thread before it stops counting, so a count of 0 means every result is in an event queue.
+size_t workItemsInFlight();
 
 template <typename F>
 constexpr bool takesToken = std::is_invocable_v<F&, const CancellationToken&>;

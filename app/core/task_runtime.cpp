@@ -180,6 +180,7 @@ class WorkerPool {
       head_ = item;
     tail_ = item;
     ++queued_;
+    ++inFlight_;
     if (idle_ < queued_ && threads_ < maximumWorkerThreads) {
       try {
         std::thread(&WorkerPool::work, this).detach();
@@ -204,6 +205,7 @@ class WorkerPool {
       (previous ? previous->next : head_) = at->next;
       if (tail_ == at) tail_ = previous;
       --queued_;
+      --inFlight_;
       return;
     }
   }
@@ -224,8 +226,17 @@ class WorkerPool {
       guard.unlock();
       item->run();
       guard.lock();
+      --inFlight_;
     }
   }
+
+ public:
+  size_t inFlight() {
+    std::lock_guard guard(lock_);
+    return inFlight_;
+  }
+
+ private:
 
   std::mutex lock_;
   std::condition_variable available_;
@@ -234,6 +245,7 @@ class WorkerPool {
   size_t queued_ = 0;
   size_t idle_ = 0;
   size_t threads_ = 0;
+  size_t inFlight_ = 0;  // queued or running
 };
 
 WorkerPool& workerPool() {
@@ -244,6 +256,7 @@ WorkerPool& workerPool() {
 }  // namespace
 
 void submit(WorkItem* item) { workerPool().submit(item); }
+size_t workItemsInFlight() { return workerPool().inFlight(); }
 
 namespace {
 

@@ -77,16 +77,23 @@ StepState stateFor(HelperSetupStep step) {
   return made;
 }
 
-// Lets `span` of the test's time pass: between wakes the event loop is served until a task
-// sleeps again (work on workers and the scripted helper take real time), at most 2 s.
+// Lets `span` of the test's time pass: between wakes the event loop is served until no work is
+// left on a worker and a task sleeps again (work on workers and the scripted helper take real
+// time, longer on a loaded machine), at most 2 s.
 void passTime(app::ManualScheduler& scheduler, std::chrono::milliseconds span) {
   const auto until = scheduler.now() + span;
   for (;;) {
     QElapsedTimer clock;
     clock.start();
-    do {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while (clock.elapsed() < 20 || (!scheduler.nextWake() && clock.elapsed() < 2000));
+    for (;;) {
+      do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      } while (clock.elapsed() < 20 ||
+               ((app::task_detail::workItemsInFlight() > 0 || !scheduler.nextWake()) && clock.elapsed() < 2000));
+      // A result posted just before the count fell is still in the queue.
+      QCoreApplication::processEvents();
+      if (app::task_detail::workItemsInFlight() == 0 || clock.elapsed() >= 2000) break;
+    }
     const auto wake = scheduler.nextWake();
     if (!wake || *wake > until) break;
     scheduler.advanceTo(*wake);
