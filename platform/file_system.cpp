@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "platform/new_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -63,6 +64,22 @@ bool exclusive_rename_unsupported(int errnum) {
   // EINVAL: the file system rejects the flag; ENOSYS: the kernel lacks renameat2;
   // EOPNOTSUPP: the file system declines it explicitly.
   return errnum == EINVAL || errnum == ENOSYS || errnum == EOPNOTSUPP;
+}
+
+common::Status write_new_file(const std::string& path, std::string_view bytes, FileSystem& fs) {
+  UniqueFd fd = TRY(fs.create_exclusive(path));
+  for (size_t at = 0; at < bytes.size();) {
+    const ssize_t written = ::write(fd.get(), bytes.data() + at, bytes.size() - at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int saved = written < 0 ? errno : EIO;
+      // Ours and incomplete: a torn file would only mislead.
+      (void)::unlink(path.c_str());
+      return common::Error::from_errno(saved, "writing " + path);
+    }
+    at += static_cast<size_t>(written);
+  }
+  return common::ok();
 }
 
 common::Result<UniqueFd> TestFileSystem::create_exclusive(const std::string& path, mode_t mode) {

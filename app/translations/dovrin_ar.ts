@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>الفيديو %@: فحص جميع الإطارات (%@ من %@)…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>تعذر حفظ الملف لأن اسم الملف غير صالح.</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>تعذر حفظ الملف.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>تعذرت قراءة المعاينة.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

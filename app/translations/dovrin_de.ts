@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: alle Bilder prüfen (%@ von %@)…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>Die Datei konnte nicht gesichert werden, da der Dateiname ungültig ist.</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>Die Datei konnte nicht gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>Die Vorschau konnte nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: checking all frames (%@ of %@)…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>The file couldn’t be saved because the file name is invalid.</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>The file couldn’t be saved.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>The preview could not be read.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

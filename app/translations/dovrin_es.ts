@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Vídeo %@: comprobando todos los fotogramas (%@ de %@)…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>No se ha podido guardar el archivo porque el nombre del archivo no es válido.</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>No se ha podido guardar el archivo.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>No se ha podido leer la vista previa.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Vidéo %@ : vérification de toutes les images (%@ sur %@)…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>Le fichier n’a pas pu être enregistré car le nom de fichier n’est pas valide.</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>Le fichier n’a pas pu être enregistré.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>L’aperçu n’a pas pu être lu.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

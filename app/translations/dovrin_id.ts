@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: memeriksa semua bingkai (%@ dari %@)…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>File tidak dapat disimpan karena nama filenya tidak valid.</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>File tidak dapat disimpan.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>Pratinjau tidak dapat dibaca.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

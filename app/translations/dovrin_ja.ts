@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>ビデオ %@: すべてのフレームを確認中（%@ / %@）…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>ファイル名が無効なため、ファイルを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>ファイルを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>プレビューを読み込めませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: alle beelden controleren (%@ van %@)…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>Het bestand kon niet worden bewaard.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>Voorbeeld kon niet worden gelezen.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

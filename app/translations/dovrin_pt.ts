@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Vídeo %@: a verificar todos os quadros (%@ de %@)…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>Não foi possível guardar o ficheiro porque o nome do ficheiro é inválido.</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>Não foi possível guardar o ficheiro.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>Não foi possível ler a pré-visualização.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

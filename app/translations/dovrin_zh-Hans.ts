@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>视频 %@：正在检查所有画面（%@ / %@）…</translation>
     </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard omdat de bestandsnaam ongeldig is.</source>
+        <translation>无法存储文件，因为文件名无效。</translation>
+    </message>
+    <message>
+        <source>Het bestand kon niet worden bewaard.</source>
+        <translation>无法存储文件。</translation>
+    </message>
+    <message>
+        <source>Voorbeeld kon niet worden gelezen.</source>
+        <translation>无法读取预览。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

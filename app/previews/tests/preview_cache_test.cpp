@@ -5,6 +5,10 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -146,6 +150,146 @@ TEST(PreviewCache, AMissingPictureIsAFailureAndAMissingEntryIsAbsent) {
   std::string upper = entry.key;
   for (char& c : upper) c = static_cast<char>(std::toupper(c));
   EXPECT_FALSE(app::PreviewCache::load(scratch.path(), upper).value());
+}
+
+
+QImage solid(int width, int height, QRgb colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+const std::string kTemplate(64, 'a');
+const std::string kPack(64, 'b');
+
+TEST(PreviewCache, SaveWritesAnEntryThatLoadsAndReplacesAnEarlierOne) {
+  test_support::ScratchDir scratch;
+  const fs::path root = scratch.path() / "workspace" / "preview-cache-v1";
+  const std::string key = app::PreviewCache::key("group 7");
+  ASSERT_TRUE(app::PreviewCache::save(root, key, {solid(4, 4, 0xff0000)}, kTemplate, kPack).ok());
+  const std::vector<QImage> pictures{solid(960, 540, 0x102030), solid(1, 1, 0xffffff), solid(300, 960, 0x00ff00)};
+  const auto saved = app::PreviewCache::save(root, key, pictures, kTemplate, kPack);
+  ASSERT_TRUE(saved.ok()) << saved.error().description().toStdString();
+
+  // One entry under the key, private, nothing staged left behind.
+  EXPECT_EQ(test_support::list_dir(root), std::vector<std::string>{key});
+  struct stat status {};
+  ASSERT_EQ(::stat((root / key).c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(root.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  // The manifest binds the files in its members' order.
+  app::PreviewCache::Manifest expected{1, key, kTemplate, kPack, {}};
+  for (int i = 0; i < 3; ++i)
+    expected.images.push_back(
+        common::sha256_hex(test_support::read_file((root / key / ("sample-" + std::to_string(i) + ".png")).string())));
+  EXPECT_EQ(test_support::read_file((root / key / "manifest.json").string()), expected.text());
+  EXPECT_EQ(expected.text().rfind("{\"schemaVersion\":1,\"key\":", 0), 0u);
+
+  const auto loaded = app::PreviewCache::load(root, key);
+  ASSERT_TRUE(loaded.ok() && loaded.value());
+  ASSERT_EQ(loaded.value()->size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(loaded.value()->at(i).size(), pictures[i].size());
+    EXPECT_EQ(loaded.value()->at(i).pixel(0, 0), pictures[i].pixel(0, 0));
+  }
+}
+
+TEST(PreviewCache, SaveRefusesBadArgumentsBeforeCreatingAnything) {
+  const std::string key = app::PreviewCache::key("group 1");
+  std::string upper = key;
+  for (char& c : upper) c = static_cast<char>(std::toupper(c));
+  const std::vector<QImage> one{solid(8, 8, 0)};
+  struct Case {
+    const char* name;
+    std::string key;
+    std::vector<QImage> pictures;
+    std::string pack;
+  };
+  const std::vector<Case> cases = {
+      {"a key of 63 characters", key.substr(1), one, kPack},
+      {"a key of 65 characters", key + "0", one, kPack},
+      {"a key with capitals", upper, one, kPack},
+      {"no pictures", key, {}, kPack},
+      {"ten pictures", key, std::vector<QImage>(10, solid(8, 8, 0)), kPack},
+      {"a picture 961 wide", key, {solid(961, 8, 0)}, kPack},
+      {"a picture 961 high", key, {solid(8, 961, 0)}, kPack},
+      {"an empty picture", key, {QImage()}, kPack},
+      {"an empty frame-pack hash", key, one, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ScratchDir scratch;
+    const fs::path root = scratch.path() / "preview-cache-v1";
+    const auto saved = app::PreviewCache::save(root, c.key, c.pictures, kTemplate, c.pack);
+    ASSERT_FALSE(saved.ok());
+    ASSERT_TRUE(saved.error().writeError());
+    EXPECT_EQ(*saved.error().writeError(), app::PreviewWriteError::invalidFileName);
+    EXPECT_FALSE(saved.error().description().isEmpty());
+    EXPECT_FALSE(fs::exists(root));
+  }
+}
+
+TEST(PreviewCache, APictureWhoseHeaderClaimsTooManyPixelsIsNeverDecoded) {
+  test_support::ScratchDir scratch;
+  Entry entry;
+  // A header claiming 20,000 x 20,000 in front of a small picture's data.
+  std::string claimed = entry.pictures[0];
+  for (int at : {16, 20}) {
+    const uint32_t side = 20'000;
+    for (int i = 0; i < 4; ++i) claimed[at + i] = static_cast<char>((side >> (24 - 8 * i)) & 0xff);
+  }
+  entry.pictures[0] = claimed;
+  entry.write(scratch.path());
+  const auto loaded = app::PreviewCache::load(scratch.path(), entry.key);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_FALSE(loaded.value());
+}
+
+// An entry folder of `bytes` (held by a sparse file) last changed `age` seconds ago.
+void sparseEntry(const fs::path& root, const std::string& key, uint64_t bytes, int age) {
+  fs::create_directories(root / key);
+  std::ofstream(root / key / "sample-0.png").close();
+  fs::resize_file(root / key / "sample-0.png", bytes);
+  const timespec times[2] = {{time(nullptr) - age, 0}, {time(nullptr) - age, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (root / key).c_str(), times, 0), 0);
+}
+
+TEST(PreviewCache, SavingPastTheLimitRemovesTheOldestEntriesButNeverTheNewOne) {
+  test_support::ScratchDir scratch;
+  const fs::path root = scratch.path() / "preview-cache-v1";
+  constexpr uint64_t MiB = 1 << 20;
+  const std::string oldest = app::PreviewCache::key("oldest"), older = app::PreviewCache::key("older"),
+                    recent = app::PreviewCache::key("recent");
+  sparseEntry(root, oldest, 60 * MiB, 300);
+  sparseEntry(root, older, 40 * MiB, 200);
+  sparseEntry(root, recent, 100 * MiB, 100);
+  // Neither counted nor removed: a staging folder, a plain file of a key's name, a link.
+  fs::create_directories(root / ".preview-left-over");
+  std::ofstream(root / app::PreviewCache::key("file")).close();
+  fs::resize_file(root / app::PreviewCache::key("file"), 500 * MiB);
+  fs::create_directory_symlink(root / recent, root / app::PreviewCache::key("link"));
+
+  const std::string key = app::PreviewCache::key("new");
+  ASSERT_TRUE(app::PreviewCache::save(root, key, {solid(16, 16, 0x123456)}, kTemplate, kPack).ok());
+  EXPECT_FALSE(fs::exists(root / oldest));
+  EXPECT_FALSE(fs::exists(root / older));
+  EXPECT_TRUE(fs::exists(root / recent));
+  EXPECT_TRUE(fs::exists(root / key));
+  EXPECT_TRUE(fs::exists(root / ".preview-left-over"));
+  EXPECT_TRUE(fs::exists(root / app::PreviewCache::key("file")));
+  EXPECT_TRUE(fs::is_symlink(root / app::PreviewCache::key("link")));
+
+  // The kept entry stays even when it is the oldest and alone above the limit; without a key to
+  // keep every entry goes.
+  sparseEntry(root, recent, 200 * MiB, 1000);
+  ASSERT_TRUE(app::PreviewCache::trim(root, recent).ok());
+  EXPECT_TRUE(fs::exists(root / recent));
+  EXPECT_FALSE(fs::exists(root / key));
+  ASSERT_TRUE(app::PreviewCache::trim(root, std::nullopt).ok());
+  EXPECT_FALSE(fs::exists(root / recent));
+  EXPECT_TRUE(fs::exists(root / ".preview-left-over"));
+  EXPECT_FALSE(app::PreviewCache::trim(scratch.path() / "missing", std::nullopt).ok());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "app/core/documents.h"
 #include "common/json.h"
-#include "platform/file_system.h"
+#include "platform/new_file.h"
 
 namespace app {
 
@@ -49,19 +49,7 @@ std::string VerificationInterruption::text() const {
 }
 
 common::Status writeNewDocument(const std::filesystem::path& file, std::string_view text) {
-  platform::UniqueFd fd = TRY(platform::linux_file_system().create_exclusive(file.string()));
-  for (size_t at = 0; at < text.size();) {
-    const ssize_t written = ::write(fd.get(), text.data() + at, text.size() - at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      const int saved = written < 0 ? errno : EIO;
-      // Ours and incomplete: a torn document would only mislead.
-      (void)::unlink(file.c_str());
-      return common::Error::from_errno(saved, "writing " + file.string());
-    }
-    at += static_cast<size_t>(written);
-  }
-  return common::ok();
+  return platform::write_new_file(file.string(), text);
 }
 
 common::Status VerificationInterruption::writeInto(const std::filesystem::path& folder) const {
