@@ -26,6 +26,10 @@
 //       Reelkeep.app beside this program's folder) with the FILEs as the user's references, and
 //       every rebuilt movie is played through. Exit status 1 when the export refused the
 //       artifact or a file failed.
+//   app-probe preview-movie ROOT KEY CAPTION PICTURE...
+//       finds or writes the watermarked preview movie of the PICTURE files (1 to 9) under the
+//       movies folder ROOT and prints its path; a failure's description on standard error, exit
+//       status 1.
 //   app-probe verify-frames CLIP COUNT WIDTH HEIGHT WORKDIR [--engine ENGINE]
 //       checks every frame of the BRAW clip CLIP (COUNT frames of WIDTH x HEIGHT) through the
 //       frame validator of the installed RAW SDK, as the guided restore does, with WORKDIR as the
@@ -62,9 +66,12 @@
 #include "app/export/original_file_export.h"
 #include "app/media/playback_check.h"
 #include "app/model/app_model.h"
+#include "app/previews/preview_movie.h"
 #include "app/previews/verification/verify_all_frames.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTimer>
 
 namespace {
@@ -89,6 +96,7 @@ int usage() {
                "       app-probe report KIND FILE\n"
                "       app-probe report preview FILE --group N --sha256 HEX [--helper-extraction]\n"
                "       app-probe export ARTIFACT DESTINATION [--rebuild [--bundle FOLDER] [--reference FILE...]]\n"
+               "       app-probe preview-movie ROOT KEY CAPTION PICTURE...\n"
                "       app-probe verify-frames CLIP COUNT WIDTH HEIGHT WORKDIR [--engine ENGINE]\n"
                "KIND: physical-devices, physical-device-preflight, local-job-status, "
                "reference-audio-profile, diagnosis-report, extraction-run, synthesis-run, sdk-validation-run, "
@@ -340,6 +348,30 @@ int verifyFramesCommand(int argc, char** argv) {
   return status;
 }
 
+int previewMovieCommand(int argc, char** argv) {
+  if (argc < 6) return usage();
+  // Drawing text needs a platform; none with a display is needed.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication application(argc, argv);
+  std::vector<QImage> pictures;
+  for (int i = 5; i < argc; ++i) {
+    QImage picture(QString::fromLocal8Bit(argv[i]));
+    if (picture.isNull()) {
+      std::cerr << "cannot read the picture " << argv[i] << "\n";
+      return 2;
+    }
+    pictures.push_back(std::move(picture));
+  }
+  const auto movie = app::PreviewMovie::create(pictures, std::filesystem::absolute(argv[2]), argv[3],
+                                               QString::fromLocal8Bit(argv[4]), app::CancellationToken());
+  if (!movie.ok()) {
+    std::cerr << movie.error().description().toStdString() << "\n";
+    return 1;
+  }
+  std::cout << movie.value().string() << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,6 +379,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "playback") == 0) return playback(argc, argv);
   if (std::strcmp(argv[1], "report") == 0) return reportCommand(argc, argv);
   if (std::strcmp(argv[1], "export") == 0) return exportCommand(argc, argv);
+  if (std::strcmp(argv[1], "preview-movie") == 0) return previewMovieCommand(argc, argv);
   if (std::strcmp(argv[1], "verify-frames") == 0) return verifyFramesCommand(argc, argv);
   return usage();
 }

@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>تعذرت قراءة المعاينة.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>عينات · ليس فيديو متواصلًا</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

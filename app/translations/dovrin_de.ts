@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>Die Vorschau konnte nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>STICHPROBEN · KEIN DURCHGEHENDES VIDEO</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>The preview could not be read.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>SAMPLES · NOT CONTINUOUS VIDEO</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

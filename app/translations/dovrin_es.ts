@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>No se ha podido leer la vista previa.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>MUESTRAS · NO ES UN VÍDEO CONTINUO</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>L’aperçu n’a pas pu être lu.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>ÉCHANTILLONS · PAS UNE VIDÉO CONTINUE</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>Pratinjau tidak dapat dibaca.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>SAMPEL · BUKAN VIDEO BERKELANJUTAN</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

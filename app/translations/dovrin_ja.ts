@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>プレビューを読み込めませんでした。</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>サンプル · 連続した動画ではありません</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

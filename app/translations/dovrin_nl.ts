@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>Voorbeeld kon niet worden gelezen.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>Não foi possível ler a pré-visualização.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>AMOSTRAS · NÃO É VÍDEO CONTÍNUO</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>Не удалось прочитать предпросмотр.</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>ВЫБОРОЧНЫЕ КАДРЫ · НЕ НЕПРЕРЫВНОЕ ВИДЕО</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,10 @@
         <source>Voorbeeld kon niet worden gelezen.</source>
         <translation>无法读取预览。</translation>
     </message>
+    <message>
+        <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
+        <translation>抽样画面 · 非连续视频</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
