@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 50> kSymbols = {{
+constexpr std::array<SymbolRow, 52> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -49,9 +49,11 @@ constexpr std::array<SymbolRow, 50> kSymbols = {{
     {"lock.shield", "security-high-symbolic"},
     {"lock.shield.fill", "security-high-symbolic"},
     {"magnifyingglass", "system-search-symbolic"},
+    {"pause.fill", "media-playback-pause-symbolic"},
     {"photo.badge.exclamationmark", "image-missing-symbolic"},
     {"photo.fill", "image-x-generic-symbolic"},
     {"play.circle.fill", "media-playback-start-symbolic"},
+    {"play.fill", "media-playback-start-symbolic"},
     {"play.rectangle", "media-playback-start-symbolic"},
     {"plus.circle.fill", "list-add-symbolic"},
     {"questionmark.circle", "dialog-question-symbolic"},

@@ -1928,4 +1928,15 @@
         <translation>تغيّرت كتلة يحتاجها هذا الفيديو منذ الفحص. لم تتم قراءة هذا الفيديو. يمكنك تجربة مقاطع فيديو أخرى؛ يبقى الفحص محفوظًا.</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>تشغيل</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>إيقاف مؤقت</translation>
+    </message>
+</context>
 </TS>

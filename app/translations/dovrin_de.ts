@@ -1928,4 +1928,15 @@
         <translation>Ein für dieses Video benötigter Block hat sich seit dem Scan geändert. Dieses Video wurde nicht gelesen. Du kannst andere Videos versuchen; der Scan bleibt erhalten.</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>Pausieren</translation>
+    </message>
+</context>
 </TS>

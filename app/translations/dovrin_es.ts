@@ -1928,4 +1928,15 @@
         <translation>Un bloque que necesita este vídeo ha cambiado desde el escaneo. Este vídeo no se ha leído. Puedes probar otros vídeos; el escaneo se conserva.</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>Pausar</translation>
+    </message>
+</context>
 </TS>

@@ -1928,4 +1928,15 @@
         <translation>Blok yang dibutuhkan video ini telah berubah sejak pemindaian. Video ini tidak dibaca. Anda dapat mencoba video lain; pemindaian tetap disimpan.</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>Putar</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>Jeda</translation>
+    </message>
+</context>
 </TS>

@@ -1928,4 +1928,15 @@
         <translation>このビデオに必要なブロックがスキャン後に変更されました。このビデオは読み取られていません。他のビデオを試すことができます。スキャンは保持されます。</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>一時停止</translation>
+    </message>
+</context>
 </TS>

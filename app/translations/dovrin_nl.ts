@@ -1928,4 +1928,15 @@
         <translation>Een benodigd blok voor deze video is veranderd sinds de scan. Deze video is niet uitgelezen. Je kunt andere video's proberen; de scan blijft bewaard.</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>Afspelen</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>Pauzeren</translation>
+    </message>
+</context>
 </TS>

@@ -1928,4 +1928,15 @@
         <translation>Um bloco de que este vídeo precisa mudou desde a verificação. Este vídeo não foi lido. Pode tentar outros vídeos; a verificação é mantida.</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>Pausar</translation>
+    </message>
+</context>
 </TS>

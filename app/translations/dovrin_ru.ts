@@ -1928,4 +1928,15 @@
         <translation>Блок, нужный этому видео, изменился после сканирования. Это видео не прочитано. Можно попробовать другие видео; сканирование сохранено.</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>Пауза</translation>
+    </message>
+</context>
 </TS>

@@ -1928,4 +1928,15 @@
         <translation>此视频所需的一个数据块自扫描以来已更改。此视频未被读取。你可以尝试其他视频；扫描会保留。</translation>
     </message>
 </context>
+<context>
+    <name>app::PreviewVideoPlayer</name>
+    <message>
+        <source>Afspelen</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pauzeren</source>
+        <translation>暂停</translation>
+    </message>
+</context>
 </TS>

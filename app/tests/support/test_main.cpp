@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     // The on-display tests are a test of their own (app_tests_on_display).
     ::testing::GTEST_FLAG(filter) = filter + (filter.find('-') == std::string::npos ? "-" : ":") + "OnDisplay*";
   }
+  // As the application does: Qt Multimedia's FFmpeg backend.
+  setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
   QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }
