@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   const std::vector<QImage> nine = pictures();
 
   // Writing: ours against ffmpeg's encoding of as many frames.
+  const uint64_t before = bench_support::status_bytes("VmRSS");
   bench_support::reset_peak_resident();
   double ours = 1e300, theirs = 1e300;
   for (int round = 0; round < 3; ++round) {
@@ -155,12 +156,14 @@ int main(int argc, char** argv) {
   fs::remove_all(folder);
 
   std::printf("create of nine pictures: %.3f s; ffmpeg testsrc2 135 frames: %.3f s; lookup of 8 MiB: %.4f s; "
-              "sha256sum: %.4f s; peak resident %.1f MiB; longest GUI-thread gap %.1f ms\n",
-              ours, theirs, lookup, digest, double(peak) / kMiB, stall);
+              "sha256sum: %.4f s; resident before writing %.1f MiB, peak %.1f MiB; longest GUI-thread gap %.1f ms\n",
+              ours, theirs, lookup, digest, double(before) / kMiB, double(peak) / kMiB, stall);
   using bench_support::check;
   bool ok = check("create of nine pictures / ffmpeg encoding 135 frames", ours / theirs, 2.5, "x");
   ok &= check("lookup of a valid 8 MiB movie / sha256sum of it", lookup / digest, 1.2, "x");
   ok &= check("peak resident memory while writing (MiB)", double(peak) / kMiB, 96.0, "MiB");
+  std::printf("of which the writing added %.1f MiB (the encoder's frames and lookahead, the drawn frames)\n",
+              double(peak > before ? peak - before : 0) / kMiB);
   ok &= check("longest GUI-thread stall during the preparation (goal)", stall, 50.0, "ms");
   return ok ? 0 : 1;
 }

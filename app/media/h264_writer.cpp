@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -107,7 +108,8 @@ common::Result<std::unique_ptr<H264Writer>> H264Writer::create(const std::filesy
                                                                const H264Settings& settings) {
   const auto side = [](int v) { return v >= 2 && v <= 8'192 && v % 2 == 0; };
   if (!side(settings.width) || !side(settings.height) || settings.frameRate < 1 || settings.frameRate > 240 ||
-      settings.keyFrameDistance < 1 || settings.bFrames < 0 || settings.bFrames > 16 ||
+      settings.keyFrameDistance < 1 || settings.bFrames < 0 || settings.bFrames > 16 || settings.threads < 1 ||
+      settings.threads > 16 ||
       (settings.bitRate && *settings.bitRate <= 0))
     return common::Error("movie settings out of range for " + file.string(), common::ErrorKind::invalid_input);
   static const bool quiet = [] {
@@ -143,14 +145,18 @@ common::Result<std::unique_ptr<H264Writer>> H264Writer::create(const std::filesy
   s.codec->color_trc = AVCOL_TRC_BT709;
   s.codec->sample_aspect_ratio = AVRational{1, 1};
   if (settings.bitRate) s.codec->bit_rate = *settings.bitRate;
+  s.codec->thread_count = settings.threads;
 
   int code = avformat_alloc_output_context2(&s.format, nullptr, "mp4", nullptr);
   if (code < 0 || s.format == nullptr) return ffmpegError(code, "starting " + file.string());
   if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
   AVDictionary* encoderOptions = nullptr;
-  // Key frames exactly where the distance says, not earlier at a cut: a slideshow is all cuts.
-  av_dict_set(&encoderOptions, "x264-params", "scenecut=0", 0);
+  // Key frames exactly where the distance says, not earlier at a cut (a slideshow is all cuts),
+  // and the rate control looking no further ahead than that distance: the frames it holds for
+  // looking ahead are most of the encoder's memory.
+  const std::string x264 = "scenecut=0:rc-lookahead=" + std::to_string(std::min(settings.keyFrameDistance, 40));
+  av_dict_set(&encoderOptions, "x264-params", x264.c_str(), 0);
   code = avcodec_open2(s.codec, encoder, &encoderOptions);
   av_dict_free(&encoderOptions);
   if (code < 0) return ffmpegError(code, "opening the H.264 encoder for " + file.string());

@@ -25,6 +25,8 @@ struct H264Settings {
   int keyFrameDistance = 15;     // at most this many frames from one key frame to the next
   int bFrames = 0;               // B-frames between reference frames, 0 ... 16
   std::optional<int64_t> bitRate;  // average bits a second; none: the encoder's quality default
+  // Encoder threads, 1 ... 16. Each holds frames of its own: the encoder's memory grows with them.
+  int threads = 2;
 };
 
 class H264Writer {

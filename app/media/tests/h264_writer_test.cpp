@@ -67,7 +67,8 @@ TEST(H264Writer, RefusesBadSettingsAndNeverWritesOverAFile) {
   for (const app::media::H264Settings& bad :
        {app::media::H264Settings{321, 180, 30, 15, 0, {}}, app::media::H264Settings{320, 0, 30, 15, 0, {}},
         app::media::H264Settings{320, 180, 0, 15, 0, {}}, app::media::H264Settings{320, 180, 30, 0, 0, {}},
-        app::media::H264Settings{320, 180, 30, 15, -1, {}}, app::media::H264Settings{320, 180, 30, 15, 0, 0}}) {
+        app::media::H264Settings{320, 180, 30, 15, -1, {}}, app::media::H264Settings{320, 180, 30, 15, 0, 0},
+        app::media::H264Settings{320, 180, 30, 15, 0, {}, 0}}) {
     const auto writer = app::media::H264Writer::create(scratch.path() / "bad.mp4", bad);
     ASSERT_FALSE(writer.ok());
     EXPECT_EQ(writer.error().kind, common::ErrorKind::invalid_input);
@@ -78,9 +79,9 @@ TEST(H264Writer, RefusesBadSettingsAndNeverWritesOverAFile) {
   ASSERT_FALSE(writer.ok());
   EXPECT_EQ(writer.error().kind, common::ErrorKind::already_exists);
 
-  // B-frames and the encoder's own rate: still every frame, in order.
+  // B-frames, the encoder's own rate, one thread: still every frame, in order.
   const fs::path file = scratch.path() / "b-frames.mp4";
-  auto withB = app::media::H264Writer::create(file, {64, 64, 25, 12, 2, {}});
+  auto withB = app::media::H264Writer::create(file, {64, 64, 25, 12, 2, {}, 1});
   ASSERT_TRUE(withB.ok());
   ASSERT_TRUE(writeFrames(*withB.value(), {0x808080, 0x202020}, 20, 64, 64).ok());
   EXPECT_FALSE(withB.value()->finish().ok());

@@ -86,7 +86,7 @@ TEST(PreviewVideoPlayer, PausesWhatItStopsShowingAndNeverStartsPlayback) {
   EXPECT_EQ(second.videoOutput(), nullptr);
 }
 
-TEST(PreviewVideoPlayer, OnDisplayShowsThePlayingMovieWithItsPositionAdvancing) {
+TEST(OnDisplayPreviewVideoPlayer, ShowsThePlayingMovieWithItsPositionAdvancing) {
   const PluginLeaksIgnored ignored;
   test_support::ScratchDir scratch;
   const QUrl movie = previewMovie(scratch);
