@@ -1,7 +1,7 @@
 // Reading the frame hashes of a chunk of 100,000 frames (the largest range the helper extracts)
 // from its extraction report, about 25 MB written as the engine writes it, against
 // json::StreamReader passing over the same file (skip_value) in the same run: the hashes may take
-// at most 1.5 times as long (best of three each), and the bytes the program holds allocated may
+// at most 1.5 times as long (best of five each, the two taking turns), and the bytes the program holds allocated may
 // grow by at most 8 MiB + 100 bytes a frame while they are read (the hashes kept, never a tree of
 // the report).
 //
@@ -27,6 +27,7 @@ namespace {
 constexpr double kTimeRatioLimit = 1.5;
 constexpr uint64_t kSlackBytes = 8u << 20;
 constexpr uint64_t kBytesPerFrame = 100;
+constexpr int kRounds = 5;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -51,9 +52,12 @@ int main(int argc, char** argv) {
   }
   const uint64_t size = std::filesystem::file_size(report);
 
+  // The two alternate, round by round, so that a busy spell of the machine falls on both alike.
   double skip_seconds = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
+  double read_seconds = 1e9;
+  uint64_t heap_growth = 0;
+  for (int run = 0; run < kRounds; ++run) {
+    auto start = std::chrono::steady_clock::now();
     auto opened = platform::open_document(report, {.role = "report", .maximum_bytes = size});
     if (!opened.ok()) return 1;
     platform::DocumentBytes bytes(opened->fd.get(), size);
@@ -63,13 +67,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     skip_seconds = std::min(skip_seconds, seconds_since(start));
-  }
 
-  double read_seconds = 1e9;
-  uint64_t heap_growth = 0;
-  for (int run = 0; run < 3; ++run) {
     const int64_t held_before = bench_support::startPeak();
-    const auto start = std::chrono::steady_clock::now();
+    start = std::chrono::steady_clock::now();
     auto hashes = app::chunkFrameHashes(report, range);
     const double took = seconds_since(start);
     if (!hashes.ok() || hashes->size() != static_cast<size_t>(frames)) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,10 +20,6 @@ namespace {
 
 using common::Status;
 
-struct FrameEntry {
-  std::string sha256;
-};
-constexpr auto kFrameEntry = engineRecord<FrameEntry>("ChunkFrame", json::required("sha256", &FrameEntry::sha256));
 
 struct SoundView {
   uint64_t sizeBytes = 0;
@@ -75,16 +72,58 @@ Status readRange(json::StreamReader& in, FrameFindings& f) {
   return common::ok();
 }
 
-Status readFrames(json::StreamReader& in, FrameFindings& f) {
-  return json::read_list(in, [&](uint64_t) -> Status {
-    FrameEntry entry;
-    TRY(json::read(in, entry, kFrameEntry));
-    if (f.frames < f.keep) {
-      if (lowerHexDigest(entry.sha256))
-        f.hashes.append(entry.sha256);
+// Whether `key` names a frame's digest once converted from snake_case. Conversion only drops
+// underscores between parts and changes letters' case, so a key of another count of other
+// characters is passed over without converting it: the frames' other keys cost no conversion.
+bool digestKey(std::string_view key, std::string& converted) {
+  if (key.size() - static_cast<size_t>(std::count(key.begin(), key.end(), '_')) != 6) return false;
+  return lowerCamelCaseKey(key, converted) == "sha256";
+}
+
+// One frame: an object whose "sha256" (given once) is a text, every other member passed over;
+// the digest kept, without a copy, while `keep` holds. Read by hand rather than as a record: the
+// report holds one such object per frame.
+Status readFrame(json::StreamReader& in, FrameFindings& f, std::string& converted, bool keep) {
+  const json::Type type = TRY(in.peek_type());
+  if (type != json::Type::object) return refuseKind(in, "struct ChunkFrame");
+  TRY(in.begin_object());
+  bool seen = false;
+  std::string_view name;
+  while (TRY(in.next_key(name))) {
+    if (!digestKey(name, converted)) {
+      TRY(in.skip_value());
+      continue;
+    }
+    if (seen) {
+      const std::string again(name);  // the view ends with the reader's next call
+      return json::duplicate_field(again, TRY(in.next_value_position()));
+    }
+    seen = true;
+    // A text without escapes is judged where the reader holds it; any other value is read
+    // (and refused unless it is a text).
+    const std::optional<std::string_view> plain = in.peek_plain_string();
+    std::string escaped;
+    if (!plain) {
+      Status read = json::read(in, escaped);
+      if (!read.ok()) return std::move(read).context("reading `sha256` of ChunkFrame");
+    }
+    const std::string_view digest = plain ? *plain : std::string_view(escaped);
+    if (keep) {
+      if (lowerHexDigest(digest))
+        f.hashes.append(digest);
       else
         f.digestsWellFormed = false;
     }
+    if (plain) in.take_peeked_string(*plain);
+  }
+  if (!seen) return json::missing_field("sha256", in.position());
+  return common::ok();
+}
+
+Status readFrames(json::StreamReader& in, FrameFindings& f) {
+  std::string converted;
+  return json::read_list(in, [&](uint64_t) -> Status {
+    TRY(readFrame(in, f, converted, f.frames < f.keep));
     ++f.frames;
     return common::ok();
   });

@@ -12,10 +12,14 @@
 // started and followed to its end, then a new model (as after a restart) that lists it with its
 // groups, extracts group 1 and follows it until the evidence is ready. Run with "resume" it
 // starts a scan, waits until the helper reports the engine reading the disk, cancels it, waits
-// for "cancelled", resumes it and follows it to its end.
+// for "cancelled", resumes it and follows it to its end. Run with "frames" it scans the disk,
+// then takes the shortest group's exact frames through the one road to them: whole, as 9
+// samples, the same samples again, and the longest group's frames as a range, cancelled as soon
+// as the helper has accepted it.
 #include <QCoreApplication>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -33,6 +37,7 @@
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_scans.h"
 #include "app/model/app_model.h"
+#include "app/simple_recovery/group_extraction.h"
 #include "platform/helper_registration.h"
 
 namespace {
@@ -287,6 +292,109 @@ app::Task<void> resumeRoad(app::AppModel& model) {
   QCoreApplication::quit();
 }
 
+// One call of the road to a group's frames, and what it showed.
+struct FramesCall {
+  std::optional<app::GroupExtractionResult> result;
+  std::vector<app::HelperReadingStep> steps;  // as the call measured them
+  app::TaskHandle handle;
+  bool cancelOnceAsked = false;
+};
+
+app::Task<void> framesCall(app::AppModel& model, helper_protocol::HelperPhysicalScanStatusResponse job,
+                           helper_protocol::HelperPhysicalScanGroupSummary group, app::PhysicalDeviceDescriptor device,
+                           std::optional<int64_t> samples, std::optional<std::vector<int64_t>> range,
+                           std::shared_ptr<FramesCall> call) {
+  // Cancelled the moment the helper's reply to the start request is in: the helper has the
+  // extraction, and the road has to stop it.
+  app::ExtractionMeasure measured = [call](app::HelperReadingStep step, double) {
+    call->steps.push_back(step);
+    if (call->cancelOnceAsked && step == app::HelperReadingStep::asking) call->handle.cancel();
+  };
+  auto ensure = app::simpleEnsureExtraction(model, std::move(job), std::move(group), std::move(device), samples, false,
+                                            std::move(range), std::move(measured));
+  call->result = co_await std::move(ensure);
+}
+
+// Runs one call to its end and says what it gave under `key`. Every argument is taken by value:
+// a coroutine's reference would outlive the caller's temporaries.
+app::Task<void> notedFramesCall(app::AppModel& model, std::string key, helper_protocol::HelperPhysicalScanStatusResponse job,
+                                helper_protocol::HelperPhysicalScanGroupSummary group,
+                                app::PhysicalDeviceDescriptor device, std::optional<int64_t> samples,
+                                std::optional<std::vector<int64_t>> range, bool cancelOnceAsked) {
+  auto call = std::make_shared<FramesCall>();
+  call->cancelOnceAsked = cancelOnceAsked;
+  app::Scheduler& scheduler = co_await app::current_scheduler();
+  call->handle = app::start(&model, scheduler, framesCall(model, job, group, device, samples, std::move(range), call));
+  co_await call->handle;
+  std::string steps;
+  for (const app::HelperReadingStep step : call->steps) steps += (steps.empty() ? "" : ",") + std::string(rawValue(step));
+  say((key + "_steps").c_str(), steps.empty() ? std::string("(none)") : steps);
+  if (!call->result) {
+    say((key + "_result").c_str(), std::string("(none)"));
+  } else if (!call->result->ok()) {
+    say((key + "_result").c_str(), call->result->error().cancelled() ? std::string("cancelled")
+                                                                     : call->result->error().description().toStdString());
+  } else {
+    const auto& status = call->result->value();
+    say((key + "_result").c_str(), status.state);
+    say((key + "_extraction").c_str(), status.extractionId);
+    say((key + "_frames").c_str(),
+        status.artifactDirectory ? app::extractionFramesFile(*status.artifactDirectory, group.groupId).string()
+                                 : std::string("(none)"));
+    say((key + "_sha256").c_str(), status.outputSha256.value_or("(none)"));
+  }
+}
+
+// The frames road: the scan, then the calls; the test reads each frames file while the driver
+// waits on its input.
+app::Task<void> framesRoad(app::AppModel& model) {
+  const QString job = co_await startScan(model);
+  auto scanned = waitUntil([&model, job] { return scanEnded(model, job); }, std::chrono::seconds(240));
+  co_await std::move(scanned);
+  say("scan_state", scanState(model, job));
+  const auto* scan = scanOf(model, job);
+  const auto& devices = model.physicalDevices();
+  if (scan == nullptr || !scan->groups || scan->groups->empty() || devices.empty()) {
+    QCoreApplication::quit();
+    co_return;
+  }
+  const helper_protocol::HelperPhysicalScanStatusResponse scanJob = *scan;
+  const auto fewer = [](const auto& a, const auto& b) { return a.frameCount < b.frameCount; };
+  // The shortest group whole and as samples; the longest one for the stop.
+  const helper_protocol::HelperPhysicalScanGroupSummary group =
+      *std::min_element(scan->groups->begin(), scan->groups->end(), fewer);
+  const app::PhysicalDeviceDescriptor device = devices.front();
+  say("group", std::to_string(group.groupId) + " " + std::to_string(group.frameCount));
+  // The test reads each frames file before the next call.
+  const app::CancellationToken token = co_await app::current_token();
+  auto noted = notedFramesCall(model, "whole", scanJob, group, device, std::nullopt, std::nullopt, false);
+  co_await std::move(noted);
+  (void)co_await app::on_worker(&nextCommand, token);
+  auto samples = notedFramesCall(model, "samples", scanJob, group, device, int64_t{9}, std::nullopt, false);
+  co_await std::move(samples);
+  (void)co_await app::on_worker(&nextCommand, token);
+  auto again = notedFramesCall(model, "again", scanJob, group, device, int64_t{9}, std::nullopt, false);
+  co_await std::move(again);
+  co_await app::refreshPhysicalExtractions(model, job);
+  say("listed_before_cancel", std::to_string(model.physicalExtractions().size()));
+  // The longest group's frames, as many as a range holds: the helper is still reading them
+  // when the stop reaches it.
+  // From the copy: the model's list of scans may have been replaced meanwhile.
+  const auto longest = std::max_element(scanJob.groups->begin(), scanJob.groups->end(), fewer);
+  say("longest", std::to_string(longest->groupId) + " " + std::to_string(longest->frameCount));
+  const std::vector<int64_t> range{0, std::min<int64_t>(longest->frameCount, 100'000)};
+  auto cancelled = notedFramesCall(model, "cancelled", scanJob, *longest, device, std::nullopt, range, true);
+  co_await std::move(cancelled);
+  co_await app::refreshPhysicalExtractions(model, job);
+  // The extraction of the range, as the helper holds it now.
+  std::string state = "(none)";
+  for (const auto& extraction : model.physicalExtractions())
+    if (extraction.groupId == longest->groupId && extraction.frameRange == std::optional<std::vector<int64_t>>(range))
+      state = extraction.state + (extraction.errorCode ? " " + *extraction.errorCode : std::string());
+  say("cancelled_helper_state", state);
+  QCoreApplication::quit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -301,6 +409,13 @@ int main(int argc, char** argv) {
     for (app::AppModel* each : {&model, &again})
       each->operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
     (void)app::start(&model, app::systemScheduler(), scanRoad(model, again));
+    return application.exec();
+  }
+  if (argc > 1 && std::string(argv[1]) == "frames") {
+    model.operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
+    // The card holds no mounted volume to unmount first.
+    app::installSimpleExtractionParts(model, {});
+    (void)app::start(&model, app::systemScheduler(), framesRoad(model));
     return application.exec();
   }
   if (argc > 1 && std::string(argv[1]) == "resume") {

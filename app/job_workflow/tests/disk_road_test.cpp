@@ -5,12 +5,15 @@
 // into the namespace's stand-in (no disk event names it: the helper has to look for it), is
 // held read-only, listed by the model and freed through it; then the window closes again. On
 // the same road the model scans the card and extracts a found group, and on a larger card it
-// cancels a scan while the engine reads the card and resumes it from its checkpoint.
+// cancels a scan while the engine reads the card and resumes it from its checkpoint. After a scan
+// the one road to a group's exact frames takes them whole and as samples, reuses what the helper
+// kept, and stops an extraction it cancels.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "build_paths.h"
 #include "common/json.h"
@@ -156,6 +160,25 @@ int scanRoadScenario(const std::string& scratch, const std::string& disk) {
   return 0;
 }
 
+// The frames road: the driver's "frames" run; each frames file it names is kept for the test
+// before the driver is let go on to its next call.
+int framesRoadScenario(const std::string& scratch, const std::string& disk) {
+  Findings findings(scratch + "/results");
+  if (const int code = helper_test::enterNamespace("4g"); code != 0) return code;
+  helper_test::Session session(scratch);
+  if (const int code = prepareRoad(session, findings, disk); code != 0) return code;
+  auto driver = session.converse({"frames"});
+  if (!driver) return 96;
+  for (const std::string key : {"whole", "samples"}) {
+    if (!driver->await(key + "_result", 300s)) break;
+    if (const auto frames = driver->await(key + "_frames", 1s)) session.keep(*frames, key + ".frames");
+    driver->send("next");
+  }
+  (void)driver->await("cancelled_helper_state", 300s);
+  noteLines(findings, *driver);
+  return 0;
+}
+
 // The scan road's card grown to `bytes` with zeros after its volume, as a card is larger than
 // what it holds: the file stays sparse, so it costs little disk and its empty stretches read
 // fast, yet the engine scans long enough to save checkpoints on the way.
@@ -281,6 +304,60 @@ TEST(DiskRoad, TheModelScansTheCardAndExtractsAGroupThroughTheRealHelper) {
   EXPECT_EQ(found("extracted_notice"),
             "De exacte frame-extractie is klaar en gehasht. De volgende stap maakt hiervan een valide BRAW-container en "
             "preview.");
+  // Not a byte of the card changed.
+  EXPECT_EQ(run.deviceSha256, imageSha256);
+}
+
+// The frames road's long recording and its card.
+constexpr size_t kLongFrames = 3'000;
+constexpr uint64_t kLongCardBytes = uint64_t{32} << 20;
+
+TEST(DiskRoad, TheRoadToAGroupsFramesExtractsReusesAndStopsThroughTheRealHelper) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the helper runs as root with a loop device: run as root";
+  test_support::ScratchDir scratch;
+  // Beside the two recordings, a deleted one long enough that the helper still reads it when the
+  // stop of its extraction comes.
+  std::vector<helper_test::Recording> laid = helper_test::recordings();
+  laid.push_back(helper_test::recording(u"A001_C003.braw", true, kLongFrames, 96));
+  const std::string image = helper_test::writeCard(scratch, laid, kLongCardBytes);
+  const std::string imageSha256 = helper_test::sha256OfFile(image);
+  const helper_test::LoopRun run =
+      helper_test::runOnLoop(scratch, image, [](const std::string& folder, const std::string& disk) {
+        return framesRoadScenario(folder, disk);
+      });
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  const std::string results = scratch.path().string() + "/results";
+  ASSERT_EQ(run.code, 0) << "the scenario stopped at step " << run.code;
+  const auto found = [&](const std::string& key) { return Findings::first(results, key); };
+  ASSERT_EQ(found("scan_state"), "completed") << found("scan_error");
+  // The group the road took: the recording the builder laid with as many frames.
+  std::istringstream groupLine(found("group"));
+  size_t groupId = 0, frameCount = 0;
+  groupLine >> groupId >> frameCount;
+  const auto recording = std::find_if(laid.begin(), laid.end(), [&](const auto& r) { return r.frameCount == frameCount; });
+  ASSERT_NE(recording, laid.end()) << found("group");
+  // Whole, and as 9 samples of a group of fewer frames: every frame, as laid, proven by the
+  // digest the helper reported.
+  for (const std::string key : {"whole", "samples"}) {
+    EXPECT_EQ(found(key + "_result"), "completed") << key;
+    EXPECT_EQ(found(key + "_steps").rfind("before,asking,", 0), 0u) << key << ": " << found(key + "_steps");
+    const std::string kept = scratch.file(key + ".frames");
+    ASSERT_TRUE(std::filesystem::exists(kept)) << key << ": " << found(key + "_frames");
+    EXPECT_TRUE(test_support::read_file(kept) == recording->frames) << key;
+    EXPECT_EQ(found(key + "_sha256"), helper_test::sha256OfFile(kept)) << key;
+  }
+  // The same call again: the kept extraction, its frames file proven again, no request sent and
+  // no new extraction at the helper.
+  EXPECT_EQ(found("again_result"), "completed");
+  EXPECT_EQ(found("again_extraction"), found("samples_extraction"));
+  EXPECT_EQ(found("again_steps"), "(none)");
+  EXPECT_EQ(found("listed_before_cancel"), "2");
+  // The long group's range, cancelled once the helper held it: the call ends cancelled, after the
+  // helper said so.
+  EXPECT_EQ(found("longest").substr(found("longest").find(' ') + 1), std::to_string(kLongFrames));
+  EXPECT_EQ(found("cancelled_steps").rfind("before,asking", 0), 0u) << found("cancelled_steps");
+  EXPECT_EQ(found("cancelled_result"), "cancelled");
+  EXPECT_EQ(found("cancelled_helper_state"), "cancelled");
   // Not a byte of the card changed.
   EXPECT_EQ(run.deviceSha256, imageSha256);
 }

@@ -30,9 +30,9 @@ std::vector<Recording> recordings() {
   return {recording(u"A001_C001.braw", false, 6, 64), recording(u"A001_C002.braw", true, 4, 128)};
 }
 
-std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all) {
+std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all, uint64_t cardBytes) {
   exfat_test::ExfatImageSpec spec;
-  spec.volume_length_sectors = 8192;
+  spec.volume_length_sectors = cardBytes / 512;
   exfat_test::ExfatImage card = exfat_test::make_exfat_image(spec);
   exfat_test::ExfatTree tree(card);
   std::vector<int> nodes;

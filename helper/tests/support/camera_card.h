@@ -30,8 +30,9 @@ Recording recording(std::u16string name, bool deleted, size_t frameCount, uint16
 // QuickTime).
 std::vector<Recording> recordings();
 
-// A 4 MiB exFAT card holding `all`, each contiguous from its first cluster, written as
-// "card.img" in `dir`; its path.
-std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all);
+// An exFAT card of `cardBytes` (a multiple of 512; 4 MiB unless a longer recording needs more)
+// holding `all`, each contiguous from its first cluster, written as "card.img" in `dir`; its path.
+std::string writeCard(const test_support::ScratchDir& dir, const std::vector<Recording>& all,
+                      uint64_t cardBytes = 4u << 20);
 
 }  // namespace helper_test

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/job_workflow/tests/helper_job_replies.h"
 #include "app/model/app_model_error.h"
+#include "build_paths.h"
+#include "common/json.h"
 #include "support/chunk_reports.h"
+#include "support/external_tool.h"
+#include "support/gz_file.h"
 #include "support/scratch_dir.h"
 
 namespace app_test {
@@ -148,6 +154,105 @@ TEST(ExtractChunk, RefusesAReplyOrReportOfAnythingButTheRangeAndPassesFailuresOn
   const app::ChunkResult quiet = extract(t, silent);
   ASSERT_TRUE(quiet.ok()) << quiet.error().description().toStdString();
   EXPECT_FALSE(quiet->sound.has_value());
+}
+
+// The engine's own hand-overs, made by "dovrin extract-device-group" on a loop device of the
+// demo's card with sound (app/tests/data/chunk_extraction/make_fixtures.sh): frames [40, 48) of
+// group 1, a recording of 49 frames with sound after frame 47, and 9 samples of that group.
+const std::string kEngineHandOvers = std::string(DOVRIN_APP_TEST_DATA) + "/chunk_extraction/";
+
+// A committed hand-over unpacked into `folder`: each gzipped file under its name without ".gz".
+void unpack(const std::string& name, const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(kEngineHandOvers + name))
+    if (entry.path().extension() == ".gz")
+      test_support::ScratchDir::write_at((folder / entry.path().stem()).string(), gunzipFile(entry.path().string()));
+}
+
+// What `sha256sum` says of each frame of the folder's pack, cut where the report places it.
+std::vector<std::string> sha256sumOfFrames(const fs::path& folder) {
+  const std::string pack = test_support::read_file((folder / "group-1.frames.bin").string());
+  auto report = json::parse(test_support::read_file((folder / "extraction.json").string()));
+  const json::Value* frames = report.ok() ? report.value().find("frames") : nullptr;
+  if (frames == nullptr || !frames->is_array()) return {};
+  std::vector<std::string> command{"sha256sum"};
+  for (const json::Value& frame : *frames->as_array()) {
+    const auto offset = frame.find("output_offset")->as_u64();
+    const auto length = frame.find("length_bytes")->as_u64();
+    if (!offset || !length || *offset + *length > pack.size()) return {};
+    command.push_back((folder / ("frame-" + std::to_string(command.size()))).string());
+    test_support::ScratchDir::write_at(command.back(), pack.substr(*offset, *length));
+  }
+  const std::optional<std::string> listed = run_tool(command);
+  std::vector<std::string> digests;
+  std::istringstream lines(listed.value_or(""));
+  for (std::string line; std::getline(lines, line);) digests.push_back(line.substr(0, 64));
+  return digests;
+}
+
+TEST(ExtractChunk, TheEnginesFramesFortyToFortyEightGiveTheDigestsOfTheirBytesAndTheSoundAfterThem) {
+  ASSERT_TRUE(tool_available("sha256sum")) << "coreutils' sha256sum is missing";
+  HelperJobsFixture t;
+  const fs::path folder = t.f.scratch.path() / kExtraction;
+  unpack("range-40-48", folder);
+  auto status = extractionStatus(kScan, kExtraction, "completed", 1);
+  status.frameRange = std::vector<int64_t>{kRange.lower, kRange.upper};
+  status.artifactDirectory = folder.string();
+  ScriptedEnsure script;
+  script.reply = status;
+  const app::ChunkResult chunk = extract(t, script);
+  ASSERT_TRUE(chunk.ok()) << chunk.error().description().toStdString();
+  // Eight lower-case digests, each `sha256sum` of its frame's bytes.
+  const std::vector<std::string> digests = sha256sumOfFrames(folder);
+  ASSERT_EQ(digests.size(), 8u);
+  EXPECT_EQ(chunk->frameHashes.list(), digests);
+  // The sound between the range's last frame and the next one, the whole sound file.
+  const uint64_t soundBytes = fs::file_size(folder / "group-1.sound.bin");
+  ASSERT_TRUE(chunk->sound.has_value());
+  ASSERT_GT(soundBytes, 0u);
+  EXPECT_EQ(chunk->sound->sizeBytes, soundBytes);
+  ASSERT_EQ(chunk->sound->gaps.size(), 1u);
+  EXPECT_EQ(chunk->sound->gaps[0], (app::SoundGap{7, soundBytes, 0}));
+}
+
+TEST(ExtractChunk, TheEnginesNineSamplesAreNoChunk) {
+  test_support::ScratchDir scratch;
+  const fs::path folder = scratch.path() / "samples";
+  unpack("samples-9", folder);
+  // The report of samples names no range, so no range's hashes come from it, and it has no sound.
+  for (const FrameRange range : {FrameRange{0, 9}, FrameRange{40, 48}}) {
+    const auto hashes = app::chunkFrameHashes(folder / "extraction.json", range);
+    ASSERT_FALSE(hashes.ok());
+    EXPECT_EQ(hashes.error().kind, app::ChunkReportFailure::Kind::evidenceUnsafe) << hashes.error().cause.text();
+  }
+  EXPECT_FALSE(app::chunkSound(folder / "extraction.json", folder / "group-1.sound.bin", 9).has_value());
+  EXPECT_EQ(sha256sumOfFrames(folder).size(), 9u);
+}
+
+// Remade as root: the engine still writes the committed frames and sound, and the same digests.
+TEST(ExtractChunk, TheEnginesHandOversAreRemadeAlike) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the hand-overs are made on a loop device: run as root";
+  test_support::ScratchDir scratch;
+  const std::vector<std::vector<std::string>> forms = {{"range-40-48", "--frame-range", "40:48"},
+                                                       {"samples-9", "--preview-samples", "9"}};
+  for (const auto& form : forms) {
+    const fs::path committed = scratch.path() / ("committed-" + form[0]);
+    const fs::path remade = scratch.path() / form[0];
+    unpack(form[0], committed);
+    const auto made = run_tool({DOVRIN_EXTRACTION_FIXTURE, remade.string(), form[1], form[2]}, true);
+    ASSERT_TRUE(made.has_value()) << form[0] << ": the fixture program failed";
+    for (const char* name : {"group-1.frames.bin", "group-1.sound.bin"}) {
+      EXPECT_EQ(fs::exists(remade / name), fs::exists(committed / name)) << form[0] << " " << name;
+      if (fs::exists(committed / name))
+        EXPECT_TRUE(test_support::read_file((remade / name).string()) ==
+                    test_support::read_file((committed / name).string()))
+            << form[0] << " " << name;
+    }
+    EXPECT_EQ(sha256sumOfFrames(remade), sha256sumOfFrames(committed)) << form[0];
+  }
+  const auto hashes = app::chunkFrameHashes(scratch.path() / "range-40-48" / "extraction.json", kRange);
+  ASSERT_TRUE(hashes.ok()) << hashes.error().cause.text();
+  EXPECT_EQ(hashes->list(), sha256sumOfFrames(scratch.path() / "committed-range-40-48"));
 }
 
 // A folder left as the helper leaves it (files 0400, folders 0500), with a link to a file outside.

@@ -87,6 +87,9 @@ TEST(ChunkFrameHashes, RefusesDocumentsThatAreNotTheFrameView) {
       {"a digest that is null", R"({"frame_range":[0,1],"frames":[{"sha256":null}]})"},
       {"a digest that is a number", R"({"frame_range":[0,1],"frames":[{"sha256":7}]})"},
       {"a frame without a digest", R"({"frame_range":[0,1],"frames":[{"length_bytes":4}]})"},
+      {"a frame with its digest twice",
+       R"({"frame_range":[0,1],"frames":[{"sha256":")" + digest + R"(","sha_256":")" + digest + R"("}]})"},
+      {"a frame that is an array", R"({"frame_range":[0,1],"frames":[[")" + digest + R"("]]})"},
       {"frames that are null", R"({"frame_range":[0,1],"frames":null})"},
   };
   test_support::ScratchDir scratch;
@@ -103,6 +106,13 @@ TEST(ChunkFrameHashes, RefusesDocumentsThatAreNotTheFrameView) {
       scratch.write("extraction.json", R"({"frameRange":[0,1],"frames":[{"sha256":")" + digest + R"("}]})"), {0, 1});
   ASSERT_TRUE(camel.ok()) << camel.error().cause.text();
   EXPECT_EQ(camel->list(), std::vector<std::string>{digest});
+  // A digest's key in another spelling of the same name, and a digest written with an escape.
+  const std::string escaped = "\\u00" + std::to_string(static_cast<int>(digest[0]) / 16) +
+                              "0123456789abcdef"[digest[0] % 16] + digest.substr(1);
+  const auto spelt = app::chunkFrameHashes(
+      scratch.write("extraction.json", R"({"frame_range":[0,1],"frames":[{"Sha_256":")" + escaped + R"("}]})"), {0, 1});
+  ASSERT_TRUE(spelt.ok()) << spelt.error().cause.text();
+  EXPECT_EQ(spelt->list(), std::vector<std::string>{digest});
 }
 
 TEST(ChunkReport, AReportOverTheHelpersBoundOrNotARegularFileIsRefusedBeforeReading) {
