@@ -899,6 +899,22 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: alle beelden controleren (%@ van %@)…</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze computer.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1168,6 +1184,25 @@
     <message>
         <source>Deze job draait al vanuit de applicatie.</source>
         <translation>Deze job draait al vanuit de applicatie.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>Preview met watermerk · %@ · de preview speelt zonder geluid</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</translation>
     </message>
 </context>
 <context>
