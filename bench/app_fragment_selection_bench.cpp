@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,11 +39,12 @@ constexpr uint64_t kPreviewBytes = (2ull << 30) / kFragments;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Runs the events until every piece of file work started so far has landed.
-void settle() {
+// Runs the events until the tasks have finished and every piece of file work has landed.
+void settle(const std::vector<app::TaskHandle>& tasks) {
   for (;;) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (app::task_detail::workItemsInFlight() == 0) {
+    const bool finished = std::all_of(tasks.begin(), tasks.end(), [](const app::TaskHandle& t) { return t.finished(); });
+    if (finished && app::task_detail::workItemsInFlight() == 0) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       if (app::task_detail::workItemsInFlight() == 0) return;
     }
@@ -86,9 +88,10 @@ int main(int argc, char** argv) {
   app::FragmentSelectionModel model(settings, app::systemScheduler());
   model.storageRoot = [&folder](const std::string&) { return folder.root(); };
   const auto load = [&model] {
-    app::start(&model, app::systemScheduler(), model.load(app_test::FragmentFolder::scanID,
-                                                          app_test::FragmentFolder::sourceIdentity()));
-    settle();
+    const app::TaskHandle loading = app::start(
+        &model, app::systemScheduler(),
+        model.load(app_test::FragmentFolder::scanID, app_test::FragmentFolder::sourceIdentity()));
+    settle({loading});
   };
 
   double first = 0;
@@ -118,9 +121,11 @@ int main(int argc, char** argv) {
   {
     app_test::StallProbe probe;
     const auto start = Clock::now();
+    std::vector<app::TaskHandle> choices;
     for (int g = 1; g <= 50; ++g)
-      app::start(&model, app::systemScheduler(), model.select("g" + std::to_string(g) + "-f0-49", true));
-    settle();
+      choices.push_back(
+          app::start(&model, app::systemScheduler(), model.select("g" + std::to_string(g) + "-f0-49", true)));
+    settle(choices);
     freezing = seconds(Clock::now() - start);
     freezeStall = probe.longestGap();
   }

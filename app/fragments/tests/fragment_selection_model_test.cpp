@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -27,13 +28,15 @@ using app_test::FragmentFolder;
 const char* kSaveFailed = "Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.";
 const char* kUpdating = "Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.";
 
-// Runs the events until every task started so far has finished its file work and landed.
-void settle() {
+// Runs the events until the given tasks have finished and every piece of file work started so
+// far has landed.
+void settle(const std::vector<TaskHandle>& tasks = {}) {
   QElapsedTimer clock;
   clock.start();
   for (;;) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (task_detail::workItemsInFlight() == 0) {
+    const bool finished = std::all_of(tasks.begin(), tasks.end(), [](const TaskHandle& t) { return t.finished(); });
+    if (finished && task_detail::workItemsInFlight() == 0) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       if (task_detail::workItemsInFlight() == 0) return;
     }
@@ -49,7 +52,7 @@ class FragmentSelection : public ::testing::Test {
 
   void run(Task<void> task) {
     TaskHandle handle = start(&model, systemScheduler(), std::move(task));
-    settle();
+    settle({handle});
     ASSERT_TRUE(handle.finished());
   }
   void load() { run(model.load(FragmentFolder::scanID, FragmentFolder::sourceIdentity())); }
@@ -137,7 +140,7 @@ TEST_F(FragmentSelection, ChoosingFreezesAndDroppingRemovesTheCopies) {
   EXPECT_EQ(model.freezing(), std::set<std::string>{"g1-f0-49"});
   TaskHandle second = start(&model, systemScheduler(), model.select("g1-f0-49", true));
   EXPECT_TRUE(second.finished());
-  settle();
+  settle({first});
   EXPECT_TRUE(model.freezing().empty());
   EXPECT_EQ(selectedIds(), std::vector<std::string>{"g1-f0-49"});
   EXPECT_TRUE(model.selectionReady());
@@ -167,14 +170,14 @@ TEST_F(FragmentSelection, ChoicesLandTogetherAndAReloadDropsThoseRunning) {
   std::vector<TaskHandle> running;
   for (const char* id : {"g1-f0-49", "g2-f0-49", "g3-f0-49"})
     running.push_back(start(&model, systemScheduler(), model.select(id, true)));
-  settle();
+  settle(running);
   EXPECT_EQ(selectedIds(), (std::vector<std::string>{"g1-f0-49", "g2-f0-49", "g3-f0-49"}));
   EXPECT_EQ(onDisk(), model.selection());
 
   // Preparation publishes while g4 freezes: that choice is dropped without a word.
   TaskHandle late = start(&model, systemScheduler(), model.select("g4-f0-49", true));
   TaskHandle reload = start(&model, systemScheduler(), model.load(FragmentFolder::scanID, FragmentFolder::sourceIdentity()));
-  settle();
+  settle({late, reload});
   EXPECT_TRUE(late.finished() && reload.finished());
   EXPECT_EQ(selectedIds().size(), 3u);
   EXPECT_TRUE(model.freezing().empty());
@@ -293,8 +296,9 @@ TEST_F(FragmentSelection, TheInterfaceNeverWaitsOnTheFiles) {
   ASSERT_EQ(model.catalog()->fragments.size(), 300u);
   std::vector<std::string> ids;
   for (int g = 1; g <= 50; ++g) ids.push_back("g" + std::to_string(g) + "-f0-49");
-  for (const std::string& id : ids) start(&model, systemScheduler(), model.select(id, true));
-  settle();
+  std::vector<TaskHandle> choices;
+  for (const std::string& id : ids) choices.push_back(start(&model, systemScheduler(), model.select(id, true)));
+  settle(choices);
   EXPECT_EQ(model.selection()->fragments.size(), 50u);
   EXPECT_LE(probe.longestGap(), app_test::testStallLimit);
 }
