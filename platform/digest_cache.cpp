@@ -1,8 +1,12 @@
 #include "platform/digest_cache.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "common/sha256.h"
 
@@ -14,9 +18,20 @@ using common::Error;
 using common::ErrorKind;
 using common::Result;
 
-constexpr size_t kDigestCacheEntries = 32;
-
 }  // namespace
+
+DigestCache::DigestCache(size_t capacity, std::chrono::seconds settled)
+    : capacity_(capacity < 1 ? 1 : capacity), settled_(settled) {}
+
+size_t DigestCache::KeyHash::operator()(const Key& key) const {
+  size_t h = std::hash<uint64_t>()(uint64_t(key.device));
+  const auto mix = [&h](uint64_t value) { h ^= std::hash<uint64_t>()(value) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(uint64_t(key.inode));
+  mix(uint64_t(key.size));
+  mix(uint64_t(key.modified.tv_sec) * 1'000'000'000ULL + uint64_t(key.modified.tv_nsec));
+  mix(uint64_t(key.changed.tv_sec) * 1'000'000'000ULL + uint64_t(key.changed.tv_nsec));
+  return h;
+}
 
 bool DigestCache::Key::operator==(const Key& other) const {
   return device == other.device && inode == other.inode && size == other.size &&
@@ -35,8 +50,8 @@ Result<std::string> DigestCache::digestOf(int fd) {
   const Key key = keyOf(before);
   {
     std::lock_guard lock(mutex_);
-    for (const auto& [kept, digest] : entries_)
-      if (kept == key) return digest;
+    const auto kept = entries_.find(key);
+    if (kept != entries_.end()) return kept->second;
   }
   common::Sha256 hash;
   std::vector<char> buffer(1 << 20);
@@ -54,12 +69,19 @@ Result<std::string> DigestCache::digestOf(int fd) {
   if (!(keyOf(after) == key) || offset != before.st_size)
     return Error("the file changed while it was read", ErrorKind::invalid_data);
   std::string digest = common::to_hex(hash.finish());
+  // File times move in coarse steps: a file changed within the step of its last change keeps
+  // its times. Only a file whose last change lies well in the past is kept, so that any later
+  // change gives it another change time.
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec - after.st_ctim.tv_sec < settled_.count()) return digest;
   std::lock_guard lock(mutex_);
-  if (entries_.size() < kDigestCacheEntries) {
-    entries_.emplace_back(key, digest);
-  } else {
-    entries_[next_] = {key, digest};
-    next_ = (next_ + 1) % kDigestCacheEntries;
+  if (entries_.emplace(key, digest).second) {
+    order_.push_back(key);
+    if (order_.size() > capacity_) {
+      entries_.erase(order_.front());
+      order_.pop_front();
+    }
   }
   return digest;
 }

@@ -20,6 +20,7 @@ AppModel::AppModel(Services services, QObject* parent)
   auto status = [version] { return BlackmagicRuntime::statusOf(version()); };
   engine_ = std::make_shared<EngineClient>(std::move(services.bundle), status, version);
   fragmentExport_ = std::make_unique<FragmentExportProgress>();
+  fragmentSelection_ = std::make_unique<FragmentSelectionModel>(settings_, scheduler_);
   softwareUpdate_ = std::make_unique<SoftwareUpdate>(scheduler_);
   physicalDeviceDiscoveryDetail_ = services.texts.text(DOVRIN_TEXT("Schijfdetectie is nog niet uitgevoerd."));
 }

@@ -37,6 +37,7 @@
 #include "app/engine_client/engine_client.h"
 #include "app/first_run/records/helper_setup_step.h"
 #include "app/first_run/update/software_update.h"
+#include "app/fragments/fragment_selection_model.h"
 #include "app/fragments/records/fragment_export_progress.h"
 #include "app/model/app_model_rows.h"
 
@@ -116,11 +117,14 @@ class AppModel final : public QObject {
   // The engine client for work on a worker: the run keeps it alive when the model goes first.
   std::shared_ptr<EngineClient> sharedEngine() { return engine_; }
   FragmentExportProgress& fragmentExport() { return *fragmentExport_; }
+  // The catalog on screen and the user's saved choice of fragments; made empty.
+  FragmentSelectionModel& fragmentSelection() { return *fragmentSelection_; }
   // Made plain (no controller, no configuration, no work running); the bootstrap sets its
   // `workRunning` and starts it.
   SoftwareUpdate& softwareUpdate() { return *softwareUpdate_; }
   // Their names as the design's rows call them.
-  static constexpr std::array<std::string_view, 3> ownedObjectNames = {"engine", "fragmentExport", "softwareUpdate"};
+  static constexpr std::array<std::string_view, 4> ownedObjectNames = {"engine", "fragmentExport", "fragmentSelection",
+                                                                       "softwareUpdate"};
 
   // True while the user approved the helper less than 30 s ago (a moment in the future counts).
   bool helperJustAllowed() const;
@@ -188,6 +192,7 @@ class AppModel final : public QObject {
 
   std::shared_ptr<EngineClient> engine_;
   std::unique_ptr<FragmentExportProgress> fragmentExport_;
+  std::unique_ptr<FragmentSelectionModel> fragmentSelection_;
   std::unique_ptr<SoftwareUpdate> softwareUpdate_;
 };
 

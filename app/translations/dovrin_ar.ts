@@ -915,6 +915,22 @@
         <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
         <translation>عينات · ليس فيديو متواصلًا</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>تعذّر حفظ اختيارك. تحقّق من المساحة الفارغة على هذا الكمبيوتر.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>تعذّرت قراءة اختيارك السابق. اختر الأجزاء التي تريد الاحتفاظ بها مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>أُعدّ هذا الجزء بإصدار أقدم من Reelkeep ولا يمكن تصديره. أعد تحضير لقطاتك لتتمكن من اختياره.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>يجري تحديث هذا الجزء أثناء التحضير. اختره مرة أخرى بعد قليل.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1937,6 +1953,25 @@
     <message>
         <source>Pauzeren</source>
         <translation>إيقاف مؤقت</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>معاينة بعلامة مائية · %@ · تُعرض المعاينة بلا صوت</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>توقيت المعاينة لا يؤكد سرعة التسجيل الأصلية ولا ترتيبه.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. يطبّق تصدير ProRes الإصلاح نفسه؛ ويحتفظ BRAW ببيانات صورة RAW المستعادة.</translation>
     </message>
 </context>
 </TS>

@@ -915,6 +915,22 @@
         <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
         <translation>STICHPROBEN · KEIN DURCHGEHENDES VIDEO</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>Deine Auswahl konnte nicht gespeichert werden. Prüfe den freien Speicherplatz auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>Deine frühere Auswahl konnte nicht gelesen werden. Wähle die Teile, die du behalten möchtest, erneut aus.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>Dieser Teil wurde von einer früheren Version von Reelkeep vorbereitet und kann nicht exportiert werden. Bereite deine Aufnahmen erneut vor, um ihn auszuwählen.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>Dieser Teil wird gerade von der Vorbereitung aktualisiert. Wähle ihn gleich noch einmal aus.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1937,6 +1953,25 @@
     <message>
         <source>Pauzeren</source>
         <translation>Pausieren</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>Vorschau mit Wasserzeichen · %@ · die Vorschau wird ohne Ton abgespielt</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>Das Timing der Vorschau bestätigt die ursprüngliche Aufnahmegeschwindigkeit und Reihenfolge nicht.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. Ein ProRes-Export wendet dieselbe Reparatur an; BRAW bewahrt die wiederhergestellten RAW-Bilddaten.</translation>
     </message>
 </context>
 </TS>

@@ -915,6 +915,22 @@
         <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
         <translation>SAMPLES · NOT CONTINUOUS VIDEO</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>Your choice could not be saved. Check the free space on this computer.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>Your earlier choice could not be read. Choose the parts you want to keep again.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>This part was prepared by an earlier version of Reelkeep and cannot be exported. Prepare your footage again to choose it.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>This part is being updated by the preparation. Choose it again in a moment.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1937,6 +1953,25 @@
     <message>
         <source>Pauzeren</source>
         <translation>Pause</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>Watermarked preview · %@ · the preview plays without sound</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>The preview's timing does not confirm the original recording speed and order.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. A ProRes export applies the same repair; BRAW keeps the recovered RAW image data.</translation>
     </message>
 </context>
 </TS>

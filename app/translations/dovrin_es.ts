@@ -915,6 +915,22 @@
         <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
         <translation>MUESTRAS · NO ES UN VÍDEO CONTINUO</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>No se pudo guardar tu elección. Comprueba el espacio libre en este ordenador.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>No se pudo leer tu elección anterior. Vuelve a elegir las partes que quieres conservar.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>Esta parte la preparó una versión anterior de Reelkeep y no se puede exportar. Vuelve a preparar tus imágenes para elegirla.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>La preparación está actualizando esta parte. Vuelve a elegirla en un momento.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1937,6 +1953,25 @@
     <message>
         <source>Pauzeren</source>
         <translation>Pausar</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>Vista previa con marca de agua · %@ · la vista previa se reproduce sin sonido</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>El ritmo de la vista previa no confirma la velocidad ni el orden de grabación originales.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. Una exportación ProRes aplica la misma reparación; BRAW conserva los datos de imagen RAW recuperados.</translation>
     </message>
 </context>
 </TS>

@@ -915,6 +915,22 @@
         <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
         <translation>ÉCHANTILLONS · PAS UNE VIDÉO CONTINUE</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>Ton choix n'a pas pu être enregistré. Vérifie l'espace libre sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>Ton choix précédent n'a pas pu être lu. Choisis à nouveau les parties que tu veux garder.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>Cette partie a été préparée par une version antérieure de Reelkeep et ne peut pas être exportée. Prépare à nouveau tes images pour la choisir.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>Cette partie est en cours de mise à jour par la préparation. Choisis-la à nouveau dans un instant.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1937,6 +1953,25 @@
     <message>
         <source>Pauzeren</source>
         <translation>Pause</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>Aperçu filigrané · %@ · l'aperçu est lu sans son</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>Le minutage de l'aperçu ne confirme ni la vitesse d'enregistrement d'origine ni l'ordre des images.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. Un export ProRes applique la même réparation ; BRAW conserve les données d'image RAW récupérées.</translation>
     </message>
 </context>
 </TS>

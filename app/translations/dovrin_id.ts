@@ -915,6 +915,22 @@
         <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
         <translation>SAMPEL · BUKAN VIDEO BERKELANJUTAN</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>Pilihanmu tidak dapat disimpan. Periksa ruang kosong di komputer ini.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>Pilihanmu sebelumnya tidak dapat dibaca. Pilih lagi bagian yang ingin kamu simpan.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>Bagian ini disiapkan oleh versi Reelkeep yang lebih lama dan tidak dapat diekspor. Siapkan ulang rekamanmu untuk memilihnya.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>Bagian ini sedang diperbarui oleh persiapan. Pilih lagi sebentar lagi.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1937,6 +1953,25 @@
     <message>
         <source>Pauzeren</source>
         <translation>Jeda</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>Tutup</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>Pratinjau dengan tanda air · %@ · pratinjau diputar tanpa suara</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>Waktu pratinjau tidak memastikan kecepatan dan urutan rekaman aslinya.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. Ekspor ProRes menerapkan perbaikan yang sama; BRAW menyimpan data gambar RAW yang dipulihkan.</translation>
     </message>
 </context>
 </TS>

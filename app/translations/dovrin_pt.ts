@@ -915,6 +915,22 @@
         <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
         <translation>AMOSTRAS · NÃO É VÍDEO CONTÍNUO</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>Não foi possível guardar a sua escolha. Verifique o espaço livre neste computador.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>Não foi possível ler a sua escolha anterior. Escolha novamente as partes que quer manter.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>Esta parte foi preparada por uma versão anterior do Reelkeep e não pode ser exportada. Prepare novamente as suas imagens para a escolher.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>Esta parte está a ser atualizada pela preparação. Escolha-a novamente daqui a pouco.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1937,6 +1953,25 @@
     <message>
         <source>Pauzeren</source>
         <translation>Pausar</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>Pré-visualização com marca de água · %@ · a pré-visualização é reproduzida sem som</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>O ritmo da pré-visualização não confirma a velocidade nem a ordem de gravação originais.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. Uma exportação ProRes aplica a mesma reparação; o BRAW mantém os dados de imagem RAW recuperados.</translation>
     </message>
 </context>
 </TS>

@@ -915,6 +915,22 @@
         <source>STEEKPROEVEN · GEEN DOORLOPENDE VIDEO</source>
         <translation>ВЫБОРОЧНЫЕ КАДРЫ · НЕ НЕПРЕРЫВНОЕ ВИДЕО</translation>
     </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard. Controleer de vrije ruimte op deze Mac.</source>
+        <translation>Не удалось сохранить ваш выбор. Проверьте свободное место на этом компьютере.</translation>
+    </message>
+    <message>
+        <source>Je eerdere keuze kon niet worden gelezen. Kies de delen die je wilt bewaren opnieuw.</source>
+        <translation>Не удалось прочитать ваш прежний выбор. Выберите нужные части заново.</translation>
+    </message>
+    <message>
+        <source>Dit deel is voorbereid door een eerdere versie van Reelkeep en kan niet worden geëxporteerd. Bereid je beelden opnieuw voor om het te kiezen.</source>
+        <translation>Эта часть подготовлена более ранней версией Reelkeep и не может быть экспортирована. Подготовьте материал заново, чтобы выбрать её.</translation>
+    </message>
+    <message>
+        <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
+        <translation>Эта часть сейчас обновляется подготовкой. Выберите её снова через мгновение.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1937,6 +1953,25 @@
     <message>
         <source>Pauzeren</source>
         <translation>Пауза</translation>
+    </message>
+</context>
+<context>
+    <name>app::FragmentMovieSheet</name>
+    <message>
+        <source>Sluiten</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Preview met watermerk · %@ · de preview speelt zonder geluid</source>
+        <translation>Превью с водяным знаком · %@ · превью воспроизводится без звука</translation>
+    </message>
+    <message>
+        <source>De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet.</source>
+        <translation>Тайминг превью не подтверждает исходную скорость и порядок записи.</translation>
+    </message>
+    <message>
+        <source>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</source>
+        <translation>%@. Экспорт в ProRes применяет то же восстановление; BRAW сохраняет восстановленные данные RAW-изображения.</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/sha256.h"
 #include "platform/protected_chain.h"
@@ -29,6 +31,24 @@ TEST(DigestCache, FollowsTheFileItsChangeTime) {
   EXPECT_EQ(cache.digestOf(fd.get()).value(), common::sha256_hex("two"));
   platform::UniqueFd folder(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY));
   EXPECT_FALSE(cache.digestOf(folder.get()).ok());
+}
+
+// Past its capacity the oldest digests go; every answer stays the file's own.
+TEST(DigestCache, KeepsManyFilesApartAndForgetsTheOldestPastItsCapacity) {
+  test_support::ScratchDir dir;
+  platform::DigestCache cache(3, std::chrono::seconds(0));
+  std::vector<platform::UniqueFd> files;
+  for (int i = 0; i < 5; ++i)
+    files.emplace_back(::open(dir.write("f" + std::to_string(i), "bytes " + std::to_string(i)).c_str(), O_RDONLY));
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(cache.digestOf(files[i].get()).value(), common::sha256_hex("bytes " + std::to_string(i)));
+  // Another file under the name: another identity.
+  const std::string replacement = dir.write("new", "changed");
+  fs::rename(replacement, dir.path() / "f4");
+  platform::UniqueFd replaced(::open((dir.path() / "f4").c_str(), O_RDONLY));
+  EXPECT_EQ(cache.digestOf(replaced.get()).value(), common::sha256_hex("changed"));
+  EXPECT_EQ(cache.digestOf(files[4].get()).value(), common::sha256_hex("bytes 4"));
 }
 
 // A chain below /run, which belongs to root and is writable by nobody else.

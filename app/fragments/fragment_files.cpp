@@ -1,0 +1,334 @@
+#include "app/fragments/fragment_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QDir>
+
+#include "app/core/documents.h"
+#include "app/fragments/plan_reader.h"
+#include "app/scene_preparation/records/bounded_document.h"
+#include "app/scene_preparation/records/scene_analysis_io.h"
+#include "common/sha256.h"
+#include "platform/digest_cache.h"
+#include "platform/document_file.h"
+#include "platform/file_system.h"
+#include "platform/folder_descriptors.h"
+#include "platform/secure_removal.h"
+#include "platform/unique_fd.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using common::Error;
+
+platform::UniqueFd openFolder(const fs::path& folder) {
+  return platform::UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+// The lower-case hexadecimal SHA-256 of the regular file open at `fd`, through the cache when
+// there is one.
+common::Result<std::string> digestOf(int fd, platform::DigestCache* digests) {
+  if (digests) return digests->digestOf(fd);
+  platform::DigestCache once(1);
+  return once.digestOf(fd);
+}
+
+// Opens `name` inside `dirFd` for reading: no final link, no wait on a FIFO (the blocking mode
+// is restored), close-on-exec.
+platform::UniqueFd openEntry(int dirFd, const std::string& name) {
+  platform::UniqueFd fd(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.valid()) (void)::fcntl(fd.get(), F_SETFL, 0);
+  return fd;
+}
+
+// A regular file inside `dirFd` of `minimum` to `maximum` bytes, opened once; a missing entry,
+// a link or anything else is invalidAsset, other failures the system's error.
+FragmentResult<platform::UniqueFd> openAsset(int dirFd, const std::string& name, uint64_t minimum,
+                                             uint64_t maximum) {
+  if (!isPlainName(name)) return FragmentError::invalidAsset;
+  platform::UniqueFd fd = openEntry(dirFd, name);
+  if (!fd.valid()) {
+    const int error = errno;
+    if (platform::isGone(error) || error == ELOOP) return FragmentError::invalidAsset;
+    return Error::from_errno(error, "cannot open " + name);
+  }
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) return Error::from_errno(errno, "cannot look at " + name);
+  const auto size = static_cast<uint64_t>(status.st_size);
+  if (!S_ISREG(status.st_mode) || status.st_size < 0 || size < minimum || size > maximum)
+    return FragmentError::invalidAsset;
+  return fd;
+}
+
+// Makes `folder` and its missing parents with mode 0700; an existing folder stays as it is.
+common::Status makeFolders(const fs::path& folder) {
+  std::vector<fs::path> missing;
+  for (fs::path at = folder; !at.empty() && at != at.root_path(); at = at.parent_path()) {
+    struct stat status {};
+    if (::lstat(at.c_str(), &status) == 0) break;
+    if (!platform::isGone(errno)) return Error::from_errno(errno, "cannot look at " + at.string());
+    missing.push_back(at);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+      return Error::from_errno(errno, "cannot create the folder " + it->string());
+  return common::ok();
+}
+
+// root/selection, made when missing, opened without following a link.
+FragmentResult<platform::UniqueFd> openSelectionFolder(const fs::path& root) {
+  const fs::path folder = root / FragmentFiles::selectionFolder;
+  TRY(makeFolders(folder));
+  platform::UniqueFd fd = platform::openFolderAt(AT_FDCWD, folder.string());
+  if (!fd.valid()) return Error::from_errno(errno, "cannot open the folder " + folder.string());
+  return fd;
+}
+
+// Copies the whole open file `from` (of `size` bytes) into `to`.
+common::Status copyBytes(int from, int to, uint64_t size) {
+  off_t in = 0;
+  off_t out = 0;
+  bool shared = true;
+  std::vector<char> buffer;
+  while (static_cast<uint64_t>(in) < size) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(size - static_cast<uint64_t>(in), 1 << 30));
+    if (shared) {
+      const ssize_t n = ::copy_file_range(from, &in, to, &out, want, 0);
+      if (n > 0) continue;
+      if (n == 0) break;  // the source ended early: the digest will tell
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+        return Error::from_errno(errno, "copying");
+      shared = false;
+      buffer.resize(1 << 20);
+    }
+    const ssize_t n = ::pread(from, buffer.data(), std::min(want, buffer.size()), in);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Error::from_errno(errno, "copying");
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::pwrite(to, buffer.data() + done, static_cast<size_t>(n - done), out);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return Error::from_errno(errno, "copying");
+      done += w;
+      out += w;
+    }
+    in += n;
+  }
+  return common::ok();
+}
+
+// A hidden name beside the copy's target, free when created.
+std::string partialName(const std::string& target) {
+  static std::atomic<uint64_t> counter{0};
+  return "." + target + "." + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".partial";
+}
+
+// One frozen copy: `source` in `rootFd` to `target` in `selectionFd`, which must hold `sha256`.
+FragmentResult<void> freezeCopy(int rootFd, const std::string& source, int selectionFd, const std::string& target,
+                                const std::string& sha256, uint64_t maximum, platform::DigestCache* digests) {
+  {
+    platform::UniqueFd existing = openEntry(selectionFd, target);
+    struct stat status {};
+    if (existing.valid() && ::fstat(existing.get(), &status) == 0 && S_ISREG(status.st_mode)) {
+      auto digest = digestOf(existing.get(), digests);
+      if (digest.ok() && *digest == sha256) return {};
+    }
+  }
+  (void)platform::SecureRemoval::removeEntry(selectionFd, target);
+  platform::UniqueFd from = TRY(openAsset(rootFd, source, 0, maximum));
+  struct stat status {};
+  if (::fstat(from.get(), &status) != 0) return Error::from_errno(errno, "cannot look at " + source);
+  std::string partial;
+  platform::UniqueFd to;
+  for (int attempt = 0; attempt < 16 && !to.valid(); ++attempt) {
+    partial = partialName(target);
+    to = platform::UniqueFd(
+        ::openat(selectionFd, partial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!to.valid() && errno != EEXIST) return Error::from_errno(errno, "cannot create the copy of " + source);
+  }
+  if (!to.valid()) return Error::from_errno(EEXIST, "cannot create the copy of " + source);
+  const auto discard = [&] { (void)::unlinkat(selectionFd, partial.c_str(), 0); };
+  if (auto copied = copyBytes(from.get(), to.get(), static_cast<uint64_t>(status.st_size)); !copied.ok()) {
+    discard();
+    return std::move(copied).error();
+  }
+  auto digest = digestOf(to.get(), digests);
+  if (!digest.ok()) {
+    discard();
+    return std::move(digest).error();
+  }
+  if (*digest != sha256) {
+    discard();
+    return FragmentError::invalidAsset;
+  }
+  if (auto flushed = platform::linux_file_system().full_flush(to.get()); !flushed.ok()) {
+    discard();
+    return std::move(flushed).error();
+  }
+  if (::renameat(selectionFd, partial.c_str(), selectionFd, target.c_str()) != 0) {
+    const int error = errno;
+    discard();
+    return Error::from_errno(error, "cannot place the copy " + target);
+  }
+  return {};
+}
+
+bool lastsOneSecond(const RecoveryFragment& fragment) {
+  // Validated counts: at most 100,000,000 × 100,000, far inside 64 bits.
+  return fragment.frameCount * fragment.rateDenominator >= fragment.rateNumerator;
+}
+
+}  // namespace
+
+fs::path FragmentFiles::catalogRoot(std::string_view scanID) {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const fs::path base = data && data[0] == '/' ? fs::path(data) : fs::path(QDir::homePath().toStdString()) / ".local/share";
+  std::string lower(scanID);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return base / "Dovrin" / "Fragments" / lower;
+}
+
+bool FragmentFiles::catalogPresent(const fs::path& root) {
+  struct stat status {};
+  return ::lstat((root / catalogName).c_str(), &status) == 0;
+}
+
+FragmentResult<void> FragmentFiles::verifyAssetAt(int rootFd, std::string_view name, std::string_view sha256,
+                                                  platform::DigestCache* digests) {
+  platform::UniqueFd fd = TRY(openAsset(rootFd, std::string(name), 1, maxAssetBytes));
+  const std::string digest = TRY(digestOf(fd.get(), digests));
+  if (digest != sha256) return FragmentError::invalidAsset;
+  return {};
+}
+
+FragmentResult<void> FragmentFiles::verifyAsset(std::string_view name, std::string_view sha256, const fs::path& root,
+                                                platform::DigestCache* digests) {
+  const platform::UniqueFd rootFd = openFolder(root);
+  if (!rootFd.valid()) {
+    if (platform::isGone(errno)) return FragmentError::invalidAsset;
+    return Error::from_errno(errno, "cannot open the folder " + root.string());
+  }
+  return verifyAssetAt(rootFd.get(), name, sha256, digests);
+}
+
+FragmentResult<FragmentCatalog> FragmentFiles::readCatalog(const fs::path& directory, std::string_view scanID,
+                                                           std::string_view sourceIdentity,
+                                                           platform::DigestCache* digests) {
+  const platform::UniqueFd rootFd = openFolder(directory);
+  if (!rootFd.valid()) return Error::from_errno(errno, "cannot open the folder " + directory.string());
+  auto text = platform::read_document_at(rootFd.get(), catalogName,
+                                         platform::DocumentRules{"fragment catalog", maxDocumentBytes, false, {}});
+  if (!text.ok()) {
+    const Error& error = text.error();
+    // A link, another kind of file or one too large: not a catalog this model takes.
+    if (error.os_error == ELOOP || (error.os_error == 0 && error.kind == common::ErrorKind::invalid_input))
+      return FragmentError::invalidCatalog;
+    return std::move(text).error();
+  }
+  FragmentCatalog catalog = TRY(readDocument<FragmentCatalog>(*text));
+  TRY(catalog.validate(scanID, sourceIdentity));
+  std::erase_if(catalog.fragments, [](const RecoveryFragment& f) { return !lastsOneSecond(f); });
+  for (const RecoveryFragment& fragment : catalog.fragments) {
+    TRY(verifyAssetAt(rootFd.get(), fragment.previewFile, fragment.previewSHA256, digests));
+    TRY(verifyAssetAt(rootFd.get(), fragment.thumbnailFile, fragment.thumbnailSHA256, digests));
+  }
+  return catalog;
+}
+
+FragmentResult<std::optional<FrozenSelection>> FragmentFiles::loadSelection(const fs::path& root,
+                                                                            std::string_view scanID,
+                                                                            std::string_view sourceIdentity) {
+  const fs::path folder = root / selectionFolder;
+  const platform::UniqueFd folderFd = platform::openFolderAt(AT_FDCWD, folder.string());
+  if (!folderFd.valid()) {
+    if (platform::isGone(errno)) return std::optional<FrozenSelection>();
+    if (errno == ELOOP || errno == ENOTDIR) return FragmentError::invalidCatalog;
+    return Error::from_errno(errno, "cannot open the folder " + folder.string());
+  }
+  auto text = platform::read_document_at(folderFd.get(), selectionName,
+                                         platform::DocumentRules{"saved selection", maxDocumentBytes, false, {}});
+  if (!text.ok()) {
+    const Error& error = text.error();
+    if (platform::isGone(error.os_error)) return std::optional<FrozenSelection>();
+    if (error.os_error == ELOOP || (error.os_error == 0 && error.kind == common::ErrorKind::invalid_input))
+      return FragmentError::invalidCatalog;
+    return std::move(text).error();
+  }
+  FrozenSelection selection = TRY(readDocument<FrozenSelection>(*text));
+  TRY(selection.validate(scanID, sourceIdentity));
+  return std::optional<FrozenSelection>(std::move(selection));
+}
+
+FragmentResult<RecoveryFragment> FragmentFiles::freeze(const RecoveryFragment& fragment,
+                                                       const FragmentCatalog& catalog, const fs::path& root,
+                                                       platform::DigestCache* digests) {
+  TRY(FragmentPlans::read(fragment, catalog, root));
+  RecoveryFragment frozen = fragment;
+  frozen.previewFile = fragment.previewSHA256 + ".mp4";
+  frozen.thumbnailFile = fragment.thumbnailSHA256 + ".jpg";
+  const platform::UniqueFd rootFd = openFolder(root);
+  if (!rootFd.valid()) return Error::from_errno(errno, "cannot open the folder " + root.string());
+  const platform::UniqueFd selectionFd = TRY(openSelectionFolder(root));
+  TRY(freezeCopy(rootFd.get(), fragment.id + ".plan.json", selectionFd.get(), fragment.planSHA256 + ".plan.json",
+                 fragment.planSHA256, FragmentPlans::maxPlanBytes, digests));
+  TRY(freezeCopy(rootFd.get(), fragment.previewFile, selectionFd.get(), frozen.previewFile, fragment.previewSHA256,
+                 maxAssetBytes, digests));
+  TRY(freezeCopy(rootFd.get(), fragment.thumbnailFile, selectionFd.get(), frozen.thumbnailFile,
+                 fragment.thumbnailSHA256, maxAssetBytes, digests));
+  return frozen;
+}
+
+std::set<std::string> FragmentFiles::frozenCopyNames(const RecoveryFragment& fragment) {
+  return {fragment.planSHA256 + ".plan.json", fragment.previewSHA256 + ".mp4", fragment.thumbnailSHA256 + ".jpg"};
+}
+
+FragmentResult<void> FragmentFiles::save(const FrozenSelection& selection, const fs::path& root,
+                                         const std::set<std::string>& alsoKeep) {
+  const platform::UniqueFd selectionFd = TRY(openSelectionFolder(root));
+  TRY(SceneAnalysisIO::save(selection, root / selectionFolder / selectionName));
+  std::set<std::string> keep = alsoKeep;
+  for (const RecoveryFragment& fragment : selection.fragments) {
+    keep.insert(fragment.planSHA256 + ".plan.json");
+    keep.insert(fragment.previewFile);
+    keep.insert(fragment.thumbnailFile);
+  }
+  for (const std::string& name : sortedFolderNames(selectionFd.get()))
+    if (isFrozenCopyName(name) && !keep.contains(name)) (void)platform::SecureRemoval::removeEntry(selectionFd.get(), name);
+  return {};
+}
+
+bool FragmentFiles::ready(const FrozenSelection& selection, const fs::path& root) {
+  if (selection.fragments.empty()) return false;
+  const fs::path folder = root / selectionFolder;
+  return std::all_of(selection.fragments.begin(), selection.fragments.end(), [&](const RecoveryFragment& fragment) {
+    return FragmentPlans::readFrozen(fragment, selection.scanID, folder).ok();
+  });
+}
+
+bool FragmentFiles::isFrozenCopyName(std::string_view name) {
+  if (name.size() < 65 || !isSha256Text(name.substr(0, 64)) || name[64] != '.') return false;
+  const std::string_view extension = name.substr(65);
+  return extension == "plan.json" || extension == "mp4" || extension == "jpg";
+}
+
+}  // namespace app

@@ -1,0 +1,101 @@
+// The file work behind the fragment selection: where a scan's fragments live, reading and
+// checking catalog.json with every preview and thumbnail it names, and keeping the user's
+// choice in the folder selection/ as selection.json beside frozen copies named by their SHA-256,
+// so that a later preparation run cannot change what was chosen.
+//
+// Every file is opened once, relative to the descriptor of its folder, without following a
+// link and without waiting on a FIFO, and the descriptor that was checked is the one hashed or
+// copied: a file swapped between a check and a read is never taken. Digests may come from a
+// DigestCache kept under each file's identity, so that reading a catalog again after every
+// group preparation publishes hashes only what changed.
+//
+// Stateless apart from the cache; blocks on the disk: call it on a worker.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "app/fragments/records/fragment_catalog.h"
+#include "common/result.h"
+
+namespace platform {
+class DigestCache;
+}
+
+namespace app {
+
+template <typename T>
+using FragmentResult = common::Result<T, FragmentFailure>;
+
+struct FragmentFiles {
+  // catalog.json and selection.json are refused above this size.
+  static constexpr uint64_t maxDocumentBytes = 8'388'608;
+  // A preview or thumbnail holds 1 to this many bytes.
+  static constexpr uint64_t maxAssetBytes = 4'294'967'296;
+  static constexpr const char* catalogName = "catalog.json";
+  static constexpr const char* selectionFolder = "selection";
+  static constexpr const char* selectionName = "selection.json";
+
+  // $XDG_DATA_HOME/Dovrin/Fragments/<scan id in lower case> ($HOME/.local/share in place of an
+  // unset or relative $XDG_DATA_HOME). Nothing is created or looked at.
+  static std::filesystem::path catalogRoot(std::string_view scanID);
+
+  // Whether anything (a link included) stands at root/catalog.json.
+  static bool catalogPresent(const std::filesystem::path& root);
+
+  // The validated catalog of `directory` for the scan and disk, holding only the fragments that
+  // last at least one second, after every kept preview and then thumbnail passed verifyAsset.
+  // A catalog.json that is a link, not a regular file or larger than maxDocumentBytes, or that
+  // fails validation, is invalidCatalog; decoding and file errors are passed on as causes.
+  static FragmentResult<FragmentCatalog> readCatalog(const std::filesystem::path& directory, std::string_view scanID,
+                                                     std::string_view sourceIdentity,
+                                                     platform::DigestCache* digests = nullptr);
+
+  // Whether root/name is a regular file (no link) of 1 to maxAssetBytes bytes whose SHA-256 is
+  // `sha256`; `name` must be a plain name. A missing file, a link, another kind of file, a wrong
+  // size or digest is invalidAsset; other file errors are passed on.
+  static FragmentResult<void> verifyAsset(std::string_view name, std::string_view sha256,
+                                          const std::filesystem::path& root, platform::DigestCache* digests = nullptr);
+  // The same inside the open folder `rootFd`.
+  static FragmentResult<void> verifyAssetAt(int rootFd, std::string_view name, std::string_view sha256,
+                                            platform::DigestCache* digests = nullptr);
+
+  // root/selection/selection.json validated for the scan and disk, or nothing when no such file
+  // (nor the folder) exists. A link, another kind of file or one above maxDocumentBytes is
+  // invalidCatalog; decoding and file errors are passed on.
+  static FragmentResult<std::optional<FrozenSelection>> loadSelection(const std::filesystem::path& root,
+                                                                      std::string_view scanID,
+                                                                      std::string_view sourceIdentity);
+
+  // Freezes a fragment of `catalog` found in `root`: its plan is read and checked through the
+  // plan reader, selection/ is made (0700) and the plan, preview and thumbnail are copied into
+  // it under their digests (a copy already there with the right digest is kept). Each copy is
+  // written under a hidden name, checked against its digest and only then renamed into place.
+  // Returns the fragment naming its frozen copies. Copies finished before a later failure stay
+  // until a save removes them.
+  static FragmentResult<RecoveryFragment> freeze(const RecoveryFragment& fragment, const FragmentCatalog& catalog,
+                                                 const std::filesystem::path& root,
+                                                 platform::DigestCache* digests = nullptr);
+
+  // Writes `selection` as root/selection/selection.json (made 0700 when missing), atomically,
+  // then removes every frozen copy of the selection folder (a name of the form
+  // "<64 hex>.plan.json|.mp4|.jpg") that no fragment of it names and that is not in `alsoKeep`
+  // (the copies of freezes still running); other names stay.
+  static FragmentResult<void> save(const FrozenSelection& selection, const std::filesystem::path& root,
+                                   const std::set<std::string>& alsoKeep = {});
+  // The names of the frozen copies of `fragment` (its plan, preview and thumbnail digests).
+  static std::set<std::string> frozenCopyNames(const RecoveryFragment& fragment);
+
+  // Whether `selection` can be exported now: at least one fragment, each with its frozen plan
+  // in root/selection passing the plan reader for the selection's scan.
+  static bool ready(const FrozenSelection& selection, const std::filesystem::path& root);
+
+  // Whether `name` has the form of a frozen copy's name.
+  static bool isFrozenCopyName(std::string_view name);
+};
+
+}  // namespace app

@@ -1,0 +1,189 @@
+#include "app/fragments/view/fragment_movie_sheet.h"
+
+#include <QAudioOutput>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+#include "app/core/localization.h"
+#include "app/design/fonts.h"
+#include "app/design/theme.h"
+#include "app/fragments/fragment_files.h"
+
+namespace app {
+
+namespace {
+
+constexpr QSize kMovieSize(800, 450);
+constexpr QSize kErrorSize(800, 200);
+
+class MultimediaPlayer final : public FragmentMoviePlayer {
+ public:
+  explicit MultimediaPlayer(const std::filesystem::path& movie) {
+    video_.setFixedSize(kMovieSize);
+    // The preview has no sound: no audio output is attached.
+    player_.setVideoOutput(&video_);
+    player_.setSource(QUrl::fromLocalFile(QString::fromStdString(movie.string())));
+  }
+  QWidget* view() override { return &video_; }
+  void play() override { player_.play(); }
+  void pause() override { player_.pause(); }
+
+ private:
+  QVideoWidget video_;
+  QMediaPlayer player_;
+};
+
+void paint(QLabel& label, const ThemeColour& colour) {
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, colour.resolve());
+  label.setPalette(palette);
+}
+
+QLabel* line(const QString& text, double size) {
+  auto* label = new QLabel(text);
+  label->setFont(ReelkeepFont::ui(size));
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+FragmentMovieSheet::FragmentMovieSheet(RecoveryFragment fragment, std::filesystem::path root, Scheduler& scheduler,
+                                       QWidget* parent)
+    : FragmentMovieSheet(std::move(fragment), std::move(root), scheduler, parent, multimediaPlayer) {}
+
+FragmentMovieSheet::FragmentMovieSheet(RecoveryFragment fragment, std::filesystem::path root, Scheduler& scheduler,
+                                       QWidget* parent, PlayerFactory players)
+    : QDialog(parent), fragment_(std::move(fragment)), root_(std::move(root)), players_(std::move(players)) {
+  setObjectName(QStringLiteral("fragment-movie-sheet"));
+  setWindowModality(Qt::WindowModal);
+  setWindowTitle(QString::fromStdString(fragment_.title));
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(16);
+  layout->setContentsMargins(24, 24, 24, 24);
+  layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* header = new QHBoxLayout;
+  auto* title = new QLabel(QString::fromStdString(fragment_.title));
+  title->setObjectName(QStringLiteral("fragment-movie-title"));
+  title->setFont(ReelkeepFont::display(22));
+  header->addWidget(title, 0, Qt::AlignVCenter);
+  header->addStretch(1);
+  auto* close = new QPushButton(localized("Sluiten"));
+  close->setObjectName(QStringLiteral("fragment-movie-close"));
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  header->addWidget(close, 0, Qt::AlignVCenter);
+  layout->addLayout(header);
+
+  pictureArea_ = new QVBoxLayout;
+  layout->addLayout(pictureArea_);
+
+  QLabel* length = line(localized("Preview met watermerk · %@ · de preview speelt zonder geluid", lengthText(fragment_)), 12);
+  length->setObjectName(QStringLiteral("fragment-movie-length"));
+  layout->addWidget(length);
+  QLabel* timing =
+      line(localized("De timing van de preview bevestigt de oorspronkelijke opnamesnelheid en volgorde niet."), 10.5);
+  timing->setObjectName(QStringLiteral("fragment-movie-timing"));
+  paint(*timing, ReelkeepTheme::ink2());
+  layout->addWidget(timing);
+  if (const std::optional<QString> repair = fragment_.repairLabel()) {
+    QLabel* repaired = line(
+        localized("%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.",
+                  *repair),
+        10.5);
+    repaired->setObjectName(QStringLiteral("fragment-movie-repair"));
+    paint(*repaired, ReelkeepTheme::warning());
+    layout->addWidget(repaired);
+  }
+  showPicture();
+  start(this, scheduler, check());
+}
+
+FragmentMovieSheet::~FragmentMovieSheet() {
+  if (player_) player_->pause();
+}
+
+std::unique_ptr<FragmentMoviePlayer> FragmentMovieSheet::multimediaPlayer(const std::filesystem::path& movie) {
+  return std::make_unique<MultimediaPlayer>(movie);
+}
+
+QString FragmentMovieSheet::lengthText(const RecoveryFragment& fragment) {
+  if (fragment.rateNumerator <= 0 || fragment.frameCount < 0 || fragment.rateDenominator < 0) return QStringLiteral("-");
+  // Validated counts keep this inside 64 bits: 100,000,000 × 100,000 × 200.
+  const int64_t twice = fragment.frameCount * fragment.rateDenominator * 200;
+  const int64_t hundredths = (twice + fragment.rateNumerator) / (2 * fragment.rateNumerator);
+  return QStringLiteral("%1.%2 s").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
+Task<void> FragmentMovieSheet::check() {
+  auto work = [name = fragment_.previewFile, sha = fragment_.previewSHA256, root = root_]() {
+    return FragmentFiles::verifyAsset(name, sha, root);
+  };
+  const CancellationToken token = co_await current_token();
+  FragmentResult<void> checked = co_await on_worker(work, token);
+  if (!checked.ok()) {
+    error_ = checked.error().description();
+  } else if (!gone_) {
+    player_ = players_(root_ / fragment_.previewFile);
+    if (player_) player_->play();
+  }
+  showPicture();
+  adjustSize();  // the error area is lower than the movie's
+}
+
+void FragmentMovieSheet::showPicture() {
+  if (picture_) {
+    pictureArea_->removeWidget(picture_);
+    picture_->hide();
+    // The player's view belongs to the player; anything else was made here.
+    if (!player_ || picture_ != player_->view()) picture_->deleteLater();
+    picture_ = nullptr;
+  }
+  if (player_) {
+    picture_ = player_->view();
+    picture_->setFixedSize(kMovieSize);
+  } else if (error_) {
+    auto* text = new QLabel(*error_);
+    text->setObjectName(QStringLiteral("fragment-movie-error"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setFont(ReelkeepFont::ui(12));
+    paint(*text, ReelkeepTheme::ink2());
+    text->setFixedSize(kErrorSize);
+    picture_ = text;
+  } else {
+    auto* busy = new QWidget;
+    busy->setObjectName(QStringLiteral("fragment-movie-busy"));
+    busy->setFixedSize(kMovieSize);
+    auto* centre = new QVBoxLayout(busy);
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 0);  // indeterminate
+    bar->setFixedWidth(200);
+    centre->addWidget(bar, 0, Qt::AlignCenter);
+    picture_ = busy;
+  }
+  pictureArea_->addWidget(picture_, 0, Qt::AlignCenter);
+  picture_->show();
+}
+
+void FragmentMovieSheet::hideEvent(QHideEvent* event) {
+  gone_ = true;
+  if (player_) {
+    player_->pause();
+    QWidget* view = player_->view();
+    pictureArea_->removeWidget(view);
+    view->setParent(nullptr);
+    picture_ = nullptr;
+    player_.reset();
+    showPicture();
+  }
+  QDialog::hideEvent(event);
+}
+
+}  // namespace app
