@@ -234,6 +234,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, simpleCatalogMatchKey, setSimpleCatalogMatchKey, std::optional<QString>, ) \
   ROW(changed, simpleCatalogIssue, setSimpleCatalogIssue, std::optional<QString>, ) \
   ROW(changed, simpleCatalogPollTask, setSimpleCatalogPollTask, TaskHandle, ) \
+  ROW(changed, simpleFileRestoreSummary, setSimpleFileRestoreSummary, std::optional<SimpleFileRestoreSummary>, ) \
   ROW(changed, simpleRebuildsLeftOut, setSimpleRebuildsLeftOut, int, 0) \
   ROW(every, simpleCarve, setSimpleCarve, std::optional<helper_protocol::HelperFileCarveStatusResponse>, ) \
   ROW(changed, simpleCarveIssue, setSimpleCarveIssue, std::optional<QString>, ) \
@@ -288,11 +289,11 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 8> notYetModelRows = {
+inline constexpr std::array<std::string_view, 7> notYetModelRows = {
     // previews, fragments and scenes
     "simpleFrameSamples", "fragmentSelection", "sceneAnalysis",
     // the guided search and restore
-    "simpleFileRestoreSummary", "profileProbes",
+    "profileProbes",
     // recovery sessions
     "bookmarkStore", "simpleCachedCatalogMatches", "simpleStorageValidator"};
 
