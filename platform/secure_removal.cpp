@@ -243,4 +243,18 @@ Outcome removeHandedOverTree(std::string_view path) {
   return removeEntry(parentFd.get(), parts->second);
 }
 
+Outcome emptyHandedOverFolder(std::string_view path, uint32_t ownerUid) {
+  platform::UniqueFd folder = openFolderAt(AT_FDCWD, std::string(path));
+  if (!folder.valid()) return Outcome{0, false};
+  struct stat st {};
+  if (::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ownerUid) return Outcome{0, false};
+  // Opened anew for the emptying: openUp takes its descriptor along as it walks.
+  platform::UniqueFd again = openFolderAt(folder.get(), ".");
+  if (!again.valid()) return Outcome{0, false};
+  openUp(std::move(again), st.st_dev, 1);
+  Outcome outcome;
+  empty(std::move(folder), st.st_dev, 1, outcome);
+  return outcome;
+}
+
 }  // namespace platform::SecureRemoval

@@ -41,4 +41,11 @@ Outcome removeEntry(int parentFd, const std::string& name);
 // A change that fails is passed over; the outcome is the removal's.
 Outcome removeHandedOverTree(std::string_view path);
 
+// Empties a folder handed over the same way, keeping the folder itself: the folder at `path` is
+// opened without following a final link and judged on its descriptor (a folder, owned by
+// `ownerUid`); anything else is refused untouched (incomplete, nothing freed). Its contents are
+// given to the owner and removed as removeHandedOverTree does, the folder counting as level 0, so
+// that folders of level maximumDepth and below are left (incomplete).
+Outcome emptyHandedOverFolder(std::string_view path, uint32_t ownerUid);
+
 }  // namespace platform::SecureRemoval

@@ -234,6 +234,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(changed, simpleCatalogMatchKey, setSimpleCatalogMatchKey, std::optional<QString>, ) \
   ROW(changed, simpleCatalogIssue, setSimpleCatalogIssue, std::optional<QString>, ) \
   ROW(changed, simpleCatalogPollTask, setSimpleCatalogPollTask, TaskHandle, ) \
+  ROW(changed, simpleFileRestoreSummary, setSimpleFileRestoreSummary, std::optional<SimpleFileRestoreSummary>, ) \
   ROW(changed, simpleRebuildsLeftOut, setSimpleRebuildsLeftOut, int, 0) \
   ROW(every, simpleCarve, setSimpleCarve, std::optional<helper_protocol::HelperFileCarveStatusResponse>, ) \
   ROW(changed, simpleCarveIssue, setSimpleCarveIssue, std::optional<QString>, ) \
@@ -292,7 +293,7 @@ inline constexpr std::array<std::string_view, 7> notYetModelRows = {
     // previews, fragments and scenes
     "simpleFrameSamples", "sceneAnalysis",
     // the guided search and restore
-    "simpleFileRestoreSummary", "profileProbes",
+    "profileProbes",
     // recovery sessions
     "bookmarkStore", "simpleCachedCatalogMatches", "simpleStorageValidator"};
 

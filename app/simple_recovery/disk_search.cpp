@@ -76,6 +76,7 @@ Task<void> simpleBeginScan(AppModel& model, bool extendingSavedScan, bool keepin
   model.setSimpleResults({});
   simpleClearPreviews(model);
   model.setSimpleLoadedSessionKey(std::nullopt);
+  model.setSimpleFileRestoreSummary(std::nullopt);
   model.setSimpleSelectedGroupIds({});
   if (!keepList) {
     model.setSimpleSelectedFileIds({});

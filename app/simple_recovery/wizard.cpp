@@ -110,7 +110,7 @@ SimpleStage simpleStage(const AppModel& model) {
   if (model.simpleRestoring()) return SimpleStage::restoring;
   if (model.simpleShowDiskPicker()) return SimpleStage::chooseDisk;
   if (!model.simpleResults().empty()) return SimpleStage::results;
-  // The file restore's summary also leads to the results page once its row exists.
+  if (model.simpleFileRestoreSummary()) return SimpleStage::results;
   if (diskAccessDenied(model)) return SimpleStage::chooseDisk;
   if (catalogOfChosenDisk(model)) return SimpleStage::findings;
   const ScanStatus* scan = simpleScanJob(model);

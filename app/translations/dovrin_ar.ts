@@ -4,6 +4,74 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestanden</source>
+        <translation>الملفات</translation>
+    </message>
+    <message>
+        <source>Zonder mapvermelding</source>
+        <translation>بلا مجلد</translation>
+    </message>
+    <message>
+        <source>Bestand %@</source>
+        <translation>الملف %@</translation>
+    </message>
+    <message>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <translation>لم تتم قراءة %@: يحتاج Reelkeep مؤقتًا إلى %@ من المساحة الحرة على قرص النظام في هذا الحاسوب، والمتاح %@. أفرغ مساحة هناك ثم صدّر مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Bestanden veilig uitlezen (%@ van %@)…</source>
+        <translation>جارٍ قراءة الملفات بأمان (%@ من %@)…</translation>
+    </message>
+    <message>
+        <source>Bestanden zonder mapvermelding uitlezen (%@ van %@)…</source>
+        <translation>جارٍ قراءة الملفات بلا مجلد (%@ من %@)…</translation>
+    </message>
+    <message>
+        <source>Een deel van de bestanden kon niet van de schijf worden gelezen.</source>
+        <translation>تعذّرت قراءة بعض الملفات من القرص.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet open. Het is gekopieerd zoals het op de schijf stond.</source>
+        <translation>يبدو أن %@ ملفًا منسوخًا غير مكتمل أو تالف وقد لا يُفتح. نُسخ كما كان على القرص.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien niet open. Ze zijn gekopieerd zoals ze op de schijf stonden.</source>
+        <translation>يبدو أن %@ ملفات منسوخة غير مكتملة أو تالفة وقد لا تُفتح. نُسخت كما كانت على القرص.</translation>
+    </message>
+    <message>
+        <source>%@ bestand kon niet worden uitgelezen.</source>
+        <translation>تعذّرت قراءة %@ ملف.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden konden niet worden uitgelezen.</source>
+        <translation>تعذّرت قراءة %@ ملفات.</translation>
+    </message>
+    <message>
+        <source>Bestanden kopiëren naar %@…</source>
+        <translation>جارٍ نسخ الملفات إلى %@…</translation>
+    </message>
+    <message>
+        <source>Controleren of %@ afspeelt…</source>
+        <translation>جارٍ التحقق من تشغيل %@…</translation>
+    </message>
+    <message>
+        <source>%@ origineel bestand is gecontroleerd, maar het formaat kon niet worden nagekeken. Controleer het in de software van de cameramaker.</source>
+        <translation>تم فحص %@ ملف أصلي، لكن تعذّر التحقق من تنسيقه. افحصه في برنامج الشركة المصنّعة للكاميرا.</translation>
+    </message>
+    <message>
+        <source>%@ originele bestanden zijn gecontroleerd, maar hun formaat kon niet worden nagekeken. Controleer ze in de software van de cameramaker.</source>
+        <translation>تم فحص %@ ملفات أصلية، لكن تعذّر التحقق من تنسيقها. افحصها في برنامج الشركة المصنّعة للكاميرا.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf voor de herstelde video's</source>
+        <translation>اختر مجلدًا على قرص آخر لمقاطع الفيديو المستعادة</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven.</source>
+        <translation>اختر مجلدًا على قرص آخر. لا يجوز كتابة مقاطع الفيديو المستعادة على القرص التالف.</translation>
+    </message>
+    <message>
         <source>Bestandenlijst kon niet worden gemaakt: %@</source>
         <translation>تعذّر إنشاء قائمة الملفات: %@</translation>
     </message>

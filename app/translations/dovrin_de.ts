@@ -4,6 +4,74 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestanden</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Zonder mapvermelding</source>
+        <translation>Ohne Ordnerangabe</translation>
+    </message>
+    <message>
+        <source>Bestand %@</source>
+        <translation>Datei %@</translation>
+    </message>
+    <message>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <translation>%@ wurde nicht ausgelesen: Reelkeep braucht dafür vorübergehend %@ freien Platz auf der Systemfestplatte dieses Computers, und frei sind %@. Schaffe dort Platz und exportiere erneut.</translation>
+    </message>
+    <message>
+        <source>Bestanden veilig uitlezen (%@ van %@)…</source>
+        <translation>Dateien werden sicher ausgelesen (%@ von %@)…</translation>
+    </message>
+    <message>
+        <source>Bestanden zonder mapvermelding uitlezen (%@ van %@)…</source>
+        <translation>Dateien ohne Ordnerangabe werden ausgelesen (%@ von %@)…</translation>
+    </message>
+    <message>
+        <source>Een deel van de bestanden kon niet van de schijf worden gelezen.</source>
+        <translation>Ein Teil der Dateien konnte nicht vom Datenträger gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet open. Het is gekopieerd zoals het op de schijf stond.</source>
+        <translation>%@ kopierte Datei scheint unvollständig oder beschädigt zu sein und lässt sich vielleicht nicht öffnen. Sie wurde so kopiert, wie sie auf dem Datenträger stand.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien niet open. Ze zijn gekopieerd zoals ze op de schijf stonden.</source>
+        <translation>%@ kopierte Dateien scheinen unvollständig oder beschädigt zu sein und lassen sich vielleicht nicht öffnen. Sie wurden so kopiert, wie sie auf dem Datenträger standen.</translation>
+    </message>
+    <message>
+        <source>%@ bestand kon niet worden uitgelezen.</source>
+        <translation>%@ Datei konnte nicht ausgelesen werden.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden konden niet worden uitgelezen.</source>
+        <translation>%@ Dateien konnten nicht ausgelesen werden.</translation>
+    </message>
+    <message>
+        <source>Bestanden kopiëren naar %@…</source>
+        <translation>Dateien werden nach %@ kopiert…</translation>
+    </message>
+    <message>
+        <source>Controleren of %@ afspeelt…</source>
+        <translation>Es wird geprüft, ob %@ abspielt…</translation>
+    </message>
+    <message>
+        <source>%@ origineel bestand is gecontroleerd, maar het formaat kon niet worden nagekeken. Controleer het in de software van de cameramaker.</source>
+        <translation>%@ Originaldatei wurde geprüft, aber ihr Format konnte nicht nachgeprüft werden. Prüfe sie in der Software des Kameraherstellers.</translation>
+    </message>
+    <message>
+        <source>%@ originele bestanden zijn gecontroleerd, maar hun formaat kon niet worden nagekeken. Controleer ze in de software van de cameramaker.</source>
+        <translation>%@ Originaldateien wurden geprüft, aber ihr Format konnte nicht nachgeprüft werden. Prüfe sie in der Software des Kameraherstellers.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf voor de herstelde video's</source>
+        <translation>Wähle einen Ordner auf einem anderen Datenträger für die wiederhergestellten Videos</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven.</source>
+        <translation>Wähle einen Ordner auf einem anderen Datenträger. Wiederhergestellte Videos dürfen nicht auf den beschädigten Datenträger geschrieben werden.</translation>
+    </message>
+    <message>
         <source>Bestandenlijst kon niet worden gemaakt: %@</source>
         <translation>Die Dateiliste konnte nicht erstellt werden: %@</translation>
     </message>

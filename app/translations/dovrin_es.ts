@@ -4,6 +4,74 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestanden</source>
+        <translation>Archivos</translation>
+    </message>
+    <message>
+        <source>Zonder mapvermelding</source>
+        <translation>Sin carpeta</translation>
+    </message>
+    <message>
+        <source>Bestand %@</source>
+        <translation>Archivo %@</translation>
+    </message>
+    <message>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <translation>%@ no se ha leído: Reelkeep necesita temporalmente %@ libres en el disco del sistema de este ordenador y hay %@ libres. Libera espacio allí y vuelve a exportar.</translation>
+    </message>
+    <message>
+        <source>Bestanden veilig uitlezen (%@ van %@)…</source>
+        <translation>Leyendo archivos de forma segura (%@ de %@)…</translation>
+    </message>
+    <message>
+        <source>Bestanden zonder mapvermelding uitlezen (%@ van %@)…</source>
+        <translation>Leyendo archivos sin carpeta (%@ de %@)…</translation>
+    </message>
+    <message>
+        <source>Een deel van de bestanden kon niet van de schijf worden gelezen.</source>
+        <translation>Algunos archivos no se pudieron leer del disco.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet open. Het is gekopieerd zoals het op de schijf stond.</source>
+        <translation>%@ archivo copiado parece incompleto o dañado y quizá no se abra. Se ha copiado tal como estaba en el disco.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien niet open. Ze zijn gekopieerd zoals ze op de schijf stonden.</source>
+        <translation>%@ archivos copiados parecen incompletos o dañados y quizá no se abran. Se han copiado tal como estaban en el disco.</translation>
+    </message>
+    <message>
+        <source>%@ bestand kon niet worden uitgelezen.</source>
+        <translation>%@ archivo no se pudo leer.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden konden niet worden uitgelezen.</source>
+        <translation>%@ archivos no se pudieron leer.</translation>
+    </message>
+    <message>
+        <source>Bestanden kopiëren naar %@…</source>
+        <translation>Copiando archivos a %@…</translation>
+    </message>
+    <message>
+        <source>Controleren of %@ afspeelt…</source>
+        <translation>Comprobando si %@ se reproduce…</translation>
+    </message>
+    <message>
+        <source>%@ origineel bestand is gecontroleerd, maar het formaat kon niet worden nagekeken. Controleer het in de software van de cameramaker.</source>
+        <translation>Se ha comprobado %@ archivo original, pero no se pudo verificar su formato. Compruébalo en el software del fabricante de la cámara.</translation>
+    </message>
+    <message>
+        <source>%@ originele bestanden zijn gecontroleerd, maar hun formaat kon niet worden nagekeken. Controleer ze in de software van de cameramaker.</source>
+        <translation>Se han comprobado %@ archivos originales, pero no se pudo verificar su formato. Compruébalos en el software del fabricante de la cámara.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf voor de herstelde video's</source>
+        <translation>Elige una carpeta en otro disco para los vídeos recuperados</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven.</source>
+        <translation>Elige una carpeta en otro disco. Los vídeos recuperados no se pueden escribir en el disco dañado.</translation>
+    </message>
+    <message>
         <source>Bestandenlijst kon niet worden gemaakt: %@</source>
         <translation>No se pudo crear la lista de archivos: %@</translation>
     </message>

@@ -4,6 +4,74 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestanden</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Zonder mapvermelding</source>
+        <translation>Sans dossier</translation>
+    </message>
+    <message>
+        <source>Bestand %@</source>
+        <translation>Fichier %@</translation>
+    </message>
+    <message>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <translation>%@ n’a pas été lu : Reelkeep a besoin temporairement de %@ d’espace libre sur le disque système de cet ordinateur et il y a %@ de libre. Libérez de l’espace et exportez à nouveau.</translation>
+    </message>
+    <message>
+        <source>Bestanden veilig uitlezen (%@ van %@)…</source>
+        <translation>Lecture sécurisée des fichiers (%@ sur %@)…</translation>
+    </message>
+    <message>
+        <source>Bestanden zonder mapvermelding uitlezen (%@ van %@)…</source>
+        <translation>Lecture des fichiers sans dossier (%@ sur %@)…</translation>
+    </message>
+    <message>
+        <source>Een deel van de bestanden kon niet van de schijf worden gelezen.</source>
+        <translation>Certains fichiers n’ont pas pu être lus sur le disque.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet open. Het is gekopieerd zoals het op de schijf stond.</source>
+        <translation>%@ fichier copié semble incomplet ou endommagé et risque de ne pas s’ouvrir. Il a été copié tel qu’il était sur le disque.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien niet open. Ze zijn gekopieerd zoals ze op de schijf stonden.</source>
+        <translation>%@ fichiers copiés semblent incomplets ou endommagés et risquent de ne pas s’ouvrir. Ils ont été copiés tels qu’ils étaient sur le disque.</translation>
+    </message>
+    <message>
+        <source>%@ bestand kon niet worden uitgelezen.</source>
+        <translation>%@ fichier n’a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden konden niet worden uitgelezen.</source>
+        <translation>%@ fichiers n’ont pas pu être lus.</translation>
+    </message>
+    <message>
+        <source>Bestanden kopiëren naar %@…</source>
+        <translation>Copie des fichiers vers %@…</translation>
+    </message>
+    <message>
+        <source>Controleren of %@ afspeelt…</source>
+        <translation>Vérification de la lecture de %@…</translation>
+    </message>
+    <message>
+        <source>%@ origineel bestand is gecontroleerd, maar het formaat kon niet worden nagekeken. Controleer het in de software van de cameramaker.</source>
+        <translation>%@ fichier original a été contrôlé, mais son format n’a pas pu être vérifié. Vérifiez-le dans le logiciel du fabricant de la caméra.</translation>
+    </message>
+    <message>
+        <source>%@ originele bestanden zijn gecontroleerd, maar hun formaat kon niet worden nagekeken. Controleer ze in de software van de cameramaker.</source>
+        <translation>%@ fichiers originaux ont été contrôlés, mais leur format n’a pas pu être vérifié. Vérifiez-les dans le logiciel du fabricant de la caméra.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf voor de herstelde video's</source>
+        <translation>Choisissez un dossier sur un autre disque pour les vidéos récupérées</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven.</source>
+        <translation>Choisissez un dossier sur un autre disque. Les vidéos récupérées ne doivent pas être écrites sur le disque endommagé.</translation>
+    </message>
+    <message>
         <source>Bestandenlijst kon niet worden gemaakt: %@</source>
         <translation>Impossible de créer la liste des fichiers : %@</translation>
     </message>

@@ -4,6 +4,74 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestanden</source>
+        <translation>Berkas</translation>
+    </message>
+    <message>
+        <source>Zonder mapvermelding</source>
+        <translation>Tanpa folder</translation>
+    </message>
+    <message>
+        <source>Bestand %@</source>
+        <translation>Berkas %@</translation>
+    </message>
+    <message>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <translation>%@ tidak dibaca: Reelkeep untuk sementara membutuhkan %@ ruang kosong di disk sistem komputer ini dan yang tersedia %@. Kosongkan ruang di sana lalu ekspor lagi.</translation>
+    </message>
+    <message>
+        <source>Bestanden veilig uitlezen (%@ van %@)…</source>
+        <translation>Membaca berkas dengan aman (%@ dari %@)…</translation>
+    </message>
+    <message>
+        <source>Bestanden zonder mapvermelding uitlezen (%@ van %@)…</source>
+        <translation>Membaca berkas tanpa folder (%@ dari %@)…</translation>
+    </message>
+    <message>
+        <source>Een deel van de bestanden kon niet van de schijf worden gelezen.</source>
+        <translation>Sebagian berkas tidak dapat dibaca dari disk.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet open. Het is gekopieerd zoals het op de schijf stond.</source>
+        <translation>%@ berkas yang disalin tampak tidak lengkap atau rusak dan mungkin tidak dapat dibuka. Berkas disalin seperti adanya di disk.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien niet open. Ze zijn gekopieerd zoals ze op de schijf stonden.</source>
+        <translation>%@ berkas yang disalin tampak tidak lengkap atau rusak dan mungkin tidak dapat dibuka. Berkas disalin seperti adanya di disk.</translation>
+    </message>
+    <message>
+        <source>%@ bestand kon niet worden uitgelezen.</source>
+        <translation>%@ berkas tidak dapat dibaca.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden konden niet worden uitgelezen.</source>
+        <translation>%@ berkas tidak dapat dibaca.</translation>
+    </message>
+    <message>
+        <source>Bestanden kopiëren naar %@…</source>
+        <translation>Menyalin berkas ke %@…</translation>
+    </message>
+    <message>
+        <source>Controleren of %@ afspeelt…</source>
+        <translation>Memeriksa apakah %@ dapat diputar…</translation>
+    </message>
+    <message>
+        <source>%@ origineel bestand is gecontroleerd, maar het formaat kon niet worden nagekeken. Controleer het in de software van de cameramaker.</source>
+        <translation>%@ berkas asli telah diperiksa, tetapi formatnya tidak dapat diverifikasi. Periksa di perangkat lunak pembuat kamera.</translation>
+    </message>
+    <message>
+        <source>%@ originele bestanden zijn gecontroleerd, maar hun formaat kon niet worden nagekeken. Controleer ze in de software van de cameramaker.</source>
+        <translation>%@ berkas asli telah diperiksa, tetapi formatnya tidak dapat diverifikasi. Periksa di perangkat lunak pembuat kamera.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf voor de herstelde video's</source>
+        <translation>Pilih folder di disk lain untuk video yang dipulihkan</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven.</source>
+        <translation>Pilih folder di disk lain. Video yang dipulihkan tidak boleh ditulis ke disk yang rusak.</translation>
+    </message>
+    <message>
         <source>Bestandenlijst kon niet worden gemaakt: %@</source>
         <translation>Daftar file tidak dapat dibuat: %@</translation>
     </message>

@@ -4,6 +4,74 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestanden</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Zonder mapvermelding</source>
+        <translation>フォルダー情報なし</translation>
+    </message>
+    <message>
+        <source>Bestand %@</source>
+        <translation>ファイル %@</translation>
+    </message>
+    <message>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <translation>%@ は読み出されていません: Reelkeep はこのコンピュータのシステムディスクに一時的に %@ の空き容量を必要としますが、空きは %@ です。空き容量を増やしてから、もう一度書き出してください。</translation>
+    </message>
+    <message>
+        <source>Bestanden veilig uitlezen (%@ van %@)…</source>
+        <translation>ファイルを安全に読み出しています（%@ / %@）…</translation>
+    </message>
+    <message>
+        <source>Bestanden zonder mapvermelding uitlezen (%@ van %@)…</source>
+        <translation>フォルダー情報のないファイルを読み出しています（%@ / %@）…</translation>
+    </message>
+    <message>
+        <source>Een deel van de bestanden kon niet van de schijf worden gelezen.</source>
+        <translation>一部のファイルをディスクから読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet open. Het is gekopieerd zoals het op de schijf stond.</source>
+        <translation>コピーした %@ 個のファイルが不完全または破損しているようで、開けない可能性があります。ディスク上の状態のままコピーされています。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien niet open. Ze zijn gekopieerd zoals ze op de schijf stonden.</source>
+        <translation>コピーした %@ 個のファイルが不完全または破損しているようで、開けない可能性があります。ディスク上の状態のままコピーされています。</translation>
+    </message>
+    <message>
+        <source>%@ bestand kon niet worden uitgelezen.</source>
+        <translation>%@ 個のファイルを読み出せませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ bestanden konden niet worden uitgelezen.</source>
+        <translation>%@ 個のファイルを読み出せませんでした。</translation>
+    </message>
+    <message>
+        <source>Bestanden kopiëren naar %@…</source>
+        <translation>ファイルを %@ にコピーしています…</translation>
+    </message>
+    <message>
+        <source>Controleren of %@ afspeelt…</source>
+        <translation>%@ が再生できるか確認しています…</translation>
+    </message>
+    <message>
+        <source>%@ origineel bestand is gecontroleerd, maar het formaat kon niet worden nagekeken. Controleer het in de software van de cameramaker.</source>
+        <translation>%@ 個の元のファイルを確認しましたが、形式を検証できませんでした。カメラメーカーのソフトウェアで確認してください。</translation>
+    </message>
+    <message>
+        <source>%@ originele bestanden zijn gecontroleerd, maar hun formaat kon niet worden nagekeken. Controleer ze in de software van de cameramaker.</source>
+        <translation>%@ 個の元のファイルを確認しましたが、形式を検証できませんでした。カメラメーカーのソフトウェアで確認してください。</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf voor de herstelde video's</source>
+        <translation>復元したビデオ用に別のディスク上のフォルダーを選んでください</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven.</source>
+        <translation>別のディスク上のフォルダーを選んでください。復元したビデオを損傷したディスクに書き込むことはできません。</translation>
+    </message>
+    <message>
         <source>Bestandenlijst kon niet worden gemaakt: %@</source>
         <translation>ファイル一覧を作成できませんでした: %@</translation>
     </message>

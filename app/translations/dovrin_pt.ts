@@ -4,6 +4,74 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestanden</source>
+        <translation>Arquivos</translation>
+    </message>
+    <message>
+        <source>Zonder mapvermelding</source>
+        <translation>Sem pasta</translation>
+    </message>
+    <message>
+        <source>Bestand %@</source>
+        <translation>Arquivo %@</translation>
+    </message>
+    <message>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <translation>%@ não foi lido: o Reelkeep precisa temporariamente de %@ livres no disco do sistema deste computador e há %@ livres. Libere espaço lá e exporte novamente.</translation>
+    </message>
+    <message>
+        <source>Bestanden veilig uitlezen (%@ van %@)…</source>
+        <translation>Lendo arquivos com segurança (%@ de %@)…</translation>
+    </message>
+    <message>
+        <source>Bestanden zonder mapvermelding uitlezen (%@ van %@)…</source>
+        <translation>Lendo arquivos sem pasta (%@ de %@)…</translation>
+    </message>
+    <message>
+        <source>Een deel van de bestanden kon niet van de schijf worden gelezen.</source>
+        <translation>Alguns arquivos não puderam ser lidos do disco.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet open. Het is gekopieerd zoals het op de schijf stond.</source>
+        <translation>%@ arquivo copiado parece incompleto ou danificado e talvez não abra. Ele foi copiado como estava no disco.</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien niet open. Ze zijn gekopieerd zoals ze op de schijf stonden.</source>
+        <translation>%@ arquivos copiados parecem incompletos ou danificados e talvez não abram. Eles foram copiados como estavam no disco.</translation>
+    </message>
+    <message>
+        <source>%@ bestand kon niet worden uitgelezen.</source>
+        <translation>%@ arquivo não pôde ser lido.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden konden niet worden uitgelezen.</source>
+        <translation>%@ arquivos não puderam ser lidos.</translation>
+    </message>
+    <message>
+        <source>Bestanden kopiëren naar %@…</source>
+        <translation>Copiando arquivos para %@…</translation>
+    </message>
+    <message>
+        <source>Controleren of %@ afspeelt…</source>
+        <translation>Verificando se %@ reproduz…</translation>
+    </message>
+    <message>
+        <source>%@ origineel bestand is gecontroleerd, maar het formaat kon niet worden nagekeken. Controleer het in de software van de cameramaker.</source>
+        <translation>%@ arquivo original foi verificado, mas o formato não pôde ser conferido. Confira-o no software do fabricante da câmera.</translation>
+    </message>
+    <message>
+        <source>%@ originele bestanden zijn gecontroleerd, maar hun formaat kon niet worden nagekeken. Controleer ze in de software van de cameramaker.</source>
+        <translation>%@ arquivos originais foram verificados, mas o formato deles não pôde ser conferido. Confira-os no software do fabricante da câmera.</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf voor de herstelde video's</source>
+        <translation>Escolha uma pasta em outro disco para os vídeos recuperados</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven.</source>
+        <translation>Escolha uma pasta em outro disco. Os vídeos recuperados não podem ser gravados no disco danificado.</translation>
+    </message>
+    <message>
         <source>Bestandenlijst kon niet worden gemaakt: %@</source>
         <translation>Não foi possível criar a lista de arquivos: %@</translation>
     </message>

@@ -4,6 +4,74 @@
 <context>
     <name>app</name>
     <message>
+        <source>Bestanden</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Zonder mapvermelding</source>
+        <translation>无文件夹信息</translation>
+    </message>
+    <message>
+        <source>Bestand %@</source>
+        <translation>文件 %@</translation>
+    </message>
+    <message>
+        <source>%@ is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk %@ vrij nodig op de opstartschijf van deze Mac en er is %@ vrij. Maak daar ruimte vrij en exporteer opnieuw.</source>
+        <translation>%@ 未读取：Reelkeep 需要在这台电脑的系统磁盘上临时有 %@ 可用空间，目前可用 %@。请在那里腾出空间后重新导出。</translation>
+    </message>
+    <message>
+        <source>Bestanden veilig uitlezen (%@ van %@)…</source>
+        <translation>正在安全读取文件（第 %@ 个，共 %@ 个）…</translation>
+    </message>
+    <message>
+        <source>Bestanden zonder mapvermelding uitlezen (%@ van %@)…</source>
+        <translation>正在读取无文件夹信息的文件（第 %@ 个，共 %@ 个）…</translation>
+    </message>
+    <message>
+        <source>Een deel van de bestanden kon niet van de schijf worden gelezen.</source>
+        <translation>部分文件无法从磁盘读取。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet open. Het is gekopieerd zoals het op de schijf stond.</source>
+        <translation>%@ 个已复制的文件似乎不完整或已损坏，可能无法打开。它已按磁盘上的原样复制。</translation>
+    </message>
+    <message>
+        <source>%@ gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien niet open. Ze zijn gekopieerd zoals ze op de schijf stonden.</source>
+        <translation>%@ 个已复制的文件似乎不完整或已损坏，可能无法打开。它们已按磁盘上的原样复制。</translation>
+    </message>
+    <message>
+        <source>%@ bestand kon niet worden uitgelezen.</source>
+        <translation>%@ 个文件无法读取。</translation>
+    </message>
+    <message>
+        <source>%@ bestanden konden niet worden uitgelezen.</source>
+        <translation>%@ 个文件无法读取。</translation>
+    </message>
+    <message>
+        <source>Bestanden kopiëren naar %@…</source>
+        <translation>正在将文件复制到 %@…</translation>
+    </message>
+    <message>
+        <source>Controleren of %@ afspeelt…</source>
+        <translation>正在检查 %@ 能否播放…</translation>
+    </message>
+    <message>
+        <source>%@ origineel bestand is gecontroleerd, maar het formaat kon niet worden nagekeken. Controleer het in de software van de cameramaker.</source>
+        <translation>已检查 %@ 个原始文件，但无法核对其格式。请在相机制造商的软件中检查。</translation>
+    </message>
+    <message>
+        <source>%@ originele bestanden zijn gecontroleerd, maar hun formaat kon niet worden nagekeken. Controleer ze in de software van de cameramaker.</source>
+        <translation>已检查 %@ 个原始文件，但无法核对它们的格式。请在相机制造商的软件中检查。</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf voor de herstelde video's</source>
+        <translation>请在另一块磁盘上为恢复的视频选择一个文件夹</translation>
+    </message>
+    <message>
+        <source>Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven.</source>
+        <translation>请选择另一块磁盘上的文件夹。恢复的视频不能写入已损坏的磁盘。</translation>
+    </message>
+    <message>
         <source>Bestandenlijst kon niet worden gemaakt: %@</source>
         <translation>无法生成文件列表：%@</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "app/recovery_sessions/records/carve_report_model.h"
 
+#include <limits>
+
 #include <cstdio>
 
 #include "app/core/localization.h"
@@ -115,6 +117,22 @@ QString CarvedFileEntry::rangeLabel() const {
     return format == "prores_frames" ? localized("Beelden zonder bestandsbegin · wordt bij export opgebouwd")
                                      : localized("Onvolledig bereik · wordt bij export opgebouwd");
   return localized("Onvolledig bereik");
+}
+
+void SimpleFileRestoreSummary::merge(const SimpleFileRestoreSummary& later) {
+  const auto add = [](int64_t& counter, int64_t amount) {
+    if (__builtin_add_overflow(counter, amount, &counter))
+      counter = amount < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  };
+  add(requested, later.requested);
+  add(extracted, later.extracted);
+  add(passedValidation, later.passedValidation);
+  add(copied, later.copied);
+  add(rebuilt, later.rebuilt);
+  notes += later.notes;
+  toCheck += later.toCheck;
+  failures += later.failures;
+  if (!destination) destination = later.destination;
 }
 
 }  // namespace app

@@ -61,6 +61,10 @@ struct SimpleFileRestoreSummary {
   QStringList failures;
   std::optional<QString> destination;
 
+  // Takes in a later restore's summary: the counters added (saturating), its texts appended
+  // after these, and its destination only when this one has none.
+  void merge(const SimpleFileRestoreSummary& later);
+
   friend bool operator==(const SimpleFileRestoreSummary&, const SimpleFileRestoreSummary&) = default;
 };
 

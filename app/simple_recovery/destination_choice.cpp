@@ -1,0 +1,64 @@
+#include "app/simple_recovery/destination_choice.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <string>
+
+#include "app/core/localization.h"
+#include "app/job_workflow/new_job_form.h"
+#include "app/model/app_model.h"
+#include "app/recovery_sessions/bookmark_store.h"
+#include "app/simple_recovery/wizard.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path standardized(const fs::path& folder) {
+  return fs::path(QDir::cleanPath(QString::fromStdString(folder.string())).toStdString());
+}
+
+}  // namespace
+
+bool simpleDestinationIsOnSourceDisk(const AppModel& model, const fs::path& folder) {
+  const PhysicalDeviceDescriptor* device = simpleSelectedDevice(model);
+  if (device == nullptr) return false;
+  const std::string path = standardized(folder).string();
+  for (const PhysicalVolumeDescriptor& volume : device->volumes) {
+    if (volume.mountPoint && path.starts_with(*volume.mountPoint)) return true;
+  }
+  return false;
+}
+
+void chooseSimpleDestination(AppModel& model) {
+  const NewJobFormParts& parts = newJobFormParts(model);
+  if (!parts.chooser) return;
+  const std::optional<fs::path> chosen =
+      parts.chooser->chooseFolder(localized("Kies een map op een andere schijf voor de herstelde video's"));
+  if (!chosen || chosen->empty()) return;
+  if (simpleDestinationIsOnSourceDisk(model, *chosen)) {
+    model.setGlobalError(localized(
+        "Kies een map op een andere schijf. Herstelde video's mogen niet naar de beschadigde schijf worden geschreven."));
+    return;
+  }
+  const fs::path folder = standardized(*chosen);
+  if (!parts.bookmarks) return;
+  auto kept = parts.bookmarks->retain(folder, BookmarkRole::destination, false);
+  if (!kept.ok()) {
+    model.setGlobalError(localized("Bestandsmachtiging kon niet worden bewaard: %@", kept.error().description));
+    return;
+  }
+  model.setSimpleDestinationURL(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+}
+
+std::optional<fs::path> simpleDestinationStep(AppModel& model) {
+  if (!model.simpleDestinationURL()) chooseSimpleDestination(model);
+  const std::optional<QUrl>& url = model.simpleDestinationURL();
+  if (!url || !url->isLocalFile()) return std::nullopt;
+  return fs::path(url->toLocalFile().toStdString());
+}
+
+}  // namespace app

@@ -1,0 +1,436 @@
+#include "app/simple_recovery/file_restore.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/byte_count.h"
+#include "app/job_workflow/tests/helper_job_replies.h"
+#include "app/recovery_sessions/storage/storage_preflight.h"
+#include "app/simple_recovery/staged_files.h"
+#include "app/simple_recovery/wizard.h"
+#include "helper-protocol/file_extraction_messages.h"
+#include "helper-protocol/storage_paths.h"
+#include "support/artifact_builders.h"
+#include "support/scratch_dir.h"
+#include "support/stall_probe.h"
+
+namespace app_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Op = hp::Operation;
+using Status = hp::HelperFileExtractionStatusResponse;
+using namespace std::chrono_literals;
+
+constexpr uint64_t GiB = 1ull << 30;
+const std::string kCatalog = helperId(500);
+const std::string kCarve = helperId(501);
+
+fs::path artifactFolder(const std::string& extraction) {
+  return hp::HelperArtifactPath::path(hp::HelperArtifactPath::Kind::fileExtraction, ::getuid(), extraction).value();
+}
+
+app::CatalogFileEntry fileEntry(int64_t id, std::string name, uint64_t bytes) {
+  app::CatalogFileEntry entry;
+  entry.fileId = id;
+  entry.fileName = std::move(name);
+  entry.directoryPath = app::SharedText(std::string("DCIM/100"));
+  entry.validDataLengthBytes = bytes;
+  return entry;
+}
+
+// The status of the same extraction in `state` ("running", "failed"), with nothing handed over.
+Status unfinished(Status status, const std::string& state) {
+  status.state = status.phase = state;
+  status.extractedCount = status.passedValidationCount = 0;
+  status.artifactReady = false;
+  status.artifactDirectory.reset();
+  return status;
+}
+
+app::CarvedFileEntry carveEntry(int64_t id, uint64_t bytes) {
+  app::CarvedFileEntry entry;
+  entry.carveId = id;
+  entry.lengthBytes = bytes;
+  entry.suggestedExtension = "jpg";
+  return entry;
+}
+
+// A disk with a completed catalog and carve, a verified helper whose extractions of files and
+// carves are answered by `extract` (the artifact made from the request's ids), a destination
+// check that records its folders, and a staging volume whose free bytes the test sets.
+struct RestoreFixture {
+  RestoreFixture() {
+    t.helperVerified();
+    t.diskReady();
+    app::StorageCheckParts storage;
+    storage.validator = [this](app::AppModel&, fs::path folder, QString, bool writes)
+        -> app::Task<app::StorageResult<void>> {
+      checked.push_back(folder.string() + (writes ? " writes" : ""));
+      if (refuseAfter && static_cast<int>(checked.size()) > *refuseAfter)
+        co_return app::StorageResult<void>(app::StorageFailure(common::Error(std::string("weg"))));
+      co_return app::StorageResult<void>{};
+    };
+    app::installStorageCheckParts(*t.f.model, std::move(storage));
+    app::SimpleFileRestoreParts parts = app::SimpleFileRestoreParts::system();
+    parts.stagingVolume = out.path();
+    parts.freeBytes = [this](const fs::path& volume) -> std::optional<uint64_t> {
+      EXPECT_EQ(volume, out.path());
+      return freeSpace.load() == 0 ? std::nullopt : std::optional<uint64_t>(freeSpace.load());
+    };
+    parts.rebuilds = {};
+    app::installSimpleFileRestoreParts(*t.f.model, std::move(parts));
+
+    hp::HelperFileCatalogStatusResponse catalog;
+    catalog.catalogId = kCatalog;
+    catalog.physicalDeviceIdentitySha256 = kScanDisk;
+    catalog.state = "completed";
+    t.f.model->setSimpleCatalog(catalog);
+    hp::HelperFileCarveStatusResponse carve;
+    carve.carveId = kCarve;
+    carve.physicalDeviceIdentitySha256 = kScanDisk;
+    carve.state = "completed";
+    t.f.model->setSimpleCarve(carve);
+
+    t.helper.answer(Op::startFileExtraction, [this](const hp::RequestFrame& frame) {
+      const auto request = hp::HelperJSON::decode<hp::HelperFileExtractionStartRequest>(frame.body).value();
+      return ScriptedReply{helperJson(extracted(request.catalogId, request.fileIds, "file"))};
+    });
+    t.helper.answer(Op::startCarveExtraction, [this](const hp::RequestFrame& frame) {
+      const auto request = hp::HelperJSON::decode<hp::HelperCarveExtractionStartRequest>(frame.body).value();
+      return ScriptedReply{helperJson(extracted(request.carveJobId, request.carveIds, "carve"))};
+    });
+  }
+  ~RestoreFixture() {
+    std::error_code ignored;
+    for (const fs::path& folder : artifacts) {
+      fs::permissions(folder, fs::perms::owner_all, ignored);
+      fs::remove_all(folder, ignored);
+    }
+  }
+
+  // The helper's work on one request: an artifact with one file per id (named after it), and
+  // the status `shape` makes of the completed one.
+  Status extracted(const std::string& job, const std::vector<int64_t>& ids, const std::string& kind) {
+    std::lock_guard lock(mutex);
+    const std::string id = helperId(9000 + static_cast<int>(artifacts.size()));
+    const fs::path folder = artifactFolder(id);
+    fs::create_directories(folder);
+    artifacts.push_back(folder);
+    app::test_support::ArtifactBuilder builder(folder);
+    for (const int64_t file : ids) builder.add(kind + "s/" + kind + "-" + std::to_string(file) + ".bin", "bytes of " + std::to_string(file));
+    builder.write();
+    StagedHandOver(folder);
+    Status status;
+    status.catalogId = job;
+    status.extractionId = id;
+    status.state = "completed";
+    status.phase = "completed";
+    status.requestedCount = status.extractedCount = status.passedValidationCount = static_cast<int64_t>(ids.size());
+    status.artifactReady = true;
+    status.artifactDirectory = folder.string();
+    return shape ? shape(status) : status;
+  }
+  // The folder read-only, as the helper hands it over.
+  static void StagedHandOver(const fs::path& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+
+  const app::SimpleFileRestoreSummary& run(bool carves, std::optional<std::set<int>> only = std::nullopt,
+                                           std::chrono::seconds limit = 10s) {
+    auto task = [](RestoreFixture* self, bool carves, std::optional<std::set<int>> only) -> app::Task<void> {
+      auto& model = *self->t.f.model;
+      const fs::path destination = self->destination;
+      auto restore = carves ? app::simpleRestoreSelectedCarves(model, destination, HelperJobsFixture::disk(), only)
+                            : app::simpleRestoreSelectedFiles(model, destination, HelperJobsFixture::disk(), only);
+      self->summary.emplace(co_await std::move(restore));
+    };
+    summary.reset();
+    handle = app::start(t.f.model.get(), t.f.scheduler, task(this, carves, std::move(only)));
+    QElapsedTimer clock;
+    clock.start();
+    while (!summary && !handle.finished() && clock.elapsed() < limit.count() * 1000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(summary.has_value()) << "the restore did not end within " << limit.count() << " s";
+    if (!summary) summary.emplace();
+    return *summary;
+  }
+
+  fs::path diskFolder() const { return destination / "Reelkeep - Camera Card"; }
+
+  HelperJobsFixture t;
+  test_support::ScratchDir out;
+  fs::path destination = out.path();
+  std::vector<std::string> checked;
+  std::optional<int> refuseAfter;
+  std::atomic<uint64_t> freeSpace{100 * GiB};
+  std::function<Status(Status)> shape;
+  std::mutex mutex;
+  std::vector<fs::path> artifacts;
+  std::optional<app::SimpleFileRestoreSummary> summary;
+  app::TaskHandle handle;
+};
+
+TEST(SimpleFileRestore, RestoresTheSelectedFilesInBatchesTheStagingRoomAllowsAndEmptiesEachHandOver) {
+  RestoreFixture x;
+  auto& model = *x.t.f.model;
+  model.setSimpleCatalogFiles({fileEntry(1, "a.mov", 10), fileEntry(2, "b.mov", 20), fileEntry(3, "c.mov", 30),
+                               fileEntry(4, "big.mov", 40), fileEntry(2, "duplicate.mov", 1000)});
+  model.setSimpleSelectedFileIds({1, 2, 3, 4, 7});  // 7 is gone from the catalog: queued with 0 bytes
+  x.freeSpace = app::StagedFiles::headroomBytes + 30;    // room and budget 30 bytes
+
+  const auto& summary = x.run(false, std::set<int>{1, 2, 3, 4, 7, 99});
+  const fs::path files = x.diskFolder() / "Bestanden";
+  EXPECT_EQ(summary.requested, 5);
+  EXPECT_EQ(summary.extracted, 4);
+  EXPECT_EQ(summary.passedValidation, 4);
+  EXPECT_EQ(summary.copied, 4);
+  EXPECT_EQ(summary.destination, QString::fromStdString(files.string()));
+  ASSERT_EQ(summary.failures.size(), 1) << summary.failures.join("\n").toStdString();
+  EXPECT_EQ(summary.failures[0], QStringLiteral("big.mov is niet uitgelezen: Reelkeep heeft daarvoor tijdelijk ") +
+                                    app::byteCountText(app::StagedFiles::headroomBytes + 40) +
+                                    QStringLiteral(" vrij nodig op de opstartschijf van deze Mac en er is ") +
+                                    app::byteCountText(app::StagedFiles::headroomBytes + 30) +
+                                    QStringLiteral(" vrij. Maak daar ruimte vrij en exporteer opnieuw."));
+
+  // Two batches: 10 + 20 fill the budget of 30; then 30 alone, with the empty 7.
+  const auto requests = x.t.requests<hp::HelperFileExtractionStartRequest>(Op::startFileExtraction);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].fileIds, (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(requests[1].fileIds, (std::vector<int64_t>{3, 7}));
+  EXPECT_EQ(requests[0].catalogId, kCatalog);
+  EXPECT_TRUE(requests[0].acknowledgeSourceWillRemainUnmounted);
+  EXPECT_FALSE(requests[0].sampleFrames);
+
+  for (int id : {1, 2, 3, 7}) {
+    EXPECT_EQ(test_support::read_file((files / "files" / ("file-" + std::to_string(id) + ".bin")).string()),
+              "bytes of " + std::to_string(id));
+  }
+  EXPECT_TRUE(fs::is_directory(files / "Reelkeep receipts"));
+  for (const fs::path& artifact : x.artifacts) {
+    EXPECT_TRUE(fs::is_directory(artifact));
+    EXPECT_TRUE(fs::is_empty(artifact)) << artifact;
+  }
+  // The clean batches left the selection; the file without room stays selected.
+  EXPECT_EQ(model.simpleSelectedFileIds(), (std::set<int>{4}));
+  EXPECT_EQ(x.checked, (std::vector<std::string>{x.out.path().string() + " writes", x.out.path().string() + " writes"}));
+  EXPECT_EQ(model.simpleDetail(), QString::fromStdString("Bestanden kopiëren naar " + files.string() + "…"));
+}
+
+TEST(SimpleFileRestore, UnreadableFreeSpaceStagesOnlyEmptyFiles) {
+  RestoreFixture x;
+  auto& model = *x.t.f.model;
+  model.setSimpleCatalogFiles({fileEntry(1, "a.mov", 0), fileEntry(2, "b.mov", 1)});
+  model.setSimpleSelectedFileIds({1, 2});
+  x.freeSpace = 0;  // not readable
+  const auto& summary = x.run(false);
+  EXPECT_EQ(summary.copied, 1);
+  ASSERT_EQ(summary.failures.size(), 1);
+  EXPECT_TRUE(summary.failures[0].contains(QStringLiteral("en er is ") + app::byteCountText(0) + QStringLiteral(" vrij")))
+      << summary.failures[0].toStdString();
+  EXPECT_EQ(x.t.requests<hp::HelperFileExtractionStartRequest>(Op::startFileExtraction).size(), 1u);
+}
+
+TEST(SimpleFileRestore, GuardsStopAndARefusedDestinationEndTheRunWithWhatItHas) {
+  {
+    RestoreFixture x;  // no completed carve: nothing at all
+    auto carve = *x.t.f.model->simpleCarve();
+    carve.state = "running";
+    x.t.f.model->setSimpleCarve(carve);
+    x.t.f.model->setSimpleSelectedCarveIds({1});
+    EXPECT_EQ(x.run(true), app::SimpleFileRestoreSummary{});
+    EXPECT_EQ(x.t.asked(Op::startCarveExtraction), 0);
+  }
+  {
+    RestoreFixture x;  // selected, but none of them in `only`
+    x.t.f.model->setSimpleSelectedCarveIds({1, 2});
+    EXPECT_EQ(x.run(true, std::set<int>{3}), app::SimpleFileRestoreSummary{});
+  }
+  {
+    RestoreFixture x;  // a stop asked for before the call
+    x.t.f.model->setSimpleSelectedFileIds({1, 2});
+    x.t.f.model->setSimpleRestoreStopRequested(true);
+    const auto& summary = x.run(false);
+    EXPECT_EQ(summary.requested, 2);
+    EXPECT_TRUE(summary.destination.has_value());
+    EXPECT_EQ(summary.copied + summary.extracted, 0);
+    EXPECT_EQ(x.t.asked(Op::startFileExtraction), 0);
+  }
+  {
+    RestoreFixture x;  // the destination goes away after the first batch
+    x.t.f.model->setSimpleCarveFiles({carveEntry(1, 10), carveEntry(2, 10)});
+    x.t.f.model->setSimpleSelectedCarveIds({1, 2});
+    x.freeSpace = app::StagedFiles::headroomBytes + 10;
+    x.refuseAfter = 1;
+    const auto& summary = x.run(true);
+    EXPECT_EQ(summary.copied, 1);
+    EXPECT_EQ(summary.failures, QStringList{QStringLiteral("weg")});
+    EXPECT_EQ(x.t.asked(Op::startCarveExtraction), 1);
+    EXPECT_EQ(x.t.f.model->simpleSelectedCarveIds(), (std::set<int>{2}));
+    EXPECT_TRUE(fs::exists(x.diskFolder() / "Zonder mapvermelding" / "carves" / "carve-1.bin"));
+  }
+}
+
+TEST(SimpleFileRestore, HelperRefusalsAndFailedReadsCostTheirBatchOnly) {
+  RestoreFixture x;
+  auto& model = *x.t.f.model;
+  // Carve id 200,000 is beyond what the helper numbers: the client refuses that batch.
+  model.setSimpleCarveFiles({carveEntry(5, 10), carveEntry(200'000, 10), carveEntry(6, 10), carveEntry(5, 99)});
+  model.setSimpleSelectedCarveIds({5, 6, 200'000});
+  x.freeSpace = app::StagedFiles::headroomBytes + 10;  // one file a batch
+  int starts = 0;
+  x.shape = [&](Status status) {
+    ++starts;
+    return starts == 2 ? unfinished(status, "failed") : status;  // the second batch could not be read
+  };
+  const auto& summary = x.run(true);
+  EXPECT_EQ(summary.requested, 3);
+  EXPECT_EQ(summary.copied, 1);
+  ASSERT_EQ(summary.failures.size(), 2) << summary.failures.join("\n").toStdString();
+  EXPECT_EQ(summary.failures[0], QStringLiteral("Een deel van de bestanden kon niet van de schijf worden gelezen."));
+  EXPECT_EQ(summary.failures[1], QStringLiteral("Het systeemhelperverzoek is ongeldig."));
+  EXPECT_EQ(model.simpleReadFailureCodes(), QStringList{QStringLiteral("read_failed")});
+  EXPECT_EQ(model.simpleSelectedCarveIds(), (std::set<int>{6, 200'000}));
+  EXPECT_EQ(x.t.asked(Op::startCarveExtraction), 2);
+}
+
+TEST(SimpleFileRestore, AReplyNamingAnotherFolderOrRefusingTheStartLeavesEverythingAlone) {
+  RestoreFixture x;
+  auto& model = *x.t.f.model;
+  model.setSimpleCatalogFiles({fileEntry(1, "a.mov", 10), fileEntry(2, "b.mov", 10)});
+  model.setSimpleSelectedFileIds({1, 2});
+  x.freeSpace = app::StagedFiles::headroomBytes + 10;  // one file a batch
+  const fs::path other = artifactFolder(helperId(8999));
+  fs::create_directories(other);
+  x.artifacts.push_back(other);
+  std::ofstream(other / "keep") << "another extraction's";
+  int starts = 0;
+  x.shape = [&](Status status) {
+    if (++starts == 1) {
+      status.artifactDirectory = other.string();  // not this extraction's folder
+    } else {
+      status = unfinished(status, "failed");  // refused at the start, with its code
+      status.errorCode = "source_changed";
+    }
+    return status;
+  };
+  const auto& summary = x.run(false);
+  EXPECT_EQ(summary.copied, 0);
+  EXPECT_EQ(summary.failures.size(), 2) << summary.failures.join("\n").toStdString();
+  EXPECT_EQ(test_support::read_file((other / "keep").string()), "another extraction's");
+  EXPECT_FALSE(fs::is_empty(x.artifacts[1])) << "the unconfirmed hand-over is not emptied";
+  EXPECT_TRUE(model.simpleReadFailureCodes().isEmpty());
+  EXPECT_EQ(model.simpleSelectedFileIds(), (std::set<int>{1, 2}));
+}
+
+TEST(SimpleFileRestore, CountsTheHelpersShortfallsAndKeepsAnUncleanBatchSelected) {
+  RestoreFixture x;
+  auto& model = *x.t.f.model;
+  model.setSimpleCatalogFiles({fileEntry(1, "a.mov", 1), fileEntry(2, "b.mov", 1), fileEntry(3, "c.mov", 1)});
+  model.setSimpleSelectedFileIds({1, 2, 3});
+  x.shape = [](Status status) {
+    status.passedValidationCount = 1;
+    status.failureCount = 1;
+    return status;
+  };
+  const auto& summary = x.run(false);
+  EXPECT_EQ(summary.extracted, 3);
+  EXPECT_EQ(summary.passedValidation, 1);
+  EXPECT_EQ(summary.failures,
+            (QStringList{QStringLiteral("2 gekopieerde bestanden lijken onvolledig of beschadigd en gaan misschien "
+                                        "niet open. Ze zijn gekopieerd zoals ze op de schijf stonden."),
+                         QStringLiteral("1 bestand kon niet worden uitgelezen.")}));
+  EXPECT_EQ(model.simpleSelectedFileIds(), (std::set<int>{1, 2, 3}));
+}
+
+TEST(SimpleFileRestore, PollsEverySecondAndACancelledRunEndsLikeAStopWithItsLineOnce) {
+  RestoreFixture x;
+  auto& model = *x.t.f.model;
+  model.setSimpleCatalogFiles({fileEntry(1, "a.mov", 10), fileEntry(2, "b.mov", 10), fileEntry(3, "c.mov", 10)});
+  model.setSimpleSelectedFileIds({1, 2, 3});
+  x.freeSpace = app::StagedFiles::headroomBytes + 10;  // three batches
+  Status running;
+  x.shape = [&](Status status) {
+    running = unfinished(status, "running");
+    return running;
+  };
+  x.t.helper.answer(Op::fileExtractionStatus, [&](const hp::RequestFrame&) { return ScriptedReply{helperJson(running)}; });
+
+  std::optional<app::SimpleFileRestoreSummary> summary;
+  auto task = [](RestoreFixture* self, std::optional<app::SimpleFileRestoreSummary>* out) -> app::Task<void> {
+    auto restore = app::simpleRestoreSelectedFiles(*self->t.f.model, self->out.path(), HelperJobsFixture::disk(),
+                                                   std::nullopt);
+    out->emplace(co_await std::move(restore));
+  };
+  app::TaskHandle handle = app::start(x.t.f.model.get(), x.t.f.scheduler, task(&x, &summary));
+  auto& clock = x.t.f.scheduler;
+  for (int poll = 1; poll <= 2; ++poll) {
+    ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return clock.nextWake().has_value(); }));
+    EXPECT_EQ(*clock.nextWake() - clock.now(), std::chrono::seconds(1));
+    clock.advanceTo(*clock.nextWake());
+    ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return x.t.asked(Op::fileExtractionStatus) == poll; }));
+  }
+  ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return clock.nextWake().has_value(); }));
+  handle.cancel();
+  ASSERT_TRUE(HelperJobsFixture::waitFor([&] { return summary.has_value(); }));
+  EXPECT_EQ(summary->failures, QStringList{QStringLiteral("Het exporteren is gestopt.")});
+  EXPECT_EQ(x.t.asked(Op::startFileExtraction), 1) << "no batch is started after the cancellation";
+  EXPECT_EQ(model.simpleSelectedFileIds(), (std::set<int>{1, 2, 3}));
+}
+
+TEST(SimpleFileRestore, ABatchOfFourThousandFilesFromAMillionEntryCatalogKeepsTheGuiThreadServing) {
+  RestoreFixture x;
+  auto& model = *x.t.f.model;
+  {
+    app::model_rows::CatalogFiles catalog;
+    catalog.reserve(1'000'000);
+    app::CatalogFileEntry entry = fileEntry(0, "f.mov", 1);
+    for (int64_t id = 0; id < 1'000'000; ++id) {
+      entry.fileId = id;
+      catalog.push_back(entry);  // the folder's text shared, as the catalog's loader shares it
+    }
+    model.setSimpleCatalogFiles(std::move(catalog));
+  }
+  std::set<int> selected;
+  for (int id = 0; id < 4'096; ++id) selected.insert(id * 200);
+  model.setSimpleSelectedFileIds(selected);
+  // The copies go to memory when this machine has a memory file system: the test is about the
+  // GUI thread, not about how long 4,096 flushes take on a busy disk.
+  if (fs::is_directory("/dev/shm")) {
+    char folder[] = "/dev/shm/dovrin-restore-XXXXXX";
+    if (::mkdtemp(folder) != nullptr) x.destination = folder;
+  }
+  StallProbe probe;
+  const auto started = std::chrono::steady_clock::now();
+  const auto& summary = x.run(false, std::nullopt, 50s);  // 4,096 files written, copied and emptied
+  std::printf("the batch took %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  EXPECT_EQ(summary.copied, 4'096);
+  EXPECT_LT(probe.longestGap(), testStallLimit);
+  EXPECT_TRUE(model.simpleSelectedFileIds().empty());
+  if (x.destination != x.out.path()) fs::remove_all(x.destination);
+}
+
+TEST(SimpleFileRestore, AStoredSummaryShowsTheResultsPage) {
+  RestoreFixture x;
+  auto& model = *x.t.f.model;
+  EXPECT_EQ(app::simpleStage(model), app::SimpleStage::findings);
+  model.setSimpleFileRestoreSummary(app::SimpleFileRestoreSummary{});
+  EXPECT_EQ(app::simpleStage(model), app::SimpleStage::results);
+}
+
+}  // namespace
+}  // namespace app_test
