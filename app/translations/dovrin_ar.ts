@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>الفيديو %@: فحص جميع الإطارات (%@ من %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>تم حفظ الفحص. جهّز المشاهد من مواضع اللقطات التي يحتويها.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>توقف التجهيز. تابع لإعادة استخدام اللقطات المحفوظة.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>تعذّر حفظ التقدم: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: alle Bilder prüfen (%@ von %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Dein Scan wurde gespeichert. Bereite Szenen aus den darin enthaltenen Bildpositionen vor.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Die Vorbereitung wurde unterbrochen. Mach weiter, um die gespeicherten Bilder wiederzuverwenden.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>Der Fortschritt konnte nicht gespeichert werden: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: checking all frames (%@ of %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Your scan has been saved. Prepare scenes from the frame positions it holds.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Preparation was interrupted. Continue to reuse the saved frames.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>The progress could not be saved: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Vídeo %@: comprobando todos los fotogramas (%@ de %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Tu escaneo se ha guardado. Prepara escenas a partir de las posiciones de fotogramas que contiene.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>La preparación se interrumpió. Continúa para reutilizar los fotogramas guardados.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>No se pudo guardar el progreso: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Vidéo %@ : vérification de toutes les images (%@ sur %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Votre analyse a été enregistrée. Préparez des scènes à partir des positions d’images qu’elle contient.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>La préparation a été interrompue. Continuez pour réutiliser les images enregistrées.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>La progression n’a pas pu être enregistrée : %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: memeriksa semua bingkai (%@ dari %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Pindaian Anda telah disimpan. Siapkan adegan dari posisi bingkai yang ada di dalamnya.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Persiapan terhenti. Lanjutkan untuk memakai kembali bingkai yang tersimpan.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>Kemajuan tidak dapat disimpan: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

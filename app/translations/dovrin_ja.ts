@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>ビデオ %@: すべてのフレームを確認中（%@ / %@）…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>スキャンを保存しました。そこに含まれるフレーム位置からシーンを準備してください。</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>準備が中断されました。続行すると保存済みのフレームを再利用します。</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>進行状況を保存できませんでした: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Video %@: alle beelden controleren (%@ van %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>De voortgang kon niet worden bewaard: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Vídeo %@: a verificar todos os quadros (%@ de %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>A sua verificação foi guardada. Prepare cenas a partir das posições de fotogramas que ela contém.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>A preparação foi interrompida. Continue para reutilizar os fotogramas guardados.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>Não foi possível guardar o progresso: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>Видео %@: проверка всех кадров (%@ из %@)…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Сканирование сохранено. Подготовьте сцены по найденным в нём позициям кадров.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Подготовка прервана. Продолжите, чтобы снова использовать сохранённые кадры.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>Не удалось сохранить ход работы: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

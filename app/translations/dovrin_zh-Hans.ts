@@ -899,6 +899,18 @@
         <source>Video %@: alle beelden controleren (%@ van %@)…</source>
         <translation>视频 %@：正在检查所有画面（%@ / %@）…</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>你的扫描已保存。请根据其中的画面位置准备场景。</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>准备已中断。继续即可重新使用已保存的画面。</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>无法保存进度：%@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

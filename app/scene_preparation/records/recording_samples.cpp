@@ -1,0 +1,64 @@
+#include "app/scene_preparation/records/recording_samples.h"
+
+#include <fcntl.h>
+
+#include <string>
+
+#include "app/core/documents.h"
+#include "app/scene_preparation/records/bounded_document.h"
+#include "common/json.h"
+#include "helper-protocol/characters.h"
+#include "platform/folder_descriptors.h"
+#include "platform/unique_fd.h"
+
+JSON_RECORD_INSTANTIATE(app::RecordingSamples)
+
+namespace app {
+
+namespace {
+
+bool isLowerHexDigest(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (const char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+}  // namespace
+
+FragmentCheck RecordingSamples::validate(std::string_view expectedScanID) const {
+  if (schemaVersion != 1 || scanID != expectedScanID || groupID < 0 || images.size() > maximumImages)
+    return FragmentError::invalidCatalog;
+  // A character is at least one byte, so a short text needs no count.
+  if (failure && failure->size() > static_cast<size_t>(maximumFailureCharacters) &&
+      helper_protocol::characterCount(*failure) > static_cast<size_t>(maximumFailureCharacters))
+    return FragmentError::invalidCatalog;
+  const std::string prefix = "group-" + std::to_string(groupID) + "-";
+  for (size_t i = 0; i < images.size(); ++i) {
+    if (images[i].file != prefix + std::to_string(i) + ".jpg" || !isLowerHexDigest(images[i].sha256))
+      return FragmentError::invalidCatalog;
+  }
+  return {};
+}
+
+std::map<int64_t, RecordingSamples> RecordingSamples::loadAll(const std::filesystem::path& root,
+                                                              std::string_view scanID) {
+  std::map<int64_t, RecordingSamples> out;
+  const platform::UniqueFd rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!rootFd.valid()) return out;
+  const platform::UniqueFd folder = platform::openFolderAt(rootFd.get(), "overview");
+  if (!folder.valid()) return out;
+  for (const std::string& name : sortedFolderNames(folder.get())) {
+    if (name.size() < 11 || !name.starts_with("group-") || !name.ends_with(".json")) continue;
+    const auto group = decimalName(std::string_view(name).substr(6, name.size() - 11));
+    if (!group) continue;
+    const auto text = readBoundedDocument(folder.get(), name, maximumBytes);
+    if (!text) continue;
+    auto record = readDocument<RecordingSamples>(*text);
+    if (!record.ok() || record->groupID != *group || !record->validate(scanID).ok()) continue;
+    out.insert_or_assign(*group, std::move(record).value());
+  }
+  return out;
+}
+
+}  // namespace app
