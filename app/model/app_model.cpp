@@ -21,6 +21,7 @@ AppModel::AppModel(Services services, QObject* parent)
   engine_ = std::make_shared<EngineClient>(std::move(services.bundle), status, version);
   fragmentExport_ = std::make_unique<FragmentExportProgress>();
   softwareUpdate_ = std::make_unique<SoftwareUpdate>(scheduler_);
+  sceneAnalysis_ = std::make_unique<SceneAnalysisProgress>(scheduler_);
   physicalDeviceDiscoveryDetail_ = services.texts.text(DOVRIN_TEXT("Schijfdetectie is nog niet uitgevoerd."));
 }
 

@@ -288,9 +288,9 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 8> notYetModelRows = {
+inline constexpr std::array<std::string_view, 7> notYetModelRows = {
     // previews, fragments and scenes
-    "simpleFrameSamples", "fragmentSelection", "sceneAnalysis",
+    "simpleFrameSamples", "fragmentSelection",
     // the guided search and restore
     "simpleFileRestoreSummary", "profileProbes",
     // recovery sessions
