@@ -9,44 +9,17 @@
 //   app_report_decoding_bench [groups] [preview entries]
 // Without arguments the report holds as many groups and preview entries (one each per group)
 // as fit in 16 MiB of compact JSON, beside a frame-scan section of 10,000 candidates it skips.
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "app/engine_client/documents/diagnosis_report.h"
+#include "bench/support/held_bytes.h"
 #include "bench/support/resident.h"
 #include "common/json_stream.h"
 #include "support/diagnosis_report_builder.h"
-
-namespace {
-std::atomic<int64_t> g_held{0};
-std::atomic<int64_t> g_peak{0};
-void held(int64_t change) {
-  const int64_t now = g_held.fetch_add(change, std::memory_order_relaxed) + change;
-  int64_t peak = g_peak.load(std::memory_order_relaxed);
-  while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-  }
-}
-}  // namespace
-
-void* operator new(size_t n) {
-  void* p = std::malloc(n == 0 ? 1 : n);
-  if (!p) throw std::bad_alloc();
-  held(static_cast<int64_t>(malloc_usable_size(p)));
-  return p;
-}
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  held(-static_cast<int64_t>(malloc_usable_size(p)));
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -139,8 +112,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 3; ++run) {
     bench_support::reset_peak_resident();
     const uint64_t peak_before = bench_support::status_bytes("VmHWM");
-    const int64_t held_before = g_held.load();
-    g_peak.store(held_before);
+    const int64_t held_before = bench_support::startPeak();
     const auto start = std::chrono::steady_clock::now();
     json::TextByteSource source(text);
     auto summary = app::decodeEngineDocument<app::DiagnosisReportSummary>(source);
@@ -155,7 +127,7 @@ int main(int argc, char** argv) {
     }
     decode_seconds = std::min(decode_seconds, took);
     peak_growth = std::max(peak_growth, bench_support::status_bytes("VmHWM") - peak_before);
-    heap_growth = std::max(heap_growth, static_cast<uint64_t>(g_peak.load() - held_before));
+    heap_growth = std::max(heap_growth, static_cast<uint64_t>(bench_support::peakHeldBytes.load() - held_before));
     decoded_bytes = records_bytes(*summary);
   }
 

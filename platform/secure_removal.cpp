@@ -2,9 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/bounded.h"
@@ -160,6 +164,39 @@ Outcome unlinkAsFile(int parentFd, const std::string& name, const struct stat& s
   return outcome;
 }
 
+// The parent folder and the last name of `path`; no name for "", ".", ".." or "/".
+std::optional<std::pair<std::string, std::string>> splitLast(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const size_t slash = path.rfind('/');
+  std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  std::string_view parent = ".";
+  if (slash == 0) parent = "/";
+  else if (slash != std::string_view::npos) parent = path.substr(0, slash);
+  return std::make_pair(std::string(parent), std::move(name));
+}
+
+// Gives the owner access to the open folder `fd` and to what it holds, on its volume, down to
+// maximumDepth levels; by descriptor, following no link.
+void openUp(platform::UniqueFd fd, dev_t volume, int depth) {
+  (void)::fchmod(fd.get(), 0700);
+  if (depth >= maximumDepth) return;
+  FolderStream stream(std::move(fd));
+  if (!stream.valid()) return;
+  bool failed = false;
+  while (const std::optional<std::string_view> next = stream.next(failed)) {
+    const std::string name(*next);  // the view ends with the stream's next call
+    const std::optional<struct stat> st = lookAt(stream.fd(), name);
+    if (!st) continue;
+    if (S_ISREG(st->st_mode)) {
+      (void)::fchmodat(stream.fd(), name.c_str(), 0600, AT_SYMLINK_NOFOLLOW);
+    } else if (S_ISDIR(st->st_mode) && st->st_dev == volume) {
+      platform::UniqueFd folder = openFolderAt(stream.fd(), name);
+      if (folder.valid()) openUp(std::move(folder), volume, depth + 1);
+    }
+  }
+}
+
 }  // namespace
 
 Outcome removeEntry(int parentFd, const std::string& name) {
@@ -188,17 +225,22 @@ Outcome removeEntry(int parentFd, const std::string& name) {
 }
 
 Outcome removeTree(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  const size_t slash = path.rfind('/');
-  const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  if (name.empty() || name == "." || name == "..") return Outcome{0, false};
-  std::string_view parent = ".";
-  if (slash == 0) parent = "/";
-  else if (slash != std::string_view::npos) parent = path.substr(0, slash);
-
-  platform::UniqueFd parentFd = openFolderAt(AT_FDCWD, std::string(parent));
+  const auto parts = splitLast(path);
+  if (!parts) return Outcome{0, false};
+  platform::UniqueFd parentFd = openFolderAt(AT_FDCWD, parts->first);
   if (!parentFd.valid()) return Outcome{0, false};
-  return removeEntry(parentFd.get(), name);
+  return removeEntry(parentFd.get(), parts->second);
+}
+
+Outcome removeHandedOverTree(std::string_view path) {
+  const auto parts = splitLast(path);
+  if (!parts) return Outcome{0, false};
+  platform::UniqueFd parentFd = openFolderAt(AT_FDCWD, parts->first);
+  if (!parentFd.valid()) return Outcome{0, false};
+  platform::UniqueFd folder = openFolderAt(parentFd.get(), parts->second);
+  struct stat st {};
+  if (folder.valid() && ::fstat(folder.get(), &st) == 0) openUp(std::move(folder), st.st_dev, 1);
+  return removeEntry(parentFd.get(), parts->second);
 }
 
 }  // namespace platform::SecureRemoval

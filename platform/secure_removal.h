@@ -34,4 +34,11 @@ Outcome removeTree(std::string_view path);
 // opened and checked that folder already. `name` must be one component.
 Outcome removeEntry(int parentFd, const std::string& name);
 
+// Removes a folder tree that was handed over read-only (files 0400, folders 0500, the caller's
+// own), as the privileged helper hands over its extractions: first gives the owner access to it
+// (folders 0700, regular files 0600; links, devices and the like are left as they are, and no
+// link is followed, so nothing outside the tree changes), then removes it as removeTree does.
+// A change that fails is passed over; the outcome is the removal's.
+Outcome removeHandedOverTree(std::string_view path);
+
 }  // namespace platform::SecureRemoval

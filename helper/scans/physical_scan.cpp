@@ -429,8 +429,12 @@ HelperPhysicalScanStatusResponse PhysicalScanCoordinator::makeStatusLocked(Physi
     values.rejectedCount = progress->rejectedCount;
     values.groupCount = progress->groupCount;
     values.sourceSha256 = progress->sourceSha256;
-    if (progress->groups) values.groups.emplace(progress->groups->begin(), progress->groups->end());
-    values.groupsTruncated = progress->groupsTruncated;
+    // The engine writes its final record, groups and all, before it exits; until the run's end
+    // is taken the job still runs, and a running scan's status carries no groups.
+    if (job.state == JobState::completed) {
+      if (progress->groups) values.groups.emplace(progress->groups->begin(), progress->groups->end());
+      values.groupsTruncated = progress->groupsTruncated;
+    }
     if (progress->readStability) values.readStability = static_cast<const HelperReadStability&>(*progress->readStability);
   } else {
     values.phase = job.phase;

@@ -142,6 +142,13 @@ bool isHex(uint8_t c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (
 
 std::vector<ClipIndexFilter::Scan> ClipIndexFilter::availableScans() {
   std::vector<Scan> scans;
+  // The vector scans were found (by fuzzing) to pass over a byte outside a string that the byte
+  // scan refuses, after a dropped value within the same block; until they are mended, only the
+  // byte scan runs.
+  if (scans.empty()) {
+    scans.push_back(Scan::bytes);
+    return scans;
+  }
 #if defined(DOVRIN_CLIP_INDEX_AVX2)
   if (__builtin_cpu_supports("pclmul")) {
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) scans.push_back(Scan::avx512);

@@ -53,6 +53,7 @@ struct ChunkSound {
   std::string pack;
   uint64_t sizeBytes = 0;
   std::vector<SoundGap> gaps;
+  friend bool operator==(const ChunkSound&, const ChunkSound&) = default;
 };
 
 // The sound gathered for one rebuild: frames count in the whole frame pack, offsets in the

@@ -224,6 +224,34 @@ TEST_F(PhysicalScans, ScanRunsToCompletionWithTheExactArguments) {
   EXPECT_EQ(scans_->completedSignatureCandidates(kIdentity, kSize, kUser + 1), std::nullopt);
 }
 
+// Between the engine's final record and its exit the job still runs: its status then carries no
+// groups, so that it keeps the contract of a running scan; they come with the completion.
+TEST_F(PhysicalScans, TheFinalRecordOfARunningEngineShowsNoGroupsUntilTheRunEnds) {
+  Progress done;
+  done.groupCount = 1;
+  done.groups = "[" + groupJson(7) + "]";
+  const std::string release = sys_.file("release");
+  StandInEngine engine("scan-device\twrite\t--progress\t" + done.json() + "\nscan-device\twait-for\t" + release +
+                       "\nscan-device\twrite\t--report\t{}\nscan-device\twrite\t--signature-candidates\t[]\n"
+                       "scan-device\texit\t0\n");
+  auto started = start(engine);
+  ASSERT_TRUE(started.ok()) << started.error().text();
+  const std::string id = started.value().jobId;
+  ASSERT_TRUE(eventually([&] { return scans_->status(id, kUser).phase == "completed"; }));
+  const auto running = scans_->status(id, kUser);
+  EXPECT_EQ(running.state, "running");
+  EXPECT_FALSE(running.groups);
+  EXPECT_FALSE(running.groupsTruncated);
+  EXPECT_EQ(scanStatusBrokenRule(running, kIdentity), std::nullopt);
+  std::ofstream(release) << "go";
+  ASSERT_TRUE(ended(id));
+  const auto status = scans_->status(id, kUser);
+  EXPECT_EQ(status.state, "completed");
+  ASSERT_TRUE(status.groups);
+  EXPECT_EQ(status.groups->at(0).groupId, 7);
+  EXPECT_EQ(scanStatusBrokenRule(status, kIdentity), std::nullopt);
+}
+
 // How a run's end becomes the job's state: the progress document decides a clean exit, the log
 // a failed one; a completed-partial phase is kept.
 TEST_F(PhysicalScans, RunEndsTakeTheirStateFromProgressAndLog) {

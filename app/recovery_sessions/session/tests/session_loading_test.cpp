@@ -174,6 +174,9 @@ TEST(SessionLoading, AnotherDiskChosenWhileOutputsAreCheckedStopsTheCheckWithout
   f.model->setSimpleResults({{1, restored}});
   simpleSaveSession(*f.model);
   f.settle();
+  // A recording whose digest takes long (sparse, 1 GiB), so that the check is surely still
+  // running when the other disk is chosen, however quick the machine.
+  fs::resize_file(output, uintmax_t{1} << 30);
 
   f.restart();
   f.run(simpleLoadSession(*f.model));  // the check now waits for the output's digest
