@@ -911,6 +911,18 @@
         <source>De voortgang kon niet worden bewaard: %@</source>
         <translation>تعذّر حفظ التقدم: %@</translation>
     </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>تم إيقاف التجهيز مؤقتًا. ستُعاد استخدام اللقطات المحفوظة عند المتابعة.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>متوقف مؤقتًا: القرص غير متاح. تم فصله، أو دخل الحاسوب في وضع السكون. سيتابع التجهيز تلقائيًا عند عودة القرص.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>تعذّر حفظ اختيارك: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

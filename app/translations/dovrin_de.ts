@@ -911,6 +911,18 @@
         <source>De voortgang kon niet worden bewaard: %@</source>
         <translation>Der Fortschritt konnte nicht gespeichert werden: %@</translation>
     </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Vorbereitung pausiert. Deine gespeicherten Bilder werden wiederverwendet, wenn du weitermachst.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Pausiert: Dein Laufwerk ist nicht verfügbar. Es wurde getrennt, oder der Computer ist in den Ruhezustand gegangen. Die Vorbereitung geht von selbst weiter, sobald das Laufwerk wieder da ist.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Deine Auswahl konnte nicht gespeichert werden: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,18 @@
         <source>De voortgang kon niet worden bewaard: %@</source>
         <translation>No se pudo guardar el progreso: %@</translation>
     </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Preparación en pausa. Tus fotogramas guardados se reutilizarán cuando continúes.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>En pausa: tu disco no está disponible. Se desconectó o el ordenador entró en reposo. La preparación continuará sola cuando el disco vuelva.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>No se pudo guardar tu elección: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

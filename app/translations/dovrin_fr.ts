@@ -911,6 +911,18 @@
         <source>De voortgang kon niet worden bewaard: %@</source>
         <translation>La progression n’a pas pu être enregistrée : %@</translation>
     </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Préparation en pause. Vos images enregistrées seront réutilisées quand vous continuerez.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>En pause : votre disque n’est pas disponible. Il a été déconnecté, ou l’ordinateur s’est mis en veille. La préparation reprendra d’elle-même quand le disque sera de retour.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Votre choix n’a pas pu être enregistré : %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

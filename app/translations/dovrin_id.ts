@@ -911,6 +911,18 @@
         <source>De voortgang kon niet worden bewaard: %@</source>
         <translation>Kemajuan tidak dapat disimpan: %@</translation>
     </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Persiapan dijeda. Bingkai yang tersimpan akan dipakai kembali saat Anda melanjutkan.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Dijeda: disk Anda tidak tersedia. Disk terputus, atau komputer masuk mode tidur. Persiapan berlanjut sendiri saat disk kembali.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Pilihan Anda tidak dapat disimpan: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,18 @@
         <source>De voortgang kon niet worden bewaard: %@</source>
         <translation>進行状況を保存できませんでした: %@</translation>
     </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>準備を一時停止しました。続行すると保存済みのフレームを再利用します。</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>一時停止中: ディスクを利用できません。接続が外れたか、コンピュータがスリープしました。ディスクが戻ると準備は自動的に再開します。</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>選択を保存できませんでした: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,18 @@
         <source>De voortgang kon niet worden bewaard: %@</source>
         <translation>Não foi possível guardar o progresso: %@</translation>
     </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Preparação em pausa. Os seus fotogramas guardados serão reutilizados quando continuar.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Em pausa: o seu disco não está disponível. Foi desligado ou o computador entrou em repouso. A preparação continua sozinha quando o disco voltar.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Não foi possível guardar a sua escolha: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -911,6 +911,18 @@
         <source>De voortgang kon niet worden bewaard: %@</source>
         <translation>Не удалось сохранить ход работы: %@</translation>
     </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Подготовка приостановлена. Сохранённые кадры будут снова использованы, когда вы продолжите.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Приостановлено: диск недоступен. Он отключён, или компьютер перешёл в режим сна. Подготовка продолжится сама, когда диск вернётся.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Не удалось сохранить ваш выбор: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
