@@ -32,6 +32,10 @@
 //       working folder; the engine and validators are those beside ENGINE (named "dovrin", with
 //       their SHA256SUMS), else beside app-probe. Prints the record (exit 0), or the path of the
 //       interruption note and the error (exit 1).
+//   app-probe timing-line FOLDER
+//       appends a fresh, unfinished timing record of a prepared group (group 0, no frames) to
+//       FOLDER/timings.jsonl as scene preparation does, and prints its line; the log's own rules
+//       may drop it without a word (a link, another owner, the size cap).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,6 +61,7 @@
 #include "app/engine_client/documents/recovery_runs.h"
 #include "app/engine_client/documents/watermarked_preview.h"
 #include "app/core/main_bundle.h"
+#include "app/fragments/records/stage_timings.h"
 #include "app/engine_client/engine_client.h"
 #include "app/export/engine_rebuilds.h"
 #include "app/export/original_file_export.h"
@@ -90,6 +95,7 @@ int usage() {
                "       app-probe report preview FILE --group N --sha256 HEX [--helper-extraction]\n"
                "       app-probe export ARTIFACT DESTINATION [--rebuild [--bundle FOLDER] [--reference FILE...]]\n"
                "       app-probe verify-frames CLIP COUNT WIDTH HEIGHT WORKDIR [--engine ENGINE]\n"
+               "       app-probe timing-line FOLDER\n"
                "KIND: physical-devices, physical-device-preflight, local-job-status, "
                "reference-audio-profile, diagnosis-report, extraction-run, synthesis-run, sdk-validation-run, "
                "synthesis-summary\n";
@@ -342,11 +348,22 @@ int verifyFramesCommand(int argc, char** argv) {
 
 }  // namespace
 
+int timingLineCommand(int argc, char** argv) {
+  if (argc != 3) return usage();
+  app::StageTimings record(std::string(app::StageTimings::prepareGroupKind), 0, 0, app::StageTimingLog::build());
+  const std::optional<std::string> line = record.line();
+  if (!line) return 1;
+  app::StageTimingLog::append(record, argv[2]);
+  std::cout << *line;
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   if (std::strcmp(argv[1], "playback") == 0) return playback(argc, argv);
   if (std::strcmp(argv[1], "report") == 0) return reportCommand(argc, argv);
   if (std::strcmp(argv[1], "export") == 0) return exportCommand(argc, argv);
   if (std::strcmp(argv[1], "verify-frames") == 0) return verifyFramesCommand(argc, argv);
+  if (std::strcmp(argv[1], "timing-line") == 0) return timingLineCommand(argc, argv);
   return usage();
 }
