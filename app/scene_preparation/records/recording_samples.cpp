@@ -1,15 +1,11 @@
 #include "app/scene_preparation/records/recording_samples.h"
 
-#include <fcntl.h>
-
 #include <string>
 
 #include "app/core/documents.h"
 #include "app/scene_preparation/records/bounded_document.h"
 #include "common/json.h"
 #include "helper-protocol/characters.h"
-#include "platform/folder_descriptors.h"
-#include "platform/unique_fd.h"
 
 JSON_RECORD_INSTANTIATE(app::RecordingSamples)
 
@@ -44,20 +40,11 @@ FragmentCheck RecordingSamples::validate(std::string_view expectedScanID) const 
 std::map<int64_t, RecordingSamples> RecordingSamples::loadAll(const std::filesystem::path& root,
                                                               std::string_view scanID) {
   std::map<int64_t, RecordingSamples> out;
-  const platform::UniqueFd rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!rootFd.valid()) return out;
-  const platform::UniqueFd folder = platform::openFolderAt(rootFd.get(), "overview");
-  if (!folder.valid()) return out;
-  for (const std::string& name : sortedFolderNames(folder.get())) {
-    if (name.size() < 11 || !name.starts_with("group-") || !name.ends_with(".json")) continue;
-    const auto group = decimalName(std::string_view(name).substr(6, name.size() - 11));
-    if (!group) continue;
-    const auto text = readBoundedDocument(folder.get(), name, maximumBytes);
-    if (!text) continue;
-    auto record = readDocument<RecordingSamples>(*text);
-    if (!record.ok() || record->groupID != *group || !record->validate(scanID).ok()) continue;
-    out.insert_or_assign(*group, std::move(record).value());
-  }
+  forEachGroupDocument(root, "overview", maximumBytes, [&](int64_t group, const std::string& text) {
+    auto record = readDocument<RecordingSamples>(text);
+    if (!record.ok() || record->groupID != group || !record->validate(scanID).ok()) return;
+    out.insert_or_assign(group, std::move(record).value());
+  });
   return out;
 }
 
