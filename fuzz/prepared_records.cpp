@@ -1,5 +1,5 @@
 // Scene preparation's small documents as they are read back: any text as a prepared group
-// record and as a preparation plan. What reads is written again and reads back the same; a
+// record, as a preparation plan, as a group's overview samples and as the saved progress. What reads is written again and reads back the same; a
 // record is validated and assembled into a catalog, which never outgrows what the selection
 // reads back; a plan orders groups made from its own ids.
 #include <set>
@@ -9,6 +9,8 @@
 #include "app/core/documents.h"
 #include "app/scene_preparation/records/preparation_plan.h"
 #include "app/scene_preparation/records/prepared_records.h"
+#include "app/scene_preparation/records/recording_samples.h"
+#include "app/scene_preparation/records/scene_records.h"
 #include "fuzz/support/fuzz_target.h"
 
 namespace {
@@ -50,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto order = plan->order(groups, half, {});
     if (order.size() > groups.size()) fuzz::fail("the order names a group more than once");
   }
+  if (auto samples = app::readDocument<app::RecordingSamples>(text); samples.ok()) {
+    roundTrip(*samples, "overview samples do not read back as written");
+    (void)samples->validate(samples->scanID);
+  }
+  if (auto receipt = app::readDocument<app::SceneAnalysisReceipt>(text); receipt.ok())
+    roundTrip(*receipt, "a saved progress does not read back as written");
   return 0;
 }
 
@@ -63,4 +71,8 @@ void fuzz_seeds(fuzz::Seeds& seeds) {
                 R"("thumbnailSHA256":")" + a +
                 R"(","timingVerified":false,"title":"t"}],"frameCount":10,"groupID":3,"scanID":"s","schemaVersion":1})");
   seeds.add("plan", R"({"active":true,"mode":"selected","scanID":"s","schemaVersion":1,"selected":[5,3,5]})");
+  seeds.add("samples", R"({"failure":"f","groupID":2,"images":[{"file":"group-2-0.jpg","sha256":")" + a +
+                           R"("}],"scanID":"s","schemaVersion":1})");
+  seeds.add("progress", R"({"attemptedFrames":4,"completedGroups":1,"issues":["Opname 2: x"],"message":"m",)"
+                        R"("scanID":"s","totalFrames":9,"totalGroups":3})");
 }

@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +16,7 @@
 
 #include "app/core/localization.h"
 #include "app/core/main_bundle.h"
+#include "app/core/user_data_folder.h"
 #include "app/first_run/work_in_progress.h"
 #include "app/helper_client/helper_tasks.h"
 #include "app/job_workflow/helper_state.h"
@@ -37,13 +36,7 @@ using Status = PrivilegedHelperRegistrationStatus;
 
 namespace StoredUserData {
 
-fs::path standardRoot() {
-  const char* configured = std::getenv("XDG_DATA_HOME");
-  fs::path base = configured ? fs::path(configured) : fs::path();
-  // The base directory specification ignores a relative value.
-  if (base.empty() || base.is_relative()) base = QDir::homePath().toStdString() + "/.local/share";
-  return base / "Dovrin";
-}
+fs::path standardRoot() { return userDataFolder(); }
 
 QStringList remove(const fs::path& root) {
   QStringList leftovers;

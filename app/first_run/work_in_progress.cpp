@@ -19,6 +19,7 @@ bool helperJobRuns(const std::string& state, const std::string& id, const AppMod
 bool workInProgress(AppModel& model) {
   if (model.simpleRestoring()) return true;
   if (model.fragmentExport().running()) return true;
+  if (model.sceneAnalysis().running()) return true;
   if (model.isStartingPhysicalScan()) return true;
   if (model.simpleEjecting()) return true;
   if (!model.simplePreviewTask().empty()) return true;
@@ -43,6 +44,7 @@ bool workInProgress(AppModel& model) {
 
 void onWorkInProgressChange(AppModel& model, QObject* context, std::function<void()> onChange) {
   QObject::connect(&model.fragmentExport(), &FragmentExportProgress::runningChanged, context, onChange);
+  QObject::connect(&model.sceneAnalysis(), &SceneAnalysisProgress::runningChanged, context, onChange);
   QObject::connect(&model, &AppModel::changed, context, [onChange = std::move(onChange)](AppModelProperty property) {
     for (const AppModelProperty row : workInProgressRows) {
       if (row == property) {

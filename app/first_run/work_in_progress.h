@@ -12,7 +12,7 @@
 namespace app {
 
 // True when one of these holds, looked at in this order: a wizard restore; a fragment export;
-// a scan being started; a safe eject; a wizard preview task or a group being previewed; the
+// a scene preparation run; a scan being started; a safe eject; a wizard preview task or a group being previewed; the
 // wizard's search, file catalog or carve; a helper scan job or group extraction "preparing",
 // "running" or "cancelling" (exact, case-sensitive) that is not out of reach; an engine job
 // being created; the reference sound being profiled; an engine run of the application; a
@@ -20,7 +20,8 @@ namespace app {
 // A pure read on the GUI thread.
 bool workInProgress(AppModel& model);
 
-// The rows `workInProgress` reads; the fragment export's `running` besides them.
+// The rows `workInProgress` reads; the fragment export's and scene preparation's `running`
+// besides them.
 inline constexpr std::array<AppModelProperty, 23> workInProgressRows = {
     AppModelProperty::simpleRestoring,
     AppModelProperty::isStartingPhysicalScan,

@@ -22,6 +22,7 @@ AppModel::AppModel(Services services, QObject* parent)
   fragmentExport_ = std::make_unique<FragmentExportProgress>();
   fragmentSelection_ = std::make_unique<FragmentSelectionModel>(settings_, scheduler_);
   softwareUpdate_ = std::make_unique<SoftwareUpdate>(scheduler_);
+  sceneAnalysis_ = std::make_unique<SceneAnalysisProgress>(scheduler_);
   physicalDeviceDiscoveryDetail_ = services.texts.text(DOVRIN_TEXT("Schijfdetectie is nog niet uitgevoerd."));
 }
 

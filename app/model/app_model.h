@@ -40,6 +40,7 @@
 #include "app/fragments/fragment_selection_model.h"
 #include "app/fragments/records/fragment_export_progress.h"
 #include "app/model/app_model_rows.h"
+#include "app/scene_preparation/records/scene_analysis_progress.h"
 
 namespace app {
 
@@ -122,9 +123,12 @@ class AppModel final : public QObject {
   // Made plain (no controller, no configuration, no work running); the bootstrap sets its
   // `workRunning` and starts it.
   SoftwareUpdate& softwareUpdate() { return *softwareUpdate_; }
+  // Scene preparation's progress, idle until a scan is shown or prepared.
+  SceneAnalysisProgress& sceneAnalysis() { return *sceneAnalysis_; }
+  const SceneAnalysisProgress& sceneAnalysis() const { return *sceneAnalysis_; }
   // Their names as the design's rows call them.
-  static constexpr std::array<std::string_view, 4> ownedObjectNames = {"engine", "fragmentExport", "fragmentSelection",
-                                                                       "softwareUpdate"};
+  static constexpr std::array<std::string_view, 5> ownedObjectNames = {"engine", "fragmentExport", "fragmentSelection",
+                                                                       "softwareUpdate", "sceneAnalysis"};
 
   // True while the user approved the helper less than 30 s ago (a moment in the future counts).
   bool helperJustAllowed() const;
@@ -194,6 +198,7 @@ class AppModel final : public QObject {
   std::unique_ptr<FragmentExportProgress> fragmentExport_;
   std::unique_ptr<FragmentSelectionModel> fragmentSelection_;
   std::unique_ptr<SoftwareUpdate> softwareUpdate_;
+  std::unique_ptr<SceneAnalysisProgress> sceneAnalysis_;
 };
 
 #define DOVRIN_APP_MODEL_ROW_TRAITS(rowKind, name, setter, Type, ...) \

@@ -291,7 +291,7 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // rows, each once.
 inline constexpr std::array<std::string_view, 7> notYetModelRows = {
     // previews, fragments and scenes
-    "simpleFrameSamples", "sceneAnalysis",
+    "simpleFrameSamples",
     // the guided search and restore
     "profileProbes",
     // recovery sessions

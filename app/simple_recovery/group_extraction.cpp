@@ -300,9 +300,28 @@ QString GroupExtractionFailure::description() const {
       failure_);
 }
 
+void showExtractionInSceneProgress(AppModel& model, const QString& scanJobId, const std::optional<QString>& message,
+                                   std::optional<uint64_t> completed, std::optional<uint64_t> total,
+                                   std::optional<QString> unit) {
+  SceneAnalysisProgress& progress = model.sceneAnalysis();
+  if (progress.scanID() != scanJobId.toStdString()) return;
+  if (message) {
+    if (!progress.running()) return;
+    progress.setMessage(*message);
+  } else {
+    completed.reset();
+    total.reset();
+    unit.reset();
+  }
+  progress.setPhaseCompleted(completed);
+  progress.setPhaseTotal(total);
+  progress.setPhaseUnit(std::move(unit));
+}
+
 SimpleExtractionParts SimpleExtractionParts::system() {
   SimpleExtractionParts parts;
   parts.diskControl = std::make_shared<const DiskControl>(DiskControl::system());
+  parts.sceneProgress = showExtractionInSceneProgress;
   return parts;
 }
 

@@ -81,7 +81,7 @@ struct SimpleExtractionParts {
   std::shared_ptr<const DiskControl> diskControl;
   // Scene preparation's display of the scan's extraction: called with the scan's id, the line
   // and the phase's units when the extraction's phase changes, and with no line at the end
-  // (the units cleared, the line kept). Empty until scene preparation fills it.
+  // (the units cleared, the line kept). The system's is showExtractionInSceneProgress.
   std::function<void(AppModel&, const QString& scanJobId, const std::optional<QString>& message,
                      std::optional<uint64_t> completed, std::optional<uint64_t> total,
                      std::optional<QString> unit)>
@@ -89,6 +89,13 @@ struct SimpleExtractionParts {
 
   static SimpleExtractionParts system();
 };
+// The extraction as the model's scene preparation progress shows it: with a line, while a
+// preparation of that scan runs, the line and the phase's units; without one (the extraction
+// ended, however), the units of that scan's progress cleared, running or not, the line kept.
+void showExtractionInSceneProgress(AppModel& model, const QString& scanJobId, const std::optional<QString>& message,
+                                   std::optional<uint64_t> completed, std::optional<uint64_t> total,
+                                   std::optional<QString> unit);
+
 void installSimpleExtractionParts(AppModel& model, SimpleExtractionParts parts);
 const SimpleExtractionParts& simpleExtractionParts(AppModel& model);
 

@@ -36,6 +36,10 @@
 //       working folder; the engine and validators are those beside ENGINE (named "dovrin", with
 //       their SHA256SUMS), else beside app-probe. Prints the record (exit 0), or the path of the
 //       interruption note and the error (exit 1).
+//   app-probe timing-line FOLDER
+//       appends a fresh, unfinished timing record of a prepared group (group 0, no frames) to
+//       FOLDER/timings.jsonl as scene preparation does, and prints its line; the log's own rules
+//       may drop it without a word (a link, another owner, the size cap).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -61,6 +65,7 @@
 #include "app/engine_client/documents/recovery_runs.h"
 #include "app/engine_client/documents/watermarked_preview.h"
 #include "app/core/main_bundle.h"
+#include "app/fragments/records/stage_timings.h"
 #include "app/engine_client/engine_client.h"
 #include "app/export/engine_rebuilds.h"
 #include "app/export/original_file_export.h"
@@ -98,6 +103,7 @@ int usage() {
                "       app-probe export ARTIFACT DESTINATION [--rebuild [--bundle FOLDER] [--reference FILE...]]\n"
                "       app-probe preview-movie ROOT KEY CAPTION PICTURE...\n"
                "       app-probe verify-frames CLIP COUNT WIDTH HEIGHT WORKDIR [--engine ENGINE]\n"
+               "       app-probe timing-line FOLDER\n"
                "KIND: physical-devices, physical-device-preflight, local-job-status, "
                "reference-audio-profile, diagnosis-report, extraction-run, synthesis-run, sdk-validation-run, "
                "synthesis-summary\n";
@@ -374,6 +380,16 @@ int previewMovieCommand(int argc, char** argv) {
 
 }  // namespace
 
+int timingLineCommand(int argc, char** argv) {
+  if (argc != 3) return usage();
+  app::StageTimings record(std::string(app::StageTimings::prepareGroupKind), 0, 0, app::StageTimingLog::build());
+  const std::optional<std::string> line = record.line();
+  if (!line) return 1;
+  app::StageTimingLog::append(record, argv[2]);
+  std::cout << *line;
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   if (std::strcmp(argv[1], "playback") == 0) return playback(argc, argv);
@@ -381,5 +397,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "export") == 0) return exportCommand(argc, argv);
   if (std::strcmp(argv[1], "preview-movie") == 0) return previewMovieCommand(argc, argv);
   if (std::strcmp(argv[1], "verify-frames") == 0) return verifyFramesCommand(argc, argv);
+  if (std::strcmp(argv[1], "timing-line") == 0) return timingLineCommand(argc, argv);
   return usage();
 }

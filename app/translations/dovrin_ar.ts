@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>يجري تحديث هذا الجزء أثناء التحضير. اختره مرة أخرى بعد قليل.</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>تم حفظ الفحص. جهّز المشاهد من مواضع اللقطات التي يحتويها.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>توقف التجهيز. تابع لإعادة استخدام اللقطات المحفوظة.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>تعذّر حفظ التقدم: %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>تم إيقاف التجهيز مؤقتًا. ستُعاد استخدام اللقطات المحفوظة عند المتابعة.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>متوقف مؤقتًا: القرص غير متاح. تم فصله، أو دخل الحاسوب في وضع السكون. سيتابع التجهيز تلقائيًا عند عودة القرص.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>تعذّر حفظ اختيارك: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>Dieser Teil wird gerade von der Vorbereitung aktualisiert. Wähle ihn gleich noch einmal aus.</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Dein Scan wurde gespeichert. Bereite Szenen aus den darin enthaltenen Bildpositionen vor.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Die Vorbereitung wurde unterbrochen. Mach weiter, um die gespeicherten Bilder wiederzuverwenden.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>Der Fortschritt konnte nicht gespeichert werden: %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Vorbereitung pausiert. Deine gespeicherten Bilder werden wiederverwendet, wenn du weitermachst.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Pausiert: Dein Laufwerk ist nicht verfügbar. Es wurde getrennt, oder der Computer ist in den Ruhezustand gegangen. Die Vorbereitung geht von selbst weiter, sobald das Laufwerk wieder da ist.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Deine Auswahl konnte nicht gespeichert werden: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>This part is being updated by the preparation. Choose it again in a moment.</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Your scan has been saved. Prepare scenes from the frame positions it holds.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Preparation was interrupted. Continue to reuse the saved frames.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>The progress could not be saved: %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Preparation paused. Your saved frames will be reused when you continue.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Paused: your disk is not available. It was disconnected, or the computer went to sleep. Preparation continues by itself when the disk is back.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Your choice could not be saved: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>La preparación está actualizando esta parte. Vuelve a elegirla en un momento.</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Tu escaneo se ha guardado. Prepara escenas a partir de las posiciones de fotogramas que contiene.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>La preparación se interrumpió. Continúa para reutilizar los fotogramas guardados.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>No se pudo guardar el progreso: %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Preparación en pausa. Tus fotogramas guardados se reutilizarán cuando continúes.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>En pausa: tu disco no está disponible. Se desconectó o el ordenador entró en reposo. La preparación continuará sola cuando el disco vuelva.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>No se pudo guardar tu elección: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

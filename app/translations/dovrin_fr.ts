@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>Cette partie est en cours de mise à jour par la préparation. Choisis-la à nouveau dans un instant.</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Votre analyse a été enregistrée. Préparez des scènes à partir des positions d’images qu’elle contient.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>La préparation a été interrompue. Continuez pour réutiliser les images enregistrées.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>La progression n’a pas pu être enregistrée : %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Préparation en pause. Vos images enregistrées seront réutilisées quand vous continuerez.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>En pause : votre disque n’est pas disponible. Il a été déconnecté, ou l’ordinateur s’est mis en veille. La préparation reprendra d’elle-même quand le disque sera de retour.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Votre choix n’a pas pu être enregistré : %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

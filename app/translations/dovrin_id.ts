@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>Bagian ini sedang diperbarui oleh persiapan. Pilih lagi sebentar lagi.</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Pindaian Anda telah disimpan. Siapkan adegan dari posisi bingkai yang ada di dalamnya.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Persiapan terhenti. Lanjutkan untuk memakai kembali bingkai yang tersimpan.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>Kemajuan tidak dapat disimpan: %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Persiapan dijeda. Bingkai yang tersimpan akan dipakai kembali saat Anda melanjutkan.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Dijeda: disk Anda tidak tersedia. Disk terputus, atau komputer masuk mode tidur. Persiapan berlanjut sendiri saat disk kembali.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Pilihan Anda tidak dapat disimpan: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>このパートは準備処理で更新中です。少ししてからもう一度選んでください。</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>スキャンを保存しました。そこに含まれるフレーム位置からシーンを準備してください。</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>準備が中断されました。続行すると保存済みのフレームを再利用します。</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>進行状況を保存できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>準備を一時停止しました。続行すると保存済みのフレームを再利用します。</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>一時停止中: ディスクを利用できません。接続が外れたか、コンピュータがスリープしました。ディスクが戻ると準備は自動的に再開します。</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>選択を保存できませんでした: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>Esta parte está a ser atualizada pela preparação. Escolha-a novamente daqui a pouco.</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>A sua verificação foi guardada. Prepare cenas a partir das posições de fotogramas que ela contém.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>A preparação foi interrompida. Continue para reutilizar os fotogramas guardados.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>Não foi possível guardar o progresso: %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Preparação em pausa. Os seus fotogramas guardados serão reutilizados quando continuar.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Em pausa: o seu disco não está disponível. Foi desligado ou o computador entrou em repouso. A preparação continua sozinha quando o disco voltar.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Não foi possível guardar a sua escolha: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

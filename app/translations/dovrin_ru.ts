@@ -999,6 +999,30 @@
         <source>Dit deel wordt bijgewerkt door de voorbereiding. Kies het zo meteen opnieuw.</source>
         <translation>Эта часть сейчас обновляется подготовкой. Выберите её снова через мгновение.</translation>
     </message>
+    <message>
+        <source>Je scan is bewaard. Bereid scènes voor vanuit de beeldposities die erin staan.</source>
+        <translation>Сканирование сохранено. Подготовьте сцены по найденным в нём позициям кадров.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden is onderbroken. Ga verder om de bewaarde beelden opnieuw te gebruiken.</source>
+        <translation>Подготовка прервана. Продолжите, чтобы снова использовать сохранённые кадры.</translation>
+    </message>
+    <message>
+        <source>De voortgang kon niet worden bewaard: %@</source>
+        <translation>Не удалось сохранить ход работы: %@</translation>
+    </message>
+    <message>
+        <source>Voorbereiden gepauzeerd. Je bewaarde beelden worden opnieuw gebruikt als je verdergaat.</source>
+        <translation>Подготовка приостановлена. Сохранённые кадры будут снова использованы, когда вы продолжите.</translation>
+    </message>
+    <message>
+        <source>Gepauzeerd: je schijf is niet beschikbaar. Ze is losgekoppeld, of de Mac is in slaap gegaan. Het voorbereiden gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Приостановлено: диск недоступен. Он отключён, или компьютер перешёл в режим сна. Подготовка продолжится сама, когда диск вернётся.</translation>
+    </message>
+    <message>
+        <source>Je keuze kon niet worden bewaard: %@</source>
+        <translation>Не удалось сохранить ваш выбор: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

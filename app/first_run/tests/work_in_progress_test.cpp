@@ -46,6 +46,7 @@ TEST(WorkInProgress, EachConditionAloneMakesTheApplicationBusy) {
   const std::vector<std::pair<const char*, Set>> conditions = {
       {"wizard restore", [](BusyModel& m) { m.model.setSimpleRestoring(true); }},
       {"fragment export", [](BusyModel& m) { m.model.fragmentExport().setRunning(true); }},
+      {"scene preparation", [](BusyModel& m) { m.model.sceneAnalysis().setRunning(true); }},
       {"scan start", [](BusyModel& m) { m.model.setIsStartingPhysicalScan(true); }},
       {"safe eject", [](BusyModel& m) { m.model.setSimpleEjecting(true); }},
       {"preview task",

@@ -1,12 +1,18 @@
 #include "app/fragments/records/stage_timings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <mutex>
 #include <utility>
 
 #include "app/core/main_bundle.h"
 #include "common/json_stream.h"
 #include "helper-protocol/installation.h"
 #include "helper-protocol/journal.h"
+#include "platform/unique_fd.h"
 
 namespace app {
 
@@ -175,6 +181,33 @@ std::string build(const std::filesystem::path& contents) {
 }
 
 std::string build() { return build(MainBundle::current().folder / "Contents"); }
+
+namespace {
+
+std::mutex appending;
+
+void appendLine(const std::optional<std::string>& line, const std::filesystem::path& root) {
+  if (!line) return;
+  const std::lock_guard held(appending);
+  const platform::UniqueFd file(
+      ::open((root / fileName).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!file.valid()) return;
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) return;
+  if (!S_ISREG(status.st_mode) || status.st_nlink != 1 || status.st_uid != ::geteuid()) return;
+  if (status.st_size < 0 || static_cast<uint64_t>(status.st_size) > maximumBytes ||
+      line->size() > maximumBytes - static_cast<uint64_t>(status.st_size))
+    return;
+  [[maybe_unused]] const ssize_t written = ::write(file.get(), line->data(), line->size());
+}
+
+}  // namespace
+
+void append(const StageTimings& record, const std::filesystem::path& root) { appendLine(record.line(), root); }
+
+void append(const PreparationMilestone& milestone, const std::filesystem::path& root) {
+  appendLine(milestone.line(), root);
+}
 
 }  // namespace StageTimingLog
 

@@ -117,6 +117,18 @@ namespace StageTimingLog {
 std::string build();
 // The same for the bundle Contents folder `contents`.
 std::string build(const std::filesystem::path& contents);
+
+inline constexpr const char* fileName = "timings.jsonl";
+// The log never grows past this: a line that would make it larger is dropped.
+inline constexpr uint64_t maximumBytes = 4'000'000;
+
+// Appends the record's line to root/timings.jsonl, creating it (0600). The line is written only
+// into a regular file of one link owned by this user, never through a link standing at its
+// name, and only while the file stays within maximumBytes; one write, under a lock shared by
+// every caller in the process, so that preparation and export never interleave the check and
+// the write. Reports nothing: a line that cannot be written is lost. Blocks on the disk.
+void append(const StageTimings& record, const std::filesystem::path& root);
+void append(const PreparationMilestone& milestone, const std::filesystem::path& root);
 }  // namespace StageTimingLog
 
 }  // namespace app

@@ -8,6 +8,7 @@
 
 #include "platform/document_file.h"
 #include "platform/folder_descriptors.h"
+#include "platform/unique_fd.h"
 
 namespace app {
 
@@ -37,6 +38,21 @@ std::optional<int64_t> decimalName(std::string_view digits) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return value;
+}
+
+void forEachGroupDocument(const std::filesystem::path& root, const char* folderName, uint64_t cap,
+                          const std::function<void(int64_t group, const std::string& text)>& take) {
+  const platform::UniqueFd rootFd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!rootFd.valid()) return;
+  const platform::UniqueFd folder = platform::openFolderAt(rootFd.get(), folderName);
+  if (!folder.valid()) return;
+  for (const std::string& name : sortedFolderNames(folder.get())) {
+    if (name.size() < 11 || !name.starts_with("group-") || !name.ends_with(".json")) continue;
+    const auto group = decimalName(std::string_view(name).substr(6, name.size() - 11));
+    if (!group) continue;
+    const auto text = readBoundedDocument(folder.get(), name, cap);
+    if (text) take(*group, *text);
+  }
 }
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,5 +31,11 @@ std::vector<std::string> sortedFolderNames(int dirFd);
 // The number a name spells in decimal digits ("0042" is 42), or nothing when `digits` is empty,
 // holds anything but the digits 0 to 9, or does not fit a signed 64-bit integer.
 std::optional<int64_t> decimalName(std::string_view digits);
+
+// Every document named "group-<decimal digits>.json" in the folder `folderName` inside `root`,
+// by name, that reads within `cap`: `take` gets the group the name spells and the text. Nothing
+// when either folder cannot be opened.
+void forEachGroupDocument(const std::filesystem::path& root, const char* folderName, uint64_t cap,
+                          const std::function<void(int64_t group, const std::string& text)>& take);
 
 }  // namespace app

@@ -124,24 +124,15 @@ std::map<int64_t, PreparedGroupRecord> PreparedGroupRecord::loadAll(const std::f
                                                                     std::string_view scanID,
                                                                     std::optional<std::string_view> contract) {
   std::map<int64_t, PreparedGroupRecord> out;
-  const platform::UniqueFd rootFd = openFolder(root);
-  if (!rootFd.valid()) return out;
-  const platform::UniqueFd folder = platform::openFolderAt(rootFd.get(), kPreparedFolder);
-  if (!folder.valid()) return out;
-  for (const std::string& name : sortedFolderNames(folder.get())) {
-    if (name.size() < 11 || !name.starts_with("group-") || !name.ends_with(".json")) continue;
-    const auto group = decimalName(std::string_view(name).substr(6, name.size() - 11));
-    if (!group) continue;
-    const auto text = readBoundedDocument(folder.get(), name, maximumBytes);
-    if (!text) continue;
-    auto record = readDocument<PreparedGroupRecord>(*text);
-    if (!record.ok() || record->groupID != *group) continue;
+  forEachGroupDocument(root, kPreparedFolder, maximumBytes, [&](int64_t group, const std::string& text) {
+    auto record = readDocument<PreparedGroupRecord>(text);
+    if (!record.ok() || record->groupID != group) return;
     if (contract && (record->decodeContract != *contract || record->damageSchema != currentDamageSchema ||
                      record->analysisRules != currentAnalysisRules))
-      continue;
-    if (!record->validate(scanID).ok()) continue;
-    out.insert_or_assign(*group, std::move(record).value());
-  }
+      return;
+    if (!record->validate(scanID).ok()) return;
+    out.insert_or_assign(group, std::move(record).value());
+  });
   return out;
 }
 

@@ -1,11 +1,17 @@
 #include "app/fragments/records/stage_timings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -110,6 +116,86 @@ TEST(StageTimingLines, BuildFromTheBundleInformation) {
   EXPECT_EQ(StageTimingLog::build(contents), "unknown");
   // The test program is no installed bundle.
   EXPECT_EQ(StageTimingLog::build(), "unknown");
+}
+
+std::string contentsOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(StageTimingLog, AppendsOneLineToANewFileOfTheUserOnly) {
+  test_support::ScratchDir scratch;
+  StageTimings record = fresh();
+  record.finish("prepared", kStart + 5s, kClock + 5s);
+  StageTimingLog::append(record, scratch.path());
+  PreparationMilestone milestone;
+  milestone.at = kStart;
+  StageTimingLog::append(milestone, scratch.path());
+  const std::filesystem::path log = scratch.path() / StageTimingLog::fileName;
+  EXPECT_EQ(contentsOf(log), *record.line() + *milestone.line());
+  struct stat status {};
+  ASSERT_EQ(::stat(log.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+  // A record that gives no line writes nothing; a folder that is missing is no failure.
+  StageTimings broken = fresh();
+  broken.add(StageTimings::Stage::decode, 1.0);
+  broken.wallSeconds = std::numeric_limits<double>::infinity();
+  StageTimingLog::append(broken, scratch.path());
+  StageTimingLog::append(record, scratch.path() / "missing");
+  EXPECT_EQ(contentsOf(log), *record.line() + *milestone.line());
+}
+
+TEST(StageTimingLog, DropsALineTheFileCannotTakeSafely) {
+  const std::string line = *fresh().line();
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& log)> prepare;
+    bool written;
+  };
+  const auto sized = [](uint64_t size) {
+    return [size](const std::filesystem::path& log) {
+      std::ofstream{log};
+      std::filesystem::resize_file(log, size);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"filled to the ceiling exactly", sized(StageTimingLog::maximumBytes - line.size()), true},
+      {"one byte more", sized(StageTimingLog::maximumBytes - line.size() + 1), false},
+      {"already over", sized(StageTimingLog::maximumBytes + 10), false},
+      {"a hard link", [](const std::filesystem::path& log) {
+         std::ofstream{log.parent_path() / "other"};
+         std::filesystem::create_hard_link(log.parent_path() / "other", log);
+       }, false},
+      {"a link", [](const std::filesystem::path& log) {
+         std::ofstream{log.parent_path() / "other"};
+         std::filesystem::create_symlink("other", log);
+       }, false},
+      {"a folder", [](const std::filesystem::path& log) { std::filesystem::create_directory(log); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::ScratchDir scratch;
+    const std::filesystem::path log = scratch.path() / StageTimingLog::fileName;
+    c.prepare(log);
+    const auto before = std::filesystem::is_regular_file(log) ? std::filesystem::file_size(log) : 0;
+    StageTimingLog::append(fresh(), scratch.path());
+    const auto after = std::filesystem::is_regular_file(log) ? std::filesystem::file_size(log) : 0;
+    EXPECT_EQ(after, c.written ? before + line.size() : before);
+    if (std::filesystem::exists(scratch.path() / "other")) {
+      EXPECT_EQ(std::filesystem::file_size(scratch.path() / "other"), 0u) << "nothing reached the linked file";
+    }
+  }
+}
+
+TEST(StageTimingLog, DropsALineForAFileOfAnotherOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the file to another user needs root";
+  test_support::ScratchDir scratch;
+  const std::filesystem::path log = scratch.path() / StageTimingLog::fileName;
+  std::ofstream{log};
+  ASSERT_EQ(::chown(log.c_str(), 65534, 65534), 0);
+  StageTimingLog::append(fresh(), scratch.path());
+  EXPECT_EQ(std::filesystem::file_size(log), 0u);
 }
 
 }  // namespace

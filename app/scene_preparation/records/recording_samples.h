@@ -1,0 +1,71 @@
+// The overview samples of one recording group: which sample pictures belong to the group, the
+// SHA-256 of each and, where pictures are missing, a text for the user saying why. One small
+// file per group, <root>/overview/group-<n>.json, beside the pictures.
+//
+// The record sits with scene preparation's records because the preparation progress holds the
+// samples of every group; the overview that makes them builds on both.
+//
+// A value; any thread. loadAll reads files: call it off the interface thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/fragments/records/fragment_catalog.h"
+#include "common/json_record.h"
+
+namespace app {
+
+struct RecordingSamples {
+  static constexpr uint64_t maximumBytes = 65'536;
+  static constexpr size_t maximumImages = 9;
+  static constexpr int64_t maximumFailureCharacters = 600;  // user-perceived characters
+
+  struct Image {
+    std::string file;    // "group-<groupID>-<position>.jpg" inside the overview folder
+    std::string sha256;  // 64 lower-case hexadecimal digits
+    friend bool operator==(const Image&, const Image&) = default;
+  };
+
+  int64_t schemaVersion = 1;
+  std::string scanID;
+  int64_t groupID = 0;
+  std::vector<Image> images;      // in display order
+  std::optional<std::string> failure;  // why pictures are missing, in Dutch
+
+  // The first broken rule, in this order, gives invalidCatalog: schema 1; the exact scan; a
+  // group not below 0; at most 9 images; a failure of at most 600 characters; each image named
+  // for its own position and its hash 64 lower-case hexadecimal digits.
+  FragmentCheck validate(std::string_view expectedScanID) const;
+
+  // Every valid record of the scan in root/"overview", by group, from the files
+  // "group-<digits>.json" naming the group they hold (the later by name wins of two names of one
+  // group); a file that is a link, too large, unreadable or invalid gives no entry. Never fails.
+  static std::map<int64_t, RecordingSamples> loadAll(const std::filesystem::path& root, std::string_view scanID);
+
+  friend bool operator==(const RecordingSamples&, const RecordingSamples&) = default;
+};
+
+constexpr auto json_record(json::tag<RecordingSamples::Image>) {
+  using R = RecordingSamples::Image;
+  return json::record<R>("RecordingSamples.Image", json::required("file", &R::file),
+                         json::required("sha256", &R::sha256))
+      .objects_only();
+}
+
+constexpr auto json_record(json::tag<RecordingSamples>) {
+  using R = RecordingSamples;
+  return json::record<R>("RecordingSamples", json::omittable("failure", &R::failure),
+                         json::required("groupID", &R::groupID), json::required("images", &R::images),
+                         json::required("scanID", &R::scanID), json::required("schemaVersion", &R::schemaVersion))
+      .objects_only();
+}
+
+}  // namespace app
+
+JSON_RECORD_EXTERN(app::RecordingSamples)
