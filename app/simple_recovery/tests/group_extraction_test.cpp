@@ -79,7 +79,7 @@ struct ExtractionFixture {
       app::ExtractionMeasure measure = [self](app::HelperReadingStep step, double seconds) {
         self->measured.push_back(std::string(app::rawValue(step)) + " " + std::to_string(static_cast<int>(seconds * 1000)));
       };
-      auto extraction = app::simpleEnsureExtraction(*self->t.f.model, scanStatus(kScan, "completed", 3), scanGroup(kGroup),
+      auto extraction = app::simpleEnsureExtraction(*self->t.f.model, scanStatus(kScan, "completed", 3), self->group,
                                                     HelperJobsFixture::disk(), samples, false, range, measure);
       self->result.emplace(co_await std::move(extraction));
     };
@@ -105,6 +105,7 @@ struct ExtractionFixture {
   }
 
   HelperJobsFixture t;
+  hp::HelperPhysicalScanGroupSummary group = scanGroup(kGroup);
   std::vector<std::string> staged;
   std::vector<std::string> measured;
   std::vector<std::chrono::milliseconds> waits;
@@ -141,6 +142,27 @@ TEST(SimpleEnsureExtraction, FollowsANewWholeGroupExtractionToItsProvenFramesFil
   EXPECT_EQ(x.t.f.model->simpleDetail(),
             QString::fromUtf8("Video 2: exacte beelden veilig uitlezen… ") + app::extractionPhaseMessage("completed"));
   EXPECT_TRUE(x.t.f.model->simplePreviewStatuses().empty()) << "only sample extractions touch the preview status";
+}
+
+// An hour of 4K at 25 fps is about 100,000 frames of several MiB each: nothing on the way caps the
+// length of a whole group, so the helper is asked for all of it, with neither range nor samples.
+TEST(SimpleEnsureExtraction, AGroupOfAHundredThousandFramesIsAskedForWhole) {
+  ExtractionFixture x;
+  x.group.frameCount = 100'000;
+  x.group.totalValidatedFrameBytes = int64_t{100'000} * 5'000'000;
+  x.group.endOffsetExclusive = x.group.startOffset + x.group.totalValidatedFrameBytes;
+  const Artifact artifact{helperId(9102), std::string(4096, '\x33')};
+  artifact.write();
+  x.t.helper.say(Op::startPhysicalExtraction, helperJson(running(artifact.id, "extracting_frames")));
+  x.t.helper.say(Op::physicalExtractionStatus, helperJson(artifact.status()));
+  x.start();
+  ASSERT_TRUE(x.queriedTo(1));
+  const auto& result = x.finish();
+  ASSERT_TRUE(result.ok()) << result.error().description().toStdString();
+  EXPECT_EQ(result.value().extractionId, artifact.id);
+  const auto sent = x.t.requests<hp::HelperPhysicalExtractionStartRequest>(Op::startPhysicalExtraction);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], hp::HelperPhysicalExtractionStartRequest::make(kScan, kGroup, std::nullopt, std::nullopt, false, true, true));
 }
 
 TEST(SimpleEnsureExtraction, SampleExtractionsCarryTheHelperPhasesIntoThePreviewStatus) {
