@@ -152,10 +152,11 @@ common::Result<std::unique_ptr<H264Writer>> H264Writer::create(const std::filesy
   if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
   AVDictionary* encoderOptions = nullptr;
-  // Key frames exactly where the distance says, not earlier at a cut (a slideshow is all cuts),
-  // and the rate control looking no further ahead than that distance: the frames it holds for
-  // looking ahead are most of the encoder's memory.
-  const std::string x264 = "scenecut=0:rc-lookahead=" + std::to_string(std::min(settings.keyFrameDistance, 40));
+  // Key frames exactly where the distance says, not earlier at a cut (a slideshow is all cuts).
+  // No look-ahead, macroblock tree or second reference frame, and a lighter motion search: the
+  // frames held for looking ahead and referencing are most of the encoder's memory, and these
+  // movies are previews, where that finesse buys nothing a viewer sees.
+  const std::string x264 = "scenecut=0:rc-lookahead=0:mbtree=0:ref=1:subme=4:trellis=0";
   av_dict_set(&encoderOptions, "x264-params", x264.c_str(), 0);
   code = avcodec_open2(s.codec, encoder, &encoderOptions);
   av_dict_free(&encoderOptions);

@@ -268,7 +268,8 @@ PreviewWriteResult<fs::path> PreviewMovie::create(const std::vector<QImage>& ima
   const auto write = [&]() -> PreviewWriteResult<std::optional<fs::path>> {
     const fs::path movie = folder / "preview.mp4";
     {
-      const media::H264Settings settings{frameWidth, frameHeight, frameRate, 15, 0, bitRate};
+      // One encoder thread: a second one holds frames of its own, and these nine pictures are quick.
+      const media::H264Settings settings{frameWidth, frameHeight, frameRate, 15, 0, bitRate, 1};
       auto writer = TRY(media::H264Writer::create(movie, settings));
       int64_t f = 0;
       const int count = static_cast<int>(images.size());
