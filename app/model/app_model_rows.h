@@ -289,12 +289,13 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // its rows to the table above exactly as the model's design tables them and takes them off this
 // list; a test checks that the table, the owned objects and this list together are the design's
 // rows, each once.
-inline constexpr std::array<std::string_view, 7> notYetModelRows = {
+// Sized by its entries, so taking one off cannot leave an empty name behind.
+inline constexpr auto notYetModelRows = std::to_array<std::string_view>({
     // previews, fragments and scenes
     "simpleFrameSamples",
     // the guided search and restore
     "profileProbes",
     // recovery sessions
-    "bookmarkStore", "simpleCachedCatalogMatches", "simpleStorageValidator"};
+    "bookmarkStore", "simpleCachedCatalogMatches", "simpleStorageValidator"});
 
 }  // namespace app
