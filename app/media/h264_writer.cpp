@@ -1,247 +1,51 @@
 #include "app/media/h264_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <string>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
-
-#include "platform/file_system.h"
-#include "platform/unique_fd.h"
+#include "app/media/encoded_movie.h"
 
 namespace app::media {
-namespace {
-
-constexpr int kIoBufferBytes = 1 << 16;
-
-common::Error ffmpegError(int code, const std::string& what) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  common::Error error(what + ": " + text, common::ErrorKind::io);
-  if (code < 0 && AVUNERROR(code) > 0 && AVUNERROR(code) < 4096) error.os_error = AVUNERROR(code);
-  return error;
-}
-
-int writeBytes(void* opaque, uint8_t* data, int size) {
-  const int fd = *static_cast<int*>(opaque);
-  int done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? AVERROR(errno) : AVERROR(EIO);
-    done += static_cast<int>(n);
-  }
-  return size;
-}
-
-int64_t seekBytes(void* opaque, int64_t offset, int whence) {
-  const int fd = *static_cast<int*>(opaque);
-  if (whence == AVSEEK_SIZE) {
-    struct stat status {};
-    return ::fstat(fd, &status) == 0 ? static_cast<int64_t>(status.st_size) : AVERROR(errno);
-  }
-  const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
-  return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
-}
-
-}  // namespace
 
 struct H264Writer::State {
-  H264Settings settings;
-  std::filesystem::path file;
-  platform::UniqueFd fd;
-  int rawFd = -1;
-  AVIOContext* io = nullptr;
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  AVStream* stream = nullptr;
-  SwsContext* scaler = nullptr;
-  AVFrame* frame = nullptr;
-  AVPacket* packet = nullptr;
-  int64_t frames = 0;
-  bool finished = false;
-  bool failed = false;
-
-  ~State() {
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    sws_freeContext(scaler);
-    avcodec_free_context(&codec);
-    if (format != nullptr) avformat_free_context(format);
-    if (io != nullptr) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
-    }
-  }
-
-  // Writes every packet the encoder has ready.
-  common::Status drain() {
-    for (;;) {
-      const int received = avcodec_receive_packet(codec, packet);
-      if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return common::ok();
-      if (received < 0) return ffmpegError(received, "encoding " + file.string());
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      const int written = av_interleaved_write_frame(format, packet);
-      av_packet_unref(packet);
-      if (written < 0) return ffmpegError(written, "writing " + file.string());
-    }
-  }
+  std::unique_ptr<detail::EncodedMovie> movie;
 };
 
 H264Writer::H264Writer(std::unique_ptr<State> state) : state_(std::move(state)) {}
 H264Writer::~H264Writer() = default;
-int64_t H264Writer::frames() const { return state_->frames; }
+int64_t H264Writer::frames() const { return state_->movie->frames(); }
 
 common::Result<std::unique_ptr<H264Writer>> H264Writer::create(const std::filesystem::path& file,
                                                                const H264Settings& settings) {
   const auto side = [](int v) { return v >= 2 && v <= 8'192 && v % 2 == 0; };
   if (!side(settings.width) || !side(settings.height) || settings.frameRate < 1 || settings.frameRate > 240 ||
       settings.keyFrameDistance < 1 || settings.bFrames < 0 || settings.bFrames > 16 || settings.threads < 1 ||
-      settings.threads > 16 ||
-      (settings.bitRate && *settings.bitRate <= 0))
+      settings.threads > 16 || (settings.bitRate && *settings.bitRate <= 0))
     return common::Error("movie settings out of range for " + file.string(), common::ErrorKind::invalid_input);
-  static const bool quiet = [] {
-    av_log_set_level(AV_LOG_QUIET);
-    return true;
-  }();
-  (void)quiet;
-  const AVCodec* encoder = avcodec_find_encoder_by_name("libx264");
-  if (encoder == nullptr) return common::Error("no H.264 encoder (libx264) in libavcodec", common::ErrorKind::unsupported);
-
-  auto state = std::make_unique<State>();
-  State& s = *state;
-  s.settings = settings;
-  s.file = file;
-  s.fd = TRY(platform::linux_file_system().create_exclusive(file.string(), 0666));
-  s.rawFd = s.fd.get();
-
-  s.codec = avcodec_alloc_context3(encoder);
-  s.frame = av_frame_alloc();
-  s.packet = av_packet_alloc();
-  if (s.codec == nullptr || s.frame == nullptr || s.packet == nullptr)
-    return common::Error("out of memory starting " + file.string(), common::ErrorKind::other);
-  s.codec->width = settings.width;
-  s.codec->height = settings.height;
-  s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-  s.codec->time_base = AVRational{1, settings.frameRate};
-  s.codec->framerate = AVRational{settings.frameRate, 1};
-  s.codec->gop_size = settings.keyFrameDistance;
-  s.codec->max_b_frames = settings.bFrames;
-  s.codec->color_range = AVCOL_RANGE_MPEG;
-  s.codec->colorspace = AVCOL_SPC_BT709;
-  s.codec->color_primaries = AVCOL_PRI_BT709;
-  s.codec->color_trc = AVCOL_TRC_BT709;
-  s.codec->sample_aspect_ratio = AVRational{1, 1};
-  if (settings.bitRate) s.codec->bit_rate = *settings.bitRate;
-  s.codec->thread_count = settings.threads;
-
-  int code = avformat_alloc_output_context2(&s.format, nullptr, "mp4", nullptr);
-  if (code < 0 || s.format == nullptr) return ffmpegError(code, "starting " + file.string());
-  if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-
-  AVDictionary* encoderOptions = nullptr;
+  detail::EncodedMovieSpec spec;
+  spec.muxer = "mp4";
+  spec.encoder = "libx264";
+  spec.pixelFormat = AV_PIX_FMT_YUV420P;
+  spec.width = settings.width;
+  spec.height = settings.height;
+  spec.rate = settings.frameRate;
+  spec.threads = settings.threads;
+  spec.configure = [settings](AVCodecContext& codec) {
+    codec.gop_size = settings.keyFrameDistance;
+    codec.max_b_frames = settings.bFrames;
+    // Without a bit rate the encoder's own constant-quality default applies.
+    if (settings.bitRate) codec.bit_rate = *settings.bitRate;
+  };
   // Key frames exactly where the distance says, not earlier at a cut (a slideshow is all cuts).
   // No look-ahead, macroblock tree or second reference frame, and a lighter motion search: the
   // frames held for looking ahead and referencing are most of the encoder's memory, and these
   // movies are previews, where that finesse buys nothing a viewer sees.
-  const std::string x264 = "scenecut=0:rc-lookahead=0:mbtree=0:ref=1:subme=4:trellis=0";
-  av_dict_set(&encoderOptions, "x264-params", x264.c_str(), 0);
-  code = avcodec_open2(s.codec, encoder, &encoderOptions);
-  av_dict_free(&encoderOptions);
-  if (code < 0) return ffmpegError(code, "opening the H.264 encoder for " + file.string());
-
-  s.stream = avformat_new_stream(s.format, nullptr);
-  if (s.stream == nullptr) return common::Error("out of memory starting " + file.string());
-  s.stream->time_base = s.codec->time_base;
-  s.stream->avg_frame_rate = s.codec->framerate;
-  code = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
-  if (code < 0) return ffmpegError(code, "starting " + file.string());
-
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-  if (buffer == nullptr) return common::Error("out of memory starting " + file.string());
-  s.io = avio_alloc_context(buffer, kIoBufferBytes, 1, &s.rawFd, nullptr, writeBytes, seekBytes);
-  if (s.io == nullptr) {
-    av_free(buffer);
-    return common::Error("out of memory starting " + file.string());
-  }
-  s.format->pb = s.io;
-  s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-
-  AVDictionary* muxerOptions = nullptr;
-  // The track's time scale is the frame rate itself (the muxer would otherwise raise it).
-  av_dict_set_int(&muxerOptions, "video_track_timescale", settings.frameRate, 0);
-  code = avformat_write_header(s.format, &muxerOptions);
-  av_dict_free(&muxerOptions);
-  if (code < 0) return ffmpegError(code, "writing the header of " + file.string());
-
-  s.frame->format = AV_PIX_FMT_YUV420P;
-  s.frame->width = settings.width;
-  s.frame->height = settings.height;
-  s.frame->color_range = AVCOL_RANGE_MPEG;
-  s.frame->colorspace = AVCOL_SPC_BT709;
-  code = av_frame_get_buffer(s.frame, 0);
-  if (code < 0) return ffmpegError(code, "starting " + file.string());
-  s.scaler = sws_getContext(settings.width, settings.height, AV_PIX_FMT_BGR0, settings.width, settings.height,
-                            AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
-  if (s.scaler == nullptr) return common::Error("no pixel conversion for " + file.string(), common::ErrorKind::unsupported);
-  // Full-range RGB in, video-range BT.709 out.
-  const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-  sws_setColorspaceDetails(s.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  spec.options = {{"x264-params", "scenecut=0:rc-lookahead=0:mbtree=0:ref=1:subme=4:trellis=0"}};
+  auto state = std::make_unique<State>();
+  state->movie = TRY(detail::EncodedMovie::create(file, spec));
   return std::unique_ptr<H264Writer>(new H264Writer(std::move(state)));
 }
 
-common::Status H264Writer::append(const uint8_t* pixels, int64_t stride) {
-  State& s = *state_;
-  if (s.finished || s.failed) return common::Error("the movie " + s.file.string() + " takes no more frames");
-  if (pixels == nullptr || stride < int64_t(s.settings.width) * 4 || stride > INT32_MAX)
-    return common::Error("a frame of the wrong size for " + s.file.string(), common::ErrorKind::invalid_input);
-  int code = av_frame_make_writable(s.frame);
-  if (code < 0) {
-    s.failed = true;
-    return ffmpegError(code, "encoding " + s.file.string());
-  }
-  const uint8_t* planes[1] = {pixels};
-  const int strides[1] = {static_cast<int>(stride)};
-  sws_scale(s.scaler, planes, strides, 0, s.settings.height, s.frame->data, s.frame->linesize);
-  s.frame->pts = s.frames;
-  code = avcodec_send_frame(s.codec, s.frame);
-  if (code < 0) {
-    s.failed = true;
-    return ffmpegError(code, "encoding " + s.file.string());
-  }
-  ++s.frames;
-  if (auto drained = s.drain(); !drained.ok()) {
-    s.failed = true;
-    return drained;
-  }
-  return common::ok();
-}
-
-common::Status H264Writer::finish() {
-  State& s = *state_;
-  if (s.finished || s.failed) return common::Error("the movie " + s.file.string() + " cannot be finished");
-  s.finished = true;
-  const int code = avcodec_send_frame(s.codec, nullptr);
-  if (code < 0) return ffmpegError(code, "encoding " + s.file.string());
-  TRY(s.drain());
-  const int trailer = av_write_trailer(s.format);
-  if (trailer < 0) return ffmpegError(trailer, "finishing " + s.file.string());
-  avio_flush(s.io);
-  if (s.io->error < 0) return ffmpegError(s.io->error, "writing " + s.file.string());
-  if (::close(s.fd.release()) != 0) return common::Error::from_errno(errno, "closing " + s.file.string());
-  return common::ok();
-}
+common::Status H264Writer::append(const uint8_t* pixels, int64_t stride) { return state_->movie->append(pixels, stride); }
+common::Status H264Writer::finish() { return state_->movie->finish(); }
 
 }  // namespace app::media

@@ -5,8 +5,9 @@
 // B-frames and the average bit rate are the caller's; every movie the application makes goes
 // through this one writer. Synchronous and not thread-safe: one writer, one thread at a time.
 //
-// The movie file is created new (never over anything) and written through its descriptor. A
-// writer destroyed without finish() leaves a partial file that its caller removes.
+// The movie file is created new (never over anything) and written through its descriptor. It
+// is the writer's until finish() succeeds: a writer destroyed before that removes it, so a
+// failed or abandoned movie never stays under its name.
 #pragma once
 
 #include <cstdint>

@@ -139,6 +139,12 @@ common::Result<std::unique_ptr<MovieReader>> MovieReader::open(const std::filesy
   AVFormatContext* format = reader->state_->format;
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const AVCodecParameters* par = format->streams[i]->codecpar;
+    if (par->codec_type == AVMEDIA_TYPE_AUDIO) ++reader->audioStreams_;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO && !(format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+      ++reader->videoStreams_;
+  }
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVCodecParameters* par = format->streams[i]->codecpar;
     if (par->codec_type != AVMEDIA_TYPE_VIDEO) continue;
     if (format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;
     VideoFacts facts;
@@ -160,15 +166,28 @@ common::Result<std::unique_ptr<MovieReader>> MovieReader::open(const std::filesy
   return reader;
 }
 
+std::optional<StatedDuration> MovieReader::duration() const {
+  const AVFormatContext* format = state_->format;
+  if (state_->stream >= 0) {
+    const AVStream* stream = format->streams[state_->stream];
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0 && stream->time_base.num > 0 &&
+        stream->time_base.den > 0)
+      return StatedDuration{stream->duration, stream->time_base.num, stream->time_base.den};
+  }
+  if (format->duration != AV_NOPTS_VALUE && format->duration >= 0)
+    return StatedDuration{format->duration, 1, AV_TIME_BASE};
+  return std::nullopt;
+}
+
 common::Result<PictureCount> MovieReader::countPictures(std::optional<int64_t> limit,
-                                                        const app::CancellationToken& token) {
+                                                        const app::CancellationToken& token, int64_t largestArea) {
   PictureCount count;
   if (token.cancelled()) return cancelled();
   if (!video_ || state_->counted) return count;
   state_->counted = true;
   const VideoFacts& facts = *video_;
   if (facts.width <= 0 || facts.height <= 0 || facts.width > kMaxPictureEdge || facts.height > kMaxPictureEdge ||
-      int64_t{facts.width} * facts.height > kMaxPictureSide * kMaxPictureSide)
+      int64_t{facts.width} * facts.height > largestArea)
     return count;
 
   AVFormatContext* format = state_->format;
@@ -217,7 +236,7 @@ common::Result<PictureCount> MovieReader::countPictures(std::optional<int64_t> l
 
   bool fault = false;
   for (;;) {
-    if (count.pictures % 64 == 0 && token.cancelled()) return cancelled();
+    if (token.cancelled()) return cancelled();
     const int r = av_read_frame(format, owned.packet);
     if (r == AVERROR_EOF) break;
     if (r < 0) {

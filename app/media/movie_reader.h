@@ -41,6 +41,13 @@ struct VideoFacts {
   int64_t listedSamples = 0;
 };
 
+// A length of time as the container states it: ticks of numerator / denominator seconds.
+struct StatedDuration {
+  int64_t ticks = 0;
+  int64_t numerator = 1;
+  int64_t denominator = 1;
+};
+
 struct PictureCount {
   int64_t pictures = 0;
   // The demuxer read every listed sample up to its end and the decoder drained without an
@@ -59,12 +66,21 @@ class MovieReader {
 
   // The first video stream's facts; none when the file has no video stream.
   const std::optional<VideoFacts>& video() const { return video_; }
+  // How many streams of pictures (attached cover pictures left out) and of sound the file has.
+  int videoStreams() const { return videoStreams_; }
+  int audioStreams() const { return audioStreams_; }
+  // The first video stream's duration as its track states it, else the container's (in
+  // microseconds); none when neither is stated.
+  std::optional<StatedDuration> duration() const;
 
   // Decodes the first video stream from the start, counting pictures, up to `limit` pictures
-  // when given. The token is read whenever the count is a multiple of 64 (0 included);
-  // cancelled, it fails with ErrorKind::interrupted. A stream above the size limits, or one
+  // when given. The token is read before every packet and whenever the count is a multiple of
+  // 64 (0 included); cancelled, it fails with ErrorKind::interrupted. A stream above the size limits, or one
   // without a decoder here, gives 0 pictures, not finished. Call once per reader.
-  common::Result<PictureCount> countPictures(std::optional<int64_t> limit, const app::CancellationToken& token);
+  // `largestArea` may raise the area limit for a movie of our own making whose size the caller
+  // checked (up to kMaxPictureEdge each way).
+  common::Result<PictureCount> countPictures(std::optional<int64_t> limit, const app::CancellationToken& token,
+                                             int64_t largestArea = kMaxPictureSide * kMaxPictureSide);
 
   struct State;
 
@@ -72,6 +88,8 @@ class MovieReader {
   explicit MovieReader(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
   std::optional<VideoFacts> video_;
+  int videoStreams_ = 0;
+  int audioStreams_ = 0;
 };
 
 // The cancellation error of media work.

@@ -2066,4 +2066,11 @@
         <translation>%@. يطبّق تصدير ProRes الإصلاح نفسه؛ ويحتفظ BRAW ببيانات صورة RAW المستعادة.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>جزء محتمل · يُعرض بمعدل 50 إطارًا في الثانية · بلا صوت</translation>
+    </message>
+</context>
 </TS>

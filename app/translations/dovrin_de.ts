@@ -2066,4 +2066,11 @@
         <translation>%@. Ein ProRes-Export wendet dieselbe Reparatur an; BRAW bewahrt die wiederhergestellten RAW-Bilddaten.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>Möglicher Teil · wird mit 50 fps abgespielt · kein Ton</translation>
+    </message>
+</context>
 </TS>

@@ -2066,4 +2066,11 @@
         <translation>%@. A ProRes export applies the same repair; BRAW keeps the recovered RAW image data.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>Possible part · plays at 50 fps · no sound</translation>
+    </message>
+</context>
 </TS>

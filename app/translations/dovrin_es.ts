@@ -2066,4 +2066,11 @@
         <translation>%@. Una exportación ProRes aplica la misma reparación; BRAW conserva los datos de imagen RAW recuperados.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>Posible parte · se reproduce a 50 fps · sin sonido</translation>
+    </message>
+</context>
 </TS>

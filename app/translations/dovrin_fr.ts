@@ -2066,4 +2066,11 @@
         <translation>%@. Un export ProRes applique la même réparation ; BRAW conserve les données d'image RAW récupérées.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>Partie possible · lue à 50 i/s · sans son</translation>
+    </message>
+</context>
 </TS>

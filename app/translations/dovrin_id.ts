@@ -2066,4 +2066,11 @@
         <translation>%@. Ekspor ProRes menerapkan perbaikan yang sama; BRAW menyimpan data gambar RAW yang dipulihkan.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>Kemungkinan bagian · diputar pada 50 fps · tanpa suara</translation>
+    </message>
+</context>
 </TS>

@@ -2066,4 +2066,11 @@
         <translation>%@。ProRes 書き出しでも同じ修復が適用されます。BRAW は復元された RAW 画像データを保持します。</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>一部の可能性 · 50 fps で再生 · 音声なし</translation>
+    </message>
+</context>
 </TS>

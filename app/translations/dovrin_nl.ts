@@ -2066,4 +2066,11 @@
         <translation>%@. Een ProRes-export past dezelfde reparatie toe; BRAW bewaart de teruggehaalde RAW-beeldgegevens.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>Mogelijk deel · speelt af op 50 fps · geen geluid</translation>
+    </message>
+</context>
 </TS>

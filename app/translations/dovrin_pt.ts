@@ -2066,4 +2066,11 @@
         <translation>%@. Uma exportação ProRes aplica a mesma reparação; o BRAW mantém os dados de imagem RAW recuperados.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>Parte possível · reproduz a 50 fps · sem som</translation>
+    </message>
+</context>
 </TS>

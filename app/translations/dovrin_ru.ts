@@ -2066,4 +2066,11 @@
         <translation>%@. Экспорт в ProRes применяет то же восстановление; BRAW сохраняет восстановленные данные RAW-изображения.</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>Возможный фрагмент · воспроизводится с частотой 50 кадров/с · без звука</translation>
+    </message>
+</context>
 </TS>

@@ -2066,4 +2066,11 @@
         <translation>%@。ProRes 导出会应用相同的修复；BRAW 保留恢复出的 RAW 图像数据。</translation>
     </message>
 </context>
+<context>
+    <name>app::SceneAnalysisIO</name>
+    <message>
+        <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
+        <translation>可能的片段 · 以 50 fps 播放 · 无声音</translation>
+    </message>
+</context>
 </TS>

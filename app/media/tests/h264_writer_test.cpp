@@ -1,4 +1,5 @@
 #include "app/media/h264_writer.h"
+#include "app/media/prores_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,34 @@ TEST(H264Writer, RefusesBadSettingsAndNeverWritesOverAFile) {
   ASSERT_TRUE(probed);
   EXPECT_EQ(probed->frames, 40);
   EXPECT_EQ(probed->timeBase, "1/25");
+}
+
+TEST(MovieWriters, AMovieThatDidNotCompleteIsRemovedByItsWriter) {
+  test_support::ScratchDir scratch;
+  QImage frame(64, 48, QImage::Format_RGB32);
+  frame.fill(0x336699);
+  const fs::path h264 = scratch.path() / "given-up.mp4";
+  const fs::path prores = scratch.path() / "given-up.mov";
+  {
+    auto writer = app::media::H264Writer::create(h264, {64, 48, 50, 50, 0, {}, 1});
+    ASSERT_TRUE(writer.ok());
+    ASSERT_TRUE(writer.value()->append(frame.constBits(), frame.bytesPerLine()).ok());
+    EXPECT_FALSE(writer.value()->append(frame.constBits(), 10).ok());
+    auto other = app::media::ProResWriter::create(prores, {64, 48, 25});
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(other.value()->append(frame.constBits(), frame.bytesPerLine()).ok());
+    EXPECT_TRUE(fs::exists(h264) && fs::exists(prores));
+  }
+  EXPECT_FALSE(fs::exists(h264));
+  EXPECT_FALSE(fs::exists(prores));
+
+  for (const app::media::ProResSettings& bad : {app::media::ProResSettings{16'385, 48, 25}, app::media::ProResSettings{64, 0, 25},
+                                                app::media::ProResSettings{64, 48, 241}}) {
+    const auto writer = app::media::ProResWriter::create(prores, bad);
+    ASSERT_FALSE(writer.ok());
+    EXPECT_EQ(writer.error().kind, common::ErrorKind::invalid_input);
+    EXPECT_FALSE(fs::exists(prores));
+  }
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ std::optional<ProbedVideo> probeVideo(const std::string& path) {
   if (!ffprobe) return std::nullopt;
   const auto run = test_support::run_program(
       *ffprobe, {"-v", "error", "-count_frames", "-show_entries",
-                 "stream=codec_type,codec_name,width,height,time_base,pix_fmt,color_range,nb_read_frames,bit_rate:"
+                 "stream=codec_type,codec_name,profile,width,height,time_base,r_frame_rate,has_b_frames,pix_fmt,color_range,"
+                 "nb_read_frames,bit_rate:"
                  "format=duration",
                  "-of", "json", path});
   if (run.status != 0) return std::nullopt;
@@ -39,6 +40,8 @@ std::optional<ProbedVideo> probeVideo(const std::string& path) {
   const json::Value* streams = doc.value().find("streams");
   if (!streams || !streams->as_array()) return std::nullopt;
   video.streams = static_cast<int>(streams->as_array()->size());
+  for (const json::Value& stream : *streams->as_array())
+    if (textOf(&stream, "codec_type") == "audio") ++video.audioStreams;
   for (const json::Value& stream : *streams->as_array()) {
     if (textOf(&stream, "codec_type") != "video") continue;
     video.codec = textOf(&stream, "codec_name");
@@ -47,6 +50,10 @@ std::optional<ProbedVideo> probeVideo(const std::string& path) {
     video.width = w && w->as_i64() ? static_cast<int>(*w->as_i64()) : 0;
     video.height = h && h->as_i64() ? static_cast<int>(*h->as_i64()) : 0;
     video.timeBase = textOf(&stream, "time_base");
+    video.frameRate = textOf(&stream, "r_frame_rate");
+    video.profile = textOf(&stream, "profile");
+    const json::Value* b = stream.find("has_b_frames");
+    video.bFrames = b && b->as_i64() ? *b->as_i64() : -1;
     video.pixelFormat = textOf(&stream, "pix_fmt");
     video.colourRange = textOf(&stream, "color_range");
     video.frames = std::atoll(textOf(&stream, "nb_read_frames").c_str());
@@ -65,6 +72,15 @@ std::optional<ProbedVideo> probeVideo(const std::string& path) {
     ++index;
   }
   return video;
+}
+
+std::optional<std::string> decodeComplaints(const std::string& path) {
+  const auto ffmpeg = program("ffmpeg");
+  if (!ffmpeg) return std::nullopt;
+  const auto run = test_support::run_program(*ffmpeg, {"-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
+  std::string said = run.out + run.err;
+  if (run.status != 0) said += "exit " + std::to_string(run.status);
+  return said;
 }
 
 QImage movieFrame(const std::string& path, int index, const std::string& pngPath) {
