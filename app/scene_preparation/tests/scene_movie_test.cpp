@@ -84,6 +84,7 @@ TEST(SceneMovie, PicturesFinishedOutOfOrderOnSixLanesAreAppendedInOrder) {
   EXPECT_EQ(probed->frameRate, "50/1");
   EXPECT_EQ(probed->timeBase, "1/50");
   EXPECT_EQ(probed->bFrames, 0);
+  EXPECT_EQ(probed->colourSpace, "bt709");
   EXPECT_EQ(probed->frames, 75);
   EXPECT_DOUBLE_EQ(probed->duration, 1.5);
   EXPECT_EQ(probed->streams, 1);

@@ -29,8 +29,8 @@ std::optional<ProbedVideo> probeVideo(const std::string& path) {
   if (!ffprobe) return std::nullopt;
   const auto run = test_support::run_program(
       *ffprobe, {"-v", "error", "-count_frames", "-show_entries",
-                 "stream=codec_type,codec_name,profile,width,height,time_base,r_frame_rate,has_b_frames,pix_fmt,color_range,"
-                 "nb_read_frames,bit_rate:"
+                 "stream=codec_type,codec_name,profile,width,height,time_base,r_frame_rate,has_b_frames,pix_fmt,"
+                 "color_range,color_space,nb_read_frames,bit_rate:"
                  "format=duration",
                  "-of", "json", path});
   if (run.status != 0) return std::nullopt;
@@ -56,6 +56,7 @@ std::optional<ProbedVideo> probeVideo(const std::string& path) {
     video.bFrames = b && b->as_i64() ? *b->as_i64() : -1;
     video.pixelFormat = textOf(&stream, "pix_fmt");
     video.colourRange = textOf(&stream, "color_range");
+    video.colourSpace = textOf(&stream, "color_space");
     video.frames = std::atoll(textOf(&stream, "nb_read_frames").c_str());
     video.bitRate = std::atoll(textOf(&stream, "bit_rate").c_str());
     break;

@@ -19,6 +19,7 @@ struct ProbedVideo {
   int64_t bFrames = -1;    // has_b_frames
   std::string pixelFormat; // "yuv420p"
   std::string colourRange; // "tv"
+  std::string colourSpace; // "bt709"
   int64_t frames = 0;      // decoded (-count_frames)
   double duration = 0;     // seconds, of the container
   int64_t bitRate = 0;     // of the stream, bits a second

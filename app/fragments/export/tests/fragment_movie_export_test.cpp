@@ -94,6 +94,8 @@ TEST(FragmentMovieExport, WritesAProResMovieTheCheckAndFfprobeAccept) {
   EXPECT_EQ(probed->codec, "prores");
   EXPECT_EQ(probed->profile, "Standard");
   EXPECT_EQ(probed->pixelFormat, "yuv422p10le");
+  EXPECT_EQ(probed->colourRange, "tv");
+  EXPECT_EQ(probed->colourSpace, "bt709");
   EXPECT_EQ(probed->timeBase, "1/25");
   EXPECT_EQ(probed->frames, 30);
   EXPECT_EQ(probed->streams, 1);
