@@ -57,31 +57,53 @@ Allowance allowance(std::optional<uint64_t> freeBytes);
 template <typename Id>
 Step<Id> next(std::span<const Sized<Id>> items, int64_t maximumCount, uint64_t budgetBytes, uint64_t roomBytes) {
   Step<Id> step;
-  step.rest = items.size();
-  step.batch.reserve(std::min(items.size(), static_cast<size_t>(std::max<int64_t>(maximumCount, 1))));
-  // The total never passes the budget once an item is added (but for a first item that closes
-  // the batch at once), so one comparison tells both a total past the budget and one past 64 bits.
-  uint64_t total = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
+  const size_t count = items.size();
+  step.rest = count;
+  if (count == 0) return step;
+  // A batch takes its first id whatever the count allows.
+  const size_t most = maximumCount < 1 ? size_t{1} : static_cast<size_t>(maximumCount);
+  step.batch.reserve(std::min(count, most));
+  // What the budget still allows: only sizes that fit are taken off, so it never wraps, and a
+  // size above it is what would carry the total past the budget or past 64 bits.
+  uint64_t left = budgetBytes;
+  size_t i = 0;
+  for (;;) {
+    // The common run, one comparison an item: items that fit the room and what is left of the
+    // budget, while the batch has space (its end bounds the loop, not a test per item).
+    const size_t end = std::min(count, i + (most - step.batch.size()));
+    if (budgetBytes <= roomBytes) {
+      for (; i < end; ++i) {
+        const uint64_t bytes = items[i].bytes;  // read once: the batch's stores may alias it
+        if (bytes > left) break;
+        left -= bytes;
+        step.batch.push_back(items[i].id);
+      }
+    } else {
+      for (; i < end; ++i) {
+        const uint64_t bytes = items[i].bytes;
+        if (bytes > std::min(left, roomBytes)) break;
+        left -= bytes;
+        step.batch.push_back(items[i].id);
+      }
+    }
+    if (i == count) return step;
     const Sized<Id>& item = items[i];
+    // Larger than the room: never staged at this free space; the walk goes on past it.
     if (item.bytes > roomBytes) {
       step.tooLarge.push_back(item);
+      ++i;
       continue;
     }
-    const bool full = static_cast<int64_t>(step.batch.size()) >= maximumCount;
-    const bool overBudget = item.bytes > budgetBytes - total;
-    if (!step.batch.empty() && (full || overBudget)) {
+    // The batch is full or this item would carry it past the budget: it starts the next one.
+    if (!step.batch.empty()) {
       step.rest = i;
       return step;
     }
+    // A first item above the budget (but within the room) is staged alone.
     step.batch.push_back(item.id);
-    if (overBudget) {
-      step.rest = i + 1;
-      return step;
-    }
-    total += item.bytes;
+    step.rest = i + 1;
+    return step;
   }
-  return step;
 }
 
 // The bytes free to this process on the file system holding `path` (statvfs: available blocks

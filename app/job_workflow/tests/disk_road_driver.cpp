@@ -15,7 +15,10 @@
 // for "cancelled", resumes it and follows it to its end. Run with "frames" it scans the disk,
 // then takes the shortest group's exact frames through the one road to them: whole, as 9
 // samples, the same samples again, and the longest group's frames as a range, cancelled as soon
-// as the helper has accepted it.
+// as the helper has accepted it. Run with "files DEST" it catalogs and carves the disk through
+// the wizard's two search passes, selects every extractable catalogued file and every carved
+// file, restores both below DEST and prints what each restore gave, one "entry" and "carve" line
+// for every file it selected.
 #include <QCoreApplication>
 #include <QJsonObject>
 
@@ -37,7 +40,10 @@
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_scans.h"
 #include "app/model/app_model.h"
+#include "app/simple_recovery/file_restore.h"
 #include "app/simple_recovery/group_extraction.h"
+#include "app/simple_recovery/search_passes.h"
+#include "app/simple_recovery/wizard.h"
 #include "platform/helper_registration.h"
 
 namespace {
@@ -395,6 +401,80 @@ app::Task<void> framesRoad(app::AppModel& model) {
   QCoreApplication::quit();
 }
 
+// One restore's summary under `key`.
+void sayRestore(const std::string& key, const app::SimpleFileRestoreSummary& summary) {
+  say((key + "_requested").c_str(), std::to_string(summary.requested));
+  say((key + "_extracted").c_str(), std::to_string(summary.extracted));
+  say((key + "_copied").c_str(), std::to_string(summary.copied));
+  say((key + "_destination").c_str(), summary.destination);
+  say((key + "_failures").c_str(), summary.failures.isEmpty() ? std::string("(none)")
+                                                               : summary.failures.join(" | ").toStdString());
+}
+
+// The files road: both search passes to their ends, then both restores below `destination`.
+app::Task<void> filesRoad(app::AppModel& model, std::string destination) {
+  co_await app::refreshPrivilegedHelperState(model);
+  say("ready", std::string(app::helperReadyForDiskWork(model.privilegedHelperState()) ? "yes" : "no"));
+  co_await app::refreshPhysicalDevices(model);
+  say("selected", model.selectedPhysicalDeviceIdentity());
+  auto catalog = app::simpleStartCatalog(model, false);
+  co_await std::move(catalog);
+  auto catalogued = waitUntil(
+      [&model] {
+        const auto& pass = model.simpleCatalog();
+        return model.simpleCatalogIssue() || (pass && pass->state == "failed") ||
+               (pass && pass->state == "completed" && !model.simpleCatalogFiles().empty());
+      },
+      std::chrono::seconds(240));
+  co_await std::move(catalogued);
+  say("catalog_state", model.simpleCatalog() ? model.simpleCatalog()->state : std::string("(none)"));
+  say("catalog_issue", model.simpleCatalogIssue());
+  auto carve = app::simpleStartCarve(model);
+  co_await std::move(carve);
+  auto carved = waitUntil(
+      [&model] {
+        const auto& pass = model.simpleCarve();
+        return model.simpleCarveIssue() || (pass && pass->state == "failed") ||
+               (pass && pass->state == "completed" && !model.simpleCarveFiles().empty());
+      },
+      std::chrono::seconds(240));
+  co_await std::move(carved);
+  say("carve_state", model.simpleCarve() ? model.simpleCarve()->state : std::string("(none)"));
+  say("carve_issue", model.simpleCarveIssue());
+
+  std::set<int> files, carves;
+  for (const app::CatalogFileEntry& entry : model.simpleCatalogFiles()) {
+    if (!entry.extractable) continue;
+    files.insert(static_cast<int>(entry.fileId));
+    say("entry", std::to_string(entry.fileId) + " " + entry.stagedRelativePath());
+  }
+  for (const app::CarvedFileEntry& entry : model.simpleCarveFiles()) {
+    carves.insert(static_cast<int>(entry.carveId));
+    say("carve", std::to_string(entry.carveId) + " " + std::to_string(entry.startOffset) + " " +
+                     std::to_string(entry.lengthBytes) + " " + entry.stagedRelativePath());
+  }
+  model.setSimpleSelectedFileIds(files);
+  model.setSimpleSelectedCarveIds(carves);
+  const app::PhysicalDeviceDescriptor* device = app::simpleSelectedDevice(model);
+  if (device == nullptr) {
+    say("device", std::string("(none)"));
+    QCoreApplication::quit();
+    co_return;
+  }
+  const app::PhysicalDeviceDescriptor chosen = *device;
+  say("media_name", chosen.mediaName);
+  auto restoringFiles = app::simpleRestoreSelectedFiles(model, destination, chosen, std::nullopt);
+  const app::SimpleFileRestoreSummary named = co_await std::move(restoringFiles);
+  sayRestore("files", named);
+  auto restoringCarves = app::simpleRestoreSelectedCarves(model, destination, chosen, std::nullopt);
+  const app::SimpleFileRestoreSummary nameless = co_await std::move(restoringCarves);
+  sayRestore("carves", nameless);
+  say("read_failures", joined(model.simpleReadFailureCodes()));
+  say("selected_after", std::to_string(model.simpleSelectedFileIds().size()) + " " +
+                            std::to_string(model.simpleSelectedCarveIds().size()));
+  QCoreApplication::quit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -416,6 +496,13 @@ int main(int argc, char** argv) {
     // The card holds no mounted volume to unmount first.
     app::installSimpleExtractionParts(model, {});
     (void)app::start(&model, app::systemScheduler(), framesRoad(model));
+    return application.exec();
+  }
+  if (argc > 2 && std::string(argv[1]) == "files") {
+    model.operations().refreshPhysicalScanJobs = [](app::AppModel&) -> app::Task<void> { co_return; };
+    // The card holds no mounted volume to unmount first.
+    app::installSimpleExtractionParts(model, {});
+    (void)app::start(&model, app::systemScheduler(), filesRoad(model, argv[2]));
     return application.exec();
   }
   if (argc > 1 && std::string(argv[1]) == "resume") {

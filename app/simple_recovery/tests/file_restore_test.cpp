@@ -22,6 +22,8 @@
 #include "helper-protocol/file_extraction_messages.h"
 #include "helper-protocol/storage_paths.h"
 #include "support/artifact_builders.h"
+#include "support/bundle_builders.h"
+#include "support/program_process.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
 
@@ -71,7 +73,10 @@ app::CarvedFileEntry carveEntry(int64_t id, uint64_t bytes) {
 // carves are answered by `extract` (the artifact made from the request's ids), a destination
 // check that records its folders, and a staging volume whose free bytes the test sets.
 struct RestoreFixture {
-  RestoreFixture() {
+  // `engine` is the model's engine program; with `engineRebuilds` the copy's rebuilds and
+  // playback check are the engine client's, as in the application.
+  explicit RestoreFixture(const fs::path& engine = engineStandin(), bool engineRebuilds = false)
+      : t(withEngine(engine)) {
     t.helperVerified();
     t.diskReady();
     app::StorageCheckParts storage;
@@ -89,7 +94,7 @@ struct RestoreFixture {
       EXPECT_EQ(volume, out.path());
       return freeSpace.load() == 0 ? std::nullopt : std::optional<uint64_t>(freeSpace.load());
     };
-    parts.rebuilds = {};
+    if (!engineRebuilds) parts.rebuilds = {};
     app::installSimpleFileRestoreParts(*t.f.model, std::move(parts));
 
     hp::HelperFileCatalogStatusResponse catalog;
@@ -112,6 +117,11 @@ struct RestoreFixture {
       return ScriptedReply{helperJson(extracted(request.carveJobId, request.carveIds, "carve"))};
     });
   }
+  static WorkflowSetup withEngine(const fs::path& engine) {
+    WorkflowSetup setup;
+    setup.engine = engine;
+    return setup;
+  }
   ~RestoreFixture() {
     std::error_code ignored;
     for (const fs::path& folder : artifacts) {
@@ -129,7 +139,11 @@ struct RestoreFixture {
     fs::create_directories(folder);
     artifacts.push_back(folder);
     app::test_support::ArtifactBuilder builder(folder);
-    for (const int64_t file : ids) builder.add(kind + "s/" + kind + "-" + std::to_string(file) + ".bin", "bytes of " + std::to_string(file));
+    if (lay) {
+      lay(builder, ids);
+    } else {
+      for (const int64_t file : ids) builder.add(kind + "s/" + kind + "-" + std::to_string(file) + ".bin", "bytes of " + std::to_string(file));
+    }
     builder.write();
     StagedHandOver(folder);
     Status status;
@@ -179,6 +193,8 @@ struct RestoreFixture {
   std::optional<int> refuseAfter;
   std::atomic<uint64_t> freeSpace{100 * GiB};
   std::function<Status(Status)> shape;
+  // What the helper lays in the artifact for the requested ids; by default one file per id.
+  std::function<void(app::test_support::ArtifactBuilder&, const std::vector<int64_t>&)> lay;
   std::mutex mutex;
   std::vector<fs::path> artifacts;
   std::optional<app::SimpleFileRestoreSummary> summary;
@@ -422,6 +438,134 @@ TEST(SimpleFileRestore, ABatchOfFourThousandFilesFromAMillionEntryCatalogKeepsTh
   EXPECT_LT(probe.longestGap(), testStallLimit);
   EXPECT_TRUE(model.simpleSelectedFileIds().empty());
   if (x.destination != x.out.path()) fs::remove_all(x.destination);
+}
+
+// Media made by FFmpeg for the restore's rebuild and playback road: a ProRes movie, an H.264
+// MP4, a JPEG, a WAV, a copy of the movie cut short (its index lost with its end) and a
+// resource-fork file "._A001.MOV"; empty when ffmpeg or truncate is missing.
+std::map<std::string, std::string> ffmpegMedia(const fs::path& folder) {
+  for (const char* tool : {"/usr/bin/ffmpeg", "/usr/bin/ffprobe", "/usr/bin/truncate"})
+    if (!fs::exists(tool)) return {};
+  const auto make = [&](const std::string& name, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"-v", "error", "-y"});
+    arguments.push_back((folder / name).string());
+    return test_support::run_program("/usr/bin/ffmpeg", arguments).status == 0;
+  };
+  const bool made =
+      make("A001.mov", {"-f", "lavfi", "-i", "testsrc=duration=2:size=640x360:rate=25", "-c:v", "prores_ks"}) &&
+      make("B001.mp4", {"-f", "lavfi", "-i", "testsrc=duration=2:size=320x240:rate=25", "-c:v", "libx264",
+                        "-pix_fmt", "yuv420p"}) &&
+      make("still.jpg", {"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1"}) &&
+      make("sound.wav", {"-f", "lavfi", "-i", "sine=duration=1"});
+  if (!made) return {};
+  fs::copy_file(folder / "A001.mov", folder / "A002.mov");
+  const std::string cut = std::to_string(fs::file_size(folder / "A001.mov") * 2 / 3);
+  if (test_support::run_program("/usr/bin/truncate", {"-s", cut, (folder / "A002.mov").string()}).status != 0) return {};
+  std::map<std::string, std::string> media;
+  for (const char* name : {"A001.mov", "B001.mp4", "still.jpg", "sound.wav", "A002.mov"})
+    media[name] = test_support::read_file((folder / name).string());
+  media["._A001.MOV"] = std::string("\x00\x05\x16\x07\x00\x02\x00\x00", 8) + std::string(74, '\0');
+  return media;
+}
+
+// Pictures of a movie's first video stream, decoded and counted by ffprobe; -1 when it fails.
+int64_t decodedPictures(const fs::path& movie) {
+  const auto probe = test_support::run_program(
+      "/usr/bin/ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                           "stream=nb_read_frames", "-of", "csv=p=0", movie.string()});
+  return probe.status == 0 ? std::stoll(probe.out) : -1;
+}
+
+TEST(SimpleFileRestore, FfmpegMediaAreCopiedExactlyAndTheCutMovieIsRebuiltBesideItsCopyAndPlays) {
+  test_support::ScratchDir made;
+  const std::map<std::string, std::string> media = ffmpegMedia(made.path());
+  if (media.empty()) GTEST_SKIP() << "ffmpeg, ffprobe or truncate is not installed (scripts/setup installs them)";
+  const std::vector<std::string> names{"A001.mov", "B001.mp4", "still.jpg", "sound.wav", "A002.mov", "._A001.MOV"};
+
+  // Named files: the helper lays each at its staged path; the cut movie fails its validation and
+  // the catalog promises a rebuild of its frames.
+  {
+    RestoreFixture x(app_test::realEngine(), true);
+    auto& model = *x.t.f.model;
+    app::model_rows::CatalogFiles catalog;
+    for (size_t i = 0; i < names.size(); ++i) {
+      app::CatalogFileEntry entry = fileEntry(static_cast<int64_t>(i + 1), names[i], media.at(names[i]).size());
+      entry.directoryPath = app::SharedText(std::string("DCIM/100REEL"));
+      entry.fileExtension = fs::path(names[i]).extension().string().substr(1);
+      if (names[i] == "A002.mov") {
+        app::RecordingCheck check;
+        check.rebuildableFrames = 30;
+        check.rebuildableDurationMs = 1'200;
+        check.rebuildableKind = "prores";
+        entry.recordingCheck = check;
+      }
+      catalog.push_back(entry);
+    }
+    model.setSimpleCatalogFiles(catalog);
+    model.setSimpleSelectedFileIds({1, 2, 3, 4, 5, 6});
+    x.lay = [&](app::test_support::ArtifactBuilder& builder, const std::vector<int64_t>& ids) {
+      for (const int64_t id : ids) {
+        const std::string& name = names.at(static_cast<size_t>(id - 1));
+        auto& file = builder.add("DCIM/100REEL/" + name, media.at(name));
+        if (name == "A002.mov") file.validation.set("passed", false);
+      }
+    };
+    x.shape = [](Status status) {
+      status.passedValidationCount = status.extractedCount - 1;
+      return status;
+    };
+    const auto& summary = x.run(false, std::nullopt, 120s);
+    const fs::path copies = x.diskFolder() / "Bestanden" / "DCIM" / "100REEL";
+    EXPECT_EQ(summary.copied, 6) << summary.failures.join("\n").toStdString();
+    EXPECT_EQ(summary.rebuilt, 1) << summary.failures.join("\n").toStdString();
+    for (const std::string& name : names) {
+      const std::string visible = name == "._A001.MOV" ? "_A001.MOV" : name;
+      EXPECT_TRUE(test_support::read_file((copies / visible).string()) == media.at(name)) << visible;
+    }
+    const fs::path rebuilt = copies / "A002 (rebuilt).mov";
+    ASSERT_TRUE(fs::exists(rebuilt)) << summary.failures.join("\n").toStdString();
+    EXPECT_GT(decodedPictures(rebuilt), 0);
+    EXPECT_FALSE(summary.notes.isEmpty());
+    EXPECT_TRUE(summary.toCheck.isEmpty()) << summary.toCheck.join("\n").toStdString();
+    // The helper's one unvalidated file is said once; the copy and the rebuild added nothing.
+    EXPECT_EQ(summary.failures,
+              QStringList{QStringLiteral("1 gekopieerd bestand lijkt onvolledig of beschadigd en gaat misschien niet "
+                                         "open. Het is gekopieerd zoals het op de schijf stond.")});
+    EXPECT_TRUE(fs::is_directory(x.diskFolder() / "Bestanden" / "Reelkeep receipts"));
+    EXPECT_TRUE(fs::is_empty(x.artifacts.at(0)));
+    // Not clean: the helper's validation failed one file, so the selection stays.
+    EXPECT_EQ(model.simpleSelectedFileIds().size(), 6u);
+  }
+
+  // Carved files: category folders, no promise; the damaged movie is still rebuilt beside its
+  // copy when the engine finds it damaged.
+  {
+    RestoreFixture x(app_test::realEngine(), true);
+    auto& model = *x.t.f.model;
+    model.setSimpleCarveFiles({carveEntry(1, media.at("A002.mov").size()), carveEntry(2, media.at("still.jpg").size()),
+                               carveEntry(3, media.at("sound.wav").size())});
+    model.setSimpleSelectedCarveIds({1, 2, 3});
+    const std::map<int64_t, std::pair<std::string, std::string>> carved{
+        {1, {"Video/carved-000001-000000010000.mov", "A002.mov"}},
+        {2, {"Images/carved-000002-000000200000.jpg", "still.jpg"}},
+        {3, {"Audio/carved-000003-000000300000.wav", "sound.wav"}}};
+    x.lay = [&](app::test_support::ArtifactBuilder& builder, const std::vector<int64_t>& ids) {
+      for (const int64_t id : ids) {
+        auto& file = builder.add(carved.at(id).first, media.at(carved.at(id).second));
+        if (id == 1) file.validation.set("passed", false);
+      }
+    };
+    const auto& summary = x.run(true, std::nullopt, 120s);
+    const fs::path copies = x.diskFolder() / "Zonder mapvermelding";
+    EXPECT_EQ(summary.copied, 3) << summary.failures.join("\n").toStdString();
+    for (const auto& [id, laid] : carved)
+      EXPECT_TRUE(test_support::read_file((copies / laid.first).string()) == media.at(laid.second)) << laid.first;
+    const fs::path rebuilt = copies / "Video" / "carved-000001-000000010000 (rebuilt).mov";
+    EXPECT_EQ(summary.rebuilt, fs::exists(rebuilt) ? 1 : 0);
+    if (fs::exists(rebuilt)) EXPECT_GT(decodedPictures(rebuilt), 0);
+    EXPECT_TRUE(fs::is_empty(x.artifacts.at(0)));
+    EXPECT_TRUE(model.simpleSelectedCarveIds().empty()) << summary.failures.join("\n").toStdString();
+  }
 }
 
 TEST(SimpleFileRestore, AStoredSummaryShowsTheResultsPage) {

@@ -79,6 +79,24 @@ TEST(StagedFilesPlan, FiveThousandEmptyItemsFillOneBatchOfTheHelpersMostIds) {
   EXPECT_EQ(second.rest, 904u);
 }
 
+TEST(StagedFilesPlan, AFullBatchStillPassesOverTheTooLargeItemsBehindItAndABudgetAboveTheRoomKeepsTheRoom) {
+  // Two ids a batch: the items above the room behind a full batch are reported with it, and
+  // the next batch begins at the first item that fits.
+  const std::vector<Item> queue = items({1, 1, 500, 600, 1, 1});
+  const auto full = sf::next(std::span<const Item>(queue), 2, 100, 100);
+  EXPECT_EQ(full.batch, (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(full.tooLarge, (std::vector<Item>{{3, 500}, {4, 600}}));
+  EXPECT_EQ(full.rest, 4u);
+  // A count below one still takes the first id.
+  EXPECT_EQ(sf::next(std::span<const Item>(queue), 0, 100, 100).batch, (std::vector<int64_t>{1}));
+  // A budget above the room (not what the allowance gives, but allowed): each item is held to
+  // the room, the total to the budget.
+  const auto roomy = plan(items({40, 60, 50, 30}), 100, 55);
+  EXPECT_EQ(roomy.batch, (std::vector<int64_t>{1, 3}));
+  EXPECT_EQ(roomy.tooLarge, (std::vector<Item>{{2, 60}}));
+  EXPECT_EQ(roomy.rest, 3u);
+}
+
 TEST(StagedFilesAllowance, UnreadableFreeSpaceCountsAsNone) {
   EXPECT_EQ(sf::allowance(std::nullopt), (sf::Allowance{0, 0}));
   EXPECT_EQ(sf::allowance(0), (sf::Allowance{0, 0}));
