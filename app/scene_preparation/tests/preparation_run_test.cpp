@@ -125,10 +125,11 @@ struct RunSteps : ::testing::Test {
     return std::move(*out);
   }
   void run(app::Task<void> task) { wait(app::start(&model, scheduler, std::move(task))); }
-  void wait(const app::TaskHandle& handle) {
+  void wait(const app::TaskHandle& handle) { wait(handle, 20'000); }
+  void wait(const app::TaskHandle& handle, qint64 limitMs) {
     QElapsedTimer clock;
     clock.start();
-    while (!handle.finished() && clock.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!handle.finished() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(handle.finished());
     ASSERT_EQ(handle.end(), app::TaskHandle::End::completed) << handle.failure().value_or("");
   }
@@ -252,7 +253,9 @@ app::Task<void> publishGroups(PreparationRun& run, int64_t groups) {
 TEST_F(RunSteps, AThousandGroupsPublishWhileTheGuiThreadKeepsServing) {
   const auto run = makeRun(1'000);
   StallProbe probe;
-  this->run(publishGroups(*run, 1'000));
+  // Each publish writes and flushes the whole catalog: a thousand take a while under the
+  // sanitizers.
+  wait(app::start(&model, scheduler, publishGroups(*run, 1'000)), 300'000);
   EXPECT_LE(probe.longestGap(), testStallLimit);
   EXPECT_EQ(reloads.size(), 1'000u);
   std::stringstream text;
