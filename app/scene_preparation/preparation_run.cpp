@@ -8,8 +8,11 @@
 #include <utility>
 
 #include "app/model/app_model.h"
+#include "app/scene_preparation/preparation_rules.h"
+#include "app/scene_preparation/scene_analysis.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
+#include "app/simple_previews/failure_texts.h"
 #include "app/simple_recovery/wizard.h"
 
 namespace app {
@@ -192,6 +195,36 @@ Task<PreparationRun::Publishing> PreparationRun::publishCatalog() {
     co_await milestone(PreparationMilestone::Event::firstSelectableFragment);
   }
   co_return Publishing();
+}
+
+void PreparationRun::setTemplateSources(std::vector<QUrl> candidates, std::set<std::string> learnedGeometries) {
+  templateCandidates_ = std::move(candidates);
+  learnedGeometries_ = std::move(learnedGeometries);
+}
+
+Task<PreparationRun::TemplateResult> PreparationRun::templateFor(helper_protocol::HelperPhysicalScanGroupSummary group) {
+  const std::string key = preparation_rules::settingsText(group);
+  auto found = templates_.find(key);
+  if (found == templates_.end()) {
+    // The parts may be replaced while the search runs: this search keeps its own.
+    const auto search = scenePreparationParts(model_).matchingTemplates;
+    std::vector<SimplePreviewTemplate> fitting;
+    if (search) {
+      auto searching = search(model_, group, templateCandidates_, templateLimit);
+      TemplateSearchResult searched = co_await std::move(searching);
+      if (!searched.ok()) co_return std::move(searched).error();
+      fitting = std::move(*searched);
+      // A search that hands back more than asked is held to the limit.
+      if (fitting.size() > static_cast<size_t>(templateLimit)) fitting.resize(static_cast<size_t>(templateLimit));
+    }
+    found = templates_.insert_or_assign(key, std::move(fitting)).first;
+  }
+  if (!found->second.empty()) co_return found->second.front();
+  const auto guidance = scenePreparationParts(model_).missingReferenceMessage;
+  const QString message = guidance ? guidance(group.width, group.height, learnedGeometries_.contains(key),
+                                              model_.referenceClipsWithoutRoom())
+                                   : simpleNoTemplateMessage(group);
+  co_return GroupExtractionFailure(SimplePreviewError(message));
 }
 
 Task<ChunkStepResult> refuseChangedFrames(FrameRange range, PreparationWindowGroup& group) {

@@ -1,13 +1,14 @@
 // The steps every preparation run leans on, kept apart from the run's own order of work: the
 // test that the run is still wanted, its end step, milestones and the closing of a group's
-// timing record in timings.jsonl, publishing the fragment catalog of what is prepared so far,
-// and one window of frames with the narrowing around source blocks that changed since the
-// scan. A run makes one PreparationRun when it has marked itself running and drops it when it
+// timing record in timings.jsonl, the reference template of each group geometry, publishing
+// the fragment catalog of what is prepared so far, and one window of frames with the narrowing
+// around source blocks that changed since the scan. A run makes one PreparationRun when it has marked itself running and drops it when it
 // ends. GUI thread, except `check`, which any thread may call; the file work runs on workers.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/core/task.h"
 #include "app/engine_client/documents/physical_devices.h"
@@ -26,6 +28,8 @@
 #include "app/job_workflow/chunks/chunk_extraction.h"
 #include "app/scene_preparation/records/prepared_records.h"
 #include "app/scene_preparation/records/scene_records.h"
+#include "app/simple_previews/simple_preview_template.h"
+#include "app/simple_recovery/group_extraction.h"
 
 namespace app {
 
@@ -37,6 +41,9 @@ class PreparationRun final {
   using Publishing = common::Result<void, FragmentFailure>;
   // The fragment selection loads the scan's published catalog afresh (or drops it).
   using ReloadSelection = std::function<Task<void>(AppModel&, std::string scanID, std::string sourceIdentity)>;
+  using TemplateResult = common::Result<SimplePreviewTemplate, GroupExtractionFailure>;
+  // The most templates a search of one geometry hands back.
+  static constexpr int64_t templateLimit = 4;
 
   // What a run fixes when it starts.
   struct Start {
@@ -84,6 +91,15 @@ class PreparationRun final {
   // written or deleted, is the failure; the previous file then stays.
   Task<Publishing> publishCatalog();
 
+  // The reference recordings the run may borrow a container from and the geometries whose
+  // profiles were learned from the disk (by settings text), once the run knows them.
+  void setTemplateSources(std::vector<QUrl> candidates, std::set<std::string> learnedGeometries);
+  // The template of a group: the first reference that fits its geometry. Each geometry is
+  // searched once per run (at most templateLimit found), also when nothing fits; a geometry
+  // without a fit is the guidance for its frame size as a SimplePreviewError, at once for
+  // every later group of it. A failed search is passed on and not remembered.
+  Task<TemplateResult> templateFor(helper_protocol::HelperPhysicalScanGroupSummary group);
+
   // The clock a run measures its seconds on (the scheduler's), and the wall clock.
   std::chrono::steady_clock::time_point startedAt() const { return startedAt_; }
 
@@ -98,6 +114,9 @@ class PreparationRun final {
   std::shared_ptr<PreparedMap> prepared_;
   std::chrono::steady_clock::time_point startedAt_;
   bool firstSelectable_ = false;
+  std::vector<QUrl> templateCandidates_;
+  std::set<std::string> learnedGeometries_;
+  std::map<std::string, std::vector<SimplePreviewTemplate>> templates_;  // by settings text
 };
 
 // One group's frames as the window steps see them: its folder and checkpoint, whether its

@@ -280,26 +280,34 @@ Task<void> resumePlannedPreparation(AppModel& model) {
   const std::optional<PreparationPlan> plan = ready();
   if (!plan) co_return;
 
-  // The groups and what is known of them go to a worker as they stand; the prepared table is
-  // shared, not copied.
-  std::vector<helper_protocol::HelperPhysicalScanGroupSummary> groups;
+  // What the order needs of the groups (id and frame count) and the groups whose overview has
+  // pictures go to a worker as small flat lists; the prepared table is shared, not copied. So
+  // the GUI thread spends next to nothing on a scan of 100,000 groups.
   const auto& listed = simpleGroups(model);
+  std::vector<std::pair<int64_t, int64_t>> groups;
   groups.reserve(listed.size());
-  for (const auto* group : listed) groups.push_back(*group);
-  std::set<int64_t> withPictures;
+  for (const auto* group : listed) groups.emplace_back(group->groupId, group->frameCount);
+  std::vector<int64_t> withPictures;  // ascending: the map's order
+  withPictures.reserve(progress.samples().size());
   for (const auto& [group, samples] : progress.samples())
-    if (!samples.images.empty()) withPictures.insert(group);
+    if (!samples.images.empty()) withPictures.push_back(group);
   const std::shared_ptr<const SceneAnalysisProgress::PreparedMap> prepared = progress.preparedSnapshot();
-  const std::set<int64_t> leavingOut(model.simpleCachedRecordingsStillOnDisk().begin(),
-                                     model.simpleCachedRecordingsStillOnDisk().end());
+  const auto& stillOnDisk = model.simpleCachedRecordingsStillOnDisk();
+  std::vector<int64_t> leavingOut(stillOnDisk.begin(), stillOnDisk.end());
   const CancellationToken token = co_await current_token();
   auto work = [plan = *plan, groups = std::move(groups), withPictures = std::move(withPictures), prepared,
-               leavingOut]() -> bool {
-    for (const auto& group : groups)
-      if (group.frameCount > 1 && !withPictures.contains(group.groupId)) return true;
+               leavingOut = std::move(leavingOut)]() -> bool {
+    for (const auto& [id, frames] : groups)
+      if (frames > 1 && !std::binary_search(withPictures.begin(), withPictures.end(), id)) return true;
+    std::vector<helper_protocol::HelperPhysicalScanGroupSummary> summaries(groups.size());
+    for (size_t k = 0; k < groups.size(); ++k) {
+      summaries[k].groupId = groups[k].first;
+      summaries[k].frameCount = groups[k].second;
+    }
     std::set<int64_t> done;
     for (const auto& entry : *prepared) done.insert(done.end(), entry.first);
-    return !plan.order(groups, done, leavingOut).empty();
+    const std::set<int64_t> left(leavingOut.begin(), leavingOut.end());
+    return !plan.order(summaries, done, left).empty();
   };
   const bool workLeft = co_await on_worker(work, token);
   // The state may have moved on while the worker counted.

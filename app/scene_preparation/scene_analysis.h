@@ -12,24 +12,48 @@
 // ends the operation without a word.
 #pragma once
 
+#include <QString>
+#include <QUrl>
+
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/task.h"
+#include "app/model/app_model_rows.h"
 #include "app/scene_preparation/records/preparation_plan.h"
+#include "app/simple_previews/simple_preview_template.h"
+#include "app/simple_recovery/group_extraction.h"
 
 namespace app {
 
 class AppModel;
 
-// The preparation run of a scan, the model's `prepareSceneFragments(scanID)`: it returns at
-// once while another run is active, marks itself running before its first suspension and ends
-// with the run's end step. The controls start it; the application's wiring fills it, tests
-// put a script in its place. Riding on the model (not one of its operation slots, whose change
-// would touch everything that includes the model).
+// The intact reference recordings that fit a group, best first; or why the search failed.
+using TemplateSearchResult = common::Result<std::vector<SimplePreviewTemplate>, GroupExtractionFailure>;
+
+// What scene preparation reaches outside its own steps. `prepareSceneFragments` is the
+// preparation run of a scan, the model's `prepareSceneFragments(scanID)`: it returns at once
+// while another run is active, marks itself running before its first suspension and ends with
+// the run's end step. The controls start it; the run's template step asks the other two. The
+// application's wiring fills them, tests put scripts in their place. Riding on the model (not
+// one of its operation slots, whose change would touch everything that includes the model).
 struct ScenePreparationParts {
   std::function<Task<void>(AppModel&, std::string scanID)> prepareSceneFragments;
+  // The search for intact reference recordings among `candidates` that fit a group's geometry,
+  // best first, at most `limit`, possibly none. Empty: no candidate ever fits.
+  std::function<Task<TemplateSearchResult>(AppModel&, helper_protocol::HelperPhysicalScanGroupSummary group,
+                                           std::vector<QUrl> candidates, int64_t limit)>
+      matchingTemplates;
+  // The guidance shown when no reference fits a frame size, worded by whether the disk's own
+  // whole clips of that size were learned from and whether long clips lacked room. Empty: the
+  // plain sentence that no intact recording of that size was found.
+  std::function<QString(int64_t width, int64_t height, bool learnedFromDisk,
+                        std::optional<ReferenceClipRoom> longClipsWithoutRoom)>
+      missingReferenceMessage;
 };
 // Gives the model its parts (replacing earlier ones); they live as long as the model.
 void installScenePreparationParts(AppModel& model, ScenePreparationParts parts);

@@ -2071,6 +2071,41 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>جزء محتمل · يُعرض بمعدل 50 إطارًا في الثانية · بلا صوت</translation>
+    <name>app::preparation_rules</name>
+    <message>
+        <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
+        <translation>التسجيل %@: تعذّرت قراءة %@ من الإطارات.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@ beeld kon niet worden gelezen.</source>
+        <translation>التسجيل %@: تعذّرت قراءة %@ إطار.</translation>
+    </message>
+</context>
+<context>
+    <name>app::preparation_texts</name>
+    <message>
+        <source>Een overzicht van je beelden maken: opname %@, %@ van %@…</source>
+        <translation>جارٍ إنشاء نظرة عامة على لقطاتك: التسجيل %@، %@ من %@…</translation>
+    </message>
+    <message>
+        <source>Beelden %@–%@ van %@ uit opname %@ lezen…</source>
+        <translation>جارٍ قراءة الإطارات %@–%@ من %@ من التسجيل %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid: beeld %@ van %@…</source>
+        <translation>جارٍ تجهيز التسجيل %@: الإطار %@ من %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid…</source>
+        <translation>جارٍ تجهيز التسجيل %@…</translation>
+    </message>
+    <message>
+        <source>De beelden van opname %@ worden gecontroleerd op schade en scènewissels…</source>
+        <translation>جارٍ فحص إطارات التسجيل %@ بحثًا عن تلف وتغييرات في المشاهد…</translation>
+    </message>
+    <message>
+        <source>Preview %@ van %@ voor opname %@ maken…</source>
+        <translation>جارٍ إنشاء المعاينة %@ من %@ للتسجيل %@…</translation>
     </message>
 </context>
 </TS>

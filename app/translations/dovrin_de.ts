@@ -2071,6 +2071,41 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>Möglicher Teil · wird mit 50 fps abgespielt · kein Ton</translation>
+    <name>app::preparation_rules</name>
+    <message>
+        <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
+        <translation>Aufnahme %@: %@ Bilder konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@ beeld kon niet worden gelezen.</source>
+        <translation>Aufnahme %@: %@ Bild konnte nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>app::preparation_texts</name>
+    <message>
+        <source>Een overzicht van je beelden maken: opname %@, %@ van %@…</source>
+        <translation>Übersicht deiner Aufnahmen wird erstellt: Aufnahme %@, %@ von %@…</translation>
+    </message>
+    <message>
+        <source>Beelden %@–%@ van %@ uit opname %@ lezen…</source>
+        <translation>Bilder %@–%@ von %@ aus Aufnahme %@ werden gelesen…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid: beeld %@ van %@…</source>
+        <translation>Aufnahme %@ wird vorbereitet: Bild %@ von %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid…</source>
+        <translation>Aufnahme %@ wird vorbereitet…</translation>
+    </message>
+    <message>
+        <source>De beelden van opname %@ worden gecontroleerd op schade en scènewissels…</source>
+        <translation>Die Bilder von Aufnahme %@ werden auf Schäden und Szenenwechsel geprüft…</translation>
+    </message>
+    <message>
+        <source>Preview %@ van %@ voor opname %@ maken…</source>
+        <translation>Vorschau %@ von %@ für Aufnahme %@ wird erstellt…</translation>
     </message>
 </context>
 </TS>

@@ -2071,6 +2071,41 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>Possible part · plays at 50 fps · no sound</translation>
+    <name>app::preparation_rules</name>
+    <message>
+        <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
+        <translation>Recording %@: %@ frames could not be read.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@ beeld kon niet worden gelezen.</source>
+        <translation>Recording %@: %@ frame could not be read.</translation>
+    </message>
+</context>
+<context>
+    <name>app::preparation_texts</name>
+    <message>
+        <source>Een overzicht van je beelden maken: opname %@, %@ van %@…</source>
+        <translation>Making an overview of your footage: recording %@, %@ of %@…</translation>
+    </message>
+    <message>
+        <source>Beelden %@–%@ van %@ uit opname %@ lezen…</source>
+        <translation>Reading frames %@–%@ of %@ from recording %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid: beeld %@ van %@…</source>
+        <translation>Preparing recording %@: frame %@ of %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid…</source>
+        <translation>Preparing recording %@…</translation>
+    </message>
+    <message>
+        <source>De beelden van opname %@ worden gecontroleerd op schade en scènewissels…</source>
+        <translation>Checking the frames of recording %@ for damage and scene changes…</translation>
+    </message>
+    <message>
+        <source>Preview %@ van %@ voor opname %@ maken…</source>
+        <translation>Making preview %@ of %@ for recording %@…</translation>
     </message>
 </context>
 </TS>

@@ -2071,6 +2071,41 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>一部の可能性 · 50 fps で再生 · 音声なし</translation>
+    <name>app::preparation_rules</name>
+    <message>
+        <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
+        <translation>録画 %@：%@ フレームを読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@ beeld kon niet worden gelezen.</source>
+        <translation>録画 %@：%@ フレームを読み取れませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>app::preparation_texts</name>
+    <message>
+        <source>Een overzicht van je beelden maken: opname %@, %@ van %@…</source>
+        <translation>映像の概要を作成中：録画 %@（%@ / %@）…</translation>
+    </message>
+    <message>
+        <source>Beelden %@–%@ van %@ uit opname %@ lezen…</source>
+        <translation>フレーム %@–%@（全 %@）を録画 %@ から読み込み中…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid: beeld %@ van %@…</source>
+        <translation>録画 %@ を準備中：フレーム %@ / %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid…</source>
+        <translation>録画 %@ を準備中…</translation>
+    </message>
+    <message>
+        <source>De beelden van opname %@ worden gecontroleerd op schade en scènewissels…</source>
+        <translation>録画 %@ のフレームに損傷やシーンの切り替わりがないか確認中…</translation>
+    </message>
+    <message>
+        <source>Preview %@ van %@ voor opname %@ maken…</source>
+        <translation>プレビュー %@ / %@ を作成中（録画 %@）…</translation>
     </message>
 </context>
 </TS>

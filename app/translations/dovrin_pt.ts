@@ -2071,6 +2071,41 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>Parte possível · reproduz a 50 fps · sem som</translation>
+    <name>app::preparation_rules</name>
+    <message>
+        <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
+        <translation>Gravação %@: não foi possível ler %@ fotogramas.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@ beeld kon niet worden gelezen.</source>
+        <translation>Gravação %@: não foi possível ler %@ fotograma.</translation>
+    </message>
+</context>
+<context>
+    <name>app::preparation_texts</name>
+    <message>
+        <source>Een overzicht van je beelden maken: opname %@, %@ van %@…</source>
+        <translation>A criar uma visão geral das suas imagens: gravação %@, %@ de %@…</translation>
+    </message>
+    <message>
+        <source>Beelden %@–%@ van %@ uit opname %@ lezen…</source>
+        <translation>A ler os fotogramas %@–%@ de %@ da gravação %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid: beeld %@ van %@…</source>
+        <translation>A preparar a gravação %@: fotograma %@ de %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid…</source>
+        <translation>A preparar a gravação %@…</translation>
+    </message>
+    <message>
+        <source>De beelden van opname %@ worden gecontroleerd op schade en scènewissels…</source>
+        <translation>A verificar se os fotogramas da gravação %@ têm danos e mudanças de cena…</translation>
+    </message>
+    <message>
+        <source>Preview %@ van %@ voor opname %@ maken…</source>
+        <translation>A criar a pré-visualização %@ de %@ da gravação %@…</translation>
     </message>
 </context>
 </TS>

@@ -2071,6 +2071,41 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>Возможный фрагмент · воспроизводится с частотой 50 кадров/с · без звука</translation>
+    <name>app::preparation_rules</name>
+    <message>
+        <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
+        <translation>Запись %@: не удалось прочитать кадров: %@.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@ beeld kon niet worden gelezen.</source>
+        <translation>Запись %@: не удалось прочитать кадров: %@.</translation>
+    </message>
+</context>
+<context>
+    <name>app::preparation_texts</name>
+    <message>
+        <source>Een overzicht van je beelden maken: opname %@, %@ van %@…</source>
+        <translation>Создание обзора ваших кадров: запись %@, %@ из %@…</translation>
+    </message>
+    <message>
+        <source>Beelden %@–%@ van %@ uit opname %@ lezen…</source>
+        <translation>Чтение кадров %@–%@ из %@ записи %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid: beeld %@ van %@…</source>
+        <translation>Подготовка записи %@: кадр %@ из %@…</translation>
+    </message>
+    <message>
+        <source>Opname %@ wordt voorbereid…</source>
+        <translation>Подготовка записи %@…</translation>
+    </message>
+    <message>
+        <source>De beelden van opname %@ worden gecontroleerd op schade en scènewissels…</source>
+        <translation>Проверка кадров записи %@ на повреждения и смену сцен…</translation>
+    </message>
+    <message>
+        <source>Preview %@ van %@ voor opname %@ maken…</source>
+        <translation>Создание превью %@ из %@ для записи %@…</translation>
     </message>
 </context>
 </TS>

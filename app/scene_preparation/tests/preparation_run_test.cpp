@@ -13,18 +13,27 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/core/documents.h"
 #include "app/core/settings_store.h"
 #include "app/model/app_model.h"
+#include "app/scene_preparation/detached_steps.h"
+#include "app/scene_preparation/preparation_rules.h"
+#include "app/scene_preparation/scene_analysis.h"
+#include "app/simple_previews/failure_texts.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
+#include "common/sha256.h"
 #include "support/fragment_builders.h"
 #include "support/scoped_environment.h"
 #include "support/scratch_dir.h"
+#include "support/stall_probe.h"
 
 namespace app_test {
 namespace {
@@ -93,13 +102,14 @@ struct RunSteps : ::testing::Test {
     fs::create_directories(root);
   }
 
-  std::unique_ptr<PreparationRun> makeRun() {
+  std::unique_ptr<PreparationRun> makeRun() { return makeRun(2); }
+  std::unique_ptr<PreparationRun> makeRun(int64_t recordings) {
     PreparationRun::Start start;
     start.scanID = kScan;
     start.device = device(kDisk);
     start.previewGeneration = 3;
     start.root = root;
-    start.recordings = 2;
+    start.recordings = recordings;
     return std::make_unique<PreparationRun>(
         model, start, [this](app::AppModel&, std::string scanID, std::string identity) -> app::Task<void> {
           reloads.push_back(scanID + "/" + identity.substr(0, 4));
@@ -115,10 +125,11 @@ struct RunSteps : ::testing::Test {
     return std::move(*out);
   }
   void run(app::Task<void> task) { wait(app::start(&model, scheduler, std::move(task))); }
-  void wait(const app::TaskHandle& handle) {
+  void wait(const app::TaskHandle& handle) { wait(handle, 20'000); }
+  void wait(const app::TaskHandle& handle, qint64 limitMs) {
     QElapsedTimer clock;
     clock.start();
-    while (!handle.finished() && clock.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!handle.finished() && clock.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(handle.finished());
     ASSERT_EQ(handle.end(), app::TaskHandle::End::completed) << handle.failure().value_or("");
   }
@@ -228,6 +239,220 @@ TEST_F(RunSteps, PublishingWritesDeletesOrLeavesTheCatalog) {
   std::ofstream(catalog / "keep") << "x";
   EXPECT_FALSE(result(run->publishCatalog()).ok());
   EXPECT_TRUE(fs::exists(catalog / "keep"));
+}
+
+// One group after another finished and published, as a run does.
+app::Task<void> publishGroups(PreparationRun& run, int64_t groups) {
+  for (int64_t id = 1; id <= groups; ++id) {
+    run.setPreparedGroup(record(id, {validFragment("g" + std::to_string(id) + "-f0-119")}));
+    const PreparationRun::Publishing published = co_await run.publishCatalog();
+    if (!published.ok()) co_return;
+  }
+}
+
+TEST_F(RunSteps, AThousandGroupsPublishWhileTheGuiThreadKeepsServing) {
+  const auto run = makeRun(1'000);
+  StallProbe probe;
+  // Each publish writes and flushes the whole catalog: a thousand take a while under the
+  // sanitizers.
+  wait(app::start(&model, scheduler, publishGroups(*run, 1'000)), 300'000);
+  EXPECT_LE(probe.longestGap(), testStallLimit);
+  EXPECT_EQ(reloads.size(), 1'000u);
+  std::stringstream text;
+  text << std::ifstream(root / "catalog.json").rdbuf();
+  const auto published = app::readDocument<app::FragmentCatalog>(text.str());
+  ASSERT_TRUE(published.ok());
+  EXPECT_EQ(published->fragments.size(), 1'000u);
+}
+
+helper_protocol::HelperPhysicalScanGroupSummary geometry(int64_t id, int64_t width, int64_t height, int64_t columns,
+                                                         int64_t rows) {
+  helper_protocol::HelperPhysicalScanGroupSummary g;
+  g.groupId = id;
+  g.frameCount = 400;
+  g.width = width;
+  g.height = height;
+  g.sliceColumns = columns;
+  g.sliceRows = rows;
+  return g;
+}
+
+app::SimplePreviewTemplate clip(const char* name, int64_t width, int64_t height) {
+  return {QUrl::fromLocalFile(QString("/refs/") + name), {width, height}};
+}
+
+// The template search answers from a table per geometry and counts its searches; a geometry
+// not in the table fails the search.
+struct Templates : RunSteps {
+  std::map<std::string, std::vector<app::SimplePreviewTemplate>> fitting = {
+      {"3840x2160:4x2", {clip("a.braw", 3840, 2160), clip("b.braw", 3840, 2160)}},
+      {"1920x1080:2x1", {}},
+  };
+  std::map<std::string, int> searches;
+  std::vector<QUrl> askedCandidates;
+  int64_t askedLimit = 0;
+
+  void SetUp() override {
+    RunSteps::SetUp();
+    app::ScenePreparationParts parts;
+    parts.matchingTemplates = [this](app::AppModel&, helper_protocol::HelperPhysicalScanGroupSummary group,
+                                     std::vector<QUrl> candidates, int64_t limit) {
+      return search(std::move(group), std::move(candidates), limit);
+    };
+    parts.missingReferenceMessage = [](int64_t width, int64_t height, bool learned,
+                                       std::optional<app::ReferenceClipRoom> room) {
+      return QString("missing %1x%2 learned=%3 room=%4")
+          .arg(width)
+          .arg(height)
+          .arg(learned ? 1 : 0)
+          .arg(room ? QString::number(room->neededBytes) : QString("none"));
+    };
+    app::installScenePreparationParts(model, std::move(parts));
+  }
+
+  app::Task<app::TemplateSearchResult> search(helper_protocol::HelperPhysicalScanGroupSummary group,
+                                              std::vector<QUrl> candidates, int64_t limit) {
+    co_await app::sleep_for(1ms);  // answers later, as the real search does
+    const std::string key = app::preparation_rules::settingsText(group);
+    ++searches[key];
+    askedCandidates = std::move(candidates);
+    askedLimit = limit;
+    const auto found = fitting.find(key);
+    if (found == fitting.end()) co_return app::GroupExtractionFailure(common::Error("the engine could not run"));
+    co_return found->second;
+  }
+
+  PreparationRun::TemplateResult choose(PreparationRun& run, helper_protocol::HelperPhysicalScanGroupSummary group) {
+    std::optional<PreparationRun::TemplateResult> out;
+    const app::TaskHandle handle = app::start(&model, scheduler, into(run.templateFor(std::move(group)), out));
+    QElapsedTimer clock;
+    clock.start();
+    while (!handle.finished() && clock.elapsed() < 20'000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (scheduler.nextWake()) scheduler.advanceTo(*scheduler.nextWake());
+    }
+    EXPECT_TRUE(handle.finished());
+    return std::move(out).value_or(app::GroupExtractionFailure(common::Error("did not end")));
+  }
+  static QString failureText(const PreparationRun::TemplateResult& result) {
+    return result.ok() ? QString() : result.error().description();
+  }
+};
+
+TEST_F(Templates, EachGeometryIsSearchedOncePerRunAndAMissingOneGivesTheGuidance) {
+  auto run = makeRun();
+  const std::vector<QUrl> candidates = {QUrl::fromLocalFile("/refs/a.braw"), QUrl::fromLocalFile("/refs/c.braw")};
+  run->setTemplateSources(candidates, {"1920x1080:2x1"});
+  model.setReferenceClipsWithoutRoom(app::ReferenceClipRoom{20'000, 10});
+
+  // The first fit of a geometry, searched once with the run's candidates and a limit of 4.
+  for (int64_t id : {1, 2}) {
+    const auto chosen = choose(*run, geometry(id, 3840, 2160, 4, 2));
+    ASSERT_TRUE(chosen.ok()) << failureText(chosen).toStdString();
+    EXPECT_EQ(*chosen, clip("a.braw", 3840, 2160));
+  }
+  EXPECT_EQ(searches["3840x2160:4x2"], 1);
+  EXPECT_EQ(askedCandidates, candidates);
+  EXPECT_EQ(askedLimit, 4);
+
+  // Another slice grid is another geometry; nothing fits it: the guidance, for every group of it,
+  // from one search. The geometry was learned from the disk and long clips lacked room.
+  fitting["3840x2160:4x1"] = {};
+  for (int64_t id : {3, 4}) {
+    const auto missing = choose(*run, geometry(id, 3840, 2160, 4, 1));
+    ASSERT_FALSE(missing.ok());
+    ASSERT_NE(missing.error().as<app::SimplePreviewError>(), nullptr);
+    EXPECT_EQ(failureText(missing), "missing 3840x2160 learned=0 room=20000");
+  }
+  EXPECT_EQ(searches["3840x2160:4x1"], 1);
+  model.setReferenceClipsWithoutRoom(std::nullopt);
+  EXPECT_EQ(failureText(choose(*run, geometry(5, 1920, 1080, 2, 1))), "missing 1920x1080 learned=1 room=none");
+  EXPECT_EQ(searches["1920x1080:2x1"], 1);
+
+  // A search that fails is passed on and tried again for the next group.
+  for (int round = 0; round < 2; ++round) {
+    const auto failed = choose(*run, geometry(6, 1280, 720, 1, 1));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().as<common::Error>(), nullptr);
+  }
+  EXPECT_EQ(searches["1280x720:1x1"], 2);
+
+  // A new run searches again.
+  run = makeRun();
+  EXPECT_TRUE(choose(*run, geometry(1, 3840, 2160, 4, 2)).ok());
+  EXPECT_EQ(searches["3840x2160:4x2"], 2);
+}
+
+TEST_F(RunSteps, WithoutASearchOrGuidanceNoTemplateFitsAndThePlainSentenceShows) {
+  const auto run = makeRun();
+  const helper_protocol::HelperPhysicalScanGroupSummary group = geometry(1, 3840, 2160, 4, 2);
+  const PreparationRun::TemplateResult missing = result(run->templateFor(group));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().description(), app::simpleNoTemplateMessage(group));
+}
+
+TEST_F(RunSteps, DetachedStepsHashFindAndVerifyOffTheGuiThread) {
+  const fs::path clipFile = scratch.path() / "reference.braw";
+  std::ofstream(clipFile) << "reference clip";
+  const auto hashed = result(app::templateProfileHash(clipFile));
+  ASSERT_TRUE(hashed.ok());
+  EXPECT_EQ(*hashed, common::sha256_hex("reference clip"));
+  EXPECT_FALSE(result(app::templateProfileHash(scratch.path() / "gone.braw")).ok());
+
+  const auto folder = result(app::findGroupFolder(root, 7, *hashed, "decode-v3"));
+  ASSERT_TRUE(folder.ok());
+  EXPECT_EQ(folder->filename(), "group-7-" + hashed->substr(0, 12) + "-decode-v3");
+  EXPECT_TRUE(fs::is_directory(*folder));
+
+  // Frame 0 has its picture; frame 1 failed and names none.
+  std::ofstream(*folder / "frame-0.jpg") << "picture 0";
+  auto checkpoint = std::make_shared<app::SceneGroupCheckpoint>();
+  app::SceneFrame pictured;
+  pictured.index = 0;
+  pictured.image = "frame-0.jpg";
+  pictured.sha256 = common::sha256_hex("picture 0");
+  ASSERT_TRUE(checkpoint->append(pictured).ok());
+  app::SceneFrame failed;
+  failed.index = 1;
+  failed.failure = "decode_failed";
+  ASSERT_TRUE(checkpoint->append(failed).ok());
+  EXPECT_TRUE(result(app::verifyCheckpointPictures(*folder, checkpoint)).ok());
+
+  const auto refusedAs = [&](const fs::path& where) {
+    const auto verified = result(app::verifyCheckpointPictures(where, checkpoint));
+    return !verified.ok() && !verified.error().cancelled() &&
+           verified.error().failure() == app::FragmentError::invalidAsset;
+  };
+  std::ofstream(*folder / "frame-0.jpg") << " changed";
+  EXPECT_TRUE(refusedAs(*folder)) << "a changed picture";
+  fs::remove(*folder / "frame-0.jpg");
+  EXPECT_TRUE(refusedAs(*folder)) << "a missing picture";
+  EXPECT_TRUE(refusedAs(root / "no-such-folder")) << "a missing folder";
+
+  // The scene analysis of a group whose picture is gone ends with that, not with a cancellation.
+  app::SceneAnalysisInput input;
+  input.folder = *folder;
+  input.checkpoint = checkpoint;
+  input.sliceColumns = 4;
+  input.sliceRows = 2;
+  input.width = 3840;
+  input.height = 2160;
+  const auto scenes = result(app::analyseScenes(input));
+  ASSERT_FALSE(scenes.ok());
+  EXPECT_FALSE(scenes.error().cancelled());
+}
+
+TEST_F(RunSteps, AnOlderCatalogIsReadAndAdoptedOnAWorker) {
+  const fs::path older = scratch.path() / "older";
+  EXPECT_FALSE(result(app::readOlderCatalog(older, FragmentFolder::scanID, FragmentFolder::sourceIdentity())).ok());
+  FragmentFolder folder(older);
+  folder.add(1);
+  folder.publish();
+  const auto read = result(app::readOlderCatalog(older, FragmentFolder::scanID, FragmentFolder::sourceIdentity()));
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read->fragments.size(), 1u);
+  // Without a saved checkpoint of its group there is nothing to adopt.
+  EXPECT_TRUE(result(app::adoptOlderCatalog(*read, older, "decode-v3")).empty());
 }
 
 // A group of 200 frames nothing of which is recorded yet, decoded by a script that fails every

@@ -1,0 +1,259 @@
+// Scene preparation's controls and run steps at the scale of a full disk, in one run:
+// - the GUI thread's share of resumePlannedPreparation over a scan of 100,000 groups, and the
+//   plan's order of those groups (which a run asks before every group) worked out directly,
+//   each against the 5 ms the GUI thread may spend on it;
+// - publishing the catalog of 5,000 prepared groups (assembled, checked and written as
+//   catalog.json) against `cp` writing the same catalog's bytes (target at most 3 x);
+// - the longest wait of the GUI thread (a 5 ms timer) while 1,000 groups are published one
+//   after another, against the 50 ms goal.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/settings_store.h"
+#include "app/core/task.h"
+#include "app/core/task_scheduler.h"
+#include "app/model/app_model.h"
+#include "app/scene_preparation/preparation_run.h"
+#include "app/scene_preparation/records/scene_analysis_progress.h"
+#include "app/scene_preparation/scene_analysis.h"
+#include "support/fragment_builders.h"
+#include "support/limit_check.h"
+#include "support/scratch_dir.h"
+#include "support/stall_probe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench_support::check;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kGroups = 100'000;
+constexpr int kPublishedGroups = 5'000;
+constexpr int kScriptedGroups = 1'000;
+const std::string kDisk(64, 'a');
+const std::string kScan = "0000002a-0000-4000-8000-000000000000";
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Runs the events until the tasks have finished and every piece of file work has landed; keeps
+// the longest single pass of the event loop.
+void settle(const std::vector<app::TaskHandle>& tasks, double* longestPass = nullptr) {
+  for (;;) {
+    const auto start = Clock::now();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (longestPass) *longestPass = std::max(*longestPass, seconds(Clock::now() - start));
+    const bool finished = std::all_of(tasks.begin(), tasks.end(), [](const app::TaskHandle& t) { return t.finished(); });
+    if (finished && app::task_detail::workItemsInFlight() == 0) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (app::task_detail::workItemsInFlight() == 0) return;
+    }
+  }
+}
+
+double timeCommand(const std::string& command) {
+  const auto start = Clock::now();
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "%s failed\n", command.c_str());
+    std::exit(1);
+  }
+  return seconds(Clock::now() - start);
+}
+
+helper_protocol::HelperPhysicalScanGroupSummary group(int64_t id) {
+  helper_protocol::HelperPhysicalScanGroupSummary g;
+  g.groupId = id;
+  g.frameCount = 2 + (id * 7919) % 5000;
+  g.width = 3840;
+  g.height = 2160;
+  g.sliceColumns = 4;
+  g.sliceRows = 2;
+  return g;
+}
+
+app::PreparedGroupRecord record(int64_t id) {
+  app::PreparedGroupRecord r;
+  r.scanID = kScan;
+  r.groupID = id;
+  r.frameCount = 120;
+  r.decodedFrames = 120;
+  r.decodeContract = "decode-v3";
+  r.fragments = {app_test::validFragment("g" + std::to_string(id) + "-f0-119")};
+  return r;
+}
+
+app::Task<void> noReload(app::AppModel&, std::string, std::string) { co_return; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  bool ok = true;
+  test_support::ScratchDir scratch;
+  ::setenv("XDG_DATA_HOME", scratch.path().c_str(), 1);
+  app::MemorySettingsStore settings;
+  app::AppModel model{app::AppModel::Services{settings, app::systemScheduler(), app::MainBundle{}}};
+
+  app::PhysicalDeviceDescriptor disk;
+  disk.identitySha256 = kDisk;
+  model.setPhysicalDevices({disk});
+  model.setSelectedPhysicalDeviceIdentity(QString::fromStdString(kDisk));
+  helper_protocol::HelperPhysicalScanStatusResponse scan;
+  scan.jobId = kScan;
+  scan.physicalDeviceIdentitySha256 = kDisk;
+  scan.state = "completed";
+  scan.phase = "completed";
+  scan.sourceSha256 = std::string(64, 'c');
+  std::vector<helper_protocol::HelperPhysicalScanGroupSummary> groups;
+  for (int64_t id = 1; id <= kGroups; ++id) groups.push_back(group(id));
+  scan.groups = groups;
+  scan.groupCount = kGroups;
+  model.setPhysicalScanJobs({scan});
+  model.setSelectedPhysicalScanJobId(QString::fromStdString(kScan));
+
+  // 1. Resuming a planned preparation: every group has its overview, half are prepared, so the
+  //    whole order has to be worked out; the run it starts is a no-op.
+  app::SceneAnalysisProgress& progress = model.sceneAnalysis();
+  app::PreparationPlan plan;
+  plan.scanID = kScan;
+  for (int64_t id = kGroups; id > kGroups - 500; --id) plan.selected.push_back(id);
+  progress.setPlan(plan);
+  {
+    app::SceneAnalysisProgress::SamplesMap samples;
+    app::SceneAnalysisProgress::PreparedMap prepared;
+    for (int64_t id = 1; id <= kGroups; ++id) {
+      app::RecordingSamples s;
+      s.groupID = id;
+      s.images.push_back({"overview-" + std::to_string(id) + ".jpg", std::string(64, 'e')});
+      samples.emplace(id, std::move(s));
+      if (id % 2 == 0) prepared.emplace(id, record(id));
+    }
+    progress.setSamples(std::move(samples));
+    progress.setPrepared(std::move(prepared));
+  }
+  int started = 0;
+  app::ScenePreparationParts parts;
+  parts.prepareSceneFragments = [&started](app::AppModel&, std::string) -> app::Task<void> {
+    ++started;
+    co_return;
+  };
+  app::installScenePreparationParts(model, std::move(parts));
+  std::vector<double> resumeStarts;
+  double resumeLongestPass = 0;
+  for (int round = 0; round < 5; ++round) {
+    const auto start = Clock::now();
+    const app::TaskHandle resuming = app::start(&model, app::systemScheduler(), app::resumePlannedPreparation(model));
+    resumeStarts.push_back(seconds(Clock::now() - start));
+    settle({resuming, model.simpleAutomaticPreviewTask()}, &resumeLongestPass);
+  }
+  if (started != 5) {
+    std::fprintf(stderr, "the planned preparation started %d runs, not 5\n", started);
+    return 1;
+  }
+  std::vector<int64_t> order;
+  std::vector<double> orders;
+  {
+    std::set<int64_t> prepared;
+    for (const auto& entry : progress.prepared()) prepared.insert(prepared.end(), entry.first);
+    for (int round = 0; round < 5; ++round) {
+      const auto start = Clock::now();
+      order = plan.order(groups, prepared, {});
+      orders.push_back(seconds(Clock::now() - start));
+    }
+  }
+  if (order.size() != size_t(kGroups / 2)) {
+    std::fprintf(stderr, "the order holds %zu groups\n", order.size());
+    return 1;
+  }
+
+  // 2. Publishing 5,000 prepared groups.
+  const fs::path root = *app::SceneAnalysisProgress::catalogRoot(kScan);
+  fs::create_directories(root);
+  const auto makeRun = [&](int64_t recordings) {
+    app::PreparationRun::Start start;
+    start.scanID = kScan;
+    start.device = disk;
+    start.root = root;
+    start.recordings = recordings;
+    return std::make_unique<app::PreparationRun>(model, start, noReload);
+  };
+  std::vector<double> publishes;
+  {
+    const auto run = makeRun(kPublishedGroups);
+    app::PreparationRun::PreparedMap records;
+    for (int64_t id = 1; id <= kPublishedGroups; ++id) records.emplace(id, record(id));
+    run->setPrepared(std::move(records));
+    for (int round = 0; round < 5; ++round) {
+      const auto start = Clock::now();
+      std::optional<app::PreparationRun::Publishing> published;
+      // Kept in a variable: the task's frame refers to what the lambda captured.
+      const auto publishOnce = [&]() -> app::Task<void> { published = co_await run->publishCatalog(); };
+      const app::TaskHandle publishing = app::start(&model, app::systemScheduler(), publishOnce());
+      settle({publishing});
+      publishes.push_back(seconds(Clock::now() - start));
+      if (!published || !published->ok()) {
+        std::fprintf(stderr, "publishing 5,000 groups failed\n");
+        return 1;
+      }
+    }
+  }
+  const uint64_t catalogBytes = fs::file_size(root / "catalog.json");
+  const std::string copy = "cp '" + (root / "catalog.json").string() + "' '" + (scratch.path() / "copy.json").string() + "'";
+  timeCommand(copy);
+  std::vector<double> copies;
+  for (int round = 0; round < 5; ++round) {
+    fs::remove(scratch.path() / "copy.json");
+    copies.push_back(timeCommand(copy));
+  }
+
+  // 3. 1,000 groups published one after another, the GUI thread watched.
+  std::chrono::milliseconds publishStall{};
+  double scripted = 0;
+  {
+    fs::remove(root / "catalog.json");
+    const auto run = makeRun(kScriptedGroups);
+    app_test::StallProbe probe;
+    const auto start = Clock::now();
+    const auto publishAll = [&]() -> app::Task<void> {
+      for (int64_t id = 1; id <= kScriptedGroups; ++id) {
+        run->setPreparedGroup(record(id));
+        const app::PreparationRun::Publishing published = co_await run->publishCatalog();
+        if (!published.ok()) co_return;
+      }
+    };
+    const app::TaskHandle publishing = app::start(&model, app::systemScheduler(), publishAll());
+    settle({publishing});
+    scripted = seconds(Clock::now() - start);
+    publishStall = probe.longestGap();
+    if (!fs::exists(root / "catalog.json")) {
+      std::fprintf(stderr, "the 1,000 groups were not published\n");
+      return 1;
+    }
+  }
+
+  const double resumeGui = bench_support::median(resumeStarts);
+  const double orderTime = bench_support::median(orders);
+  const double publish = bench_support::median(publishes);
+  const double cp = bench_support::median(copies);
+  std::printf("%d groups: resume's GUI-thread start %.2f ms, longest event-loop pass %.2f ms, order %.2f ms\n",
+              kGroups, resumeGui * 1e3, resumeLongestPass * 1e3, orderTime * 1e3);
+  std::printf("%d prepared groups: publish %.2f ms, catalog %.2f MiB, cp %.2f ms; %d groups published one by one "
+              "in %.2f s\n",
+              kPublishedGroups, publish * 1e3, double(catalogBytes) / double(1 << 20), cp * 1e3, kScriptedGroups,
+              scripted);
+  ok &= check("resumePlannedPreparation: GUI-thread time before the worker", resumeGui * 1e3, 5, "ms");
+  ok &= check("resumePlannedPreparation: longest event-loop pass", resumeLongestPass * 1e3, 5, "ms");
+  check("order of 100,000 groups, if it ran on the GUI thread (it runs on a worker)", orderTime * 1e3, 5, "ms");
+  ok &= check("publishing 5,000 groups / cp of the catalog's bytes", publish / cp, 3, "x");
+  check("longest GUI-thread wait while 1,000 groups publish (goal)", double(publishStall.count()), 50, "ms");
+  return ok ? 0 : 1;
+}
