@@ -22,6 +22,7 @@
 #include "app/core/task_token.h"
 #include "app/fragments/records/fragment_catalog.h"
 #include "app/previews/frame_sample_records.h"
+#include "app/previews/frame_sample_report.h"
 #include "common/result.h"
 
 namespace app::FrameSamples {
@@ -32,26 +33,6 @@ inline constexpr std::string_view reportName = "extraction.json";
 inline constexpr uint64_t maximumReportBytes = 1'048'576;
 // The most pictures a movie may claim.
 inline constexpr int64_t maximumFrames = 9;
-
-// What the application reads of the report; its snake_case keys, all required with these types
-// ("schema_version", "samples", and per sample "output_path", "source_writes_performed",
-// "output"."size_bytes", "output"."frame_count"). Every other key is passed over.
-struct Report {
-  struct Sample {
-    struct Output {
-      uint64_t sizeBytes = 0;
-      int64_t frameCount = 0;
-    };
-    std::string outputPath;
-    bool sourceWritesPerformed = false;
-    Output output;
-  };
-  int64_t schemaVersion = 0;
-  std::vector<Sample> samples;
-
-  // Fails (invalid_data, naming the key) on text that is not JSON, a missing key or a wrong type.
-  static common::Result<Report> decode(std::string_view text);
-};
 
 // The report lists no sample, or not one picture could be taken from the movie.
 struct NothingToShow {
