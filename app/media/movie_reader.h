@@ -1,6 +1,7 @@
 // Reading movies through FFmpeg's libraries: open a regular file (nothing else is opened, so a
-// FIFO or a device never blocks), learn its first video stream, and decode its pictures only to
-// count them (no pixel conversion, the decoder's own threads on). FFmpeg's log stays silent.
+// FIFO or a device never blocks), learn its first video stream, and decode its pictures to
+// count them (no pixel conversion, the decoder's own threads on) or to take the pictures shown
+// at given times, turned and scaled down. FFmpeg's log stays silent.
 //
 // Damaged, cut or hostile files are normal input here: every fault of the demuxer or the
 // decoder ends reading with what was counted so far, never an exception.
@@ -10,11 +11,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/core/task_token.h"
 #include "common/result.h"
+#include "platform/unique_fd.h"
 
 namespace app::media {
 
@@ -39,6 +42,20 @@ struct VideoFacts {
   bool interlaced = false;         // the stated field order is tt, bb, tb or bt
   // Samples the container lists for the stream; 0 when it lists none.
   int64_t listedSamples = 0;
+  // How the track's display matrix turns its pictures: clockwise quarter turns (0 to 3), after
+  // a mirror image left to right when the matrix mirrors. Other angles count as no turn.
+  int quarterTurns = 0;
+  bool mirrored = false;
+  // The width of a pixel against its height, as the stream states it (1 when it states none).
+  double pixelAspect = 1.0;
+};
+
+// A picture as it is shown: 8-bit BGRX pixels (a QImage of Format_RGB32 on this platform), rows
+// width * 4 bytes apart.
+struct ShownPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
 };
 
 // A length of time as the container states it: ticks of numerator / denominator seconds.
@@ -60,6 +77,9 @@ class MovieReader {
   // Opens `path` when it is a regular file and FFmpeg recognises a container in it. Fails with
   // not_found, wrong_type (not a regular file) or invalid_data (no container it can read).
   static common::Result<std::unique_ptr<MovieReader>> open(const std::filesystem::path& path);
+  // The same for a file the caller opened and checked; `name` is only for messages. Fails with
+  // wrong_type when it is not a regular file.
+  static common::Result<std::unique_ptr<MovieReader>> open(platform::UniqueFd file, const std::string& name);
   ~MovieReader();
   MovieReader(const MovieReader&) = delete;
   MovieReader& operator=(const MovieReader&) = delete;
@@ -81,6 +101,21 @@ class MovieReader {
   // checked (up to kMaxPictureEdge each way).
   common::Result<PictureCount> countPictures(std::optional<int64_t> limit, const app::CancellationToken& token,
                                              int64_t largestArea = kMaxPictureSide * kMaxPictureSide);
+
+  // Decodes the first video stream from the start, once, and takes for each of `timesMs`
+  // (milliseconds on the stream's clock, ascending) the picture shown then: the one whose
+  // presentation runs from its own time for its stated duration (to the next picture's time
+  // when none is stated; the last to the stream's end, or on). Each taken picture is turned as
+  // the display matrix asks and scaled to fit `maximumSide` x `maximumSide` (aspect ratio and
+  // pixel aspect kept, never enlarged). A time no picture covers gives nothing in its place; so
+  // does every time of a stream above the size limits or without a decoder here. Reading ends
+  // after the last time, or at a fault of the demuxer or the decoder with what was taken. The
+  // token is read before each decoded picture; cancelled, it fails with ErrorKind::interrupted.
+  // The decoder runs slice threads only, so one decoded picture is held at a time. Call once
+  // per reader (counting or taking).
+  common::Result<std::vector<std::optional<ShownPicture>>> shownPictures(std::span<const int64_t> timesMs,
+                                                                         int maximumSide,
+                                                                         const app::CancellationToken& token);
 
   struct State;
 

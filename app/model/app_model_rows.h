@@ -42,6 +42,7 @@
 #include "app/helper_client/records/drive_connection.h"
 #include "app/helper_client/records/privileged_helper_state.h"
 #include "app/helper_client/records/source_protection_records.h"
+#include "app/previews/frame_sample_records.h"
 #include "app/recovery_sessions/records/carve_report_model.h"
 #include "app/recovery_sessions/records/file_catalog_model.h"
 #include "app/recovery_sessions/records/recovery_session.h"
@@ -241,6 +242,7 @@ using ModelHook = std::function<Task<void>(AppModel&)>;
   ROW(every, simpleCatalogFiles, setSimpleCatalogFiles, model_rows::CatalogFiles, ) \
   ROW(every, simpleCarveFiles, setSimpleCarveFiles, model_rows::CarveFiles, ) \
   ROW(changed, simpleCarvePollTask, setSimpleCarvePollTask, TaskHandle, ) \
+  ROW(every, simpleFrameSamples, setSimpleFrameSamples, FrameSamples::States, ) \
   ROW(plain, simpleReadFailureCodes, setSimpleReadFailureCodes, QStringList, ) \
   ROW(changed, simpleEjecting, setSimpleEjecting, bool, false) \
   ROW(changed, simpleEjectStatus, setSimpleEjectStatus, std::optional<QString>, ) \
@@ -291,8 +293,6 @@ inline constexpr size_t appModelPropertyCount = 0 DOVRIN_APP_MODEL_ROWS(DOVRIN_A
 // rows, each once.
 // Sized by its entries, so taking one off cannot leave an empty name behind.
 inline constexpr auto notYetModelRows = std::to_array<std::string_view>({
-    // previews, fragments and scenes
-    "simpleFrameSamples",
     // the guided search and restore
     "profileProbes",
     // recovery sessions

@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>تعذّر حفظ اختيارك: %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>تعذّر جلب الصور: %@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>تعذّرت قراءة الصور من القرص.</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>عرض الصور</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>جارٍ جلب الصور…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>جارٍ إنشاء المعاينة %@ من %@ للتسجيل %@…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>%@ صور من هذا التسجيل، موزّعة على طوله. يعيد التصدير بناء التسجيل كله.</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>%@ صور من هذا الملف، موزّعة على طوله. تنسخ الاستعادة الملف كله.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>ملغى</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>لا يستطيع Reelkeep عرض صور من هذا التسجيل مسبقًا.</translation>
     </message>
 </context>
 </TS>

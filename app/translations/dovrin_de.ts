@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>Deine Auswahl konnte nicht gespeichert werden: %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>Bilder konnten nicht geholt werden: %@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>Die Bilder konnten nicht von der Platte gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>Bilder zeigen</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>Bilder werden geholt…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Vorschau %@ von %@ für Aufnahme %@ wird erstellt…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>%@ Bilder aus dieser Aufnahme, über ihre Länge verteilt. Beim Exportieren wird die ganze Aufnahme neu aufgebaut.</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>%@ Bilder aus dieser Datei, über ihre Länge verteilt. Beim Wiederherstellen wird die ganze Datei kopiert.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Abgebrochen</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>Von dieser Aufnahme kann Reelkeep vorab keine Bilder zeigen.</translation>
     </message>
 </context>
 </TS>

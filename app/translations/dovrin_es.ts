@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>No se pudo guardar tu elección: %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>No se pudieron obtener las imágenes: %@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>No se pudieron leer las imágenes del disco.</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>Mostrar imágenes</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>Obteniendo imágenes…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Creando la vista previa %@ de %@ de la grabación %@…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>%@ imágenes de esta grabación, repartidas a lo largo de ella. Al exportar se reconstruye toda la grabación.</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>%@ imágenes de este archivo, repartidas a lo largo de él. Al recuperar se copia el archivo entero.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelado</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>Reelkeep no puede mostrar de antemano imágenes de esta grabación.</translation>
     </message>
 </context>
 </TS>

@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>Votre choix n’a pas pu être enregistré : %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>Impossible de récupérer les images : %@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>Les images n’ont pas pu être lues sur le disque.</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>Afficher les images</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>Récupération des images…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Création de l’aperçu %@ sur %@ de l’enregistrement %@…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>%@ images de cet enregistrement, réparties sur toute sa durée. L’exportation reconstruit l’enregistrement entier.</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>%@ images de ce fichier, réparties sur toute sa longueur. La restauration copie le fichier entier.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Annulé</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>Reelkeep ne peut pas afficher d’images de cet enregistrement à l’avance.</translation>
     </message>
 </context>
 </TS>

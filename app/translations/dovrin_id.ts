@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>Pilihan Anda tidak dapat disimpan: %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>Gambar tidak dapat diambil: %@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>Gambar tidak dapat dibaca dari disk.</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>Tampilkan gambar</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>Mengambil gambar…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Membuat pratinjau %@ dari %@ untuk rekaman %@…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>%@ gambar dari rekaman ini, tersebar di sepanjang durasinya. Ekspor membangun ulang seluruh rekaman.</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>%@ gambar dari berkas ini, tersebar di sepanjang isinya. Pemulihan menyalin seluruh berkas.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Dibatalkan</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>Reelkeep tidak dapat menampilkan gambar dari rekaman ini sebelumnya.</translation>
     </message>
 </context>
 </TS>

@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>選択を保存できませんでした: %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>画像を取得できませんでした：%@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>ディスクから画像を読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>画像を表示</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>画像を取得中…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>プレビュー %@ / %@ を作成中（録画 %@）…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>この収録から全体にわたって抜き出した %@ 枚の画像。書き出しでは収録全体を再構築します。</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>このファイルから全体にわたって抜き出した %@ 枚の画像。復元ではファイル全体をコピーします。</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>キャンセル済み</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>Reelkeep はこの収録の画像を事前に表示できません。</translation>
     </message>
 </context>
 </TS>

@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>Je keuze kon niet worden bewaard: %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>Beelden ophalen mislukt: %@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>De beelden konden niet van de schijf worden gelezen.</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>Toon beelden</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>Beelden ophalen…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Preview %@ van %@ voor opname %@ maken…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Geannuleerd</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>Van deze opname kan Reelkeep vooraf geen beelden tonen.</translation>
     </message>
 </context>
 </TS>

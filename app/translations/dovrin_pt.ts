@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>Não foi possível guardar a sua escolha: %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>Não foi possível obter as imagens: %@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>Não foi possível ler as imagens do disco.</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>Mostrar imagens</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>A obter imagens…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>A criar a pré-visualização %@ de %@ da gravação %@…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>%@ imagens desta gravação, distribuídas ao longo dela. A exportação reconstrói a gravação inteira.</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>%@ imagens deste ficheiro, distribuídas ao longo dele. A recuperação copia o ficheiro inteiro.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Cancelado</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>O Reelkeep não consegue mostrar antecipadamente imagens desta gravação.</translation>
     </message>
 </context>
 </TS>

@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>Не удалось сохранить ваш выбор: %@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>Не удалось получить кадры: %@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>Не удалось прочитать кадры с диска.</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>Показать кадры</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>Получение кадров…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Создание превью %@ из %@ для записи %@…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>Кадров из этой записи, по всей её длине: %@. При экспорте запись восстанавливается целиком.</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>Кадров из этого файла, по всей его длине: %@. При восстановлении файл копируется целиком.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>Отменено</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>Reelkeep не может заранее показать кадры этой записи.</translation>
     </message>
 </context>
 </TS>

@@ -1023,6 +1023,22 @@
         <source>Je keuze kon niet worden bewaard: %@</source>
         <translation>无法保存你的选择：%@</translation>
     </message>
+    <message>
+        <source>Beelden ophalen mislukt: %@</source>
+        <translation>无法获取画面：%@</translation>
+    </message>
+    <message>
+        <source>De beelden konden niet van de schijf worden gelezen.</source>
+        <translation>无法从磁盘读取画面。</translation>
+    </message>
+    <message>
+        <source>Toon beelden</source>
+        <translation>显示画面</translation>
+    </message>
+    <message>
+        <source>Beelden ophalen…</source>
+        <translation>正在获取画面…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2106,6 +2122,28 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>正在制作预览 %@ / %@（录像 %@）…</translation>
+    <name>app::FrameSampleStrip</name>
+    <message>
+        <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
+        <translation>来自此录制的 %@ 个画面，分布于其全长。导出会重建整个录制。</translation>
+    </message>
+    <message>
+        <source>%@ beelden uit dit bestand, verspreid over zijn lengte. Terugbrengen kopieert het hele bestand.</source>
+        <translation>来自此文件的 %@ 个画面，分布于其全长。恢复会复制整个文件。</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::LoadFailure</name>
+    <message>
+        <source>Geannuleerd</source>
+        <translation>已取消</translation>
+    </message>
+</context>
+<context>
+    <name>app::FrameSamples::NothingToShow</name>
+    <message>
+        <source>Van deze opname kan Reelkeep vooraf geen beelden tonen.</source>
+        <translation>Reelkeep 无法预先显示此录制的画面。</translation>
     </message>
 </context>
 </TS>
