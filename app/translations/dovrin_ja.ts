@@ -2087,6 +2087,9 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>一部の可能性 · 50 fps で再生 · 音声なし</translation>
+    </message>
+</context>
+<context>
     <name>app::preparation_rules</name>
     <message>
         <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
@@ -2122,6 +2125,9 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>プレビュー %@ / %@ を作成中（録画 %@）…</translation>
+    </message>
+</context>
+<context>
     <name>app::FrameSampleStrip</name>
     <message>
         <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>

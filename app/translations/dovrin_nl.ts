@@ -2087,6 +2087,9 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>Mogelijk deel · speelt af op 50 fps · geen geluid</translation>
+    </message>
+</context>
+<context>
     <name>app::preparation_rules</name>
     <message>
         <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
@@ -2122,6 +2125,9 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Preview %@ van %@ voor opname %@ maken…</translation>
+    </message>
+</context>
+<context>
     <name>app::FrameSampleStrip</name>
     <message>
         <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>

@@ -2087,6 +2087,9 @@
     <message>
         <source>Mogelijk deel · speelt af op 50 fps · geen geluid</source>
         <translation>可能的片段 · 以 50 fps 播放 · 无声音</translation>
+    </message>
+</context>
+<context>
     <name>app::preparation_rules</name>
     <message>
         <source>Opname %@: %@ beelden konden niet worden gelezen.</source>
@@ -2122,6 +2125,9 @@
     <message>
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>正在制作预览 %@ / %@（录像 %@）…</translation>
+    </message>
+</context>
+<context>
     <name>app::FrameSampleStrip</name>
     <message>
         <source>%@ beelden uit deze opname, verspreid over haar lengte. Het exporteren bouwt de hele opname op.</source>
