@@ -54,7 +54,10 @@ Result<std::string> DigestCache::digestOf(int fd) {
     if (kept != entries_.end()) return kept->second;
   }
   common::Sha256 hash;
-  std::vector<char> buffer(1 << 20);
+  // One buffer per thread, made once: a zeroed megabyte per call cost more than hashing the
+  // small previews and thumbnails most calls read, and its allocation and release on every
+  // worker competed with the GUI thread for the process's memory map.
+  thread_local std::vector<char> buffer(1 << 20);
   off_t offset = 0;
   for (;;) {
     const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), offset);

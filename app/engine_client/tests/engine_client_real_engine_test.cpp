@@ -120,18 +120,20 @@ TEST(EngineClientRealEngineTest, AJobRunsOnceAndIsSteeredWhileItRuns) {
   ASSERT_TRUE(second.error().is(Case::jobAlreadyRunning));
   EXPECT_EQ(second.error().description(), app::localized("Deze job draait al vanuit de applicatie."));
 
-  // Status reads meanwhile; once the engine runs the job, pause holds it and resume lets it go on.
-  app::LocalJobState state = app::LocalJobState::created;
-  for (int attempt = 0; attempt < 600 && state != app::LocalJobState::running; ++attempt) {
-    const auto status = onWorker([&] { return client.status(job); });
-    ASSERT_TRUE(status.ok()) << describe(status.error());
-    state = status->snapshot.state;
-    if (state != app::LocalJobState::running) std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_EQ(state, app::LocalJobState::running);
+  // Paused before the engine reaches its first safe point, the job is held there whatever the
+  // machine's load (a pause placed once it runs may come after its last safe point and let it
+  // finish); status reads meanwhile show it paused, and resume lets it go on.
   const auto paused = onWorker([&] { return client.pause(job); });
   ASSERT_TRUE(paused.ok()) << describe(paused.error());
   EXPECT_TRUE(paused->controls.pauseRequested);
+  app::LocalJobState state = app::LocalJobState::created;
+  for (int attempt = 0; attempt < 600 && state != app::LocalJobState::paused; ++attempt) {
+    const auto status = onWorker([&] { return client.status(job); });
+    ASSERT_TRUE(status.ok()) << describe(status.error());
+    state = status->snapshot.state;
+    if (state != app::LocalJobState::paused) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_EQ(state, app::LocalJobState::paused);
   EXPECT_TRUE(onWorker([&] { return client.run(job); }).error().is(Case::jobAlreadyRunning));
   const auto resumed = onWorker([&] { return client.resume(job); });
   ASSERT_TRUE(resumed.ok()) << describe(resumed.error());

@@ -134,7 +134,8 @@ struct RestoreFixture {
   // the status `shape` makes of the completed one.
   Status extracted(const std::string& job, const std::vector<int64_t>& ids, const std::string& kind) {
     std::lock_guard lock(mutex);
-    const std::string id = helperId(9000 + static_cast<int>(artifacts.size()));
+    // Named for this process: the tests run in parallel and the hand-overs share /var/tmp.
+    const std::string id = helperId(static_cast<int>(::getpid() % 100000) * 10000 + 9000 + static_cast<int>(artifacts.size()));
     const fs::path folder = artifactFolder(id);
     fs::create_directories(folder);
     artifacts.push_back(folder);
@@ -432,7 +433,7 @@ TEST(SimpleFileRestore, ABatchOfFourThousandFilesFromAMillionEntryCatalogKeepsTh
   }
   StallProbe probe;
   const auto started = std::chrono::steady_clock::now();
-  const auto& summary = x.run(false, std::nullopt, 50s);  // 4,096 files written, copied and emptied
+  const auto& summary = x.run(false, std::nullopt, 240s);  // 4,096 files written, copied and emptied; the wait only guards against a hang
   std::printf("the batch took %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   EXPECT_EQ(summary.copied, 4'096);
   EXPECT_LT(probe.longestGap(), testStallLimit);
