@@ -95,9 +95,9 @@ ShownPicture turned(ShownPicture picture, int quarterTurns, bool mirrored) {
   return out;
 }
 
-bool withinLimits(int64_t width, int64_t height) {
+bool withinLimits(int64_t width, int64_t height, int64_t largestArea = kMaxPictureSide * kMaxPictureSide) {
   return width > 0 && height > 0 && width <= kMaxPictureEdge && height <= kMaxPictureEdge &&
-         width * height <= kMaxPictureSide * kMaxPictureSide;
+         width * height <= largestArea;
 }
 
 }  // namespace
@@ -253,9 +253,7 @@ common::Result<PictureCount> MovieReader::countPictures(std::optional<int64_t> l
   if (!video_ || state_->counted) return count;
   state_->counted = true;
   const VideoFacts& facts = *video_;
-  if (facts.width <= 0 || facts.height <= 0 || facts.width > kMaxPictureEdge || facts.height > kMaxPictureEdge ||
-      int64_t{facts.width} * facts.height > largestArea)
-    return count;
+  if (!withinLimits(facts.width, facts.height, largestArea)) return count;
 
   AVFormatContext* format = state_->format;
   AVStream* stream = format->streams[state_->stream];
