@@ -53,10 +53,7 @@ void settle(const std::vector<app::TaskHandle>& tasks, double* longestPass = nul
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (longestPass) *longestPass = std::max(*longestPass, seconds(Clock::now() - start));
     const bool finished = std::all_of(tasks.begin(), tasks.end(), [](const app::TaskHandle& t) { return t.finished(); });
-    if (finished && app::task_detail::workItemsInFlight() == 0) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      if (app::task_detail::workItemsInFlight() == 0) return;
-    }
+    if (finished && app::task_detail::workSettled()) return;
   }
 }
 

@@ -136,13 +136,17 @@ struct WorkItem {
  protected:
   ~WorkItem() = default;
 };
-// Queues the item for a worker thread, starting one when none is idle (up to
-// maximumWorkerThreads). Throws std::system_error when no worker thread exists and none can be
-// started.
+// Queues the item for a worker thread; the pool's starter thread adds one when none is idle (up
+// to maximumWorkerThreads), so the caller never waits for a thread to be made. Throws
+// std::system_error when the starter itself cannot be started (the pool's first submit).
 void submit(WorkItem* item);
 // How many items are queued or running, process-wide. An item's result is posted to its task's
 // thread before it stops counting, so a count of 0 means every result is in an event queue.
 size_t workItemsInFlight();
+// True when no item is queued or running and no resumption waits in any event queue or is being
+// delivered. Asked on the thread whose events the caller runs (new work starts only from there),
+// it means every piece of work started so far has landed.
+bool workSettled();
 
 template <typename F>
 constexpr bool takesToken = std::is_invocable_v<F&, const CancellationToken&>;

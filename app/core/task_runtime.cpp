@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -94,6 +95,10 @@ void deliver(const std::shared_ptr<Chain>& chain, std::coroutine_handle<> h) {
   h.resume();
 }
 
+// Resumptions made and not yet destroyed: an event counts from before it is posted until it
+// was delivered (and whatever the resumed frame did has returned) or dropped.
+std::atomic<size_t> resumptionsPending{0};
+
 QEvent::Type resumeEventType() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;
@@ -102,11 +107,14 @@ QEvent::Type resumeEventType() {
 class ResumeEvent final : public QEvent {
  public:
   ResumeEvent(std::shared_ptr<Chain> chain, std::coroutine_handle<> h)
-      : QEvent(resumeEventType()), chain_(std::move(chain)), handle_(h) {}
+      : QEvent(resumeEventType()), chain_(std::move(chain)), handle_(h) {
+    resumptionsPending.fetch_add(1, std::memory_order_relaxed);
+  }
   // Destroyed undelivered on its thread: the dispatcher went away with the event queued (the
   // application is ending), so its task can never resume: drop it there.
   ~ResumeEvent() override {
     if (chain_) dropChain(chain_);
+    resumptionsPending.fetch_sub(1, std::memory_order_release);
   }
   // Made on a worker, read on the chain's thread: the event queue's lock orders the two, and
   // this pair says so where a race checker can see it (Qt's own lock is not instrumented).
@@ -169,6 +177,10 @@ void logFailure(const std::string& message) {
 // Long-lived worker threads, started when work arrives and none is idle, never joined: a worker
 // blocked for ever keeps its thread, and the process still ends. The pool itself is never
 // destroyed, since detached workers may use it while the process ends.
+//
+// Workers are started by a starter thread of the pool's own, never by the thread that submits:
+// making a thread can take tens of milliseconds on a loaded machine, and the GUI thread, which
+// submits most work, must not wait for that.
 class WorkerPool {
  public:
   void submit(WorkItem* item) {
@@ -181,17 +193,18 @@ class WorkerPool {
     tail_ = item;
     ++queued_;
     ++inFlight_;
-    if (idle_ < queued_ && threads_ < maximumWorkerThreads) {
+    if (!starterRunning_) {
       try {
-        std::thread(&WorkerPool::work, this).detach();
-        ++threads_;
+        std::thread(&WorkerPool::startWorkers, this).detach();
+        starterRunning_ = true;
       } catch (const std::system_error&) {
-        if (threads_ == 0) {
-          unlink(item);
-          throw;
-        }
-        // The running workers take the item when they come free.
+        unlink(item);
+        throw;
       }
+    }
+    if (idle_ + starting_ < queued_ && threads_ + starting_ < maximumWorkerThreads) {
+      ++starting_;
+      startWanted_.notify_one();
     }
     guard.unlock();
     available_.notify_one();
@@ -207,6 +220,33 @@ class WorkerPool {
       --queued_;
       --inFlight_;
       return;
+    }
+  }
+
+  void startWorkers() {
+    pthread_setname_np(pthread_self(), "app workers");
+    std::unique_lock guard(lock_);
+    for (;;) {
+      while (starting_ == 0) startWanted_.wait(guard);
+      guard.unlock();
+      bool made = true;
+      try {
+        std::thread(&WorkerPool::work, this).detach();
+      } catch (const std::system_error&) {
+        made = false;
+      }
+      guard.lock();
+      if (made) {
+        ++threads_;
+        --starting_;
+      } else if (threads_ != 0) {
+        --starting_;  // the running workers take the item when they come free
+      } else {
+        // No worker at all yet: nothing would ever run the queued items, so try again shortly.
+        guard.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        guard.lock();
+      }
     }
   }
 
@@ -240,11 +280,14 @@ class WorkerPool {
 
   std::mutex lock_;
   std::condition_variable available_;
+  std::condition_variable startWanted_;
   WorkItem* head_ = nullptr;
   WorkItem* tail_ = nullptr;
   size_t queued_ = 0;
   size_t idle_ = 0;
   size_t threads_ = 0;
+  size_t starting_ = 0;  // workers asked of the starter and not made yet
+  bool starterRunning_ = false;
   size_t inFlight_ = 0;  // queued or running
 };
 
@@ -257,6 +300,12 @@ WorkerPool& workerPool() {
 
 void submit(WorkItem* item) { workerPool().submit(item); }
 size_t workItemsInFlight() { return workerPool().inFlight(); }
+// The order matters: an item posts its result before it stops counting, so once no item counts,
+// every result is already among the pending resumptions.
+bool workSettled() {
+  if (workerPool().inFlight() != 0) return false;
+  return resumptionsPending.load(std::memory_order_acquire) == 0;
+}
 
 namespace {
 

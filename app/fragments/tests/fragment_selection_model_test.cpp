@@ -36,10 +36,7 @@ void settle(const std::vector<TaskHandle>& tasks = {}) {
   for (;;) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const bool finished = std::all_of(tasks.begin(), tasks.end(), [](const TaskHandle& t) { return t.finished(); });
-    if (finished && task_detail::workItemsInFlight() == 0) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      if (task_detail::workItemsInFlight() == 0) return;
-    }
+    if (finished && task_detail::workSettled()) return;
     ASSERT_LT(clock.elapsed(), 20'000) << "the file work did not end within 20 s";
   }
 }

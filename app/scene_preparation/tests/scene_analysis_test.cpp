@@ -160,8 +160,7 @@ struct Controls : ::testing::Test {
     while (!done()) {
       if (clock.elapsed() > 20'000) return false;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (app::task_detail::workItemsInFlight() != 0) continue;
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (!app::task_detail::workSettled()) continue;
       if (done()) break;
       const auto wake = f.scheduler.nextWake();
       if (!wake || *wake > end) return done();

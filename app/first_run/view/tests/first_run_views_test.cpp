@@ -85,15 +85,10 @@ void passTime(app::ManualScheduler& scheduler, std::chrono::milliseconds span) {
   for (;;) {
     QElapsedTimer clock;
     clock.start();
-    for (;;) {
-      do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      } while (clock.elapsed() < 20 ||
-               ((app::task_detail::workItemsInFlight() > 0 || !scheduler.nextWake()) && clock.elapsed() < 2000));
-      // A result posted just before the count fell is still in the queue.
-      QCoreApplication::processEvents();
-      if (app::task_detail::workItemsInFlight() == 0 || clock.elapsed() >= 2000) break;
-    }
+    do {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (clock.elapsed() < 20 ||
+             ((!app::task_detail::workSettled() || !scheduler.nextWake()) && clock.elapsed() < 2000));
     const auto wake = scheduler.nextWake();
     if (!wake || *wake > until) break;
     scheduler.advanceTo(*wake);

@@ -61,8 +61,7 @@ void settle() {
   clock.start();
   do {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  } while ((app::task_detail::workItemsInFlight() > 0 || clock.elapsed() < 20) && clock.elapsed() < 10'000);
-  QCoreApplication::processEvents();
+  } while ((!app::task_detail::workSettled() || clock.elapsed() < 20) && clock.elapsed() < 10'000);
 }
 
 struct Sheet : ::testing::Test {
