@@ -101,13 +101,19 @@ TEST(OnDisplayPreviewVideoPlayer, ShowsThePlayingMovieWithItsPositionAdvancing) 
   const int shown = view.positionSlider()->value();
   EXPECT_GT(shown, 0);
   EXPECT_EQ(view.positionSlider()->maximum(), 1500);
-  // The picture is drawn by the video output's own window: taken from the screen.
-  const QImage screen = view.screen()->grabWindow(view.winId()).toImage();
-  savePicture(screen, QStringLiteral("preview-video-player"));
+  // The picture is drawn by the video output's own window: taken from the screen, until it shows
+  // (on a loaded machine the first picture may be painted well after the clock started).
+  QImage screen;
   int coloured = 0;
-  for (int y = 20; y < 340; y += 10)
-    for (int x = 20; x < 620; x += 10) coloured += qSaturation(screen.pixel(x, y)) > 100;
-  EXPECT_GT(coloured, 100) << "the movie's picture is on the screen";
+  const auto pictureShown = [&] {
+    screen = view.screen()->grabWindow(view.winId()).toImage();
+    coloured = 0;
+    for (int y = 20; y < 340; y += 10)
+      for (int x = 20; x < 620; x += 10) coloured += qSaturation(screen.pixel(x, y)) > 100;
+    return coloured > 100;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(pictureShown, 5000)) << "the movie's picture is on the screen (" << coloured << " coloured points)";
+  savePicture(screen, QStringLiteral("preview-video-player"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return view.positionSlider()->value() > shown; }, 3000));
 }
 
