@@ -1,10 +1,10 @@
 // The plan of reference clips over a catalog at the engine's cap of 2,000,000 files, in one run:
-//  - `referenceClipPlan` and the pick of the planned entries (`plannedEntries`) together at most
-//    2 times as long as one pass reading each entry's size;
+//  - the plan of reference clips with the pick of its entries (`planReferenceClips`) at most 2
+//    times as long as one pass reading each entry's size;
 //  - the peak resident size growing by less than 16 MiB while they run.
 // The catalog holds one BRAW clip in five, of varied sizes, with deleted, unextractable and
 // hypothetical entries among them, as compact records in memory. Time ratios are the best of
-// five runs each.
+// seven rounds each.
 //
 //   app_reference_plan_bench [catalog files]
 #include <malloc.h>
@@ -26,14 +26,20 @@ namespace {
 constexpr double kTimeRatioLimit = 2.0;
 constexpr double kGrowthLimitMiB = 16.0;
 
-double seconds(const std::function<void()>& run) {
-  double best = 1e300;
-  for (int k = 0; k < 5; ++k) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+// The best of seven rounds of each, the two taking turns so that a busy moment of the machine
+// weighs on both alike.
+std::pair<double, double> bestSeconds(const std::function<void()>& first, const std::function<void()>& second) {
+  double best[2] = {1e300, 1e300};
+  for (int k = 0; k < 7; ++k) {
+    int which = 0;
+    for (const auto* run : {&first, &second}) {
+      const auto start = std::chrono::steady_clock::now();
+      (*run)();
+      best[which] = std::min(best[which], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      ++which;
+    }
   }
-  return best;
+  return {best[0], best[1]};
 }
 
 bool report(const char* what, double value, double limit) {
@@ -81,16 +87,14 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   volatile uint64_t sink = 0;
-  const double onePass = seconds([&] {
-    uint64_t total = 0;
-    for (const app::CatalogFileEntry& entry : entries) total += entry.validDataLengthBytes;
-    sink = sink + total;
-  });
   size_t picked = 0;
-  const double planning = seconds([&] {
-    const app::ReferenceClipPlan plan = app::referenceClipPlan(entries);
-    picked = app::plannedEntries(entries, plan).size();
-  });
+  const auto [onePass, planning] = bestSeconds(
+      [&] {
+        uint64_t total = 0;
+        for (const app::CatalogFileEntry& entry : entries) total += entry.validDataLengthBytes;
+        sink = sink + total;
+      },
+      [&] { picked = app::planReferenceClips(entries).entries.size(); });
   std::printf("one pass reading sizes: %.2f ms; plan and pick (%zu entries): %.2f ms\n", onePass * 1e3, picked,
               planning * 1e3);
   ok &= report("plan and pick / one pass reading sizes", planning / onePass, kTimeRatioLimit);
@@ -99,8 +103,7 @@ int main(int argc, char** argv) {
   const uint64_t before = bench_support::status_bytes("VmRSS");
   bench_support::reset_peak_resident();
   {
-    const app::ReferenceClipPlan plan = app::referenceClipPlan(entries);
-    picked = app::plannedEntries(entries, plan).size();
+    picked = app::planReferenceClips(entries).entries.size();
   }
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   const double growth = static_cast<double>(peak > before ? peak - before : 0) / 1048576.0;

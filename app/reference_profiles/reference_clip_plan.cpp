@@ -10,6 +10,7 @@ namespace {
 struct Keyed {
   uint64_t bytes = 0;
   int64_t fileId = 0;
+  size_t position = 0;  // in the catalog
   bool operator<(const Keyed& other) const {
     return bytes != other.bytes ? bytes < other.bytes : fileId < other.fileId;
   }
@@ -50,28 +51,60 @@ std::string ProfileGeometry::settingsText() const {
 }
 
 bool referenceClipEligible(const CatalogFileEntry& entry) {
-  return entry.validDataLengthBytes > 0 && entry.extractable && !entry.hypothesisOnly &&
-         !entry.entryState.is(kDeletedCandidate) && lowerCaseEquals(entry.fileExtension, "braw");
+  // The extension first: it turns most entries away, and lies beside the size in the record.
+  return lowerCaseEquals(entry.fileExtension, "braw") && entry.validDataLengthBytes > 0 && entry.extractable &&
+         !entry.hypothesisOnly && !entry.entryState.is(kDeletedCandidate);
 }
 
-ReferenceClipPlan referenceClipPlan(std::span<const CatalogFileEntry> entries) {
+namespace {
+
+struct PlanPass {
   std::vector<Keyed> shortClips;
   std::vector<Keyed> longClips;
-  shortClips.reserve(plannedShortClips + 1);
-  longClips.reserve(plannedLongClips + 1);
-  for (const CatalogFileEntry& entry : entries) {
+  bool ascending = true;  // every id above the one before it
+};
+
+PlanPass planPass(std::span<const CatalogFileEntry> entries) {
+  PlanPass pass;
+  pass.shortClips.reserve(plannedShortClips + 1);
+  pass.longClips.reserve(plannedLongClips + 1);
+  int64_t previous = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const CatalogFileEntry& entry = entries[i];
+    if (i > 0 && entry.fileId <= previous) pass.ascending = false;
+    previous = entry.fileId;
     if (!referenceClipEligible(entry)) continue;
-    const Keyed key{entry.validDataLengthBytes, entry.fileId};
+    const Keyed key{entry.validDataLengthBytes, entry.fileId, i};
     if (key.bytes <= shortClipLimitBytes) {
-      offer(shortClips, plannedShortClips, key);
+      offer(pass.shortClips, plannedShortClips, key);
     } else if (!entry.recordingCheck || entry.recordingCheck->state.is(kComplete)) {
-      offer(longClips, plannedLongClips, key);
+      offer(pass.longClips, plannedLongClips, key);
     }
   }
+  return pass;
+}
+
+ReferenceClipPlan planOf(const PlanPass& pass) {
   ReferenceClipPlan plan;
-  for (const Keyed& key : shortClips) plan.shortClipIds.push_back(key.fileId);
-  for (const Keyed& key : longClips) plan.longClips.push_back({key.fileId, key.bytes});
+  for (const Keyed& key : pass.shortClips) plan.shortClipIds.push_back(key.fileId);
+  for (const Keyed& key : pass.longClips) plan.longClips.push_back({key.fileId, key.bytes});
   return plan;
+}
+
+}  // namespace
+
+ReferenceClipPlan referenceClipPlan(std::span<const CatalogFileEntry> entries) { return planOf(planPass(entries)); }
+
+PlannedReferenceClips planReferenceClips(std::span<const CatalogFileEntry> entries) {
+  const PlanPass pass = planPass(entries);
+  PlannedReferenceClips planned{planOf(pass), {}};
+  if (!pass.ascending) {
+    planned.entries = plannedEntries(entries, planned.plan);
+    return planned;
+  }
+  for (const auto* kept : {&pass.shortClips, &pass.longClips})
+    for (const Keyed& key : *kept) planned.entries.try_emplace(key.fileId, entries[key.position]);
+  return planned;
 }
 
 std::map<int64_t, CatalogFileEntry> plannedEntries(std::span<const CatalogFileEntry> entries,

@@ -67,6 +67,15 @@ ReferenceClipPlan referenceClipPlan(std::span<const CatalogFileEntry> entries);
 std::map<int64_t, CatalogFileEntry> plannedEntries(std::span<const CatalogFileEntry> entries,
                                                    const ReferenceClipPlan& plan);
 
+// The plan and its entries together, as the learning uses them. A catalog whose ids ascend (as
+// the engine numbers its files) holds each id once, so the plan's own pass already knows where
+// each planned entry lies; any other catalog is passed a second time by plannedEntries.
+struct PlannedReferenceClips {
+  ReferenceClipPlan plan;
+  std::map<int64_t, CatalogFileEntry> entries;
+};
+PlannedReferenceClips planReferenceClips(std::span<const CatalogFileEntry> entries);
+
 }  // namespace app
 
 template <>

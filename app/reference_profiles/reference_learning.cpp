@@ -262,9 +262,10 @@ Task<std::set<ProfileGeometry>> learnMissingReferenceProfiles(
     model.edit<AppModel::Property::soundProfilesTried>([&identity](auto& tried) { tried.insert(identity); });
   }
 
-  // Two passes over the catalog, no copy of it: the plan, then its few entries.
-  const ReferenceClipPlan plan = referenceClipPlan(model.simpleCatalogFiles());
-  const std::map<int64_t, CatalogFileEntry> byId = plannedEntries(model.simpleCatalogFiles(), plan);
+  // The plan and its few entries, without a copy of the catalog.
+  const PlannedReferenceClips planned = planReferenceClips(model.simpleCatalogFiles());
+  const ReferenceClipPlan& plan = planned.plan;
+  const std::map<int64_t, CatalogFileEntry>& byId = planned.entries;
 
   size_t taken = 0;
   const std::vector<int64_t>& shortIds = plan.shortClipIds;

@@ -106,6 +106,29 @@ TEST(ReferenceClipPlanTest, KeepsTheSmallestThirtyTwoAndThreeByteSizeThenIdAndPi
   EXPECT_TRUE(app::plannedEntries(entries, ReferenceClipPlan{}).empty());
 }
 
+TEST(ReferenceClipPlanTest, ThePlanWithItsEntriesIsTheSameWhetherIdsAscendOrNot) {
+  std::vector<CatalogFileEntry> ascending;
+  for (int64_t id = 1; id <= 50; ++id) {
+    const auto n = static_cast<uint64_t>(id);
+    ascending.push_back(clip(id, "braw", id % 2 ? 2 * GiB + n : 500 + n));
+  }
+  std::vector<CatalogFileEntry> shuffled(ascending.rbegin(), ascending.rend());
+  // A second entry of a planned id, catalogued after the first: the first one stays.
+  CatalogFileEntry again = clip(2, "braw", 1);
+  again.fileName = "later";
+  std::vector<CatalogFileEntry> duplicated = ascending;
+  duplicated.push_back(again);
+  for (const auto* entries : {&ascending, &shuffled, &duplicated}) {
+    const app::PlannedReferenceClips planned = app::planReferenceClips(*entries);
+    EXPECT_EQ(planned.plan, app::referenceClipPlan(*entries));
+    const auto expected = app::plannedEntries(*entries, planned.plan);
+    ASSERT_EQ(planned.entries.size(), expected.size());
+    for (const auto& [id, entry] : expected) EXPECT_EQ(planned.entries.at(id).fileName, entry.fileName) << id;
+  }
+  EXPECT_EQ(app::planReferenceClips(duplicated).plan.shortClipIds.front(), 2);
+  EXPECT_EQ(app::planReferenceClips(duplicated).entries.at(2).fileName, "clip-2.braw");
+}
+
 TEST(ProfileGeometryTest, FourFieldsMakeTheFormatAndTheTextShowsTheSizeOnly) {
   const ProfileGeometry a{6144, 3456, 4, 2};
   const ProfileGeometry b{6144, 3456, 8, 2};
