@@ -153,7 +153,14 @@ void removeExtractedCopy(const fs::path& clip) {
   if (!clip.has_filename() || !clip.has_parent_path()) return;
   fs::path folder = clip.parent_path();
   while (folder.filename() != "files" && folder.native().size() >= 2) folder = folder.parent_path();
-  if (folder.filename() != "files") {
+  // Only a hand-over folder of this user is walked: a clip named anywhere else (a "files" folder
+  // near the top of the tree above all) must not spread a change of modes over other folders.
+  const bool handedOver = folder.filename() == "files" &&
+                          hp::HelperArtifactPath::matches(folder.parent_path().native(),
+                                                          hp::HelperArtifactPath::Kind::fileExtraction,
+                                                          static_cast<uint32_t>(::getuid()),
+                                                          folder.parent_path().filename().native());
+  if (!handedOver) {
     // No copy folder above it: the clip's own mode, then the clip.
     const Folder parent(::open(clip.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.open()) return;

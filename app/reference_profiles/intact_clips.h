@@ -61,8 +61,9 @@ Task<bool> discardExtraction(AppModel& model, std::string catalogID, std::string
 
 // Deletes one used copy: the copy's folder (the parent of the "files" folder above the clip)
 // and the folders and regular files below it are given mode 0700, without following any link,
-// and the clip alone is deleted. A clip with no "files" folder above it only gets its own mode
-// changed before it is deleted. Never fails (errors are passed over). Blocking: a worker.
+// and the clip alone is deleted. A clip with no "files" folder above it, or one whose copy
+// folder is not exactly a hand-over folder of this user, only gets its own mode changed before
+// it is deleted. Never fails (errors are passed over). Blocking: a worker.
 void removeExtractedCopy(const std::filesystem::path& clip);
 
 // The regular "*.braw" files (any case) below `folder`, hidden entries passed over, following no

@@ -42,8 +42,9 @@ TEST(IntactClipsTest, ListingKeepsVisibleRegularBrawFilesAndFollowsNoLink) {
 }
 
 TEST(IntactClipsTest, RemovingAUsedClipOwnsTheCopyAndDeletesOnlyThatClip) {
-  test_support::ScratchDir scratch;
-  const HandedOverCopy copy(scratch.path() / "extraction");
+  CopyFixture f;
+  f.completedCopy(f.newExtraction());
+  const HandedOverCopy& copy = *f.copies.back();
   const fs::path target = copy.outside.path() / "elsewhere.braw";
   const mode_t targetMode = modeOf(target);
 
@@ -65,16 +66,18 @@ TEST(IntactClipsTest, RemovingAUsedClipOwnsTheCopyAndDeletesOnlyThatClip) {
   EXPECT_EQ(modeOf(target), targetMode);
 }
 
-TEST(IntactClipsTest, AClipWithoutCopyFolderAboveItOnlyChangesItsOwnMode) {
+TEST(IntactClipsTest, AClipOutsideAHandOverFolderOnlyChangesItsOwnMode) {
   test_support::ScratchDir scratch;
-  const fs::path folder = scratch.path() / "loose";
-  writeFile(folder / "clip.braw", "clip");
-  writeFile(folder / "other.braw", "other");
-  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-  app::removeExtractedCopy(folder / "clip.braw");
-  EXPECT_FALSE(fs::exists(folder / "clip.braw"));
-  EXPECT_EQ(modeOf(folder / "other.braw"), 0400u);
-  EXPECT_EQ(modeOf(folder), 0750u);
+  // No "files" folder above the clip, and a "files" folder that is not a hand-over.
+  for (const fs::path& folder : {scratch.path() / "loose", scratch.path() / "copy" / "files" / "DCIM"}) {
+    writeFile(folder / "clip.braw", "clip");
+    writeFile(folder / "other.braw", "other");
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    app::removeExtractedCopy(folder / "clip.braw");
+    EXPECT_FALSE(fs::exists(folder / "clip.braw")) << folder;
+    EXPECT_EQ(modeOf(folder / "other.braw"), 0400u) << folder;
+    EXPECT_EQ(modeOf(folder), 0750u) << folder;
+  }
 }
 
 TEST(IntactClipsTest, NoCompletedCatalogOrNoStagingRoomAsksTheHelperNothing) {
