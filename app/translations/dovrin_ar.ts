@@ -2152,4 +2152,35 @@
         <translation>لا يستطيع Reelkeep عرض صور من هذا التسجيل مسبقًا.</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>جارٍ البحث في قرصك عن مقاطع كاملة بالتنسيقات الناقصة…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>جارٍ البحث في قرصك عن مقاطع كاملة لتعلّم صوت هذه التسجيلات…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>جارٍ نسخ مقطع طويل (%@) من قرصك لتعلّم تنسيقه. قد يستغرق ذلك بضع دقائق…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>يحتاج %@ × %@ إلى ملف تعريف مرجعي مطابق. اختر مجلدًا مرجعيًا للمتابعة.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>لا يحتوي قرصك على مقطع كامل مسجّل بدقة %@ × %@، وهذا التسجيل يحتاج إليه لكي يُقرأ. إذا كان لديك مقطع من الكاميرا نفسها بهذا التنسيق، فاختر مجلده للمتابعة.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>يحتوي قرصك على مقاطع كاملة، لكنها طويلة فقط، وهذا الكمبيوتر ليست لديه مساحة حرة كافية لنسخ أحدها وتعلّم تنسيقه: يحتاج قرص بدء التشغيل مؤقتًا إلى %@ والمساحة الحرة %@. أفرغ مساحة هناك ثم تابع. أو إذا كان لديك مقطع قصير من الكاميرا نفسها بدقة %@ × %@، فاختر مجلده للمتابعة.</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>تكفي بضع ثوانٍ تسجّلها الآن بالكاميرا نفسها وبدقة التسجيل المفقود.</translation>
+    </message>
+</context>
 </TS>

@@ -2152,4 +2152,35 @@
         <translation>Von dieser Aufnahme kann Reelkeep vorab keine Bilder zeigen.</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>Deine Festplatte wird nach ganzen Clips in den fehlenden Formaten durchsucht…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>Deine Festplatte wird nach ganzen Clips durchsucht, um den Ton dieser Aufnahmen zu lernen…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>Ein langer Clip (%@) wird von deiner Festplatte kopiert, um sein Format zu lernen. Das kann einige Minuten dauern…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>Für %@ × %@ wird ein passendes Referenzprofil benötigt. Wähle einen Referenzordner, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>Deine Festplatte hat keinen ganzen Clip, der in %@ × %@ aufgenommen wurde, und diese Aufnahme braucht einen, um gelesen zu werden. Hast du einen Clip derselben Kamera in diesem Format, wähle seinen Ordner, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Deine Festplatte hat ganze Clips, aber nur lange, und dieser Computer hat zu wenig freien Speicher, um einen zu kopieren und sein Format zu lernen: Auf dem Startlaufwerk werden kurz %@ benötigt, frei sind %@. Schaffe dort Platz und fahre fort. Oder wähle, wenn du einen kurzen Clip derselben Kamera in %@ × %@ hast, seinen Ordner, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>Ein paar Sekunden, die du jetzt mit derselben Kamera in der Auflösung der verlorenen Aufnahme aufnimmst, genügen.</translation>
+    </message>
+</context>
 </TS>

@@ -2152,4 +2152,35 @@
         <translation>Reelkeep cannot show pictures of this recording beforehand.</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>Searching your disk for whole clips in the missing formats…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>Searching your disk for whole clips to learn the sound of these recordings from…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>Copying a long clip (%@) from your disk to learn its format. This can take a few minutes…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>%@ × %@ needs a matching reference profile. Choose a reference folder to continue.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>Your disk has no whole clip recorded in %@ × %@, and this recording needs one to be read. If you have a clip from the same camera in that format, choose its folder to continue.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Your disk has whole clips, but only long ones, and this computer has too little free space to copy one and learn its format: the startup disk briefly needs %@ and %@ is free. Free up space there and continue. Or, if you have a short clip from the same camera in %@ × %@, choose its folder to continue.</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>A few seconds that you record now with the same camera, at the resolution of the lost recording, are enough.</translation>
+    </message>
+</context>
 </TS>

@@ -2152,4 +2152,35 @@
         <translation>Reelkeep no puede mostrar de antemano imágenes de esta grabación.</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>Buscando en tu disco clips completos en los formatos que faltan…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>Buscando en tu disco clips completos para aprender el sonido de estas grabaciones…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>Copiando un clip largo (%@) de tu disco para aprender su formato. Esto puede tardar unos minutos…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>%@ × %@ necesita un perfil de referencia adecuado. Elige una carpeta de referencia para continuar.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>Tu disco no tiene ningún clip completo grabado en %@ × %@, y esta grabación lo necesita para poder leerse. Si tienes un clip de la misma cámara en ese formato, elige su carpeta para continuar.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Tu disco tiene clips completos, pero solo largos, y este ordenador tiene muy poco espacio libre para copiar uno y aprender su formato: el disco de arranque necesita brevemente %@ y hay %@ libres. Libera espacio allí y continúa. O, si tienes un clip corto de la misma cámara en %@ × %@, elige su carpeta para continuar.</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>Bastan unos segundos que grabes ahora con la misma cámara, en la resolución de la grabación perdida.</translation>
+    </message>
+</context>
 </TS>

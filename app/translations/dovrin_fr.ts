@@ -2152,4 +2152,35 @@
         <translation>Reelkeep ne peut pas afficher d’images de cet enregistrement à l’avance.</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>Recherche sur ton disque de clips entiers dans les formats manquants…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>Recherche sur ton disque de clips entiers pour apprendre le son de ces enregistrements…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>Copie d’un long clip (%@) de ton disque pour en apprendre le format. Cela peut prendre quelques minutes…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>%@ × %@ nécessite un profil de référence correspondant. Choisis un dossier de référence pour continuer.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>Ton disque n’a aucun clip entier enregistré en %@ × %@, et cet enregistrement en a besoin pour être lu. Si tu as un clip de la même caméra dans ce format, choisis son dossier pour continuer.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Ton disque a des clips entiers, mais seulement des longs, et cet ordinateur a trop peu d’espace libre pour en copier un et en apprendre le format : le disque de démarrage a besoin un instant de %@ et %@ est libre. Libère de l’espace et continue. Ou, si tu as un clip court de la même caméra en %@ × %@, choisis son dossier pour continuer.</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>Quelques secondes que tu enregistres maintenant avec la même caméra, dans la résolution de l’enregistrement perdu, suffisent.</translation>
+    </message>
+</context>
 </TS>

@@ -2152,4 +2152,35 @@
         <translation>Reelkeep tidak dapat menampilkan gambar dari rekaman ini sebelumnya.</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>Mencari klip utuh dalam format yang hilang di disk kamu…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>Mencari klip utuh di disk kamu untuk mempelajari suara rekaman ini…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>Menyalin klip panjang (%@) dari disk kamu untuk mempelajari formatnya. Ini bisa memakan waktu beberapa menit…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>%@ × %@ memerlukan profil referensi yang cocok. Pilih folder referensi untuk melanjutkan.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>Disk kamu tidak punya klip utuh yang direkam dalam %@ × %@, dan rekaman ini memerlukannya agar bisa dibaca. Jika kamu punya klip dari kamera yang sama dalam format itu, pilih foldernya untuk melanjutkan.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>Disk kamu punya klip utuh, tetapi hanya yang panjang, dan komputer ini punya terlalu sedikit ruang kosong untuk menyalin satu dan mempelajari formatnya: disk startup sebentar memerlukan %@ dan yang kosong %@. Kosongkan ruang di sana lalu lanjutkan. Atau, jika kamu punya klip pendek dari kamera yang sama dalam %@ × %@, pilih foldernya untuk melanjutkan.</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>Beberapa detik yang kamu rekam sekarang dengan kamera yang sama, dalam resolusi rekaman yang hilang, sudah cukup.</translation>
+    </message>
+</context>
 </TS>

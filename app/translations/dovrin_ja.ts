@@ -2152,4 +2152,35 @@
         <translation>Reelkeep はこの収録の画像を事前に表示できません。</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>不足しているフォーマットの完全なクリップをディスクで探しています…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>これらの録画の音声を学ぶために、完全なクリップをディスクで探しています…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>フォーマットを学ぶため、長いクリップ（%@）をディスクからコピーしています。数分かかることがあります…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>%@ × %@ には対応するリファレンスプロファイルが必要です。続けるにはリファレンスフォルダを選択してください。</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>ディスクに %@ × %@ で録画された完全なクリップがありませんが、この録画を読むにはそれが必要です。同じカメラでそのフォーマットのクリップがあれば、そのフォルダを選択して続けてください。</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>ディスクには完全なクリップがありますが長いものだけで、このコンピュータにはそれをコピーしてフォーマットを学ぶための空き容量が足りません。起動ディスクに一時的に %@ が必要で、空きは %@ です。そこに空きを作って続けてください。または、同じカメラの %@ × %@ の短いクリップがあれば、そのフォルダを選択して続けてください。</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>同じカメラで、失われた録画と同じ解像度で今撮影した数秒で十分です。</translation>
+    </message>
+</context>
 </TS>

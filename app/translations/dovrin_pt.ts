@@ -2152,4 +2152,35 @@
         <translation>O Reelkeep não consegue mostrar antecipadamente imagens desta gravação.</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>A procurar no teu disco clipes completos nos formatos em falta…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>A procurar no teu disco clipes completos para aprender o som destas gravações…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>A copiar um clipe longo (%@) do teu disco para aprender o seu formato. Isto pode demorar alguns minutos…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>%@ × %@ precisa de um perfil de referência adequado. Escolhe uma pasta de referência para continuar.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>O teu disco não tem nenhum clipe completo gravado em %@ × %@, e esta gravação precisa de um para ser lida. Se tiveres um clipe da mesma câmara nesse formato, escolhe a pasta dele para continuar.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>O teu disco tem clipes completos, mas só longos, e este computador tem pouco espaço livre para copiar um e aprender o seu formato: o disco de arranque precisa por instantes de %@ e há %@ livres. Liberta espaço aí e continua. Ou, se tiveres um clipe curto da mesma câmara em %@ × %@, escolhe a pasta dele para continuar.</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>Bastam alguns segundos que graves agora com a mesma câmara, na resolução da gravação perdida.</translation>
+    </message>
+</context>
 </TS>

@@ -2152,4 +2152,35 @@
         <translation>Reelkeep не может заранее показать кадры этой записи.</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>Поиск на диске целых клипов в недостающих форматах…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>Поиск на диске целых клипов, чтобы изучить звук этих записей…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>Копирование длинного клипа (%@) с диска, чтобы изучить его формат. Это может занять несколько минут…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>Для %@ × %@ нужен подходящий эталонный профиль. Выберите папку с эталонами, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>На диске нет целого клипа, снятого в %@ × %@, а эта запись нуждается в нём, чтобы её можно было прочитать. Если у вас есть клип с той же камеры в этом формате, выберите его папку, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>На диске есть целые клипы, но только длинные, а на этом компьютере слишком мало свободного места, чтобы скопировать один и изучить его формат: загрузочному диску ненадолго нужно %@, а свободно %@. Освободите там место и продолжите. Или, если у вас есть короткий клип с той же камеры в %@ × %@, выберите его папку, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>Достаточно нескольких секунд, снятых сейчас той же камерой в разрешении потерянной записи.</translation>
+    </message>
+</context>
 </TS>

@@ -2152,4 +2152,35 @@
         <translation>Reelkeep 无法预先显示此录制的画面。</translation>
     </message>
 </context>
+<context>
+    <name>app::reference_guidance</name>
+    <message>
+        <source>Op je schijf zoeken naar hele clips in de ontbrekende formaten…</source>
+        <translation>正在你的磁盘上查找缺少格式的完整片段…</translation>
+    </message>
+    <message>
+        <source>Op je schijf zoeken naar hele clips om het geluid van deze opnamen van te leren…</source>
+        <translation>正在你的磁盘上查找完整片段，以学习这些录制的声音…</translation>
+    </message>
+    <message>
+        <source>Een lange clip (%@) van je schijf kopiëren om er het formaat van te leren. Dit kan een paar minuten duren…</source>
+        <translation>正在从你的磁盘复制一个长片段（%@）以学习其格式。这可能需要几分钟…</translation>
+    </message>
+    <message>
+        <source>Voor %@ × %@ is een passend referentieprofiel nodig. Kies een referentiemap om verder te gaan.</source>
+        <translation>%@ × %@ 需要一个匹配的参考配置文件。请选择一个参考文件夹以继续。</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft geen hele clip die is opgenomen in %@ × %@, en die heeft deze opname nodig om te worden gelezen. Heb je een clip van dezelfde camera in dat formaat, kies dan de map ervan om verder te gaan.</source>
+        <translation>你的磁盘上没有以 %@ × %@ 录制的完整片段，而读取这段录制需要它。如果你有同一台摄像机在该格式下拍摄的片段，请选择它所在的文件夹以继续。</translation>
+    </message>
+    <message>
+        <source>Je schijf heeft hele clips, maar alleen lange, en deze Mac heeft te weinig vrije ruimte om er een te kopiëren en er het formaat van te leren: op de opstartschijf is even %@ nodig en er is %@ vrij. Maak daar ruimte vrij en ga verder. Of kies, als je een korte clip van dezelfde camera in %@ × %@ hebt, de map ervan om verder te gaan.</source>
+        <translation>你的磁盘上有完整片段，但都是长片段，而这台电脑的可用空间太少，无法复制一个并学习其格式：启动磁盘暂时需要 %@，而可用空间为 %@。请在那里腾出空间后继续。或者，如果你有同一台摄像机在 %@ × %@ 下拍摄的短片段，请选择它所在的文件夹以继续。</translation>
+    </message>
+    <message>
+        <source>Een paar seconden die je nu met dezelfde camera opneemt, in de resolutie van de verloren opname, zijn genoeg.</source>
+        <translation>现在用同一台摄像机、以丢失录制的分辨率拍摄几秒钟就足够了。</translation>
+    </message>
+</context>
 </TS>
