@@ -1,6 +1,7 @@
 // Scene preparation's records at the sizes users meet, in one run:
 //  - a group checkpoint of 1,000,000 frames written (streamed, compact) at most 3 times as long
 //    as `cp` takes to copy the written file, and read back and validated at most 3 times that;
+//    read back it equals what was written and writes back to the same bytes;
 //  - the peak resident size while reading at most 64 bytes per frame + 16 MiB;
 //  - a 30,000-frame plan with 30,000 repairs read and checked through the plan reader at most
 //    3 times as long as json::parse of the same text.
@@ -135,6 +136,24 @@ int main(int argc, char** argv) {
       if (!readAndValidate(file, frames)) die("the written checkpoint does not validate");
     });
     ok &= verdict("checkpoint read and validate / cp", read / copy, kRatioLimit);
+    // The whole checkpoint comes back as it was written, and writes back to the same bytes.
+    {
+      FileSource source(file);
+      auto back = app::readCheckpoint(source);
+      if (!back.ok()) die("cannot read the checkpoint: " + back.error().text());
+      std::string again;
+      const auto st = app::writeCheckpoint(*back, [&again](std::string_view piece) -> common::Status {
+        again.append(piece);
+        return common::ok();
+      });
+      std::string first(std::filesystem::file_size(file), '\0');
+      std::FILE* in = std::fopen(file.c_str(), "rb");
+      const bool readAll = in != nullptr && std::fread(first.data(), 1, first.size(), in) == first.size();
+      if (in != nullptr) std::fclose(in);
+      const bool same = st.ok() && readAll && *back == c && again == first;
+      std::printf("%-64s %s\n", "checkpoint read back equal and written back byte for byte", same ? "ok" : "MISSED");
+      ok &= same;
+    }
     // For comparison: the stream reader passing over the same text without keeping anything.
     const double skip = seconds([&] {
       FileSource source(file);

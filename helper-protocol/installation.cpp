@@ -32,7 +32,9 @@ Result<common::Sha256Digest> digest_of(const std::filesystem::path& file) {
   struct stat status {};
   platform::UniqueFd fd = TRY(open_regular(file, status));
   common::Sha256 hash;
-  std::vector<char> buffer(1 << 20);
+  // One buffer per thread, made once: a restore hashes thousands of small files, each twice,
+  // and a zeroed megabyte made and released per file cost more than the hashing.
+  thread_local std::vector<char> buffer(1 << 20);
   for (;;) {
     const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;

@@ -29,7 +29,9 @@ bool copyRangeUnavailable(int errnum) {
 }
 
 common::Status readWriteRest(int in, int out, const fs::path& source) {
-  std::vector<char> buffer(size_t(1) << 20);
+  // One buffer per thread, made once: copies across file systems come here for every file of a
+  // restore, most of them small, and a zeroed megabyte per file cost more than its bytes.
+  thread_local std::vector<char> buffer(size_t(1) << 20);
   for (;;) {
     const ssize_t got = ::read(in, buffer.data(), buffer.size());
     if (got < 0) {

@@ -166,17 +166,20 @@ TEST(SceneCheckpoint, BadTextIsADecodeFailureWithoutAnAllocationFromAStatedCount
   EXPECT_FALSE(tooMany->reusable(kScan, kD, 7, kC, 3, "decode-v3-sdk-5.1", "pipeline-v3"));
 }
 
-TEST(SceneCheckpoint, AMillionFramesRoundTripByteForByte) {
+// Frames are held in chunks of 16,384: three whole chunks and a part of a fourth cross every
+// boundary; the million-frame round trip is app_checkpoint_bench's.
+TEST(SceneCheckpoint, FramesAcrossManyChunksRoundTripByteForByte) {
+  constexpr int64_t kFrames = 3 * 16'384 + 1'234;
   SceneGroupCheckpoint checkpoint;
   checkpoint.scanID = kScan;
   checkpoint.sourceHash = kD;
   checkpoint.groupID = 1;
   checkpoint.profileHash = kC;
-  checkpoint.expectedFrames = 1'000'000;
+  checkpoint.expectedFrames = kFrames;
   checkpoint.decoderHash = "decode-v3-sdk-5.1";
   checkpoint.engineHash = "pipeline-v3";
   checkpoint.damageSchema = 4;
-  for (int64_t i = 0; i < 1'000'000; ++i) {
+  for (int64_t i = 0; i < kFrames; ++i) {
     SceneFrame f;
     f.index = i;
     if (i % 1000 == 999) {
@@ -192,7 +195,7 @@ TEST(SceneCheckpoint, AMillionFramesRoundTripByteForByte) {
   const std::string text = written(checkpoint);
   auto read = readText(text);
   ASSERT_TRUE(read.ok()) << read.error().text();
-  EXPECT_TRUE(read->reusable(kScan, kD, 1, kC, 1'000'000, "decode-v3-sdk-5.1", "pipeline-v3"));
+  EXPECT_TRUE(read->reusable(kScan, kD, 1, kC, kFrames, "decode-v3-sdk-5.1", "pipeline-v3"));
   EXPECT_TRUE(*read == checkpoint);
   EXPECT_EQ(written(*read), text);
 }
