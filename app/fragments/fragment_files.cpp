@@ -215,6 +215,21 @@ bool FragmentFiles::catalogPresent(const fs::path& root) {
 
 FragmentResult<void> FragmentFiles::verifyAssetAt(int rootFd, std::string_view name, std::string_view sha256,
                                                   platform::DigestCache* digests) {
+  // A file whose digest is kept is told by its status alone: one call instead of opening,
+  // looking at and closing it, which is most of what reading a catalog again costs. The status
+  // is the entry's own (a final link is not followed) and passes the same checks as an opened
+  // asset; anything else takes the opening path below.
+  if (digests && isPlainName(name)) {
+    const std::string entry(name);
+    struct stat status {};
+    if (::fstatat(rootFd, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size >= 1 && static_cast<uint64_t>(status.st_size) <= maxAssetBytes) {
+      if (const std::optional<std::string> kept = digests->kept(status)) {
+        if (*kept != sha256) return FragmentError::invalidAsset;
+        return {};
+      }
+    }
+  }
   platform::UniqueFd fd = TRY(openAsset(rootFd, std::string(name), 1, maxAssetBytes));
   const std::string digest = TRY(digestOf(fd.get(), digests));
   if (digest != sha256) return FragmentError::invalidAsset;
