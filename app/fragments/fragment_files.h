@@ -7,7 +7,8 @@
 // link and without waiting on a FIFO, and the descriptor that was checked is the one hashed or
 // copied: a file swapped between a check and a read is never taken. Digests may come from a
 // DigestCache kept under each file's identity, so that reading a catalog again after every
-// group preparation publishes hashes only what changed.
+// group preparation publishes hashes only what changed; a file whose digest is kept is told by
+// its status (taken without following a link), the same identity, and is not opened.
 //
 // Stateless apart from the cache; blocks on the disk: call it on a worker.
 #pragma once
