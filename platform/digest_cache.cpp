@@ -43,6 +43,14 @@ DigestCache::Key DigestCache::keyOf(const struct stat& status) {
   return Key{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
+std::optional<std::string> DigestCache::kept(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  const auto found = entries_.find(keyOf(status));
+  if (found == entries_.end()) return std::nullopt;
+  return found->second;
+}
+
 Result<std::string> DigestCache::digestOf(int fd) {
   struct stat before {};
   if (::fstat(fd, &before) != 0) return Error::from_errno(errno, "looking at the file");

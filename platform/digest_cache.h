@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -34,6 +35,12 @@ class DigestCache {
   // The lower-case hexadecimal SHA-256 of the regular file open at `fd` (read with pread from
   // offset 0). Fails when the file cannot be read or changed while it was read.
   common::Result<std::string> digestOf(int fd);
+
+  // The digest kept for the regular file whose status (fstat, or fstatat without following a
+  // final link) is `status`, found without opening or reading the file: the same file identity
+  // digestOf keeps its digests under. Nothing when none is kept or `status` is not a regular
+  // file's.
+  std::optional<std::string> kept(const struct stat& status);
 
  private:
   struct Key {

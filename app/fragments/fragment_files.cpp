@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -215,6 +216,21 @@ bool FragmentFiles::catalogPresent(const fs::path& root) {
 
 FragmentResult<void> FragmentFiles::verifyAssetAt(int rootFd, std::string_view name, std::string_view sha256,
                                                   platform::DigestCache* digests) {
+  // A file whose digest is kept is told by its status alone: one call instead of opening,
+  // looking at and closing it, which is most of what reading a catalog again costs. The status
+  // is the entry's own (a final link is not followed) and passes the same checks as an opened
+  // asset; anything else takes the opening path below.
+  if (digests && isPlainName(name)) {
+    const std::string entry(name);
+    struct stat status {};
+    if (::fstatat(rootFd, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size >= 1 && static_cast<uint64_t>(status.st_size) <= maxAssetBytes) {
+      if (const std::optional<std::string> kept = digests->kept(status)) {
+        if (*kept != sha256) return FragmentError::invalidAsset;
+        return {};
+      }
+    }
+  }
   platform::UniqueFd fd = TRY(openAsset(rootFd, std::string(name), 1, maxAssetBytes));
   const std::string digest = TRY(digestOf(fd.get(), digests));
   if (digest != sha256) return FragmentError::invalidAsset;
@@ -233,26 +249,83 @@ FragmentResult<void> FragmentFiles::verifyAsset(std::string_view name, std::stri
 
 FragmentResult<FragmentCatalog> FragmentFiles::readCatalog(const fs::path& directory, std::string_view scanID,
                                                            std::string_view sourceIdentity,
-                                                           platform::DigestCache* digests) {
+                                                           platform::DigestCache* digests, KeptCatalog* kept) {
   const platform::UniqueFd rootFd = openFolder(directory);
   if (!rootFd.valid()) return Error::from_errno(errno, "cannot open the folder " + directory.string());
-  auto text = platform::read_document_at(rootFd.get(), catalogName,
-                                         platform::DocumentRules{"fragment catalog", maxDocumentBytes, false, {}});
-  if (!text.ok()) {
-    const Error& error = text.error();
-    // A link, another kind of file or one too large: not a catalog this model takes.
-    if (error.os_error == ELOOP || (error.os_error == 0 && error.kind == common::ErrorKind::invalid_input))
-      return FragmentError::invalidCatalog;
-    return std::move(text).error();
+  const auto look = [&rootFd](struct stat& status) {
+    return ::fstatat(rootFd.get(), catalogName, &status, AT_SYMLINK_NOFOLLOW) == 0;
+  };
+  struct stat before {};
+  const bool looked = kept && look(before);
+  std::optional<FragmentCatalog> known = looked ? kept->find(before, scanID, sourceIdentity) : std::nullopt;
+  if (!known) {
+    auto text = platform::read_document_at(rootFd.get(), catalogName,
+                                           platform::DocumentRules{"fragment catalog", maxDocumentBytes, false, {}});
+    if (!text.ok()) {
+      const Error& error = text.error();
+      // A link, another kind of file or one too large: not a catalog this model takes.
+      if (error.os_error == ELOOP || (error.os_error == 0 && error.kind == common::ErrorKind::invalid_input))
+        return FragmentError::invalidCatalog;
+      return std::move(text).error();
+    }
+    FragmentCatalog catalog = TRY(readDocument<FragmentCatalog>(*text));
+    TRY(catalog.validate(scanID, sourceIdentity));
+    std::erase_if(catalog.fragments, [](const RecoveryFragment& f) { return !lastsOneSecond(f); });
+    struct stat after {};
+    if (looked && look(after)) kept->keep(before, after, scanID, sourceIdentity, catalog);
+    known = std::move(catalog);
   }
-  FragmentCatalog catalog = TRY(readDocument<FragmentCatalog>(*text));
-  TRY(catalog.validate(scanID, sourceIdentity));
-  std::erase_if(catalog.fragments, [](const RecoveryFragment& f) { return !lastsOneSecond(f); });
+  FragmentCatalog& catalog = *known;
   for (const RecoveryFragment& fragment : catalog.fragments) {
     TRY(verifyAssetAt(rootFd.get(), fragment.previewFile, fragment.previewSHA256, digests));
     TRY(verifyAssetAt(rootFd.get(), fragment.thumbnailFile, fragment.thumbnailSHA256, digests));
   }
   return catalog;
+}
+
+struct KeptCatalog::Kept {
+  struct stat status {};
+  std::string scanID;
+  std::string sourceIdentity;
+  FragmentCatalog catalog;  // validated, the fragments shorter than a second left out
+};
+
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mode == b.st_mode &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace
+
+std::optional<FragmentCatalog> KeptCatalog::find(const struct stat& status, std::string_view scanID,
+                                                 std::string_view sourceIdentity) const {
+  std::shared_ptr<const Kept> kept;
+  {
+    const std::lock_guard held(mutex_);
+    kept = kept_;
+  }
+  if (!kept || !S_ISREG(status.st_mode) || !sameFile(kept->status, status) || kept->scanID != scanID ||
+      kept->sourceIdentity != sourceIdentity)
+    return std::nullopt;
+  return kept->catalog;
+}
+
+void KeptCatalog::keep(const struct stat& before, const struct stat& after, std::string_view scanID,
+                       std::string_view sourceIdentity, const FragmentCatalog& catalog) {
+  if (!S_ISREG(before.st_mode) || !sameFile(before, after)) return;
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (now.tv_sec - after.st_ctim.tv_sec < settled_.count()) return;
+  auto kept = std::make_shared<Kept>();
+  kept->status = after;
+  kept->scanID = std::string(scanID);
+  kept->sourceIdentity = std::string(sourceIdentity);
+  kept->catalog = catalog;
+  const std::lock_guard held(mutex_);
+  kept_ = std::move(kept);
 }
 
 FragmentResult<std::optional<FrozenSelection>> FragmentFiles::loadSelection(const fs::path& root,

@@ -7,13 +7,19 @@
 // link and without waiting on a FIFO, and the descriptor that was checked is the one hashed or
 // copied: a file swapped between a check and a read is never taken. Digests may come from a
 // DigestCache kept under each file's identity, so that reading a catalog again after every
-// group preparation publishes hashes only what changed.
+// group preparation publishes hashes only what changed; a file whose digest is kept is told by
+// its status (taken without following a link), the same identity, and is not opened.
 //
 // Stateless apart from the cache; blocks on the disk: call it on a worker.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +36,34 @@ namespace app {
 
 template <typename T>
 using FragmentResult = common::Result<T, FragmentFailure>;
+
+// The catalog last read and checked, kept under catalog.json's identity (device, inode, size,
+// modification and change times) with the scan and disk it was checked for, so that reading an
+// unchanged catalog again costs one look at the file instead of reading, decoding and checking
+// it. As with DigestCache, only a file whose last change lay at least two seconds before it was
+// read is kept: file times move in coarse steps, and a later change must give it other times.
+// Thread-safe.
+class KeptCatalog {
+ public:
+  // `settled`: how long before it was read catalog.json must have last changed to be kept
+  // (tests of the keeping itself pass 0).
+  explicit KeptCatalog(std::chrono::seconds settled = std::chrono::seconds(2)) : settled_(settled) {}
+
+  // The kept catalog when `status` (taken without following a final link) is the identity it was
+  // kept under and it was checked for this scan and disk; nothing otherwise.
+  std::optional<FragmentCatalog> find(const struct stat& status, std::string_view scanID,
+                                      std::string_view sourceIdentity) const;
+  // Keeps `catalog`, read between `before` and `after` (both without following a final link),
+  // unless the two differ, are not a regular file's, or the file changed too recently.
+  void keep(const struct stat& before, const struct stat& after, std::string_view scanID,
+            std::string_view sourceIdentity, const FragmentCatalog& catalog);
+
+ private:
+  struct Kept;
+  std::chrono::seconds settled_;
+  mutable std::mutex mutex_;
+  std::shared_ptr<const Kept> kept_;
+};
 
 struct FragmentFiles {
   // catalog.json and selection.json are refused above this size.
@@ -49,11 +83,13 @@ struct FragmentFiles {
 
   // The validated catalog of `directory` for the scan and disk, holding only the fragments that
   // last at least one second, after every kept preview and then thumbnail passed verifyAsset.
+  // With `kept`, an unchanged catalog.json is taken from it, and one read is kept there.
   // A catalog.json that is a link, not a regular file or larger than maxDocumentBytes, or that
   // fails validation, is invalidCatalog; decoding and file errors are passed on as causes.
   static FragmentResult<FragmentCatalog> readCatalog(const std::filesystem::path& directory, std::string_view scanID,
                                                      std::string_view sourceIdentity,
-                                                     platform::DigestCache* digests = nullptr);
+                                                     platform::DigestCache* digests = nullptr,
+                                                     KeptCatalog* kept = nullptr);
 
   // Whether root/name is a regular file (no link) of 1 to maxAssetBytes bytes whose SHA-256 is
   // `sha256`; `name` must be a plain name. A missing file, a link, another kind of file, a wrong

@@ -53,7 +53,8 @@ FragmentSelectionModel::FragmentSelectionModel(SettingsStore& settings, Schedule
     : QObject(parent),
       settings_(settings),
       scheduler_(scheduler),
-      digests_(std::make_shared<platform::DigestCache>(kKeptDigests)) {}
+      digests_(std::make_shared<platform::DigestCache>(kKeptDigests)),
+      keptCatalog_(std::make_shared<KeptCatalog>()) {}
 
 FragmentSelectionModel::~FragmentSelectionModel() = default;
 
@@ -71,11 +72,11 @@ Task<void> FragmentSelectionModel::load(std::string scanID, std::string sourceId
   if (!isUuidText(scanID) || !isSha256Text(sourceIdentity)) co_return;
   const int64_t g = generation_;
   const fs::path folder = storageRoot ? storageRoot(scanID) : FragmentFiles::catalogRoot(scanID);
-  auto work = [folder, scanID, sourceIdentity, digests = digests_]() {
+  auto work = [folder, scanID, sourceIdentity, digests = digests_, kept = keptCatalog_]() {
     Loaded out;
     if (!FragmentFiles::catalogPresent(folder)) return out;
     out.present = true;
-    out.catalog.emplace(FragmentFiles::readCatalog(folder, scanID, sourceIdentity, digests.get()));
+    out.catalog.emplace(FragmentFiles::readCatalog(folder, scanID, sourceIdentity, digests.get(), kept.get()));
     out.selection.emplace(FragmentFiles::loadSelection(folder, scanID, sourceIdentity));
     return out;
   };
@@ -188,7 +189,23 @@ Task<void> FragmentSelectionModel::select(std::vector<std::string> ids, bool ena
 }
 
 Task<std::optional<RecoveryFragment>> FragmentSelectionModel::freezeOne(RecoveryFragment fragment, int64_t g) {
-  if (generation_ != g || !catalog_ || !root_) co_return std::nullopt;
+  // Freezes take their turn one after another: dozens of choices made at once would otherwise
+  // each hold a worker copying and hashing, and so many busy threads on a machine of few cores
+  // keep the GUI thread off the processor for tens of milliseconds at a time.
+  auto frozen = std::make_shared<std::optional<RecoveryFragment>>();
+  const CancellationToken token = co_await current_token();
+  TaskHandle previous = freezeTurn_;
+  Task<void> turn = freezeInTurn(previous, std::move(fragment), g, frozen);
+  TaskHandle handle = start(this, scheduler_, std::move(turn), token);
+  freezeTurn_ = handle;
+  co_await handle;
+  co_return std::move(*frozen);
+}
+
+Task<void> FragmentSelectionModel::freezeInTurn(TaskHandle previous, RecoveryFragment fragment, int64_t g,
+                                                std::shared_ptr<std::optional<RecoveryFragment>> frozen) {
+  co_await previous;
+  if (generation_ != g || !catalog_ || !root_) co_return;
   // The plan reader needs only the scan of the catalog.
   FragmentCatalog scan;
   scan.scanID = catalog_->scanID;
@@ -198,12 +215,12 @@ Task<std::optional<RecoveryFragment>> FragmentSelectionModel::freezeOne(Recovery
   };
   const CancellationToken token = co_await current_token();
   FragmentResult<RecoveryFragment> result = co_await on_worker(work, token);
-  if (generation_ != g) co_return std::nullopt;
+  if (generation_ != g) co_return;
   if (!result.ok()) {
     setSelectionIssue(refusedMessage(result.error()));
-    co_return std::nullopt;
+    co_return;
   }
-  co_return std::move(result).value();
+  *frozen = std::move(result).value();
 }
 
 Task<void> FragmentSelectionModel::commit(SelectionChange change, int64_t g) {

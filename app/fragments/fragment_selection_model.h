@@ -6,12 +6,14 @@
 // copies named by their SHA-256 and saves selection.json. All file work runs on workers
 // (FragmentFiles); its results are applied on the GUI thread only while `generation` is the
 // one the work started under, so a reset or a reload drops whatever is still in flight without
-// a message. Saves of selection.json run one after another, each applying its change to the
-// selection current when its turn comes, so choices that finish together all land.
+// a message. Freezes run one after another, and so do saves of selection.json, each applying
+// its change to the selection current when its turn comes, so choices that finish together all
+// land.
 //
 // Digests of the previews and thumbnails are kept for the model's life under each file's
 // identity (platform::DigestCache): reading the catalog again after every group that
-// preparation publishes hashes only the files that changed.
+// preparation publishes hashes only the files that changed. The catalog last read is kept the
+// same way (KeptCatalog): an unchanged catalog.json is not read and checked again.
 //
 // Nothing here throws to its callers: failures show as `issue` (the catalog) and
 // `selectionIssue` (the choice), in the interface language.
@@ -39,6 +41,7 @@ class DigestCache;
 
 namespace app {
 
+class KeptCatalog;
 class SettingsStore;
 
 class FragmentSelectionModel final : public QObject {
@@ -112,6 +115,8 @@ class FragmentSelectionModel final : public QObject {
   // Freezes `fragment` on a worker; the frozen fragment, or nothing when the result
   // is stale or refused (the refusal then set as selectionIssue).
   Task<std::optional<RecoveryFragment>> freezeOne(RecoveryFragment fragment, int64_t g);
+  Task<void> freezeInTurn(TaskHandle previous, RecoveryFragment fragment, int64_t g,
+                          std::shared_ptr<std::optional<RecoveryFragment>> frozen);
   // Applies `change` to the current selection in its turn and saves it; drops it when the
   // generation moved on.
   Task<void> commit(SelectionChange change, int64_t g);
@@ -131,6 +136,7 @@ class FragmentSelectionModel final : public QObject {
   SettingsStore& settings_;
   Scheduler& scheduler_;
   std::shared_ptr<platform::DigestCache> digests_;
+  std::shared_ptr<KeptCatalog> keptCatalog_;
 
   std::optional<FragmentCatalog> catalog_;
   std::optional<std::filesystem::path> root_;
@@ -145,6 +151,7 @@ class FragmentSelectionModel final : public QObject {
   int64_t generation_ = 0;
   uint64_t readinessSerial_ = 0;
   TaskHandle saveTurn_;  // the last save queued
+  TaskHandle freezeTurn_;  // the last freeze queued
 };
 
 }  // namespace app

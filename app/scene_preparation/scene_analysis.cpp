@@ -280,25 +280,26 @@ Task<void> resumePlannedPreparation(AppModel& model) {
   const std::optional<PreparationPlan> plan = ready();
   if (!plan) co_return;
 
-  // What the order needs of the groups (id and frame count) and the groups whose overview has
-  // pictures go to a worker as small flat lists; the prepared table is shared, not copied. So
-  // the GUI thread spends next to nothing on a scan of 100,000 groups.
+  // What the order needs of the groups (id and frame count) goes to a worker as one small flat
+  // list; the samples and the prepared table are shared, not copied, and walked there. So the
+  // GUI thread spends next to nothing on a scan of 100,000 groups.
   const auto& listed = simpleGroups(model);
   std::vector<std::pair<int64_t, int64_t>> groups;
   groups.reserve(listed.size());
   for (const auto* group : listed) groups.emplace_back(group->groupId, group->frameCount);
-  std::vector<int64_t> withPictures;  // ascending: the map's order
-  withPictures.reserve(progress.samples().size());
-  for (const auto& [group, samples] : progress.samples())
-    if (!samples.images.empty()) withPictures.push_back(group);
+  const std::shared_ptr<const SceneAnalysisProgress::SamplesMap> samples = progress.samplesSnapshot();
   const std::shared_ptr<const SceneAnalysisProgress::PreparedMap> prepared = progress.preparedSnapshot();
   const auto& stillOnDisk = model.simpleCachedRecordingsStillOnDisk();
   std::vector<int64_t> leavingOut(stillOnDisk.begin(), stillOnDisk.end());
   const CancellationToken token = co_await current_token();
-  auto work = [plan = *plan, groups = std::move(groups), withPictures = std::move(withPictures), prepared,
+  auto work = [plan = *plan, groups = std::move(groups), samples, prepared,
                leavingOut = std::move(leavingOut)]() -> bool {
-    for (const auto& [id, frames] : groups)
-      if (frames > 1 && !std::binary_search(withPictures.begin(), withPictures.end(), id)) return true;
+    // A group of more than one frame without overview pictures still needs its overview.
+    for (const auto& [id, frames] : groups) {
+      if (frames <= 1) continue;
+      const auto found = samples->find(id);
+      if (found == samples->end() || found->second.images.empty()) return true;
+    }
     std::vector<helper_protocol::HelperPhysicalScanGroupSummary> summaries(groups.size());
     for (size_t k = 0; k < groups.size(); ++k) {
       summaries[k].groupId = groups[k].first;

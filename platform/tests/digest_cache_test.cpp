@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,27 @@ TEST(DigestCache, KeepsManyFilesApartAndForgetsTheOldestPastItsCapacity) {
   platform::UniqueFd replaced(::open((dir.path() / "f4").c_str(), O_RDONLY));
   EXPECT_EQ(cache.digestOf(replaced.get()).value(), common::sha256_hex("changed"));
   EXPECT_EQ(cache.digestOf(files[4].get()).value(), common::sha256_hex("bytes 4"));
+}
+
+// A kept digest is found from the file's status alone, and only under the identity it was kept
+// under: a rewritten file, another file or a folder finds nothing.
+TEST(DigestCache, FindsAKeptDigestByTheFilesStatus) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.write("f", "one");
+  platform::DigestCache cache(4, std::chrono::seconds(0));
+  const auto status = [](const std::string& at) {
+    struct stat s {};
+    EXPECT_EQ(::lstat(at.c_str(), &s), 0);
+    return s;
+  };
+  EXPECT_EQ(cache.kept(status(path)), std::nullopt);
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY));
+  ASSERT_TRUE(cache.digestOf(fd.get()).ok());
+  EXPECT_EQ(cache.kept(status(path)), common::sha256_hex("one"));
+  EXPECT_EQ(cache.kept(status(dir.write("g", "one"))), std::nullopt);
+  EXPECT_EQ(cache.kept(status(dir.path().string())), std::nullopt);
+  test_support::ScratchDir::write_at(path, "two");
+  EXPECT_EQ(cache.kept(status(path)), std::nullopt);
 }
 
 // A chain below /run, which belongs to root and is writable by nobody else.

@@ -155,6 +155,61 @@ TEST(FragmentFiles, KeptDigestsNeverHideAChangedPreview) {
   EXPECT_EQ(kindOf(again.error()), FragmentError::invalidAsset);
 }
 
+// A kept catalog stands in for catalog.json only while the file is the one it was read from,
+// and only for the scan and disk it was checked for; its previews and thumbnails are checked on
+// every read all the same, and a kept digest never lets a link pass for a preview.
+TEST(FragmentFiles, AKeptCatalogServesOnlyTheUnchangedFileAndItsFilesAreCheckedAgain) {
+  test_support::ScratchDir scratch;
+  FragmentFolder folder(scratch.path());
+  folder.add(1);
+  const RecoveryFragment second = folder.add(2, 50, 25, 1, "preview A");
+  folder.publish();
+  platform::DigestCache digests(16, std::chrono::seconds(0));
+  KeptCatalog kept(std::chrono::seconds(0));
+  const auto ids = [&]() -> std::vector<std::string> {
+    auto read = FragmentFiles::readCatalog(folder.root(), scanID(), source(), &digests, &kept);
+    if (!read.ok()) return {"refused"};
+    std::vector<std::string> out;
+    for (const auto& f : read->fragments) out.push_back(f.id);
+    return out;
+  };
+  const auto catalogStatus = [&] {
+    struct stat status {};
+    EXPECT_EQ(::lstat((folder.root() / "catalog.json").c_str(), &status), 0);
+    return status;
+  };
+  EXPECT_EQ(ids(), (std::vector<std::string>{"g1-f0-49", "g2-f0-49"}));
+  const std::optional<FragmentCatalog> known = kept.find(catalogStatus(), scanID(), source());
+  ASSERT_TRUE(known);
+  EXPECT_EQ(known->fragments.size(), 2u);
+  EXPECT_FALSE(kept.find(catalogStatus(), "00000000-0000-4000-8000-000000000000", source()));
+  EXPECT_EQ(ids(), (std::vector<std::string>{"g1-f0-49", "g2-f0-49"}));
+
+  // A catalog published again is read again.
+  folder.add(3);
+  folder.publish();
+  EXPECT_FALSE(kept.find(catalogStatus(), scanID(), source()));
+  EXPECT_EQ(ids(), (std::vector<std::string>{"g1-f0-49", "g2-f0-49", "g3-f0-49"}));
+  ASSERT_TRUE(kept.find(catalogStatus(), scanID(), source()));
+
+  // The catalog kept, its files changed: a preview rewritten in place, then one made a link to
+  // a file of the right bytes.
+  std::fstream(folder.root() / second.previewFile, std::ios::in | std::ios::out | std::ios::binary) << "preview B";
+  EXPECT_EQ(ids(), std::vector<std::string>{"refused"});
+  std::fstream(folder.root() / second.previewFile, std::ios::in | std::ios::out | std::ios::binary) << "preview A";
+  EXPECT_EQ(ids(), (std::vector<std::string>{"g1-f0-49", "g2-f0-49", "g3-f0-49"}));
+  fs::rename(folder.root() / second.previewFile, scratch.path() / "elsewhere");
+  fs::create_symlink(scratch.path() / "elsewhere", folder.root() / second.previewFile);
+  EXPECT_EQ(ids(), std::vector<std::string>{"refused"});
+
+  // A catalog that changed within the last two seconds is not kept.
+  KeptCatalog recent;
+  fs::remove(folder.root() / second.previewFile);
+  fs::rename(scratch.path() / "elsewhere", folder.root() / second.previewFile);
+  ASSERT_TRUE(FragmentFiles::readCatalog(folder.root(), scanID(), source(), &digests, &recent).ok());
+  EXPECT_FALSE(recent.find(catalogStatus(), scanID(), source()));
+}
+
 std::vector<std::string> selectionNames(const fs::path& root) {
   return test_support::list_dir(root / "selection");
 }

@@ -106,6 +106,7 @@ SceneAnalysisProgress::SceneAnalysisProgress(Scheduler& scheduler, QObject* pare
     : QObject(parent),
       scheduler_(scheduler),
       message_(savedScanMessage()),
+      samples_(std::make_shared<SamplesMap>()),
       prepared_(std::make_shared<PreparedMap>()),
       saveOrder_(std::make_shared<SaveOrder>()) {}
 
@@ -127,17 +128,24 @@ DOVRIN_PROGRESS_SETTER(int64_t, attemptedFrames, AttemptedFrames)
 DOVRIN_PROGRESS_SETTER(int64_t, totalFrames, TotalFrames)
 DOVRIN_PROGRESS_SETTER(QStringList, issues, Issues)
 DOVRIN_PROGRESS_SETTER(std::optional<std::filesystem::path>, root, Root)
-DOVRIN_PROGRESS_SETTER(SamplesMap, samples, Samples)
 DOVRIN_PROGRESS_SETTER(std::optional<PreparationPlan>, plan, Plan)
 DOVRIN_PROGRESS_SETTER(std::optional<int64_t>, currentGroupID, CurrentGroupID)
 DOVRIN_PROGRESS_SETTER(int64_t, currentFramesDone, CurrentFramesDone)
 DOVRIN_PROGRESS_SETTER(int64_t, currentFramesTotal, CurrentFramesTotal)
 #undef DOVRIN_PROGRESS_SETTER
 
+void SceneAnalysisProgress::setSamples(SamplesMap value) {
+  if (*samples_ == value) return;
+  samples_ = std::make_shared<SamplesMap>(std::move(value));
+  emit samplesChanged();
+}
+
 void SceneAnalysisProgress::setGroupSamples(int64_t groupID, RecordingSamples value) {
-  const auto found = samples_.find(groupID);
-  if (found != samples_.end() && found->second == value) return;
-  samples_.insert_or_assign(groupID, std::move(value));
+  const auto found = samples_->find(groupID);
+  if (found != samples_->end() && found->second == value) return;
+  // Changed in place while nobody else holds the map; after a snapshot, copied once.
+  if (samples_.use_count() > 1) samples_ = std::make_shared<SamplesMap>(*samples_);
+  samples_->insert_or_assign(groupID, std::move(value));
   emit samplesChanged();
 }
 
@@ -158,7 +166,7 @@ void SceneAnalysisProgress::setPreparedGroup(int64_t groupID, PreparedGroupRecor
 
 int64_t SceneAnalysisProgress::samplesReady() const {
   int64_t ready = 0;
-  for (const auto& [group, samples] : samples_)
+  for (const auto& [group, samples] : *samples_)
     if (!samples.images.empty()) ++ready;
   return ready;
 }

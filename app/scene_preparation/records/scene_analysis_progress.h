@@ -6,9 +6,10 @@
 // Every field but `resumeTask` announces itself through its own signal, and only when a write
 // changes it; an equal value is stored without a signal.
 //
-// `prepared` is shared, not copied: a run that finishes a group changes that group's entry
-// (setPreparedGroup, compared and announced alone), and work on a worker takes the map as it
-// stands (preparedSnapshot) without copying it; a change after a snapshot copies once.
+// `prepared` and `samples` are shared, not copied: a run that finishes a group changes that
+// group's entry (setPreparedGroup, setGroupSamples: compared and announced alone), and work on a
+// worker takes the map as it stands (preparedSnapshot, samplesSnapshot) without copying it; a
+// change after a snapshot copies once.
 //
 // load and save do their file work on a worker and apply its result on the GUI thread.
 #pragma once
@@ -94,7 +95,8 @@ class SceneAnalysisProgress final : public QObject {
   const std::optional<std::filesystem::path>& root() const { return root_; }
   void setRoot(std::optional<std::filesystem::path> value);
   // The overview samples of each group.
-  const SamplesMap& samples() const { return samples_; }
+  const SamplesMap& samples() const { return *samples_; }
+  std::shared_ptr<const SamplesMap> samplesSnapshot() const { return samples_; }
   void setSamples(SamplesMap value);
   // One group's samples, compared and announced alone.
   void setGroupSamples(int64_t groupID, RecordingSamples value);
@@ -178,7 +180,7 @@ class SceneAnalysisProgress final : public QObject {
   int64_t totalFrames_ = 0;
   QStringList issues_;
   std::optional<std::filesystem::path> root_;
-  SamplesMap samples_;
+  std::shared_ptr<SamplesMap> samples_;  // snapshots share it read-only
   std::shared_ptr<PreparedMap> prepared_;  // snapshots share it read-only
   std::optional<PreparationPlan> plan_;
   std::optional<int64_t> currentGroupID_;
