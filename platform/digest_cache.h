@@ -42,6 +42,10 @@ class DigestCache {
   // file's.
   std::optional<std::string> kept(const struct stat& status);
 
+  // Whether two statuses are of the same version of the same file, by the identity digests are
+  // kept under (device, inode, size, modification and change times).
+  static bool sameVersion(const struct stat& a, const struct stat& b) { return keyOf(a) == keyOf(b); }
+
  private:
   struct Key {
     dev_t device;

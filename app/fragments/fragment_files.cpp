@@ -290,16 +290,6 @@ struct KeptCatalog::Kept {
   FragmentCatalog catalog;  // validated, the fragments shorter than a second left out
 };
 
-namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mode == b.st_mode &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-}  // namespace
-
 std::optional<FragmentCatalog> KeptCatalog::find(const struct stat& status, std::string_view scanID,
                                                  std::string_view sourceIdentity) const {
   std::shared_ptr<const Kept> kept;
@@ -307,15 +297,15 @@ std::optional<FragmentCatalog> KeptCatalog::find(const struct stat& status, std:
     const std::lock_guard held(mutex_);
     kept = kept_;
   }
-  if (!kept || !S_ISREG(status.st_mode) || !sameFile(kept->status, status) || kept->scanID != scanID ||
-      kept->sourceIdentity != sourceIdentity)
+  if (!kept || !S_ISREG(status.st_mode) || !platform::DigestCache::sameVersion(kept->status, status) ||
+      kept->scanID != scanID || kept->sourceIdentity != sourceIdentity)
     return std::nullopt;
   return kept->catalog;
 }
 
 void KeptCatalog::keep(const struct stat& before, const struct stat& after, std::string_view scanID,
                        std::string_view sourceIdentity, const FragmentCatalog& catalog) {
-  if (!S_ISREG(before.st_mode) || !sameFile(before, after)) return;
+  if (!S_ISREG(before.st_mode) || !platform::DigestCache::sameVersion(before, after)) return;
   timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   if (now.tv_sec - after.st_ctim.tv_sec < settled_.count()) return;
