@@ -41,6 +41,10 @@ inline std::string helperId(int n) {
   return text;
 }
 
+// A UUID text of this process numbered `n` (below 10,000). The helper's hand-over folders under
+// /var/tmp are shared by tests running in parallel, so a test that writes one names it for itself.
+inline std::string processHelperId(int n) { return helperId(static_cast<int>(::getpid() % 100000) * 10000 + n); }
+
 template <typename M>
 std::string helperJson(const M& message) {
   return hp::HelperJSON::encode(message).value();

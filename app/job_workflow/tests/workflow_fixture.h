@@ -83,7 +83,8 @@ struct WorkflowFixture {
   }
 
   // Runs `task` with the model as receiver until it ends, moving the manual clock to each
-  // wake it asks for.
+  // wake it asks for. The deadline only ends a run that hangs: on a machine busy with other
+  // tests, two hundred engine children one after another take well over 20 s.
   void run(app::Task<void> task) {
     const app::TaskHandle handle = app::start(model.get(), scheduler, std::move(task));
     drive(handle);
@@ -91,11 +92,11 @@ struct WorkflowFixture {
   void drive(const app::TaskHandle& handle) {
     QElapsedTimer clock;
     clock.start();
-    while (!handle.finished() && clock.elapsed() < 20'000) {
+    while (!handle.finished() && clock.elapsed() < 90'000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       if (const auto wake = scheduler.nextWake()) scheduler.advanceTo(*wake);
     }
-    ASSERT_TRUE(handle.finished()) << "the operation did not end within 20 s";
+    ASSERT_TRUE(handle.finished()) << "the operation did not end within 90 s";
     ASSERT_EQ(handle.end(), app::TaskHandle::End::completed) << handle.failure().value_or("");
   }
   template <typename T>

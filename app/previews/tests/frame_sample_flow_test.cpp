@@ -127,7 +127,7 @@ struct Announcements {
 TEST(FrameSampleFlow, AFileIsSampledThroughTheHelperPolledEveryThreeTenthsAndItsFolderEmptied) {
   FlowFixture x;
   const Key key = Key::file(kCatalog, 7);
-  const std::string id = helperId(7001);
+  const std::string id = processHelperId(7001);
   const fs::path folder = x.prepare(id, 3);
   x.t.helper.say(Op::startFileExtraction, statusJson(kCatalog, id, "running"));
   x.t.helper.say(Op::fileExtractionStatus, {ScriptedReply{statusJson(kCatalog, id, "running")},
@@ -226,7 +226,7 @@ TEST(FrameSampleFlow, EachEndOfACarvedRecordingsRequest) {
     SCOPED_TRACE(c.name);
     FlowFixture x;
     const Key key = Key::carve(kCarve, 12);
-    const std::string id = helperId(7100 + n++);
+    const std::string id = processHelperId(7100 + n++);
     const fs::path folder = x.prepare(id, 2, c.report);
     c.script(x, id, folder);
     app::simpleShowFrameSamples(x.model(), key);
@@ -268,7 +268,7 @@ TEST(FrameSampleFlow, AFolderThatIsNotThisExtractionsIsLeftAlone) {
     };
     app::installFrameSampleParts(x.model(), std::move(parts));
     const Key key = Key::file(kCatalog, 3);
-    const std::string id = helperId(7200);
+    const std::string id = processHelperId(7200);
     const fs::path folder = x.prepare(id, 2);
     x.t.helper.say(Op::startFileExtraction, statusJson(kCatalog, id, "completed", folder));
     x.t.f.run(app::simpleLoadFrameSamples(x.model(), key));  // to its very end
@@ -282,7 +282,7 @@ TEST(FrameSampleFlow, AFolderThatIsNotThisExtractionsIsLeftAlone) {
     test_support::ScratchDir elsewhere;
     ASSERT_FALSE(buildSampleFolder(elsewhere.path() / "artifact", 2).empty());
     const Key key = Key::file(kCatalog, 4);
-    const std::string id = helperId(7201);
+    const std::string id = processHelperId(7201);
     x.t.helper.say(Op::startFileExtraction, statusJson(kCatalog, id, "running"));
     x.t.helper.say(Op::fileExtractionStatus, statusJson(kCatalog, id, "completed", elsewhere.path() / "artifact"));
     app::simpleShowFrameSamples(x.model(), key);

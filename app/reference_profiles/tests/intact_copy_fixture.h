@@ -105,7 +105,7 @@ struct CopyFixture {
   // A new extraction id of this process (tests run in parallel and share /var/tmp).
   std::string newExtraction() {
     std::lock_guard lock(mutex);
-    return helperId(static_cast<int>(::getpid() % 100000) * 10000 + 7000 + counter++);
+    return processHelperId(7000 + counter++);
   }
   fs::path folderOf(const std::string& extraction) {
     const fs::path folder =

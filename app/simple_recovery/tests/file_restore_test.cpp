@@ -134,8 +134,7 @@ struct RestoreFixture {
   // the status `shape` makes of the completed one.
   Status extracted(const std::string& job, const std::vector<int64_t>& ids, const std::string& kind) {
     std::lock_guard lock(mutex);
-    // Named for this process: the tests run in parallel and the hand-overs share /var/tmp.
-    const std::string id = helperId(static_cast<int>(::getpid() % 100000) * 10000 + 9000 + static_cast<int>(artifacts.size()));
+    const std::string id = processHelperId(9000 + static_cast<int>(artifacts.size()));
     const fs::path folder = artifactFolder(id);
     fs::create_directories(folder);
     artifacts.push_back(folder);
@@ -331,7 +330,7 @@ TEST(SimpleFileRestore, AReplyNamingAnotherFolderOrRefusingTheStartLeavesEveryth
   model.setSimpleCatalogFiles({fileEntry(1, "a.mov", 10), fileEntry(2, "b.mov", 10)});
   model.setSimpleSelectedFileIds({1, 2});
   x.freeSpace = app::StagedFiles::headroomBytes + 10;  // one file a batch
-  const fs::path other = artifactFolder(helperId(8999));
+  const fs::path other = artifactFolder(processHelperId(8999));
   fs::create_directories(other);
   x.artifacts.push_back(other);
   std::ofstream(other / "keep") << "another extraction's";

@@ -120,7 +120,7 @@ hp::HelperPhysicalExtractionStatusResponse running(const std::string& id, const 
 
 TEST(SimpleEnsureExtraction, FollowsANewWholeGroupExtractionToItsProvenFramesFile) {
   ExtractionFixture x;
-  const Artifact artifact{helperId(9101), std::string(4096, '\x5a')};
+  const Artifact artifact{processHelperId(9101), std::string(4096, '\x5a')};
   artifact.write();
   auto preparing = running(artifact.id, "preparing");
   preparing.state = "preparing";
@@ -151,7 +151,7 @@ TEST(SimpleEnsureExtraction, AGroupOfAHundredThousandFramesIsAskedForWhole) {
   x.group.frameCount = 100'000;
   x.group.totalValidatedFrameBytes = int64_t{100'000} * 5'000'000;
   x.group.endOffsetExclusive = x.group.startOffset + x.group.totalValidatedFrameBytes;
-  const Artifact artifact{helperId(9102), std::string(4096, '\x33')};
+  const Artifact artifact{processHelperId(9102), std::string(4096, '\x33')};
   artifact.write();
   x.t.helper.say(Op::startPhysicalExtraction, helperJson(running(artifact.id, "extracting_frames")));
   x.t.helper.say(Op::physicalExtractionStatus, helperJson(artifact.status()));
@@ -167,7 +167,7 @@ TEST(SimpleEnsureExtraction, AGroupOfAHundredThousandFramesIsAskedForWhole) {
 
 TEST(SimpleEnsureExtraction, SampleExtractionsCarryTheHelperPhasesIntoThePreviewStatus) {
   ExtractionFixture x;
-  const Artifact artifact{helperId(9102), "nine samples"};
+  const Artifact artifact{processHelperId(9102), "nine samples"};
   artifact.write();
   x.t.f.model->edit<app::AppModel::Property::simplePreviewErrors>([](auto& errors) { errors[kGroup] = "old failure"; });
   const auto samples = [](hp::HelperPhysicalExtractionStatusResponse s) {
@@ -255,11 +255,11 @@ TEST(SimpleEnsureExtraction, ReusesARetainedExtractionOnlyWhileItsFramesFileHasT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExtractionFixture x;
-    const Artifact kept{helperId(9104), "kept frames"};
+    const Artifact kept{processHelperId(9104), "kept frames"};
     kept.write();
     c.spoil(kept);
     x.t.helper.say(Op::listPhysicalExtractions, extractionListJson({kept.status()}));
-    const Artifact fresh{helperId(9105), "fresh frames"};
+    const Artifact fresh{processHelperId(9105), "fresh frames"};
     fresh.write();
     x.t.helper.say(Op::startPhysicalExtraction, helperJson(fresh.status()));
     x.start();
@@ -302,7 +302,7 @@ TEST(SimpleEnsureExtraction, MapsEachEndOfTheHelperToItsError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state + " " + c.code.value_or("-"));
     ExtractionFixture x;
-    const Artifact artifact{helperId(9106), "frames"};
+    const Artifact artifact{processHelperId(9106), "frames"};
     artifact.write();
     auto reply = artifact.status(c.state == "digest" || c.state == "fifo" ? "completed" : c.state);
     reply.errorCode = c.code;

@@ -30,8 +30,7 @@ using Op = hp::Operation;
 
 const std::string kOtherDisk(64, 'b');
 
-// A catalog id of this process, so that concurrent runs never share an artifact folder.
-std::string catalogId(int n) { return helperId(static_cast<int>(getpid() % 100000) * 100 + n); }
+std::string catalogId(int n) { return processHelperId(n); }
 
 Catalog catalog(const std::string& id, const std::string& state, const std::string& disk = kScanDisk) {
   Catalog c;
