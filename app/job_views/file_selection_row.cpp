@@ -99,14 +99,22 @@ void FileSelectionRow::resizeEvent(QResizeEvent* event) {
 }
 
 void FileSelectionRow::fitPath() {
-  // As high as the text's lines at the width it has, at most two.
-  QTextDocument* document = pathText_->document();
-  document->setTextWidth(pathText_->viewport()->width() > 0 ? pathText_->viewport()->width() : 400);
+  // As high as the text's lines at the width it has, at most two; laid out here so the height
+  // does not wait for the text field's own layout.
+  const int width = pathText_->width() > 0 ? pathText_->width() : 400;
+  QTextLayout layout(shownText(), pathText_->font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
   int lines = 0;
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-    lines += block.layout() != nullptr ? block.layout()->lineCount() : 1;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid() && lines <= kMostLines; line = layout.createLine()) {
+    line.setLineWidth(width);
+    ++lines;
+  }
+  layout.endLayout();
   lines = std::clamp(lines, 1, kMostLines);
-  const int height = int(std::ceil(QFontMetricsF(pathText_->font()).lineSpacing() * lines)) + 1;
+  const int height = int(std::ceil(QFontMetricsF(pathText_->font()).lineSpacing() * lines)) + 2;
   if (pathText_->height() != height) pathText_->setFixedHeight(height);
 }
 

@@ -15,6 +15,8 @@ class QTextEdit;
 namespace app {
 
 class FileSelectionRow : public QWidget {
+  Q_OBJECT
+
  public:
   FileSelectionRow(const QString& title, const std::optional<QString>& path, bool required,
                    std::function<void()> action, QWidget* parent = nullptr);

@@ -31,6 +31,8 @@ QSizeF stateBadgeSize(LocalJobState state);
 void paintStateBadge(QPainter& painter, const QPointF& origin, LocalJobState state);
 
 class StateBadge : public QWidget {
+  Q_OBJECT
+
  public:
   explicit StateBadge(LocalJobState state, QWidget* parent = nullptr);
   LocalJobState state() const { return state_; }
@@ -48,6 +50,8 @@ class StateBadge : public QWidget {
 // A numbered circle of 22 by 22 (accent when active, secondary at 0.2 otherwise; digits white or
 // secondary) and the title in the interface face of 11, semibold when active. Spacing 6.
 class WorkflowStepBadge : public QWidget {
+  Q_OBJECT
+
  public:
   WorkflowStepBadge(int number, const QString& title, bool active, QWidget* parent = nullptr);
   int number() const { return number_; }

@@ -54,6 +54,8 @@ class PhysicalDeviceRow : public QAbstractButton {
 // A label of one line that cuts its text at the tail to the width it gets; `fullText()` keeps
 // the whole.
 class OneLineLabel : public QLabel {
+  Q_OBJECT
+
  public:
   explicit OneLineLabel(const QString& text, QWidget* parent = nullptr);
   QString fullText() const { return full_; }

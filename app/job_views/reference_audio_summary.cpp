@@ -38,6 +38,14 @@ QWidget* symbolLine(const QIcon& icon, QLabel* text, const QColor& colour) {
   return line;
 }
 
+QString checkingText() { return localized("Audio van gezonde referentie controleren…"); }
+QString referenceOnlyNote() {
+  return localized(
+      "Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, "
+      "continuïteit en synchronisatie worden bewezen.");
+}
+QString unsuitableText() { return localized("Referentie-audio is niet geschikt voor de huidige PCM24-analyse."); }
+
 }  // namespace
 
 ReferenceAudioSummaryState referenceAudioSummaryState(bool profiling,
@@ -93,7 +101,7 @@ void ReferenceAudioProfileSummary::build() {
       busy->setRange(0, 0);  // indeterminate
       busy->setTextVisible(false);
       busy->setFixedSize(16, 16);
-      auto* text = summaryText(localized("Audio van gezonde referentie controleren…"), secondary, "reference-audio-text");
+      auto* text = summaryText(checkingText(), secondary, "reference-audio-text");
       row->addWidget(busy, 0, Qt::AlignVCenter);
       row->addWidget(text, 1);
       line->setAccessibleName(text->text());
@@ -107,15 +115,12 @@ void ReferenceAudioProfileSummary::build() {
       auto* text = summaryText(confirmedAudioText(*model_.referenceAudioProfile()->audio), success,
                                "reference-audio-text");
       stack->addWidget(symbolLine(reelkeepSymbol(QStringLiteral("waveform.badge.checkmark")), text, success));
-      stack->addWidget(summaryText(
-          localized("Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op "
-                    "eigendom, continuïteit en synchronisatie worden bewezen."),
-          secondary, "reference-audio-note"));
+      stack->addWidget(summaryText(referenceOnlyNote(), secondary, "reference-audio-note"));
       break;
     }
     case ReferenceAudioSummaryState::unsuitable: {
       const QColor warning = ReelkeepTheme::warning().resolve();
-      auto* text = summaryText(localized("Referentie-audio is niet geschikt voor de huidige PCM24-analyse."), warning,
+      auto* text = summaryText(unsuitableText(), warning,
                                "reference-audio-text");
       stack->addWidget(symbolLine(reelkeepSymbol(QStringLiteral("exclamationmark.triangle")), text, warning));
       break;
@@ -125,7 +130,7 @@ void ReferenceAudioProfileSummary::build() {
   // (Shown again only where it was hidden here: a summary without a parent never becomes a window.)
   if (state_ == ReferenceAudioSummaryState::none) {
     setVisible(false);
-  } else if (isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+  } else if (parentWidget() != nullptr && isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide)) {
     setVisible(true);
   }
 }

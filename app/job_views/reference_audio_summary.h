@@ -23,6 +23,8 @@ ReferenceAudioSummaryState referenceAudioSummaryState(bool profiling,
 QString confirmedAudioText(const ReferenceAudioTrackProfile& audio);
 
 class ReferenceAudioProfileSummary : public QWidget {
+  Q_OBJECT
+
  public:
   explicit ReferenceAudioProfileSummary(AppModel& model, QWidget* parent = nullptr);
   ReferenceAudioSummaryState state() const { return state_; }

@@ -67,7 +67,7 @@ TrustSummaryView::TrustSummaryView(bool engineeringBuild, QWidget* parent) : QWi
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(8);
 
-  header_ = new QWidget;
+  header_ = new CombinedElement;
   header_->setObjectName(QStringLiteral("trust-header"));
   auto* row = new QHBoxLayout(header_);
   row->setContentsMargins(0, 0, 0, 0);

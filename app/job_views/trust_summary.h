@@ -14,6 +14,8 @@ class PrivilegedHelperService;
 // on): the warning symbol and the text in the interface face of 10.5, in the warning colour,
 // wrapped, objectName "engineering-build-warning". Otherwise hidden and of no size.
 class EngineeringBuildWarning : public QWidget {
+  Q_OBJECT
+
  public:
   explicit EngineeringBuildWarning(bool engineeringBuild, QWidget* parent = nullptr);
   explicit EngineeringBuildWarning(const PrivilegedHelperService& service, QWidget* parent = nullptr);
@@ -29,6 +31,8 @@ class EngineeringBuildWarning : public QWidget {
 // (10.5, secondary) as the header (objectName "trust-header", its accessible name the three
 // together); then the engineering-build warning. Spacing 8.
 class TrustSummaryView : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TrustSummaryView(bool engineeringBuild, QWidget* parent = nullptr);
   explicit TrustSummaryView(const PrivilegedHelperService& service, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "app/job_views/view_parts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPalette>
 
@@ -13,7 +15,29 @@ QColor rgba(int r, int g, int b, double alpha = 1.0) {
   return colour;
 }
 
+class CombinedAccessible : public QAccessibleWidget {
+ public:
+  explicit CombinedAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* combinedAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("app::CombinedElement") && object != nullptr && object->isWidgetType())
+    return new CombinedAccessible(static_cast<QWidget*>(object));
+  return nullptr;
+}
+
 }  // namespace
+
+CombinedElement::CombinedElement(QWidget* parent) : QWidget(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(combinedAccessible);
+    return true;
+  }();
+  (void)installed;
+}
 
 const ThemeColour& StandardColours::secondary() {
   static const ThemeColour colour{rgba(255, 255, 255, 0.55), rgba(0, 0, 0, 0.5)};

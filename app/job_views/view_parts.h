@@ -29,6 +29,15 @@ QPixmap tintedIcon(const QIcon& icon, int size, const QColor& colour, qreal rati
 // A label holding `icon` tinted in `colour`, framed `frame` points square, centred.
 QLabel* iconLabel(const QIcon& icon, int size, const QColor& colour, int frame = 0);
 
+// A group of widgets read by accessibility as one element: its accessible name (the children's
+// descriptions together, set by its maker), none of its children.
+class CombinedElement : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CombinedElement(QWidget* parent = nullptr);
+};
+
 // Sets the text colour of `widget`'s foreground.
 void setForeground(QWidget& widget, const QColor& colour);
 
