@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/core/localization.h"
+#include "app/design/components.h"
 #include "app/design/fonts.h"
 #include "app/design/theme.h"
 #include "app/job_views/view_parts.h"
@@ -45,10 +46,9 @@ FileSelectionRow::FileSelectionRow(const QString& title, const std::optional<QSt
   title_->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
   heading->addWidget(title_, 0, Qt::AlignVCenter);
   if (required) {
-    required_ = new QLabel(requiredText());
+    required_ = new ThemedLabel(requiredText(), StandardColours::secondary());
     required_->setObjectName(QStringLiteral("file-required"));
     required_->setFont(ReelkeepFont::ui(10, ReelkeepFont::Weight::medium));
-    setForeground(*required_, StandardColours::secondary().resolve());
     heading->addWidget(required_, 0, Qt::AlignVCenter);
   }
   heading->addStretch();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/design/components.h"
 #include "app/design/fonts.h"
 #include "app/engine_client/phase_labels.h"
 #include "app/job_views/view_parts.h"
@@ -124,9 +125,8 @@ WorkflowStepBadge::WorkflowStepBadge(int number, const QString& title, bool acti
 
 std::pair<QLabel*, QLabel*> addDetailRow(QGridLayout& grid, const QString& label, const QString& value,
                                          bool monospaced) {
-  auto* name = new QLabel(label);
+  auto* name = new ThemedLabel(label, StandardColours::secondary());
   name->setObjectName(QStringLiteral("detail-label"));
-  setForeground(*name, StandardColours::secondary().resolve());
   auto* shown = new QLabel(value);
   shown->setObjectName(QStringLiteral("detail-value"));
   shown->setTextFormat(Qt::PlainText);

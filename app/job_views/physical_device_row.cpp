@@ -12,6 +12,7 @@
 
 #include "app/core/byte_count.h"
 #include "app/core/localization.h"
+#include "app/design/components.h"
 #include "app/design/fonts.h"
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
@@ -134,17 +135,17 @@ PhysicalDeviceRow::PhysicalDeviceRow(const PhysicalDeviceDescriptor& device, boo
   name->setObjectName(QStringLiteral("device-name"));
   name->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
   name->setWordWrap(true);
-  auto* detail = new OneLineLabel(detail_);
+  auto* detail = new OneLineLabel(detail_, ReelkeepTheme::ink3());
   detail->setObjectName(QStringLiteral("device-detail"));
   detail->setAttribute(Qt::WA_TransparentForMouseEvents);
   detail->setFont(ReelkeepFont::mono(11.5));
-  setForeground(*detail, ReelkeepTheme::ink3().resolve());
   texts->addWidget(name);
   texts->addWidget(detail);
   row->addLayout(texts, 1);
 
   // The mount state: its symbol and text in the mono face of 11.5.
-  const QColor mountColour = (device.allVolumesUnmounted ? ReelkeepTheme::success() : ReelkeepTheme::warning()).resolve();
+  const ThemeColour& mountTheme = device.allVolumesUnmounted ? ReelkeepTheme::success() : ReelkeepTheme::warning();
+  const QColor mountColour = mountTheme.resolve();
   auto* mount = new QWidget;
   mount->setObjectName(QStringLiteral("device-mount"));
   mount->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -154,10 +155,11 @@ PhysicalDeviceRow::PhysicalDeviceRow(const PhysicalDeviceDescriptor& device, boo
   const QIcon mountIcon = device.allVolumesUnmounted
                               ? reelkeepSymbol(QStringLiteral("checkmark.circle"))
                               : reelkeepSymbol(QStringLiteral("externaldrive.connected.to.line.below"));
-  auto* mountLabel = plainLabel(mountText());
+  auto* mountLabel = new ThemedLabel(mountText(), mountTheme);
+  mountLabel->setTextFormat(Qt::PlainText);
+  mountLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
   mountLabel->setObjectName(QStringLiteral("device-mount-text"));
   mountLabel->setFont(ReelkeepFont::mono(11.5));
-  setForeground(*mountLabel, mountColour);
   mountRow->addWidget(iconLabel(mountIcon, int(QFontMetricsF(mountLabel->font()).height()), mountColour));
   mountRow->addWidget(mountLabel);
   row->addWidget(mount, 0, Qt::AlignVCenter);
@@ -193,7 +195,8 @@ void PhysicalDeviceRow::paintEvent(QPaintEvent*) {
   style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
-OneLineLabel::OneLineLabel(const QString& text, QWidget* parent) : QLabel(parent), full_(text) {
+OneLineLabel::OneLineLabel(const QString& text, const ThemeColour& colour, QWidget* parent)
+    : ThemedLabel(QString(), colour, parent), full_(text) {
   setTextFormat(Qt::PlainText);
   setWordWrap(false);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -208,12 +211,12 @@ QSize OneLineLabel::sizeHint() const {
 QSize OneLineLabel::minimumSizeHint() const { return {0, QFontMetrics(font()).height()}; }
 
 void OneLineLabel::resizeEvent(QResizeEvent* event) {
-  QLabel::resizeEvent(event);
+  ThemedLabel::resizeEvent(event);
   cut();
 }
 
 void OneLineLabel::changeEvent(QEvent* event) {
-  QLabel::changeEvent(event);
+  ThemedLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) cut();
 }
 

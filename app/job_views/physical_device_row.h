@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/design/components.h"
 #include "app/engine_client/documents/physical_devices.h"
 #include "app/helper_client/records/drive_connection.h"
 
@@ -53,11 +54,11 @@ class PhysicalDeviceRow : public QAbstractButton {
 
 // A label of one line that cuts its text at the tail to the width it gets; `fullText()` keeps
 // the whole.
-class OneLineLabel : public QLabel {
+class OneLineLabel : public ThemedLabel {
   Q_OBJECT
 
  public:
-  explicit OneLineLabel(const QString& text, QWidget* parent = nullptr);
+  OneLineLabel(const QString& text, const ThemeColour& colour, QWidget* parent = nullptr);
   QString fullText() const { return full_; }
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;

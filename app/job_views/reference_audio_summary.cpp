@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/localization.h"
+#include "app/design/components.h"
 #include "app/design/fonts.h"
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
@@ -15,13 +16,12 @@ namespace app {
 
 namespace {
 
-QLabel* summaryText(const QString& text, const QColor& colour, const char* name) {
-  auto* label = new QLabel(text);
+QLabel* summaryText(const QString& text, const ThemeColour& colour, const char* name) {
+  auto* label = new ThemedLabel(text, colour);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   label->setFont(ReelkeepFont::ui(10.5));
   label->setWordWrap(true);
-  setForeground(*label, colour);
   return label;
 }
 
@@ -89,7 +89,7 @@ void ReferenceAudioProfileSummary::refresh() {
 void ReferenceAudioProfileSummary::build() {
   state_ = referenceAudioSummaryState(model_.isProfilingReferenceAudio(), model_.referenceAudioProfile());
   auto* stack = static_cast<QVBoxLayout*>(layout());
-  const QColor secondary = StandardColours::secondary().resolve();
+  const ThemeColour& secondary = StandardColours::secondary();
   switch (state_) {
     case ReferenceAudioSummaryState::checking: {
       auto* line = new QWidget;
@@ -111,18 +111,17 @@ void ReferenceAudioProfileSummary::build() {
     case ReferenceAudioSummaryState::none:
       break;
     case ReferenceAudioSummaryState::confirmed: {
-      const QColor success = ReelkeepTheme::success().resolve();
+      const ThemeColour& success = ReelkeepTheme::success();
       auto* text = summaryText(confirmedAudioText(*model_.referenceAudioProfile()->audio), success,
                                "reference-audio-text");
-      stack->addWidget(symbolLine(reelkeepSymbol(QStringLiteral("waveform.badge.checkmark")), text, success));
+      stack->addWidget(symbolLine(reelkeepSymbol(QStringLiteral("waveform.badge.checkmark")), text, success.resolve()));
       stack->addWidget(summaryText(referenceOnlyNote(), secondary, "reference-audio-note"));
       break;
     }
     case ReferenceAudioSummaryState::unsuitable: {
-      const QColor warning = ReelkeepTheme::warning().resolve();
-      auto* text = summaryText(unsuitableText(), warning,
-                               "reference-audio-text");
-      stack->addWidget(symbolLine(reelkeepSymbol(QStringLiteral("exclamationmark.triangle")), text, warning));
+      const ThemeColour& warning = ReelkeepTheme::warning();
+      auto* text = summaryText(unsuitableText(), warning, "reference-audio-text");
+      stack->addWidget(symbolLine(reelkeepSymbol(QStringLiteral("exclamationmark.triangle")), text, warning.resolve()));
       break;
     }
   }

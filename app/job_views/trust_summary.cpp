@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/localization.h"
+#include "app/design/components.h"
 #include "app/design/fonts.h"
 #include "app/design/symbols.h"
 #include "app/design/theme.h"
@@ -41,12 +42,11 @@ EngineeringBuildWarning::EngineeringBuildWarning(bool engineeringBuild, QWidget*
   layout->setSpacing(6);
   auto* icon = iconLabel(reelkeepSymbol(QStringLiteral("exclamationmark.triangle.fill")), 12, warning);
   icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* text = new QLabel(engineeringWarningText());
+  auto* text = new ThemedLabel(engineeringWarningText(), ReelkeepTheme::warning());
   text->setObjectName(QStringLiteral("engineering-build-warning-text"));
   text->setFont(ReelkeepFont::ui(10.5));
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setForeground(*text, warning);
   layout->addWidget(icon, 0, Qt::AlignTop);
   layout->addWidget(text, 1);
   setAccessibleName(text->text());
@@ -82,10 +82,9 @@ TrustSummaryView::TrustSummaryView(bool engineeringBuild, QWidget* parent) : QWi
   auto* title = new QLabel(trustTitle());
   title->setObjectName(QStringLiteral("trust-title"));
   title->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
-  auto* subtitle = new QLabel(trustSubtitle());
+  auto* subtitle = new ThemedLabel(trustSubtitle(), StandardColours::secondary());
   subtitle->setObjectName(QStringLiteral("trust-subtitle"));
   subtitle->setFont(ReelkeepFont::ui(10.5));
-  setForeground(*subtitle, StandardColours::secondary().resolve());
   texts->addWidget(title);
   texts->addWidget(subtitle);
   row->addLayout(texts);

@@ -32,6 +32,7 @@
 #include "app/job_views/view_parts.h"
 #include "app/job_workflow/engine_jobs.h"
 #include "app/model/app_model.h"
+#include "platform/appearance.h"
 #include "platform/helper_registration.h"
 #include "support/screenshots.h"
 #include "support/stall_probe.h"
@@ -385,6 +386,40 @@ TEST(JobViews, AFileRowShowsTheChoiceOrThatNoneIsMadeAndRunsTheOwnersAction) {
   EXPECT_TRUE(chosen.pathText()->isReadOnly());
   chosen.setPath(std::nullopt);
   EXPECT_EQ(chosen.pathText()->toPlainText().toStdString(), "Niet geselecteerd");
+}
+
+TEST(JobViews, TheirColouredTextsFollowASwitchBetweenDarkAndLight) {
+  platform::TestAppearance appearance(platform::ColorScheme::light);
+  app::ReelkeepTheme::useAppearance(&appearance);
+  ModelHolder holder;
+  holder.model.setReferenceAudioProfile(audioReport(false, std::nullopt));
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  auto* trust = new app::TrustSummaryView(true);
+  auto* audio = new app::ReferenceAudioProfileSummary(holder.model);
+  auto* row = new app::PhysicalDeviceRow(disk("Card", 1'000, {}), false, std::nullopt, {});
+  layout->addWidget(trust);
+  layout->addWidget(audio);
+  layout->addWidget(row);
+  const auto colours = [&] {
+    return std::vector<QColor>{
+        trust->findChild<QLabel*>(QStringLiteral("trust-subtitle"))->palette().color(QPalette::WindowText),
+        trust->findChild<QLabel*>(QStringLiteral("engineering-build-warning-text"))->palette().color(QPalette::WindowText),
+        audio->findChild<QLabel*>(QStringLiteral("reference-audio-text"))->palette().color(QPalette::WindowText),
+        row->findChild<QLabel*>(QStringLiteral("device-detail"))->palette().color(QPalette::WindowText),
+        row->findChild<QLabel*>(QStringLiteral("device-mount-text"))->palette().color(QPalette::WindowText)};
+  };
+  const std::vector<QColor> expectedLight = {app::StandardColours::secondary().light, app::ReelkeepTheme::warning().light,
+                                             app::ReelkeepTheme::warning().light, app::ReelkeepTheme::ink3().light,
+                                             app::ReelkeepTheme::success().light};
+  EXPECT_EQ(colours(), expectedLight);
+  appearance.set(platform::ColorScheme::dark);
+  app::repaintForAppearance();
+  const std::vector<QColor> expectedDark = {app::StandardColours::secondary().dark, app::ReelkeepTheme::warning().dark,
+                                            app::ReelkeepTheme::warning().dark, app::ReelkeepTheme::ink3().dark,
+                                            app::ReelkeepTheme::success().dark};
+  EXPECT_EQ(colours(), expectedDark);
+  app::ReelkeepTheme::useAppearance(nullptr);
 }
 
 // Real windows on a display.
