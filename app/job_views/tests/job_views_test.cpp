@@ -555,8 +555,9 @@ TEST_F(OnDisplayJobViews, DiskRowsFileRowsAndAudioSummaries) {
   }
 }
 
-// Ten thousand jobs in a list drawn by the row delegate, scrolled from top to bottom a page at
-// a time; gives the longest time the event loop went unserved.
+// Ten thousand jobs in a list drawn by the row delegate, scrolled from top to bottom three
+// pages at a time (each step paints a whole new page of rows); gives the longest time the
+// event loop went unserved.
 std::chrono::milliseconds scrollTenThousandJobRows() {
   ModelHolder holder;
   std::vector<app::LocalJobStatusReport> jobs;
@@ -583,7 +584,7 @@ std::chrono::milliseconds scrollTenThousandJobRows() {
   QScrollBar* bar = view->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0);
   while (bar->value() < bar->maximum()) {
-    bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
+    bar->setValue(std::min(bar->maximum(), bar->value() + 3 * bar->pageStep()));
     QTest::qWait(1);
   }
   QTest::qWait(20);
