@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   {
     app_test::StallProbe probe;
     serveFor(15s);
-    ok &= check("longest GUI-thread stall during the loop (goal)", double(probe.longestGap().count()),
+    ok &= check("longest GUI-thread stall during the loop (goal)", double(probe.longestWallGap().count()),
                 double(app_test::benchStallGoal.count()), "ms");
   }
   handle.cancel();

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     load();
     first = seconds(Clock::now() - start);
-    loadStall = probe.longestGap();
+    loadStall = probe.longestWallGap();
   }
   if (!model.catalog() || model.catalog()->fragments.size() != size_t(kFragments)) {
     std::fprintf(stderr, "the first load did not give the catalog: %s\n",
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
           app::start(&model, app::systemScheduler(), model.select("g" + std::to_string(g) + "-f0-49", true)));
     settle(choices);
     freezing = seconds(Clock::now() - start);
-    freezeStall = probe.longestGap();
+    freezeStall = probe.longestWallGap();
   }
   if (!model.selection() || model.selection()->fragments.size() != 50) {
     std::fprintf(stderr, "the 50 choices did not land\n");

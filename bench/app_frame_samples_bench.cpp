@@ -60,7 +60,7 @@ Loaded load(QObject& receiver, const std::filesystem::path& folder) {
       app::start(&receiver, app::systemScheduler(), loading(folder, &out.pictures, [&] { loop.quit(); }));
   if (!handle.finished()) loop.exec();
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  out.stallMilliseconds = double(probe.longestGap().count());
+  out.stallMilliseconds = double(probe.longestWallGap().count());
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   out.residentGrowth = peak > before ? peak - before : 0;
   return out;

@@ -63,7 +63,7 @@ double check(app::AppModel& model, app::Scheduler& scheduler, const fs::path& cl
   const app::TaskHandle handle = app::start(&model, scheduler, checkInto(model, clip, count, work, out, loop));
   if (!handle.finished()) loop.exec();
   const double seconds = secondsSince(start);
-  longestStall = std::max(longestStall, probe.longestGap());
+  longestStall = std::max(longestStall, probe.longestWallGap());
   if (!out || !out->ok()) fail("the check failed: " + (out ? (*out).error().description().toStdString() : ""));
   if ((*out)->checkedFrames != count || (*out)->failureCount != 0) fail("the check judged frames wrongly");
   return seconds;

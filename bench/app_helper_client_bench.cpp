@@ -175,6 +175,6 @@ int main(int argc, char** argv) {
   }
   const double growth = after > before ? double(after - before) / (1 << 20) : 0.0;
   ok &= check("resident memory growth over 1,000 polls", growth, 1.0, "MiB");
-  ok &= check("longest GUI-thread stall during the polls (goal)", double(probe.longestGap().count()), 50.0, "ms");
+  ok &= check("longest GUI-thread stall during the polls (goal)", double(probe.longestWallGap().count()), 50.0, "ms");
   return ok ? 0 : 1;
 }

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     (void)app::start(&model, app::systemScheduler(), reloadThenQuit(model, loop));
     loop.exec();
     reloaded.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    stall = std::max(stall, probe.longestGap());
+    stall = std::max(stall, probe.longestWallGap());
     if (model.jobs().size() != size_t(count)) fail("the reload listed " + std::to_string(model.jobs().size()) + " jobs");
   }
   const double plainBest = *std::min_element(plain.begin(), plain.end());

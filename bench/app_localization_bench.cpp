@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
               tables.size(), readBytes, uintmax_t(qmBytes), oneTable ? "met" : "MISSED");
   met = met && oneTable;
   std::printf("%-58s %.1f ms; longest GUI stall %lld ms (goal %lld ms) %s\n", "first use (1,000 keys, eleven languages):",
-              loadSeconds * 1000, (long long)probe.longestGap().count(), (long long)app_test::benchStallGoal.count(),
-              probe.longestGap() <= app_test::benchStallGoal ? "met" : "missed");
+              loadSeconds * 1000, (long long)probe.longestWallGap().count(), (long long)app_test::benchStallGoal.count(),
+              probe.longestWallGap() <= app_test::benchStallGoal ? "met" : "missed");
 
   // 1. Lookups.
   std::unordered_map<std::string_view, QString> table;

@@ -103,7 +103,7 @@ bool sweep(const fs::path& scratch) {
   });
   while (swept.load() < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   worker.join();
-  const auto stall = probe.longestGap();
+  const auto stall = probe.longestWallGap();
 
   makeTrees(workspace);
   const std::string command = "rm -rf " + workspace.string() + "/scene-work-*";

@@ -54,7 +54,7 @@ Judged judge(QObject& receiver, const std::string& movie) {
   app::TaskHandle handle = app::start(&receiver, app::systemScheduler(), judging(movie, &out.verdict, [&] { loop.quit(); }));
   if (!handle.finished()) loop.exec();
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  out.stallMilliseconds = double(probe.longestGap().count());
+  out.stallMilliseconds = double(probe.longestWallGap().count());
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   out.residentGrowth = peak > before ? peak - before : 0;
   return out;

@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     const app::TaskHandle publishing = app::start(&model, app::systemScheduler(), publishAll());
     settle({publishing});
     scripted = seconds(Clock::now() - start);
-    publishStall = probe.longestGap();
+    publishStall = probe.longestWallGap();
     if (!fs::exists(root / "catalog.json")) {
       std::fprintf(stderr, "the 1,000 groups were not published\n");
       return 1;

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     const app_test::StallProbe probe(std::chrono::milliseconds(1));
     app::TaskHandle handle = app::start(&model, scheduler, preparing(model, [&] { loop.quit(); }));
     if (!handle.finished()) loop.exec();
-    stall = double(probe.longestGap().count());
+    stall = double(probe.longestWallGap().count());
     if (!model.simplePreviewMovies().count(1)) {
       std::fprintf(stderr, "the preparation published no movie\n");
       fs::remove_all(folder);

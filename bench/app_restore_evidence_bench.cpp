@@ -82,7 +82,7 @@ double stallDuring(QObject& receiver, std::function<bool()> work, bool& ok) {
   };
   app::TaskHandle handle = app::start(&receiver, app::systemScheduler(), body(work, &ok, [&] { loop.quit(); }));
   if (!handle.finished()) loop.exec();
-  return double(probe.longestGap().count());
+  return double(probe.longestWallGap().count());
 }
 
 // The engine's real preview report, its frames twelve pattern pictures of 64 MiB in all.

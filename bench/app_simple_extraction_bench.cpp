@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     const app::TaskHandle handle = app::start(&model, app::systemScheduler(), run());
     while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     step.push_back(bench_support::milliseconds(Clock::now() - began));
-    stall = std::max(stall, probe.longestGap());
+    stall = std::max(stall, probe.longestWallGap());
     if (!result || !result->ok() || result->value().extractionId != kExtraction) {
       std::fprintf(stderr, "the retained extraction was not reused: %s\n",
                    result && !result->ok() ? result->error().description().toStdString().c_str() : "no result");

@@ -201,7 +201,7 @@ RestoreRun restore(const fs::path& scratch, const fs::path& small, const fs::pat
   const app::TaskHandle handle = app::start(&model, app::systemScheduler(), task(model, destination, device, summary));
   while (!summary && !handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   run.seconds = secondsOf(BenchClock::now() - start);
-  run.longestStall = probe.longestGap();
+  run.longestStall = probe.longestWallGap();
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   run.peakAboveCatalog = peak > loaded ? peak - loaded : 0;
   if (summary) {

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     sink += app::simpleSearchState(setup.model, now + std::chrono::seconds(update)).value.index();
     QCoreApplication::processEvents();
   }
-  const auto stall = probe.longestGap();
+  const auto stall = probe.longestWallGap();
   std::printf("%-64s %lld ms (goal %lld ms)%s\n", "longest GUI stall over 100 scan updates", (long long)stall.count(),
               (long long)app_test::benchStallGoal.count(), stall <= app_test::benchStallGoal ? "" : "  over the goal");
   if (sink == 0) std::puts("");

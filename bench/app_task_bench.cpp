@@ -38,7 +38,7 @@ Run timed(const std::function<void(std::function<void()> finished)>& begin) {
   begin([&] { loop.quit(); });
   loop.exec();
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.stallMilliseconds = double(probe.longestGap().count());
+  run.stallMilliseconds = double(probe.longestWallGap().count());
   return run;
 }
 

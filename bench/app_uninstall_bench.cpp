@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   });
   while (removed.load() < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   worker.join();
-  const auto stall = probe.longestGap();
+  const auto stall = probe.longestWallGap();
 
   makeTree(root / "Fragments");
   const std::string command = "rm -rf '" + (root / "Fragments").string() + "'";

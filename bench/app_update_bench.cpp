@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     update.checkNow();
     while (!driver.done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double stall = double(probe.longestGap().count());
+    const double stall = double(probe.longestWallGap().count());
     const uint64_t peak = bench_support::status_bytes("VmHWM");
     const uint64_t growth = peak > before ? peak - before : 0;
     std::filesystem::remove(downloads / "r.deb");

@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   if (!running.get().ok()) fail("the parallel batches failed");
   std::printf("GUI thread's longest stall during six parallel batches: %lld ms (goal %lld ms)\n",
-              static_cast<long long>(probe.longestGap().count()),
+              static_cast<long long>(probe.longestWallGap().count()),
               static_cast<long long>(app_test::benchStallGoal.count()));
 
   fs::remove_all(root);

@@ -72,7 +72,7 @@ Copied copyOnce(QObject& receiver, const std::string& source, const std::string&
       app::start(&receiver, app::systemScheduler(), copying(source, target, hash, &out.ok, [&] { loop.quit(); }));
   if (!handle.finished()) loop.exec();
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  out.stallMilliseconds = double(probe.longestGap().count());
+  out.stallMilliseconds = double(probe.longestWallGap().count());
   const uint64_t peak = bench_support::status_bytes("VmHWM");
   out.residentGrowth = peak > before ? peak - before : 0;
   return out;
@@ -246,7 +246,7 @@ Checked checkFolders(const fs::path& folder) {
       }
       out.preflight = std::min(out.preflight, took);
     }
-    out.stallMilliseconds = double(probe.longestGap().count());
+    out.stallMilliseconds = double(probe.longestWallGap().count());
   }
   // The checks and the reads they are held against, in turns, the best of each: on a shared
   // machine one turn alone moves by half.

@@ -100,20 +100,19 @@ struct FileVariant {
   static void select(AppModel& model, std::set<int> ids) { model.setSimpleSelectedFileIds(std::move(ids)); }
   static QString folderName() { return simpleFilesFolderName(); }
   static QString progress(const QString& first, const QString& requested) { return filesProgress(first, requested); }
+  static const model_rows::CatalogFiles& entries(const AppModel& model) { return model.simpleCatalogFiles(); }
   // The queue's records of the selected ids, from the first entry of each id; every entry that
   // may be rebuilt adds its staged path.
-  static void gather(const AppModel& model, Wanted& wanted) {
-    for (const CatalogFileEntry& entry : model.simpleCatalogFiles()) {
-      Queued* found = wanted.find(entry.fileId);
-      if (found == nullptr) continue;
-      Queued& item = *found;
-      if (!item.seen) {
-        item.seen = true;
-        item.bytes = entry.validDataLengthBytes;
-        item.name = QString::fromStdString(entry.fileName);
-      }
-      if (entry.canBeRebuilt()) item.promised.push_back(entry.stagedRelativePath());
+  static void take(const CatalogFileEntry& entry, Wanted& wanted) {
+    Queued* found = wanted.find(entry.fileId);
+    if (found == nullptr) return;
+    Queued& item = *found;
+    if (!item.seen) {
+      item.seen = true;
+      item.bytes = entry.validDataLengthBytes;
+      item.name = QString::fromStdString(entry.fileName);
     }
+    if (entry.canBeRebuilt()) item.promised.push_back(entry.stagedRelativePath());
   }
   static QString roomName(int64_t id, const Queued& item) {
     return item.seen ? item.name : QString::number(id);
@@ -143,13 +142,12 @@ struct CarveVariant {
   static void select(AppModel& model, std::set<int> ids) { model.setSimpleSelectedCarveIds(std::move(ids)); }
   static QString folderName() { return simpleCarvedFolderName(); }
   static QString progress(const QString& first, const QString& requested) { return carvesProgress(first, requested); }
-  static void gather(const AppModel& model, Wanted& wanted) {
-    for (const CarvedFileEntry& entry : model.simpleCarveFiles()) {
-      Queued* found = wanted.find(entry.carveId);
-      if (found == nullptr || found->seen) continue;
-      found->seen = true;
-      found->bytes = entry.lengthBytes;
-    }
+  static const model_rows::CarveFiles& entries(const AppModel& model) { return model.simpleCarveFiles(); }
+  static void take(const CarvedFileEntry& entry, Wanted& wanted) {
+    Queued* found = wanted.find(entry.carveId);
+    if (found == nullptr || found->seen) return;
+    found->seen = true;
+    found->bytes = entry.lengthBytes;
   }
   static QString roomName(int64_t id, const Queued&) { return carveName(id); }
   static Reply start(PrivilegedHelperClient& client, const std::string& job, const std::vector<int64_t>& ids) {
@@ -224,6 +222,31 @@ ofe::Playback announcedPlayback(AppModel& model, ofe::Playback judged) {
   };
 }
 
+// Fills the queue's records from the variant's list a slice at a time, the event loop running
+// between slices: a catalog of millions of entries would otherwise hold the GUI thread for its
+// whole walk. A list replaced meanwhile (a new search) is walked again from its start.
+template <typename Variant>
+Task<void> gather(AppModel& model, Wanted& wanted, std::unordered_map<int64_t, Queued>& queued) {
+  constexpr size_t kSlice = 65'536;
+  const CancellationToken token = co_await current_token();
+  const auto* list = &Variant::entries(model);
+  const auto* data = list->data();
+  size_t size = list->size();
+  for (size_t at = 0; at < size;) {
+    const size_t end = std::min(size, at + kSlice);
+    for (; at < end; ++at) Variant::take((*list)[at], wanted);
+    if (at == size) break;
+    co_await on_worker([] { return 0; }, token);  // a turn of the event loop
+    list = &Variant::entries(model);
+    if (list->data() != data || list->size() != size) {
+      for (auto& [id, item] : queued) item = Queued{};
+      data = list->data();
+      size = list->size();
+      at = 0;
+    }
+  }
+}
+
 struct Batch {
   std::vector<int64_t> ids;
   std::set<std::string> promised;
@@ -253,7 +276,7 @@ Task<SimpleFileRestoreSummary> restoreSelected(AppModel& model, fs::path destina
   queued.reserve(ids.size());
   for (const int64_t id : ids) queued.try_emplace(id);
   Wanted wanted(queued);
-  Variant::gather(model, wanted);
+  co_await gather<Variant>(model, wanted, queued);
   std::vector<StagedFiles::Sized<int64_t>> queue;
   queue.reserve(ids.size());
   for (const int64_t id : ids) queue.push_back({id, queued[id].bytes});

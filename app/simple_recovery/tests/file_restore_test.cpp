@@ -433,7 +433,9 @@ TEST(SimpleFileRestore, ABatchOfFourThousandFilesFromAMillionEntryCatalogKeepsTh
   StallProbe probe;
   const auto started = std::chrono::steady_clock::now();
   const auto& summary = x.run(false, std::nullopt, 240s);  // 4,096 files written, copied and emptied; the wait only guards against a hang
-  std::printf("the batch took %.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  std::printf("the batch took %.1f s, the longest GUI wait %lld ms\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+              static_cast<long long>(probe.longestGap().count()));
   EXPECT_EQ(summary.copied, 4'096);
   EXPECT_LT(probe.longestGap(), testStallLimit);
   EXPECT_TRUE(model.simpleSelectedFileIds().empty());

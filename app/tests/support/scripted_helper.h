@@ -81,8 +81,9 @@ helper_protocol::HelperStatusResponse acceptedStatus(const helper_protocol::Help
 std::string acceptedStatusJson();
 
 // Client options for the scripted helper at `socketPath`: its user is the test's, the
-// identity testIdentity(), each exchange bounded by `callTimeout`.
+// identity testIdentity(), each exchange bounded by `callTimeout` (by default the client's own:
+// a script that builds a large hand-over before it answers is slow on a busy machine).
 app::PrivilegedHelperClient::Options scriptedClientOptions(
-    const std::string& socketPath, std::chrono::milliseconds callTimeout = std::chrono::seconds(5));
+    const std::string& socketPath, std::chrono::milliseconds callTimeout = std::chrono::seconds(30));
 
 }  // namespace app_test

@@ -57,7 +57,8 @@ struct RecordingDriver final : app::UpdateUserDriver {
   }
 };
 
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+// The limit only ends a hang: a large download under the sanitizers on a busy machine is slow.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 120s) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
