@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 52> kSymbols = {{
+constexpr std::array<SymbolRow, 53> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -67,6 +67,7 @@ constexpr std::array<SymbolRow, 52> kSymbols = {{
     {"doc.on.doc", "edit-copy-symbolic"},
     {"arrow.uturn.backward", "edit-undo-symbolic"},
     {"trash", "user-trash-symbolic"},
+    {"circle", "radio-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.

@@ -350,13 +350,22 @@ QVariant JobListModel::data(const QModelIndex& index, int role) const {
       return text(job.jobDirectory);
     case UpdatedAtRole:
       return QVariant::fromValue<qulonglong>(job.snapshot.updatedAtUnixMilliseconds);
+    case StateValueRole:
+      return int(job.snapshot.state);
+    case OverallBasisPointsRole:
+      return QVariant::fromValue<uint>(job.snapshot.progress.overallBasisPoints);
+    case PhaseValueRole:
+      return int(job.snapshot.progress.phase);
     default:
       return {};
   }
 }
 
 QHash<int, QByteArray> JobListModel::roleNames() const {
-  return {{JobIdRole, "jobId"}, {StateRole, "state"}, {JobDirectoryRole, "jobDirectory"}, {UpdatedAtRole, "updatedAt"}};
+  return {{JobIdRole, "jobId"},           {StateRole, "state"},
+          {JobDirectoryRole, "jobDirectory"}, {UpdatedAtRole, "updatedAt"},
+          {StateValueRole, "stateValue"},     {OverallBasisPointsRole, "overallBasisPoints"},
+          {PhaseValueRole, "phaseValue"}};
 }
 
 void JobListModel::follow() {

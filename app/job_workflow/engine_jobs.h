@@ -94,7 +94,17 @@ void upsert(AppModel& model, const LocalJobStatusReport& report);
 // job) resets the rows.
 class JobListModel final : public QAbstractListModel {
  public:
-  enum Role { JobIdRole = Qt::UserRole + 1, StateRole, JobDirectoryRole, UpdatedAtRole };
+  // StateValueRole and PhaseValueRole give the enumerations' values as int, for the row's
+  // delegate; OverallBasisPointsRole the progress as the engine reports it (unclamped).
+  enum Role {
+    JobIdRole = Qt::UserRole + 1,
+    StateRole,
+    JobDirectoryRole,
+    UpdatedAtRole,
+    StateValueRole,
+    OverallBasisPointsRole,
+    PhaseValueRole
+  };
 
   explicit JobListModel(AppModel& model, QObject* parent = nullptr);
 

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>جارٍ جلب الصور…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>استعادة محلية آمنة</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>يبقى مصدرك دون تغيير</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>محمي</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>إصدار هندسي: غير موثّق وغير صالح للتوزيع. يعمل مساعد النظام عبر تجاوز خاص بالمطوّر.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>جارٍ فحص صوت المرجع السليم…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>تم تأكيد ملف الصوت: %@ قنوات · PCM بدقة %@ بت · %@ هرتز</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>هذا يؤكد معلمات المرجع فقط. لا يزال يجب إثبات الصوت على القرص التالف بشكل منفصل من حيث الملكية والاستمرارية والتزامن.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>صوت المرجع غير مناسب لتحليل PCM24 الحالي.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>غير مُركّب</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>لا يزال مُركّبًا</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>محدد</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>حدد هذا القرص كمصدر لفحص للقراءة فقط.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>مطلوب</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>غير محدد</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>اختر…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>Bilder werden geholt…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>Sichere lokale Wiederherstellung</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>Deine Quelle bleibt unverändert</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>Geschützt</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>Engineering-Build: nicht notarisiert und nicht für die Verteilung geeignet. Der Systemhelfer läuft über eine Entwickler-Ausnahme.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>Audio der intakten Referenz wird geprüft …</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>Audioprofil bestätigt: %@ Kanäle · %@-Bit-PCM · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>Das bestätigt nur die Referenzparameter. Audio auf dem beschädigten Datenträger muss noch gesondert auf Zugehörigkeit, Kontinuität und Synchronität geprüft werden.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>Das Referenz-Audio ist für die aktuelle PCM24-Analyse nicht geeignet.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>Ausgehängt</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>Noch eingehängt</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>Ausgewählt</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>Diesen Datenträger als Quelle für einen schreibgeschützten Scan auswählen.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>erforderlich</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>Nicht ausgewählt</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Auswählen …</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>Fetching pictures…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>Safe local recovery</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>Your source stays unchanged</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>Protected</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>Engineering build: not notarized and not fit for distribution. The system helper runs through a developer override.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>Checking the healthy reference’s audio…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>Audio profile confirmed: %@ channels · %@-bit PCM · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>This confirms only the reference’s parameters. Audio on the damaged disk must still be proven separately for ownership, continuity and synchronization.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>The reference audio is not suitable for the current PCM24 analysis.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>Unmounted</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>Still mounted</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>Selected</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>Select this disk as the source for a read-only scan.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>required</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>Not selected</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Choose…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>Obteniendo imágenes…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>Recuperación local segura</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>Tu origen no se modifica</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>Protegido</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>Compilación de ingeniería: no notarizada y no apta para distribución. El asistente del sistema funciona mediante una anulación de desarrollador.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>Comprobando el audio de la referencia sana…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>Perfil de audio confirmado: %@ canales · PCM de %@ bits · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>Esto solo confirma los parámetros de referencia. El audio del disco dañado aún debe demostrarse por separado en cuanto a pertenencia, continuidad y sincronización.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>El audio de referencia no es apto para el análisis PCM24 actual.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>Desmontado</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>Aún montado</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>Seleccionado</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>Selecciona este disco como origen de un escaneo de solo lectura.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>obligatorio</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>No seleccionado</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Elegir…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>Récupération des images…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>Récupération locale sécurisée</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>Votre source reste inchangée</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>Protégé</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>Build d’ingénierie : non notarié et impropre à la distribution. L’assistant système fonctionne via une dérogation de développeur.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>Vérification de l’audio de la référence saine…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>Profil audio confirmé : %@ canaux · PCM %@ bits · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>Cela ne confirme que les paramètres de référence. L’audio du disque endommagé doit encore être prouvé séparément quant à son appartenance, sa continuité et sa synchronisation.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>L’audio de référence ne convient pas à l’analyse PCM24 actuelle.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>Démonté</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>Encore monté</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>Sélectionné</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>Sélectionnez ce disque comme source d’une analyse en lecture seule.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>requis</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>Non sélectionné</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Choisir…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>Mengambil gambar…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>Pemulihan lokal yang aman</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>Sumber Anda tetap tidak berubah</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>Terlindungi</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>Build rekayasa: belum dinotarisasi dan tidak layak didistribusikan. Pembantu sistem berjalan melalui penimpaan pengembang.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>Memeriksa audio referensi yang sehat…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>Profil audio dikonfirmasi: %@ kanal · PCM %@-bit · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>Ini hanya mengonfirmasi parameter referensi. Audio pada disk yang rusak masih harus dibuktikan secara terpisah untuk kepemilikan, kesinambungan, dan sinkronisasi.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>Audio referensi tidak cocok untuk analisis PCM24 saat ini.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>Dilepas</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>Masih terpasang</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>Dipilih</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>Pilih disk ini sebagai sumber untuk pemindaian baca-saja.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>wajib</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>Belum dipilih</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Pilih…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

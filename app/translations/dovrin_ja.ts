@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>画像を取得中…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>安全なローカル復元</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>ソースは変更されません</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>保護済み</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>エンジニアリングビルド: 公証されておらず、配布には適していません。システムヘルパーは開発者用オーバーライドで動作しています。</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>正常な参照の音声を確認しています…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>音声プロファイルを確認しました: %@ チャンネル · %@ ビット PCM · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>これは参照のパラメーターのみを確認するものです。損傷したディスク上の音声は、所属・連続性・同期について別途証明する必要があります。</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>参照音声は現在の PCM24 解析には適していません。</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>マウント解除済み</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>まだマウント中</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>選択済み</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>このディスクを読み取り専用スキャンのソースとして選択します。</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>必須</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>未選択</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>選択…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

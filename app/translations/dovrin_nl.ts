@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>Beelden ophalen…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>Veilig lokaal herstel</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>Je bron blijft ongewijzigd</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>Beveiligd</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>Audio van gezonde referentie controleren…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>Ontkoppeld</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>Nog gekoppeld</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>Geselecteerd</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>Selecteer deze schijf als bron voor een read-only scan.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>vereist</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>Niet geselecteerd</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Kies…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>A obter imagens…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>Recuperação local segura</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>A sua origem permanece inalterada</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>Protegido</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>Build de engenharia: não notarizado e não adequado para distribuição. O auxiliar do sistema funciona através de uma substituição de programador.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>A verificar o áudio da referência saudável…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>Perfil de áudio confirmado: %@ canais · PCM de %@ bits · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>Isto confirma apenas os parâmetros de referência. O áudio no disco danificado ainda tem de ser comprovado separadamente quanto a pertença, continuidade e sincronização.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>O áudio de referência não é adequado para a análise PCM24 atual.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>Desmontado</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>Ainda montado</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>Selecionado</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>Selecione este disco como origem para uma análise só de leitura.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>obrigatório</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>Não selecionado</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Escolher…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>Получение кадров…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>Безопасное локальное восстановление</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>Источник остаётся неизменным</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>Защищено</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>Инженерная сборка: не заверена и не подходит для распространения. Системный помощник работает через переопределение разработчика.</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>Проверка звука исправного эталона…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>Аудиопрофиль подтверждён: каналов: %@ · %@-бит PCM · %@ Гц</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>Это подтверждает только параметры эталона. Звук на повреждённом диске ещё нужно отдельно проверить на принадлежность, непрерывность и синхронизацию.</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>Звук эталона не подходит для текущего анализа PCM24.</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>Отключён</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>Ещё подключён</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>Выбран</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>Выберите этот диск источником для сканирования только для чтения.</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>обязательно</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>Не выбрано</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Выбрать…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1039,6 +1039,66 @@
         <source>Beelden ophalen…</source>
         <translation>正在获取画面…</translation>
     </message>
+    <message>
+        <source>Veilig lokaal herstel</source>
+        <translation>安全的本地恢复</translation>
+    </message>
+    <message>
+        <source>Je bron blijft ongewijzigd</source>
+        <translation>你的源保持不变</translation>
+    </message>
+    <message>
+        <source>Beveiligd</source>
+        <translation>已保护</translation>
+    </message>
+    <message>
+        <source>Engineering-build: niet genotariseerd en niet geschikt voor distributie. De systeemhelper draait via een ontwikkelaarsoverride.</source>
+        <translation>工程版本：未经公证，不适合分发。系统助手通过开发者覆盖运行。</translation>
+    </message>
+    <message>
+        <source>Audio van gezonde referentie controleren…</source>
+        <translation>正在检查健康参考的音频…</translation>
+    </message>
+    <message>
+        <source>Audio-profiel bevestigd: %@ kanalen · %@-bit PCM · %@ Hz</source>
+        <translation>音频配置已确认：%@ 声道 · %@ 位 PCM · %@ Hz</translation>
+    </message>
+    <message>
+        <source>Dit bevestigt alleen de referentieparameters. Audio op de beschadigde schijf moet nog apart op eigendom, continuïteit en synchronisatie worden bewezen.</source>
+        <translation>这只确认了参考的参数。损坏磁盘上的音频仍需单独证明其归属、连续性和同步。</translation>
+    </message>
+    <message>
+        <source>Referentie-audio is niet geschikt voor de huidige PCM24-analyse.</source>
+        <translation>参考音频不适用于当前的 PCM24 分析。</translation>
+    </message>
+    <message>
+        <source>Ontkoppeld</source>
+        <translation>已卸载</translation>
+    </message>
+    <message>
+        <source>Nog gekoppeld</source>
+        <translation>仍已挂载</translation>
+    </message>
+    <message>
+        <source>Geselecteerd</source>
+        <translation>已选择</translation>
+    </message>
+    <message>
+        <source>Selecteer deze schijf als bron voor een read-only scan.</source>
+        <translation>选择此磁盘作为只读扫描的源。</translation>
+    </message>
+    <message>
+        <source>vereist</source>
+        <translation>必需</translation>
+    </message>
+    <message>
+        <source>Niet geselecteerd</source>
+        <translation>未选择</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>选择…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

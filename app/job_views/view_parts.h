@@ -1,0 +1,44 @@
+// What the advanced views draw with besides the design system: the desktop's standard colours
+// (secondary and tertiary text, blue, orange, green, red), each a dark and a light value, and a
+// symbol's icon tinted in one colour.
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+
+#include "app/design/theme.h"
+
+namespace app {
+
+struct StandardColours {
+  StandardColours() = delete;
+  static const ThemeColour& secondary();
+  static const ThemeColour& tertiary();
+  static const ThemeColour& blue();
+  static const ThemeColour& orange();
+  static const ThemeColour& green();
+  static const ThemeColour& red();
+};
+
+// `icon` drawn `size` points square in `colour` (its shape kept, its own colours replaced), at
+// the device pixel ratio of `ratio`.
+QPixmap tintedIcon(const QIcon& icon, int size, const QColor& colour, qreal ratio = 1.0);
+
+// A label holding `icon` tinted in `colour`, framed `frame` points square, centred.
+QLabel* iconLabel(const QIcon& icon, int size, const QColor& colour, int frame = 0);
+
+// A group of widgets read by accessibility as one element: its accessible name (the children's
+// descriptions together, set by its maker), none of its children.
+class CombinedElement : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CombinedElement(QWidget* parent = nullptr);
+};
+
+// Sets the text colour of `widget`'s foreground.
+void setForeground(QWidget& widget, const QColor& colour);
+
+}  // namespace app
