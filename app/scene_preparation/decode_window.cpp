@@ -18,6 +18,7 @@
 #include "app/core/localization.h"
 #include "app/fragments/records/fragment_catalog.h"
 #include "app/recovery_sessions/storage/storage_checks.h"
+#include "app/scene_preparation/records/preparation_texts.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "app/scene_preparation/records/scene_stills.h"
 #include "app/simple_previews/ppm_image.h"
@@ -143,7 +144,7 @@ Task<ChunkStepResult> decodeWindowBody(FrameRange range, bool wholeGroup, Window
   if (!wanted()) co_return cancelled();
   ++group.timings.pieces;
   if (parts.showMessage)
-    parts.showMessage(localized("Beelden %@–%@ van %@ uit opname %@ lezen…", lower + 1, upper, summary.frameCount,
+    parts.showMessage(localized(preparation_texts::readingFrames, lower + 1, upper, summary.frameCount,
                                     summary.groupId));
   Clock::time_point start = parts.now();
 
@@ -249,7 +250,7 @@ Task<ChunkStepResult> decodeWindowBody(FrameRange range, bool wholeGroup, Window
   for (const FrameWave& wave : waves) {
     if (!wanted()) co_return cancelled();
     if (parts.showMessage)
-      parts.showMessage(localized("Opname %@ wordt voorbereid: beeld %@ van %@…", summary.groupId,
+      parts.showMessage(localized(preparation_texts::decodingFrames, summary.groupId,
                                       wave.front().front() + 1, summary.frameCount));
     start = parts.now();
     std::vector<FrameBatch> relative = wave;

@@ -10,6 +10,7 @@
 #include "app/scene_preparation/detached_steps.h"
 #include "app/scene_preparation/preparation_rules.h"
 #include "app/scene_preparation/records/decode_contract.h"
+#include "app/scene_preparation/records/preparation_texts.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "app/simple_previews/simple_preview_error.h"
 #include "common/bounded.h"
@@ -76,10 +77,7 @@ std::optional<uint64_t> roomNeeded(uint64_t windowBytes, uint64_t framesToRead) 
 }
 
 QString roomMessage(uint64_t needed) {
-  return localized(
-      "Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de "
-      "werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.",
-      QString::number(needed / 1'000'000'000 + 1));
+  return localized(preparation_texts::roomNeeded, QString::number(needed / 1'000'000'000 + 1));
 }
 
 Task<ChunkStepResult> checkRoom(std::optional<uint64_t> needed, std::vector<std::filesystem::path> folders,
@@ -136,10 +134,14 @@ Task<GroupDecodeResult> decodeGroupFrames(GroupDecodeInput input, const GroupDec
   auto reading = [dir = *folder] { return readSaved(dir); };
   std::optional<SceneGroupCheckpoint> saved = co_await on_worker(reading, token);
   if (saved) {
-    if (!saved->reusable(input.scanID, input.sourceHash, group.groupId, profileHash, group.frameCount, contract,
-                         group_decoding::engineIdentity))
-      co_return GroupExtractionFailure(SimplePreviewError(
-          localized("De bewaarde analyse past niet bij deze gegevens. De eerdere resultaten zijn bewaard.")));
+    std::optional<SimplePreviewError> foreign;
+    try {
+      saved->validate(input.scanID, input.sourceHash, group.groupId, profileHash, group.frameCount, contract,
+                      group_decoding::engineIdentity);
+    } catch (const SimplePreviewError& refused) {
+      foreign = refused;
+    }
+    if (foreign) co_return GroupExtractionFailure(*foreign);
     auto shared = std::make_shared<SceneGroupCheckpoint>(std::move(*saved));
     auto verifying = verifyCheckpointPictures(*folder, shared);
     common::Result<void, PictureCheckFailure> verified = co_await std::move(verifying);
@@ -213,7 +215,7 @@ Task<GroupDecodeResult> decodeGroupFrames(GroupDecodeInput input, const GroupDec
     parts.addIssue(*issue);
   if (parts.window.showMessage)
     parts.window.showMessage(
-        localized("De beelden van opname %@ worden gecontroleerd op schade en scènewissels…", group.groupId));
+        localized(preparation_texts::checkingScenes, group.groupId));
   stepStart = MonotonicClock::now();
   SceneAnalysisInput analysisInput;
   analysisInput.folder = *folder;
