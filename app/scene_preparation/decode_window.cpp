@@ -150,7 +150,7 @@ Task<ChunkStepResult> decodeWindowBody(FrameRange range, bool wholeGroup, Window
 
   std::filesystem::path pack;
   if (wholeGroup) {
-    auto asking = parts.extractWholeGroup();
+    auto asking = parts.extractWholeGroup(summary);
     GroupExtractionResult reply = co_await std::move(asking);
     if (!reply.ok()) co_return std::move(reply).error();
     held->whole = *reply;
@@ -162,7 +162,7 @@ Task<ChunkStepResult> decodeWindowBody(FrameRange range, bool wholeGroup, Window
     ExtractionMeasure measured = [timings](HelperReadingStep step, double seconds) {
       timings->addReading(rawValue(step), seconds);
     };
-    auto reading = parts.extractChunk(range, measured);
+    auto reading = parts.extractChunk(summary, range, measured);
     ChunkResult chunk = co_await std::move(reading);
     if (!chunk.ok()) co_return std::move(chunk).error();
     held->chunk = std::move(*chunk);

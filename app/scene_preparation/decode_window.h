@@ -45,16 +45,18 @@ inline constexpr const char* decodeFailed = "decode_failed";
 }  // namespace window_limits
 
 // What the window's decoding reaches outside itself. The application's wiring fills them from
-// the model, the helper and the engine client (windowDecodePartsFor); tests put scripts in
+// the model, the helper and the engine client (groupDecodePartsFor); tests put scripts in
 // their place. The engine's two functions block and are called on a worker.
 struct WindowDecodeParts {
   using Clock = std::chrono::steady_clock;
   // The run is still wanted (the run's check); false ends the window as a cancellation.
   std::function<bool()> stillWanted;
-  // The frames of exactly `range`, each reading step's seconds passed to `measured`.
-  std::function<Task<ChunkResult>(FrameRange range, ExtractionMeasure measured)> extractChunk;
+  // The frames of exactly `range` of `group`, each reading step's seconds passed to `measured`.
+  std::function<Task<ChunkResult>(helper_protocol::HelperPhysicalScanGroupSummary group, FrameRange range,
+                                  ExtractionMeasure measured)>
+      extractChunk;
   // The helper's final reply for the whole recording.
-  std::function<Task<GroupExtractionResult>()> extractWholeGroup;
+  std::function<Task<GroupExtractionResult>(helper_protocol::HelperPhysicalScanGroupSummary group)> extractWholeGroup;
   // The extraction given back: its local folder removed (when named) and the helper told.
   std::function<void(std::optional<std::filesystem::path> artifact, std::string scanJobId, std::string extractionId)>
       discardExtraction;

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "app/core/localization.h"
+#include "app/model/app_model.h"
+#include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "app/job_workflow/chunks/scene_chunking.h"
 #include "app/scene_preparation/detached_steps.h"
 #include "app/scene_preparation/preparation_rules.h"
@@ -94,6 +96,55 @@ Task<ChunkStepResult> checkRoom(std::optional<uint64_t> needed, std::vector<std:
     return ChunkStepResult();
   };
   co_return co_await on_worker(work, token);
+}
+
+GroupDecodeParts groupDecodePartsFor(AppModel& model, PreparationRun& run,
+                                     helper_protocol::HelperPhysicalScanStatusResponse job,
+                                     PhysicalDeviceDescriptor device) {
+  AppModel* m = &model;
+  PreparationRun* r = &run;
+  const CancellationToken never;
+  GroupDecodeParts p;
+  p.templateFor = [r](helper_protocol::HelperPhysicalScanGroupSummary group) { return r->templateFor(group); };
+  p.sdkFrameCheck = [m](std::filesystem::path clip) -> Task<EngineResult<SdkHelperFrameResult>> {
+    const CancellationToken token = co_await current_token();
+    EngineClient* engine = &m->engine();
+    auto check = [engine, clip](const CancellationToken& t) { return engine->sdkFrameCheck(clip, 0, std::nullopt, t); };
+    co_return co_await on_worker(check, token);
+  };
+  WindowDecodeParts& w = p.window;
+  w.stillWanted = [r, never] { return r->check(never); };
+  w.extractChunk = [m, job, device](helper_protocol::HelperPhysicalScanGroupSummary group, FrameRange range,
+                                     ExtractionMeasure measured) {
+    return extractChunk(*m, job, group, device, range, std::move(measured));
+  };
+  w.extractWholeGroup = [m, job, device](helper_protocol::HelperPhysicalScanGroupSummary group) {
+    return simpleEnsureExtraction(*m, job, group, device, std::nullopt, false, std::nullopt, ExtractionMeasure());
+  };
+  w.discardExtraction = [m](std::optional<std::filesystem::path> artifact, std::string scanJobId,
+                            std::string extractionId) { discardExtraction(*m, artifact, scanJobId, extractionId); };
+  w.synthesize = [m](const std::filesystem::path& pack, const std::filesystem::path& profileTemplate,
+                     const DecodeClip& output, const std::filesystem::path& report, const CancellationToken& token) {
+    return m->engine().synthesizeVideoOnly(pack, profileTemplate, output, report, token);
+  };
+  w.previewPictures = [m](const DecodeClip& clip, const std::vector<FrameBatch>& batches,
+                          const std::filesystem::path& scratch, const CancellationToken& token) {
+    return m->engine().previewPictures(clip, batches, scratch, token);
+  };
+  w.lanes = [] { return DecodeClip{}.lanes(); };
+  w.showMessage = [m](QString message) { m->sceneAnalysis().setMessage(std::move(message)); };
+  w.showFramesDone = [m](int64_t frames) { m->sceneAnalysis().setCurrentFramesDone(frames); };
+  p.addAttemptedFrames = [m](int64_t frames) {
+    SceneAnalysisProgress& progress = m->sceneAnalysis();
+    progress.setAttemptedFrames(progress.attemptedFrames() + frames);
+  };
+  p.addIssue = [m](QString line) {
+    SceneAnalysisProgress& progress = m->sceneAnalysis();
+    QStringList issues = progress.issues();
+    issues << line;
+    progress.setIssues(std::move(issues));
+  };
+  return p;
 }
 
 Task<GroupDecodeResult> decodeGroupFrames(GroupDecodeInput input, const GroupDecodeParts& parts,

@@ -115,6 +115,14 @@ struct DecodedGroup {
 };
 using GroupDecodeResult = common::Result<DecodedGroup, GroupExtractionFailure>;
 
+// The parts as the application fills them for a run: the run's check and template search, the
+// model's helper extractions (chunks and the whole group) and their discarding, the engine
+// client's synthesis, SDK check and validator batches, the decode lanes of this machine, and
+// the model's preparation progress. The model and the run outlive the group stage.
+GroupDecodeParts groupDecodePartsFor(AppModel& model, PreparationRun& run,
+                                     helper_protocol::HelperPhysicalScanStatusResponse job,
+                                     PhysicalDeviceDescriptor device);
+
 // Steps 1 to 8 for `input.group`. `timings` gets "profile", "verify_saved" and the windows'
 // stages; `stepStart` moves as the stages are closed (to just before the analysis at the end).
 Task<GroupDecodeResult> decodeGroupFrames(GroupDecodeInput input, const GroupDecodeParts& parts,

@@ -114,7 +114,8 @@ struct ScriptedRoad {
   app::WindowDecodeParts parts() {
     app::WindowDecodeParts p;
     p.stillWanted = [this] { return !wanted || wanted(); };
-    p.extractChunk = [this](FrameRange range, app::ExtractionMeasure measured) -> app::Task<ChunkResult> {
+    p.extractChunk = [this](helper_protocol::HelperPhysicalScanGroupSummary, FrameRange range,
+                            app::ExtractionMeasure measured) -> app::Task<ChunkResult> {
       extracted.push_back(range);
       if (extractionFailure) co_return *extractionFailure;
       if (changed && range.lower < changed->upper && changed->lower < range.upper)
@@ -132,7 +133,7 @@ struct ScriptedRoad {
       current = range;
       co_return chunk;
     };
-    p.extractWholeGroup = [this]() -> app::Task<app::GroupExtractionResult> {
+    p.extractWholeGroup = [this](helper_protocol::HelperPhysicalScanGroupSummary) -> app::Task<app::GroupExtractionResult> {
       ++wholeExtractions;
       current = FrameRange{0, frameCount};
       co_return *wholeReply;
