@@ -36,9 +36,20 @@ Task<std::map<int64_t, PreparedGroupRecord>> adoptOlderCatalog(FragmentCatalog c
   co_return co_await on_worker(work, token);
 }
 
+platform::DigestCache& templateDigests() {
+  static platform::DigestCache cache;
+  return cache;
+}
+
+common::Result<std::string> templateDigest(const std::filesystem::path& templateFile, platform::DigestCache& digests) {
+  const platform::UniqueFd fd(::open(templateFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return common::Error::from_errno(errno, "cannot open " + templateFile.string());
+  return digests.digestOf(fd.get());
+}
+
 Task<common::Result<std::string>> templateProfileHash(std::filesystem::path templateFile) {
   const CancellationToken token = co_await current_token();
-  auto work = [file = std::move(templateFile)] { return EngineClient::sha256(file); };
+  auto work = [file = std::move(templateFile)] { return templateDigest(file, templateDigests()); };
   co_return co_await on_worker(work, token);
 }
 

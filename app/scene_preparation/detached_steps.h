@@ -35,6 +35,7 @@
 #include "app/scene_preparation/scene_ranges.h"
 #include "app/scene_repair/slice_damage_map.h"
 #include "common/result.h"
+#include "platform/digest_cache.h"
 
 namespace app {
 
@@ -44,6 +45,12 @@ Task<FragmentResult<FragmentCatalog>> readOlderCatalog(std::filesystem::path roo
 Task<std::map<int64_t, PreparedGroupRecord>> adoptOlderCatalog(FragmentCatalog catalog, std::filesystem::path root,
                                                               std::string contract);
 
+// Template digests are kept by the opened file's identity (device, inode, size and times), so a
+// multi-gigabyte reference clip is read once for all the recordings of its geometry and again
+// only once it changed. One cache for the application: the exports hash their templates in it.
+platform::DigestCache& templateDigests();
+// The digest of the template file through `digests` (opened without waiting on a FIFO).
+common::Result<std::string> templateDigest(const std::filesystem::path& templateFile, platform::DigestCache& digests);
 Task<common::Result<std::string>> templateProfileHash(std::filesystem::path templateFile);
 
 Task<common::Result<std::filesystem::path>> findGroupFolder(std::filesystem::path root, int64_t groupID,

@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>جارٍ إنشاء المعاينة %@ من %@ للتسجيل %@…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>يحتاج هذا التسجيل إلى نحو %@ غيغابايت من المساحة الحرة للتحضير. أفرغ مساحة على أقراص العمل وتابع؛ يبقى الفحص والصور المحفوظة محفوظة.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Vorschau %@ von %@ für Aufnahme %@ wird erstellt…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>Diese Aufnahme braucht etwa %@ GB freien Speicher für die Vorbereitung. Schaffe Platz auf den Arbeitslaufwerken und fahre fort; dein Scan und die gespeicherten Bilder bleiben erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

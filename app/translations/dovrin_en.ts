@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Making preview %@ of %@ for recording %@…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>This recording needs about %@ GB of free space to prepare. Free up space on the working disks and continue; your scan and saved footage are kept.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Creando la vista previa %@ de %@ de la grabación %@…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>Esta grabación necesita unos %@ GB de espacio libre para prepararse. Libera espacio en los discos de trabajo y continúa; tu escaneo y las imágenes guardadas se conservan.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

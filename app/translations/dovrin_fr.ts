@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Création de l’aperçu %@ sur %@ de l’enregistrement %@…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>Cet enregistrement a besoin d’environ %@ Go d’espace libre pour être préparé. Libérez de l’espace sur les disques de travail et continuez ; votre analyse et les images enregistrées sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Membuat pratinjau %@ dari %@ untuk rekaman %@…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>Rekaman ini memerlukan sekitar %@ GB ruang kosong untuk disiapkan. Kosongkan ruang di disk kerja lalu lanjutkan; pemindaian dan gambar yang tersimpan tetap disimpan.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>プレビュー %@ / %@ を作成中（録画 %@）…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>この録画の準備には約 %@ GB の空き容量が必要です。作業用ディスクの空き容量を確保して続行してください。スキャンと保存済みの映像はそのまま保持されます。</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

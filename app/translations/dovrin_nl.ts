@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Preview %@ van %@ voor opname %@ maken…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

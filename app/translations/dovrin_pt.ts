@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>A criar a pré-visualização %@ de %@ da gravação %@…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>Esta gravação precisa de cerca de %@ GB de espaço livre para ser preparada. Liberte espaço nos discos de trabalho e continue; a sua análise e as imagens guardadas são mantidas.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

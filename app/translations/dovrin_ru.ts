@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>Создание превью %@ из %@ для записи %@…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>Для подготовки этой записи нужно около %@ ГБ свободного места. Освободите место на рабочих дисках и продолжите; ваше сканирование и сохранённые кадры сохранятся.</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

@@ -2186,6 +2186,10 @@
         <source>Preview %@ van %@ voor opname %@ maken…</source>
         <translation>正在制作预览 %@ / %@（录像 %@）…</translation>
     </message>
+    <message>
+        <source>Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en ga verder; je scan en bewaarde beelden blijven bewaard.</source>
+        <translation>准备此录制内容需要约 %@ GB 可用空间。请在工作磁盘上释放空间后继续；你的扫描和已保存的画面会被保留。</translation>
+    </message>
 </context>
 <context>
     <name>app::FrameSampleStrip</name>

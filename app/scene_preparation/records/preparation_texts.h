@@ -20,5 +20,9 @@ inline constexpr const char* checkingScenes =
     DOVRIN_TEXT("De beelden van opname %@ worden gecontroleerd op schade en scènewissels…");
 // A scene's preview movie: its place, the number of scenes, group id.
 inline constexpr const char* makingPreview = DOVRIN_TEXT("Preview %@ van %@ voor opname %@ maken…");
+// Too little room on a working disk to prepare a recording: the gigabytes it needs.
+inline constexpr const char* roomNeeded = DOVRIN_TEXT(
+    "Deze opname heeft ongeveer %@ GB vrije ruimte nodig om voor te bereiden. Maak ruimte vrij op de werkschijven en "
+    "ga verder; je scan en bewaarde beelden blijven bewaard.");
 
 }  // namespace app::preparation_texts

@@ -96,10 +96,10 @@ common::Status admitSlices(uint64_t slicesSoFar, uint64_t more) {
 
 std::string sceneFrameImageName(int64_t index) { return "frame-" + std::to_string(index) + ".jpg"; }
 
-common::Status SceneGroupCheckpoint::append(const SceneFrame& in) {
-  TRY(admitFrame(count_));
-  Compact c{};
-  const size_t position = count_;
+common::Status SceneGroupCheckpoint::compact(const SceneFrame& in, size_t position, Compact& c,
+                                             std::optional<Damage>& damage) {
+  c = Compact{};
+  damage.reset();
   if (in.index < 0 || static_cast<uint64_t>(in.index) != position) c.flags |= refused;
   if (in.image) {
     c.flags |= hasImage;
@@ -126,14 +126,37 @@ common::Status SceneGroupCheckpoint::append(const SceneFrame& in) {
       c.flags |= refused;
     } else if (!list.empty()) {
       TRY(admitSlices(slices_.size(), list.size()));
-      damage_.push_back({static_cast<uint32_t>(position), static_cast<uint32_t>(slices_.size()),
-                         static_cast<uint32_t>(list.size())});
+      damage = Damage{static_cast<uint32_t>(position), static_cast<uint32_t>(slices_.size()),
+                      static_cast<uint32_t>(list.size())};
       for (int64_t s : list) slices_.push_back(static_cast<uint16_t>(s));
     }
   }
+  return common::ok();
+}
+
+common::Status SceneGroupCheckpoint::append(const SceneFrame& in) {
+  TRY(admitFrame(count_));
+  Compact c{};
+  std::optional<Damage> damage;
+  const size_t position = count_;
+  TRY(compact(in, position, c, damage));
+  if (damage) damage_.push_back(*damage);
   if (position % kChunkFrames == 0) chunks_.push_back(std::make_unique<Compact[]>(kChunkFrames));
   chunks_.back()[position % kChunkFrames] = c;
   ++count_;
+  return common::ok();
+}
+
+common::Status SceneGroupCheckpoint::replace(size_t i, const SceneFrame& in) {
+  if (i >= count_) return common::Error("frame " + std::to_string(i) + " is not in the checkpoint yet");
+  Compact c{};
+  std::optional<Damage> damage;
+  TRY(compact(in, i, c, damage));
+  auto found = std::lower_bound(damage_.begin(), damage_.end(), i,
+                                [](const Damage& d, size_t frame) { return d.frame < frame; });
+  if (found != damage_.end() && found->frame == i) found = damage_.erase(found);
+  if (damage) damage_.insert(found, *damage);
+  chunks_[i / kChunkFrames][i % kChunkFrames] = c;
   return common::ok();
 }
 

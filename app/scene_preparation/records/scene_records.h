@@ -90,6 +90,9 @@ class SceneGroupCheckpoint {
   // refuses. Fails only for a failure text beyond the table's limits or a checkpoint of
   // scene_limits::maximumFrames frames.
   common::Status append(const SceneFrame& frame);
+  // Replaces frame i (below frameCount()) as append records a frame at that position. The
+  // damaged slices the frame held before stay unused in the shared list.
+  common::Status replace(size_t i, const SceneFrame& frame);
   // Drops the damage data of every frame and the slice layout (pictures kept).
   void dropDamage();
 
@@ -118,6 +121,9 @@ class SceneGroupCheckpoint {
     uint32_t count;
   };
   const Compact& at(size_t i) const { return chunks_[i / kChunkFrames][i % kChunkFrames]; }
+  // `in` in its compact form at `position`; its damaged slices, when they are to be kept, are
+  // added to the shared list and handed back as their entry.
+  common::Status compact(const SceneFrame& in, size_t position, Compact& c, std::optional<Damage>& damage);
 
   std::vector<std::unique_ptr<Compact[]>> chunks_;
   size_t count_ = 0;
