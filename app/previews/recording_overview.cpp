@@ -10,6 +10,7 @@
 #include "app/model/app_model.h"
 #include "app/model/app_model_error.h"
 #include "app/previews/preview_folders.h"
+#include "app/scene_preparation/records/preparation_texts.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "app/scene_preparation/records/scene_stills.h"
 #include "app/simple_previews/ppm_image.h"
@@ -355,7 +356,7 @@ Task<common::Result<void, GroupExtractionFailure>> prepareRecordingSamples(AppMo
       co_return GroupExtractionFailure(ExtractionCancelled{});
     }
     progress.setCurrentGroupID(group.groupId);
-    progress.setMessage(localized("Een overzicht van je beelden maken: opname %@, %@ van %@…",
+    progress.setMessage(localized(preparation_texts::overview,
                                   QString::number(group.groupId), QString::number(progress.samplesReady() + 1),
                                   QString::number(recordings)));
     work.group = group;
