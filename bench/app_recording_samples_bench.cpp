@@ -1,7 +1,7 @@
 // The overview records of a large card, against a plain measure of the same work in the same run
 // (best of five each):
 //  - loading 100,000 group records of one picture each with RecordingSamples::loadAll, against
-//    `cat` reading the same files: at most 1.5 x;
+//    `cat` reading the same files (handed to it by find and xargs): at most 1.5 x;
 //  - the peak resident memory the load adds: at most 1 KiB per record + 16 MiB.
 //
 //   app_recording_samples_bench
@@ -78,7 +78,7 @@ int main() {
               memory ? "ok" : "MISSED");
 
   const std::string cat =
-      "cd '" + app::RecordingSamples::overviewFolder(root).string() + "' && cat -- group-*.json > /dev/null";
+      "cd '" + app::RecordingSamples::overviewFolder(root).string() + "' && find . -maxdepth 1 -name 'group-*.json' -print0 | xargs -0 cat -- > /dev/null";
   const double measured = best([&] { loaded = app::RecordingSamples::loadAll(root, kScan).size(); });
   const double against = best([&] {
     if (std::system(cat.c_str()) != 0) std::fprintf(stderr, "cat failed\n");

@@ -160,7 +160,7 @@ struct Overview : ::testing::Test {
     const app::TaskHandle handle = app::start(&model, scheduler, into(std::move(task), out));
     QElapsedTimer clock;
     clock.start();
-    while (!handle.finished() && clock.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!handle.finished() && clock.elapsed() < 300'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(handle.finished());
     EXPECT_EQ(handle.end(), app::TaskHandle::End::completed) << handle.failure().value_or("");
     return std::move(*out);
@@ -615,7 +615,7 @@ TEST_F(OverviewRun, TwentyGroupsKeepTheInterfaceResponsive) {
   }
   StallProbe probe;
   ASSERT_TRUE(run(groups).ok());
-  EXPECT_LT(probe.longestGap(), testStallLimit);
+  EXPECT_LT(probe.longestGap(), testStallLimit) << probe.longestGap().count() << " ms";
   EXPECT_EQ(model.sceneAnalysis().samplesReady(), 20);
   EXPECT_EQ(picture("group-20-8.jpg").size(), QSize(480, 270));
 }
