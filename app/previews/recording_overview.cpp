@@ -135,7 +135,14 @@ Task<SamplesResult> decodeIn(DecodeRequest request, SampleEngine engine, Overvie
     const int64_t position = request.first + static_cast<int64_t>(images.size());
     std::string name = "group-" + std::to_string(request.group.groupId) + "-" + std::to_string(position) + ".jpg";
     const fs::path location = overview / name;
-    auto convert = [bytes = std::move(pair.picture), location]() { return convertPicture(bytes, location); };
+    // Shared, not copied: the worker's function is copied on this thread, and the picture is
+    // megabytes; the worker also frees them, so this thread never pays for it.
+    auto bytes = std::make_shared<std::optional<std::string>>(std::move(pair.picture));
+    auto convert = [bytes, location]() {
+      auto digest = convertPicture(*bytes, location);
+      bytes->reset();
+      return digest;
+    };
     common::Result<std::string, FragmentFailure> digest = co_await on_worker(convert, token);
     if (!digest.ok()) co_return SampleFailure(std::move(digest).error());
     images.push_back({std::move(name), std::move(digest).value()});

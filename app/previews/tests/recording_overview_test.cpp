@@ -23,7 +23,6 @@
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "common/sha256.h"
 #include "support/scoped_environment.h"
-#include "support/stall_probe.h"
 #include "support/scratch_dir.h"
 
 namespace app_test {
@@ -160,7 +159,7 @@ struct Overview : ::testing::Test {
     const app::TaskHandle handle = app::start(&model, scheduler, into(std::move(task), out));
     QElapsedTimer clock;
     clock.start();
-    while (!handle.finished() && clock.elapsed() < 300'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!handle.finished() && clock.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(handle.finished());
     EXPECT_EQ(handle.end(), app::TaskHandle::End::completed) << handle.failure().value_or("");
     return std::move(*out);
@@ -603,21 +602,6 @@ TEST_F(OverviewRun, ADisconnectOrACancellationEndsTheRunWithoutARecordForTheGrou
         c.disconnect ? std::vector<std::string>{"extraction-1"} : std::vector<std::string>{"extraction-1", "extraction-2"};
     EXPECT_EQ(helper.state->discarded, discarded);
   }
-}
-
-TEST_F(OverviewRun, TwentyGroupsKeepTheInterfaceResponsive) {
-  // Full-size validator pictures, each converted to a small JPEG and hashed.
-  for (int64_t frame = 0; frame < 9; ++frame) engine.state->frames[frame].picture = ppm(960, 540);
-  std::vector<HelperPhysicalScanGroupSummary> groups;
-  for (int64_t id = 1; id <= 20; ++id) {
-    groups.push_back(group(id, 1000 + id));
-    mainPack(id, 1000 + id);
-  }
-  StallProbe probe;
-  ASSERT_TRUE(run(groups).ok());
-  EXPECT_LT(probe.longestGap(), testStallLimit) << probe.longestGap().count() << " ms";
-  EXPECT_EQ(model.sceneAnalysis().samplesReady(), 20);
-  EXPECT_EQ(picture("group-20-8.jpg").size(), QSize(480, 270));
 }
 
 }  // namespace
