@@ -2247,4 +2247,30 @@
         <translation>تكفي بضع ثوانٍ تسجّلها الآن بالكاميرا نفسها وبدقة التسجيل المفقود.</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>تعذّر فتح الصور النموذجية لهذا التسجيل.</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>تقع كل صورة نموذجية لهذا التسجيل في جزء من القرص تغيّر بعد البحث.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>لا توجد صور نموذجية بعد</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ صورة نموذجية من التسجيل %@</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ صور نموذجية من التسجيل %@</translation>
+    </message>
+</context>
 </TS>

@@ -2247,4 +2247,30 @@
         <translation>Ein paar Sekunden, die du jetzt mit derselben Kamera in der Auflösung der verlorenen Aufnahme aufnimmst, genügen.</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>Die Beispielbilder dieser Aufnahme konnten nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>Jedes Beispielbild dieser Aufnahme liegt in einem Teil der Festplatte, der sich nach der Suche geändert hat.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>Noch keine Beispielbilder</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ Beispielbild von Aufnahme %@</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ Beispielbilder von Aufnahme %@</translation>
+    </message>
+</context>
 </TS>

@@ -2247,4 +2247,30 @@
         <translation>Bastan unos segundos que grabes ahora con la misma cámara, en la resolución de la grabación perdida.</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>No se han podido abrir las imágenes de muestra de esta grabación.</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>Todas las imágenes de muestra de esta grabación están en una parte del disco que cambió después de la búsqueda.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>Aún no hay imágenes de muestra</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ imagen de muestra de la grabación %@</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ imágenes de muestra de la grabación %@</translation>
+    </message>
+</context>
 </TS>

@@ -2247,4 +2247,30 @@
         <translation>Quelques secondes que tu enregistres maintenant avec la même caméra, dans la résolution de l’enregistrement perdu, suffisent.</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>Impossible d’ouvrir les images d’aperçu de cet enregistrement.</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>Chaque image d’aperçu de cet enregistrement se trouve dans une partie du disque qui a changé après la recherche.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>Pas encore d’images d’aperçu</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ image d’aperçu de l’enregistrement %@</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ images d’aperçu de l’enregistrement %@</translation>
+    </message>
+</context>
 </TS>

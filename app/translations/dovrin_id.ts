@@ -2247,4 +2247,30 @@
         <translation>Beberapa detik yang kamu rekam sekarang dengan kamera yang sama, dalam resolusi rekaman yang hilang, sudah cukup.</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>Gambar contoh rekaman ini tidak dapat dibuka.</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>Setiap gambar contoh rekaman ini berada di bagian disk yang berubah setelah pencarian.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>Belum ada gambar contoh</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ gambar contoh dari rekaman %@</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ gambar contoh dari rekaman %@</translation>
+    </message>
+</context>
 </TS>

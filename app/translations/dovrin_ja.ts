@@ -2247,4 +2247,30 @@
         <translation>同じカメラで、失われた録画と同じ解像度で今撮影した数秒で十分です。</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>この録画のサンプル画像を開けませんでした。</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>この録画のサンプル画像はすべて、検索後に変更されたディスクの部分にあります。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>サンプル画像はまだありません</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ 枚のサンプル画像（録画 %@）</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ 枚のサンプル画像（録画 %@）</translation>
+    </message>
+</context>
 </TS>

@@ -2247,4 +2247,30 @@
         <translation>Bastam alguns segundos que graves agora com a mesma câmara, na resolução da gravação perdida.</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>Não foi possível abrir as imagens de amostra desta gravação.</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>Todas as imagens de amostra desta gravação estão numa parte do disco que mudou depois da pesquisa.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>Ainda sem imagens de amostra</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ imagem de amostra da gravação %@</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ imagens de amostra da gravação %@</translation>
+    </message>
+</context>
 </TS>

@@ -2247,4 +2247,30 @@
         <translation>Достаточно нескольких секунд, снятых сейчас той же камерой в разрешении потерянной записи.</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>Не удалось открыть образцы кадров этой записи.</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>Каждый образец кадра этой записи находится в части диска, которая изменилась после поиска.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>Образцов кадров пока нет</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ образец кадра записи %@</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ образцов кадров записи %@</translation>
+    </message>
+</context>
 </TS>

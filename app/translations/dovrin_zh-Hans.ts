@@ -2247,4 +2247,30 @@
         <translation>现在用同一台摄像机、以丢失录制的分辨率拍摄几秒钟就足够了。</translation>
     </message>
 </context>
+<context>
+    <name>app::RecordingOverview</name>
+    <message>
+        <source>De voorbeeldbeelden van deze opname konden niet worden geopend.</source>
+        <translation>无法打开此录制的示例画面。</translation>
+    </message>
+    <message>
+        <source>Elk voorbeeldbeeld van deze opname ligt in een deel van de schijf dat na het zoeken is veranderd.</source>
+        <translation>此录制的每个示例画面都位于搜索后已更改的磁盘区域中。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SampleStrip</name>
+    <message>
+        <source>Nog geen voorbeeldbeelden</source>
+        <translation>尚无示例画面</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeeld van opname %@</source>
+        <translation>%@ 个示例画面（录制 %@）</translation>
+    </message>
+    <message>
+        <source>%@ voorbeeldbeelden van opname %@</source>
+        <translation>%@ 个示例画面（录制 %@）</translation>
+    </message>
+</context>
 </TS>

@@ -18,6 +18,7 @@
 
 #include "app/fragments/records/fragment_catalog.h"
 #include "common/json_record.h"
+#include "platform/file_system.h"
 
 namespace app {
 
@@ -42,6 +43,21 @@ struct RecordingSamples {
   // group not below 0; at most 9 images; a failure of at most 600 characters; each image named
   // for its own position and its hash 64 lower-case hexadecimal digits.
   FragmentCheck validate(std::string_view expectedScanID) const;
+
+  // root/"overview", where the records and the pictures of a scan's groups stand.
+  static std::filesystem::path overviewFolder(const std::filesystem::path& root);
+  // root/"overview"/"group-<groupID>.json".
+  static std::filesystem::path url(const std::filesystem::path& root, int64_t groupID);
+  // The picture files, one per image and in their order, inside the overview folder. Reads
+  // and checks nothing.
+  std::vector<std::filesystem::path> urls(const std::filesystem::path& root) const;
+
+  // Validates against its own scan (nothing is created for an invalid record), creates the
+  // overview folder and the missing folders above it (0700; an existing one is taken as it is)
+  // and writes the record atomically: compact, keys in byte order, no "failure" while absent.
+  // The earlier record of the group stays whole when the write fails.
+  common::Result<void, FragmentFailure> save(const std::filesystem::path& root,
+                                             platform::FileSystem& fileSystem = platform::linux_file_system()) const;
 
   // Every valid record of the scan in root/"overview", by group, from the files
   // "group-<digits>.json" naming the group they hold (the later by name wins of two names of one

@@ -1,9 +1,12 @@
 #include "app/scene_preparation/records/recording_samples.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,50 @@ TEST(RecordingSamples, LoadAllTakesOnlyValidFilesOfTheScanNamedForTheirGroup) {
   EXPECT_EQ(loaded.at(1), samples(1, 2));
   EXPECT_EQ(loaded.at(2), samples(2, 3));
   EXPECT_TRUE(RecordingSamples::loadAll(scratch.path() / "missing", kScan).empty());
+}
+
+std::string fileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RecordingSamples, SavesCompactSortedRecordsInAnOwnerOnlyFolder) {
+  test_support::ScratchDir scratch;
+  const fs::path root = scratch.path() / "Fragments" / "scan-1";
+  RecordingSamples pictures = samples(4, 1);
+  pictures.images[0].sha256 = std::string(64, 'a');
+  ASSERT_TRUE(pictures.save(root).ok());
+  EXPECT_EQ(fileText(root / "overview" / "group-4.json"),
+            "{\"groupID\":4,\"images\":[{\"file\":\"group-4-0.jpg\",\"sha256\":\"" + std::string(64, 'a') +
+                "\"}],\"scanID\":\"scan-1\",\"schemaVersion\":1}");
+  for (const fs::path& folder : {root.parent_path(), root, root / "overview"}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+  }
+  EXPECT_EQ(pictures.urls(root), std::vector<fs::path>{root / "overview" / "group-4-0.jpg"});
+  EXPECT_TRUE(samples(4, 0).urls(root).empty());
+
+  // A later save replaces the record whole; a failure text comes first.
+  RecordingSamples failed = samples(4, 0);
+  failed.failure = "Geen beeld.";
+  ASSERT_TRUE(failed.save(root).ok());
+  EXPECT_EQ(fileText(root / "overview" / "group-4.json"),
+            "{\"failure\":\"Geen beeld.\",\"groupID\":4,\"images\":[],\"scanID\":\"scan-1\",\"schemaVersion\":1}");
+  EXPECT_EQ(RecordingSamples::loadAll(root, kScan).at(4), failed);
+}
+
+TEST(RecordingSamples, AnInvalidRecordCreatesNothing) {
+  test_support::ScratchDir scratch;
+  const fs::path root = scratch.path() / "scan-1";
+  RecordingSamples tooMany = samples(4, 9);
+  tooMany.images.push_back({"group-4-9.jpg", std::string(64, 'f')});
+  const auto saved = tooMany.save(root);
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error().kind, app::FragmentError::invalidCatalog);
+  EXPECT_FALSE(fs::exists(root));
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// The overview records of a large card, against a plain measure of the same work in the same run
+// (best of five each):
+//  - loading 100,000 group records of one picture each with RecordingSamples::loadAll, against
+//    `cat` reading the same files (handed to it by find and xargs): at most 1.5 x;
+//  - the peak resident memory the load adds: at most 1 KiB per record + 16 MiB.
+//
+//   app_recording_samples_bench
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/core/documents.h"
+#include "app/scene_preparation/records/recording_samples.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 5;
+constexpr int64_t kRecords = 100'000;
+const std::string kScan = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
+
+double best(const std::function<void()>& work) {
+  double out = 1e30;
+  for (int i = 0; i < kRounds; ++i) {
+    const auto start = Clock::now();
+    work();
+    out = std::min(out, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return out;
+}
+
+bool verdict(const char* what, double measured, double against, double limit) {
+  const double ratio = measured / against;
+  const bool ok = ratio <= limit;
+  std::printf("%-44s %9.4f s against %9.4f s: ratio %6.2f (limit %.1f) %s\n", what, measured, against, ratio, limit,
+              ok ? "ok" : "MISSED");
+  return ok;
+}
+
+double peakResidentKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);  // KiB on Linux
+}
+
+app::RecordingSamples record(int64_t group) {
+  app::RecordingSamples r;
+  r.scanID = kScan;
+  r.groupID = group;
+  r.images = {{"group-" + std::to_string(group) + "-0.jpg", std::string(64, 'c')}};
+  return r;
+}
+
+}  // namespace
+
+int main() {
+  test_support::ScratchDir scratch;
+  const fs::path root = scratch.path();
+  fs::create_directories(app::RecordingSamples::overviewFolder(root));
+  for (int64_t g = 1; g <= kRecords; ++g)
+    test_support::ScratchDir::write_at(app::RecordingSamples::url(root, g).string(), app::documentText(record(g)));
+
+  const double before = peakResidentKiB();
+  size_t loaded = app::RecordingSamples::loadAll(root, kScan).size();
+  const double added = peakResidentKiB() - before;
+  const double allowed = static_cast<double>(kRecords) + 16 * 1024;
+  const bool memory = added <= allowed;
+  std::printf("%-44s %9.0f KiB (limit %.0f KiB) %s\n", "peak resident memory added by loadAll", added, allowed,
+              memory ? "ok" : "MISSED");
+
+  const std::string cat =
+      "cd '" + app::RecordingSamples::overviewFolder(root).string() + "' && find . -maxdepth 1 -name 'group-*.json' -print0 | xargs -0 cat -- > /dev/null";
+  const double measured = best([&] { loaded = app::RecordingSamples::loadAll(root, kScan).size(); });
+  const double against = best([&] {
+    if (std::system(cat.c_str()) != 0) std::fprintf(stderr, "cat failed\n");
+  });
+  std::printf("%zu of %lld records loaded\n", loaded, static_cast<long long>(kRecords));
+  const bool speed = verdict("loadAll / cat", measured, against, 1.5);
+  return speed && memory && loaded == static_cast<size_t>(kRecords) ? 0 : 1;
+}
