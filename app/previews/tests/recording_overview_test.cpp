@@ -24,6 +24,7 @@
 #include "common/sha256.h"
 #include "support/scoped_environment.h"
 #include "support/scratch_dir.h"
+#include "support/stall_probe.h"
 
 namespace app_test {
 namespace {
@@ -602,6 +603,21 @@ TEST_F(OverviewRun, ADisconnectOrACancellationEndsTheRunWithoutARecordForTheGrou
         c.disconnect ? std::vector<std::string>{"extraction-1"} : std::vector<std::string>{"extraction-1", "extraction-2"};
     EXPECT_EQ(helper.state->discarded, discarded);
   }
+}
+
+TEST_F(OverviewRun, TwentyGroupsKeepTheInterfaceResponsive) {
+  // Full-size validator pictures, each converted to a small JPEG and hashed.
+  for (int64_t frame = 0; frame < 9; ++frame) engine.state->frames[frame].picture = ppm(960, 540);
+  std::vector<HelperPhysicalScanGroupSummary> groups;
+  for (int64_t id = 1; id <= 20; ++id) {
+    groups.push_back(group(id, 1000 + id));
+    mainPack(id, 1000 + id);
+  }
+  StallProbe probe;
+  ASSERT_TRUE(run(groups).ok());
+  EXPECT_LT(probe.longestGap(), testStallLimit) << probe.longestGap().count() << " ms";
+  EXPECT_EQ(model.sceneAnalysis().samplesReady(), 20);
+  EXPECT_EQ(picture("group-20-8.jpg").size(), QSize(480, 270));
 }
 
 }  // namespace
