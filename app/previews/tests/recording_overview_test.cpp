@@ -25,6 +25,7 @@
 #include "support/scoped_environment.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
+#include "support/task_runs.h"
 
 namespace app_test {
 namespace {
@@ -156,18 +157,7 @@ struct Overview : ::testing::Test {
 
   template <typename T>
   T result(app::Task<T> task) {
-    std::optional<T> out;
-    const app::TaskHandle handle = app::start(&model, scheduler, into(std::move(task), out));
-    QElapsedTimer clock;
-    clock.start();
-    while (!handle.finished() && clock.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(handle.finished());
-    EXPECT_EQ(handle.end(), app::TaskHandle::End::completed) << handle.failure().value_or("");
-    return std::move(*out);
-  }
-  template <typename T>
-  static app::Task<void> into(app::Task<T> task, std::optional<T>& out) {
-    out = co_await std::move(task);
+    return runToEnd(model, scheduler, std::move(task));
   }
 
   ro::DecodeRequest request(int64_t count, int64_t first) {

@@ -30,6 +30,7 @@
 #include "common/sha256.h"
 #include "platform/folder_descriptors.h"
 #include "support/scratch_dir.h"
+#include "support/task_runs.h"
 
 namespace app_test {
 namespace {
@@ -249,18 +250,7 @@ struct GroupDecoding : ::testing::Test {
 
   template <typename T>
   T result(app::Task<T> task) {
-    std::optional<T> out;
-    const app::TaskHandle handle = app::start(&receiver, scheduler, into(std::move(task), out));
-    QElapsedTimer clock;
-    clock.start();
-    while (!handle.finished() && clock.elapsed() < 120'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(handle.finished());
-    EXPECT_EQ(handle.end(), app::TaskHandle::End::completed) << handle.failure().value_or("");
-    return std::move(*out);
-  }
-  template <typename T>
-  static app::Task<void> into(app::Task<T> task, std::optional<T>& out) {
-    out = co_await std::move(task);
+    return runToEnd(receiver, scheduler, std::move(task));
   }
 
   // One window through decodeWindow on `frames`.
