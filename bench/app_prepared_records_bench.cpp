@@ -26,6 +26,7 @@
 #include "app/scene_preparation/records/preparation_plan.h"
 #include "app/scene_preparation/records/prepared_records.h"
 #include "support/fragment_builders.h"
+#include "support/limit_check.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -41,22 +42,10 @@ const std::string kScan = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
 const std::string kSource(64, 'd');
 const std::string kContract = "decode-v3-sdk-5.1";
 
-double best(const std::function<void()>& work) {
-  double out = 1e30;
-  for (int i = 0; i < kRounds; ++i) {
-    const auto start = Clock::now();
-    work();
-    out = std::min(out, std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  return out;
-}
+double best(const std::function<void()>& work) { return bench_support::best_seconds(kRounds, work); }
 
 bool verdict(const char* what, double measured, double against, double limit) {
-  const double ratio = measured / against;
-  const bool ok = ratio <= limit;
-  std::printf("%-44s %9.4f s against %9.4f s: ratio %6.2f (limit %.0f) %s\n", what, measured, against, ratio, limit,
-              ok ? "ok" : "MISSED");
-  return ok;
+  return bench_support::check_ratio(what, measured, against, limit);
 }
 
 app::PreparedGroupRecord record(int64_t group) {
