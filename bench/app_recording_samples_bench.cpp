@@ -3,9 +3,14 @@
 //  - loading 100,000 group records of one picture each with RecordingSamples::loadAll, against
 //    `cat` reading the same files (handed to it by find and xargs): at most 1.5 x;
 //  - the peak resident memory the load adds: at most 1 KiB per record + 16 MiB.
+// `cat` can spend far longer in the kernel per file than a plain read on some machines, so the
+// same files read in-process (open, read, close) are timed too and printed beside it, without
+// a verdict: the parse and checks are what that second ratio shows.
 //
 //   app_recording_samples_bench
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +77,19 @@ int main() {
   const double against = best([&] {
     if (std::system(cat.c_str()) != 0) std::fprintf(stderr, "cat failed\n");
   });
+  const fs::path folder = app::RecordingSamples::overviewFolder(root);
+  const double plain = best([&] {
+    char buffer[4096];
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      while (::read(fd, buffer, sizeof buffer) > 0) {
+      }
+      ::close(fd);
+    }
+  });
+  std::printf("%-44s %9.4f s against %9.4f s: ratio %6.2f (no limit; shown beside the target)\n",
+              "loadAll / plain reads of the same files", measured, plain, measured / plain);
   std::printf("%zu of %lld records loaded\n", loaded, static_cast<long long>(kRecords));
   const bool speed = verdict("loadAll / cat", measured, against, 1.5);
   return speed && memory && loaded == static_cast<size_t>(kRecords) ? 0 : 1;
