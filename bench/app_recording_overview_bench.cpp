@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     const bool done = ok && model.sceneAnalysis().samplesReady() == kGroups;
     std::printf("overview of %lld groups: %lld ms, %lld with pictures\n", static_cast<long long>(kGroups),
                 static_cast<long long>(clock.elapsed()), static_cast<long long>(model.sceneAnalysis().samplesReady()));
-    allOk = report("overview of 20 groups", probe.longestGap(), done) && allOk;
+    allOk = report("overview of 20 groups", probe.longestWallGap(), done) && allOk;
   }
 
   // 2. 10,000 strips scrolled, their pictures the nine files of group 1.
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     std::printf("10,000 strips scrolled: %lld ms; picture cache %lld bytes (limit %lld) %s\n",
                 static_cast<long long>(clock.elapsed()), static_cast<long long>(loader.cachedBytes()),
                 static_cast<long long>(app::PictureLoader::cacheBytes), within ? "ok" : "MISSED");
-    allOk = report("10,000 strips scrolled", probe.longestGap(), within) && allOk;
+    allOk = report("10,000 strips scrolled", probe.longestWallGap(), within) && allOk;
   }
   return allOk ? 0 : 1;
 }
