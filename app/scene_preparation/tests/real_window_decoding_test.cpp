@@ -1,0 +1,224 @@
+// A recording's window decoded by the real engine and the real 5.1 frame validator on the
+// installed stand-in SDK: 300 coded frames in three scenes, two slices of frames 120 and 121
+// zeroed, handed over as the helper hands over a window's exact frames. Every frame becomes its
+// picture, the checkpoint records the damaged slices, and the scratch work is gone. Needs root
+// (the stand-in is installed root-owned in a mount namespace of the test's own).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+
+#include <QObject>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/core/task_scheduler.h"
+#include "app/engine_client/engine_client.h"
+#include "app/engine_client/tests/client_tests.h"
+#include "app/scene_preparation/decode_window.h"
+#include "app/scene_preparation/records/scene_analysis_io.h"
+#include "common/sha256.h"
+#include "platform/folder_descriptors.h"
+#include "support/braw_builder.h"
+#include "support/bundle_builders.h"
+#include "support/installed_sdk.h"
+#include "support/movie_builder.h"
+#include "support/scratch_dir.h"
+#include "support/task_runs.h"
+#include "build_paths.h"
+
+namespace app_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kWidth = 256;
+constexpr uint16_t kHeight = 144;
+constexpr int64_t kFrames = 300;
+const std::string kScan = "0000002b-0000-4000-8000-000000000000";
+
+// Three scenes of 100 frames, each a picture of its own that moves a little from frame to frame.
+braw_builder::PixelFunction scenePicture(int64_t n) {
+  const auto scene = static_cast<uint32_t>(n / 100);
+  const auto step = static_cast<uint32_t>(n % 100);
+  return [scene, step](uint32_t x, uint32_t y) {
+    switch (scene) {
+      case 0: return braw_builder::Rgb{uint8_t(40 + x / 2 + step), uint8_t(60 + y), uint8_t(200)};
+      case 1: return braw_builder::Rgb{uint8_t(220), uint8_t(90 + (x + step) % 64), uint8_t(30 + y / 2)};
+      default: return braw_builder::Rgb{uint8_t((x * y + step) % 200 + 20), uint8_t(120), uint8_t(80 + x / 4)};
+    }
+  };
+}
+
+braw_builder::FrameSpec codedFrame(braw_builder::PixelFunction pixels) {
+  braw_builder::FrameSpec spec;
+  spec.picture.width = kWidth;
+  spec.picture.height = kHeight;
+  spec.picture.slice_columns = 4;
+  spec.picture.slice_rows = 2;
+  spec.picture.slice_height = kHeight / 2;
+  spec.picture.pixels = std::move(pixels);
+  return spec;
+}
+
+// The pack as the helper hands it over, with slices 1 and 6 of frames 120 and 121 zeroed.
+std::string framePack() {
+  braw_builder::Image image;
+  for (int64_t n = 0; n < kFrames; ++n) {
+    braw_builder::append_frame(image, codedFrame(scenePicture(n)));
+    if (n != 120 && n != 121) continue;
+    const uint64_t picture = image.picture_offsets.back();
+    const std::span<const uint8_t> bytes(image.bytes.data() + picture, image.bytes.size() - picture);
+    for (const size_t k : {size_t{1}, size_t{6}}) {
+      const auto [begin, end] = braw_builder::slice_range(bytes, k);
+      std::fill(image.bytes.begin() + static_cast<std::ptrdiff_t>(picture + begin),
+                image.bytes.begin() + static_cast<std::ptrdiff_t>(picture + end), uint8_t{0});
+    }
+  }
+  return std::string(image.bytes.begin(), image.bytes.end());
+}
+
+// A healthy recording of the same geometry whose container the engine borrows.
+std::string referenceTemplate() {
+  movie_builder::ReferenceClipSpec spec;
+  spec.frames.assign(25, codedFrame(scenePicture(0)));
+  spec.sound.front().pictures_per_chunk = 24;
+  spec.sound.front().chunk_samples = {48'000};
+  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
+  return std::string(movie.bytes.begin(), movie.bytes.end());
+}
+
+std::string fileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void decodesThroughTheRealEngineAndValidator() {
+  test_support::ScratchDir scratch;
+  const EngineBundle bundle = engineBundle(scratch.path() / "bundle", "Resources", realEngine());
+  const fs::path validator = bundle.validator("5.1");
+  fs::copy_file(DOVRIN_FRAMEVERIFY_5_1, validator, fs::copy_options::overwrite_existing);
+  fs::permissions(validator, fs::perms(0755));
+  writeBytes(bundle.manifest(), sha256sums(bundle.programs, {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}));
+  app::EngineClient engine(bundleOf(bundle), [] { return app::BlackmagicRuntime::statusOf(std::string("5.1")); },
+                           [] { return std::optional<std::string>("5.1"); });
+
+  const fs::path workspace = scratch.path() / "workspace", folder = scratch.path() / "Fragments" / "group-1";
+  const fs::path hands = scratch.path() / "hands", templateFile = scratch.path() / "template.braw";
+  fs::create_directories(workspace);
+  fs::create_directories(folder);
+  writeBytes(templateFile, referenceTemplate());
+  const std::string pack = framePack();
+
+  int extractions = 0;
+  std::vector<std::string> discarded;
+  app::WindowDecodeParts parts;
+  parts.stillWanted = [] { return true; };
+  parts.extractChunk = [&](helper_protocol::HelperPhysicalScanGroupSummary, app::FrameRange range,
+                           app::ExtractionMeasure) -> app::Task<app::ChunkResult> {
+    ++extractions;
+    app::ExtractedChunk chunk;
+    chunk.range = range;
+    chunk.artifact = hands / ("chunk-" + std::to_string(range.lower));
+    fs::create_directories(chunk.artifact);
+    chunk.pack = chunk.artifact / "group-1.frames.bin";
+    writeBytes(chunk.pack, pack);
+    for (int64_t n = range.lower; n < range.upper; ++n) chunk.frameHashes.append(std::string(63, 'a') + "0");
+    chunk.scanJobId = kScan;
+    chunk.extractionId = "x-" + std::to_string(range.lower);
+    co_return chunk;
+  };
+  parts.extractWholeGroup = [](helper_protocol::HelperPhysicalScanGroupSummary) -> app::Task<app::GroupExtractionResult> {
+    co_return app::GroupExtractionFailure(app::SourceBlocksChanged{});
+  };
+  parts.discardExtraction = [&](std::optional<fs::path> artifact, std::string, std::string id) {
+    if (artifact) fs::remove_all(*artifact);
+    discarded.push_back(id);
+  };
+  parts.synthesize = [&](const fs::path& p, const fs::path& t, const app::DecodeClip& clip, const fs::path& report,
+                         const app::CancellationToken& token) {
+    return engine.synthesizeVideoOnly(p, t, clip, report, token);
+  };
+  parts.previewPictures = [&](const app::DecodeClip& clip, const std::vector<app::FrameBatch>& batches,
+                              const fs::path& where, const app::CancellationToken& token) {
+    return engine.previewPictures(clip, batches, where, token);
+  };
+  parts.lanes = [] { return app::DecodeClip{}.lanes(); };
+  parts.showMessage = [](QString) {};
+  parts.showFramesDone = [](int64_t) {};
+
+  helper_protocol::HelperPhysicalScanGroupSummary group;
+  group.groupId = 1;
+  group.width = kWidth;
+  group.height = kHeight;
+  group.sliceColumns = 4;
+  group.sliceRows = 2;
+  group.frameCount = kFrames;
+  group.totalValidatedFrameBytes = pack.size();
+
+  app::SceneGroupCheckpoint checkpoint;
+  checkpoint.scanID = kScan;
+  checkpoint.sourceHash = std::string(64, 'c');
+  checkpoint.groupID = 1;
+  checkpoint.profileHash = common::sha256_hex(fileText(templateFile));
+  checkpoint.expectedFrames = kFrames;
+  checkpoint.decoderHash = "decode-v3-sdk-5.1";
+  checkpoint.engineHash = "pipeline-v3";
+  checkpoint.damageSchema = 4;
+  app::PreparationWindowGroup frames;
+  frames.folder = folder;
+  frames.checkpoint = std::move(checkpoint);
+  for (int64_t n = 0; n < kFrames; ++n) frames.pendingFrames.insert(n);
+
+  app::StageTimings timings{"prepare_group", 1, kFrames, "test"};
+  const app::SimplePreviewTemplate profile{QUrl::fromLocalFile(QString::fromStdString(templateFile.string())),
+                                           {kWidth, kHeight}};
+  app::WindowDecodeGroup window{group, frames, {}, workspace, profile, timings};
+  QObject receiver;
+  app::ManualScheduler scheduler;
+  const app::ChunkStepResult done =
+      runToEnd(receiver, scheduler, app::decodeWindow(app::FrameRange{0, kFrames}, false, window, parts));
+  ASSERT_TRUE(done.ok()) << done.error().description().toStdString();
+
+  // Every frame is its picture, named and hashed in the checkpoint; the zeroed slices are marked.
+  ASSERT_EQ(frames.checkpoint.frameCount(), static_cast<size_t>(kFrames));
+  EXPECT_TRUE(frames.pendingFrames.empty());
+  std::vector<std::string> scenes;
+  for (int64_t n = 0; n < kFrames; ++n) {
+    SCOPED_TRACE(n);
+    const app::SceneFrame f = frames.checkpoint.frame(static_cast<size_t>(n));
+    ASSERT_FALSE(f.failure) << *f.failure;
+    ASSERT_EQ(f.image, "frame-" + std::to_string(n) + ".jpg");
+    const std::string picture = fileText(folder / *f.image);
+    EXPECT_EQ(f.sha256, common::sha256_hex(picture));
+    if (n % 100 == 50) scenes.push_back(picture);
+    if (n == 120 || n == 121) {
+      EXPECT_EQ(f.damagedSlices, (std::vector<int64_t>{1, 6}));
+    } else {
+      EXPECT_EQ(f.damagedSlices, std::vector<int64_t>{});
+    }
+  }
+  ASSERT_EQ(scenes.size(), 3u);
+  EXPECT_NE(scenes[0], scenes[1]);
+  EXPECT_NE(scenes[1], scenes[2]);
+  // frames.json holds the same checkpoint and passes its checks.
+  const platform::UniqueFd fd = platform::openFolderAt(AT_FDCWD, folder.string());
+  const auto saved = app::SceneAnalysisIO::loadCheckpoint(fd.get());
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(*saved == frames.checkpoint);
+  EXPECT_TRUE(saved->reusable(kScan, std::string(64, 'c'), 1, saved->profileHash, kFrames, "decode-v3-sdk-5.1",
+                              "pipeline-v3"));
+  // One extraction, given back after the scratch folder went.
+  EXPECT_EQ(extractions, 1);
+  EXPECT_EQ(discarded, std::vector<std::string>{"x-0"});
+  EXPECT_TRUE(fs::is_empty(workspace));
+}
+
+TEST(RealWindowDecoding, ThreeHundredCodedFramesBecomeTheirPicturesWithTheDamagedSlicesMarked) {
+  if (const auto skipped = withInstalledStandInSdk(decodesThroughTheRealEngineAndValidator)) GTEST_SKIP() << *skipped;
+}
+
+}  // namespace
+}  // namespace app_test
