@@ -110,7 +110,7 @@ KeptPictures keepPictures(const std::vector<PreviewPicture>& results, const std:
         image->height() > window_limits::largestPictureSide)
       return FragmentFailure(FragmentError::invalidAsset);
     const int64_t n = lower + picture.result.referenceFrame;
-    auto kept = SceneAnalysisIO::keep(*image, folder / sceneFrameImageName(n));
+    auto kept = SceneAnalysisIO::keepUnflushed(*image, folder / sceneFrameImageName(n));
     if (!kept.ok()) return std::move(kept).error();
     return std::optional<std::string>(std::move(*kept));
   };
@@ -236,7 +236,11 @@ Task<ChunkStepResult> decodeWindowBody(FrameRange range, bool wholeGroup, Window
        it != group.frames.pendingFrames.end() && *it < upper; ++it)
     toDecode.push_back(*it);
   SceneGroupCheckpoint* saving = &checkpoint;
-  auto save = [saving, file = folder / SceneAnalysisIO::checkpointName] { return SceneAnalysisIO::save(*saving, file); };
+  // The window's pictures are written out together before the checkpoint that names them.
+  auto save = [saving, folder]() -> common::Status {
+    TRY(SceneAnalysisIO::flushKept(folder));
+    return SceneAnalysisIO::save(*saving, folder / SceneAnalysisIO::checkpointName);
+  };
   if (marked && toDecode.empty()) {
     const common::Status saved = co_await on_worker(save, token);
     if (!saved.ok()) co_return saved.error();

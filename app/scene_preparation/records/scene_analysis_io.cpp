@@ -77,7 +77,7 @@ std::optional<int64_t> groupOfFolder(std::string_view name, std::string_view con
 
 common::Status saveProduced(const std::filesystem::path& path,
                             const std::function<common::Status(const json::DocumentWriter::Sink&)>& produce,
-                            platform::FileSystem& fileSystem) {
+                            platform::FileSystem& fileSystem, bool flush) {
   const std::string name = path.filename().string();
   if (name.empty() || name == "." || name == "..")
     return common::Error("cannot save " + shown(path) + ": it names no file", common::ErrorKind::invalid_input);
@@ -98,7 +98,7 @@ common::Status saveProduced(const std::filesystem::path& path,
   }
   const common::Status written = [&]() -> common::Status {
     TRY(produce([&fd](std::string_view piece) { return writeAll(fd.get(), piece); }));
-    TRY(fileSystem.full_flush(fd.get()));
+    if (flush) TRY(fileSystem.full_flush(fd.get()));
     if (::close(fd.release()) != 0) return common::Error::from_errno(errno);
     return fileSystem.rename_replace(temporary, path.string());
   }();
@@ -106,6 +106,7 @@ common::Status saveProduced(const std::filesystem::path& path,
     ::unlink(temporary.c_str());
     return common::Error(written.error()).context("cannot save " + shown(path));
   }
+  if (!flush) return common::ok();
   auto synced = fileSystem.sync_directory(folder.string());
   if (!synced.ok()) return std::move(synced).error().context("cannot make the save of " + shown(path) + " durable");
   return common::ok();

@@ -38,10 +38,11 @@ inline constexpr const char* checkpointName = "frames.json";
 
 // Writes what `produce` hands its sink as the file `path`, atomically (above). On failure the
 // file keeps what it held and the temporary file is gone; a failure to flush the folder after
-// the rename is reported too, though the file then already holds the new bytes.
+// the rename is reported too, though the file then already holds the new bytes. Without
+// `flush` the file and the folder are left to the system to write out (see keepUnflushed).
 common::Status saveProduced(const std::filesystem::path& path,
                             const std::function<common::Status(const json::DocumentWriter::Sink&)>& produce,
-                            platform::FileSystem& fileSystem = platform::linux_file_system());
+                            platform::FileSystem& fileSystem = platform::linux_file_system(), bool flush = true);
 
 // A record in the application's document form (compact, keys sorted, "/" escaped, optional
 // fields left out while absent).

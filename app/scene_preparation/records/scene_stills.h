@@ -36,4 +36,13 @@ common::Result<void, FragmentFailure> jpeg(const QImage& picture, const std::fil
 common::Result<std::string, FragmentFailure> keep(const QImage& picture, const std::filesystem::path& file,
                                                   platform::FileSystem& fileSystem = platform::linux_file_system());
 
+// As `keep`, without flushing each file and its folder to the disk: for pictures written many at
+// a time, which flushKept then makes durable together before a record naming them is saved. A
+// picture a crash lost before that no longer matches its digest and is made again.
+common::Result<std::string, FragmentFailure> keepUnflushed(
+    const QImage& picture, const std::filesystem::path& file,
+    platform::FileSystem& fileSystem = platform::linux_file_system());
+// Writes out everything written to the file system that holds `folder` (syncfs).
+common::Status flushKept(const std::filesystem::path& folder);
+
 }  // namespace app::SceneAnalysisIO

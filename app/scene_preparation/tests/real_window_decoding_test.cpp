@@ -21,10 +21,9 @@
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "common/sha256.h"
 #include "platform/folder_descriptors.h"
-#include "support/braw_builder.h"
 #include "support/bundle_builders.h"
+#include "support/coded_recording.h"
 #include "support/installed_sdk.h"
-#include "support/movie_builder.h"
 #include "support/scratch_dir.h"
 #include "support/task_runs.h"
 #include "build_paths.h"
@@ -34,61 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t kWidth = 256;
-constexpr uint16_t kHeight = 144;
+namespace recording = coded_recording;
 constexpr int64_t kFrames = 300;
 const std::string kScan = "0000002b-0000-4000-8000-000000000000";
-
-// Three scenes of 100 frames, each a picture of its own that moves a little from frame to frame.
-braw_builder::PixelFunction scenePicture(int64_t n) {
-  const auto scene = static_cast<uint32_t>(n / 100);
-  const auto step = static_cast<uint32_t>(n % 100);
-  return [scene, step](uint32_t x, uint32_t y) {
-    switch (scene) {
-      case 0: return braw_builder::Rgb{uint8_t(40 + x / 2 + step), uint8_t(60 + y), uint8_t(200)};
-      case 1: return braw_builder::Rgb{uint8_t(220), uint8_t(90 + (x + step) % 64), uint8_t(30 + y / 2)};
-      default: return braw_builder::Rgb{uint8_t((x * y + step) % 200 + 20), uint8_t(120), uint8_t(80 + x / 4)};
-    }
-  };
-}
-
-braw_builder::FrameSpec codedFrame(braw_builder::PixelFunction pixels) {
-  braw_builder::FrameSpec spec;
-  spec.picture.width = kWidth;
-  spec.picture.height = kHeight;
-  spec.picture.slice_columns = 4;
-  spec.picture.slice_rows = 2;
-  spec.picture.slice_height = kHeight / 2;
-  spec.picture.pixels = std::move(pixels);
-  return spec;
-}
-
-// The pack as the helper hands it over, with slices 1 and 6 of frames 120 and 121 zeroed.
-std::string framePack() {
-  braw_builder::Image image;
-  for (int64_t n = 0; n < kFrames; ++n) {
-    braw_builder::append_frame(image, codedFrame(scenePicture(n)));
-    if (n != 120 && n != 121) continue;
-    const uint64_t picture = image.picture_offsets.back();
-    const std::span<const uint8_t> bytes(image.bytes.data() + picture, image.bytes.size() - picture);
-    for (const size_t k : {size_t{1}, size_t{6}}) {
-      const auto [begin, end] = braw_builder::slice_range(bytes, k);
-      std::fill(image.bytes.begin() + static_cast<std::ptrdiff_t>(picture + begin),
-                image.bytes.begin() + static_cast<std::ptrdiff_t>(picture + end), uint8_t{0});
-    }
-  }
-  return std::string(image.bytes.begin(), image.bytes.end());
-}
-
-// A healthy recording of the same geometry whose container the engine borrows.
-std::string referenceTemplate() {
-  movie_builder::ReferenceClipSpec spec;
-  spec.frames.assign(25, codedFrame(scenePicture(0)));
-  spec.sound.front().pictures_per_chunk = 24;
-  spec.sound.front().chunk_samples = {48'000};
-  const auto movie = movie_builder::braw_movie(movie_builder::reference_clip(spec));
-  return std::string(movie.bytes.begin(), movie.bytes.end());
-}
 
 std::string fileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -109,8 +56,8 @@ void decodesThroughTheRealEngineAndValidator() {
   const fs::path hands = scratch.path() / "hands", templateFile = scratch.path() / "template.braw";
   fs::create_directories(workspace);
   fs::create_directories(folder);
-  writeBytes(templateFile, referenceTemplate());
-  const std::string pack = framePack();
+  writeBytes(templateFile, recording::referenceTemplate());
+  const std::string pack = recording::framePack(0, kFrames, {{120, {1, 6}}, {121, {1, 6}}});
 
   int extractions = 0;
   std::vector<std::string> discarded;
@@ -151,10 +98,10 @@ void decodesThroughTheRealEngineAndValidator() {
 
   helper_protocol::HelperPhysicalScanGroupSummary group;
   group.groupId = 1;
-  group.width = kWidth;
-  group.height = kHeight;
-  group.sliceColumns = 4;
-  group.sliceRows = 2;
+  group.width = recording::width;
+  group.height = recording::height;
+  group.sliceColumns = recording::sliceColumns;
+  group.sliceRows = recording::sliceRows;
   group.frameCount = kFrames;
   group.totalValidatedFrameBytes = pack.size();
 
@@ -174,7 +121,7 @@ void decodesThroughTheRealEngineAndValidator() {
 
   app::StageTimings timings{"prepare_group", 1, kFrames, "test"};
   const app::SimplePreviewTemplate profile{QUrl::fromLocalFile(QString::fromStdString(templateFile.string())),
-                                           {kWidth, kHeight}};
+                                           {recording::width, recording::height}};
   app::WindowDecodeGroup window{group, frames, {}, workspace, profile, timings};
   QObject receiver;
   app::ManualScheduler scheduler;
