@@ -49,10 +49,13 @@ int main(int argc, char** argv) {
   }
   platform::Logger& logger = platform::standard_error_logger();
   // Linux keeps no record of a crash: the helper writes its own, which the application's
-  // diagnostics read. The folder is made at boot (the tmpfiles entry); root makes it otherwise.
-  if (auto installed = platform::install_crash_record(kCrashRecordFolder, "DovrinPrivilegedHelper", ::geteuid() == 0);
-      !installed) {
-    logger.log(platform::LogLevel::error, "crash-record", installed.error().text());
+  // diagnostics read. The folder is made at boot (the tmpfiles entry), else here. Without root
+  // the service refuses to run at all, so nothing is installed for it.
+  if (::geteuid() == 0) {
+    if (auto installed = platform::install_crash_record(kCrashRecordFolder, "DovrinPrivilegedHelper", true);
+        !installed) {
+      logger.log(platform::LogLevel::error, "crash-record", installed.error().text());
+    }
   }
   return helper::helperMain(logger, platform::linux_peer_processes());
 }
