@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include "helper-protocol/characters.h"
 #include "platform/unique_fd.h"
@@ -109,19 +110,19 @@ std::optional<HelperCrashDiagnostic> HelperCrashDiagnostic::read(const fs::path&
 }
 
 std::vector<HelperCrashDiagnostic> HelperCrashDiagnostic::recent(const fs::path& folder) {
+  // Only the greatest names are kept while the folder is listed, so a folder of millions of
+  // entries costs one look at each and no list of them.
   std::vector<std::string> names;
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   if (error) return {};
-  // A folder of millions of foreign files still ends: each entry is looked at once.
   for (auto it = entries; it != fs::directory_iterator(); it.increment(error)) {
     if (error) break;
     std::string name = it->path().filename().string();
-    if (name.starts_with(filePrefix) && name.size() > filePrefix.size() + 4 && name.ends_with(".ips"))
-      names.push_back(std::move(name));
+    if (!name.starts_with(filePrefix) || name.size() <= filePrefix.size() + 4 || !name.ends_with(".ips")) continue;
+    names.insert(std::upper_bound(names.begin(), names.end(), name, std::greater<>()), std::move(name));
+    if (names.size() > recentCount) names.pop_back();
   }
-  std::stable_sort(names.begin(), names.end(), std::greater<>());
-  if (names.size() > recentCount) names.resize(recentCount);
   std::vector<HelperCrashDiagnostic> found;
   for (const std::string& name : names)
     if (auto diagnostic = read(folder / name)) found.push_back(std::move(*diagnostic));
