@@ -1,10 +1,11 @@
-#include <cstdlib>
+#include <csignal>
 
+#include "app/entry/application_entry.h"
 #include "app/shell/application.h"
 
 int main(int argc, char** argv) {
-  // Qt Multimedia's FFmpeg backend, chosen before the application object exists: the default
-  // GStreamer one fails without plugins Debian does not install.
-  setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
-  return app::runApplication(argc, argv);
+  // A closed standard output must end a command-line mode with its status, not kill it; the
+  // children get the default back from their runner.
+  std::signal(SIGPIPE, SIG_IGN);
+  return app::runEntry(argc, argv, {.windowInterface = app::runApplication, .helperReading = nullptr});
 }

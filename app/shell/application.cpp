@@ -9,12 +9,13 @@
 namespace app {
 
 int runApplication(int argc, char** argv) {
-  QApplication application(argc, argv);
   {
-    // Before the interface language is chosen, which reads the same list.
+    // Before the application object exists and the interface language is chosen, which reads
+    // the same list.
     IniSettingsStore settings(IniSettingsStore::standardPath());
     forgetForcedEnglish(settings);
   }
+  QApplication application(argc, argv);
   const Localization& texts = Localization::shared();
   QApplication::setLayoutDirection(texts.direction());
   MainWindow window(texts);

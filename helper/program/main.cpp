@@ -1,10 +1,13 @@
 // DovrinPrivilegedHelper: the root service that opens raw disks for the application.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "helper-protocol/status.h"
 #include "helper/service/daemon.h"
+#include "platform/crash_record.h"
 #include "platform/logger.h"
 #include "platform/peer_process.h"
 
@@ -21,6 +24,8 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  -h, --help     Print this help and exit\n"
     "  -V, --version  Print the version and exit\n";
+
+constexpr std::string_view kCrashRecordFolder = "/var/log/dovrin/DiagnosticReports";
 
 void print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -42,5 +47,15 @@ int main(int argc, char** argv) {
     print(stderr, kUsage);
     return 2;
   }
-  return helper::helperMain(platform::standard_error_logger(), platform::linux_peer_processes());
+  platform::Logger& logger = platform::standard_error_logger();
+  // Linux keeps no record of a crash: the helper writes its own, which the application's
+  // diagnostics read. The folder is made at boot (the tmpfiles entry), else here. Without root
+  // the service refuses to run at all, so nothing is installed for it.
+  if (::geteuid() == 0) {
+    if (auto installed = platform::install_crash_record(kCrashRecordFolder, "DovrinPrivilegedHelper", true);
+        !installed) {
+      logger.log(platform::LogLevel::error, "crash-record", installed.error().text());
+    }
+  }
+  return helper::helperMain(logger, platform::linux_peer_processes());
 }
