@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>هل تحتاج إلى مساعدة؟ اكتب إلى %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>حول Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>تعليمات Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

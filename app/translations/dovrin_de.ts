@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>Brauchen Sie Hilfe? Schreiben Sie an %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Über Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep-Hilfe</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

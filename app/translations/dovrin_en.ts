@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>Need help? Write to %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>About Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Help for Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

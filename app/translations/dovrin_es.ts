@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>¿Necesitas ayuda? Escribe a %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Acerca de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Ayuda de Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>Besoin d’aide ? Écrivez à %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>À propos de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Aide de Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>Perlu bantuan? Tulis ke %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Pengaturan</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Tentang Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Bantuan Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

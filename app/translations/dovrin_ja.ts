@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>お困りですか？ %@ までご連絡ください</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Reelkeep について</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep ヘルプ</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>Hulp nodig? Schrijf naar %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Over Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep Help</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

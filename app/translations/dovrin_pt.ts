@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>Precisa de ajuda? Escreva para %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Definições</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Sobre o Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Ajuda do Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>Нужна помощь? Напишите на %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>О Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Справка Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

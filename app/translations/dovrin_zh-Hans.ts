@@ -1131,6 +1131,18 @@
         <source>Hulp nodig? Schrijf naar %@</source>
         <translation>需要帮助？请写信至 %@</translation>
     </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>关于 Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep 帮助</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,13 @@ void limitLines(QLabel& label, int lines) {
 TaskHandle startOn(AppModel& model, const SupportViewActions::Operation& operation) {
   if (!operation) return {};
   return start(&model, model.scheduler(), operation(model));
+}
+
+// The file manager is asked over the session bus, which may take its time: off the GUI thread.
+Task<void> revealOnWorker(std::function<void(const std::filesystem::path&)> reveal, std::filesystem::path path) {
+  const CancellationToken token = co_await current_token();
+  auto call = [reveal, path]() { reveal(path); };
+  co_await on_worker(call, token);
 }
 
 bool within(const std::filesystem::path& path, const std::filesystem::path& root) {
@@ -163,7 +171,9 @@ SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportV
   });
   connect(reveal_, &QPushButton::clicked, this, [this] {
     const auto& workspace = model_.workspaceURL();
-    if (workspace && actions_.reveal) actions_.reveal(std::filesystem::path(workspace->toLocalFile().toStdString()));
+    if (!workspace || !actions_.reveal) return;
+    revealing_ = start(this, model_.scheduler(),
+                       revealOnWorker(actions_.reveal, std::filesystem::path(workspace->toLocalFile().toStdString())));
   });
 
   auto* helperBox = new QGroupBox(localized("Systeemhelper"));
@@ -500,6 +510,43 @@ QStringList HelpView::entries(const QWidget& section) {
   QStringList out;
   for (const QLabel* label : section.findChildren<QLabel*>(QStringLiteral("help-entry"))) out.push_back(label->text());
   return out;
+}
+
+// ---- Windows ----
+
+std::unique_ptr<QWidget> settingsWindow(AppModel& model, SupportViewSources sources, SupportViewActions actions) {
+  auto window = std::make_unique<QScrollArea>();
+  window->setObjectName(QStringLiteral("settings-window"));
+  window->setWindowTitle(localized("Instellingen"));
+  window->setFrameShape(QFrame::NoFrame);
+  window->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  window->setWidgetResizable(true);
+  auto* content = new SettingsView(model, std::move(sources), std::move(actions));
+  window->setWidget(content);
+  reelkeepWindow(*window);
+  // The scroll content shows the window's background.
+  window->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  const int width = content->width() + window->verticalScrollBar()->sizeHint().width();
+  window->setFixedWidth(width);
+  window->resize(width, std::min(content->heightForWidth(content->width()), 720));
+  return window;
+}
+
+std::unique_ptr<QWidget> aboutWindow(AppModel& model, SupportViewSources sources, SupportViewActions actions) {
+  auto window = std::make_unique<AboutView>(model, std::move(sources), std::move(actions));
+  window->setWindowTitle(localized("Over Reelkeep"));
+  reelkeepWindow(*window);
+  window->adjustSize();
+  return window;
+}
+
+std::unique_ptr<QWidget> helpWindow(SupportViewSources sources, SupportViewActions actions) {
+  auto window = std::make_unique<HelpView>(std::move(sources), std::move(actions));
+  window->setWindowTitle(localized("Reelkeep Help"));
+  reelkeepWindow(*window);
+  window->resize(640, 720);
+  return window;
 }
 
 }  // namespace app

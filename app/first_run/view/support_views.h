@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,7 +55,8 @@ struct SupportViewSources {
 struct SupportViewActions {
   using Operation = std::function<Task<void>(AppModel&)>;
   std::function<void(AppModel&)> chooseWorkspace;           // "Kies werkmap…"
-  std::function<void(const std::filesystem::path&)> reveal;  // "Toon in Bestanden": the folder holding it
+  // "Toon in Bestanden": shows the folder holding the path; may block, so it runs on a worker.
+  std::function<void(const std::filesystem::path&)> reveal;
   Operation registerHelper;                                  // "Registreer systeemhelper"
   Operation approve;                                         // "Open Instellingen": the approval call
   Operation refresh;                                         // the helper state's refresh when shown
@@ -84,6 +86,8 @@ class SettingsView : public QWidget {
   QPushButton* approveButton() const { return approve_; }
   // The small progress indicator shown in the register button's place while a registration runs.
   QWidget* registering() const { return registering_; }
+  // The last reveal of the workspace, run on a worker.
+  const TaskHandle& revealing() const { return revealing_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -103,6 +107,7 @@ class SettingsView : public QWidget {
   QWidget* registering_ = nullptr;
   TaskHandle refreshing_;
   TaskHandle registration_;
+  TaskHandle revealing_;
 };
 
 class AboutView : public QWidget {
@@ -151,6 +156,15 @@ class HelpView : public QScrollArea {
   SupportViewActions actions_;
   QPushButton* support_ = nullptr;
 };
+
+// The three windows as the application opens them, each content carrying the house look:
+// "Instellingen" holds the settings in a scroll area 560 wide; "Over Reelkeep" is sized to its
+// content; "Reelkeep Help" opens 640 by 720 and scrolls.
+std::unique_ptr<QWidget> settingsWindow(AppModel& model, SupportViewSources sources,
+                                        SupportViewActions actions = SupportViewActions::standard());
+std::unique_ptr<QWidget> aboutWindow(AppModel& model, SupportViewSources sources,
+                                     SupportViewActions actions = SupportViewActions::standard());
+std::unique_ptr<QWidget> helpWindow(SupportViewSources sources, SupportViewActions actions = SupportViewActions::standard());
 
 // The support line both windows show: "Hulp nodig? Schrijf naar %@" as a link opening the mail
 // link, objectName "support-link".

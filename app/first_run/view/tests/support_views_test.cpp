@@ -144,6 +144,8 @@ TEST(SupportViews, SettingsFollowTheModelAndStartWhatTheirButtonsSay) {
   EXPECT_TRUE(view.workspaceLine()->textInteractionFlags() & Qt::TextSelectableByMouse);
   ASSERT_TRUE(view.revealButton()->isEnabled());
   view.revealButton()->click();
+  // Asked on a worker: read once its task has ended.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view.revealing().finished(); }, 120'000));
   EXPECT_EQ(started.revealed, std::vector<std::filesystem::path>{"/media/raid/jobs"});
 
   // The registration button: pressed once it starts one registration; while one runs it shows
@@ -269,6 +271,19 @@ TEST(SupportViews, HelpHasSixSectionsAndTheUpdateEntryOnlyWhereUpdatesAreConfigu
     help.supportLink()->click();
     EXPECT_EQ(started.opened, std::vector<QUrl>{QUrl(QStringLiteral("mailto:help@reelkeep.example"))});
   }
+}
+
+TEST(SupportViews, TheWindowsCarryTheirTitlesAndContents) {
+  SupportModel m;
+  Started started;
+  const auto settings = app::settingsWindow(m.model, sources(), recorded(started));
+  EXPECT_EQ(settings->windowTitle().toStdString(), "Instellingen");
+  EXPECT_NE(settings->findChild<QWidget*>(QStringLiteral("settings")), nullptr);
+  const auto about = app::aboutWindow(m.model, sources(), recorded(started));
+  EXPECT_EQ(about->windowTitle().toStdString(), "Over Reelkeep");
+  const auto help = app::helpWindow(sources(), recorded(started));
+  EXPECT_EQ(help->windowTitle().toStdString(), "Reelkeep Help");
+  EXPECT_EQ(static_cast<app::HelpView*>(help.get())->sections().size(), 6);
 }
 
 // The windows on a display.
