@@ -30,13 +30,17 @@ constexpr LocalJobState kStates[] = {LocalJobState::created,   LocalJobState::qu
 bool validState(int value) { return value >= int(LocalJobState::created) && value <= int(LocalJobState::failed); }
 bool validPhase(int value) { return value >= int(LocalJobPhase::created) && value <= int(LocalJobPhase::finished); }
 
-// One line: a line break or tab in an id is shown as a blank.
+bool breaksLine(QChar c) {
+  return c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph || c == u'\n' ||
+         c == u'\r' || c == u'\t';
+}
+
+// One line: a line break or tab in an id is shown as a blank (the text copied only then).
 QString oneLine(const QString& text) {
+  if (std::none_of(text.cbegin(), text.cend(), breaksLine)) return text;
   QString line = text;
   for (QChar& c : line)
-    if (c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph || c == u'\n' ||
-        c == u'\r' || c == u'\t')
-      c = u' ';
+    if (breaksLine(c)) c = u' ';
   return line;
 }
 
@@ -99,12 +103,11 @@ JobRowGeometry JobRowLook::geometry(const JobRowContent& content, const QRectF& 
 }
 
 QString JobRowLook::cutId(const QString& id, double width) const {
-  QString key = id;
-  key.append(QChar(0)).append(QString::number(width, 'f', 2));
-  if (const QString* cut = ids_.object(key)) return *cut;
-  QString cut = idMetrics_.elidedText(oneLine(id), Qt::ElideRight, width);
-  ids_.insert(key, new QString(cut));
-  return cut;
+  // Looked up by the id itself, so a paint of a row seen before allocates nothing.
+  if (const CutId* cut = ids_.object(id); cut != nullptr && cut->width == width) return cut->text;
+  QString text = idMetrics_.elidedText(oneLine(id), Qt::ElideRight, width);
+  ids_.insert(id, new CutId{width, text});
+  return text;
 }
 
 const QStaticText& JobRowLook::cutPhase(const QString& phase, double width) const {

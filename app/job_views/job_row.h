@@ -91,8 +91,12 @@ class JobRowLook {
   double rowHeight_ = 0;
   std::array<State, 7> states_;
   std::array<QString, 9> phases_;
-  // The ids cut to a width, by id and width; bounded, the oldest dropped first.
-  mutable QCache<QString, QString> ids_{20'000};
+  // Each id cut to the width it was last drawn at, by id; bounded, the oldest dropped first.
+  struct CutId {
+    double width;
+    QString text;
+  };
+  mutable QCache<QString, CutId> ids_{20'000};
   // Each phase label cut to the last width asked for.
   mutable std::array<CutText, 9> cutPhases_;
   mutable CutText otherPhase_;  // a label not among the phases'
