@@ -1,7 +1,8 @@
 // The engine jobs' list as the user scrolls it:
 //  - 10,000 job rows painted through the row delegate, against the same rows painted as their
 //    two plain lines of text (the id and the phase, in the same faces) in the same run, best of
-//    five each: at most 2 x;
+//    five each (after the first round the delegate draws the ids it already cut, as when a list
+//    is scrolled back): at most 2 x;
 //  - the list of 10,000 rows scrolled from top to bottom, a page at a time: the longest stall
 //    of the event loop against the 50 ms goal.
 // Run on the display the environment gives (Xvfb under scripts/bench, offscreen otherwise).
