@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 53> kSymbols = {{
+constexpr std::array<SymbolRow, 61> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -68,6 +68,14 @@ constexpr std::array<SymbolRow, 53> kSymbols = {{
     {"arrow.uturn.backward", "edit-undo-symbolic"},
     {"trash", "user-trash-symbolic"},
     {"circle", "radio-symbolic"},
+    {"doc.badge.plus", "document-new-symbolic"},
+    {"externaldrive.badge.checkmark", "drive-harddisk-symbolic"},
+    {"cable.connector", "drive-removable-media-symbolic"},
+    {"checkmark.seal", "emblem-default-symbolic"},
+    {"film", "video-x-generic-symbolic"},
+    {"speaker.wave.2", "audio-volume-high-symbolic"},
+    {"doc.viewfinder", "document-properties-symbolic"},
+    {"xmark.circle", "window-close-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.

@@ -78,17 +78,18 @@ QSizeF stateBadgeSize(LocalJobState state) {
 }
 
 void paintStateBadge(QPainter& painter, const QPointF& origin, LocalJobState state) {
-  const QSizeF size = stateBadgeSize(state);
-  const QRectF rect(origin, size);
-  const QColor colour = stateColour(state).resolve();
+  paintStateBadge(painter, QRectF(origin, stateBadgeSize(state)), stateColour(state).resolve(), label(state));
+}
+
+void paintStateBadge(QPainter& painter, const QRectF& rect, const QColor& colour, const QString& text) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(withAlpha(colour, 0.15));
-  painter.drawRoundedRect(rect, size.height() / 2, size.height() / 2);
+  painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
   painter.setPen(colour);
   painter.setFont(stateBadgeFont());
-  painter.drawText(rect, Qt::AlignCenter, label(state));
+  painter.drawText(rect, Qt::AlignCenter, text);
   painter.restore();
 }
 

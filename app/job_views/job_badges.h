@@ -29,6 +29,9 @@ QSizeF stateBadgeSize(LocalJobState state);
 // Paints the capsule of `state` with its top left at `origin`: filled with the state's colour at
 // 0.15 opacity, the label in the colour at full strength.
 void paintStateBadge(QPainter& painter, const QPointF& origin, LocalJobState state);
+// The capsule filling `rect`, with `text` in `colour` (the job rows keep the label and resolve
+// the colour once per paint).
+void paintStateBadge(QPainter& painter, const QRectF& rect, const QColor& colour, const QString& text);
 
 class StateBadge : public QWidget {
   Q_OBJECT

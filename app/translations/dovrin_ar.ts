@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>اختر…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>لا يوجد مجلد عمل متاح</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>مجلد Reelkeep القياسي على هذا الكمبيوتر</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>غير محمّل</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>غير مسجّل</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>مفعّل</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>الموافقة مطلوبة</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>التسجيل مطلوب</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>هل تحتاج إلى مساعدة؟ اكتب إلى %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>حول Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>تعليمات Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ صور نموذجية من التسجيل %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>اعثر على لقطات الكاميرا واعرضها واستعدها بأمان. يبقى المصدر للقراءة فقط؛ ويُحفظ الناتج كملف جديد على قرص آخر.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>الإصدار %@ · البناء %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>تفاصيل الإصدار التقنية</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>غير محمّل</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>الإصدار</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>البناء</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>SHA-256 للمحرك</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SHA-256 لمساعد SDK</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>مصدر المحرك</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>تراخيص المصادر المفتوحة</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>تعليمات Reelkeep</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>يبقى قرصك كما هو</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>يقرأ Reelkeep القرص الذي تستعيد منه ولا يغيّر فيه شيئًا. يُفتح القرص الذي يحميه للقراءة فقط، حتى لا يكتب النظام عليه شيئًا أيضًا.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>يُكتب ما تستعيده كملف جديد على قرص آخر. لا يُستبدل أي ملف موجود أبدًا.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>لا تستخدم القرص حتى تنتهي: أي شيء يُكتب عليه قد يستبدل لقطات لا تزال موجودة الآن.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>في المرة الأولى</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>ثبّت Reelkeep في مجلد تطبيقات النظام وافتحه من هناك. إذا كان في مكان آخر، فسيعرض نقل نفسه.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>يثبّت Reelkeep مساعد نظام يفتح قرصك للقراءة فقط. يطلب منك النظام السماح به بكلمة مرور مسؤول هذا الكمبيوتر. ويقدّم Reelkeep الطلب نيابةً عنك.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>بعد ذلك تمنح Reelkeep حق الوصول إلى القرص: من دون هذا الإذن لا يسمح النظام لأي برنامج بقراءة قرص مباشرة. وسيرشدك Reelkeep هناك أيضًا.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>لا توصل قرصك إلا عندما يخبرك Reelkeep بذلك. عندها يفتحه للقراءة فقط، حتى لا يكتب النظام عليه شيئًا.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>كيف يعمل</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>اختر القرص الذي كانت عليه لقطاتك ودع Reelkeep يبحث. يقرأ القرص كله مرة واحدة؛ وعلى قرص كبير يستغرق ذلك ساعات. يمكنك التوقف والمتابعة لاحقًا.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>ترى قائمة واحدة بما يمكن استعادته: ملفات لا تزال سليمة، وتسجيلات يُعاد بناؤها إطارًا بإطار. وحيثما أمكن، تعاينها أولًا.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>اختر ما تريد واستعده إلى قرص آخر فيه مساحة حرة كافية. ولا تستعده أبدًا إلى القرص الذي تستعيد منه.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>بعد ذلك شغّل ما هو مهم من البداية إلى النهاية.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>ماذا تعني النتيجة</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>تم العثور: يتعرّف الفحص على لقطات على القرص. وهذا لا يعني أنها استُعيدت بعد.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>معاينة: فُكّ ترميز إطارات منها ويمكنك مشاهدتها. وقد تكون إطارات أخرى مفقودة أو تالفة.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>تمت الاستعادة: كُتب ملف جديد وفُحص. وهذا لا يثبت أن كل إطار يُشغَّل؛ لذا شغّل التسجيلات المهمة بالكامل.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>الصيغ والحدود</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>تعود الملفات التي لا تزال سليمة كما كانت: بصيغتها الأصلية، مع الصوت والمجلدات، دون تحويل.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>يُعاد بناء التسجيلات التالفة إطارًا بإطار: Blackmagic RAW وProRes وH.264 وH.265 وMPEG-2 وRED وCanon RAW وNikon RAW. ويأتي التسجيل المعاد بناؤه مع نسخة مطابقة لما كان على القرص. ويعود Blackmagic RAW على أجزاء، من دون الأجزاء شديدة التلف.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>يأتي الصوت معها حيث لا يزال على القرص. وتُملأ الإطارات المفقودة بالإطار الذي قبلها أو تُحذف؛ وتذكر النتيجة ما حدث.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>إذا كان التسجيل يفتقد الجزء الذي يبيّن إعدادات الكاميرا، فيلزم تسجيل كامل من الكاميرا نفسها بالإعدادات نفسها. وإن لم يوجد على القرص، فاختر مجلدًا فيه تسجيل كهذا عبر ‹اختر تسجيلًا كاملًا من الكاميرا نفسها…› في القائمة بجانب القرص.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>لا يحتاج إلا Blackmagic RAW إلى برنامج Blackmagic RAW المجاني من Blackmagic Design، الإصدار %@. ويخبرك Reelkeep إذا كان على القرص تسجيلات كهذه والبرنامج غير موجود.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>اللقطات التي استُبدلت ضاعت. لا يستطيع أي برنامج استعادتها. لذلك ترى أولًا ما تم العثور عليه.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>من الإعدادات تزيل Reelkeep من هذا الكمبيوتر، مع مساعد النظام والفحوص المحفوظة. وتبقى ملفاتك المصدّرة ومجلد عملك.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>تثبّت الإصدارات الجديدة من داخل البرنامج. ولا يُبحث عن شيء ولا يُثبَّت شيء أثناء الفحص أو التحضير أو التصدير.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>الإزالة والتحديث</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>مجلد العمل</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>اختر مجلد العمل…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>إظهار في الملفات</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>يحفظ Reelkeep ملفات العمل ونتائج الاستعادة في هذا المجلد. لا يتغير شيء على القرص الذي تستعيد منه.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>مساعد النظام</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>تسجيل مساعد النظام</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>فتح الإعدادات</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>لا يسمح هذا الإصدار بتسجيل المساعد.</translation>
     </message>
 </context>
 </TS>

@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>Auswählen …</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>Kein Arbeitsordner verfügbar</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>Der Standardordner von Reelkeep auf diesem Computer</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Nicht geladen</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>Nicht registriert</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>Aktiviert</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>Genehmigung erforderlich</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>Registrierung nötig</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>Brauchen Sie Hilfe? Schreiben Sie an %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Über Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep-Hilfe</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ Beispielbilder von Aufnahme %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>Kameraaufnahmen wiederfinden, ansehen und sicher wiederherstellen. Die Quelle bleibt schreibgeschützt; Ausgaben werden als neue Datei auf einem anderen Datenträger gespeichert.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>Version %@ · Build %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>Technische Versionsangaben</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Nicht geladen</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build-Nummer</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>Engine-SHA-256</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SDK-Helfer-SHA-256</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>Herkunft der Engine</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>Open-Source-Lizenzen</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep-Hilfe</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>Ihr Datenträger bleibt, wie er ist</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep liest den Datenträger, von dem Sie wiederherstellen, und ändert nichts daran. Ein Datenträger, den es schützt, wird schreibgeschützt geöffnet, sodass auch das System nichts darauf schreibt.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>Was Sie wiederherstellen, wird als neue Datei auf einen anderen Datenträger geschrieben. Vorhandene Dateien werden nie überschrieben.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>Benutzen Sie den Datenträger nicht mehr, bis Sie fertig sind: Alles, was darauf geschrieben wird, kann Bildmaterial überschreiben, das jetzt noch vorhanden ist.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>Beim ersten Mal</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Installieren Sie Reelkeep im Programmordner des Systems und öffnen Sie es dort. Liegt es woanders, bietet es an, sich selbst zu verschieben.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep installiert einen Systemhelfer, der Ihren Datenträger schreibgeschützt öffnet. Das System bittet Sie, ihn zuzulassen, mit dem Passwort eines Administrators dieses Computers. Reelkeep stellt die Anfrage für Sie.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>Danach geben Sie Reelkeep Zugriff auf den Datenträger: Ohne diese Erlaubnis lässt das System kein Programm einen Datenträger direkt lesen. Reelkeep zeigt Ihnen auch dort den Weg.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Schließen Sie Ihren Datenträger erst an, wenn Reelkeep sagt, dass es geht. Dann öffnet es ihn schreibgeschützt, sodass das System nichts darauf schreibt.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>So funktioniert es</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>Wählen Sie den Datenträger, auf dem Ihre Aufnahmen waren, und lassen Sie Reelkeep suchen. Es liest den ganzen Datenträger einmal; bei einem großen Datenträger dauert das Stunden. Sie können anhalten und später weitermachen.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>Sie sehen eine Liste dessen, was zurückkommen kann: Dateien, die noch ganz sind, und Aufnahmen, die Bild für Bild neu aufgebaut werden. Wo möglich, sehen Sie sie sich zuerst an.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>Wählen Sie, was Sie möchten, und holen Sie es zurück, auf einen anderen Datenträger mit genug freiem Platz. Nie auf den Datenträger, von dem Sie wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>Spielen Sie danach ab, was wichtig ist, von Anfang bis Ende.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>Was ein Ergebnis bedeutet</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>Gefunden: Der Scan erkennt Bildmaterial auf dem Datenträger. Damit ist es noch nicht wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>Vorschau: Bilder daraus wurden dekodiert und Sie können sie ansehen. Andere Bilder können noch fehlen oder beschädigt sein.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>Zurückgeholt: Eine neue Datei wurde geschrieben und geprüft. Das beweist nicht, dass jedes Bild abspielt; spielen Sie wichtige Aufnahmen deshalb ganz ab.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>Formate und Grenzen</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>Dateien, die noch ganz sind, kommen zurück, wie sie waren: in ihrem eigenen Format, mit Ton und Ordnern, ohne Umwandlung.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>Beschädigte Aufnahmen werden Bild für Bild neu aufgebaut: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW und Nikon RAW. Eine neu aufgebaute Aufnahme kommt neben einer exakten Kopie dessen, was auf dem Datenträger stand. Blackmagic RAW kommt in Stücken zurück, ohne die zu stark beschädigten Stücke.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>Ton kommt mit, wo er noch auf dem Datenträger steht. Fehlende Bilder werden mit dem Bild davor aufgefüllt oder weggelassen; das Ergebnis sagt, was geschehen ist.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>Fehlt einer Aufnahme der Teil, der sagt, wie die Kamera eingestellt war, wird eine ganze Aufnahme derselben Kamera mit denselben Einstellungen gebraucht. Ist keine auf dem Datenträger, wählen Sie einen Ordner mit einer solchen Aufnahme über ‚Ganze Aufnahme derselben Kamera wählen…‘ im Menü neben dem Datenträger.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Nur für Blackmagic RAW wird die kostenlose Software Blackmagic RAW von Blackmagic Design benötigt, Version %@. Reelkeep sagt es, wenn ein Datenträger solche Aufnahmen enthält und die Software fehlt.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>Überschriebenes Bildmaterial ist weg. Kein Programm holt es zurück. Deshalb sehen Sie zuerst, was gefunden wurde.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Unter Einstellungen entfernen Sie Reelkeep von diesem Computer, mit dem Systemhelfer und den gespeicherten Scans. Ihre exportierten Dateien und Ihr Arbeitsordner bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>Neue Versionen installieren Sie aus dem Programm heraus. Während eines Scans, einer Vorbereitung oder eines Exports wird nichts gesucht oder installiert.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>Entfernen und aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>Arbeitsordner</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Arbeitsordner wählen…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>In Dateien zeigen</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep legt seine Arbeitsdateien und Wiederherstellungsergebnisse in diesem Ordner ab. An dem Datenträger, von dem Sie wiederherstellen, ändert sich nichts.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>Systemhelfer</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>Systemhelfer registrieren</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Dieser Build erlaubt keine Registrierung des Helfers.</translation>
     </message>
 </context>
 </TS>

@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>Choose…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>No workspace available</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>Reelkeep’s standard folder on this computer</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Not loaded</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>Not registered</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>Approval required</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>Registration needed</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>Need help? Write to %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>About Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Help for Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ sample pictures of recording %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>Find, view and safely recover camera footage. The source stays read-only; output is saved as a new file on another disk.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>Version %@ · build %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>Technical version details</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Not loaded</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build number</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>Engine’s SHA-256</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SDK helper SHA-256</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>Engine origin</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>Open-source licences</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Help for Reelkeep</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>Your disk stays as it is</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep reads the disk you recover from and changes nothing on it. A disk it protects is opened read-only, so the system writes nothing to it either.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>What you recover is written as a new file to another disk. Existing files are never overwritten.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>Stop using the disk until you are done: anything written to it can overwrite footage that is still there now.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>The first time</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Install Reelkeep in the system’s applications folder and open it there. If it is somewhere else, it offers to move itself.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep installs a system helper that opens your disk read-only. The system asks you to allow it, with the password of an administrator of this computer. Reelkeep makes the request for you.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>Then you give Reelkeep access to the disk: without that permission the system lets no program read a disk directly. Reelkeep shows you the way there too.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Only connect your disk when Reelkeep says you can. It then opens it read-only, so the system writes nothing to it.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>How it works</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>Choose the disk your footage was on and let Reelkeep search. It reads the whole disk once; on a large disk that takes hours. You can stop and continue later.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>You see one list of what can come back: files that are still whole, and recordings that are rebuilt frame by frame. Where possible, you view them first.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>Choose what you want and bring it back, to another disk with enough free space. Never to the disk you recover from.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>Then play what matters, from start to end.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>What a result means</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>Found: the scan recognises footage on the disk. That does not mean it is recovered yet.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>Preview: frames of it have been decoded and you can view them. Other frames may still be missing or damaged.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>Recovered: a new file has been written and checked. That does not prove that every frame plays; so play important recordings all the way through.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>Formats and limits</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>Files that are still whole come back as they were: in their own format, with sound and folders, without conversion.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>Damaged recordings are rebuilt frame by frame: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW and Nikon RAW. A rebuilt recording comes with an exact copy of what was on the disk. Blackmagic RAW comes back in pieces, without the pieces that are too badly damaged.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>Sound comes along where it is still on the disk. Missing frames are filled with the frame before them or left out; the result says what happened.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>If a recording lacks the part that says how the camera was set up, a whole recording from the same camera with the same settings is needed. If there is none on the disk, choose a folder with such a recording through ‘Choose a whole recording from the same camera…’ in the menu next to the disk.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Only Blackmagic RAW needs Blackmagic Design’s free Blackmagic RAW software, version %@. Reelkeep tells you when a disk has such recordings and the software is missing.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>Footage that has been overwritten is gone. No program can bring it back. That is why you first see what was found.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Under Settings you remove Reelkeep from this computer, with the system helper and the saved scans. Your exported files and your workspace stay.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>You install new versions from within the program. Nothing is searched for or installed during a scan, preparation or export.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>Removing and updating</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>Workspace</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Choose workspace…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Show in Files</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep keeps its working files and recovery results under this folder. Nothing changes on the disk you recover from.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>System helper</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>Register system helper</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>Open Settings</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>This build does not allow registering the helper.</translation>
     </message>
 </context>
 </TS>

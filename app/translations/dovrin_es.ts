@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>Elegir…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>No hay carpeta de trabajo disponible</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>La carpeta estándar de Reelkeep en este ordenador</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>No cargado</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>No registrado</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>Activado</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>Se requiere aprobación</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>Registro necesario</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>¿Necesitas ayuda? Escribe a %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Acerca de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Ayuda de Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ imágenes de muestra de la grabación %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>Encuentra, visualiza y recupera con seguridad grabaciones de cámara. El origen permanece de solo lectura; el resultado se guarda como archivo nuevo en otro disco.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>Versión %@ · compilación %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>Detalles técnicos de la versión</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>No cargado</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Compilación</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>SHA-256 del motor</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SHA-256 del asistente SDK</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>Origen del motor</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>Licencias de código abierto</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Ayuda de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>Tu disco se queda como está</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep lee el disco desde el que recuperas y no cambia nada en él. Un disco que protege se abre en solo lectura, para que tampoco el sistema escriba nada en él.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>Lo que recuperas se escribe como archivo nuevo en otro disco. Los archivos existentes nunca se sobrescriben.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>No uses el disco hasta que termines: cualquier cosa que se escriba en él puede sobrescribir imágenes que aún están ahí.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>La primera vez</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Instala Reelkeep en la carpeta de aplicaciones del sistema y ábrelo allí. Si está en otro lugar, se ofrece a moverse.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep instala un asistente del sistema que abre tu disco en solo lectura. El sistema te pide que lo permitas, con la contraseña de un administrador de este ordenador. Reelkeep hace la solicitud por ti.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>Después das a Reelkeep acceso al disco: sin ese permiso, el sistema no deja que ningún programa lea un disco directamente. Reelkeep también te guía ahí.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Conecta tu disco solo cuando Reelkeep diga que puedes. Entonces lo abre en solo lectura, para que el sistema no escriba nada en él.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>Cómo funciona</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>Elige el disco en el que estaban tus imágenes y deja que Reelkeep busque. Lee todo el disco una vez; en un disco grande eso lleva horas. Puedes parar y continuar más tarde.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>Ves una sola lista con lo que se puede recuperar: archivos que siguen enteros y grabaciones que se reconstruyen fotograma a fotograma. Cuando es posible, los ves primero.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>Elige lo que quieras y recupéralo, en otro disco con suficiente espacio libre. Nunca en el disco desde el que recuperas.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>Después reproduce lo importante, de principio a fin.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>Qué significa un resultado</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>Encontrado: el escaneo reconoce imágenes en el disco. Eso no significa que ya estén recuperadas.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>Vista previa: se han decodificado fotogramas y puedes verlos. Otros fotogramas pueden faltar o estar dañados.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>Recuperado: se ha escrito y comprobado un archivo nuevo. Eso no demuestra que se reproduzca cada fotograma; por eso reproduce enteras las grabaciones importantes.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>Formatos y límites</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>Los archivos que siguen enteros vuelven tal como eran: en su propio formato, con sonido y carpetas, sin conversión.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>Las grabaciones dañadas se reconstruyen fotograma a fotograma: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW y Nikon RAW. Una grabación reconstruida va acompañada de una copia exacta de lo que había en el disco. Blackmagic RAW vuelve en fragmentos, sin los fragmentos demasiado dañados.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>El sonido se recupera donde aún está en el disco. Los fotogramas que faltan se rellenan con el fotograma anterior o se omiten; el resultado indica lo que ha pasado.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>Si a una grabación le falta la parte que indica cómo estaba configurada la cámara, hace falta una grabación completa de la misma cámara con los mismos ajustes. Si no hay ninguna en el disco, elige una carpeta con esa grabación mediante «Elegir una grabación completa de la misma cámara…» en el menú junto al disco.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Solo Blackmagic RAW necesita el software gratuito Blackmagic RAW de Blackmagic Design, versión %@. Reelkeep te avisa cuando un disco tiene esas grabaciones y falta el software.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>Las imágenes sobrescritas se han perdido. Ningún programa puede recuperarlas. Por eso primero ves lo que se ha encontrado.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>En Ajustes eliminas Reelkeep de este ordenador, con el asistente del sistema y los escaneos guardados. Tus archivos exportados y tu carpeta de trabajo se conservan.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>Las versiones nuevas se instalan desde el programa. Durante un escaneo, una preparación o una exportación no se busca ni se instala nada.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>Eliminar y actualizar</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>Carpeta de trabajo</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Elegir carpeta de trabajo…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Mostrar en Archivos</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep guarda sus archivos de trabajo y los resultados de la recuperación en esta carpeta. Nada cambia en el disco desde el que recuperas.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>Asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>Registrar asistente del sistema</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>Abrir Ajustes</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Esta compilación no permite registrar el asistente.</translation>
     </message>
 </context>
 </TS>

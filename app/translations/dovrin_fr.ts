@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>Choisir…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>Aucun dossier de travail disponible</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>Le dossier standard de Reelkeep sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Non chargé</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>Non enregistré</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>Approbation requise</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>Enregistrement nécessaire</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>Besoin d’aide ? Écrivez à %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>À propos de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Aide de Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ images d’aperçu de l’enregistrement %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>Retrouver, visionner et récupérer en toute sécurité des images de caméra. La source reste en lecture seule ; le résultat est enregistré comme nouveau fichier sur un autre disque.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>Version %@ · build %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>Détails techniques de version</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Non chargé</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Numéro de build</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>SHA-256 du moteur</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SHA-256 de l’assistant SDK</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>Origine du moteur</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>Licences open source</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Aide de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>Votre disque reste tel quel</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep lit le disque à partir duquel vous récupérez et n’y change rien. Un disque qu’il protège est ouvert en lecture seule, afin que le système n’y écrive rien non plus.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>Ce que vous récupérez est écrit comme nouveau fichier sur un autre disque. Les fichiers existants ne sont jamais écrasés.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>N’utilisez plus le disque avant d’avoir terminé : tout ce qui y est écrit peut écraser des images qui s’y trouvent encore.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>La première fois</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Installez Reelkeep dans le dossier des applications du système et ouvrez-le là. S’il se trouve ailleurs, il propose de se déplacer lui-même.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep installe un assistant système qui ouvre votre disque en lecture seule. Le système vous demande de l’autoriser, avec le mot de passe d’un administrateur de cet ordinateur. Reelkeep fait la demande pour vous.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>Ensuite, vous donnez à Reelkeep l’accès au disque : sans cette autorisation, le système ne laisse aucun programme lire un disque directement. Reelkeep vous guide là aussi.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Ne branchez votre disque que lorsque Reelkeep indique que c’est possible. Il l’ouvre alors en lecture seule, afin que le système n’y écrive rien.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>Comment ça marche</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>Choisissez le disque sur lequel se trouvaient vos images et laissez Reelkeep chercher. Il lit tout le disque une fois ; sur un grand disque, cela prend des heures. Vous pouvez arrêter et reprendre plus tard.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>Vous voyez une seule liste de ce qui peut revenir : les fichiers encore intacts et les enregistrements reconstruits image par image. Quand c’est possible, vous les visionnez d’abord.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>Choisissez ce que vous voulez et récupérez-le, vers un autre disque disposant d’assez d’espace libre. Jamais vers le disque à partir duquel vous récupérez.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>Lisez ensuite ce qui compte, du début à la fin.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>Ce que signifie un résultat</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>Trouvé : l’analyse reconnaît des images sur le disque. Elles ne sont pas encore récupérées pour autant.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>Aperçu : des images en ont été décodées et vous pouvez les voir. D’autres images peuvent encore manquer ou être endommagées.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>Récupéré : un nouveau fichier a été écrit et vérifié. Cela ne prouve pas que chaque image se lit ; lisez donc les enregistrements importants en entier.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>Formats et limites</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>Les fichiers encore intacts reviennent tels qu’ils étaient : dans leur propre format, avec le son et les dossiers, sans conversion.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>Les enregistrements endommagés sont reconstruits image par image : Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW et Nikon RAW. Un enregistrement reconstruit est accompagné d’une copie exacte de ce qui se trouvait sur le disque. Blackmagic RAW revient en morceaux, sans les morceaux trop endommagés.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>Le son suit là où il est encore sur le disque. Les images manquantes sont remplacées par l’image précédente ou omises ; le résultat indique ce qui s’est passé.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>S’il manque à un enregistrement la partie qui indique comment la caméra était réglée, il faut un enregistrement complet de la même caméra avec les mêmes réglages. S’il n’y en a pas sur le disque, choisissez un dossier contenant un tel enregistrement via « Choisir un enregistrement complet de la même caméra… » dans le menu à côté du disque.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Seul Blackmagic RAW nécessite le logiciel gratuit Blackmagic RAW de Blackmagic Design, version %@. Reelkeep vous le signale lorsqu’un disque contient de tels enregistrements et que le logiciel manque.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>Les images écrasées sont perdues. Aucun programme ne peut les récupérer. C’est pourquoi vous voyez d’abord ce qui a été trouvé.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Dans Réglages, vous supprimez Reelkeep de cet ordinateur, avec l’assistant système et les analyses enregistrées. Vos fichiers exportés et votre dossier de travail restent en place.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>Vous installez les nouvelles versions depuis le programme. Rien n’est recherché ni installé pendant une analyse, une préparation ou une exportation.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>Supprimer et mettre à jour</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>Dossier de travail</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Choisir le dossier de travail…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Afficher dans Fichiers</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep conserve ses fichiers de travail et ses résultats de récupération dans ce dossier. Rien ne change sur le disque à partir duquel vous récupérez.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>Assistant système</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>Enregistrer l’assistant système</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>Ouvrir les réglages</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Cette version n’autorise pas l’enregistrement de l’assistant.</translation>
     </message>
 </context>
 </TS>

@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>Pilih…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>Tidak ada folder kerja</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>Folder standar Reelkeep di komputer ini</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Belum dimuat</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>Belum terdaftar</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>Aktif</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>Perlu persetujuan</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>Perlu didaftarkan</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>Perlu bantuan? Tulis ke %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Pengaturan</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Tentang Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Bantuan Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ gambar contoh dari rekaman %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>Temukan, lihat, dan pulihkan rekaman kamera dengan aman. Sumber tetap hanya-baca; hasil disimpan sebagai berkas baru di disk lain.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>Versi %@ · build %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>Rincian teknis versi</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Belum dimuat</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>Versi</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Nomor build</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>SHA-256 mesin</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SHA-256 pembantu SDK</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>Asal mesin</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>Lisensi sumber terbuka</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Bantuan Reelkeep</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>Disk Anda tetap seperti semula</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep membaca disk yang Anda pulihkan dan tidak mengubah apa pun di dalamnya. Disk yang dilindunginya dibuka hanya-baca, sehingga sistem juga tidak menulis apa pun ke sana.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>Yang Anda pulihkan ditulis sebagai berkas baru ke disk lain. Berkas yang sudah ada tidak pernah ditimpa.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>Jangan gunakan disk itu sampai Anda selesai: apa pun yang ditulis ke sana dapat menimpa rekaman yang masih ada.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>Pertama kali</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Pasang Reelkeep di folder aplikasi sistem dan buka dari sana. Jika berada di tempat lain, Reelkeep menawarkan untuk memindahkan dirinya.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep memasang pembantu sistem yang membuka disk Anda secara hanya-baca. Sistem meminta Anda mengizinkannya, dengan kata sandi administrator komputer ini. Reelkeep mengajukan permintaannya untuk Anda.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>Setelah itu Anda memberi Reelkeep akses ke disk: tanpa izin itu sistem tidak membiarkan program apa pun membaca disk secara langsung. Reelkeep juga menunjukkan jalannya.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Sambungkan disk Anda hanya jika Reelkeep mengatakan boleh. Reelkeep lalu membukanya hanya-baca, sehingga sistem tidak menulis apa pun ke sana.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>Cara kerjanya</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>Pilih disk tempat rekaman Anda berada dan biarkan Reelkeep mencari. Reelkeep membaca seluruh disk sekali; pada disk besar itu memakan waktu berjam-jam. Anda bisa berhenti dan melanjutkan nanti.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>Anda melihat satu daftar berisi yang bisa kembali: berkas yang masih utuh, dan rekaman yang dibangun ulang bingkai demi bingkai. Bila memungkinkan, Anda melihatnya dulu.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>Pilih yang Anda inginkan dan ambil kembali, ke disk lain dengan ruang kosong yang cukup. Jangan pernah ke disk yang Anda pulihkan.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>Lalu putar yang penting, dari awal sampai akhir.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>Arti sebuah hasil</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>Ditemukan: pemindaian mengenali rekaman di disk. Itu belum berarti sudah dipulihkan.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>Pratinjau: bingkainya sudah didekode dan dapat Anda lihat. Bingkai lain mungkin masih hilang atau rusak.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>Dipulihkan: berkas baru telah ditulis dan diperiksa. Itu tidak membuktikan setiap bingkai dapat diputar; karena itu putar rekaman penting sampai habis.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>Format dan batasan</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>Berkas yang masih utuh kembali seperti semula: dalam formatnya sendiri, dengan suara dan folder, tanpa konversi.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>Rekaman yang rusak dibangun ulang bingkai demi bingkai: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW, dan Nikon RAW. Rekaman yang dibangun ulang disertai salinan persis dari isi disk. Blackmagic RAW kembali dalam potongan, tanpa potongan yang terlalu rusak.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>Suara ikut kembali jika masih ada di disk. Bingkai yang hilang diisi dengan bingkai sebelumnya atau dihilangkan; hasilnya menjelaskan apa yang terjadi.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>Jika sebuah rekaman kehilangan bagian yang menyatakan pengaturan kamera, diperlukan rekaman utuh dari kamera yang sama dengan pengaturan yang sama. Jika tidak ada di disk, pilih folder berisi rekaman seperti itu melalui ‘Pilih rekaman utuh dari kamera yang sama…’ di menu di samping disk.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Hanya Blackmagic RAW yang memerlukan perangkat lunak gratis Blackmagic RAW dari Blackmagic Design, versi %@. Reelkeep memberi tahu jika sebuah disk berisi rekaman seperti itu dan perangkat lunaknya tidak ada.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>Rekaman yang sudah ditimpa hilang. Tidak ada program yang bisa mengembalikannya. Karena itu Anda lebih dulu melihat apa yang ditemukan.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Di Pengaturan Anda menghapus Reelkeep dari komputer ini, beserta pembantu sistem dan pindaian yang tersimpan. Berkas yang Anda ekspor dan folder kerja Anda tetap ada.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>Versi baru Anda pasang dari dalam program. Selama pemindaian, persiapan, atau ekspor, tidak ada yang dicari atau dipasang.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>Menghapus dan memperbarui</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>Folder kerja</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Pilih folder kerja…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Tampilkan di Berkas</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep menyimpan berkas kerja dan hasil pemulihannya di folder ini. Tidak ada yang berubah pada disk yang Anda pulihkan.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>Pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>Daftarkan pembantu sistem</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>Buka Pengaturan</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Build ini tidak mengizinkan pendaftaran pembantu.</translation>
     </message>
 </context>
 </TS>

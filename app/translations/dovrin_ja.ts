@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>選択…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>作業フォルダがありません</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>このコンピュータ上の Reelkeep の標準フォルダ</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>未読み込み</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>未登録</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>有効</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>承認が必要です</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>登録が必要です</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>お困りですか？ %@ までご連絡ください</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Reelkeep について</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep ヘルプ</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ 枚のサンプル画像（録画 %@）</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>カメラ映像を見つけ、確認し、安全に復元します。元のディスクは読み取り専用のまま、出力は別のディスクに新しいファイルとして保存されます。</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>バージョン %@ · ビルド %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>技術的なバージョン情報</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>未読み込み</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>ビルド</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>エンジンの SHA-256</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SDK ヘルパーの SHA-256</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>エンジンの入手元</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>オープンソースライセンス</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep ヘルプ</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>ディスクはそのまま保たれます</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep は復元元のディスクを読み取るだけで、何も変更しません。保護したディスクは読み取り専用で開かれるため、システムも何も書き込みません。</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>復元したものは新しいファイルとして別のディスクに書き込まれます。既存のファイルが上書きされることはありません。</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>作業が終わるまでそのディスクを使わないでください。書き込まれたものが、まだ残っている映像を上書きするおそれがあります。</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>初めて使うとき</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Reelkeep をシステムのアプリケーションフォルダにインストールし、そこから開いてください。別の場所にある場合は、自分で移動することを提案します。</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep は、ディスクを読み取り専用で開くシステムヘルパーをインストールします。システムは、このコンピュータの管理者のパスワードで許可するよう求めます。Reelkeep が代わりに要求を出します。</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>次に、Reelkeep にディスクへのアクセスを許可します。この許可がないと、システムはどのプログラムにもディスクを直接読ませません。ここでも Reelkeep が案内します。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>ディスクは Reelkeep が接続してよいと表示してから接続してください。すると読み取り専用で開かれ、システムは何も書き込みません。</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>使い方</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>映像が入っていたディスクを選び、Reelkeep に検索させます。ディスク全体を一度だけ読み取ります。大きなディスクでは数時間かかります。途中で止めて、後で再開できます。</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>戻せるものが 1 つのリストに表示されます。まだ無傷のファイルと、フレームごとに再構築される録画です。可能な場合は、先に内容を確認できます。</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>必要なものを選んで、十分な空き容量のある別のディスクに戻します。復元元のディスクには決して戻さないでください。</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>その後、大切なものを最初から最後まで再生してください。</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>結果の意味</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>検出: スキャンがディスク上の映像を認識しました。まだ復元されたわけではありません。</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>プレビュー: 一部のフレームがデコードされ、見ることができます。他のフレームはまだ欠けているか、破損している可能性があります。</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>復元済み: 新しいファイルが書き込まれ、検査されました。すべてのフレームが再生できることの証明ではないため、大切な録画は最後まで再生してください。</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>形式と制限</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>まだ無傷のファイルは、元のまま戻ります。元の形式で、音声とフォルダも含め、変換なしで戻ります。</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>破損した録画はフレームごとに再構築されます: Blackmagic RAW、ProRes、H.264、H.265、MPEG-2、RED、Canon RAW、Nikon RAW。再構築された録画には、ディスク上にあったものの正確なコピーが添えられます。Blackmagic RAW は分割して戻り、損傷がひどすぎる部分は含まれません。</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>音声は、ディスク上に残っている範囲で一緒に戻ります。欠けたフレームは直前のフレームで埋めるか省略され、何が起きたかは結果に記されます。</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>録画にカメラの設定を示す部分が欠けている場合は、同じカメラ・同じ設定で撮った完全な録画が必要です。ディスク上にない場合は、ディスクの横のメニューにある「同じカメラの完全な録画を選択…」から、そのような録画のあるフォルダを選んでください。</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Blackmagic RAW にのみ、Blackmagic Design の無料ソフトウェア Blackmagic RAW(バージョン %@)が必要です。ディスクにそのような録画があってソフトウェアがない場合は、Reelkeep がお知らせします。</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>上書きされた映像は失われています。どのプログラムでも取り戻せません。そのため、まず何が見つかったかが表示されます。</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>設定から、システムヘルパーと保存したスキャンとともに Reelkeep をこのコンピュータから削除できます。書き出したファイルと作業フォルダは残ります。</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>新しいバージョンはプログラム内からインストールします。スキャン、準備、書き出しの間は、検索もインストールも行われません。</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>削除と更新</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>作業フォルダ</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>作業フォルダを選択…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>ファイルで表示</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep は作業ファイルと復元結果をこのフォルダに保存します。復元元のディスクは一切変更されません。</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>システムヘルパー</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>システムヘルパーを登録</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>設定を開く</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>このビルドではヘルパーを登録できません。</translation>
     </message>
 </context>
 </TS>

@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>Kies…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>Geen werkmap beschikbaar</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>De standaardmap van Reelkeep op deze computer</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Niet geladen</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>Niet geregistreerd</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>Ingeschakeld</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>Goedkeuring vereist</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>Registratie nodig</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>Hulp nodig? Schrijf naar %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Over Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep Help</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ voorbeeldbeelden van opname %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>Versie %@ · build %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>Technische versiegegevens</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Niet geladen</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>Versie</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>Engine SHA-256</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SDK-helper SHA-256</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>Engine-herkomst</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>Open-sourcelicenties</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep Help</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>Je schijf blijft zoals hij is</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook het systeem er niets op schrijft.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>De eerste keer</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Installeer Reelkeep in de programmamap van het systeem en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. Het systeem vraagt je die toe te staan, met het wachtwoord van een beheerder van deze computer. Reelkeep vraagt het voor je aan.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>Daarna geef je Reelkeep toegang tot de schijf: zonder die toestemming laat het systeem geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat het systeem er niets op schrijft.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>Zo werkt het</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>Speel daarna af wat belangrijk is, van begin tot eind.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>Wat een resultaat betekent</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>Formaten en grenzen</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Onder Instellingen verwijder je Reelkeep van deze computer, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>Verwijderen en bijwerken</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>Werkmap</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Kies werkmap…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Toon in Bestanden</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>Systeemhelper</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>Registreer systeemhelper</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>Open Instellingen</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Deze build staat geen helperregistratie toe.</translation>
     </message>
 </context>
 </TS>

@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>Escolher…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>Nenhuma pasta de trabalho disponível</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>A pasta padrão do Reelkeep neste computador</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Não carregado</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>Não registado</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>Ativado</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>Aprovação necessária</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>Registo necessário</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>Precisa de ajuda? Escreva para %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Definições</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Sobre o Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Ajuda do Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ imagens de amostra da gravação %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>Encontrar, ver e recuperar com segurança imagens de câmara. A origem permanece só de leitura; o resultado é guardado como novo ficheiro noutro disco.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>Versão %@ · compilação %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>Detalhes técnicos da versão</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Não carregado</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>Versão</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Compilação</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>SHA-256 do motor</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SHA-256 do assistente SDK</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>Origem do motor</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>Licenças de código aberto</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Ajuda do Reelkeep</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>O seu disco fica como está</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>O Reelkeep lê o disco a partir do qual recupera e não altera nada nele. Um disco que protege é aberto só de leitura, para que também o sistema não escreva nada nele.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>O que recupera é escrito como novo ficheiro noutro disco. Os ficheiros existentes nunca são substituídos.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>Não use o disco até terminar: tudo o que for escrito nele pode substituir imagens que ainda lá estão.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>A primeira vez</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Instale o Reelkeep na pasta de aplicações do sistema e abra-o aí. Se estiver noutro lugar, oferece-se para se mover.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>O Reelkeep instala um assistente do sistema que abre o seu disco só de leitura. O sistema pede-lhe que o permita, com a palavra-passe de um administrador deste computador. O Reelkeep faz o pedido por si.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>Depois dá ao Reelkeep acesso ao disco: sem essa permissão, o sistema não deixa nenhum programa ler um disco diretamente. O Reelkeep também o orienta aí.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Ligue o seu disco só quando o Reelkeep disser que pode. Nessa altura abre-o só de leitura, para que o sistema não escreva nada nele.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>Como funciona</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>Escolha o disco onde estavam as suas imagens e deixe o Reelkeep procurar. Lê o disco inteiro uma vez; num disco grande isso demora horas. Pode parar e continuar mais tarde.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>Vê uma única lista do que pode voltar: ficheiros que ainda estão inteiros e gravações reconstruídas imagem a imagem. Quando possível, vê-os primeiro.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>Escolha o que quer e recupere-o, para outro disco com espaço livre suficiente. Nunca para o disco a partir do qual recupera.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>Depois reproduza o que é importante, do início ao fim.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>O que significa um resultado</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>Encontrado: a análise reconhece imagens no disco. Isso ainda não significa que estejam recuperadas.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>Pré-visualização: foram descodificadas imagens e pode vê-las. Outras imagens podem ainda faltar ou estar danificadas.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>Recuperado: foi escrito e verificado um novo ficheiro. Isso não prova que todas as imagens são reproduzidas; por isso reproduza as gravações importantes até ao fim.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>Formatos e limites</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>Os ficheiros que ainda estão inteiros voltam como eram: no seu próprio formato, com som e pastas, sem conversão.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>As gravações danificadas são reconstruídas imagem a imagem: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW e Nikon RAW. Uma gravação reconstruída vem acompanhada de uma cópia exata do que estava no disco. O Blackmagic RAW volta em partes, sem as partes demasiado danificadas.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>O som vem junto onde ainda está no disco. As imagens em falta são preenchidas com a imagem anterior ou omitidas; o resultado diz o que aconteceu.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>Se faltar a uma gravação a parte que diz como a câmara estava configurada, é necessária uma gravação completa da mesma câmara com as mesmas definições. Se não houver nenhuma no disco, escolha uma pasta com essa gravação através de «Escolher uma gravação completa da mesma câmara…» no menu junto ao disco.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Só o Blackmagic RAW precisa do software gratuito Blackmagic RAW da Blackmagic Design, versão %@. O Reelkeep avisa quando um disco tem essas gravações e o software falta.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>As imagens substituídas perderam-se. Nenhum programa as recupera. Por isso vê primeiro o que foi encontrado.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>Em Definições remove o Reelkeep deste computador, com o assistente do sistema e as análises guardadas. Os seus ficheiros exportados e a sua pasta de trabalho ficam.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>As novas versões são instaladas a partir do programa. Durante uma análise, preparação ou exportação nada é procurado nem instalado.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>Remover e atualizar</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>Pasta de trabalho</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Escolher pasta de trabalho…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Mostrar em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>O Reelkeep guarda os seus ficheiros de trabalho e resultados de recuperação nesta pasta. Nada muda no disco a partir do qual recupera.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>Assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>Registar assistente do sistema</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>Abrir Definições</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Esta versão não permite registrar o assistente.</translation>
     </message>
 </context>
 </TS>

@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>Выбрать…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>Рабочая папка недоступна</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>Стандартная папка Reelkeep на этом компьютере</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Не загружено</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>Не зарегистрирован</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>Включён</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>Требуется одобрение</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>Нужна регистрация</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>Нужна помощь? Напишите на %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>О Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Справка Reelkeep</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ образцов кадров записи %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>Находите, просматривайте и безопасно восстанавливайте съёмку с камер. Источник остаётся только для чтения; результат сохраняется новым файлом на другом диске.</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>Версия %@ · сборка %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>Технические сведения о версии</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>Не загружено</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Сборка</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>SHA-256 движка</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SHA-256 помощника SDK</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>Происхождение движка</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>Лицензии открытого ПО</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Справка Reelkeep</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>Ваш диск остаётся как есть</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep читает диск, с которого вы восстанавливаете, и ничего на нём не меняет. Диск, который он защищает, открывается только для чтения, чтобы и система ничего на него не записала.</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>Восстановленное записывается новым файлом на другой диск. Существующие файлы никогда не перезаписываются.</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>Не пользуйтесь диском, пока не закончите: всё, что на него запишется, может затереть кадры, которые там ещё есть.</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>В первый раз</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>Установите Reelkeep в системную папку программ и открывайте его оттуда. Если он лежит в другом месте, он предложит переместиться сам.</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep устанавливает системного помощника, который открывает ваш диск только для чтения. Система попросит разрешить его паролем администратора этого компьютера. Reelkeep отправит запрос за вас.</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>Затем вы даёте Reelkeep доступ к диску: без этого разрешения система не позволяет ни одной программе читать диск напрямую. Reelkeep подскажет и здесь.</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>Подключайте диск только тогда, когда Reelkeep скажет, что можно. Тогда он откроет его только для чтения, и система ничего на него не запишет.</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>Как это работает</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>Выберите диск, на котором были ваши кадры, и дайте Reelkeep выполнить поиск. Он прочитает весь диск один раз; на большом диске это займёт часы. Можно остановиться и продолжить позже.</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>Вы видите один список того, что можно вернуть: файлы, которые ещё целы, и записи, которые восстанавливаются кадр за кадром. Где возможно, вы сначала их просматриваете.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>Выберите нужное и верните его на другой диск с достаточным свободным местом. Никогда — на диск, с которого вы восстанавливаете.</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>Затем воспроизведите важное от начала до конца.</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>Что означает результат</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>Найдено: сканирование распознаёт кадры на диске. Это ещё не значит, что они восстановлены.</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>Просмотр: кадры из записи декодированы, и их можно посмотреть. Другие кадры могут отсутствовать или быть повреждены.</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>Восстановлено: новый файл записан и проверен. Это не доказывает, что воспроизводится каждый кадр; поэтому просматривайте важные записи целиком.</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>Форматы и ограничения</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>Файлы, которые ещё целы, возвращаются такими, какими были: в своём формате, со звуком и папками, без преобразования.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>Повреждённые записи восстанавливаются кадр за кадром: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW и Nikon RAW. Рядом с восстановленной записью кладётся точная копия того, что было на диске. Blackmagic RAW возвращается частями, без слишком сильно повреждённых частей.</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>Звук возвращается там, где он ещё есть на диске. Недостающие кадры заполняются предыдущим кадром или пропускаются; в результате сказано, что произошло.</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>Если в записи нет части, где сказано, как была настроена камера, нужна целая запись с той же камеры с теми же настройками. Если на диске такой нет, выберите папку с такой записью через «Выбрать целую запись с той же камеры…» в меню рядом с диском.</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>Только для Blackmagic RAW нужна бесплатная программа Blackmagic RAW от Blackmagic Design версии %@. Reelkeep сообщит, если на диске есть такие записи, а программы нет.</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>Перезаписанные кадры утрачены. Ни одна программа их не вернёт. Поэтому сначала вы видите, что было найдено.</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>В настройках вы удаляете Reelkeep с этого компьютера вместе с системным помощником и сохранёнными сканированиями. Экспортированные файлы и рабочая папка остаются.</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>Новые версии устанавливаются из самой программы. Во время сканирования, подготовки или экспорта ничего не ищется и не устанавливается.</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>Удаление и обновление</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>Рабочая папка</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>Выбрать рабочую папку…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Показать в файлах</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep хранит свои рабочие файлы и результаты восстановления в этой папке. На диске, с которого вы восстанавливаете, ничего не меняется.</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>Системный помощник</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>Зарегистрировать системного помощника</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>Открыть настройки</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>Эта сборка не разрешает регистрировать помощника.</translation>
     </message>
 </context>
 </TS>

@@ -1099,6 +1099,50 @@
         <source>Kies…</source>
         <translation>选择…</translation>
     </message>
+    <message>
+        <source>Geen werkmap beschikbaar</source>
+        <translation>没有可用的工作文件夹</translation>
+    </message>
+    <message>
+        <source>De standaardmap van Reelkeep op deze Mac</source>
+        <translation>此电脑上的 Reelkeep 标准文件夹</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>未加载</translation>
+    </message>
+    <message>
+        <source>Niet geregistreerd</source>
+        <translation>未注册</translation>
+    </message>
+    <message>
+        <source>Ingeschakeld</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>Goedkeuring vereist</source>
+        <translation>需要批准</translation>
+    </message>
+    <message>
+        <source>Registratie nodig</source>
+        <translation>需要注册</translation>
+    </message>
+    <message>
+        <source>Hulp nodig? Schrijf naar %@</source>
+        <translation>需要帮助？请写信至 %@</translation>
+    </message>
+    <message>
+        <source>Instellingen</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>关于 Reelkeep</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep 帮助</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2271,6 +2315,203 @@
     <message>
         <source>%@ voorbeeldbeelden van opname %@</source>
         <translation>%@ 个示例画面（录制 %@）</translation>
+    </message>
+</context>
+<context>
+    <name>app::AboutView</name>
+    <message>
+        <source>Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf opgeslagen.</source>
+        <translation>查找、查看并安全恢复摄像机素材。源保持只读；输出作为新文件保存到另一块磁盘。</translation>
+    </message>
+    <message>
+        <source>Versie %@ · build %@</source>
+        <translation>版本 %@ · 构建 %@</translation>
+    </message>
+    <message>
+        <source>Technische versiegegevens</source>
+        <translation>技术版本信息</translation>
+    </message>
+    <message>
+        <source>Niet geladen</source>
+        <translation>未加载</translation>
+    </message>
+    <message>
+        <source>Versie</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>构建</translation>
+    </message>
+    <message>
+        <source>Engine SHA-256</source>
+        <translation>引擎 SHA-256</translation>
+    </message>
+    <message>
+        <source>SDK-helper SHA-256</source>
+        <translation>SDK 助手 SHA-256</translation>
+    </message>
+    <message>
+        <source>Engine-herkomst</source>
+        <translation>引擎来源</translation>
+    </message>
+    <message>
+        <source>Open-sourcelicenties</source>
+        <translation>开源许可</translation>
+    </message>
+</context>
+<context>
+    <name>app::HelpView</name>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep 帮助</translation>
+    </message>
+    <message>
+        <source>Je schijf blijft zoals hij is</source>
+        <translation>你的磁盘保持原样</translation>
+    </message>
+    <message>
+        <source>Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er niets op schrijft.</source>
+        <translation>Reelkeep 只读取你要恢复的磁盘，不做任何更改。它保护的磁盘以只读方式打开，因此系统也不会向其写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. Bestaande bestanden worden nooit overschreven.</source>
+        <translation>恢复的内容会作为新文件写入另一块磁盘。现有文件绝不会被覆盖。</translation>
+    </message>
+    <message>
+        <source>Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt geschreven kan beeld overschrijven dat er nu nog staat.</source>
+        <translation>完成之前请不要再使用该磁盘：写入的任何内容都可能覆盖现在仍在其中的画面。</translation>
+    </message>
+    <message>
+        <source>De eerste keer</source>
+        <translation>首次使用</translation>
+    </message>
+    <message>
+        <source>Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, dan biedt het aan zichzelf te verplaatsen.</source>
+        <translation>将 Reelkeep 安装到系统的应用程序文件夹并从那里打开。如果它位于其他位置，它会提出自行移动。</translation>
+    </message>
+    <message>
+        <source>Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een beheerder van deze Mac. Reelkeep opent de juiste plek voor je.</source>
+        <translation>Reelkeep 会安装一个以只读方式打开磁盘的系统助手。系统会要求你使用此电脑管理员的密码允许它。Reelkeep 会替你发出请求。</translation>
+    </message>
+    <message>
+        <source>Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.</source>
+        <translation>然后授予 Reelkeep 磁盘访问权限：没有此权限，系统不允许任何程序直接读取磁盘。Reelkeep 也会在这里为你指路。</translation>
+    </message>
+    <message>
+        <source>Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem alleen-lezen, zodat macOS er niets op schrijft.</source>
+        <translation>请在 Reelkeep 提示可以时再连接磁盘。届时它会以只读方式打开磁盘，系统不会向其写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Zo werkt het</source>
+        <translation>工作方式</translation>
+    </message>
+    <message>
+        <source>Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later verdergaan.</source>
+        <translation>选择素材原先所在的磁盘，让 Reelkeep 搜索。它会完整读取磁盘一次；大磁盘需要数小时。你可以暂停，稍后继续。</translation>
+    </message>
+    <message>
+        <source>Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.</source>
+        <translation>你会看到一份可恢复内容的列表：仍然完整的文件，以及逐帧重建的录像。能预览的，你可以先查看。</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. Nooit naar de schijf waarvan je herstelt.</source>
+        <translation>选择你需要的内容并将其恢复到另一块有足够可用空间的磁盘。切勿恢复到源磁盘。</translation>
+    </message>
+    <message>
+        <source>Speel daarna af wat belangrijk is, van begin tot eind.</source>
+        <translation>然后从头到尾播放重要的内容。</translation>
+    </message>
+    <message>
+        <source>Wat een resultaat betekent</source>
+        <translation>结果的含义</translation>
+    </message>
+    <message>
+        <source>Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.</source>
+        <translation>已找到：扫描识别出磁盘上的画面。这并不表示它已被恢复。</translation>
+    </message>
+    <message>
+        <source>Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere beelden kunnen nog ontbreken of beschadigd zijn.</source>
+        <translation>预览：部分画面已解码，你可以查看。其他画面可能仍然缺失或损坏。</translation>
+    </message>
+    <message>
+        <source>Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom helemaal af.</source>
+        <translation>已取回：已写入并检查了一个新文件。这并不能证明每一帧都能播放，因此请完整播放重要的录像。</translation>
+    </message>
+    <message>
+        <source>Formaten en grenzen</source>
+        <translation>格式与限制</translation>
+    </message>
+    <message>
+        <source>Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, met geluid en mappen, zonder omzetten.</source>
+        <translation>仍然完整的文件会按原样恢复：保持原有格式，包括声音和文件夹，不做转换。</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, zonder de stukken die te zwaar beschadigd zijn.</source>
+        <translation>损坏的录像会逐帧重建：Blackmagic RAW、ProRes、H.264、H.265、MPEG-2、RED、Canon RAW 和 Nikon RAW。重建的录像旁会附上磁盘上原有内容的精确副本。Blackmagic RAW 会分段恢复，损坏过重的片段不包括在内。</translation>
+    </message>
+    <message>
+        <source>Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is gebeurd.</source>
+        <translation>磁盘上仍存在的声音会一并恢复。缺失的画面会用前一帧填补或省略；结果会说明发生了什么。</translation>
+    </message>
+    <message>
+        <source>Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de schijf.</source>
+        <translation>如果录像缺少记录摄像机设置的部分，就需要一段同一台摄像机、相同设置拍摄的完整录像。如果磁盘上没有，请通过磁盘旁菜单中的“选择同一台摄像机的完整录像…”选择包含此类录像的文件夹。</translation>
+    </message>
+    <message>
+        <source>Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.</source>
+        <translation>只有 Blackmagic RAW 需要 Blackmagic Design 的免费软件 Blackmagic RAW，版本 %@。如果磁盘上有此类录像而缺少该软件，Reelkeep 会提示你。</translation>
+    </message>
+    <message>
+        <source>Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. Daarom zie je eerst wat er is gevonden.</source>
+        <translation>已被覆盖的画面无法找回，任何程序都无法恢复。因此你会先看到找到了什么。</translation>
+    </message>
+    <message>
+        <source>Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.</source>
+        <translation>在“设置”中，你可以从此电脑移除 Reelkeep，连同系统助手和保存的扫描。你导出的文件和工作文件夹会保留。</translation>
+    </message>
+    <message>
+        <source>Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding of export wordt niets gezocht of geïnstalleerd.</source>
+        <translation>新版本可在程序内安装。扫描、准备或导出期间不会搜索或安装任何内容。</translation>
+    </message>
+    <message>
+        <source>Verwijderen en bijwerken</source>
+        <translation>移除与更新</translation>
+    </message>
+</context>
+<context>
+    <name>app::SettingsView</name>
+    <message>
+        <source>Werkmap</source>
+        <translation>工作文件夹</translation>
+    </message>
+    <message>
+        <source>Kies werkmap…</source>
+        <translation>选择工作文件夹…</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>在文件中显示</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze map. Aan de schijf waarvan je herstelt verandert niets.</source>
+        <translation>Reelkeep 将工作文件和恢复结果保存在此文件夹中。你要恢复的磁盘不会有任何改动。</translation>
+    </message>
+    <message>
+        <source>Systeemhelper</source>
+        <translation>系统助手</translation>
+    </message>
+    <message>
+        <source>Registreer systeemhelper</source>
+        <translation>注册系统助手</translation>
+    </message>
+    <message>
+        <source>Open Inloggen en extensies</source>
+        <translation>打开设置</translation>
+    </message>
+    <message>
+        <source>Deze build staat geen helperregistratie toe.</source>
+        <translation>此版本不允许注册助手。</translation>
     </message>
 </context>
 </TS>

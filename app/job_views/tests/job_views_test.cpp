@@ -7,6 +7,8 @@
 #include <QGridLayout>
 #include <QJsonObject>
 #include <QListView>
+#include <QPainter>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -14,7 +16,6 @@
 #include <QVBoxLayout>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -156,6 +157,45 @@ TEST(JobViews, ALongJobIdStaysOnOneLineCutAtItsTailBesideTheBadge) {
     EXPECT_DOUBLE_EQ(geometry.bar.width(), rect.width());
     EXPECT_LT(geometry.bar.bottom(), geometry.phase.top());
   }
+}
+
+// The delegate keeps what rows share between paints: what it paints must stay what a look made
+// afresh paints, across widths and a switch between dark and light.
+TEST(JobViews, TheDelegatesKeptLookPaintsAsAFreshOneAcrossWidthsAndAppearances) {
+  platform::TestAppearance appearance(platform::ColorScheme::light);
+  app::ReelkeepTheme::useAppearance(&appearance);
+  ModelHolder holder;
+  holder.model.setJobs({job("job-" + std::string(60, 'k'), LocalJobState::running, 5'000, LocalJobPhase::combinedScan),
+                        job("job-b", LocalJobState::failed, 10'000, LocalJobPhase::finished)});
+  app::JobListModel list(holder.model);
+  app::JobRowDelegate delegate;
+  QStyleOptionViewItem option;
+  option.palette = QApplication::palette();
+  option.state = QStyle::State_Enabled;
+  const int height = delegate.sizeHint(option, list.index(0)).height();
+  for (const auto scheme : {platform::ColorScheme::light, platform::ColorScheme::dark}) {
+    appearance.set(scheme);
+    for (const int width : {260, 700, 260}) {
+      for (int row = 0; row < list.rowCount(); ++row) {
+        QImage kept(width, height, QImage::Format_ARGB32_Premultiplied);
+        QImage fresh = kept;
+        kept.fill(Qt::white);
+        fresh.fill(Qt::white);
+        option.rect = QRect(0, 0, width, height);
+        {
+          QPainter painter(&kept);
+          delegate.paint(&painter, option, list.index(row));
+        }
+        {
+          QPainter painter(&fresh);
+          app::paintJobRow(painter, *app::jobRowContent(list.index(row)), QRectF(option.rect).adjusted(8, 0, -8, 0),
+                           option.palette);
+        }
+        EXPECT_EQ(kept, fresh) << "row " << row << " at " << width << (scheme == platform::ColorScheme::dark ? " dark" : " light");
+      }
+    }
+  }
+  app::ReelkeepTheme::useAppearance(nullptr);
 }
 
 TEST(JobViews, StateBadgesNameEachStateInItsColour) {
@@ -593,15 +633,12 @@ std::chrono::milliseconds scrollTenThousandJobRows() {
   return probe.longestGap();
 }
 
-// Ten thousand rows scrolled on a real display; the longest stall is recorded with the test's
-// results. It is not yet held to the limit: under the sanitizers a page of rows costs 60–80 ms
-// to paint alone and goes past 250 ms on a busy machine, until the rows keep their fonts,
-// metrics and texts between paints.
+// Ten thousand rows scrolled on a real display, held to the stall limit; the longest stall is
+// also recorded with the test's results.
 TEST_F(OnDisplayJobViews, TenThousandJobRowsScrollOnADisplay) {
   const auto gap = scrollTenThousandJobRows();
   RecordProperty("longest_stall_ms", int(gap.count()));
-  std::fprintf(stderr, "longest event-loop stall while scrolling: %lld ms (limit %lld ms)\n", (long long)gap.count(),
-               (long long)testStallLimit.count());
+  EXPECT_LE(gap, testStallLimit);
 }
 
 }  // namespace

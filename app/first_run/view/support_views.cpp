@@ -1,0 +1,552 @@
+#include "app/first_run/view/support_views.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/main_bundle.h"
+#include "app/core/resources.h"
+#include "app/core/user_data_folder.h"
+#include "app/design/components.h"
+#include "app/design/fonts.h"
+#include "app/design/style.h"
+#include "app/design/symbols.h"
+#include "app/first_run/first_run_operations.h"
+#include "app/first_run/runtime/blackmagic_runtime.h"
+#include "app/first_run/update/software_update.h"
+#include "app/first_run/view/uninstall_section.h"
+#include "app/helper_client/privileged_helper_service.h"
+#include "app/job_views/job_badges.h"
+#include "app/job_views/trust_summary.h"
+#include "app/job_views/view_parts.h"
+#include "app/job_workflow/new_job_form.h"
+#include "platform/reveal.h"
+
+namespace app {
+
+namespace {
+
+using Status = PrivilegedHelperRegistrationStatus;
+
+// The notices file's name among the resources.
+constexpr const char* kNoticesName = "OpenSourceNotices";
+
+QLabel* textLabel(const QString& text, const QFont& font, bool secondary) {
+  QLabel* label = secondary ? new ThemedLabel(text, StandardColours::secondary()) : new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(font);
+  label->setWordWrap(true);
+  return label;
+}
+
+// A path shown as it is: a bound on the lines a long one takes.
+void limitLines(QLabel& label, int lines) {
+  label.setMaximumHeight(int(std::ceil(QFontMetricsF(label.font()).lineSpacing() * lines)) + 2);
+}
+
+TaskHandle startOn(AppModel& model, const SupportViewActions::Operation& operation) {
+  if (!operation) return {};
+  return start(&model, model.scheduler(), operation(model));
+}
+
+// The file manager is asked over the session bus, which may take its time: off the GUI thread.
+Task<void> revealOnWorker(std::function<void(const std::filesystem::path&)> reveal, std::filesystem::path path) {
+  const CancellationToken token = co_await current_token();
+  auto call = [reveal, path]() { reveal(path); };
+  co_await on_worker(call, token);
+}
+
+bool within(const std::filesystem::path& path, const std::filesystem::path& root) {
+  if (root.empty()) return false;
+  const std::filesystem::path folder = path.lexically_normal();
+  const std::filesystem::path base = root.lexically_normal();
+  auto [rootEnd, pathAt] = std::mismatch(base.begin(), base.end(), folder.begin(), folder.end());
+  // A trailing separator of the root leaves an empty last element.
+  while (rootEnd != base.end() && rootEnd->empty()) ++rootEnd;
+  return rootEnd == base.end() && pathAt != folder.end();
+}
+
+}  // namespace
+
+SupportViewSources SupportViewSources::standard() {
+  const MainBundle& bundle = MainBundle::current();
+  SupportViewSources sources;
+  sources.information = BundleInformation::from(bundle.information);
+  const PrivilegedHelperService service = PrivilegedHelperService::system();
+  sources.engineeringBuild = service.usesEngineeringRegistrationOverride();
+  sources.registrationPermitted = service.registrationPermittedByBuild();
+  sources.updatesConfigured = SoftwareUpdate::configuredInBuild();
+  sources.notices = AppResources::url(kNoticesName, "txt");
+  sources.dataRoot = userDataFolder().parent_path();
+  sources.installedRuntimeVersion = [] { return BlackmagicRuntime::installedVersion(BlackmagicRuntime::framework()); };
+  return sources;
+}
+
+SupportViewActions SupportViewActions::standard() {
+  SupportViewActions actions;
+  actions.chooseWorkspace = [](AppModel& model) { app::chooseWorkspace(model); };
+  actions.reveal = [](const std::filesystem::path& path) { platform::revealInFileManager(path); };
+  actions.registerHelper = [](AppModel& model) { return model.perform(&AppModel::Operations::registerPrivilegedHelper); };
+  actions.approve = askForApproval;
+  actions.refresh = [](AppModel& model) { return model.perform(&AppModel::Operations::refreshPrivilegedHelperState); };
+  actions.open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return actions;
+}
+
+QString workspaceText(const std::optional<QUrl>& workspace, const std::filesystem::path& dataRoot) {
+  if (!workspace) return localized("Geen werkmap beschikbaar");
+  const QString path = workspace->isLocalFile() ? workspace->toLocalFile() : workspace->toString();
+  if (within(std::filesystem::path(path.toStdString()), dataRoot))
+    return localized("De standaardmap van Reelkeep op deze Mac");
+  return path;
+}
+
+QString helperStatusText(const std::optional<PrivilegedHelperState>& state) {
+  if (!state) return localized("Niet geladen");
+  switch (state->registrationStatus) {
+    case Status::notRegistered: return localized("Niet geregistreerd");
+    case Status::enabled: return localized("Ingeschakeld");
+    case Status::requiresApproval: return localized("Goedkeuring vereist");
+    case Status::notFound: break;
+  }
+  return localized("Registratie nodig");
+}
+
+QPushButton* supportLinkButton(const QString& address, const std::function<void(const QUrl&)>& open) {
+  auto* link = new QPushButton(localized("Hulp nodig? Schrijf naar %@", address));
+  link->setObjectName(QStringLiteral("support-link"));
+  setButtonKind(*link, ButtonKind::link);
+  link->setCursor(Qt::PointingHandCursor);
+  const std::optional<QUrl> url = SupportContact::link(address);
+  QObject::connect(link, &QPushButton::clicked, link, [open, url] {
+    if (open && url) open(*url);
+  });
+  return link;
+}
+
+// ---- Settings ----
+
+SettingsView::SettingsView(AppModel& model, SupportViewSources sources, SupportViewActions actions, QWidget* parent)
+    : QWidget(parent), model_(model), sources_(std::move(sources)), actions_(std::move(actions)) {
+  setObjectName(QStringLiteral("settings"));
+  setFixedWidth(560);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 20, 20, 20);
+  layout->setSpacing(14);
+  layout->addWidget(new HelperReadinessBanner(model_, actions_.banner));
+
+  auto* workspaceBox = new QGroupBox(localized("Werkmap"));
+  workspaceBox->setObjectName(QStringLiteral("settings-workspace"));
+  auto* workspaceRows = new QVBoxLayout(workspaceBox);
+  workspace_ = textLabel(QString(), ReelkeepFont::ui(12), false);
+  workspace_->setObjectName(QStringLiteral("workspace-text"));
+  workspace_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  workspace_->setWordWrap(true);
+  limitLines(*workspace_, 3);
+  workspaceRows->addWidget(workspace_);
+  auto* buttons = new QHBoxLayout;
+  choose_ = new QPushButton(localized("Kies werkmap…"));
+  choose_->setObjectName(QStringLiteral("choose-workspace"));
+  reveal_ = new QPushButton(localized("Toon in Finder"));
+  reveal_->setObjectName(QStringLiteral("reveal-workspace"));
+  buttons->addWidget(choose_, 0, Qt::AlignVCenter);
+  buttons->addWidget(reveal_, 0, Qt::AlignVCenter);
+  buttons->addStretch();
+  workspaceRows->addLayout(buttons);
+  workspaceRows->addWidget(textLabel(localized("Reelkeep bewaart zijn werkbestanden en herstelresultaten onder deze "
+                                               "map. Aan de schijf waarvan je herstelt verandert niets."),
+                                     ReelkeepFont::ui(10.5), true));
+  layout->addWidget(workspaceBox);
+  connect(choose_, &QPushButton::clicked, this, [this] {
+    if (actions_.chooseWorkspace) actions_.chooseWorkspace(model_);
+  });
+  connect(reveal_, &QPushButton::clicked, this, [this] {
+    const auto& workspace = model_.workspaceURL();
+    if (!workspace || !actions_.reveal) return;
+    revealing_ = start(this, model_.scheduler(),
+                       revealOnWorker(actions_.reveal, std::filesystem::path(workspace->toLocalFile().toStdString())));
+  });
+
+  auto* helperBox = new QGroupBox(localized("Systeemhelper"));
+  helperBox->setObjectName(QStringLiteral("settings-helper"));
+  auto* helperRows = new QVBoxLayout(helperBox);
+  auto* statusRow = new QHBoxLayout;
+  statusRow->addWidget(new QLabel(localized("Systeemhelper")));
+  statusRow->addStretch();
+  status_ = new QLabel;
+  status_->setObjectName(QStringLiteral("helper-status"));
+  status_->setTextFormat(Qt::PlainText);
+  statusRow->addWidget(status_);
+  helperRows->addLayout(statusRow);
+  if (sources_.registrationPermitted) {
+    auto* row = new QHBoxLayout;
+    register_ = new QPushButton(localized("Registreer systeemhelper"));
+    register_->setObjectName(QStringLiteral("register-helper"));
+    // While a registration runs the button's label is a small busy indicator.
+    auto* inside = new QHBoxLayout(register_);
+    inside->setContentsMargins(10, 0, 10, 0);
+    auto* busy = new QProgressBar;
+    busy->setObjectName(QStringLiteral("registering"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedSize(48, 6);
+    busy->hide();
+    inside->addWidget(busy, 0, Qt::AlignCenter);
+    registering_ = busy;
+    approve_ = new QPushButton(localized("Open Inloggen en extensies"));
+    approve_->setObjectName(QStringLiteral("open-approval"));
+    row->addWidget(register_, 0, Qt::AlignVCenter);
+    row->addWidget(approve_, 0, Qt::AlignVCenter);
+    row->addStretch();
+    helperRows->addLayout(row);
+    connect(register_, &QPushButton::clicked, this, [this] {
+      if (!model_.isRegisteringPrivilegedHelper()) registration_ = startOn(model_, actions_.registerHelper);
+    });
+    connect(approve_, &QPushButton::clicked, this, [this] { startOn(model_, actions_.approve); });
+  } else {
+    auto* refused = textLabel(localized("Deze build staat geen helperregistratie toe."), ReelkeepFont::ui(10.5), true);
+    refused->setObjectName(QStringLiteral("registration-not-permitted"));
+    helperRows->addWidget(refused);
+  }
+  helperRows->addWidget(new EngineeringBuildWarning(sources_.engineeringBuild));
+  layout->addWidget(helperBox);
+
+  layout->addWidget(new UninstallSection(model_));
+  layout->addStretch();
+
+  model_.subscribe({AppModel::Property::workspaceURL, AppModel::Property::privilegedHelperState,
+                    AppModel::Property::isRegisteringPrivilegedHelper},
+                   this, [this] { refresh(); });
+  refresh();
+}
+
+void SettingsView::refresh() {
+  const auto& workspace = model_.workspaceURL();
+  workspace_->setText(workspaceText(workspace, sources_.dataRoot));
+  reveal_->setEnabled(workspace.has_value());
+  const auto& state = model_.privilegedHelperState();
+  status_->setText(helperStatusText(state));
+  if (register_ != nullptr) {
+    const bool running = model_.isRegisteringPrivilegedHelper();
+    register_->setText(running ? QString() : localized("Registreer systeemhelper"));
+    register_->setMinimumWidth(running ? 80 : 0);
+    registering_->setVisible(running);
+    register_->setEnabled(!running && !(state && state->registrationStatus == Status::enabled));
+  }
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // One refresh each time the window is shown; a running one is left to end.
+  if (refreshing_.empty() || refreshing_.end() != TaskHandle::End::running)
+    refreshing_ = startOn(model_, actions_.refresh);
+}
+
+// ---- About ----
+
+AboutView::AboutView(AppModel& model, SupportViewSources sources, SupportViewActions actions, QWidget* parent)
+    : QWidget(parent), model_(model), sources_(std::move(sources)), actions_(std::move(actions)) {
+  setObjectName(QStringLiteral("about"));
+  setFixedWidth(560);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(28, 28, 28, 28);
+  layout->setSpacing(14);
+  const BundleInformation& information = sources_.information;
+
+  auto* icon = new QLabel;
+  icon->setObjectName(QStringLiteral("about-icon"));
+  icon->setFixedSize(96, 96);
+  icon->setPixmap(QApplication::windowIcon().pixmap(QSize(96, 96), devicePixelRatioF()));
+  icon->setScaledContents(true);
+  layout->addWidget(icon, 0, Qt::AlignHCenter);
+  layout->addWidget(new ReelkeepWordmark(true), 0, Qt::AlignHCenter);
+
+  auto* description = textLabel(localized("Camerabeelden terugvinden, bekijken en veilig herstellen. De bron blijft "
+                                          "alleen-lezen; uitvoer wordt als nieuw bestand op een andere schijf "
+                                          "opgeslagen."),
+                                ReelkeepFont::ui(12), true);
+  description->setObjectName(QStringLiteral("about-description"));
+  description->setAlignment(Qt::AlignHCenter);
+  description->setMaximumWidth(420);
+  // Centred by stretches rather than the layout's alignment, so it keeps the height its lines
+  // need at its width.
+  auto* centred = new QHBoxLayout;
+  centred->addStretch();
+  centred->addWidget(description, 100);
+  centred->addStretch();
+  layout->addLayout(centred);
+
+  version_ = textLabel(localized("Versie %@ · build %@", information.version, information.build),
+                       ReelkeepFont::ui(10.5), true);
+  version_->setObjectName(QStringLiteral("about-version"));
+  version_->setWordWrap(false);
+  layout->addWidget(version_, 0, Qt::AlignHCenter);
+
+  // "Technische versiegegevens", closed at first.
+  toggle_ = new QPushButton(QStringLiteral("▸ ") + localized("Technische versiegegevens"));
+  toggle_->setObjectName(QStringLiteral("about-details-toggle"));
+  setButtonKind(*toggle_, ButtonKind::link);
+  toggle_->setCheckable(true);
+  layout->addWidget(toggle_, 0, Qt::AlignHCenter);
+  details_ = new QWidget;
+  details_->setObjectName(QStringLiteral("about-details"));
+  auto* grid = new QGridLayout(details_);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(16);
+  grid->setVerticalSpacing(6);
+  const QString notLoaded = localized("Niet geladen");
+  const std::pair<QString, bool> rows[] = {{localized("Versie"), false},
+                                           {localized("Build"), false},
+                                           {localized("Engine SHA-256"), true},
+                                           {localized("SDK-helper SHA-256"), true},
+                                           {localized("Engine-herkomst"), false}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    auto [name, value] = addDetailRow(*grid, rows[i].first, notLoaded, rows[i].second);
+    name->setFont(ReelkeepFont::ui(10.5));
+    value->setFont(rows[i].second ? ReelkeepFont::mono(10.5) : ReelkeepFont::ui(10.5));
+    value->setWordWrap(true);
+    values_[i] = value;
+  }
+  values_[0]->setText(information.version);
+  values_[1]->setText(information.build);
+  details_->hide();
+  layout->addWidget(details_);
+  connect(toggle_, &QPushButton::toggled, this, [this](bool open) {
+    details_->setVisible(open);
+    toggle_->setText((open ? QStringLiteral("▾ ") : QStringLiteral("▸ ")) + localized("Technische versiegegevens"));
+    adjustSize();
+  });
+
+  layout->addWidget(new EngineeringBuildWarning(sources_.engineeringBuild));
+  if (information.supportAddress) {
+    support_ = supportLinkButton(*information.supportAddress, actions_.open);
+    support_->setFont(ReelkeepFont::ui(10.5));
+    layout->addWidget(support_, 0, Qt::AlignHCenter);
+  }
+  if (sources_.notices) {
+    notices_ = new QPushButton(localized("Open-sourcelicenties"));
+    notices_->setObjectName(QStringLiteral("open-source-notices"));
+    setButtonKind(*notices_, ButtonKind::link);
+    notices_->setFont(ReelkeepFont::ui(10.5));
+    const QUrl file = QUrl::fromLocalFile(QString::fromStdString(sources_.notices->string()));
+    connect(notices_, &QPushButton::clicked, this, [this, file] {
+      if (actions_.open) actions_.open(file);
+    });
+    layout->addWidget(notices_, 0, Qt::AlignHCenter);
+  }
+  rights_ = textLabel(information.copyright, ReelkeepFont::ui(10, ReelkeepFont::Weight::medium), true);
+  rights_->setObjectName(QStringLiteral("rights-notice"));
+  rights_->setAlignment(Qt::AlignHCenter);
+  layout->addWidget(rights_);
+
+  model_.subscribe({AppModel::Property::engineDescriptor}, this, [this] { refresh(); });
+  refresh();
+}
+
+void AboutView::refresh() {
+  const auto& descriptor = model_.engineDescriptor();
+  const QString notLoaded = localized("Niet geladen");
+  if (!descriptor) {
+    for (size_t i = 2; i < values_.size(); ++i) values_[i]->setText(notLoaded);
+    return;
+  }
+  values_[2]->setText(QString::fromStdString(descriptor->engine.sha256));
+  // A descriptor listing no validator has none to name.
+  if (descriptor->sdkHelpers.empty()) {
+    values_[3]->setText(notLoaded);
+  } else {
+    const std::optional<std::string> runtime =
+        sources_.installedRuntimeVersion ? sources_.installedRuntimeVersion() : std::nullopt;
+    values_[3]->setText(QString::fromStdString(descriptor->sdkHelper(runtime).program.sha256));
+  }
+  values_[4]->setText(QString::fromStdString(descriptor->provenance));
+}
+
+// ---- Help ----
+
+namespace {
+
+struct HelpEntry {
+  const char* symbol;
+  const char* dutch;
+};
+
+QWidget* helpSection(const QString& title, const std::vector<std::pair<const char*, QString>>& entries) {
+  auto* box = new QGroupBox(title);
+  box->setObjectName(QStringLiteral("help-section"));
+  auto* rows = new QVBoxLayout(box);
+  rows->setSpacing(8);
+  rows->setContentsMargins(14, 5 + 14, 14, 14);
+  for (const auto& [symbol, text] : entries) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(iconLabel(reelkeepSymbol(QLatin1String(symbol)), 16, ReelkeepTheme::ink2().resolve(), 20), 0,
+                   Qt::AlignTop);
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("help-entry"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    rows->addLayout(row);
+  }
+  return box;
+}
+
+}  // namespace
+
+HelpView::HelpView(SupportViewSources sources, SupportViewActions actions, QWidget* parent)
+    : QScrollArea(parent), actions_(std::move(actions)) {
+  setObjectName(QStringLiteral("help"));
+  setWidgetResizable(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(28, 28, 28, 28);
+  layout->setSpacing(18);
+  layout->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+
+  QFont titleFont = ReelkeepFont::ui(26);
+  titleFont.setWeight(QFont::Bold);
+  auto* title = new QLabel(localized("Reelkeep Help"));
+  title->setObjectName(QStringLiteral("help-title"));
+  title->setFont(titleFont);
+  layout->addWidget(title);
+
+  using Entries = std::vector<std::pair<const char*, QString>>;
+  layout->addWidget(helpSection(
+      localized("Je schijf blijft zoals hij is"),
+      Entries{{"lock.shield.fill", localized("Reelkeep leest de schijf waarvan je herstelt en verandert er niets aan. Een "
+                                             "schijf die het beschermt wordt alleen-lezen geopend, zodat ook macOS er "
+                                             "niets op schrijft.")},
+              {"doc.badge.plus", localized("Wat je herstelt wordt als nieuw bestand naar een andere schijf geschreven. "
+                                           "Bestaande bestanden worden nooit overschreven.")},
+              {"exclamationmark.triangle", localized("Gebruik de schijf niet meer tot je klaar bent: alles wat erop wordt "
+                                                     "geschreven kan beeld overschrijven dat er nu nog staat.")}}));
+  layout->addWidget(helpSection(
+      localized("De eerste keer"),
+      Entries{{"arrow.down.app", localized("Zet Reelkeep in de map Programma’s en open het daar. Staat het ergens anders, "
+                                           "dan biedt het aan zichzelf te verplaatsen.")},
+              {"lock.shield", localized("Reelkeep installeert een systeemhelper, die je schijf alleen-lezen opent. macOS "
+                                        "vraagt je die toe te staan in Systeeminstellingen, met het wachtwoord van een "
+                                        "beheerder van deze Mac. Reelkeep opent de juiste plek voor je.")},
+              {"externaldrive.badge.checkmark",
+               localized("Daarna geef je Reelkeep Volledige schijftoegang: zonder die toestemming laat macOS geen enkel "
+                         "programma een schijf rechtstreeks lezen. Reelkeep wijst je ook daar de weg.")},
+              {"cable.connector", localized("Sluit je schijf pas aan als Reelkeep zegt dat het kan. Dan opent het hem "
+                                            "alleen-lezen, zodat macOS er niets op schrijft.")}}));
+  layout->addWidget(helpSection(
+      localized("Zo werkt het"),
+      Entries{{"1.circle", localized("Kies de schijf waarop je beelden stonden en laat Reelkeep zoeken. Het leest de hele "
+                                     "schijf één keer; bij een grote schijf duurt dat uren. Je kunt stoppen en later "
+                                     "verdergaan.")},
+              {"2.circle", localized("Je ziet één lijst met wat terug kan: bestanden die nog heel zijn, en opnamen die "
+                                     "beeld voor beeld worden herbouwd. Waar dat kan, bekijk je ze eerst.")},
+              {"3.circle", localized("Kies wat je wilt en haal het terug, naar een andere schijf met genoeg vrije ruimte. "
+                                     "Nooit naar de schijf waarvan je herstelt.")},
+              {"4.circle", localized("Speel daarna af wat belangrijk is, van begin tot eind.")}}));
+  layout->addWidget(helpSection(
+      localized("Wat een resultaat betekent"),
+      Entries{{"magnifyingglass",
+               localized("Gevonden: de scan herkent beeld op de schijf. Het is daarmee nog niet hersteld.")},
+              {"play.rectangle", localized("Preview: beelden ervan zijn gedecodeerd en je kunt ze bekijken. Andere "
+                                           "beelden kunnen nog ontbreken of beschadigd zijn.")},
+              {"checkmark.seal", localized("Teruggehaald: er is een nieuw bestand geschreven en gecontroleerd. Dat "
+                                           "bewijst niet dat elk beeld afspeelt; speel belangrijke opnamen daarom "
+                                           "helemaal af.")}}));
+  layout->addWidget(helpSection(
+      localized("Formaten en grenzen"),
+      Entries{{"doc.on.doc", localized("Bestanden die nog heel zijn, komen terug zoals ze waren: in hun eigen formaat, "
+                                       "met geluid en mappen, zonder omzetten.")},
+              {"film", localized("Beschadigde opnamen worden beeld voor beeld herbouwd: Blackmagic RAW, ProRes, H.264, "
+                                 "H.265, MPEG-2, RED, Canon RAW en Nikon RAW. Een herbouwde opname komt naast een "
+                                 "exacte kopie van wat er op de schijf stond. Blackmagic RAW komt terug in stukken, "
+                                 "zonder de stukken die te zwaar beschadigd zijn.")},
+              {"speaker.wave.2", localized("Geluid komt mee waar het nog op de schijf staat. Beeld dat ontbreekt, wordt "
+                                           "opgevuld met het beeld ervoor of weggelaten; het resultaat zegt wat er is "
+                                           "gebeurd.")},
+              {"doc.viewfinder",
+               localized("Mist een opname het deel dat zegt hoe de camera was ingesteld, dan is een hele opname van "
+                         "dezelfde camera met dezelfde instellingen nodig. Staat die niet op de schijf, kies dan een "
+                         "map met zo’n opname via ‘Kies een hele opname van dezelfde camera…’ in het menu naast de "
+                         "schijf.")},
+              {"arrow.down.app",
+               localized("Alleen voor Blackmagic RAW is de gratis software Blackmagic RAW van Blackmagic Design nodig, "
+                         "versie %@. Reelkeep zegt het als een schijf zulke opnamen heeft en de software ontbreekt.",
+                         BlackmagicRuntime::supportedList())},
+              {"xmark.circle", localized("Beeld dat is overschreven is weg. Geen enkel programma haalt dat terug. "
+                                         "Daarom zie je eerst wat er is gevonden.")}}));
+  Entries removal{{"trash", localized("Onder Instellingen verwijder je Reelkeep van deze Mac, met de systeemhelper en "
+                                      "de opgeslagen scans. Je geëxporteerde bestanden en je werkmap blijven staan.")}};
+  if (sources.updatesConfigured)
+    removal.emplace_back("arrow.down.circle",
+                         localized("Nieuwe versies installeer je vanuit het programma. Tijdens een scan, voorbereiding "
+                                   "of export wordt niets gezocht of geïnstalleerd."));
+  layout->addWidget(helpSection(localized("Verwijderen en bijwerken"), removal));
+  if (sources.information.supportAddress) {
+    support_ = supportLinkButton(*sources.information.supportAddress, actions_.open);
+    layout->addWidget(support_, 0, Qt::AlignLeading);
+  }
+  layout->addStretch();
+  setWidget(content);
+}
+
+QList<QWidget*> HelpView::sections() const {
+  QList<QWidget*> out;
+  for (QGroupBox* box : widget()->findChildren<QGroupBox*>(QStringLiteral("help-section"))) out.push_back(box);
+  return out;
+}
+
+QStringList HelpView::entries(const QWidget& section) {
+  QStringList out;
+  for (const QLabel* label : section.findChildren<QLabel*>(QStringLiteral("help-entry"))) out.push_back(label->text());
+  return out;
+}
+
+// ---- Windows ----
+
+std::unique_ptr<QWidget> settingsWindow(AppModel& model, SupportViewSources sources, SupportViewActions actions) {
+  auto window = std::make_unique<QScrollArea>();
+  window->setObjectName(QStringLiteral("settings-window"));
+  window->setWindowTitle(localized("Instellingen"));
+  window->setFrameShape(QFrame::NoFrame);
+  window->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  window->setWidgetResizable(true);
+  auto* content = new SettingsView(model, std::move(sources), std::move(actions));
+  window->setWidget(content);
+  reelkeepWindow(*window);
+  // The scroll content shows the window's background.
+  window->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  const int width = content->width() + window->verticalScrollBar()->sizeHint().width();
+  window->setFixedWidth(width);
+  window->resize(width, std::min(content->heightForWidth(content->width()), 720));
+  return window;
+}
+
+std::unique_ptr<QWidget> aboutWindow(AppModel& model, SupportViewSources sources, SupportViewActions actions) {
+  auto window = std::make_unique<AboutView>(model, std::move(sources), std::move(actions));
+  window->setWindowTitle(localized("Over Reelkeep"));
+  reelkeepWindow(*window);
+  window->adjustSize();
+  return window;
+}
+
+std::unique_ptr<QWidget> helpWindow(SupportViewSources sources, SupportViewActions actions) {
+  auto window = std::make_unique<HelpView>(std::move(sources), std::move(actions));
+  window->setWindowTitle(localized("Reelkeep Help"));
+  reelkeepWindow(*window);
+  window->resize(640, 720);
+  return window;
+}
+
+}  // namespace app
