@@ -281,6 +281,16 @@ int removalScenario(const std::string& scratch, const std::string& disk) {
   if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 94;
   ::chmod(kSocket, 0666);
   if (::listen(listener, 16) != 0) return 95;
+  // The helper sweeps its storage a few seconds after it starts, and would take the fresh,
+  // unreleased folders laid below for leftovers. A stale folder laid before the start tells when
+  // that sweep is over, so that they are laid after it however slow the machine is.
+  const std::string sweptBase(helper_protocol::HelperStoredData::temporaryBases[3]);
+  const std::string stale = sweptBase + "/4242/0b6a5c2e-0000-4000-8000-00000000dead";
+  helper_test::makeFolder(sweptBase, 0755);
+  helper_test::makeFolder(sweptBase + "/4242", 0700);
+  helper_test::makeFolder(stale, 0700);
+  const timespec threeDaysAgo[2] = {{::time(nullptr) - 3 * 86'400, 0}, {::time(nullptr) - 3 * 86'400, 0}};
+  if (::utimensat(AT_FDCWD, stale.c_str(), threeDaysAgo, 0) != 0) return 97;
   Started helper{spawn({bundle.helper()}, 0, {-1, "", log, listener})};
   const std::string app = bundle.application();
   auto probe = [&](uid_t uid, const std::string& name, const std::vector<std::string>& arguments) {
@@ -312,6 +322,9 @@ int removalScenario(const std::string& scratch, const std::string& disk) {
     std::this_thread::sleep_for(20ms);
   }
   note("release", probe(kProbeUid, "release", {"release_source", release}));
+
+  for (int i = 0; i < 1200 && helper_test::exists(stale); ++i) std::this_thread::sleep_for(50ms);
+  note("startup_sweep", helper_test::exists(stale) ? "not seen" : "over");
 
   // Both users' data under every root; the probe user's carve folder is a link to the other's.
   const auto& bases = helper_protocol::HelperStoredData::bases;
@@ -378,6 +391,7 @@ TEST(HelperProgram, LetsGoOfADiskAndOfAUsersStoredDataThenEnds) {
   EXPECT_EQ(json::decode<HelperStoredDataRemovalResponse>(value("busy_removal")).value(),
             HelperStoredDataRemovalResponse::workInProgress());
   EXPECT_EQ(value("alive_after_busy_removal"), "yes");
+  EXPECT_EQ(value("startup_sweep"), "over");
   EXPECT_EQ(json::decode<HelperSourceReleaseResponse>(value("release")).value(),
             HelperSourceReleaseResponse::make(kLoopIdentity, loop->disk(), true, std::nullopt));
 

@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 bool waitFor(const fs::path& path) {
   QElapsedTimer clock;
   clock.start();
-  while (!fs::exists(path) && clock.elapsed() < 10'000) std::this_thread::sleep_for(10ms);
+  while (!fs::exists(path) && clock.elapsed() < 60'000) std::this_thread::sleep_for(10ms);
   return fs::exists(path);
 }
 

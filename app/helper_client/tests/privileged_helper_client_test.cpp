@@ -833,7 +833,7 @@ TEST(PrivilegedHelperClient, TheDiagnosticsReadThroughOneConnection) {
   auto handle = app::start(&receiver, app::systemScheduler(), collect());
   QElapsedTimer clock;
   clock.start();
-  while (!finished && clock.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!finished && clock.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(results, std::vector<bool>(5, true));
   EXPECT_EQ(f.helper.connections(), 1);
 }

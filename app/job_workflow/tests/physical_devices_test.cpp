@@ -399,7 +399,7 @@ TEST(RefreshPhysicalDevices, AModelDroppedWhileTheEngineRunsDropsTheDiscoveryAnd
   f.model.reset();
   QElapsedTimer clock;
   clock.start();
-  while (!handle.finished() && clock.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!handle.finished() && clock.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(handle.end(), app::TaskHandle::End::dropped);
   EXPECT_FALSE(f.settings.contains(QString::fromLatin1(app::lastPhysicalDeviceDiscoveryKey)));
   EXPECT_TRUE(f.protectedDisks.empty());

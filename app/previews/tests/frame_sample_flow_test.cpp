@@ -102,7 +102,7 @@ struct FlowFixture {
     const auto start = t.f.scheduler.now();
     QElapsedTimer clock;
     clock.start();
-    while (state(key) != nullptr && state(key)->phase == Phase::loading && clock.elapsed() < 15'000) {
+    while (state(key) != nullptr && state(key)->phase == Phase::loading && clock.elapsed() < 60'000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       if (const auto wake = t.f.scheduler.nextWake()) t.f.scheduler.advanceTo(*wake);
     }

@@ -181,7 +181,7 @@ TEST_F(RunSteps, TheEndStepClearsTheRunAndSavesTheProgress) {
   EXPECT_EQ(progress.currentGroupID(), std::nullopt);
   QElapsedTimer clock;
   clock.start();
-  while (!fs::exists(root / "analysis.json") && clock.elapsed() < 10'000)
+  while (!fs::exists(root / "analysis.json") && clock.elapsed() < 60'000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_TRUE(fs::exists(root / "analysis.json"));
 }

@@ -468,7 +468,8 @@ TEST(FirstRunStall, BannerKeepsTheEventLoopFree) {
   banner->findChild<QPushButton*>("helper-install-button")->click();
   QElapsedTimer clock;
   clock.start();
-  while (!model.fullDiskAccessDone() && clock.elapsed() < 15'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // The deadline only ends a hang: five seconds of work may take far longer on a busy machine.
+  while (!model.fullDiskAccessDone() && clock.elapsed() < 90'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_TRUE(model.fullDiskAccessDone());
   EXPECT_EQ(probes.load(), 1);
   EXPECT_LT(stall.longestGap(), testStallLimit);

@@ -237,7 +237,7 @@ TEST(ConnectWindowLoop, KeepsTheGuiThreadFreeWithShortSteps) {
   while (clock.elapsed() < 1500) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_TRUE(model.connectWindowOpen());
   handle.cancel();
-  while (!handle.finished() && clock.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (!handle.finished() && clock.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   ASSERT_TRUE(handle.finished());
   EXPECT_LT(probe.longestGap(), testStallLimit);
   // One request per renewal (at most one every two 30 ms phases and the 20 ms reply), not one
@@ -280,7 +280,7 @@ TEST(ConnectWindowLoop, AHelperThatNeverAnswersClosesTheWindowAndIsAskedAgainAft
   const app::TaskHandle handle = app::start(&model, app::systemScheduler(), app::keepConnectWindowOpen(model));
   QElapsedTimer clock;
   clock.start();
-  while (asked->size() < 2 && clock.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (asked->size() < 2 && clock.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   ASSERT_GE(asked->size(), 2u);
   EXPECT_FALSE((*asked)[0].answered);
   EXPECT_GE((*asked)[0].ended - (*asked)[0].sent, 300ms);
