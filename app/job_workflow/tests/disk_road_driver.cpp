@@ -433,6 +433,11 @@ app::Task<bool> guidedSearch(app::AppModel& model, QString identity) {
   for (const app::PhysicalDeviceDescriptor& device : model.physicalDevices())
     if (QString::fromStdString(device.identitySha256) == identity) app::selectPhysicalDevice(model, device);
   say("selected", model.selectedPhysicalDeviceIdentity());
+  // Selecting the disk started its protection without waiting for it; the road goes on, and
+  // may end, only once it is in place.
+  auto protection = waitUntil([&model] { return !model.protectedSourceIdentities().empty(); }, std::chrono::seconds(60));
+  co_await std::move(protection);
+  say("protected", joined(model.protectedSourceIdentities()));
   app::installSimpleSearchOperations(model);
   app::SimpleSearchParts parts;
   parts.prepareSceneFragments = [](app::AppModel&, QString scanId) -> app::Task<void> {

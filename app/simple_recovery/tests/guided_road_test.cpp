@@ -113,6 +113,7 @@ TEST(GuidedRoad, SearchingTheCardEndsWithScanCatalogAndCarveAndStartsScenePrepar
   const auto found = [&results](const std::string& key) { return Findings::first(results, key); };
   EXPECT_EQ(found("ready"), "yes");
   EXPECT_EQ(found("selected"), found("identity"));
+  EXPECT_EQ(found("protected"), found("identity"));
   EXPECT_EQ(found("search_error"), "(none)");
   // The scan, the catalog and the carve completed, and the search's finish handed the scan on to
   // scene preparation.
