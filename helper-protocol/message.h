@@ -252,15 +252,17 @@ common::Status read(json::StreamReader& in, std::vector<T>& out) {
   });
 }
 
+// Made once and never destroyed: the application decodes replies on workers it does not join,
+// and one still decoding when the process exits must not read a table the exit has freed.
 template <Message M>
 const std::vector<json::StreamField>& streamFields() {
-  static const std::vector<json::StreamField> declared = std::apply(
+  static const std::vector<json::StreamField>* const declared = new std::vector<json::StreamField>(std::apply(
       [](const auto&... f) {
         return std::vector<json::StreamField>{
             json::StreamField{f.key, !is_optional<typename std::decay_t<decltype(f)>::type>::value}...};
       },
-      M::wireFields());
-  return declared;
+      M::wireFields()));
+  return *declared;
 }
 
 template <Message M>

@@ -1,13 +1,18 @@
 #include "helper-protocol/helper_json.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "build_paths.h"
 #include "helper-protocol/status.h"
+#include "platform/child_process.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -224,6 +229,27 @@ TEST(HelperJson, StatusReplyRoundTrips) {
     changed.replace(at, std::string(bad).size(), key + "-1.5");
     EXPECT_FALSE(HelperJSON::decode<HelperStatusResponse>(changed).ok()) << changed;
   }
+}
+
+// The application decodes helper replies on workers it never joins: one still decoding when the
+// user quits runs on through the exit. What decoding reads must outlive that exit, so the probe
+// returns from main while a thread decodes and must end promptly and cleanly.
+TEST(HelperJson, AReplyDecodedWhileTheProcessExitsReadsNothingTheExitDestroyed) {
+  using namespace std::chrono_literals;
+  platform::UniqueFd program(::open(DOVRIN_REPLY_DECODING_QUIT_PROBE, O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(program.valid());
+  platform::ChildLaunch launch;
+  launch.executable = program.get();
+  launch.arguments = {DOVRIN_REPLY_DECODING_QUIT_PROBE};
+  launch.environment = platform::currentEnvironment();
+  auto child = platform::launchChild(launch);
+  ASSERT_TRUE(child.ok()) << child.error().text();
+  const auto captured = platform::drainChild(*child, 65'536, std::chrono::steady_clock::now() + 30s);
+  auto exit = platform::reapChild(child->pidfd.get());
+  ASSERT_TRUE(exit.ok());
+  EXPECT_FALSE(captured.timedOut) << "the probe hung at exit";
+  EXPECT_TRUE(exit->succeeded()) << captured.error;
+  EXPECT_EQ(captured.output, "decoding\n");
 }
 
 }  // namespace

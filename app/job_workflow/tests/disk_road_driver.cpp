@@ -15,10 +15,12 @@
 // for "cancelled", resumes it and follows it to its end. Run with "frames" it scans the disk,
 // then takes the shortest group's exact frames through the one road to them: whole, as 9
 // samples, the same samples again, and the longest group's frames as a range, cancelled as soon
-// as the helper has accepted it. Run with "files DEST" it catalogs and carves the disk through
-// the wizard's two search passes, selects every extractable catalogued file and every carved
-// file, restores both below DEST and prints what each restore gave, one "entry" and "carve" line
-// for every file it selected.
+// as the helper has accepted it. Run with "guided IDENTITY [DEST]" it walks the wizard's road on
+// the disk IDENTITY (named, since another disk may be listed beside it): "search this disk"
+// followed until the search's finish starts scene preparation, then the scan, the catalog with
+// its files and the carve with its files, one line each; given DEST, it then restores every
+// extractable named file and every nameless file only the carve found below DEST and prints
+// what each restore gave.
 #include <QCoreApplication>
 #include <QJsonObject>
 
@@ -40,8 +42,10 @@
 #include "app/job_workflow/physical_extractions.h"
 #include "app/job_workflow/physical_scans.h"
 #include "app/model/app_model.h"
+#include "app/simple_recovery/disk_search.h"
 #include "app/simple_recovery/file_restore.h"
 #include "app/simple_recovery/group_extraction.h"
+#include "app/simple_recovery/search_parts.h"
 #include "app/simple_recovery/search_passes.h"
 #include "app/simple_recovery/wizard.h"
 #include "platform/helper_registration.h"
@@ -411,68 +415,118 @@ void sayRestore(const std::string& key, const app::SimpleFileRestoreSummary& sum
                                                                : summary.failures.join(" | ").toStdString());
 }
 
-// The files road: both search passes to their ends, then both restores below `destination`.
-app::Task<void> filesRoad(app::AppModel& model, std::string destination) {
+// Set once the search's finish has started scene preparation.
+bool scenePreparationStarted = false;
+
+// A pass's state, with the problem the model tells of it.
+std::string passState(const std::optional<std::string>& state, const std::optional<QString>& issue) {
+  return state.value_or("(none)") + (issue ? " " + issue->toStdString() : std::string());
+}
+
+// The guided road's search: "search this disk" on the disk `identity`, followed until the
+// search's finish starts scene preparation; then what the search holds: the scan, the catalog
+// and its files, the carve and its files. Whether scene preparation started.
+app::Task<bool> guidedSearch(app::AppModel& model, QString identity) {
   co_await app::refreshPrivilegedHelperState(model);
   say("ready", std::string(app::helperReadyForDiskWork(model.privilegedHelperState()) ? "yes" : "no"));
   co_await app::refreshPhysicalDevices(model);
+  for (const app::PhysicalDeviceDescriptor& device : model.physicalDevices())
+    if (QString::fromStdString(device.identitySha256) == identity) app::selectPhysicalDevice(model, device);
   say("selected", model.selectedPhysicalDeviceIdentity());
-  auto catalog = app::simpleStartCatalog(model, false);
-  co_await std::move(catalog);
-  auto catalogued = waitUntil(
+  // Selecting the disk started its protection without waiting for it; the road goes on, and
+  // may end, only once it is in place.
+  auto protection = waitUntil([&model] { return !model.protectedSourceIdentities().empty(); }, std::chrono::seconds(60));
+  co_await std::move(protection);
+  say("protected", joined(model.protectedSourceIdentities()));
+  app::installSimpleSearchOperations(model);
+  app::SimpleSearchParts parts;
+  parts.prepareSceneFragments = [](app::AppModel&, QString scanId) -> app::Task<void> {
+    say("scene_preparation", scanId.toStdString());
+    scenePreparationStarted = true;
+    co_return;
+  };
+  app::installSimpleSearchParts(model, std::move(parts));
+  auto searching = app::simpleSearchDrive(model);
+  co_await std::move(searching);
+  say("search_error", model.globalError());
+  const app::ScanStatus* started = app::simpleScanJob(model);
+  const std::string job = started ? started->jobId : std::string("(none)");
+  say("job", job);
+  auto finished = waitUntil(
       [&model] {
-        const auto& pass = model.simpleCatalog();
-        return model.simpleCatalogIssue() || (pass && pass->state == "failed") ||
-               (pass && pass->state == "completed" && !model.simpleCatalogFiles().empty());
+        const app::ScanStatus* scan = app::simpleScanJob(model);
+        return scenePreparationStarted || !scan || scan->state == "failed" || scan->state == "cancelled";
       },
       std::chrono::seconds(240));
-  co_await std::move(catalogued);
-  say("catalog_state", model.simpleCatalog() ? model.simpleCatalog()->state : std::string("(none)"));
-  say("catalog_issue", model.simpleCatalogIssue());
-  auto carve = app::simpleStartCarve(model);
-  co_await std::move(carve);
-  auto carved = waitUntil(
-      [&model] {
-        const auto& pass = model.simpleCarve();
-        return model.simpleCarveIssue() || (pass && pass->state == "failed") ||
-               (pass && pass->state == "completed" && !model.simpleCarveFiles().empty());
-      },
-      std::chrono::seconds(240));
-  co_await std::move(carved);
-  say("carve_state", model.simpleCarve() ? model.simpleCarve()->state : std::string("(none)"));
-  say("carve_issue", model.simpleCarveIssue());
-
-  std::set<int> files, carves;
+  co_await std::move(finished);
+  // The finish's own end: nothing of the search runs on while the road reads what it holds.
+  const app::TaskHandle finish = model.simpleAutomaticPreviewTask();
+  co_await finish;
+  const app::ScanStatus* scan = app::simpleScanJob(model);
+  say("scan", scan ? scan->jobId + " " + scan->state : std::string("(none)"));
+  const auto& catalog = model.simpleCatalog();
+  say("catalog_state", passState(catalog ? std::optional(catalog->state) : std::nullopt, model.simpleCatalogIssue()));
+  say("catalog_id", catalog ? catalog->catalogId : std::string("(none)"));
+  say("catalog_path", catalog ? catalog->catalogPath.value_or("(none)") : std::string("(none)"));
+  const auto& carve = model.simpleCarve();
+  say("carve_state", passState(carve ? std::optional(carve->state) : std::nullopt, model.simpleCarveIssue()));
+  say("carve_path", carve ? carve->reportPath.value_or("(none)") : std::string("(none)"));
+  say("carve_known", carve && carve->directoryEntryKnown ? std::to_string(*carve->directoryEntryKnown)
+                                                          : std::string("(none)"));
   for (const app::CatalogFileEntry& entry : model.simpleCatalogFiles()) {
-    if (!entry.extractable) continue;
-    files.insert(static_cast<int>(entry.fileId));
-    say("entry", std::to_string(entry.fileId) + " " + entry.stagedRelativePath());
+    const auto& extents = *entry.extents;
+    say("catalog_file", std::to_string(entry.fileId) + " " + std::to_string(entry.validDataLengthBytes) + " " +
+                            (extents.empty() ? std::string("-") : std::to_string(extents.front().startOffset)) + " " +
+                            std::string(entry.directoryPath.view()) + "|" + entry.fileName);
+    if (entry.extractable) say("staged_file", std::to_string(entry.fileId) + " " + entry.stagedRelativePath());
   }
-  for (const app::CarvedFileEntry& entry : model.simpleCarveFiles()) {
-    carves.insert(static_cast<int>(entry.carveId));
-    say("carve", std::to_string(entry.carveId) + " " + std::to_string(entry.startOffset) + " " +
-                     std::to_string(entry.lengthBytes) + " " + entry.stagedRelativePath());
+  for (const app::CarvedFileEntry& entry : model.simpleCarveFiles())
+    say("carved_file", std::to_string(entry.carveId) + " " + std::to_string(entry.startOffset) + " " +
+                           std::to_string(entry.lengthBytes) + " " + (entry.directoryEntryKnown ? "known" : "nameless") +
+                           " " + (entry.extractable ? entry.stagedRelativePath() : std::string("-")));
+  co_return scenePreparationStarted;
+}
+
+// The guided road's last line, then the driver's end.
+void endRoad() {
+  say("road_end", std::string("done"));
+  QCoreApplication::quit();
+}
+
+// The guided road: the search of the disk `identity`, then, given a `destination`, the restore of
+// every extractable named file and every nameless file the carve alone found, below it.
+app::Task<void> guidedRoad(app::AppModel& model, QString identity, std::optional<std::string> destination) {
+  auto searching = guidedSearch(model, identity);
+  const bool searched = co_await std::move(searching);
+  if (!searched || !destination) {
+    endRoad();
+    co_return;
   }
+  std::set<int> files, carves;
+  for (const app::CatalogFileEntry& entry : model.simpleCatalogFiles())
+    if (entry.extractable) files.insert(static_cast<int>(entry.fileId));
+  for (const app::CarvedFileEntry& entry : model.simpleCarveFiles())
+    if (entry.extractable && !entry.directoryEntryKnown) carves.insert(static_cast<int>(entry.carveId));
   model.setSimpleSelectedFileIds(files);
   model.setSimpleSelectedCarveIds(carves);
   const app::PhysicalDeviceDescriptor* device = app::simpleSelectedDevice(model);
   if (device == nullptr) {
     say("device", std::string("(none)"));
-    QCoreApplication::quit();
+    endRoad();
     co_return;
   }
   const app::PhysicalDeviceDescriptor chosen = *device;
   say("media_name", chosen.mediaName);
-  auto restoringFiles = app::simpleRestoreSelectedFiles(model, destination, chosen, std::nullopt);
+  auto restoringFiles = app::simpleRestoreSelectedFiles(model, *destination, chosen, std::nullopt);
   const app::SimpleFileRestoreSummary named = co_await std::move(restoringFiles);
   sayRestore("files", named);
-  auto restoringCarves = app::simpleRestoreSelectedCarves(model, destination, chosen, std::nullopt);
+  auto restoringCarves = app::simpleRestoreSelectedCarves(model, *destination, chosen, std::nullopt);
   const app::SimpleFileRestoreSummary nameless = co_await std::move(restoringCarves);
   sayRestore("carves", nameless);
   say("read_failures", joined(model.simpleReadFailureCodes()));
   say("selected_after", std::to_string(model.simpleSelectedFileIds().size()) + " " +
                             std::to_string(model.simpleSelectedCarveIds().size()));
-  QCoreApplication::quit();
+  endRoad();
 }
 
 }  // namespace
@@ -498,11 +552,16 @@ int main(int argc, char** argv) {
     (void)app::start(&model, app::systemScheduler(), framesRoad(model));
     return application.exec();
   }
-  if (argc > 2 && std::string(argv[1]) == "files") {
-    model.operations().refreshPhysicalScanJobs = [](app::AppModel&) -> app::Task<void> { co_return; };
+  if (argc > 2 && std::string(argv[1]) == "guided") {
+    // The wizard sets the helper up unless it is ready, which it is only for an application
+    // installed where it may be: the driver stands in the test bundle as the installed one.
+    model.setInstallLocation({app::InstallLocation::Place::applicationsFolder, true});
+    model.operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
     // The card holds no mounted volume to unmount first.
     app::installSimpleExtractionParts(model, {});
-    (void)app::start(&model, app::systemScheduler(), filesRoad(model, argv[2]));
+    std::optional<std::string> destination;
+    if (argc > 3) destination = argv[3];
+    (void)app::start(&model, app::systemScheduler(), guidedRoad(model, QString::fromUtf8(argv[2]), destination));
     return application.exec();
   }
   if (argc > 1 && std::string(argv[1]) == "resume") {
