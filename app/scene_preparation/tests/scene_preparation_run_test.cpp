@@ -146,10 +146,11 @@ struct PreparationRunTest : ::testing::Test {
     return d;
   }
 
-  void showScan(std::vector<Group> groups, std::optional<int64_t> groupCount = std::nullopt) {
+  void showScan(std::vector<Group> groups, std::optional<int64_t> groupCount = std::nullopt,
+                const std::string& scanID = kScan, const std::string& identity = kDisk) {
     helper_protocol::HelperPhysicalScanStatusResponse s;
-    s.jobId = kScan;
-    s.physicalDeviceIdentitySha256 = kDisk;
+    s.jobId = scanID;
+    s.physicalDeviceIdentitySha256 = identity;
     s.state = "completed";
     s.phase = "completed";
     s.createdAtUnixSeconds = 1'767'225'600;
@@ -157,7 +158,7 @@ struct PreparationRunTest : ::testing::Test {
     s.groupCount = groupCount ? *groupCount : static_cast<int64_t>(groups.size());
     s.groups = std::move(groups);
     model.setPhysicalScanJobs({s});
-    model.setSelectedPhysicalScanJobId(QString::fromStdString(kScan));
+    model.setSelectedPhysicalScanJobId(QString::fromStdString(scanID));
   }
   void editScan(const std::function<void(helper_protocol::HelperPhysicalScanStatusResponse&)>& change) {
     auto jobs = model.physicalScanJobs();
@@ -165,9 +166,10 @@ struct PreparationRunTest : ::testing::Test {
     model.setPhysicalScanJobs(jobs);
   }
 
-  PreparedGroupRecord preparedRecord(const Group& g, const std::optional<std::string>& contract, int64_t fragments) {
+  PreparedGroupRecord preparedRecord(const Group& g, const std::optional<std::string>& contract, int64_t fragments,
+                                     const std::string& scanID = kScan) {
     PreparedGroupRecord r;
-    r.scanID = kScan;
+    r.scanID = scanID;
     r.groupID = g.groupId;
     r.frameCount = 400;
     r.decodedFrames = 400;
@@ -195,7 +197,7 @@ struct PreparationRunTest : ::testing::Test {
         if (!slept || !run.check(token)) co_return GroupExtractionFailure(app::ExtractionCancelled{});
       }
     }
-    PreparedGroupRecord record = preparedRecord(work.group, work.runContract, b.fragments);
+    PreparedGroupRecord record = preparedRecord(work.group, work.runContract, b.fragments, work.job.jobId);
     scope.fragments = record.fragments;
     if (saveRecords) {
       auto save = [record, root = work.root] { return record.save(root).ok(); };
@@ -268,8 +270,8 @@ struct PreparationRunTest : ::testing::Test {
     return true;
   }
   // One run of the scan to its end, its analysis.json written.
-  void prepare() {
-    runHandle = app::start(&model, f.scheduler, app::prepareSceneFragments(model, kScan));
+  void prepare(const std::string& scanID = kScan) {
+    runHandle = app::start(&model, f.scheduler, app::prepareSceneFragments(model, scanID));
     ASSERT_TRUE(until([&] { return runHandle.finished() && app::task_detail::workSettled(); }))
         << "the run did not end";
     ASSERT_EQ(runHandle.end(), app::TaskHandle::End::completed) << runHandle.failure().value_or("");
@@ -609,6 +611,44 @@ TEST_F(PreparationRunTest, WithoutAContractRecordsOfEveryContractCountAndAFolder
     EXPECT_TRUE(fs::is_directory(root / PreparationPlan::fileName)) << "the folder is not written over";
     EXPECT_TRUE(progress.plan() && progress.plan()->active && progress.plan()->mode == Mode::all);
   }
+}
+
+TEST_F(PreparationRunTest, AnOlderCatalogWithoutPreparedRecordsIsAdoptedBeforeAnyGroupIsPrepared) {
+  // A scan prepared by an older build: catalog.json, the group's checkpoint, no prepared/.
+  const std::string scanID = FragmentFolder::scanID;
+  const std::string identity = FragmentFolder::sourceIdentity();
+  app::PhysicalDeviceDescriptor d = disk();
+  d.identitySha256 = identity;
+  model.setPhysicalDevices({d});
+  model.setSelectedPhysicalDeviceIdentity(QString::fromStdString(identity));
+  showScan({group(5, 50), group(6, 60)}, std::nullopt, scanID, identity);
+  const fs::path older = *SceneAnalysisProgress::catalogRoot(scanID);
+  FragmentFolder folder(older);
+  folder.add(5);
+  folder.publish();
+  const std::string contract = app::SceneDecodeContract::identity("5.1");
+  app::SceneGroupCheckpoint checkpoint;
+  checkpoint.scanID = scanID;
+  checkpoint.groupID = 5;
+  checkpoint.expectedFrames = 50;
+  checkpoint.decoderHash = contract;
+  for (int64_t i = 0; i < 50; ++i) {
+    app::SceneFrame frame;
+    frame.index = i;
+    frame.image = "frame-" + std::to_string(i) + ".jpg";
+    ASSERT_TRUE(checkpoint.append(frame).ok());
+  }
+  const fs::path groupFolder = older / ("group-5-" + std::string(12, 'a') + "-" + contract);
+  fs::create_directories(groupFolder);
+  ASSERT_TRUE(app::SceneAnalysisIO::save(checkpoint, groupFolder / app::SceneAnalysisIO::checkpointName).ok());
+
+  prepare(scanID);
+  EXPECT_EQ(started, std::vector<int64_t>{6}) << "the adopted recording is not prepared again";
+  EXPECT_TRUE(fs::exists(older / "prepared" / "group-5.json"));
+  EXPECT_TRUE(fs::exists(older / "scenes.json"));
+  EXPECT_EQ(progress.completedGroups(), 2);
+  EXPECT_EQ(progress.prepared().at(5).fragments.size(), 1u);
+  EXPECT_EQ(progress.message(), kReady);
 }
 
 TEST_F(PreparationRunTest, AReturningDiskRestartsTheRunWhichSkipsWhatWasPrepared) {
