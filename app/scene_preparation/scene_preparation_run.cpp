@@ -87,6 +87,9 @@ struct RunState {
   PreparationPlan runPlan;
   std::optional<std::string> contract;
   std::shared_ptr<SceneLabels> labels = std::make_shared<SceneLabels>();
+  // The issues this run last wrote as issues.json: the same lines are not flushed to disk again
+  // after every prepared group.
+  std::optional<QStringList> issuesWritten;
 };
 
 // The installed parts with every empty one filled by the application's own.
@@ -367,19 +370,23 @@ Task<Step> startSteps(AppModel& model, PreparationRun& run, RunState& state, con
   co_return Step();
 }
 
-// The issues as issues.json, on a worker.
-Task<common::Status> saveIssues(const QStringList& issues, const std::filesystem::path& root) {
+// The issues as issues.json, on a worker, unless this run already wrote exactly these.
+Task<common::Status> saveIssues(const QStringList& issues, RunState& state) {
   const CancellationToken token = co_await current_token();
+  if (state.issuesWritten == issues) co_return common::Status();
+  const std::filesystem::path root = state.root;
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(issues.size()));
   for (const QString& line : issues) lines.push_back(line.toStdString());
   auto write = [lines = std::move(lines), file = root / kIssuesName] { return SceneAnalysisIO::save(lines, file); };
-  co_return co_await on_worker(write, token);
+  const common::Status written = co_await on_worker(write, token);
+  if (written.ok()) state.issuesWritten = issues;
+  co_return written;
 }
 
 // The closing of a prepared group: stored and counted, its outcome, the progress and the
 // issues saved, the catalog published. A failure of the last two ends the run.
-Task<Step> closePreparedGroup(AppModel& model, PreparationRun& run, const RunState& state,
+Task<Step> closePreparedGroup(AppModel& model, PreparationRun& run, RunState& state,
                               PreparationGroupScope& scope, PreparedGroupRecord record) {
   SceneAnalysisProgress& progress = model.sceneAnalysis();
   run.setPreparedGroup(record);
@@ -388,7 +395,7 @@ Task<Step> closePreparedGroup(AppModel& model, PreparationRun& run, const RunSta
   if (scope.timings.outcome == StageTimings::runningOutcome)
     scope.timings.finish("prepared", model.scheduler().wallNow(), model.scheduler().now());
   progress.save(state.root);
-  auto writing = saveIssues(progress.issues(), state.root);
+  auto writing = saveIssues(progress.issues(), state);
   const common::Status written = co_await std::move(writing);
   if (!written.ok()) co_return GroupExtractionFailure(written.error());
   auto publishing = run.publishCatalog();
@@ -399,7 +406,7 @@ Task<Step> closePreparedGroup(AppModel& model, PreparationRun& run, const RunSta
 
 // A group's failure: its outcome, then either the issue line with the progress, the issues and
 // the catalog saved (the run goes on) or the error passed on to end the run.
-Task<Step> recordGroupFailure(AppModel& model, PreparationRun& run, const RunState& state,
+Task<Step> recordGroupFailure(AppModel& model, PreparationRun& run, RunState& state,
                               PreparationGroupScope& scope, int64_t groupID, GroupExtractionFailure failure) {
   const CancellationToken token = co_await current_token();
   SceneAnalysisProgress& progress = model.sceneAnalysis();
@@ -416,7 +423,7 @@ Task<Step> recordGroupFailure(AppModel& model, PreparationRun& run, const RunSta
   // A blocked preparation ends the run; its issue reaches analysis.json at the run's end.
   if (failure.as<ScenePreparationBlocked>()) co_return failure;
   progress.save(state.root);
-  auto writing = saveIssues(progress.issues(), state.root);
+  auto writing = saveIssues(progress.issues(), state);
   const common::Status written = co_await std::move(writing);
   if (!written.ok()) co_return GroupExtractionFailure(written.error());
   auto publishing = run.publishCatalog();
@@ -459,6 +466,9 @@ Task<Step> groupLoop(AppModel& model, PreparationRun& run, RunState& state, cons
   const CancellationToken token = co_await current_token();
   SceneAnalysisProgress& progress = model.sceneAnalysis();
   std::set<int64_t> attempted;
+  // The groups with a prepared record, kept beside the run's table as groups are prepared.
+  std::set<int64_t> prepared;
+  for (const auto& entry : run.prepared()) prepared.insert(prepared.end(), entry.first);
   std::optional<PreparationGroupScope> scope;
   std::optional<GroupExtractionFailure> ending;
   for (;;) {
@@ -471,10 +481,9 @@ Task<Step> groupLoop(AppModel& model, PreparationRun& run, RunState& state, cons
     if (!run.check(token)) co_return cancellation();
     const PreparationPlan& plan = progress.plan() ? *progress.plan() : state.runPlan;
     if (!plan.active) co_return Step();
-    std::set<int64_t> prepared;
-    for (const auto& entry : run.prepared()) prepared.insert(prepared.end(), entry.first);
     const auto& stillOnDisk = model.simpleCachedRecordingsStillOnDisk();
-    const std::set<int64_t> leavingOut(stillOnDisk.begin(), stillOnDisk.end());
+    std::set<int64_t> leavingOut;
+    for (const int id : stillOnDisk) leavingOut.insert(leavingOut.end(), id);
     const std::vector<int64_t> order = plan.order(state.groups, prepared, leavingOut);
     const std::optional<int64_t> next = preparation_rules::nextGroup(order, attempted);
     if (!next) co_return Step();
@@ -509,6 +518,7 @@ Task<Step> groupLoop(AppModel& model, PreparationRun& run, RunState& state, cons
       auto working = parts.groupStage(model, run, work, *scope);
       PreparedGroupResult done = co_await std::move(working);
       if (done.ok()) {
+        prepared.insert(done->groupID);
         auto closing = closePreparedGroup(model, run, state, *scope, std::move(*done));
         Step closed = co_await std::move(closing);
         if (!closed.ok()) ending = std::move(closed).error();
