@@ -5,7 +5,11 @@
 // - publishing the catalog of 5,000 prepared groups (assembled, checked and written as
 //   catalog.json) against `cp` writing the same catalog's bytes (target at most 3 x);
 // - the longest wait of the GUI thread (a 5 ms timer) while 1,000 groups are published one
-//   after another, against the 50 ms goal.
+//   after another, against the 50 ms goal;
+// - a whole preparation run of 10,000 groups through an instant scripted group stage (the order
+//   worked out afresh before every group, every closing step written) against 10,000 sorts of
+//   their frame counts (target at most 3 x), and the GUI thread's longest wait during a run of
+//   2,000 such groups against the 50 ms goal.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -26,6 +30,7 @@
 #include "app/scene_preparation/preparation_run.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
 #include "app/scene_preparation/scene_analysis.h"
+#include "app/scene_preparation/scene_preparation_run.h"
 #include "support/fragment_builders.h"
 #include "support/limit_check.h"
 #include "support/scratch_dir.h"
@@ -40,6 +45,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kGroups = 100'000;
 constexpr int kPublishedGroups = 5'000;
 constexpr int kScriptedGroups = 1'000;
+constexpr int kRunGroups = 10'000;
+constexpr int kWatchedRunGroups = 2'000;
 const std::string kDisk(64, 'a');
 const std::string kScan = "0000002a-0000-4000-8000-000000000000";
 
@@ -89,6 +96,67 @@ app::PreparedGroupRecord record(int64_t id) {
 }
 
 app::Task<void> noReload(app::AppModel&, std::string, std::string) { co_return; }
+
+// The instant group stage: the group prepared at once, without fragments, nothing written.
+app::Task<app::PreparedGroupResult> instantStage(app::AppModel&, app::PreparationRun&,
+                                                 const app::PreparationGroupWork& work, app::PreparationGroupScope&) {
+  app::PreparedGroupRecord r;
+  r.scanID = work.job.jobId;
+  r.groupID = work.group.groupId;
+  r.frameCount = work.group.frameCount;
+  r.decodedFrames = work.group.frameCount;
+  r.decodeContract = work.runContract.value_or("decode-v3");
+  co_return r;
+}
+
+// Every neighbour of the run answers at once; the stage is instant.
+app::PreparationRunParts instantParts() {
+  app::PreparationRunParts p;
+  p.installedRuntimeVersion = [] { return std::optional<std::string>("5.1"); };
+  p.validateDestination = [](app::AppModel&, fs::path, bool) -> app::Task<app::StorageResult<void>> {
+    co_return app::StorageResult<void>();
+  };
+  p.loadGroupPages = [](app::AppModel&) -> app::Task<void> { co_return; };
+  p.learnReferenceProfiles = [](app::AppModel&, std::vector<helper_protocol::HelperPhysicalScanGroupSummary>,
+                                app::PhysicalDeviceDescriptor) -> app::Task<std::set<std::string>> { co_return {}; };
+  p.templateCandidates = [](app::AppModel&, app::PhysicalDeviceDescriptor) -> app::Task<std::vector<QUrl>> {
+    co_return std::vector<QUrl>();
+  };
+  p.verifyEngine = [](app::AppModel&) -> app::Task<app::EngineResult<void>> { co_return app::EngineResult<void>(); };
+  using Overviewed = common::Result<void, app::GroupExtractionFailure>;
+  p.overview = [](app::AppModel&, app::RecordingOverview::OverviewRequest, app::RecordingOverview::TemplateLookup,
+                  app::RecordingOverview::OverviewCheck) -> app::Task<Overviewed> { co_return Overviewed(); };
+  p.groupStage = instantStage;
+  p.reloadSelection = noReload;
+  return p;
+}
+
+// One preparation run of a scan of `count` groups shown in the wizard; its seconds.
+double preparationRun(app::AppModel& model, int count, const std::string& scanID) {
+  helper_protocol::HelperPhysicalScanStatusResponse scan;
+  scan.jobId = scanID;
+  scan.physicalDeviceIdentitySha256 = kDisk;
+  scan.state = "completed";
+  scan.phase = "completed";
+  scan.sourceSha256 = std::string(64, 'c');
+  std::vector<helper_protocol::HelperPhysicalScanGroupSummary> groups;
+  for (int64_t id = 1; id <= count; ++id) groups.push_back(group(id));
+  scan.groups = groups;
+  scan.groupCount = count;
+  model.setPhysicalScanJobs({scan});
+  model.setSelectedPhysicalScanJobId(QString::fromStdString(scanID));
+  model.sceneAnalysis().setPlan(std::nullopt);
+  const auto start = Clock::now();
+  const app::TaskHandle run = app::start(&model, app::systemScheduler(), app::prepareSceneFragments(model, scanID));
+  settle({run});
+  const double took = seconds(Clock::now() - start);
+  if (model.sceneAnalysis().completedGroups() != count) {
+    std::fprintf(stderr, "the run of %d groups prepared %lld\n", count,
+                 static_cast<long long>(model.sceneAnalysis().completedGroups()));
+    std::exit(1);
+  }
+  return took;
+}
 
 }  // namespace
 
@@ -237,6 +305,28 @@ int main(int argc, char** argv) {
     }
   }
 
+  // 4. Whole runs through the instant stage, against sorting their frame counts as often.
+  model.setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(scratch.path().string())));
+  app::installPreparationRunParts(model, instantParts());
+  const double runTime = preparationRun(model, kRunGroups, "0000002c-0000-4000-8000-000000000000");
+  std::vector<int64_t> counts;
+  for (int64_t id = 1; id <= kRunGroups; ++id) counts.push_back(group(id).frameCount);
+  int64_t kept = 0;
+  const double sorts = bench_support::best_seconds(1, [&] {
+    for (int round = 0; round < kRunGroups; ++round) {
+      std::vector<int64_t> sorted = counts;
+      std::stable_sort(sorted.begin(), sorted.end());
+      kept += sorted[size_t(round) % sorted.size()];
+    }
+  });
+  if (kept == 0) return 1;
+  std::chrono::milliseconds runStall{};
+  {
+    app_test::StallProbe probe;
+    preparationRun(model, kWatchedRunGroups, "0000002d-0000-4000-8000-000000000000");
+    runStall = probe.longestWallGap();
+  }
+
   const double resumeGui = bench_support::median(resumeStarts);
   const double orderTime = bench_support::median(orders);
   const double publish = bench_support::median(publishes);
@@ -252,5 +342,7 @@ int main(int argc, char** argv) {
   check("order of 100,000 groups, if it ran on the GUI thread (it runs on a worker)", orderTime * 1e3, 5, "ms");
   ok &= check("publishing 5,000 groups / cp of the catalog's bytes", publish / cp, 3, "x");
   check("longest GUI-thread wait while 1,000 groups publish (goal)", double(publishStall.count()), 50, "ms");
+  ok &= bench_support::check_ratio("run of 10,000 groups / 10,000 sorts", runTime, sorts, 3);
+  check("longest GUI-thread wait during a run of 2,000 groups (goal)", double(runStall.count()), 50, "ms");
   return ok ? 0 : 1;
 }

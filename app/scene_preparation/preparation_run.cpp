@@ -95,6 +95,8 @@ PreparationRun::PreparationRun(AppModel& model, Start start, ReloadSelection rel
 
 PreparationRun::~PreparationRun() { QObject::disconnect(watching_); }
 
+void PreparationRun::restartClock() { startedAt_ = model_.scheduler().now(); }
+
 bool PreparationRun::check(const CancellationToken& token) const {
   if (token.cancelled()) return false;
   const std::lock_guard held(watch_->lock);

@@ -61,6 +61,10 @@ class PreparationRun final {
   PreparationRun& operator=(const PreparationRun&) = delete;
 
   const Start& start() const { return start_; }
+  // The groups of more than one frame, once the run has counted them.
+  void setRecordings(int64_t recordings) { start_.recordings = recordings; }
+  // Starts the run's clock again now: the milestones count their seconds from here.
+  void restartClock();
 
   // Whether the run is still wanted: its token is not cancelled, the wizard's current scan is
   // still the run's, the chosen disk is still the run's and the preview generation has not

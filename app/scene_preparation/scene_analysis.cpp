@@ -79,9 +79,14 @@ Task<void> restartedPreparation(AppModel& model, TaskHandle cancelled, std::stri
   co_await std::move(run);
 }
 
-// Makes `folder` and its missing parents, each 0700. Whatever already stands there must be a
-// folder.
-common::Status makeFolders(const std::filesystem::path& folder) {
+struct PlanWrite {
+  bool written = false;  // false: overtaken by a later save, nothing written
+  std::optional<std::string> failure;
+};
+
+}  // namespace
+
+common::Status makePrivateFolders(const std::filesystem::path& folder) {
   std::filesystem::path built;
   for (const auto& part : folder) {
     built /= part;
@@ -93,13 +98,6 @@ common::Status makeFolders(const std::filesystem::path& folder) {
   }
   return common::Status();
 }
-
-struct PlanWrite {
-  bool written = false;  // false: overtaken by a later save, nothing written
-  std::optional<std::string> failure;
-};
-
-}  // namespace
 
 void installScenePreparationParts(AppModel& model, ScenePreparationParts parts) {
   model_parts::install(model, kScenePreparationParts, std::move(parts));
@@ -158,7 +156,7 @@ Task<bool> savePreparationPlan(AppModel& model, PreparationPlan plan) {
     if (number < order->written) return {};
     order->written = number;
     if (!root) return {true, "the scan's identifier is not a folder name"};
-    if (const common::Status made = makeFolders(*root); !made.ok()) return {true, made.error().text()};
+    if (const common::Status made = makePrivateFolders(*root); !made.ok()) return {true, made.error().text()};
     const common::Status saved = SceneAnalysisIO::save(plan, *root / PreparationPlan::fileName);
     if (!saved.ok()) return {true, saved.error().text()};
     return {true, std::nullopt};

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "app/scene_preparation/records/preparation_plan.h"
 #include "app/simple_previews/simple_preview_template.h"
 #include "app/simple_recovery/group_extraction.h"
+#include "common/result.h"
 
 namespace app {
 
@@ -59,6 +61,10 @@ struct ScenePreparationParts {
 void installScenePreparationParts(AppModel& model, ScenePreparationParts parts);
 // The parts installed on the model; empty ones (no run starts) until some are installed.
 const ScenePreparationParts& scenePreparationParts(AppModel& model);
+
+// Makes `folder` and its missing parents, each 0700 (their owner alone may enter). Whatever
+// already stands there must be a folder. Blocking.
+common::Status makePrivateFolders(const std::filesystem::path& folder);
 
 // How often the wait for a lost source disk asks the engine's inventory, and how long it lets a
 // returned disk settle before preparation starts again.

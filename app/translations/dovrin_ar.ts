@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>تعليمات Reelkeep</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>لا تزال نتائج الفحص قيد التحميل. تابع التجهيز عند انتهاء ذلك.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>تعذّر تحميل كل مجموعات الفحص. تابع التجهيز لإعادة المحاولة؛ لا حاجة إلى فحص جديد.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>التجهيز متوقف مؤقتًا. ستُستخدم اللقطات المحفوظة مجددًا عند المتابعة.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>تم تجهيز التسجيلات التي اخترتها. اختر تسجيلات أخرى، أو جهّز كل اللقطات.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>لم يُجهَّز أي جزء قابل للتشغيل. تم حفظ الفحص؛ راجع التفاصيل أدناه.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>أجزاؤك جاهزة. اختر اللحظات التي تريد الاحتفاظ بها.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>الأجزاء جاهزة للمشاهدة. بعض التسجيلات تحتاج إلى انتباه؛ راجع التفاصيل أدناه.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>التسجيل %@: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

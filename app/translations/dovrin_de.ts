@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep-Hilfe</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>Die Ergebnisse des Scans werden noch geladen. Setze die Vorbereitung fort, wenn das abgeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>Nicht alle Gruppen des Scans konnten geladen werden. Setze die Vorbereitung fort, um es erneut zu versuchen; ein neuer Scan ist nicht nötig.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>Die Vorbereitung ist pausiert. Deine gespeicherten Bilder werden wieder verwendet, wenn du weitermachst.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>Deine gewählten Aufnahmen sind vorbereitet. Wähle weitere Aufnahmen oder bereite alle Bilder vor.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>Es wurden keine abspielbaren Teile vorbereitet. Dein Scan ist gespeichert; sieh dir die Details unten an.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>Deine Teile sind fertig. Wähle die Momente, die du behalten möchtest.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>Die Teile sind bereit zum Ansehen. Einige Aufnahmen brauchen Aufmerksamkeit; siehe die Details unten.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Aufnahme %@: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Help for Reelkeep</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>The scan’s results are still loading. Continue preparing when that has finished.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>Not all groups of the scan could be loaded. Continue preparing to try again; a new scan is not needed.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>Preparation is paused. Your saved frames will be used again when you continue.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>Your chosen recordings are prepared. Choose more recordings, or prepare all footage.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>No playable parts were prepared. Your scan is kept; see the details below.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>Your parts are ready. Choose the moments you want to keep.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>The parts are ready to view. Some recordings need attention; see the details below.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Recording %@: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Ayuda de Reelkeep</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>Los resultados del escaneo aún se están cargando. Continúa con la preparación cuando termine.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>No se pudieron cargar todos los grupos del escaneo. Continúa con la preparación para intentarlo de nuevo; no hace falta un escaneo nuevo.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>La preparación está en pausa. Tus fotogramas guardados se volverán a usar cuando continúes.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>Tus grabaciones elegidas están preparadas. Elige más grabaciones o prepara todo el material.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>No se preparó ninguna parte reproducible. Tu escaneo está guardado; consulta los detalles más abajo.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>Tus partes están listas. Elige los momentos que quieres conservar.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>Las partes están listas para ver. Algunas grabaciones necesitan atención; consulta los detalles más abajo.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Grabación %@: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

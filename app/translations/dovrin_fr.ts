@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Aide de Reelkeep</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>Les résultats de l’analyse sont encore en cours de chargement. Poursuivez la préparation quand ce sera terminé.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>Tous les groupes de l’analyse n’ont pas pu être chargés. Poursuivez la préparation pour réessayer ; une nouvelle analyse n’est pas nécessaire.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>La préparation est en pause. Vos images enregistrées seront réutilisées quand vous continuerez.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>Les enregistrements choisis sont préparés. Choisissez d’autres enregistrements ou préparez toutes les images.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>Aucune partie lisible n’a été préparée. Votre analyse est conservée ; consultez les détails ci-dessous.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>Vos parties sont prêtes. Choisissez les moments que vous voulez garder.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>Les parties sont prêtes à être visionnées. Certains enregistrements demandent votre attention ; consultez les détails ci-dessous.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Enregistrement %@ : %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Bantuan Reelkeep</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>Hasil pemindaian masih dimuat. Lanjutkan persiapan setelah selesai.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>Tidak semua grup pemindaian dapat dimuat. Lanjutkan persiapan untuk mencoba lagi; pemindaian baru tidak diperlukan.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>Persiapan dijeda. Bingkai yang tersimpan akan dipakai lagi saat Anda melanjutkan.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>Rekaman pilihan Anda sudah disiapkan. Pilih rekaman lain, atau siapkan semua rekaman.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>Tidak ada bagian yang dapat diputar yang disiapkan. Pemindaian Anda tetap tersimpan; lihat detail di bawah.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>Bagian Anda sudah siap. Pilih momen yang ingin Anda simpan.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>Bagian-bagian siap dilihat. Beberapa rekaman perlu perhatian; lihat detail di bawah.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Rekaman %@: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep ヘルプ</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>スキャン結果をまだ読み込んでいます。完了したら準備を続けてください。</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>スキャンのグループをすべて読み込めませんでした。準備を続けると再試行します。新しいスキャンは不要です。</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>準備は一時停止中です。続行すると保存済みのフレームを再び使用します。</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>選んだ録画の準備ができました。さらに録画を選ぶか、すべての映像を準備してください。</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>再生できる部分は準備されませんでした。スキャンは保存されています。下の詳細を確認してください。</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>部分の準備ができました。残したい場面を選んでください。</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>部分を見る準備ができました。いくつかの録画は確認が必要です。下の詳細を確認してください。</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>録画 %@：%@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep Help</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Opname %@: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Ajuda do Reelkeep</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>Os resultados da análise ainda estão a ser carregados. Continue a preparação quando terminar.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>Não foi possível carregar todos os grupos da análise. Continue a preparação para tentar de novo; não é necessária uma nova análise.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>A preparação está em pausa. Os seus fotogramas guardados voltarão a ser usados quando continuar.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>As gravações escolhidas estão preparadas. Escolha mais gravações ou prepare todas as imagens.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>Não foi preparada nenhuma parte reproduzível. A sua análise está guardada; veja os detalhes abaixo.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>As suas partes estão prontas. Escolha os momentos que quer guardar.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>As partes estão prontas para ver. Algumas gravações precisam de atenção; veja os detalhes abaixo.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Gravação %@: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

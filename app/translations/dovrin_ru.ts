@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Справка Reelkeep</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>Результаты сканирования ещё загружаются. Продолжите подготовку, когда загрузка завершится.</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>Не удалось загрузить все группы сканирования. Продолжите подготовку, чтобы попробовать снова; новое сканирование не нужно.</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>Подготовка приостановлена. Сохранённые кадры будут снова использованы, когда вы продолжите.</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>Выбранные записи подготовлены. Выберите другие записи или подготовьте весь материал.</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>Не подготовлено ни одной воспроизводимой части. Сканирование сохранено; подробности ниже.</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>Ваши части готовы. Выберите моменты, которые хотите сохранить.</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>Части готовы к просмотру. Некоторым записям нужно внимание; подробности ниже.</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>Запись %@: %@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1143,6 +1143,38 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep 帮助</translation>
     </message>
+    <message>
+        <source>De resultaten van de scan worden nog geladen. Ga verder met voorbereiden als dat klaar is.</source>
+        <translation>扫描结果仍在加载。加载完成后请继续准备。</translation>
+    </message>
+    <message>
+        <source>Niet alle groepen van de scan konden worden geladen. Ga verder met voorbereiden om het opnieuw te proberen; een nieuwe scan is niet nodig.</source>
+        <translation>未能加载扫描的全部分组。继续准备即可重试；无需重新扫描。</translation>
+    </message>
+    <message>
+        <source>Het voorbereiden staat op pauze. Je bewaarde beelden worden weer gebruikt als je verdergaat.</source>
+        <translation>准备已暂停。继续时将再次使用已保存的画面。</translation>
+    </message>
+    <message>
+        <source>Je gekozen opnamen zijn voorbereid. Kies meer opnamen, of bereid alle beelden voor.</source>
+        <translation>所选录制已准备好。请选择更多录制，或准备全部画面。</translation>
+    </message>
+    <message>
+        <source>Er zijn geen afspeelbare delen voorbereid. Je scan is bewaard; bekijk de details hieronder.</source>
+        <translation>没有准备出可播放的片段。扫描已保存；请查看下方详情。</translation>
+    </message>
+    <message>
+        <source>Je delen zijn klaar. Kies de momenten die je wilt bewaren.</source>
+        <translation>片段已准备好。请选择想要保留的时刻。</translation>
+    </message>
+    <message>
+        <source>De delen zijn klaar om te bekijken. Sommige opnamen hebben aandacht nodig; zie de details hieronder.</source>
+        <translation>片段可以查看了。部分录制需要注意；请查看下方详情。</translation>
+    </message>
+    <message>
+        <source>Opname %@: %@</source>
+        <translation>录像 %@：%@</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
