@@ -11,8 +11,11 @@
 #include "app/job_workflow/engine_jobs.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/new_job_form.h"
+#include "app/helper_client/source_protection/helper_replacement.h"
 #include "app/job_workflow/physical_devices.h"
+#include "app/job_workflow/physical_scans.h"
 #include "app/model/bootstrap.h"
+#include "app/model/helper_update.h"
 #include "app/recovery_sessions/bookmark_store.h"
 #include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
@@ -46,6 +49,11 @@ void wireOperations(AppModel& model) {
   operations.registerPrivilegedHelper = registerPrivilegedHelper;
   operations.replaceHelperOfAnotherBuild = replaceHelperOfAnotherBuild;
   operations.profileSelectedReferenceAudio = profileSelectedReferenceAudio;
+  operations.refreshPhysicalScanJobs = refreshPhysicalScanJobs;
+  operations.replaceHelper = replaceHelper;
+  operations.updatePrivilegedHelper = [](AppModel& target) { return updatePrivilegedHelper(target, false); };
+  // A helper of another build found at start-up is replaced on the model's own initiative.
+  model.setHelperUpdate([](AppModel& target) { return updatePrivilegedHelper(target, true); });
 }
 
 int runApplication(int argc, char** argv) {

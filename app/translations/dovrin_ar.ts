@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>تعذّر تجهيز مجلد العمل الافتراضي: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>وافق على Reelkeep في إعدادات النظام للخدمات الخلفية. تبقى عمليات الفحص الحالية محفوظة.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>تم تحديث مساعد النظام. تبقى عمليات الفحص الحالية محفوظة.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

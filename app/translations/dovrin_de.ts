@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Der Standard-Arbeitsordner konnte nicht vorbereitet werden: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Genehmige Reelkeep in den Systemeinstellungen für Hintergrunddienste. Deine bisherigen Scans bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>Der Systemhelfer wurde aktualisiert. Deine bisherigen Scans bleiben erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

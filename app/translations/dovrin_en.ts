@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>The default workspace folder could not be prepared: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Approve Reelkeep in the system's settings for background services. Your existing scans are kept.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>The system helper has been updated. Your existing scans are kept.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

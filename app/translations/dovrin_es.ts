@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>No se pudo preparar la carpeta de trabajo predeterminada: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Aprueba Reelkeep en los ajustes del sistema para servicios en segundo plano. Tus escaneos existentes se conservan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>El asistente del sistema se ha actualizado. Tus escaneos existentes se conservan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Le dossier de travail par défaut n'a pas pu être préparé : %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Approuvez Reelkeep dans les réglages du système pour les services d'arrière-plan. Vos analyses existantes sont conservées.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>L'assistant système a été mis à jour. Vos analyses existantes sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

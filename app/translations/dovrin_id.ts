@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Folder kerja bawaan tidak dapat disiapkan: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Setujui Reelkeep di pengaturan sistem untuk layanan latar belakang. Pemindaian yang ada tetap tersimpan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>Pembantu sistem telah diperbarui. Pemindaian yang ada tetap tersimpan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>既定の作業フォルダを準備できませんでした: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>システムのバックグラウンドサービスの設定で Reelkeep を承認してください。既存のスキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>システムヘルパーを更新しました。既存のスキャンは保持されます。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

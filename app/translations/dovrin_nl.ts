@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>De standaardwerkmap kon niet worden voorbereid: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

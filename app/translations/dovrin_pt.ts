@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Não foi possível preparar a pasta de trabalho padrão: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Aprove o Reelkeep nas configurações do sistema para serviços em segundo plano. As suas verificações existentes são mantidas.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>O assistente do sistema foi atualizado. As suas verificações existentes são mantidas.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>Не удалось подготовить стандартную рабочую папку: %@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Одобрите Reelkeep в настройках системы для фоновых служб. Ваши сканирования сохранятся.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>Системный помощник обновлён. Ваши сканирования сохранятся.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

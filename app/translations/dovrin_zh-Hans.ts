@@ -1155,6 +1155,14 @@
         <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
         <translation>无法准备默认工作文件夹：%@</translation>
     </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>请在系统的后台服务设置中批准 Reelkeep。你现有的扫描会保留。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>系统助手已更新。你现有的扫描会保留。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
