@@ -1,12 +1,60 @@
 #include "app/shell/application.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include "app/core/localization.h"
 #include "app/core/settings_store.h"
+#include "app/core/user_data_folder.h"
+#include "app/first_run/work_in_progress.h"
+#include "app/first_run/update/software_update.h"
+#include "app/job_workflow/engine_jobs.h"
+#include "app/job_workflow/helper_state.h"
+#include "app/job_workflow/new_job_form.h"
+#include "app/helper_client/source_protection/helper_replacement.h"
+#include "app/job_workflow/physical_devices.h"
+#include "app/job_workflow/physical_scans.h"
+#include "app/model/bootstrap.h"
+#include "app/model/helper_update.h"
+#include "app/recovery_sessions/bookmark_store.h"
+#include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
 
 namespace app {
+
+BootstrapSteps bootstrapSteps(AppModel& model) {
+  BootstrapSteps steps;
+  // The model's one store of grants, the one the new job form keeps its choices in.
+  steps.restoreGrants = [&model]() -> common::Result<std::vector<RestoredGrant>, QString> {
+    auto restored = newJobFormParts(model).bookmarks->restoreAll();
+    if (!restored) return restored.error().description;
+    std::vector<RestoredGrant> grants;
+    for (const RestoredBookmark& bookmark : restored.value()) grants.push_back({rawValue(bookmark.role), bookmark.url});
+    return grants;
+  };
+  steps.unresolvedGrants = [&model] { return newJobFormParts(model).bookmarks->unresolved(); };
+  steps.workRunning = workInProgress;
+  steps.information = [] { return MainBundle::current().information; };
+  steps.dataHome = [] { return userDataFolder().parent_path(); };
+  steps.startSweep = startScratchSweep;
+  return steps;
+}
+
+void wireOperations(AppModel& model) {
+  AppModel::Operations& operations = model.operations();
+  operations.bootstrap = [](AppModel& target) { return bootstrap(target, bootstrapSteps(target)); };
+  operations.refreshJobs = refreshJobs;
+  operations.refreshPhysicalDevices = refreshPhysicalDevices;
+  operations.refreshPrivilegedHelperState = refreshPrivilegedHelperState;
+  operations.registerPrivilegedHelper = registerPrivilegedHelper;
+  operations.replaceHelperOfAnotherBuild = replaceHelperOfAnotherBuild;
+  operations.profileSelectedReferenceAudio = profileSelectedReferenceAudio;
+  operations.refreshPhysicalScanJobs = refreshPhysicalScanJobs;
+  operations.replaceHelper = replaceHelper;
+  operations.updatePrivilegedHelper = [](AppModel& target) { return updatePrivilegedHelper(target, false); };
+  // A helper of another build found at start-up is replaced on the model's own initiative.
+  model.setHelperUpdate([](AppModel& target) { return updatePrivilegedHelper(target, true); });
+}
 
 int runApplication(int argc, char** argv) {
   {
@@ -17,9 +65,18 @@ int runApplication(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   const Localization& texts = Localization::shared();
+  // Numbers and dates everywhere follow the interface language; Arabic lays out right to left.
+  QLocale::setDefault(texts.locale());
   QApplication::setLayoutDirection(texts.direction());
-  MainWindow window(texts);
-  window.show();
+
+  IniSettingsStore settings(IniSettingsStore::standardPath());
+  DovrinDesktopApp desktop({.settings = settings,
+                            .scheduler = systemScheduler(),
+                            .bundle = MainBundle::current(),
+                            .texts = texts,
+                            .updatesConfigured = SoftwareUpdate::configuredInBuild(),
+                            .wire = wireOperations});
+  desktop.openMainWindow();
   return application.exec();
 }
 

@@ -1,9 +1,21 @@
-// The application's start: the one-time settings correction, the interface language, the
-// main window, the event loop.
+// The application's start: the one-time settings correction, the interface language and its
+// locale, the one model with its wiring, the first main window, the event loop.
 #pragma once
+
+#include "app/model/bootstrap.h"
 
 namespace app {
 
+class AppModel;
+
+// The start-up sequence's steps over the system: the model's store of grants, its work test,
+// the running bundle's information, $XDG_DATA_HOME and the detached scratch sweep.
+BootstrapSteps bootstrapSteps(AppModel& model);
+
 int runApplication(int argc, char** argv);
+
+// Fills the model's operations with the application's own: what the start-up sequence and the
+// menus call.
+void wireOperations(AppModel& model);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/shell/main_window.h"
 
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "app/core/localization.h"
@@ -8,11 +9,8 @@
 
 namespace app {
 
-MainWindow::MainWindow(const Localization& texts, QWidget* parent) : QMainWindow(parent) {
-  setLayoutDirection(texts.direction());
-  setWindowTitle(texts.text(DOVRIN_TEXT("Reelkeep")));
-
-  auto* content = new QWidget(this);
+QWidget* MainWindow::greetingPage(const Localization& texts) {
+  auto* content = new QWidget;
   auto* layout = new QVBoxLayout(content);
   auto* heading = new QLabel(texts.text(DOVRIN_TEXT("Opnamen terughalen van kaarten en schijven")), content);
   heading->setObjectName(QStringLiteral("heading"));
@@ -28,9 +26,25 @@ MainWindow::MainWindow(const Localization& texts, QWidget* parent) : QMainWindow
   layout->addWidget(invitation);
   layout->addStretch(1);
   layout->addWidget(version);
-  setCentralWidget(content);
   reelkeepWindow(*content);
-  resize(640, 400);
+  return content;
+}
+
+MainWindow::MainWindow(const Localization& texts, QWidget* content, QWidget* parent) : QMainWindow(parent) {
+  setLayoutDirection(texts.direction());
+  setLocale(texts.locale());
+  setWindowTitle(texts.text(DOVRIN_TEXT("Reelkeep")));
+  if (!content) content = greetingPage(texts);
+  content->setMinimumSize(minimumContentSize);
+  setCentralWidget(content);
+  resize(defaultContentSize);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // A spontaneous show is the window system's (a return from minimised): the content was
+  // already there.
+  if (!event->spontaneous() && onContentShown) onContentShown();
 }
 
 }  // namespace app

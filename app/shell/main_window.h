@@ -1,7 +1,12 @@
-// The application's main window. For now it greets the user in the interface language.
+// The application's main window: at least 1080 by 680, 1300 by 860 at first, in the interface
+// language's direction. Its content is the page it is given, or for now a greeting in the
+// interface language; each time the content is shown (not on a return from minimised) it calls
+// `onContentShown`, which starts the model's start-up sequence.
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
+#include <functional>
 
 namespace app {
 
@@ -9,8 +14,19 @@ class Localization;
 
 class MainWindow : public QMainWindow {
  public:
-  // `texts` outlives the window.
-  explicit MainWindow(const Localization& texts, QWidget* parent = nullptr);
+  static constexpr QSize minimumContentSize{1080, 680};
+  static constexpr QSize defaultContentSize{1300, 860};
+
+  // `texts` outlives the window. Without `content` the window shows the greeting page.
+  explicit MainWindow(const Localization& texts, QWidget* content = nullptr, QWidget* parent = nullptr);
+
+  std::function<void()> onContentShown;
+
+  // The greeting page: heading, invitation and the version, in the interface language.
+  static QWidget* greetingPage(const Localization& texts);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace app

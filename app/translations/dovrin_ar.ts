@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>التسجيل %@: %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>تعذّرت استعادة أذونات الملفات السابقة؛ يستمر اكتشاف الأقراص الفعلية.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>لا يمكن الوصول الآن إلى مجلد اخترته سابقًا، مثلًا على قرص غير متصل. إلى أن يعود، يستخدم Reelkeep المجلدات القياسية.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>تعذّر تجهيز مجلد العمل الافتراضي: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>وافق على Reelkeep في إعدادات النظام للخدمات الخلفية. تبقى عمليات الفحص الحالية محفوظة.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>تم تحديث مساعد النظام. تبقى عمليات الفحص الحالية محفوظة.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>القراءة بطيئة جدًا: %@ في الثانية أو أقل. قد يكون السبب القرص أو البطاقة نفسها، أو كابلًا أو قارئ بطاقات أو منفذًا ضعيفًا. إذا بقيت القراءة بهذا البطء، فأوقفها وجرّب كابلًا أو منفذًا آخر ثم تابع.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>حول Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>البحث عن تحديثات…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>الإعدادات…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>إنهاء Reelkeep</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>ملف</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>نافذة جديدة</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>تشخيص جديد</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>تحديث المهام</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>العرض المتقدم</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>مساعدة</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>تعليمات Reelkeep</translation>
     </message>
 </context>
 <context>

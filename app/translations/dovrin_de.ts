@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>Aufnahme %@: %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>Frühere Dateiberechtigungen konnten nicht wiederhergestellt werden; die Erkennung physischer Datenträger läuft weiter.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>Ein früher gewählter Ordner ist jetzt nicht erreichbar, zum Beispiel auf einem nicht angeschlossenen Datenträger. Bis er wieder da ist, verwendet Reelkeep die Standardordner.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>Der Standard-Arbeitsordner konnte nicht vorbereitet werden: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Genehmige Reelkeep in den Systemeinstellungen für Hintergrunddienste. Deine bisherigen Scans bleiben erhalten.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>Der Systemhelfer wurde aktualisiert. Deine bisherigen Scans bleiben erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Das Lesen geht sehr langsam: %@ pro Sekunde oder weniger. Das kann am Laufwerk oder an der Karte selbst liegen oder an einem schwachen Kabel, Kartenlesegerät oder Anschluss. Bleibt es so langsam, brechen Sie ab, versuchen Sie ein anderes Kabel oder einen anderen Anschluss und fahren Sie dann fort.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Über Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>Nach Updates suchen…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Reelkeep beenden</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>Neues Fenster</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Neue Diagnose</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>Jobs aktualisieren</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>Erweiterte Ansicht</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep-Hilfe</translation>
     </message>
 </context>
 <context>

@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>Recording %@: %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>Earlier file permissions could not be restored; physical disk detection continues.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>A previously chosen folder cannot be reached now, for example on a disk that is not connected. Until it is back, Reelkeep uses the standard folders.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>The default workspace folder could not be prepared: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Approve Reelkeep in the system's settings for background services. Your existing scans are kept.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>The system helper has been updated. Your existing scans are kept.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Reading is very slow: %@ per second or less. That may be the disk or card itself, or a weak cable, card reader or port. If it stays this slow, stop, try another cable or port and continue.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>About Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Quit Reelkeep</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>New Window</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>New Diagnosis</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>Refresh Jobs</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>Advanced View</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Help for Reelkeep</translation>
     </message>
 </context>
 <context>

@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>Grabación %@: %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>No se pudieron restaurar los permisos de archivo anteriores; la detección de discos físicos continúa.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>No se puede acceder ahora a una carpeta elegida antes, por ejemplo en un disco que no está conectado. Hasta que vuelva a estar disponible, Reelkeep usa las carpetas estándar.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>No se pudo preparar la carpeta de trabajo predeterminada: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Aprueba Reelkeep en los ajustes del sistema para servicios en segundo plano. Tus escaneos existentes se conservan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>El asistente del sistema se ha actualizado. Tus escaneos existentes se conservan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>La lectura va muy lenta: %@ por segundo o menos. Puede deberse al propio disco o tarjeta, o a un cable, lector de tarjetas o puerto débil. Si sigue igual de lenta, detén la lectura, prueba otro cable o puerto y continúa.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Acerca de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Salir de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>Nueva ventana</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Nuevo diagnóstico</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>Actualizar trabajos</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>Vista avanzada</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Ayuda de Reelkeep</translation>
     </message>
 </context>
 <context>

@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>Enregistrement %@ : %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>Les anciennes autorisations de fichiers n'ont pas pu être restaurées ; la détection des disques physiques continue.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>Un dossier choisi auparavant est inaccessible pour l'instant, par exemple sur un disque non connecté. En attendant son retour, Reelkeep utilise les dossiers standard.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>Le dossier de travail par défaut n'a pas pu être préparé : %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Approuvez Reelkeep dans les réglages du système pour les services d'arrière-plan. Vos analyses existantes sont conservées.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>L'assistant système a été mis à jour. Vos analyses existantes sont conservées.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>La lecture est très lente : %@ par seconde ou moins. Cela peut venir du disque ou de la carte eux-mêmes, ou d’un câble, lecteur de cartes ou port faible. Si cela reste aussi lent, arrêtez, essayez un autre câble ou port et reprenez.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>À propos de Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>Réglages…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Quitter Reelkeep</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>Nouvelle fenêtre</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Nouveau diagnostic</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>Actualiser les tâches</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>Affichage avancé</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Aide de Reelkeep</translation>
     </message>
 </context>
 <context>

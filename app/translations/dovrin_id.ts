@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>Rekaman %@: %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>Izin berkas sebelumnya tidak dapat dipulihkan; deteksi disk fisik tetap berjalan.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>Folder yang dipilih sebelumnya kini tidak dapat dijangkau, misalnya pada disk yang tidak terhubung. Sampai folder itu tersedia lagi, Reelkeep memakai folder standar.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>Folder kerja bawaan tidak dapat disiapkan: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Setujui Reelkeep di pengaturan sistem untuk layanan latar belakang. Pemindaian yang ada tetap tersimpan.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>Pembantu sistem telah diperbarui. Pemindaian yang ada tetap tersimpan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Pembacaan sangat lambat: %@ per detik atau kurang. Penyebabnya bisa disk atau kartu itu sendiri, atau kabel, pembaca kartu, atau port yang lemah. Jika tetap selambat ini, hentikan, coba kabel atau port lain, lalu lanjutkan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Tentang Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>Periksa Pembaruan…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>Pengaturan…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Keluar dari Reelkeep</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>Berkas</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>Jendela Baru</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Diagnosis Baru</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>Segarkan Pekerjaan</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>Tampilan Lanjutan</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Bantuan</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Bantuan Reelkeep</translation>
     </message>
 </context>
 <context>

@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>録画 %@：%@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>以前のファイルアクセス許可を復元できませんでした。物理ディスクの検出は続行します。</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>以前に選択したフォルダに現在アクセスできません（接続されていないディスク上にあるなど）。再び利用できるまで、Reelkeep は標準のフォルダを使用します。</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>既定の作業フォルダを準備できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>システムのバックグラウンドサービスの設定で Reelkeep を承認してください。既存のスキャンは保持されます。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>システムヘルパーを更新しました。既存のスキャンは保持されます。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>読み取りが非常に遅くなっています：毎秒%@以下です。ディスクやカード自体、または弱いケーブル、カードリーダー、ポートが原因の可能性があります。遅いままの場合は停止し、別のケーブルまたはポートを試してから続けてください。</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Reelkeep について</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>アップデートを確認…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Reelkeep を終了</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>新規ウインドウ</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>新規診断</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>ジョブを更新</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>詳細表示</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep ヘルプ</translation>
     </message>
 </context>
 <context>

@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>Opname %@: %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>De standaardwerkmap kon niet worden voorbereid: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Over Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>Zoek naar updates…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>Instellingen…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Reelkeep afsluiten</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>Archief</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>Nieuw venster</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Nieuwe diagnose</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>Vernieuw jobs</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>Geavanceerde weergave</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep Help</translation>
     </message>
 </context>
 <context>

@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>Gravação %@: %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>Não foi possível restaurar as permissões de arquivo anteriores; a detecção de discos físicos continua.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>Uma pasta escolhida anteriormente não está acessível agora, por exemplo num disco que não está conectado. Até que volte, o Reelkeep usa as pastas padrão.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>Não foi possível preparar a pasta de trabalho padrão: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Aprove o Reelkeep nas configurações do sistema para serviços em segundo plano. As suas verificações existentes são mantidas.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>O assistente do sistema foi atualizado. As suas verificações existentes são mantidas.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>A leitura está muito lenta: %@ por segundo ou menos. Pode ser do próprio disco ou cartão, ou de um cabo, leitor de cartões ou porta fracos. Se continuar assim tão lenta, pare, experimente outro cabo ou porta e continue.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>Sobre o Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>Verificar atualizações…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>Ajustes…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Sair do Reelkeep</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>Arquivo</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>Nova janela</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Novo diagnóstico</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>Atualizar tarefas</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>Visualização avançada</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Ajuda do Reelkeep</translation>
     </message>
 </context>
 <context>

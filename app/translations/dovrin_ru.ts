@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>Запись %@: %@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>Не удалось восстановить прежние разрешения на файлы; обнаружение физических дисков продолжается.</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>Ранее выбранная папка сейчас недоступна, например, она на неподключённом диске. Пока она не появится снова, Reelkeep использует стандартные папки.</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>Не удалось подготовить стандартную рабочую папку: %@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>Одобрите Reelkeep в настройках системы для фоновых служб. Ваши сканирования сохранятся.</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>Системный помощник обновлён. Ваши сканирования сохранятся.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>Чтение идёт очень медленно: %@ в секунду или меньше. Причина может быть в самом диске или карте либо в слабом кабеле, картридере или порте. Если скорость не вырастет, остановите чтение, попробуйте другой кабель или порт и продолжите.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>О Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>Проверить обновления…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>Настройки…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>Завершить Reelkeep</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>Новое окно</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Новая диагностика</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>Обновить задания</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>Расширенный вид</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Справка Reelkeep</translation>
     </message>
 </context>
 <context>

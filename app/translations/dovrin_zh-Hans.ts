@@ -1175,6 +1175,26 @@
         <source>Opname %@: %@</source>
         <translation>录像 %@：%@</translation>
     </message>
+    <message>
+        <source>Oude bestandsmachtigingen konden niet worden hersteld; fysieke-schijfdetectie gaat wel door.</source>
+        <translation>无法恢复以前的文件权限；物理磁盘检测仍会继续。</translation>
+    </message>
+    <message>
+        <source>Een eerder gekozen map is nu niet bereikbaar, bijvoorbeeld op een schijf die niet is aangesloten. Tot die er weer is gebruikt Reelkeep de standaardmappen.</source>
+        <translation>之前选择的文件夹现在无法访问，例如位于未连接的磁盘上。在它恢复之前，Reelkeep 使用标准文件夹。</translation>
+    </message>
+    <message>
+        <source>De standaardwerkmap kon niet worden voorbereid: %@</source>
+        <translation>无法准备默认工作文件夹：%@</translation>
+    </message>
+    <message>
+        <source>Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.</source>
+        <translation>请在系统的后台服务设置中批准 Reelkeep。你现有的扫描会保留。</translation>
+    </message>
+    <message>
+        <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
+        <translation>系统助手已更新。你现有的扫描会保留。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -1397,6 +1417,57 @@
     <message>
         <source>Het lezen gaat heel langzaam: %@ per seconde of minder. Dat kan aan de schijf of kaart zelf liggen, of aan een zwakke kabel, kaartlezer of poort. Blijft het zo traag, stop dan, probeer een andere kabel of poort en ga verder.</source>
         <translation>读取速度非常慢：每秒 %@ 或更低。原因可能在于磁盘或存储卡本身，也可能在于质量差的数据线、读卡器或端口。如果一直这么慢，请停止，换用其他数据线或端口后继续。</translation>
+    </message>
+</context>
+<context>
+    <name>app::DovrinDesktopApp</name>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Over Reelkeep</source>
+        <translation>关于 Reelkeep</translation>
+    </message>
+    <message>
+        <source>Zoek naar updates…</source>
+        <translation>检查更新…</translation>
+    </message>
+    <message>
+        <source>Instellingen…</source>
+        <translation>设置…</translation>
+    </message>
+    <message>
+        <source>Reelkeep afsluiten</source>
+        <translation>退出 Reelkeep</translation>
+    </message>
+    <message>
+        <source>Archief</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Nieuw venster</source>
+        <translation>新建窗口</translation>
+    </message>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>新建诊断</translation>
+    </message>
+    <message>
+        <source>Vernieuw jobs</source>
+        <translation>刷新任务</translation>
+    </message>
+    <message>
+        <source>Geavanceerde weergave</source>
+        <translation>高级视图</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Reelkeep Help</source>
+        <translation>Reelkeep 帮助</translation>
     </message>
 </context>
 <context>

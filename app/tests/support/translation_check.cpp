@@ -99,8 +99,9 @@ std::vector<TranslationMessage> extractedKeys() {
 }
 
 const std::set<QString>& listedNames() {
-  // "min" is the minute's unit in English, French, Spanish and Portuguese too.
-  static const std::set<QString> names = {QStringLiteral("Reelkeep"), QStringLiteral("%@ min")};
+  // "min" is the minute's unit in English, French, Spanish and Portuguese too; "Help" is the
+  // Help menu's title in English as in Dutch.
+  static const std::set<QString> names = {QStringLiteral("Reelkeep"), QStringLiteral("%@ min"), QStringLiteral("Help")};
   return names;
 }
 

@@ -1,0 +1,258 @@
+// The window interface offscreen: the menus' items in their order with titles and shortcuts,
+// what each item does to the model and the windows, the main window's sizes and the start-up
+// sequence started at each showing of a main window.
+#include "app/shell/desktop_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <filesystem>
+
+#include "app/core/task_scheduler.h"
+#include "app/shell/main_window.h"
+#include "build_paths.h"
+#include "support/screenshots.h"
+
+namespace app_test {
+namespace {
+
+struct Item {
+  const char* name;
+  const char* title;
+  QKeySequence shortcut;
+};
+
+app::SupportViewActions quietActions() {
+  app::SupportViewActions actions;
+  actions.chooseWorkspace = [](app::AppModel&) {};
+  actions.reveal = [](const std::filesystem::path&) {};
+  auto nothing = [](app::AppModel&) -> app::Task<void> { co_return; };
+  actions.registerHelper = nothing;
+  actions.approve = nothing;
+  actions.refresh = nothing;
+  actions.open = [](const QUrl&) {};
+  actions.banner = app::FirstRunActions{};
+  actions.banner.probeDiskAccess = [] { return true; };
+  return actions;
+}
+
+// The application over a memory store, with the operations the windows start counted; the
+// start-up sequence and the job refresh stay suspended until `release` is called.
+struct Desktop {
+  explicit Desktop(bool updatesConfigured = false, const app::Localization& texts = app::Localization::shared()) {
+    settings.setBoolean("NSQuitAlwaysKeepsWindows", true);
+    app = std::make_unique<app::DovrinDesktopApp>(app::DovrinDesktopApp::Services{
+        .settings = settings,
+        .scheduler = scheduler,
+        .bundle = app::MainBundle{},
+        .texts = texts,
+        .sources =
+            [] {
+              app::SupportViewSources sources;
+              sources.dataRoot = "/home/operator/.local/share";
+              sources.installedRuntimeVersion = [] { return std::optional<std::string>(); };
+              return sources;
+            },
+        .actions = quietActions,
+        .updatesConfigured = updatesConfigured,
+        .wire =
+            [this](app::AppModel& model) {
+              model.operations().bootstrap = [this](app::AppModel&) -> app::Task<void> {
+                ++bootstraps;
+                co_await app::sleep_for(std::chrono::seconds(10));
+              };
+              model.operations().refreshJobs = [this](app::AppModel&) -> app::Task<void> {
+                ++refreshes;
+                co_await app::sleep_for(std::chrono::seconds(10));
+              };
+            }});
+  }
+  ~Desktop() { app.reset(); }
+
+  QAction* item(app::MainWindow& window, const char* name) { return window.findChild<QAction*>(name); }
+
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  int bootstraps = 0;
+  int refreshes = 0;
+  std::unique_ptr<app::DovrinDesktopApp> app;
+};
+
+TEST(DesktopApp, MenusHoldTheirItemsInOrderWithTitlesAndShortcuts) {
+  using QK = QKeySequence;
+  const std::vector<std::pair<const char*, std::vector<Item>>> withUpdates = {
+      {"Reelkeep",
+       {{"about", "Over Reelkeep", {}},
+        {"check-for-updates", "Zoek naar updates…", {}},
+        {"settings", "Instellingen…", QK(Qt::CTRL | Qt::Key_Comma)},
+        {"quit", "Reelkeep afsluiten", QK(Qt::CTRL | Qt::Key_Q)}}},
+      {"Archief",
+       {{"new-window", "Nieuw venster", QK(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+        {"new-diagnosis", "Nieuwe diagnose", QK(Qt::CTRL | Qt::Key_N)},
+        {"refresh-jobs", "Vernieuw jobs", QK(Qt::CTRL | Qt::Key_R)},
+        {"advanced-mode", "Geavanceerde weergave", QK(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}}},
+      {"Help", {{"help", "Reelkeep Help", QK(Qt::CTRL | Qt::Key_Question)}}},
+  };
+  for (const bool configured : {true, false}) {
+    SCOPED_TRACE(configured ? "updates configured" : "no updates");
+    Desktop desktop(configured);
+    app::MainWindow* window = desktop.app->openMainWindow();
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), qsizetype(withUpdates.size()));
+    for (size_t m = 0; m < withUpdates.size(); ++m) {
+      const auto& [title, expected] = withUpdates[m];
+      QMenu* menu = menus[m]->menu();
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ(menu->title(), QString::fromUtf8(title));
+      std::vector<QAction*> items;
+      for (QAction* action : menu->actions())
+        if (!action->isSeparator()) items.push_back(action);
+      std::vector<Item> want = expected;
+      if (!configured) std::erase_if(want, [](const Item& i) { return i.name == std::string("check-for-updates"); });
+      ASSERT_EQ(items.size(), want.size()) << title;
+      for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(items[i]->objectName(), want[i].name);
+        EXPECT_EQ(items[i]->text(), QString::fromUtf8(want[i].title));
+        EXPECT_EQ(items[i]->shortcut(), want[i].shortcut) << want[i].name;
+        EXPECT_EQ(items[i]->isCheckable(), want[i].name == std::string("advanced-mode")) << want[i].name;
+      }
+    }
+  }
+}
+
+TEST(DesktopApp, StartWritesTheWindowsKeyAndTheMainWindowKeepsItsSizes) {
+  Desktop desktop;
+  EXPECT_EQ(desktop.settings.boolean("NSQuitAlwaysKeepsWindows"), false);
+  app::MainWindow* window = desktop.app->openMainWindow();
+  EXPECT_EQ(window->windowTitle(), "Reelkeep");
+  EXPECT_EQ(window->size(), QSize(1300, 860));
+  window->resize(1000, 600);
+  EXPECT_GE(window->centralWidget()->width(), 1080);
+  EXPECT_GE(window->centralWidget()->height(), 680);
+  EXPECT_GE(window->width(), 1080);
+}
+
+TEST(DesktopApp, SecondaryWindowsOpenOnceAndComeForward) {
+  Desktop desktop;
+  app::MainWindow* window = desktop.app->openMainWindow();
+  struct Case {
+    const char* item;
+    QString title;
+  };
+  for (const Case& c : {Case{"about", "Over Reelkeep"}, Case{"help", "Reelkeep Help"}, Case{"settings", "Instellingen"}}) {
+    SCOPED_TRACE(c.item);
+    const int before = QApplication::topLevelWidgets().size();
+    desktop.item(*window, c.item)->trigger();
+    const QWidgetList afterFirst = QApplication::topLevelWidgets();
+    ASSERT_EQ(afterFirst.size(), before + 1);
+    QWidget* opened = nullptr;
+    for (QWidget* w : afterFirst)
+      if (w->windowTitle() == c.title) opened = w;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->isVisible());
+    if (c.item == std::string("help")) EXPECT_EQ(opened->size(), QSize(620, 560));
+    desktop.item(*window, c.item)->trigger();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), before + 1);
+  }
+  EXPECT_EQ(desktop.app->openWindow("nothing"), nullptr);
+}
+
+TEST(DesktopApp, FileItemsActOnTheOneModel) {
+  Desktop desktop;
+  app::MainWindow* window = desktop.app->openMainWindow();
+  app::AppModel& model = desktop.app->model();
+
+  model.setSelection(app::AppModelSelection::job("job-1"));
+  model.setGlobalError(QString("Schijf niet gevonden"));
+  desktop.item(*window, "new-diagnosis")->trigger();
+  EXPECT_EQ(model.selection(), std::nullopt);
+  EXPECT_EQ(model.globalError(), std::nullopt);
+
+  // The refresh is started and not waited for.
+  desktop.item(*window, "refresh-jobs")->trigger();
+  EXPECT_EQ(desktop.refreshes, 1);
+  EXPECT_FALSE(desktop.app->refreshing().finished());
+
+  // The toggle follows and sets the model; an unchanged value sends no notice.
+  int notices = 0;
+  model.subscribe({app::AppModel::Property::advancedMode}, &model, [&notices] { ++notices; });
+  QAction* advanced = desktop.item(*window, "advanced-mode");
+  advanced->trigger();
+  EXPECT_TRUE(model.advancedMode());
+  desktop.app->setAdvancedMode(true);
+  advanced->trigger();
+  EXPECT_FALSE(model.advancedMode());
+  EXPECT_EQ(notices, 2);
+  model.setAdvancedMode(true);
+  EXPECT_TRUE(advanced->isChecked());
+}
+
+TEST(DesktopApp, EachMainWindowShownStartsTheStartUpSequenceOnTheSameModel) {
+  Desktop desktop;
+  app::MainWindow* first = desktop.app->openMainWindow();
+  EXPECT_EQ(desktop.bootstraps, 1);
+  EXPECT_FALSE(desktop.app->bootstrapping().finished());
+  desktop.item(*first, "new-window")->trigger();
+  ASSERT_EQ(desktop.app->mainWindows().size(), 2u);
+  EXPECT_EQ(desktop.bootstraps, 2);
+  // Hidden and shown again, the content shows anew.
+  first->hide();
+  first->show();
+  EXPECT_EQ(desktop.bootstraps, 3);
+  first->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(desktop.app->mainWindows().size(), 1u);
+}
+
+// On a display: the main window in Dutch and in Arabic, the "Archief" menu open, the help window
+// opened by its shortcut and brought forward by a second press, the about window.
+TEST(OnDisplayDesktopApp, TheMainWindowItsMenuAndTheSecondaryWindows) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  const std::filesystem::path bundle =
+      std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle";
+  for (const char* language : {"nl", "ar"}) {
+    SCOPED_TRACE(language);
+    const app::Localization texts(bundle, {QString::fromLatin1(language)});
+    Desktop desktop(true, texts);
+    app::MainWindow* window = desktop.app->openMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->size(), QSize(1300, 860));
+    EXPECT_EQ(window->layoutDirection(), language == std::string("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    EXPECT_FALSE(saveScreenshot(*window, QStringLiteral("desktop_main_window_%1").arg(language)).empty());
+    if (language != std::string("nl")) continue;
+
+    QMenu* file = window->menuBar()->actions()[1]->menu();
+    file->popup(window->mapToGlobal(QPoint(40, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    EXPECT_FALSE(saveScreenshot(*file, QStringLiteral("desktop_file_menu")).empty());
+    file->close();
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Question, Qt::ControlModifier);
+    QWidget* help = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == "help") help = top;
+    ASSERT_NE(help, nullptr) << "Ctrl+? opened no help window";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(help->size(), QSize(620, 560));
+    EXPECT_FALSE(saveScreenshot(*help, QStringLiteral("desktop_help_window")).empty());
+    const int windows = QApplication::topLevelWidgets().size();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Question, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(help));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+
+    QWidget* about = desktop.app->openWindow("about");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    EXPECT_FALSE(saveScreenshot(*about, QStringLiteral("desktop_about_window")).empty());
+  }
+}
+
+}  // namespace
+}  // namespace app_test
