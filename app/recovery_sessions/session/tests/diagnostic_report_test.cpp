@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/core/localization.h"
+#include "app/job_workflow/tests/helper_job_replies.h"
 #include "app/job_workflow/tests/workflow_fixture.h"
 #include "app/recovery_sessions/session/diagnostic_report.h"
 #include "app/recovery_sessions/session/diagnostics_export.h"
@@ -47,7 +48,10 @@ std::vector<std::string> keysOf(const json::Value& v) {
 
 // A model and a helper that never answers its handshake, with the export's parts recorded.
 struct Export {
-  Export() : f({}, [](const hp::RequestFrame&) { return app_test::ScriptedReply{.close = true}; }) {
+  explicit Export(app_test::ScriptedHelper::Script script = [](const hp::RequestFrame&) {
+    return app_test::ScriptedReply{.close = true};
+  })
+      : f({}, std::move(script)) {
     DiagnosticsExportParts parts;
     parts.reveal = [this](const fs::path& folder) { revealed.push_back(folder); };
     parts.recentCrashes = [] { return std::vector<HelperCrashDiagnostic>{}; };
@@ -211,6 +215,67 @@ TEST(DiagnosticReport, DetailQueriesAskAtMostEightCandidatesAndListFailuresInOrd
     EXPECT_EQ(details.scan.has_value(), !c.scanFails) << c.name;
     EXPECT_EQ(details.extractions.size(), c.asked.size() - 1 - c.failing.size()) << c.name;
   }
+}
+
+// The current scan with nine extractions whose second fails its status query, and a scan detail
+// that fails: the document keeps what the helper answered, in the queries' order.
+TEST(DiagnosticReport, TheHelpersRepliesAndTheDetailFailuresReachTheDocumentInOrder) {
+  const std::string scanId = app_test::helperId(1);
+  const auto scan = app_test::scanStatus(scanId, "completed", 9);
+  std::vector<hp::HelperPhysicalExtractionStatusResponse> extractions;
+  for (int n = 0; n < 9; ++n)
+    extractions.push_back(app_test::extractionStatus(scanId, app_test::helperId(100 + n), "completed", n + 1));
+  std::atomic<int> scanQueries{0};
+  Export e([&](const hp::RequestFrame& frame) -> app_test::ScriptedReply {
+    switch (frame.operation) {
+      case hp::Operation::status:
+        return {app_test::acceptedStatusJson()};
+      case hp::Operation::listPhysicalScans:
+        return {app_test::scanListJson({scan})};
+      case hp::Operation::physicalScanStatus:
+        // The collection's own query answers; the detail query after it fails.
+        return ++scanQueries == 1 ? app_test::ScriptedReply{app_test::helperJson(scan)}
+                                  : app_test::ScriptedReply{.close = true};
+      case hp::Operation::listPhysicalExtractions:
+        return {app_test::extractionListJson(extractions)};
+      case hp::Operation::physicalExtractionStatus: {
+        const std::string id = *json::parse(frame.body).value().find("extractionId")->as_string();
+        for (const auto& x : extractions)
+          if (x.extractionId == id && id != extractions[1].extractionId) return {app_test::helperJson(x)};
+        return {.close = true};
+      }
+      default:
+        return {.close = true};
+    }
+  });
+  e.f.model->setSelectedPhysicalDeviceIdentity(QString::fromStdString(app_test::kScanDisk));
+  e.f.model->setPhysicalScanJobs({scan});
+  e.f.model->setSelectedPhysicalScanJobId(QString::fromStdString(scanId));
+  StorageCheckParts accept;
+  accept.validator = [](AppModel&, fs::path, QString, bool) -> Task<StorageResult<void>> { co_return StorageResult<void>{}; };
+  installStorageCheckParts(*e.f.model, std::move(accept));
+  e.run();
+  ASSERT_FALSE(e.f.model->globalError()) << e.f.model->globalError()->toStdString();
+
+  const json::Value doc = json::parse(contents(e.file())).value();
+  EXPECT_EQ(*doc.find("scanJobId")->as_string(), scanId);
+  EXPECT_EQ(doc.find("scanDetail"), nullptr);
+  const auto& errors = *doc.find("detailErrors")->as_array();
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_TRUE(errors[0].as_string()->starts_with("scan: "));
+  EXPECT_TRUE(errors[1].as_string()->starts_with(extractions[1].extractionId + ": "));
+  EXPECT_EQ(*errors[2].as_string(), RecoveryDiagnosticReport::limitLine);
+  std::vector<std::string> detailed;
+  for (const auto& x : *doc.find("extractionDetails")->as_array()) detailed.push_back(*x.find("extractionId")->as_string());
+  std::vector<std::string> expected;
+  for (int n : {0, 2, 3, 4, 5, 6, 7}) expected.push_back(extractions[n].extractionId);
+  EXPECT_EQ(detailed, expected);
+  const json::Value& diagnostics = *doc.find("helperDiagnostics");
+  EXPECT_NE(diagnostics.find("helperStatus"), nullptr);
+  EXPECT_EQ(*diagnostics.find("requestedScanId")->as_string(), scanId);
+  EXPECT_EQ(diagnostics.find("extractions")->as_array()->front().find("jobs")->as_array()->size(), 9u);
+  // Embedded under their wire keys: the scan's group summaries too.
+  EXPECT_NE(diagnostics.find("scans")->as_array()->front().find("physicalDeviceIdentitySha256"), nullptr);
 }
 
 TEST(DiagnosticReport, TheFolderMustLieOffTheSourceDisk) {
