@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>تعليمات Reelkeep</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>حفظ بيانات التشخيص</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>تعذّر حذف هذا الفحص: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>تعذّر حذف هذا الفحص؛ لا يزال العمل عليه جاريًا.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>تم حذف الفحص؛ تم تحرير %@. لم يتم تغيير القرص نفسه.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>لا يسمح هذا الإصدار بتسجيل المساعد.</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>حفظ بيانات التشخيص</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>تعذّر حذف هذا الفحص: %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>تعذّر حذف هذا الفحص؛ لا يزال العمل عليه جاريًا.</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>تم حذف الفحص؛ تم تحرير %@. لم يتم تغيير القرص نفسه.</translation>
     </message>
 </context>
 </TS>

@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep-Hilfe</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Diagnose sichern</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Dieser Scan konnte nicht gelöscht werden: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Dieser Scan konnte nicht gelöscht werden; an ihm wird noch gearbeitet.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Scan gelöscht; %@ freigegeben. Der Datenträger selbst wurde nicht verändert.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Dieser Build erlaubt keine Registrierung des Helfers.</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>Diagnose sichern</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>Dieser Scan konnte nicht gelöscht werden: %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>Dieser Scan konnte nicht gelöscht werden; an ihm wird noch gearbeitet.</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>Scan gelöscht; %@ freigegeben. Der Datenträger selbst wurde nicht verändert.</translation>
     </message>
 </context>
 </TS>

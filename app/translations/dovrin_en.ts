@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Help for Reelkeep</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Save diagnostics</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>This scan could not be deleted: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>This scan could not be deleted; it is still being worked on.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Scan deleted; %@ freed. The disk itself was not changed.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>This build does not allow registering the helper.</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>Save diagnostics</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>This scan could not be deleted: %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>This scan could not be deleted; it is still being worked on.</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>Scan deleted; %@ freed. The disk itself was not changed.</translation>
     </message>
 </context>
 </TS>

@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Aide de Reelkeep</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Enregistrer le diagnostic</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Impossible de supprimer cette analyse : %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Impossible de supprimer cette analyse ; elle est encore en cours de traitement.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Analyse supprimée ; %@ libérés. Le disque lui-même n’a pas été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Cette version n’autorise pas l’enregistrement de l’assistant.</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>Enregistrer le diagnostic</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>Impossible de supprimer cette analyse : %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>Impossible de supprimer cette analyse ; elle est encore en cours de traitement.</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>Analyse supprimée ; %@ libérés. Le disque lui-même n’a pas été modifié.</translation>
     </message>
 </context>
 </TS>

@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Bantuan Reelkeep</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Simpan diagnostik</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Pemindaian ini tidak dapat dihapus: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Pemindaian ini tidak dapat dihapus; masih sedang dikerjakan.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Pemindaian dihapus; %@ dibebaskan. Disk itu sendiri tidak diubah.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Build ini tidak mengizinkan pendaftaran pembantu.</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>Simpan diagnostik</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>Pemindaian ini tidak dapat dihapus: %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>Pemindaian ini tidak dapat dihapus; masih sedang dikerjakan.</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>Pemindaian dihapus; %@ dibebaskan. Disk itu sendiri tidak diubah.</translation>
     </message>
 </context>
 </TS>

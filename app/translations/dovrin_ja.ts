@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep ヘルプ</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>診断情報を保存</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>このスキャンを削除できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>このスキャンを削除できませんでした。まだ処理中です。</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>スキャンを削除しました。%@ を解放しました。ディスク自体は変更されていません。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>このビルドではヘルパーを登録できません。</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>診断情報を保存</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>このスキャンを削除できませんでした: %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>このスキャンを削除できませんでした。まだ処理中です。</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>スキャンを削除しました。%@ を解放しました。ディスク自体は変更されていません。</translation>
     </message>
 </context>
 </TS>

@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep Help</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Diagnostiek bewaren</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Deze scan kon niet worden verwijderd: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Deze build staat geen helperregistratie toe.</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>Diagnostiek bewaren</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>Deze scan kon niet worden verwijderd: %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</translation>
     </message>
 </context>
 </TS>

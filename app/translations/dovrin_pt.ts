@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Ajuda do Reelkeep</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Guardar diagnóstico</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Não foi possível eliminar esta análise: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Não foi possível eliminar esta análise; ainda está a ser processada.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Análise eliminada; %@ libertados. O próprio disco não foi alterado.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Esta versão não permite registrar o assistente.</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>Guardar diagnóstico</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>Não foi possível eliminar esta análise: %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>Não foi possível eliminar esta análise; ainda está a ser processada.</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>Análise eliminada; %@ libertados. O próprio disco não foi alterado.</translation>
     </message>
 </context>
 </TS>

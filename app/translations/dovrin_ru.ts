@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Справка Reelkeep</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Сохранить диагностику</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Не удалось удалить это сканирование: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Не удалось удалить это сканирование: с ним ещё идёт работа.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Сканирование удалено; освобождено %@. Сам диск не изменён.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Эта сборка не разрешает регистрировать помощника.</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>Сохранить диагностику</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>Не удалось удалить это сканирование: %@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>Не удалось удалить это сканирование: с ним ещё идёт работа.</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>Сканирование удалено; освобождено %@. Сам диск не изменён.</translation>
     </message>
 </context>
 </TS>

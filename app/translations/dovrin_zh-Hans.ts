@@ -1143,6 +1143,22 @@
         <source>Reelkeep Help</source>
         <translation>Reelkeep 帮助</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>保存诊断信息</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>无法删除此扫描：%@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>无法删除此扫描；它仍在处理中。</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>已删除扫描；释放了 %@。磁盘本身未被更改。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2512,22 +2528,6 @@
     <message>
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>此版本不允许注册助手。</translation>
-    </message>
-    <message>
-        <source>Diagnostiek bewaren</source>
-        <translation>保存诊断信息</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd: %@</source>
-        <translation>无法删除此扫描：%@</translation>
-    </message>
-    <message>
-        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
-        <translation>无法删除此扫描；它仍在处理中。</translation>
-    </message>
-    <message>
-        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
-        <translation>已删除扫描；释放了 %@。磁盘本身未被更改。</translation>
     </message>
 </context>
 </TS>
