@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/core/localization.h"
+#include "app/job_workflow/new_job_form.h"
 #include "app/job_workflow/tests/helper_job_replies.h"
 #include "app/job_workflow/tests/workflow_fixture.h"
 #include "app/recovery_sessions/session/diagnostic_report.h"
@@ -110,6 +111,43 @@ TEST(DiagnosticReport, NothingSelectedAndNoHelperWritesEveryRequiredKeyAndNoAbse
   EXPECT_NE(text.find("\n  \"containsMedia\": false"), std::string::npos);
   EXPECT_TRUE(text.ends_with("}\n") && !text.ends_with("\n\n"));
   EXPECT_EQ(e.revealed, std::vector<fs::path>{e.f.scratch.path()});
+}
+
+// The save dialog, scripted: records what it was asked and answers `answer`.
+class SaveChooser final : public FileChooser {
+ public:
+  std::optional<fs::path> answer;
+  std::vector<std::pair<QString, QString>> asked;
+  std::optional<fs::path> chooseFile(const QString&) override { return std::nullopt; }
+  std::optional<fs::path> chooseFolder(const QString&) override { return std::nullopt; }
+  std::optional<fs::path> chooseSaveLocation(const QString& title, const QString& proposedName) override {
+    asked.emplace_back(title, proposedName);
+    return answer;
+  }
+};
+
+TEST(DiagnosticReport, TheDialogProposesANewNameEachTimeAndCancellingDoesNothing) {
+  Export e;
+  auto chooser = std::make_shared<SaveChooser>();
+  NewJobFormParts parts;
+  parts.chooser = chooser;
+  installNewJobFormParts(*e.f.model, parts);
+  EXPECT_TRUE(exportSimpleDiagnostics(*e.f.model).empty());
+  EXPECT_TRUE(exportSimpleDiagnostics(*e.f.model).empty());
+  ASSERT_EQ(chooser->asked.size(), 2u);
+  const QRegularExpression name(QStringLiteral("^Reelkeep-diagnostics-[0-9A-F]{8}\\.json$"));
+  for (const auto& [title, proposed] : chooser->asked) {
+    EXPECT_EQ(title, localized("Diagnostiek bewaren"));
+    EXPECT_TRUE(name.match(proposed).hasMatch()) << proposed.toStdString();
+  }
+  EXPECT_NE(chooser->asked[0].second, chooser->asked[1].second);
+  EXPECT_FALSE(e.f.model->globalError());
+  EXPECT_TRUE(e.revealed.empty());
+
+  chooser->answer = e.file();
+  e.f.drive(exportSimpleDiagnostics(*e.f.model));
+  EXPECT_TRUE(fs::is_regular_file(e.file()));
+  EXPECT_EQ(e.revealed.size(), 1u);
 }
 
 TEST(DiagnosticReport, ValuesTakeTheDocumentsForms) {
