@@ -36,4 +36,18 @@ std::optional<std::filesystem::path> DialogFileChooser::chooseFolder(const QStri
   return runDialog(dialog);
 }
 
+std::optional<std::filesystem::path> DialogFileChooser::chooseSaveLocation(const QString& title,
+                                                                           const QString& proposedName) {
+  QFileDialog dialog(parent_, title);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::ReadOnly, true);  // no new folder
+  dialog.selectFile(proposedName);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.size() != 1 || chosen.front().isEmpty()) return std::nullopt;
+  // The name as chosen (the file does not exist yet); its folder is checked and written later.
+  return std::filesystem::path(QFileInfo(chosen.front()).absoluteFilePath().toStdString());
+}
+
 }  // namespace app

@@ -14,6 +14,7 @@ class DialogFileChooser final : public FileChooser {
   explicit DialogFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
   std::optional<std::filesystem::path> chooseFile(const QString& title) override;
   std::optional<std::filesystem::path> chooseFolder(const QString& title) override;
+  std::optional<std::filesystem::path> chooseSaveLocation(const QString& title, const QString& proposedName) override;
 
  private:
   QWidget* parent_;

@@ -28,6 +28,13 @@ class FileChooser {
   virtual std::optional<std::filesystem::path> chooseFile(const QString& title) = 0;
   // One existing folder (no files); the dialog offers no folder creation.
   virtual std::optional<std::filesystem::path> chooseFolder(const QString& title) = 0;
+  // A new file's location, `proposedName` offered; the dialog offers no folder creation. The
+  // default chooser has none to offer.
+  virtual std::optional<std::filesystem::path> chooseSaveLocation(const QString& title, const QString& proposedName) {
+    (void)title;
+    (void)proposedName;
+    return std::nullopt;
+  }
 };
 
 // What the form reaches outside the model; a test installs its own before it runs an operation.

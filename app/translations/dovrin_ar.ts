@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>تم تحديث مساعد النظام. تبقى عمليات الفحص الحالية محفوظة.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>حفظ بيانات التشخيص</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>تعذّر حذف هذا الفحص: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>تعذّر حذف هذا الفحص؛ لا يزال العمل عليه جاريًا.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>تم حذف الفحص؛ تم تحرير %@. لم يتم تغيير القرص نفسه.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

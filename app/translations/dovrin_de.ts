@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>Der Systemhelfer wurde aktualisiert. Deine bisherigen Scans bleiben erhalten.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Diagnose sichern</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Dieser Scan konnte nicht gelöscht werden: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Dieser Scan konnte nicht gelöscht werden; an ihm wird noch gearbeitet.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Scan gelöscht; %@ freigegeben. Der Datenträger selbst wurde nicht verändert.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>The system helper has been updated. Your existing scans are kept.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Save diagnostics</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>This scan could not be deleted: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>This scan could not be deleted; it is still being worked on.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Scan deleted; %@ freed. The disk itself was not changed.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

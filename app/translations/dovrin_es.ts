@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>El asistente del sistema se ha actualizado. Tus escaneos existentes se conservan.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Guardar diagnóstico</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>No se pudo eliminar este escaneo: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>No se pudo eliminar este escaneo; todavía se está trabajando en él.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Escaneo eliminado; se liberaron %@. El disco en sí no se modificó.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

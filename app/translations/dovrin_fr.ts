@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>L'assistant système a été mis à jour. Vos analyses existantes sont conservées.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Enregistrer le diagnostic</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Impossible de supprimer cette analyse : %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Impossible de supprimer cette analyse ; elle est encore en cours de traitement.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Analyse supprimée ; %@ libérés. Le disque lui-même n’a pas été modifié.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

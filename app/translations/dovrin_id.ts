@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>Pembantu sistem telah diperbarui. Pemindaian yang ada tetap tersimpan.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Simpan diagnostik</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Pemindaian ini tidak dapat dihapus: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Pemindaian ini tidak dapat dihapus; masih sedang dikerjakan.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Pemindaian dihapus; %@ dibebaskan. Disk itu sendiri tidak diubah.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

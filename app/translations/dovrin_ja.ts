@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>システムヘルパーを更新しました。既存のスキャンは保持されます。</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>診断情報を保存</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>このスキャンを削除できませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>このスキャンを削除できませんでした。まだ処理中です。</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>スキャンを削除しました。%@ を解放しました。ディスク自体は変更されていません。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Diagnostiek bewaren</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Deze scan kon niet worden verwijderd: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>O assistente do sistema foi atualizado. As suas verificações existentes são mantidas.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Guardar diagnóstico</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Não foi possível eliminar esta análise: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Não foi possível eliminar esta análise; ainda está a ser processada.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Análise eliminada; %@ libertados. O próprio disco não foi alterado.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

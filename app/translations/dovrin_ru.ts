@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>Системный помощник обновлён. Ваши сканирования сохранятся.</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>Сохранить диагностику</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>Не удалось удалить это сканирование: %@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>Не удалось удалить это сканирование: с ним ещё идёт работа.</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>Сканирование удалено; освобождено %@. Сам диск не изменён.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1195,6 +1195,22 @@
         <source>De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard.</source>
         <translation>系统助手已更新。你现有的扫描会保留。</translation>
     </message>
+    <message>
+        <source>Diagnostiek bewaren</source>
+        <translation>保存诊断信息</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd: %@</source>
+        <translation>无法删除此扫描：%@</translation>
+    </message>
+    <message>
+        <source>Deze scan kon niet worden verwijderd; er wordt nog aan gewerkt.</source>
+        <translation>无法删除此扫描；它仍在处理中。</translation>
+    </message>
+    <message>
+        <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
+        <translation>已删除扫描；释放了 %@。磁盘本身未被更改。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
