@@ -130,7 +130,9 @@ Task<void> bootstrap(AppModel& model, BootstrapSteps steps) {
     }
   }
 
-  if (model.referenceURL()) co_await model.perform(&AppModel::Operations::profileSelectedReferenceAudio);
+  if (model.referenceURL()) {
+    co_await model.perform(&AppModel::Operations::profileSelectedReferenceAudio);
+  }
   co_await model.perform(&AppModel::Operations::refreshPrivilegedHelperState);
   co_await model.perform(&AppModel::Operations::replaceHelperOfAnotherBuild);
   co_await model.perform(&AppModel::Operations::refreshJobs);

@@ -17,7 +17,9 @@ Task<void> updatePrivilegedHelper(AppModel& model, bool byItself) {
                         ? localized("Keur Reelkeep goed bij Inloggen en extensies. Je bestaande scans blijven bewaard.")
                         : localized("De systeemhelper is bijgewerkt. Je bestaande scans blijven bewaard."));
     const std::optional<PrivilegedHelperState>& state = model.privilegedHelperState();
-    if (state && state->connectionVerified) co_await model.perform(&AppModel::Operations::refreshPhysicalDevices);
+    if (state && state->connectionVerified) {
+      co_await model.perform(&AppModel::Operations::refreshPhysicalDevices);
+    }
   } else {
     const QString description = replaced.error().message();
     model.setPrivilegedHelperIssue(description);

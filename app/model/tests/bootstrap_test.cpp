@@ -41,7 +41,9 @@ struct Recorded {
     operations.refreshPhysicalDevices = [this](app::AppModel& target) -> app::Task<void> {
       calls.push_back("devices");
       stageDuringDevices = target.settings().text(app::bootstrapStageKey);
-      if (holdDevices) co_await app::sleep_for(std::chrono::hours(1));
+      if (holdDevices) {
+        co_await app::sleep_for(std::chrono::hours(1));
+      }
     };
   }
 
