@@ -188,13 +188,15 @@ int main(int argc, char** argv) {
       painter.end();
       QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    // The scroll's stall, taken before the wait below blocks the thread on purpose.
+    const auto longest = probe.longestWallGap();
     loader.waitForWorkers();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     const bool within = loader.cachedBytes() <= app::PictureLoader::cacheBytes;
     std::printf("10,000 strips scrolled: %lld ms; picture cache %lld bytes (limit %lld) %s\n",
                 static_cast<long long>(clock.elapsed()), static_cast<long long>(loader.cachedBytes()),
                 static_cast<long long>(app::PictureLoader::cacheBytes), within ? "ok" : "MISSED");
-    allOk = report("10,000 strips scrolled", probe.longestWallGap(), within) && allOk;
+    allOk = report("10,000 strips scrolled", longest, within) && allOk;
   }
   return allOk ? 0 : 1;
 }

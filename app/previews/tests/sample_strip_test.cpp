@@ -19,7 +19,6 @@
 
 #include "app/design/picture_loader.h"
 #include "support/scratch_dir.h"
-#include "support/stall_probe.h"
 
 namespace app_test {
 namespace {
@@ -171,32 +170,6 @@ TEST(SampleStrip, PaintsPicturesLetterboxedAndPlaceholdersWithoutReadingOnTheGui
   settle(*loader);
   EXPECT_EQ(pictures.state->reads, reads);
   EXPECT_TRUE(loader->unreadable(QString::fromStdString(files[2].string()), boxes[2].size()));
-}
-
-// A findings list of 10,000 recordings scrolled from top to bottom a page at a time: painting
-// only draws what the loader already holds, so the event loop keeps being served.
-TEST(SampleStrip, TenThousandStripsScrollWithoutStallingTheInterface) {
-  Pictures pictures;
-  auto loader = pictures.loader();
-  const fs::path root = "/fragments/scan";
-  const RecordingSamples samples = record(1, 9);
-  for (const fs::path& file : samples.urls(root))
-    pictures.put(QString::fromStdString(file.string()), filled(480, 270, Qt::darkCyan));
-  constexpr int rows = 12;
-  QImage canvas(960, rows * 60, QImage::Format_RGB32);
-  StallProbe probe;
-  for (int top = 0; top < 10'000; top += rows) {
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    for (int row = 0; row < rows; ++row)
-      SampleStrip::of(9, top + row, samples, root, *loader).paint(painter, QRect(0, row * 60, 960, 54));
-    painter.end();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
-  settle(*loader);
-  EXPECT_FALSE(pictures.state->readOnGuiThread);
-  EXPECT_EQ(pictures.state->reads, 9);  // every strip shows the same nine files
-  EXPECT_LT(probe.longestGap(), testStallLimit) << probe.longestGap().count() << " ms";
 }
 
 TEST(PictureLoader, AChangedFileIsReadAgain) {
