@@ -38,6 +38,7 @@
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"
 #include "support/limit_check.h"
+#include "support/real_validator_bundle.h"
 #include "support/resident.h"
 #include "support/run_program.h"
 #include "build_paths.h"
@@ -104,15 +105,8 @@ int main(int argc, char** argv) {
   fs::remove_all(root);
   fs::create_directories(root);
 
-  const app_test::EngineBundle bundle = app_test::engineBundle(root / "bundle", "Resources", app_test::realEngine());
-  const fs::path validator = bundle.validator("5.1");
-  fs::copy_file(DOVRIN_FRAMEVERIFY_5_1, validator, fs::copy_options::overwrite_existing);
-  fs::permissions(validator, fs::perms(0755));
-  writeFile(bundle.manifest(),
-            app_test::sha256sums(bundle.programs, {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}));
-  app::EngineClient engine(app::MainBundle::of(bundle.tree.executable),
-                           [] { return app::BlackmagicRuntime::statusOf(std::string("5.1")); },
-                           [] { return std::optional<std::string>("5.1"); });
+  const app_test::EngineBundle bundle = app_test::realValidatorBundle(root / "bundle", DOVRIN_FRAMEVERIFY_5_1);
+  const auto engine = app_test::realValidatorClient(bundle);
 
   const fs::path templateFile = root / "template.braw", pack = root / "group-1.frames.bin";
   writeFile(templateFile, recording::referenceTemplate());
@@ -164,11 +158,11 @@ int main(int argc, char** argv) {
     };
     parts.synthesize = [&](const fs::path& p, const fs::path& t, const app::DecodeClip& clip, const fs::path& report,
                            const app::CancellationToken& token) {
-      return engine.synthesizeVideoOnly(p, t, clip, report, token);
+      return engine->synthesizeVideoOnly(p, t, clip, report, token);
     };
     parts.previewPictures = [&](const app::DecodeClip& clip, const std::vector<app::FrameBatch>& batches,
                                 const fs::path& where, const app::CancellationToken& token) {
-      return engine.previewPictures(clip, batches, where, token);
+      return engine->previewPictures(clip, batches, where, token);
     };
     parts.lanes = [lanes] { return lanes; };
     parts.showMessage = [](QString) {};
@@ -230,10 +224,10 @@ int main(int argc, char** argv) {
     std::async(std::launch::async, [&] {
       const app::CancellationToken token;
       const app::DecodeClip clip{folder / "decode.braw"};
-      const auto synthesis = engine.synthesizeVideoOnly(pack, templateFile, clip, folder / "decode.json", token);
+      const auto synthesis = engine->synthesizeVideoOnly(pack, templateFile, clip, folder / "decode.json", token);
       if (!synthesis.ok()) cannotRun("the direct synthesis failed: " + synthesis.error().description().toStdString());
       for (const app::FrameWave& wave : app::DecodeLanes::waves(batches, lanes)) {
-        const auto decoded = engine.previewPictures(clip, wave, folder, token);
+        const auto decoded = engine->previewPictures(clip, wave, folder, token);
         if (!decoded.ok()) cannotRun("a direct wave failed: " + decoded.error().description().toStdString());
       }
     }).get();

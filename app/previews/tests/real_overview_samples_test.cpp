@@ -23,6 +23,7 @@
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"
 #include "support/installed_sdk.h"
+#include "support/real_validator_bundle.h"
 #include "support/scratch_dir.h"
 #include "support/task_runs.h"
 #include "build_paths.h"
@@ -54,14 +55,8 @@ QColor meanColour(const QImage& picture) {
 
 void samplesThroughTheRealEngineAndValidator() {
   test_support::ScratchDir scratch;
-  const EngineBundle bundle = engineBundle(scratch.path() / "bundle", "Resources", realEngine());
-  const fs::path validator = bundle.validator("5.1");
-  fs::copy_file(DOVRIN_FRAMEVERIFY_5_1, validator, fs::copy_options::overwrite_existing);
-  fs::permissions(validator, fs::perms(0755));
-  writeBytes(bundle.manifest(), sha256sums(bundle.programs, {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}));
-  auto engine = std::make_shared<app::EngineClient>(
-      bundleOf(bundle), [] { return app::BlackmagicRuntime::statusOf(std::string("5.1")); },
-      [] { return std::optional<std::string>("5.1"); });
+  const EngineBundle bundle = realValidatorBundle(scratch.path() / "bundle", DOVRIN_FRAMEVERIFY_5_1);
+  const auto engine = realValidatorClient(bundle);
 
   // The nine sample frames of a 300-frame recording: 0, 37, 74, 112, 149, 186, 224, 261, 299.
   const std::vector<int64_t> positions = ro::samplePositions(300);

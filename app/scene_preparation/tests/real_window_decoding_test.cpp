@@ -24,6 +24,7 @@
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"
 #include "support/installed_sdk.h"
+#include "support/real_validator_bundle.h"
 #include "support/scratch_dir.h"
 #include "support/task_runs.h"
 #include "build_paths.h"
@@ -44,13 +45,8 @@ std::string fileText(const fs::path& file) {
 
 void decodesThroughTheRealEngineAndValidator() {
   test_support::ScratchDir scratch;
-  const EngineBundle bundle = engineBundle(scratch.path() / "bundle", "Resources", realEngine());
-  const fs::path validator = bundle.validator("5.1");
-  fs::copy_file(DOVRIN_FRAMEVERIFY_5_1, validator, fs::copy_options::overwrite_existing);
-  fs::permissions(validator, fs::perms(0755));
-  writeBytes(bundle.manifest(), sha256sums(bundle.programs, {"dovrin", "dovrin-frameverify-5.1", "dovrin-frameverify-6.0"}));
-  app::EngineClient engine(bundleOf(bundle), [] { return app::BlackmagicRuntime::statusOf(std::string("5.1")); },
-                           [] { return std::optional<std::string>("5.1"); });
+  const EngineBundle bundle = realValidatorBundle(scratch.path() / "bundle", DOVRIN_FRAMEVERIFY_5_1);
+  const auto engine = realValidatorClient(bundle);
 
   const fs::path workspace = scratch.path() / "workspace", folder = scratch.path() / "Fragments" / "group-1";
   const fs::path hands = scratch.path() / "hands", templateFile = scratch.path() / "template.braw";
@@ -86,11 +82,11 @@ void decodesThroughTheRealEngineAndValidator() {
   };
   parts.synthesize = [&](const fs::path& p, const fs::path& t, const app::DecodeClip& clip, const fs::path& report,
                          const app::CancellationToken& token) {
-    return engine.synthesizeVideoOnly(p, t, clip, report, token);
+    return engine->synthesizeVideoOnly(p, t, clip, report, token);
   };
   parts.previewPictures = [&](const app::DecodeClip& clip, const std::vector<app::FrameBatch>& batches,
                               const fs::path& where, const app::CancellationToken& token) {
-    return engine.previewPictures(clip, batches, where, token);
+    return engine->previewPictures(clip, batches, where, token);
   };
   parts.lanes = [] { return app::DecodeClip{}.lanes(); };
   parts.showMessage = [](QString) {};
