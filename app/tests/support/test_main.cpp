@@ -2,6 +2,8 @@
 // offscreen platform, where no display is needed. With --on-display it runs only those, on the
 // X display it was given (xvfb-run gives one); without a display it says so and ends with the
 // skip status 77.
+#include "tests/main/skip_status.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,5 +40,5 @@ int main(int argc, char** argv) {
   // As the application does: Qt Multimedia's FFmpeg backend.
   setenv("QT_MEDIA_BACKEND", "ffmpeg", 0);
   QApplication application(argc, argv);
-  return RUN_ALL_TESTS();
+  return dovrin::test::runAllTests();
 }

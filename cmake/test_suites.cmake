@@ -1,0 +1,39 @@
+# Registers a GoogleTest program with ctest, one ctest test per test suite rather than per test.
+#
+# A test of the checking build starts a sanitized program of several hundred MB, and its start and
+# the leak check at its end cost about a second, more than most tests' own work; the suites share
+# that cost, which is most of what a two-core run spends. A suite's tests still each run in the
+# order gtest gives them and report by name in the suite's output.
+#
+#   dovrin_test_suites(TARGET [DISCOVERY_TIMEOUT SECONDS])
+#
+# ctest names a suite "<program>.<Suite>" (typed suites "<program>.<Suite>/<n>"), so that suites of
+# the same name in two programs stay apart and `ctest -R <Suite>` still finds one. A suite whose
+# every test skipped ends with status 77 (tests/main), which ctest reports as skipped; a suite
+# with one test passed passes and says in its output what skipped.
+function(dovrin_test_suites target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISCOVERY_TIMEOUT" "")
+  if(NOT arg_DISCOVERY_TIMEOUT)
+    set(arg_DISCOVERY_TIMEOUT 60)
+  endif()
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D "TEST_PROGRAM=$<TARGET_FILE:${target}>"
+      -D "TEST_PROGRAM_NAME=${target}"
+      -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
+      -D "DISCOVERY_TIMEOUT=${arg_DISCOVERY_TIMEOUT}"
+      -D "CTEST_FILE=${ctest_file}"
+      -P "${PROJECT_SOURCE_DIR}/cmake/list_test_suites.cmake"
+    BYPRODUCTS "${ctest_file}"
+    VERBATIM)
+  # Until the program is built the file is missing, and ctest says so rather than run nothing.
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${ctest_file}\")\n"
+    "  include(\"${ctest_file}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
