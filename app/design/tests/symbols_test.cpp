@@ -49,7 +49,7 @@ TEST(Symbols, NoSourceNamesASymbolTheTableLacks) {
   EXPECT_EQ(unknownSymbols(QStringLiteral("reelkeepSymbol(\"lock.shield\"); reelkeepSymbol(QStringLiteral(\"lock.bogus\"))")),
             QStringList{"lock.bogus"});
   QStringList unknown;
-  QDirIterator it(QStringLiteral(DOVRIN_APP_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(QString::fromUtf8(DOVRIN_APP_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     if (path.contains(QLatin1String("/tests/"))) continue;
