@@ -21,6 +21,11 @@ common::Error systemError(const char* what, const std::string& path) {
 
 common::Result<void, FragmentAppendFailure> append(const std::string& pack, const std::string& to,
                                                    uint64_t maximumBytes) {
+  return append(pack, to, maximumBytes, CancellationToken());
+}
+
+common::Result<void, FragmentAppendFailure> append(const std::string& pack, const std::string& to,
+                                                   uint64_t maximumBytes, const CancellationToken& token) {
   platform::UniqueFd in(::open(pack.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return systemError("cannot open", pack);
   platform::UniqueFd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
@@ -51,6 +56,7 @@ common::Result<void, FragmentAppendFailure> append(const std::string& pack, cons
       done += wrote;
     }
     copied += static_cast<uint64_t>(got);
+    if (token.cancelled()) return common::Error("appending " + pack + " was cancelled", common::ErrorKind::interrupted);
   }
   if (copied != p) return FragmentError::invalidAsset;  // it shrank
   if (::fsync(out.get()) != 0) return systemError("cannot flush", to);
