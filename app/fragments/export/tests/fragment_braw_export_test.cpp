@@ -25,9 +25,12 @@
 #include "common/json.h"
 #include "common/sha256.h"
 #include "platform/file_system.h"
+#include "app/engine_client/tests/client_tests.h"
+#include "support/bundle_builders.h"
 #include "support/fragment_builders.h"
 #include "support/scratch_dir.h"
 #include "support/stall_probe.h"
+#include "support/task_runs.h"
 
 namespace app_test {
 namespace {
@@ -764,6 +767,50 @@ TEST(BrawFragmentExport, TheGuiThreadStaysFreeWhilePacksAreCopiedAndHashed) {
   StallProbe probe;
   ASSERT_TRUE(road.run(plan(span(0, 1'000))).ok());
   EXPECT_LT(probe.longestGap(), testStallLimit);
+}
+
+// The engine's and the validator's runs through the engine client, over the compiled engine
+// stand-in and the validator double: the command lines the export builds and the validator's
+// reports it judges.
+TEST(BrawFragmentExport, RunsTheEngineAndTheValidatorThroughTheEngineClient) {
+  ScriptedExport road;
+  const app_test::EngineBundle bundle = app_test::engineBundle(road.dir.path() / "bundle");
+  app::EngineClient client(app_test::bundleOf(bundle), [] { return app::BlackmagicRuntime::statusOf(std::string("5.1")); },
+                           [] { return std::optional<std::string>("5.1"); });
+  const fs::path built = road.dir.path() / "built.braw", args = road.dir.path() / "args.txt";
+  writeFile(built, "a rebuilt clip");
+  const std::string summary =
+      R"({"schema_version":1,"strategy":"template","profile_template":"t","profile_template_sha256":")" + kProfile +
+      R"(","profile_frame_geometry_match":true,"output":"o","output_creation_mode":"created_new","video_frames":100,)"
+      R"("audio_chunks":0,"output_bytes":14,"output_sha256":")" + sha256Hex("a rebuilt clip") + R"("})";
+  bundle.scenario("*\targs-append\t" + args.string() + "\nsynthesize-video-only\tcopy\t--output\t" + built.string() +
+                  "\nsynthesize-video-only\twrite\t--report\t{}\nsynthesize-video-only\tprint-out\t" + summary + "\n");
+  // The double decodes every frame of a clip of 100 frames at 25 frames a second.
+  writeFile(road.output / ".g1-f0-99.partial.braw.scenario", "frame-count 100\n");
+
+  app::BrawExportParts parts = road.parts();
+  app::EngineClient* engine = &client;
+  parts.synthesizeVideoOnly = [engine](const app::engine_commands::SynthesizeVideoOnly& c, const app::CancellationToken& t) {
+    return engine->synthesizeVideoOnly(c, t);
+  };
+  parts.sdkFrameBatches = [engine](const fs::path& clip, const std::vector<app::FrameBatch>& batches,
+                                   const fs::path& directory, const app::CancellationToken& t) {
+    return engine->sdkFrameBatches(clip, batches, directory, t);
+  };
+  QObject receiver;
+  const BrawExportResult got =
+      runToEnd(receiver, app::systemScheduler(), app::exportBrawFragment(road.input(plan(span(0, 100))), road.timing, parts));
+  ASSERT_TRUE(got.ok()) << described(got.error()).toStdString();
+  EXPECT_EQ(fileText(road.output / "g1-f0-99.braw"), "a rebuilt clip");
+  const std::string report = fileText(road.output / "g1-f0-99.json");
+  EXPECT_NE(report.find("\"playback_fps\":\"25.0\""), std::string::npos) << report;
+  EXPECT_NE(report.find("\"frames\":\"100\""), std::string::npos) << report;
+  const std::string line = fileText(args);
+  const std::string partial = (road.output / ".g1-f0-99.partial.braw").string();
+  EXPECT_EQ(line.rfind("synthesize-video-only ", 0), 0u) << line;
+  EXPECT_NE(line.find("--output " + partial), std::string::npos) << line;
+  EXPECT_EQ(line.find("--sound-manifest"), std::string::npos) << line;
+  EXPECT_TRUE(road.entries(road.workspace).empty());
 }
 
 TEST(BrawFragmentExport, APlanThatCannotBeRebuiltCreatesNothing) {
