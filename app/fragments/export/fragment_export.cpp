@@ -85,11 +85,15 @@ struct ExportResources {
   std::vector<std::filesystem::path> partials;  // partial files this call made (or may have)
 };
 
-void giveBackChunk(ExportResources& held, const BrawExportParts& parts) {
+// The extraction given back to the helper; its hand-over folder too unless `folderGone` (a
+// worker removed it already: a window's pack can take a while to unlink).
+void giveBackChunk(ExportResources& held, const BrawExportParts& parts, bool folderGone = false) {
   if (!held.chunk) return;
   const ExtractedChunk chunk = std::move(*held.chunk);
   held.chunk.reset();
-  if (parts.discardExtraction) parts.discardExtraction(chunk.artifact, chunk.scanJobId, chunk.extractionId);
+  std::optional<std::filesystem::path> artifact;
+  if (!folderGone) artifact = chunk.artifact;
+  if (parts.discardExtraction) parts.discardExtraction(artifact, chunk.scanJobId, chunk.extractionId);
 }
 
 // Removes the partial files and the scratch folder; blocking.
@@ -268,13 +272,15 @@ Task<BrawExportResult> exportBody(const BrawFragmentExport& input, StageTimings&
     ChunkResult chunk = co_await std::move(reading);
     if (!chunk.ok()) co_return std::move(chunk).error();
     held->chunk = std::move(*chunk);
-    BrawExportStep checked = FragmentBrawExport::verifySourceHashes(plan, FrameRange{start, end}, held->chunk->frameHashes);
-    if (!checked.ok()) co_return std::move(checked).error();
     const ExtractedChunk* current = &*held->chunk;
+    const SceneFragmentPlan* planAt = &plan;
     GatheredSound* gathered = &sound;
     const uint64_t limit = group.totalValidatedFrameBytes;
     const int64_t framesBefore = start - range.lower;
-    auto gather = [current, gathered, framePack, limit, framesBefore](const CancellationToken& t) -> BrawExportStep {
+    const FrameRange windowRange{start, end};
+    auto gather = [current, planAt, windowRange, gathered, framePack, limit,
+                   framesBefore](const CancellationToken& t) -> BrawExportStep {
+      TRY(FragmentBrawExport::verifySourceHashes(*planAt, windowRange, current->frameHashes));
       auto appended = FragmentBrawExport::append(current->pack.string(), framePack.string(), limit, t);
       if (!appended.ok()) return appendFailure(appended.error());
       if (current->sound) {
@@ -290,7 +296,9 @@ Task<BrawExportResult> exportBody(const BrawFragmentExport& input, StageTimings&
     if (parts.showMessage)
       parts.showMessage(localized(braw_export_texts::readingPart, input.position + 1, input.total,
                                   end - range.lower, frames));
-    giveBackChunk(*held, parts);
+    auto dropFolder = [folder = current->artifact] { discardArtifact(folder); };
+    co_await on_worker(dropFolder, token);
+    giveBackChunk(*held, parts, true);
     if (end >= range.upper) break;
     start = end;
   }
@@ -300,16 +308,22 @@ Task<BrawExportResult> exportBody(const BrawFragmentExport& input, StageTimings&
   const std::filesystem::path partialReport = input.output / ("." + id + ".partial.synthesis.json");
   const std::filesystem::path templateFile = input.profileTemplate.url.toLocalFile().toStdString();
   Clock::time_point begun = parts.now();
-  auto claim = [partial, partialReport] { return absent({partial, partialReport}); };
-  held->partials = co_await on_worker(claim, token);
+  // The partial names still free are this call's; the template's stated sound lead is read once.
+  auto claim = [partsAt, partial, partialReport, templateFile] {
+    std::optional<int> stated = partsAt->statedLead ? partsAt->statedLead(templateFile) : std::nullopt;
+    return std::make_pair(absent({partial, partialReport}), stated);
+  };
+  auto claimed = co_await on_worker(claim, token);
+  held->partials = std::move(claimed.first);
+  const std::optional<int> lead = claimed.second;
   engine_commands::SynthesizeVideoOnly videoOnly{framePack, templateFile, partial, partialReport};
   std::optional<EngineResult<VideoOnlySynthesisSummary>> synthesized;
   if (!sound.gaps.empty()) {
     const SoundManifest manifest{sound.gaps};
     const std::filesystem::path manifestFile = scratch / "selected.sound.json";
     const std::filesystem::path soundPack = sound.pack;
-    auto withSound = [partsAt, manifest, manifestFile, framePack, templateFile, soundPack, partial,
-                      partialReport](const CancellationToken& t) -> EngineResult<VideoOnlySynthesisSummary> {
+    auto withSound = [partsAt, manifest, manifestFile, framePack, templateFile, soundPack, partial, partialReport,
+                      lead](const CancellationToken& t) -> EngineResult<VideoOnlySynthesisSummary> {
       const common::Status saved = platform::write_new_file(manifestFile.string(), manifest.json());
       if (!saved.ok()) return EngineFailure(saved.error());
       engine_commands::SynthesizeWithSound command;
@@ -317,7 +331,7 @@ Task<BrawExportResult> exportBody(const BrawFragmentExport& input, StageTimings&
       command.profileTemplate = templateFile;
       command.soundPack = soundPack;
       command.soundManifest = manifestFile;
-      command.leadPictures = partsAt->statedLead ? partsAt->statedLead(templateFile) : std::nullopt;
+      if (lead) command.leadPictures = *lead;
       command.silenceWhenNoneFound = false;
       command.output = partial;
       command.report = partialReport;
@@ -351,6 +365,7 @@ Task<BrawExportResult> exportBody(const BrawFragmentExport& input, StageTimings&
   begun = parts.now();
   const int64_t lanes = std::max<int64_t>(1, parts.lanes ? parts.lanes() : 1);
   std::optional<double> previousRate;
+  Clock::time_point shown = begun;
   for (int64_t done = 0; done < frames;) {
     if (token.cancelled()) co_return cancelledFailure();
     const int64_t waveFrames = std::min<int64_t>(frames - done, lanes * FragmentBrawExport::decodeBatchFrames);
@@ -367,8 +382,11 @@ Task<BrawExportResult> exportBody(const BrawFragmentExport& input, StageTimings&
     }
     if (!waveAccepted(batches, *decoded, frames, previousRate)) co_return message(braw_export_texts::unreadableFrames);
     done += waveFrames;
-    if (parts.showMessage)
+    // At most about once a second, and always for the last wave.
+    if (parts.showMessage && (done == frames || parts.now() - shown >= std::chrono::seconds(1))) {
+      shown = parts.now();
       parts.showMessage(localized(braw_export_texts::checkingPart, input.position + 1, input.total, done, frames));
+    }
   }
   if (!previousRate) co_return invalidAsset();
   timing.framesDecoded += frames;
@@ -385,7 +403,6 @@ Task<BrawExportResult> exportBody(const BrawFragmentExport& input, StageTimings&
 
   // 9. Publication: never over an existing file; what was moved stays.
   begun = parts.now();
-  const std::optional<int> lead = parts.statedLead ? parts.statedLead(templateFile) : std::nullopt;
   const std::string reportText = FragmentBrawExport::report(input.selection.scanID, input.fragment, summary, frames,
                                                             FragmentBrawExport::soundLine(summary, lead), *previousRate);
   platform::FileSystem* fs = parts.fileSystem ? parts.fileSystem : &platform::linux_file_system();
@@ -558,14 +575,19 @@ Task<BrawExportResult> exportBrawFragment(BrawFragmentExport input, StageTimings
   } catch (...) {
     fault = std::current_exception();
   }
-  // The extraction of a window that failed goes back first; the files on a worker.
-  giveBackChunk(*held, parts);
+  // The files on a worker (a failed window's hand-over folder first), then the helper told.
   const std::vector<std::filesystem::path> partials = std::move(held->partials);
   const std::optional<std::filesystem::path> scratch = held->scratch;
+  std::optional<std::filesystem::path> handOver;
+  if (held->chunk) handOver = held->chunk->artifact;
   held->partials.clear();
   held->scratch.reset();
-  auto remove = [partials, scratch] { removeFiles(partials, scratch); };
+  auto remove = [partials, scratch, handOver] {
+    if (handOver) discardArtifact(*handOver);
+    removeFiles(partials, scratch);
+  };
   co_await on_worker(remove, token);
+  giveBackChunk(*held, parts, true);
   if (fault) std::rethrow_exception(fault);
   co_return std::move(*out);
 }

@@ -30,7 +30,7 @@ class FragmentAppendFailure {
 
 namespace FragmentBrawExport {
 // Appends the whole file `pack` to the existing file `to` (never created here) when the result
-// stays within `maximumBytes`, in reads of 8 MiB, then flushes `to` to storage. The sizes are
+// stays within `maximumBytes`, in pieces of 8 MiB, then flushes `to` to storage. The sizes are
 // measured by seeking before anything is copied, so a refused pack writes nothing. `token` is
 // looked at after every piece; once cancelled the copy stops there (what was written stays).
 common::Result<void, FragmentAppendFailure> append(const std::string& pack, const std::string& to,

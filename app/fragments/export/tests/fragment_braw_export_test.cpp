@@ -331,6 +331,7 @@ struct ScriptedExport {
   platform::TestFileSystem fileSystem;
   app::CancellationToken parent;
   int64_t cancelAtWindow = -1;
+  std::optional<int> stated;  // the sound lead the template's profile states
   size_t padding = 0;  // bytes without a frame mark added to each window's pack
 
   std::vector<FrameRange> extracted;
@@ -473,7 +474,7 @@ struct ScriptedExport {
     };
     p.lanes = [] { return int64_t{2}; };
     p.showMessage = [this](QString line) { messages.push_back(line); };
-    p.statedLead = [](const fs::path&) { return std::optional<int>(); };
+    p.statedLead = [this](const fs::path&) { return stated; };
     p.fileSystem = &fileSystem;
     return p;
   }
@@ -531,12 +532,14 @@ TEST(BrawFragmentExport, RebuildsTheFragmentWindowByWindowAndPublishesItWithItsR
   const std::vector<FrameRange> windows = {{100, 500}, {500, 900}, {900, 1'100}};
   EXPECT_EQ(road.extracted, windows);
   EXPECT_EQ(road.discarded, (std::vector<std::string>{"x-100", "x-500", "x-900"}));
-  ASSERT_EQ(road.messages.size(), 3u + 56u);  // three windows, then 1,000 frames in waves of 18
+  // Three windows, then 1,000 frames checked in 56 waves of 18, shown at most once a second.
+  ASSERT_GE(road.messages.size(), 4u);
+  EXPECT_LE(road.messages.size(), 3u + 56u);
   EXPECT_EQ(road.messages[0], app::localized(texts::readingPart, 2, 3, 400, 1'000));
   EXPECT_EQ(road.messages[1], app::localized(texts::readingPart, 2, 3, 800, 1'000));
   EXPECT_EQ(road.messages[2], app::localized(texts::readingPart, 2, 3, 1'000, 1'000));
-  EXPECT_EQ(road.messages[3], app::localized(texts::checkingPart, 2, 3, 18, 1'000));
   EXPECT_EQ(road.messages.back(), app::localized(texts::checkingPart, 2, 3, 1'000, 1'000));
+  EXPECT_EQ(road.waveSizes.size(), 56u);
   EXPECT_EQ(road.timing.pieces, 3);
   EXPECT_EQ(road.timing.framesDecoded, 1'000);
   EXPECT_EQ(road.timing.outcome, "exported");
@@ -581,6 +584,7 @@ TEST(BrawFragmentExport, SoundBetweenTheFramesIsGatheredAndAFailedSoundRunFallsB
     ScriptedExport road;
     road.sound = true;
     road.soundSynthesisFails = soundFails;
+    if (!soundFails) road.stated = -1;
     const BrawExportResult got = road.run(plan(span(0, 1'000)));
     ASSERT_TRUE(got.ok()) << described(got.error()).toStdString();
     ASSERT_EQ(road.soundRuns.size(), 1u);
@@ -589,13 +593,14 @@ TEST(BrawFragmentExport, SoundBetweenTheFramesIsGatheredAndAFailedSoundRunFallsB
               "{\"gaps\":[{\"after_frame\":0,\"length_bytes\":6,\"output_offset\":0},"
               "{\"after_frame\":400,\"length_bytes\":8,\"output_offset\":6},"
               "{\"after_frame\":800,\"length_bytes\":8,\"output_offset\":14}]}");
-    EXPECT_FALSE(road.leadGiven);
+    EXPECT_EQ(road.leadGiven, soundFails ? std::nullopt : std::optional<int64_t>(-1));
     EXPECT_EQ(road.videoOnlyRuns, soundFails ? 1 : 0);
     const std::string report = fileText(road.output / "g1-f0-999.json");
     if (soundFails) {
       EXPECT_NE(report.find("\"audio\":\"none\""), std::string::npos) << report;
     } else {
-      EXPECT_NE(report.find("rebuilt from the sound found between the frames"), std::string::npos) << report;
+      EXPECT_NE(report.find("as the recording the reference profile was learned from lays it"), std::string::npos)
+          << report;
     }
     EXPECT_TRUE(road.entries(road.workspace).empty());
   }
