@@ -2633,4 +2633,27 @@
         <translation>لا يسمح هذا الإصدار بتسجيل المساعد.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>أعد تجهيز هذه اللقطات قبل تصدير BRAW. يجب التحقق من الاختيار المحفوظ بدقة مقابل الإطارات المصدر.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>لا توجد مساحة خالية كافية لتصدير BRAW. حرّر بعض المساحة أو اختر وجهة أخرى وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>تتعذر قراءة بعض إطارات RAW المستعادة. لم يتم حفظ تصدير BRAW هذا. جرّب تصدير ProRes المُصلَح.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>جارٍ قراءة جزء BRAW %@ من %@: الإطار %@ من %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>جارٍ فحص جزء BRAW %@ من %@: الإطار %@ من %@…</translation>
+    </message>
+</context>
 </TS>

@@ -2633,4 +2633,27 @@
         <translation>Dieser Build erlaubt keine Registrierung des Helfers.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>Bereite diese Aufnahmen erneut vor, bevor du BRAW exportierst. Die gespeicherte Auswahl muss exakt mit den Quellbildern abgeglichen werden.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Für den BRAW-Export ist nicht genug freier Speicherplatz vorhanden. Gib Speicherplatz frei oder wähle ein anderes Ziel und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>Einige wiederhergestellte RAW-Bilder können nicht gelesen werden. Dieser BRAW-Export wurde nicht gespeichert. Versuche den reparierten ProRes-Export.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>BRAW-Teil %@ von %@ wird gelesen: Bild %@ von %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>BRAW-Teil %@ von %@ wird geprüft: Bild %@ von %@…</translation>
+    </message>
+</context>
 </TS>

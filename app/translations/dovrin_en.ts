@@ -2633,4 +2633,27 @@
         <translation>This build does not allow registering the helper.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>Prepare this footage again before you export BRAW. The saved choice must be checked exactly against the source frames.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>There is not enough free space for the BRAW export. Free up space or choose another destination and try again.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>Some recovered RAW frames cannot be read. This BRAW export was not saved. Try the repaired ProRes export.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>Reading BRAW part %@ of %@: frame %@ of %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>Checking BRAW part %@ of %@: frame %@ of %@…</translation>
+    </message>
+</context>
 </TS>

@@ -2633,4 +2633,27 @@
         <translation>Esta compilación no permite registrar el asistente.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>Vuelve a preparar estas imágenes antes de exportar en BRAW. La selección guardada debe comprobarse exactamente con los fotogramas de origen.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>No hay suficiente espacio libre para la exportación BRAW. Libera espacio o elige otro destino e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>Algunos fotogramas RAW recuperados no se pueden leer. Esta exportación BRAW no se ha guardado. Prueba la exportación ProRes reparada.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>Leyendo la parte BRAW %@ de %@: fotograma %@ de %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>Comprobando la parte BRAW %@ de %@: fotograma %@ de %@…</translation>
+    </message>
+</context>
 </TS>

@@ -2633,4 +2633,27 @@
         <translation>Cette version n’autorise pas l’enregistrement de l’assistant.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>Préparez à nouveau ces images avant d’exporter en BRAW. Le choix enregistré doit être vérifié exactement par rapport aux images source.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Il n’y a pas assez d’espace libre pour l’export BRAW. Libérez de l’espace ou choisissez une autre destination, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>Certaines images RAW récupérées ne peuvent pas être lues. Cet export BRAW n’a pas été enregistré. Essayez l’export ProRes réparé.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>Lecture de la partie BRAW %@ sur %@ : image %@ sur %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>Vérification de la partie BRAW %@ sur %@ : image %@ sur %@…</translation>
+    </message>
+</context>
 </TS>

@@ -2633,4 +2633,27 @@
         <translation>Build ini tidak mengizinkan pendaftaran pembantu.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>Siapkan ulang rekaman ini sebelum Anda mengekspor BRAW. Pilihan yang disimpan harus diperiksa persis dengan frame sumber.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Ruang kosong tidak cukup untuk ekspor BRAW. Kosongkan ruang atau pilih tujuan lain lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>Beberapa frame RAW yang dipulihkan tidak dapat dibaca. Ekspor BRAW ini tidak disimpan. Coba ekspor ProRes yang diperbaiki.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>Membaca bagian BRAW %@ dari %@: frame %@ dari %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>Memeriksa bagian BRAW %@ dari %@: frame %@ dari %@…</translation>
+    </message>
+</context>
 </TS>

@@ -2633,4 +2633,27 @@
         <translation>このビルドではヘルパーを登録できません。</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>BRAW を書き出す前に、この映像をもう一度準備してください。保存された選択内容を元のフレームと正確に照合する必要があります。</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>BRAW の書き出しに必要な空き容量が足りません。容量を空けるか別の保存先を選んで、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>復元した RAW フレームの一部を読み取れません。この BRAW の書き出しは保存されていません。修復済み ProRes の書き出しをお試しください。</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>BRAW パート %@/%@ を読み込み中：フレーム %@/%@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>BRAW パート %@/%@ を確認中：フレーム %@/%@…</translation>
+    </message>
+</context>
 </TS>

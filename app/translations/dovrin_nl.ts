@@ -2633,4 +2633,27 @@
         <translation>Deze build staat geen helperregistratie toe.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</translation>
+    </message>
+</context>
 </TS>

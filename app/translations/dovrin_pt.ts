@@ -2633,4 +2633,27 @@
         <translation>Esta versão não permite registrar o assistente.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>Prepare estas imagens novamente antes de exportar em BRAW. A escolha guardada tem de ser verificada exatamente com os fotogramas de origem.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Não há espaço livre suficiente para a exportação BRAW. Liberte espaço ou escolha outro destino e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>Alguns fotogramas RAW recuperados não podem ser lidos. Esta exportação BRAW não foi guardada. Experimente a exportação ProRes reparada.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>A ler a parte BRAW %@ de %@: fotograma %@ de %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>A verificar a parte BRAW %@ de %@: fotograma %@ de %@…</translation>
+    </message>
+</context>
 </TS>

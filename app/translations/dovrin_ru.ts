@@ -2633,4 +2633,27 @@
         <translation>Эта сборка не разрешает регистрировать помощника.</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>Подготовьте эти кадры заново, прежде чем экспортировать BRAW. Сохранённый выбор должен быть точно сверен с исходными кадрами.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Недостаточно свободного места для экспорта BRAW. Освободите место или выберите другое место назначения и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>Некоторые восстановленные кадры RAW не удаётся прочитать. Этот экспорт BRAW не сохранён. Попробуйте экспорт в исправленный ProRes.</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>Чтение части BRAW %@ из %@: кадр %@ из %@…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>Проверка части BRAW %@ из %@: кадр %@ из %@…</translation>
+    </message>
+</context>
 </TS>

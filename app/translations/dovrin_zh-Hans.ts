@@ -2633,4 +2633,27 @@
         <translation>此版本不允许注册助手。</translation>
     </message>
 </context>
+<context>
+    <name>app::braw_export_texts</name>
+    <message>
+        <source>Bereid deze beelden opnieuw voor voordat je BRAW exporteert. De bewaarde keuze moet exact tegen de bronbeelden worden gecontroleerd.</source>
+        <translation>导出 BRAW 之前，请重新准备这些画面。保存的选择必须与源帧逐一精确核对。</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor de BRAW-export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>可用空间不足，无法导出 BRAW。请释放空间或选择其他目标位置，然后重试。</translation>
+    </message>
+    <message>
+        <source>Sommige teruggehaalde RAW-beelden kunnen niet worden gelezen. Deze BRAW-export is niet opgeslagen. Probeer de gerepareerde ProRes-export.</source>
+        <translation>部分恢复的 RAW 帧无法读取。此 BRAW 导出未保存。请尝试修复后的 ProRes 导出。</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ lezen: beeld %@ van %@…</source>
+        <translation>正在读取 BRAW 第 %@ 部分（共 %@ 部分）：第 %@ 帧，共 %@ 帧…</translation>
+    </message>
+    <message>
+        <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
+        <translation>正在检查 BRAW 第 %@ 部分（共 %@ 部分）：第 %@ 帧，共 %@ 帧…</translation>
+    </message>
+</context>
 </TS>

@@ -21,6 +21,11 @@ common::Error systemError(const char* what, const std::string& path) {
 
 common::Result<void, FragmentAppendFailure> append(const std::string& pack, const std::string& to,
                                                    uint64_t maximumBytes) {
+  return append(pack, to, maximumBytes, CancellationToken());
+}
+
+common::Result<void, FragmentAppendFailure> append(const std::string& pack, const std::string& to,
+                                                   uint64_t maximumBytes, const CancellationToken& token) {
   platform::UniqueFd in(::open(pack.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return systemError("cannot open", pack);
   platform::UniqueFd out(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
@@ -32,8 +37,39 @@ common::Result<void, FragmentAppendFailure> append(const std::string& pack, cons
   const uint64_t p = static_cast<uint64_t>(packSize), s = static_cast<uint64_t>(start);
   if (p == 0 || s > maximumBytes || p > maximumBytes - s) return FragmentError::invalidAsset;
   if (::lseek(in.get(), 0, SEEK_SET) != 0) return systemError("cannot read", pack);
-  std::vector<char> piece(static_cast<size_t>(std::min<uint64_t>(p, kPieceBytes)));
+  const auto cancelled = [&pack] {
+    return common::Error("appending " + pack + " was cancelled", common::ErrorKind::interrupted);
+  };
   uint64_t copied = 0;
+  // The kernel copies between the files (no pass through this process, a reflink where the file
+  // system shares blocks); where it cannot for these two files, the pieces are read and written.
+  bool kernelCopy = true;
+  while (copied < p) {
+    loff_t inAt = static_cast<loff_t>(copied), outAt = static_cast<loff_t>(s + copied);
+    const ssize_t moved = ::copy_file_range(in.get(), &inAt, out.get(), &outAt,
+                                            static_cast<size_t>(std::min<uint64_t>(kPieceBytes, p - copied)), 0);
+    if (moved < 0) {
+      if (errno == EINTR) continue;
+      if (copied == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        kernelCopy = false;
+        break;
+      }
+      return systemError("cannot copy", pack);
+    }
+    if (moved == 0) break;  // it shrank
+    copied += static_cast<uint64_t>(moved);
+    if (token.cancelled()) return cancelled();
+  }
+  if (kernelCopy) {
+    if (copied != p) return FragmentError::invalidAsset;  // it shrank
+    char beyond = 0;
+    const ssize_t more = ::pread(in.get(), &beyond, 1, static_cast<off_t>(p));
+    if (more < 0) return systemError("cannot read", pack);
+    if (more > 0) return FragmentError::invalidAsset;  // it grew
+    if (::fsync(out.get()) != 0) return systemError("cannot flush", to);
+    return {};
+  }
+  std::vector<char> piece(static_cast<size_t>(std::min<uint64_t>(p, kPieceBytes)));
   for (;;) {
     const ssize_t got = ::read(in.get(), piece.data(), piece.size());
     if (got < 0) {
@@ -51,6 +87,7 @@ common::Result<void, FragmentAppendFailure> append(const std::string& pack, cons
       done += wrote;
     }
     copied += static_cast<uint64_t>(got);
+    if (token.cancelled()) return cancelled();
   }
   if (copied != p) return FragmentError::invalidAsset;  // it shrank
   if (::fsync(out.get()) != 0) return systemError("cannot flush", to);

@@ -30,13 +30,18 @@ common::Result<SoundManifest> SoundManifest::fromJSON(std::string_view text) {
 }
 
 common::Result<void, FragmentAppendFailure> GatheredSound::add(const ChunkSound& chunk, int64_t framesBefore) {
+  return add(chunk, framesBefore, CancellationToken());
+}
+
+common::Result<void, FragmentAppendFailure> GatheredSound::add(const ChunkSound& chunk, int64_t framesBefore,
+                                                               const CancellationToken& token) {
   if (chunk.sizeBytes > kLimitBytes - bytes) return {};
   if (gaps.empty()) {
     const int fd = ::open(pack.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return common::Error::from_errno(errno, "cannot create sound pack " + pack);
     ::close(fd);
   }
-  TRY(FragmentBrawExport::append(chunk.pack, pack, kLimitBytes));
+  TRY(FragmentBrawExport::append(chunk.pack, pack, kLimitBytes, token));
   for (const SoundGap& gap : chunk.gaps)
     gaps.push_back({gap.afterFrame + framesBefore, gap.lengthBytes, gap.outputOffset + bytes});
   bytes += chunk.sizeBytes;

@@ -70,6 +70,9 @@ struct GatheredSound {
   // first add creates the pack (exclusively, without following a link, 0600). On failure
   // nothing here changes. Blocking: run it on a worker.
   common::Result<void, FragmentAppendFailure> add(const ChunkSound& chunk, int64_t framesBefore);
+  // The same, the copy stopped between its pieces once `token` is cancelled.
+  common::Result<void, FragmentAppendFailure> add(const ChunkSound& chunk, int64_t framesBefore,
+                                                  const CancellationToken& token);
 };
 
 // Rebuilt recordings counted by their sound outcome.
