@@ -2632,5 +2632,33 @@
         <source>Deze build staat geen helperregistratie toe.</source>
         <translation>Build ini tidak mengizinkan pendaftaran pembantu.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>Pratinjau tidak dapat dimulai. Periksa sumber dan pemindaian yang selesai, lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>Folder kerja Reelkeep tidak tersedia.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>Pratinjau gagal: %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>Pratinjau dibatalkan.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>Video %@: membangun pratinjau dengan profil %@…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>BRAW yang dibangun tidak berisi tepat bingkai yang ditemukan.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>Sebagian gambar pratinjau tersedia. Coba lagi untuk gambar yang belum ada.</translation>
+    </message>
 </context>
 </TS>
