@@ -78,10 +78,12 @@ struct Retained {
   hp::HelperPhysicalExtractionStatusResponse status() const {
     auto s = extractionStatus(kScan, id, "completed", group);
     s.previewSamples = 9;
+    s.expectedFrameCount = frameCount;
     s.outputSha256 = common::sha256_hex("frames of " + id);
     return s;
   }
   int64_t group;
+  int64_t frameCount = 2;  // the group's
   std::string id;
 };
 
@@ -98,12 +100,14 @@ struct PreviewFixture {
     model().setWorkspaceURL(QUrl::fromLocalFile(QString::fromStdString(workspace().string())));
     app::StorageCheckParts storage;
     storage.validator = [this](app::AppModel&, fs::path folder, QString, bool) -> app::Task<app::StorageResult<void>> {
-      checked.push_back(folder);
+      // The session's own saves check their folder too.
+      if (folder.filename() != "recovery-sessions") checked.push_back(folder);
       if (refuse && folder == *refuse) co_return app::SimplePreviewError(text("Kies een map op een andere schijf."));
       co_return app::StorageResult<void>{};
     };
     app::installStorageCheckParts(model(), std::move(storage));
     app::installSimpleExtractionParts(model(), {});
+    retained.frameCount = frameCount;
     t.helper.say(Op::listPhysicalExtractions, extractionListJson({retained.status()}));
 
     app::SimplePreviewParts parts;
@@ -249,7 +253,7 @@ TEST(SimpleRenderPreview, NineSamplesRebuiltAndDecodedBecomeAvailableAndCachedWi
   x.render();
 
   const app::SimplePreviewStatus& s = x.status();
-  EXPECT_EQ(s.phase, Phase::available);
+  ASSERT_EQ(s.phase, Phase::available) << s.technicalDetail.value_or("").toStdString();
   EXPECT_EQ(s.sampleCount, 9);
   EXPECT_EQ(s.expectedSampleCount, 9);
   EXPECT_EQ(s.cacheKey, QString::fromStdString(x.key()));
@@ -263,7 +267,7 @@ TEST(SimpleRenderPreview, NineSamplesRebuiltAndDecodedBecomeAvailableAndCachedWi
   EXPECT_FALSE(x.model().simplePreviewingGroupId());
   EXPECT_EQ(x.model().simpleDetail(), QString());
   EXPECT_TRUE(x.leftOver().empty());
-  ASSERT_EQ(x.checked.size(), 3u) << "the workspace, the cache root and the work folder";
+  ASSERT_EQ(x.checked.size(), 3u) << "the workspace, the cache root and the work folder: " << ::testing::PrintToString(x.checked);
   EXPECT_EQ(x.checked[0], x.workspace());
   EXPECT_EQ(x.checked[1], x.cacheRoot());
   EXPECT_EQ(x.checked[2].parent_path(), x.previewsFolder());
@@ -312,7 +316,7 @@ TEST(SimpleRenderPreview, AttemptsGoFromTemplateToTemplateUntilOneGivesPictures)
     };
     x.render();
     const app::SimplePreviewStatus& s = x.status();
-    EXPECT_EQ(s.phase, c.phase);
+    EXPECT_EQ(s.phase, c.phase) << s.technicalDetail.value_or("").toStdString();
     EXPECT_EQ(s.sampleCount, c.samples);
     EXPECT_EQ(x.synthesized, c.syntheses);
     EXPECT_EQ(x.shown(), static_cast<size_t>(c.samples));
