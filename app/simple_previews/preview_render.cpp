@@ -90,6 +90,9 @@ PreviewExit exitOf(const GroupExtractionFailure& failure) {
   return PreviewExit::failure(failure.description());
 }
 
+// A preview whose pictures could not be read from the decode.
+QString unreadablePreview() { return localized("Voorbeeld kon niet worden gelezen."); }
+
 QString errorText(const common::Error& error) { return QString::fromStdString(error.text()); }
 
 fs::path localPath(const QUrl& url) { return fs::path(url.toLocalFile().toStdString()); }
@@ -240,7 +243,7 @@ Task<AttemptEnd> runAttempt(AppModel& model, AttemptInput input) {
     co_return AttemptEnd{AttemptEnd::Kind::finished, {}, {}};
   }
   if (decoded.ok())
-    co_return rejected(SimplePreviewStepFailure::failure(localized("Voorbeeld kon niet worden gelezen.")));
+    co_return rejected(SimplePreviewStepFailure::failure(unreadablePreview()));
   co_return rejected(decoded.error());
 }
 
@@ -281,7 +284,7 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
   if (auto stop = checkpoint(model, admitted, token)) co_return *stop;
   const QString keyText =
       simplePreviewKeyText(admitted.scan, admitted.device, model.engineDescriptor(), runtimeVersion, admitted.group);
-  if (keyText.isEmpty()) co_return PreviewExit::failure(localized("Voorbeeld kon niet worden gelezen."));
+  if (keyText.isEmpty()) co_return PreviewExit::failure(unreadablePreview());
   const std::string cacheKey = PreviewCache::key(keyText);
   simpleSetPreviewStatus(model, groupId, Phase::catalog, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                          QString::fromStdString(cacheKey));
@@ -467,7 +470,7 @@ SimplePreviewParts SimplePreviewParts::system() {
   };
   parts.sdkThumbnails = [](AppModel&, SimplePreviewDecodeRequest,
                            SimplePreviewPicturesCallback) -> Task<SimplePreviewStepResult<void>> {
-    co_return SimplePreviewStepFailure::failure(localized("Voorbeeld kon niet worden gelezen."));
+    co_return SimplePreviewStepFailure::failure(unreadablePreview());
   };
   parts.installedRuntimeVersion = EngineClient::defaultInstalledVersion;
   return parts;
