@@ -697,30 +697,38 @@ TEST(SimpleRenderPreview, TheGuiThreadKeepsServingWhileNineLargePicturesAreCache
   PreviewFixture x(40);
   x.offer(1);
   x.attempts = {{.videoFrames = 9, .delivered = 0}};
+  // Made before the probe starts: the pictures stand for what the validator's runs deliver.
+  const std::vector<QImage> large = pictures(9, 960, 540);
   app::SimplePreviewParts parts = app::simplePreviewParts(x.model());
-  parts.sdkThumbnails = [](app::AppModel&, app::SimplePreviewDecodeRequest,
-                           app::SimplePreviewPicturesCallback onSample) -> app::Task<app::SimplePreviewStepResult<void>> {
-    return [](app::SimplePreviewPicturesCallback onSample) -> app::Task<app::SimplePreviewStepResult<void>> {
-      const std::vector<QImage> all = pictures(9, 960, 540);
-      for (int n = 1; n <= 9; ++n) {
-        auto delivering = onSample(std::vector<QImage>(all.begin(), all.begin() + n));
+  parts.sdkThumbnails = [&large](app::AppModel&, app::SimplePreviewDecodeRequest,
+                                 app::SimplePreviewPicturesCallback onSample) -> app::Task<app::SimplePreviewStepResult<void>> {
+    return [](const std::vector<QImage>* all,
+              app::SimplePreviewPicturesCallback onSample) -> app::Task<app::SimplePreviewStepResult<void>> {
+      for (size_t n = 1; n <= all->size(); ++n) {
+        auto delivering = onSample(std::vector<QImage>(all->begin(), all->begin() + static_cast<ptrdiff_t>(n)));
         const bool goOn = co_await std::move(delivering);
         if (!goOn) co_return app::SimplePreviewStepFailure::cancellation();
       }
       co_return app::SimplePreviewStepResult<void>{};
-    }(std::move(onSample));
+    }(&large, std::move(onSample));
   };
   app::installSimplePreviewParts(x.model(), std::move(parts));
-  StallProbe probe;
+  std::optional<StallProbe> probe;
+  probe.emplace();
   x.render();
+  const std::chrono::milliseconds made = probe->longestGap();
   EXPECT_EQ(x.status().phase, Phase::available);
   EXPECT_EQ(x.cachedPictures(), 9u);
+
   // A second preview of the same group is served from the cache.
   x.model().setSimplePreviews({});
+  probe.emplace();
   x.render();
+  const std::chrono::milliseconds served = probe->longestGap();
   EXPECT_EQ(x.shown(), 9u);
   EXPECT_EQ(x.synthesized, 1u);
-  EXPECT_LE(probe.longestGap(), testStallLimit);
+  EXPECT_LE(made, testStallLimit) << "made anew";
+  EXPECT_LE(served, testStallLimit) << "served from the cache";
 }
 
 }  // namespace
