@@ -627,6 +627,36 @@ TEST(SimpleRenderPreview, ExtractionFailuresEndByTheirClass) {
   }
 }
 
+// A stop while the helper reads: it ends cancelled when the helper confirms that its extraction
+// ended, else failed with the line that blocks new searches.
+TEST(SimpleRenderPreview, AStopDuringTheExtractionEndsByWhetherTheHelperConfirmedIt) {
+  for (const bool confirmed : {true, false}) {
+    SCOPED_TRACE(confirmed ? "confirmed" : "never confirmed");
+    PreviewFixture x;
+    x.offer(1);
+    x.attempts = {{}};
+    x.t.helper.say(Op::listPhysicalExtractions, extractionListJson({}));
+    auto running = extractionStatus(kScan, processHelperId(7304), "running", kGroup);
+    running.previewSamples = 9;
+    auto answer = running;
+    answer.state = confirmed ? "cancelled" : "cancelling";
+    x.t.helper.say(Op::startPhysicalExtraction, helperJson(running));
+    x.t.helper.say(Op::cancelPhysicalExtraction, helperJson(answer));
+    x.t.helper.answer(Op::physicalExtractionStatus, [&x, running](const hp::RequestFrame&) {
+      x.handle.cancel();
+      return ScriptedReply{helperJson(running)};
+    });
+    x.render();
+    EXPECT_EQ(x.t.asked(Op::cancelPhysicalExtraction), 1);
+    EXPECT_EQ(x.status().phase, confirmed ? Phase::cancelled : Phase::failed);
+    EXPECT_EQ(x.status().detail, confirmed ? text("Voorbeeld geannuleerd.")
+                                           : text("Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn."));
+    EXPECT_EQ(x.error(), x.status().detail);
+    EXPECT_EQ(x.synthesized, 0u);
+    EXPECT_FALSE(x.model().simplePreviewingGroupId());
+  }
+}
+
 TEST(SimpleRenderPreview, AStopDuringTheSynthesisEndsCancelledWithoutTryingTheNextTemplate) {
   PreviewFixture x;
   x.offer(2);
