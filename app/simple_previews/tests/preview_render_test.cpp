@@ -629,6 +629,27 @@ TEST(SimpleRenderPreview, ExtractionFailuresEndByTheirClass) {
 
 // A stop while the helper reads: it ends cancelled when the helper confirms that its extraction
 // ended, else failed with the line that blocks new searches.
+// An automatic preview neither asks for a folder nor uses the source's references, and keeps
+// the helper to the disk session it found the recording in.
+TEST(SimpleRenderPreview, AnAutomaticPreviewAsksTheHelperForNineSamplesOfTheSameSessionOnly) {
+  PreviewFixture x;
+  x.offer(1);
+  x.attempts = {{}};
+  x.t.helper.say(Op::listPhysicalExtractions, extractionListJson({}));
+  auto failed = extractionStatus(kScan, processHelperId(7305), "failed", kGroup);
+  failed.previewSamples = 9;
+  failed.errorCode = "catalog_failed";
+  x.t.helper.say(Op::startPhysicalExtraction, helperJson(failed));
+  x.render(kGroup, true);
+  EXPECT_EQ(x.asked, std::vector<bool>{false});
+  const auto sent = x.t.requests<hp::HelperPhysicalExtractionStartRequest>(Op::startPhysicalExtraction);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], hp::HelperPhysicalExtractionStartRequest::make(kScan, kGroup, 9, std::nullopt, true, true, true));
+  EXPECT_EQ(x.status().phase, Phase::failed);
+  EXPECT_EQ(x.status().detail,
+            app::localized("Voorbeeld mislukt: %@", app::previewFailureSummary(app::extractionFailureMessage("catalog_failed"))));
+}
+
 TEST(SimpleRenderPreview, AStopDuringTheExtractionEndsByWhetherTheHelperConfirmedIt) {
   for (const bool confirmed : {true, false}) {
     SCOPED_TRACE(confirmed ? "confirmed" : "never confirmed");
