@@ -156,6 +156,9 @@ struct PreviewFixture {
     });
   }
 
+  // Work a preview left running (the session's saves) ends before the model does.
+  ~PreviewFixture() { HelperJobsFixture::waitFor([] { return app::task_detail::workSettled(); }); }
+
   static app::Task<app::SimplePreviewStepResult<void>> decode(PreviewFixture* self, app::SimplePreviewDecodeRequest request,
                                                               app::SimplePreviewPicturesCallback onSample) {
     const AttemptScript script = self->attempts.at(self->synthesized - 1);
