@@ -63,6 +63,19 @@ void simpleStorePreviews(AppModel& model, std::vector<QImage> pictures, int grou
   });
 }
 
+bool simpleHasRetainedPreview(const AppModel& model, int groupId) {
+  const ScanStatus* scan = simpleScanJob(model);
+  if (!scan) return false;
+  for (const auto& extraction : model.physicalExtractions()) {
+    if (extraction.scanJobId == scan->jobId &&
+        extraction.physicalDeviceIdentitySha256 == scan->physicalDeviceIdentitySha256 &&
+        extraction.groupId == groupId && extraction.previewSamples == 9 && extraction.state == "completed" &&
+        extraction.artifactReady && extraction.outputSha256 && extraction.artifactDirectory)
+      return true;
+  }
+  return false;
+}
+
 Task<void> simpleLoadCachedPreview(AppModel& model, int groupId) {
   if (const auto kept = model.simplePreviews().find(groupId); kept != model.simplePreviews().end() && !kept->second.empty())
     co_return;

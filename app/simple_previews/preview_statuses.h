@@ -32,6 +32,10 @@ void simpleSetPreviewStatus(AppModel& model, int groupId, SimplePreviewStatus::P
 // the lowest group ids go first, never this group's nor the one the detail sheet shows.
 void simpleStorePreviews(AppModel& model, std::vector<QImage> pictures, int groupId);
 
+// Whether the helper still holds nine complete, proven sample frames of the group for the
+// current scan of its disk, so that its preview needs no new reading of the disk.
+bool simpleHasRetainedPreview(const AppModel& model, int groupId);
+
 // Brings a group's preview pictures back from the preview cache in the workspace (after a
 // restart, or when the gallery opens again), read on a worker. A group that has pictures in
 // memory, no status, no sample or no cache key, or a model without workspace, is left as it is;

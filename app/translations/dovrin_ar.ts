@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>تم حذف الفحص؛ تم تحرير %@. لم يتم تغيير القرص نفسه.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>تعذر بدء المعاينة. تحقق من المصدر ومن الفحص المكتمل ثم حاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>مجلد عمل Reelkeep غير متاح.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>فشلت المعاينة: %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>أُلغيت المعاينة.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>الفيديو %@: جارٍ إنشاء المعاينة باستخدام الملف التعريفي %@…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>ملف BRAW المُعاد بناؤه لا يحتوي على الإطارات التي عُثر عليها بالضبط.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>جزء من صور المعاينة متاح. حاول مرة أخرى للحصول على الصور الناقصة.</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>لم يتم تأكيد الإيقاف. قد تظل المهمة في الخلفية نشطة.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>Scan gelöscht; %@ freigegeben. Der Datenträger selbst wurde nicht verändert.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>Die Vorschau konnte nicht starten. Prüfe die Quelle und den abgeschlossenen Scan und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>Der Reelkeep-Arbeitsordner ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>Vorschau fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>Vorschau abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>Video %@: Vorschau wird mit Profil %@ aufgebaut…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>Die aufgebaute BRAW enthält nicht genau die gefundenen Bilder.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>Ein Teil der Vorschaubilder ist verfügbar. Versuche es erneut für die fehlenden Bilder.</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>Das Stoppen wurde nicht bestätigt. Die Hintergrundaufgabe kann noch aktiv sein.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>Scan deleted; %@ freed. The disk itself was not changed.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>The preview could not start. Check the source and the completed scan and try again.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>The Reelkeep workspace is not available.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>Preview failed: %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>Preview cancelled.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>Video %@: building the preview with profile %@…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>The rebuilt BRAW does not hold exactly the frames that were found.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>Some of the preview pictures are available. Try again for the missing ones.</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>Stopping was not confirmed. The background task may still be running.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

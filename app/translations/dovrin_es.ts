@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>Escaneo eliminado; se liberaron %@. El disco en sí no se modificó.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>No se pudo iniciar la vista previa. Comprueba el origen y el escaneo completado e inténtalo de nuevo.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>La carpeta de trabajo de Reelkeep no está disponible.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>Error en la vista previa: %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>Vista previa cancelada.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>Vídeo %@: creando la vista previa con el perfil %@…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>El BRAW reconstruido no contiene exactamente los fotogramas encontrados.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>Parte de las imágenes de la vista previa están disponibles. Vuelve a intentarlo para las que faltan.</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>No se confirmó la detención. La tarea en segundo plano puede seguir activa.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>Analyse supprimée ; %@ libérés. Le disque lui-même n’a pas été modifié.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>L’aperçu n’a pas pu démarrer. Vérifiez la source et l’analyse terminée, puis réessayez.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>Le dossier de travail de Reelkeep n’est pas disponible.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>Échec de l’aperçu : %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>Aperçu annulé.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>Vidéo %@ : création de l’aperçu avec le profil %@…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>Le BRAW reconstruit ne contient pas exactement les images trouvées.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>Une partie des images d’aperçu est disponible. Réessayez pour les images manquantes.</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>L'arrêt n'a pas été confirmé. La tâche en arrière-plan est peut-être encore active.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>Pemindaian dihapus; %@ dibebaskan. Disk itu sendiri tidak diubah.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>Pratinjau tidak dapat dimulai. Periksa sumber dan pemindaian yang selesai, lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>Folder kerja Reelkeep tidak tersedia.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>Pratinjau gagal: %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>Pratinjau dibatalkan.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>Video %@: membangun pratinjau dengan profil %@…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>BRAW yang dibangun tidak berisi tepat bingkai yang ditemukan.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>Sebagian gambar pratinjau tersedia. Coba lagi untuk gambar yang belum ada.</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>Penghentian tidak dikonfirmasi. Tugas latar belakang mungkin masih berjalan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

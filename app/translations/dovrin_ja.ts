@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>スキャンを削除しました。%@ を解放しました。ディスク自体は変更されていません。</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>プレビューを開始できませんでした。ソースと完了したスキャンを確認して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>Reelkeep の作業フォルダを利用できません。</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>プレビューに失敗しました：%@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>プレビューをキャンセルしました。</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>ビデオ %@：プロファイル %@ でプレビューを作成中…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>再構築した BRAW に、見つかったフレームが正確に含まれていません。</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>プレビュー画像の一部が利用できます。足りない画像はもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>停止が確認されませんでした。バックグラウンドの処理がまだ実行中の可能性があります。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>De werkmap van Reelkeep is niet beschikbaar.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>Voorbeeld mislukt: %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>Voorbeeld geannuleerd.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>Video %@: voorbeeld opbouwen met profiel %@…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>De opgebouwde BRAW bevat niet exact de gevonden beelden.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

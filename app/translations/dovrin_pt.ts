@@ -1211,6 +1211,38 @@
         <source>Scan verwijderd; %@ vrijgemaakt. De schijf zelf is niet gewijzigd.</source>
         <translation>Análise eliminada; %@ libertados. O próprio disco não foi alterado.</translation>
     </message>
+    <message>
+        <source>Het voorbeeld kon niet starten. Controleer de bron en de voltooide scan en probeer opnieuw.</source>
+        <translation>Não foi possível iniciar a pré-visualização. Verifique a origem e a análise concluída e tente novamente.</translation>
+    </message>
+    <message>
+        <source>De werkmap van Reelkeep is niet beschikbaar.</source>
+        <translation>A pasta de trabalho do Reelkeep não está disponível.</translation>
+    </message>
+    <message>
+        <source>Voorbeeld mislukt: %@</source>
+        <translation>Falha na pré-visualização: %@</translation>
+    </message>
+    <message>
+        <source>Voorbeeld geannuleerd.</source>
+        <translation>Pré-visualização cancelada.</translation>
+    </message>
+    <message>
+        <source>Video %@: voorbeeld opbouwen met profiel %@…</source>
+        <translation>Vídeo %@: a criar a pré-visualização com o perfil %@…</translation>
+    </message>
+    <message>
+        <source>De opgebouwde BRAW bevat niet exact de gevonden beelden.</source>
+        <translation>O BRAW reconstruído não contém exatamente os fotogramas encontrados.</translation>
+    </message>
+    <message>
+        <source>Een deel van de voorbeeldbeelden is beschikbaar. Probeer opnieuw voor de ontbrekende beelden.</source>
+        <translation>Parte das imagens da pré-visualização está disponível. Tente novamente para as que faltam.</translation>
+    </message>
+    <message>
+        <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
+        <translation>A paragem não foi confirmada. A tarefa em segundo plano pode ainda estar ativa.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
