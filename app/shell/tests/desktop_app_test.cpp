@@ -5,16 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/core/task_scheduler.h"
 #include "app/shell/main_window.h"
 #include "build_paths.h"
+#include "platform/child_process.h"
+#include "platform/unique_fd.h"
+#include "support/bundle_builders.h"
+#include "support/scratch_dir.h"
 #include "support/screenshots.h"
 
 namespace app_test {
@@ -252,6 +262,58 @@ TEST(OnDisplayDesktopApp, TheMainWindowItsMenuAndTheSecondaryWindows) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
     EXPECT_FALSE(saveScreenshot(*about, QStringLiteral("desktop_about_window")).empty());
   }
+}
+
+// The processes running `program` now.
+std::vector<pid_t> processesRunning(const std::filesystem::path& program) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code unreadable;
+    if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) == program) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// Quitting while a job runs for a minute ends the process at once: the worker waiting on the
+// engine is not joined, and the engine is neither stopped nor waited for (its job folder keeps
+// what it has written), so it is still running after the application has gone.
+TEST(DesktopApp, QuittingDuringAnEngineRunEndsTheProcessWithoutWaitingForIt) {
+  using namespace std::chrono_literals;
+  test_support::ScratchDir scratch;
+  const auto bundle = engineBundle(scratch.path() / "bundle");
+  const std::filesystem::path started = scratch.path() / "engine-started";
+  bundle.scenario("local-job-run\targs\t" + started.string() + "\nlocal-job-run\tsleep\t60000\n");
+  const std::filesystem::path engine = std::filesystem::canonical(bundle.engine());
+
+  platform::UniqueFd program(::open(DOVRIN_DESKTOP_QUIT_PROBE, O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(program.valid());
+  platform::ChildLaunch launch;
+  launch.executable = program.get();
+  launch.arguments = {DOVRIN_DESKTOP_QUIT_PROBE, bundle.tree.executable.string(), (scratch.path() / "jobs" / "j").string(),
+                      started.string()};
+  launch.environment = platform::currentEnvironment();
+  const auto begin = std::chrono::steady_clock::now();
+  auto child = platform::launchChild(launch);
+  ASSERT_TRUE(child.ok()) << child.error().text();
+  const auto captured = platform::drainChild(*child, 65'536, begin + 55s);
+  auto exit = platform::reapChild(child->pidfd.get());
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+  const std::vector<pid_t> running = processesRunning(engine);
+  for (const pid_t pid : running) ::kill(pid, SIGKILL);
+
+  ASSERT_TRUE(exit.ok());
+  EXPECT_FALSE(captured.timedOut) << "the application waited for the engine's run";
+  EXPECT_TRUE(exit->succeeded()) << captured.output << captured.error;
+  EXPECT_EQ(captured.output, "engine running\nreturned from the event loop\nleaving main\n");
+  // Well short of the minute the engine runs, with room for a loaded machine under the sanitizers.
+  EXPECT_LT(took, 20s) << captured.error;
+  const size_t said = captured.error.find("quitting took");
+  std::printf("start, engine run and quit took %lld ms; %s\n", static_cast<long long>(took.count()),
+              said == std::string::npos ? "" : captured.error.substr(said, captured.error.find('\n', said) - said).c_str());
+  EXPECT_EQ(running.size(), 1u) << "the engine was stopped with the application";
 }
 
 }  // namespace
