@@ -307,7 +307,7 @@ Task<GroupFragmentsResult> makeGroupFragments(GroupFragmentSource source, int64_
     if (parts.showMessage) parts.showMessage(localized(preparation_texts::makingPreview, number, scenes, group));
     FragmentScene scene;
     scene.frames = *kept[k];
-    scene.title = localized("Opname %@ · deel %@", group, number);
+    scene.title = PreparedCatalog::fragmentTitle(shared->groupID, static_cast<int64_t>(k + 1));
     auto make = [shared, scene = std::move(scene), labels, writing](const CancellationToken& t) {
       return makeFragment(*shared, scene, *labels, *writing, t);
     };
