@@ -18,7 +18,9 @@
 #include "app/recovery_sessions/session/session_reset.h"
 #include "app/recovery_sessions/storage/storage_preflight.h"
 #include "app/reference_profiles/reference_learning.h"
+#include "app/previews/decode_clip.h"
 #include "app/scene_preparation/detached_steps.h"
+#include "app/scene_preparation/group_fragments.h"
 #include "app/scene_preparation/preparation_rules.h"
 #include "app/scene_preparation/records/decode_contract.h"
 #include "app/scene_preparation/records/preparation_texts.h"
@@ -628,12 +630,32 @@ Task<PreparedGroupResult> decodeAndMakeFragmentFiles(AppModel& model, Preparatio
   auto decoding = decodeGroupFrames(std::move(input), parts, scope.timings, scope.stepStart);
   GroupDecodeResult decoded = co_await std::move(decoding);
   if (!decoded.ok()) co_return std::move(decoded).error();
-  const FragmentFilesStage files = preparationRunParts(model).fragmentFiles;
-  if (!files) {
-    co_return GroupExtractionFailure(
-        common::Error("the fragment files of a decoded recording are not made by this build"));
-  }
+  FragmentFilesStage files = preparationRunParts(model).fragmentFiles;
+  if (!files) files = makeFragmentFiles;
   auto making = files(model, run, work, scope, std::move(*decoded));
+  co_return co_await std::move(making);
+}
+
+Task<PreparedGroupResult> makeFragmentFiles(AppModel& model, PreparationRun& run, const PreparationGroupWork& work,
+                                            PreparationGroupScope& scope, DecodedGroup decoded) {
+  const CancellationToken token = co_await current_token();
+  GroupFragmentSource source;
+  source.scanID = run.start().scanID;
+  source.sourceHash = work.sourceHash;
+  source.groupID = work.group.groupId;
+  source.root = work.root;
+  source.folder = std::move(decoded.folder);
+  source.checkpoint = std::move(decoded.checkpoint);
+  source.analysis = std::move(decoded.analysis);
+  source.settings = std::move(decoded.settings);
+  PreparationRun* const runPointer = &run;
+  AppModel* const modelPointer = &model;
+  GroupFragmentsParts parts;
+  parts.stillWanted = [runPointer, token] { return runPointer->check(token); };
+  parts.showMessage = [modelPointer](QString line) { modelPointer->sceneAnalysis().setMessage(std::move(line)); };
+  parts.writing.lanes = DecodeClip{}.lanes();
+  auto making = makeGroupFragments(std::move(source), work.group.frameCount, std::move(decoded.contract), work.labels,
+                                   std::move(parts), scope.timings, scope.stepStart, scope.fragments);
   co_return co_await std::move(making);
 }
 

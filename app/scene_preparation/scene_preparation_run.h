@@ -123,7 +123,7 @@ struct PreparationRunParts {
       overview;
   // A group's whole work; empty: its exact frames decoded (decodeGroupFrames), then fragmentFiles.
   PreparationGroupStage groupStage;
-  // Empty: a decoded group ends failed, its fragment files not made.
+  // Empty: makeFragmentFiles.
   FragmentFilesStage fragmentFiles;
   // Empty: the model's fragment selection loads the scan's catalog.
   PreparationRun::ReloadSelection reloadSelection;
@@ -143,5 +143,10 @@ void installSceneFragmentPreparation(AppModel& model);
 // The group stage's default: the recording's exact frames decoded, then parts.fragmentFiles.
 Task<PreparedGroupResult> decodeAndMakeFragmentFiles(AppModel& model, PreparationRun& run,
                                                      const PreparationGroupWork& work, PreparationGroupScope& scope);
+
+// The fragment stage's default: the decoded group's fragments made (makeGroupFragments) with
+// the run's check, the progress line, and this machine's decode lanes for the movies.
+Task<PreparedGroupResult> makeFragmentFiles(AppModel& model, PreparationRun& run, const PreparationGroupWork& work,
+                                            PreparationGroupScope& scope, DecodedGroup decoded);
 
 }  // namespace app

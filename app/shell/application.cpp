@@ -17,6 +17,8 @@
 #include "app/model/bootstrap.h"
 #include "app/model/helper_update.h"
 #include "app/recovery_sessions/bookmark_store.h"
+#include "app/reference_profiles/reference_learning.h"
+#include "app/scene_preparation/scene_preparation_run.h"
 #include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
 
@@ -54,6 +56,10 @@ void wireOperations(AppModel& model) {
   operations.updatePrivilegedHelper = [](AppModel& target) { return updatePrivilegedHelper(target, false); };
   // A helper of another build found at start-up is replaced on the model's own initiative.
   model.setHelperUpdate([](AppModel& target) { return updatePrivilegedHelper(target, true); });
+  // Scene preparation: the run the controls start and the guided search awaits, worded with
+  // the reference guidance.
+  installSceneFragmentPreparation(model);
+  installReferenceGuidance(model);
 }
 
 int runApplication(int argc, char** argv) {

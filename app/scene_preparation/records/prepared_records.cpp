@@ -169,9 +169,7 @@ std::map<int64_t, PreparedGroupRecord> PreparedCatalog::adoptCatalog(
       return firstFrame(a.id) < firstFrame(b.id);
     });
     for (size_t k = 0; k < fragments.size(); ++k)
-      fragments[k].title =
-          localized("Opname %@ · deel %@", QString::number(group), QString::number(static_cast<qulonglong>(k + 1)))
-              .toStdString();
+      fragments[k].title = fragmentTitle(group, static_cast<int64_t>(k + 1)).toStdString();
 
     PreparedGroupRecord record;
     record.scanID = catalog.scanID;
@@ -245,6 +243,10 @@ void PreparedCatalog::removeStaleFragments(const std::filesystem::path& root, in
   }
   if (failed) return;
   for (const std::string& name : stale) (void)::unlinkat(rootDescriptor, name.c_str(), 0);
+}
+
+QString PreparedCatalog::fragmentTitle(int64_t groupID, int64_t number) {
+  return localized("Opname %@ · deel %@", QString::number(groupID), QString::number(number));
 }
 
 int64_t PreparedCatalog::firstFrame(std::string_view id) {

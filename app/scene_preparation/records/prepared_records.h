@@ -120,6 +120,9 @@ struct PreparedCatalog {
   static void removeStaleFragments(const std::filesystem::path& root, int64_t groupID,
                                    const std::set<std::string, std::less<>>& keeping);
 
+  // The title of a group's fragment `number` (from 1): "Opname <group> · deel <number>", localized.
+  static QString fragmentTitle(int64_t groupID, int64_t number);
+
   // The first frame of a fragment id "g<n>-f<first>-<last>", or INT64_MAX when it has none.
   static int64_t firstFrame(std::string_view id);
 };

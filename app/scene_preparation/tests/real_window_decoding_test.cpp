@@ -1,8 +1,9 @@
 // A recording's window decoded by the real engine and the real 5.1 frame validator on the
 // installed stand-in SDK: 300 coded frames in three scenes, two slices of frames 120 and 121
 // zeroed, handed over as the helper hands over a window's exact frames. Every frame becomes its
-// picture, the checkpoint records the damaged slices, and the scratch work is gone. Needs root
-// (the stand-in is installed root-owned in a mount namespace of the test's own).
+// picture, the checkpoint records the damaged slices, and the scratch work is gone; analysed, the
+// pictures become the three scenes' fragments, the damaged one repaired. Needs root (the
+// stand-in is installed root-owned in a mount namespace of the test's own).
 #include <gtest/gtest.h>
 #include <fcntl.h>
 
@@ -11,19 +12,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/core/task_scheduler.h"
 #include "app/engine_client/engine_client.h"
 #include "app/engine_client/tests/client_tests.h"
+#include "app/core/documents.h"
 #include "app/scene_preparation/decode_window.h"
+#include "app/scene_preparation/detached_steps.h"
+#include "app/scene_preparation/group_fragments.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "common/sha256.h"
 #include "platform/folder_descriptors.h"
 #include "support/bundle_builders.h"
 #include "support/coded_recording.h"
 #include "support/installed_sdk.h"
+#include "support/movie_probe.h"
 #include "support/real_validator_bundle.h"
 #include "support/scratch_dir.h"
 #include "support/task_runs.h"
@@ -43,20 +51,31 @@ std::string fileText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void decodesThroughTheRealEngineAndValidator() {
-  test_support::ScratchDir scratch;
-  const EngineBundle bundle = realValidatorBundle(scratch.path() / "bundle", DOVRIN_FRAMEVERIFY_5_1);
+// What the real engine and validator made of the recording's one window.
+struct DecodedWindow {
+  app::PreparationWindowGroup frames;
+  fs::path folder;
+  fs::path workspace;
+  int extractions = 0;
+  std::vector<std::string> discarded;
+};
+
+// The 300 coded frames handed over as one window and decoded into `scratch`/Fragments/group-1.
+void decodeRealWindow(const fs::path& scratch, DecodedWindow& out) {
+  const EngineBundle bundle = realValidatorBundle(scratch / "bundle", DOVRIN_FRAMEVERIFY_5_1);
   const auto engine = realValidatorClient(bundle);
 
-  const fs::path workspace = scratch.path() / "workspace", folder = scratch.path() / "Fragments" / "group-1";
-  const fs::path hands = scratch.path() / "hands", templateFile = scratch.path() / "template.braw";
+  const fs::path workspace = scratch / "workspace", folder = scratch / "Fragments" / "group-1";
+  out.workspace = workspace;
+  out.folder = folder;
+  const fs::path hands = scratch / "hands", templateFile = scratch / "template.braw";
   fs::create_directories(workspace);
   fs::create_directories(folder);
   writeBytes(templateFile, recording::referenceTemplate());
   const std::string pack = recording::framePack(0, kFrames, {{120, {1, 6}}, {121, {1, 6}}});
 
-  int extractions = 0;
-  std::vector<std::string> discarded;
+  int& extractions = out.extractions;
+  std::vector<std::string>& discarded = out.discarded;
   app::WindowDecodeParts parts;
   parts.stillWanted = [] { return true; };
   parts.extractChunk = [&](helper_protocol::HelperPhysicalScanGroupSummary, app::FrameRange range,
@@ -110,7 +129,7 @@ void decodesThroughTheRealEngineAndValidator() {
   checkpoint.decoderHash = "decode-v3-sdk-5.1";
   checkpoint.engineHash = "pipeline-v3";
   checkpoint.damageSchema = 4;
-  app::PreparationWindowGroup frames;
+  app::PreparationWindowGroup& frames = out.frames;
   frames.folder = folder;
   frames.checkpoint = std::move(checkpoint);
   for (int64_t n = 0; n < kFrames; ++n) frames.pendingFrames.insert(n);
@@ -124,6 +143,18 @@ void decodesThroughTheRealEngineAndValidator() {
   const app::ChunkStepResult done =
       runToEnd(receiver, scheduler, app::decodeWindow(app::FrameRange{0, kFrames}, false, window, parts));
   ASSERT_TRUE(done.ok()) << done.error().description().toStdString();
+}
+
+void decodesThroughTheRealEngineAndValidator() {
+  test_support::ScratchDir scratch;
+  DecodedWindow decoded;
+  decodeRealWindow(scratch.path(), decoded);
+  if (::testing::Test::HasFatalFailure()) return;
+  app::PreparationWindowGroup& frames = decoded.frames;
+  const fs::path& folder = decoded.folder;
+  const int extractions = decoded.extractions;
+  const std::vector<std::string>& discarded = decoded.discarded;
+  const fs::path& workspace = decoded.workspace;
 
   // Every frame is its picture, named and hashed in the checkpoint; the zeroed slices are marked.
   ASSERT_EQ(frames.checkpoint.frameCount(), static_cast<size_t>(kFrames));
@@ -161,6 +192,105 @@ void decodesThroughTheRealEngineAndValidator() {
 
 TEST(RealWindowDecoding, ThreeHundredCodedFramesBecomeTheirPicturesWithTheDamagedSlicesMarked) {
   if (const auto skipped = withInstalledStandInSdk(decodesThroughTheRealEngineAndValidator)) GTEST_SKIP() << *skipped;
+}
+
+// The same decoded recording analysed and made into its fragments, then made again unchanged.
+void makesTheFragmentsOfTheDecodedRecording() {
+  test_support::ScratchDir scratch;
+  DecodedWindow decoded;
+  decodeRealWindow(scratch.path(), decoded);
+  if (::testing::Test::HasFatalFailure()) return;
+  const fs::path root = scratch.path() / "Fragments";
+  auto checkpoint = std::make_shared<app::SceneGroupCheckpoint>(std::move(decoded.frames.checkpoint));
+  QObject receiver;
+  app::ManualScheduler scheduler;
+  app::SceneAnalysisInput input;
+  input.folder = decoded.folder;
+  input.checkpoint = checkpoint;
+  input.sliceColumns = recording::sliceColumns;
+  input.sliceRows = recording::sliceRows;
+  input.width = recording::width;
+  input.height = recording::height;
+  const auto analysed = runToEnd(receiver, scheduler, app::analyseScenes(input));
+  ASSERT_TRUE(analysed.ok());
+
+  app::GroupFragmentSource source;
+  source.scanID = kScan;
+  source.sourceHash = std::string(64, 'c');
+  source.groupID = 1;
+  source.root = root;
+  source.folder = decoded.folder;
+  source.checkpoint = checkpoint;
+  source.analysis = *analysed;
+  source.settings = std::to_string(recording::width) + "x" + std::to_string(recording::height) + ":" +
+                    std::to_string(recording::sliceColumns) + "x" + std::to_string(recording::sliceRows);
+  const auto labels = std::make_shared<app::SceneLabels>();
+  const auto prepare = [&](std::vector<app::RecoveryFragment>& made) {
+    app::GroupFragmentsParts parts;
+    parts.stillWanted = [] { return true; };
+    parts.writing.lanes = app::DecodeClip{}.lanes();
+    app::StageTimings timings{"prepare_group", 1, kFrames, "test"};
+    auto stepStart = app::StageTimings::MonotonicClock::now();
+    return runToEnd(receiver, scheduler,
+                    app::makeGroupFragments(source, kFrames, "decode-v3-sdk-5.1", labels, std::move(parts), timings,
+                                            stepStart, made));
+  };
+  std::vector<app::RecoveryFragment> made;
+  const app::GroupFragmentsResult done = prepare(made);
+  ASSERT_TRUE(done.ok()) << done.error().description().toStdString();
+  ASSERT_EQ(done->fragments.size(), 3u);
+  std::set<std::string> scenes;
+  std::map<std::string, std::string> files;
+  for (size_t k = 0; k < 3; ++k) {
+    const app::RecoveryFragment& f = done->fragments[k];
+    SCOPED_TRACE(f.id);
+    EXPECT_EQ(f.id, "g1-f" + std::to_string(k * 100) + "-" + std::to_string(k * 100 + 99));
+    EXPECT_EQ(f.title, "Opname 1 · deel " + std::to_string(k + 1));
+    scenes.insert(f.scene);
+    const std::string plan = fileText(root / (f.id + ".plan.json"));
+    const std::string assets = fileText(root / (f.id + ".assets.json"));
+    EXPECT_EQ(f.planSHA256, common::sha256_hex(plan));
+    EXPECT_EQ(f.previewSHA256, common::sha256_hex(fileText(root / f.previewFile)));
+    EXPECT_EQ(f.thumbnailSHA256, common::sha256_hex(fileText(root / f.thumbnailFile)));
+    const auto planned = app::readDocument<app::SceneFragmentPlan>(plan);
+    ASSERT_TRUE(planned.ok());
+    EXPECT_EQ(planned->version, 4);
+    if (k == 1) {
+      EXPECT_EQ(f.repairedFrames, 2);
+      EXPECT_TRUE(f.rebuiltPercent);
+      EXPECT_TRUE(planned->repairs);
+      EXPECT_TRUE(planned->sliceGeometry);
+    } else {
+      for (const char* key : {"\"repairs\"", "\"repairGrid\"", "\"sliceGeometry\""})
+        EXPECT_EQ(plan.find(key), std::string::npos) << key;
+      for (const char* key : {"repairedFrames", "rebuiltPercent", "damagedFrames"})
+        EXPECT_EQ(assets.find(key), std::string::npos) << key;
+    }
+    for (const char* ending : {".mp4", ".jpg", ".plan.json", ".assets.json"})
+      files[f.id + ending] = fileText(root / (f.id + ending));
+    const auto probed = probeVideo((root / f.previewFile).string());
+    if (!probed) continue;  // ffprobe missing: the movie's judge is not here
+    EXPECT_EQ(probed->codec, "h264");
+    EXPECT_EQ(probed->width, 960);
+    EXPECT_EQ(probed->height, 540);
+    EXPECT_EQ(probed->frameRate, "50/1");
+    EXPECT_EQ(probed->frames, 100);
+    EXPECT_EQ(probed->audioStreams, 0);
+  }
+  EXPECT_EQ(scenes.size(), 3u);
+
+  // Made again: every file the same bytes, no temporary movie left.
+  std::vector<app::RecoveryFragment> again;
+  ASSERT_TRUE(prepare(again).ok());
+  for (const auto& [name, bytes] : files) EXPECT_EQ(fileText(root / name), bytes) << name;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name.size() == 40 && name.ends_with(".mp4") && app::isUuidText(name.substr(0, 36))) << name;
+  }
+}
+
+TEST(RealWindowDecoding, TheDecodedRecordingBecomesThreeFragmentsWithTheDamagedSceneRepaired) {
+  if (const auto skipped = withInstalledStandInSdk(makesTheFragmentsOfTheDecodedRecording)) GTEST_SKIP() << *skipped;
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include "app/scene_preparation/records/decode_contract.h"
 #include "app/scene_preparation/records/scene_analysis_io.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
+#include "app/scene_preparation/records/scene_stills.h"
 #include "app/scene_preparation/scene_analysis.h"
 #include "support/fragment_builders.h"
+#include "support/picture_fixtures.h"
 #include "support/scoped_environment.h"
 
 namespace app_test {
@@ -694,6 +696,75 @@ TEST_F(PreparationRunTest, TwoThousandGroupsAreEachTakenUpOnceAndOneFailureIsPas
   EXPECT_EQ(started.size(), 2'000u);
   EXPECT_EQ(progress.completedGroups(), 1'999);
   EXPECT_EQ(groupOutcomes().size(), 2'000u);
+}
+
+
+// A decoded recording handed to the application's own fragment stage: its scenes become fragment
+// files, its record is saved and counted, the catalog names its fragments and the run finishes.
+TEST_F(PreparationRunTest, ADecodedRecordingIsPreparedIntoItsPublishedFragments) {
+  showScan({group(1, 100)});
+  auto parts = scriptedParts();
+  parts.groupStage = [this](app::AppModel& target, app::PreparationRun& run, const app::PreparationGroupWork& work,
+                            app::PreparationGroupScope& scope) -> app::Task<app::PreparedGroupResult> {
+    started.push_back(work.group.groupId);
+    // The group folder as the decoding leaves it: two scenes of 50 frames.
+    app::DecodedGroup decoded;
+    decoded.folder = work.root / "group-1-eeeeeeeeeeee-decode";
+    fs::create_directories(decoded.folder);
+    auto checkpoint = std::make_shared<app::SceneGroupCheckpoint>();
+    checkpoint->profileHash = std::string(64, 'e');
+    for (int scene = 0; scene < 2; ++scene) {
+      const QImage picture =
+          fixturePicture(scene == 0 ? "scene-testsrc2-0.ppm.gz" : "smptehdbars-960x540.ppm.gz").scaled(192, 108);
+      std::vector<int64_t> range;
+      for (int64_t k = 0; k < 50; ++k) {
+        const int64_t index = scene * 50 + k;
+        const std::string name = app::sceneFrameImageName(index);
+        app::SceneFrame frame;
+        frame.index = index;
+        frame.image = name;
+        frame.sha256 = app::SceneAnalysisIO::keepUnflushed(picture, decoded.folder / name).value();
+        frame.sourceSha256 = std::string(64, 'b');
+        frame.damagedSlices = std::vector<int64_t>{};
+        EXPECT_TRUE(checkpoint->append(frame).ok());
+        range.push_back(index);
+      }
+      decoded.analysis.result.ranges.push_back(range);
+    }
+    decoded.checkpoint = std::move(checkpoint);
+    decoded.contract = work.runContract.value_or("decode-v3");
+    decoded.settings = "3840x2160:4x2";
+    auto making = app::makeFragmentFiles(target, run, work, scope, std::move(decoded));
+    co_return co_await std::move(making);
+  };
+  app::installPreparationRunParts(model, parts);
+
+  prepare();
+  expectEnded();
+  EXPECT_EQ(progress.message(), kReady);
+  EXPECT_EQ(progress.completedGroups(), 1);
+  ASSERT_EQ(progress.prepared().count(1), 1u);
+  const PreparedGroupRecord& record = progress.prepared().at(1);
+  ASSERT_EQ(record.fragments.size(), 2u);
+  EXPECT_EQ(record.fragments[0].id, "g1-f0-49");
+  EXPECT_EQ(record.fragments[1].id, "g1-f50-99");
+  EXPECT_NE(record.fragments[0].scene, record.fragments[1].scene);
+  EXPECT_EQ(record.framesNotShown, 0);
+  EXPECT_TRUE(fs::exists(PreparedGroupRecord::url(root, 1)));
+  EXPECT_TRUE(fs::exists(root / "scenes.json"));
+  for (const auto& f : record.fragments)
+    for (const char* ending : {".mp4", ".jpg", ".plan.json", ".assets.json"})
+      EXPECT_TRUE(fs::exists(root / (f.id + ending))) << f.id << ending;
+
+  const auto catalog = app::readDocument<app::FragmentCatalog>(text(root / "catalog.json"));
+  ASSERT_TRUE(catalog.ok());
+  EXPECT_EQ(catalog->fragments, record.fragments);
+  EXPECT_TRUE(catalog->coverageDescription.starts_with("1 of 1 recordings prepared."));
+  EXPECT_EQ(milestones(), (std::vector<std::string>{"preparation_started", "overview_complete",
+                                                    "first_selectable_fragment", "preparation_finished"}));
+  EXPECT_EQ(groupOutcomes(), (std::vector<std::string>{"1:prepared"}));
+  EXPECT_NE(text(root / "timings.jsonl").find("\"fragments\":2"), std::string::npos);
+  EXPECT_NE(text(root / "timings.jsonl").find("\"previews\":"), std::string::npos);
 }
 
 }  // namespace
