@@ -32,8 +32,10 @@ void pinTo(int cpu) {
   ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
 }
 
-// A thread kept off the processor by other programs has not stalled: a probing thread at the
-// lowest priority shares one processor with a busy thread, and only the wall clock sees gaps.
+// A thread kept off the processor by other programs has not stalled: a real-time thread takes
+// the one processor the probing thread may use for 300 ms, so the probing thread waits, runnable,
+// for all of it; only the wall clock sees that gap. (A thread of the lowest priority beside a busy
+// one is not kept waiting reliably: the kernel's fair scheduler still gives it short turns.)
 TEST(StallProbe, LeavesOutTheTimeTheThreadWaitedForAProcessor) {
   cpu_set_t allowed;
   ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
@@ -41,31 +43,42 @@ TEST(StallProbe, LeavesOutTheTimeTheThreadWaitedForAProcessor) {
   while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed)) ++cpu;
   ASSERT_LT(cpu, CPU_SETSIZE);
 
-  std::atomic<bool> stop{false};
+  std::atomic<bool> probing{false};
+  std::atomic<int> realTime{-1};
   std::thread busy([&] {
     pinTo(cpu);
-    while (!stop.load(std::memory_order_relaxed)) {
+    const sched_param first{.sched_priority = 1};
+    realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &first);
+    if (realTime != 0) return;
+    while (!probing.load()) std::this_thread::sleep_for(1ms);
+    // Sleep first so that the probe's loop is under way, then hold the processor.
+    std::this_thread::sleep_for(200ms);
+    const auto until = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < until) {
     }
   });
+  while (realTime.load() == -1) std::this_thread::sleep_for(1ms);
+  if (realTime.load() != 0) {
+    busy.join();
+    GTEST_SKIP() << "this process may not run a real-time thread (it needs root or CAP_SYS_NICE)";
+  }
   std::chrono::milliseconds own{}, wall{};
   bool sees = false;
-  std::thread probing([&] {
+  std::thread probe([&] {
     pinTo(cpu);
-    const sched_param lowest{};
-    ASSERT_EQ(pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest), 0);
     QEventLoop loop;
-    StallProbe probe;
+    StallProbe stalls;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    probing = true;
     loop.exec();
-    own = probe.longestGap();
-    wall = probe.longestWallGap();
-    sees = probe.seesWaitsForProcessor();
+    own = stalls.longestGap();
+    wall = stalls.longestWallGap();
+    sees = stalls.seesWaitsForProcessor();
   });
-  probing.join();
-  stop = true;
+  probe.join();
   busy.join();
   if (!sees) GTEST_SKIP() << "this kernel does not tell a thread's time waiting for a processor";
-  EXPECT_GE(wall, 100ms) << "the probing thread was never kept waiting";
+  EXPECT_GE(wall, 250ms) << "the probing thread was never kept waiting";
   EXPECT_LT(own, 50ms);
 }
 
