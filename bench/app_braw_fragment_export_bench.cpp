@@ -49,6 +49,7 @@
 #include "support/real_validator_bundle.h"
 #include "support/resident.h"
 #include "support/run_program.h"
+#include "support/stand_in_sdk.h"
 #include "support/stall_probe.h"
 #include "build_paths.h"
 
@@ -89,18 +90,6 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 std::string frameDigest(int64_t n) { return common::sha256_hex("frame " + std::to_string(n)); }
 
-void installStandInSdk(const std::string& destdir) {
-  if (::chmod(destdir.c_str(), 0755) != 0) cannotRun("cannot open up " + destdir);
-  ::setenv("DESTDIR", destdir.c_str(), 1);
-  const auto installed =
-      bench_support::run_program({DOVRIN_CMAKE_COMMAND, "--install", DOVRIN_BUILD_DIR, "--component", "sdk-standin"});
-  ::unsetenv("DESTDIR");
-  if (!installed) cannotRun("cmake --install of the sdk-standin component failed");
-  if (::unshare(CLONE_NEWNS) != 0) cannotRun("no mount namespace of its own");
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) cannotRun("cannot make / private");
-  const std::string opt = destdir + "/opt";
-  if (::mount(opt.c_str(), "/opt", nullptr, MS_BIND, nullptr) != 0) cannotRun("cannot bind " + opt + " over /opt");
-}
 
 }  // namespace
 
@@ -110,7 +99,10 @@ int main(int argc, char** argv) {
   if (::mkdtemp(pattern) == nullptr) cannotRun("no scratch folder under /run");
   const std::string destdir = pattern;
   installedSdk = destdir;
-  installStandInSdk(destdir);  // before any thread exists: a namespace is the whole process's
+  // Before any thread exists: a namespace is the whole process's.
+  if (const std::string why = bench_support::installStandInSdk(destdir, DOVRIN_CMAKE_COMMAND, DOVRIN_BUILD_DIR);
+      !why.empty())
+    cannotRun(why);
 
   QCoreApplication application(argc, argv);
   const fs::path root = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "app_braw_fragment_export_bench";
