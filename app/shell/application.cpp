@@ -19,6 +19,7 @@
 #include "app/recovery_sessions/bookmark_store.h"
 #include "app/reference_profiles/reference_learning.h"
 #include "app/scene_preparation/scene_preparation_run.h"
+#include "app/simple_previews/preview_queue.h"
 #include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
 
@@ -60,6 +61,8 @@ void wireOperations(AppModel& model) {
   // the reference guidance.
   installSceneFragmentPreparation(model);
   installReferenceGuidance(model);
+  // A new search stops the previews of the old one.
+  installSimplePreviewCancel(model);
 }
 
 int runApplication(int argc, char** argv) {

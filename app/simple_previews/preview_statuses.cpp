@@ -10,41 +10,66 @@
 
 namespace app {
 
-void simpleSetPreviewStatus(AppModel& model, int groupId, SimplePreviewStatus::Phase phase,
-                            std::optional<int> sampleCount, std::optional<int> expectedSampleCount,
-                            std::optional<QString> detail, std::optional<QString> technicalDetail,
-                            std::optional<QString> cacheKey) {
-  const DocumentDate now = model.scheduler().wallNow();
-  SimplePreviewStatus status;
-  if (const auto known = model.simplePreviewStatuses().find(groupId); known != model.simplePreviewStatuses().end()) {
-    status = known->second;
-  } else {
-    status.phase = phase;
+namespace {
+
+// One status change by the rules of simpleSetPreviewStatus, on the statuses row itself; gives
+// the group's failure line afterwards (none: no line).
+std::optional<QString> applyPreviewStatus(model_rows::PreviewStatuses& statuses, DocumentDate now,
+                                          SimplePreviewStatusChange change) {
+  auto [entry, made] = statuses.try_emplace(change.groupId);
+  SimplePreviewStatus& status = entry->second;
+  if (made) {
+    status.phase = change.phase;
     status.sampleCount = 0;
     status.expectedSampleCount = 9;
     status.startedAt = status.updatedAt = now;
   }
-  if (status.phase != phase) {
+  if (status.phase != change.phase) {
     status.completedUnits.reset();
     status.totalUnits.reset();
     status.unit.reset();
   }
-  status.phase = phase;
-  if (sampleCount) status.sampleCount = *sampleCount;
-  if (expectedSampleCount) status.expectedSampleCount = *expectedSampleCount;
-  status.detail = std::move(detail);
-  status.technicalDetail = std::move(technicalDetail);
-  if (cacheKey) status.cacheKey = std::move(cacheKey);
+  status.phase = change.phase;
+  if (change.sampleCount) status.sampleCount = *change.sampleCount;
+  if (change.expectedSampleCount) status.expectedSampleCount = *change.expectedSampleCount;
+  status.detail = std::move(change.detail);
+  status.technicalDetail = std::move(change.technicalDetail);
+  if (change.cacheKey) status.cacheKey = std::move(change.cacheKey);
   status.updatedAt = now;
   if (status.sampleCount >= 1 && !status.firstImageAt) status.firstImageAt = status.updatedAt;
-  const std::optional<QString> line = status.canRetry() ? status.detail : std::nullopt;
-  model.edit<AppModel::Property::simplePreviewStatuses>(
-      [&](model_rows::PreviewStatuses& statuses) { statuses[groupId] = std::move(status); });
+  return status.canRetry() ? status.detail : std::nullopt;
+}
+
+}  // namespace
+
+void simpleSetPreviewStatus(AppModel& model, int groupId, SimplePreviewStatus::Phase phase,
+                            std::optional<int> sampleCount, std::optional<int> expectedSampleCount,
+                            std::optional<QString> detail, std::optional<QString> technicalDetail,
+                            std::optional<QString> cacheKey) {
+  std::vector<SimplePreviewStatusChange> change;
+  change.push_back({groupId, phase, sampleCount, expectedSampleCount, std::move(detail), std::move(technicalDetail),
+                    std::move(cacheKey)});
+  simpleSetPreviewStatuses(model, std::move(change));
+}
+
+void simpleSetPreviewStatuses(AppModel& model, std::vector<SimplePreviewStatusChange> changes) {
+  if (changes.empty()) return;
+  const DocumentDate now = model.scheduler().wallNow();
+  std::vector<std::pair<int, std::optional<QString>>> lines;
+  lines.reserve(changes.size());
+  model.edit<AppModel::Property::simplePreviewStatuses>([&](model_rows::PreviewStatuses& statuses) {
+    for (SimplePreviewStatusChange& change : changes) {
+      const int groupId = change.groupId;
+      lines.emplace_back(groupId, applyPreviewStatus(statuses, now, std::move(change)));
+    }
+  });
   model.edit<AppModel::Property::simplePreviewErrors>([&](model_rows::IntToText& errors) {
-    if (line)
-      errors[groupId] = *line;
-    else
-      errors.erase(groupId);
+    for (auto& [groupId, line] : lines) {
+      if (line)
+        errors.insert_or_assign(groupId, std::move(*line));
+      else
+        errors.erase(groupId);
+    }
   });
   simpleSaveSession(model);
 }
@@ -52,15 +77,17 @@ void simpleSetPreviewStatus(AppModel& model, int groupId, SimplePreviewStatus::P
 void simpleStorePreviews(AppModel& model, std::vector<QImage> pictures, int groupId) {
   constexpr size_t kKeptGroups = 16;
   const std::optional<int> shown = model.simpleInspectGroupId();
-  model.edit<AppModel::Property::simplePreviews>([&](model_rows::IntToPictures& previews) {
-    previews[groupId] = std::move(pictures);
-    while (previews.size() > kKeptGroups) {
-      auto lowest = previews.begin();
-      while (lowest != previews.end() && (lowest->first == groupId || lowest->first == shown)) ++lowest;
-      if (lowest == previews.end()) break;
-      previews.erase(lowest);
-    }
-  });
+  model.edit<AppModel::Property::simplePreviews>(
+      [&](model_rows::IntToPictures& previews) { previews[groupId] = std::move(pictures); });
+  // Each removal is a change of its own, so a view sees the store shrink one group at a time.
+  while (model.simplePreviews().size() > kKeptGroups) {
+    const auto& previews = model.simplePreviews();
+    auto lowest = previews.begin();
+    while (lowest != previews.end() && (lowest->first == groupId || lowest->first == shown)) ++lowest;
+    if (lowest == previews.end()) break;
+    const int dropped = lowest->first;
+    model.edit<AppModel::Property::simplePreviews>([dropped](model_rows::IntToPictures& kept) { kept.erase(dropped); });
+  }
 }
 
 bool simpleHasRetainedPreview(const AppModel& model, int groupId) {

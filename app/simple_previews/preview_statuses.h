@@ -28,8 +28,25 @@ void simpleSetPreviewStatus(AppModel& model, int groupId, SimplePreviewStatus::P
                             std::optional<QString> detail, std::optional<QString> technicalDetail,
                             std::optional<QString> cacheKey);
 
+// One change of simpleSetPreviewStatus: the same members, the same rules.
+struct SimplePreviewStatusChange {
+  int groupId = 0;
+  SimplePreviewStatus::Phase phase = SimplePreviewStatus::Phase::queued;
+  std::optional<int> sampleCount;
+  std::optional<int> expectedSampleCount;
+  std::optional<QString> detail;
+  std::optional<QString> technicalDetail;
+  std::optional<QString> cacheKey;
+};
+
+// Makes the changes in order as simpleSetPreviewStatus would, one after another, but announces
+// the statuses and the failure lines once each and saves the session once at the end: the
+// record saved is the one the single changes would have left, without a snapshot per group.
+void simpleSetPreviewStatuses(AppModel& model, std::vector<SimplePreviewStatusChange> changes);
+
 // Keeps `pictures` as the group's preview in memory; past 16 groups with pictures, those of
-// the lowest group ids go first, never this group's nor the one the detail sheet shows.
+// the lowest group ids go first, never this group's nor the one the detail sheet shows. The
+// store and each removal are announced one by one.
 void simpleStorePreviews(AppModel& model, std::vector<QImage> pictures, int groupId);
 
 // Whether the helper still holds nine complete, proven sample frames of the group for the
