@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>لم يتم تأكيد الإيقاف. قد تظل المهمة في الخلفية نشطة.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>تم تخطي المعاينة التلقائية للحد من مساحة التخزين. يمكنك بدؤها بنفسك لاحقًا.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>جارٍ إيقاف المهمة في الخلفية…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>جارٍ فحص جزء BRAW %@ من %@: الإطار %@ من %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>الإطار %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>العينة %@ من %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>الفيديو %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>جارٍ تحميل المعاينة…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>إنشاء معاينة</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>فيلم معاينة صغير بعلامة مائية</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>سلسلة من العينات التي عُثر عليها؛ هذا ليس فيديو مستعادًا بشكل متصل.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>الإطار السابق</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>الإطار التالي</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>هذه الإطارات عينات، وليست فحصًا كاملًا للتشغيل.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>صورة فقط · بلا صوت</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>لا تتوفر معاينة.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@ من %@ عينات متاحة</translation>
     </message>
 </context>
 </TS>

@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Das Stoppen wurde nicht bestätigt. Die Hintergrundaufgabe kann noch aktiv sein.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>Automatische Vorschau übersprungen, um den Speicherplatz zu begrenzen. Sie können sie später selbst starten.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>Hintergrundaufgabe wird gestoppt…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>BRAW-Teil %@ von %@ wird geprüft: Bild %@ von %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>Bild %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>Stichprobe %@ von %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Aufnahme %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>Vorschau wird geladen…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>Vorschau erstellen</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>Kleiner Vorschaufilm mit Wasserzeichen</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>Eine Reihe gefundener Stichproben; dies ist kein durchgehend wiederhergestelltes Video.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>Vorheriges Bild</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>Nächstes Bild</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>Diese Bilder sind Stichproben, keine vollständige Wiedergabeprüfung.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>Nur Bild · kein Audio</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>Keine Vorschau verfügbar.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@ von %@ Stichproben verfügbar</translation>
     </message>
 </context>
 </TS>

@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Stopping was not confirmed. The background task may still be running.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>Automatic preview skipped to limit storage. You can start it yourself later.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>Stopping background task…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>Checking BRAW part %@ of %@: frame %@ of %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>Frame %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>Sample %@ of %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Recording %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>Loading preview…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>Make preview</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>Small preview movie with watermark</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>A series of samples found; this is not a continuously recovered video.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>Previous frame</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>Next frame</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>These frames are samples, not a full playback check.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>Picture only · no audio</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>No preview available.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@ of %@ samples available</translation>
     </message>
 </context>
 </TS>

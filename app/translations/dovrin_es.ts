@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>No se confirmó la detención. La tarea en segundo plano puede seguir activa.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>Se omitió la vista previa automática para limitar el almacenamiento. Puedes iniciarla tú mismo más tarde.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>Deteniendo la tarea en segundo plano…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>Comprobando la parte BRAW %@ de %@: fotograma %@ de %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>Fotograma %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>Muestra %@ de %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>Cargando vista previa…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>Crear vista previa</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>Pequeño vídeo de vista previa con marca de agua</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>Una serie de muestras encontradas; no es un vídeo recuperado de forma continua.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>Fotograma anterior</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>Fotograma siguiente</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>Estos fotogramas son muestras, no una comprobación completa de reproducción.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>Solo imagen · sin audio</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>No hay vista previa disponible.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@ de %@ muestras disponibles</translation>
     </message>
 </context>
 </TS>

@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>L'arrêt n'a pas été confirmé. La tâche en arrière-plan est peut-être encore active.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>Aperçu automatique ignoré pour limiter le stockage. Vous pourrez le lancer vous-même plus tard.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>Arrêt de la tâche en arrière-plan…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>Vérification de la partie BRAW %@ sur %@ : image %@ sur %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>Image %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>Échantillon %@ sur %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vidéo %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>Chargement de l’aperçu…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>Créer un aperçu</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>Petit film d’aperçu avec filigrane</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>Une série d’échantillons trouvés ; ce n’est pas une vidéo récupérée en continu.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>Image précédente</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>Image suivante</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>Ces images sont des échantillons, pas une vérification complète de la lecture.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>Image seule · sans audio</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>Aucun aperçu disponible.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@ échantillons sur %@ disponibles</translation>
     </message>
 </context>
 </TS>

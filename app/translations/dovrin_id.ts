@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Penghentian tidak dikonfirmasi. Tugas latar belakang mungkin masih berjalan.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>Pratinjau otomatis dilewati untuk membatasi penyimpanan. Anda dapat memulainya sendiri nanti.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>Menghentikan tugas latar belakang…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>Memeriksa bagian BRAW %@ dari %@: frame %@ dari %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>Bingkai %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>Sampel %@ dari %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Rekaman %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Tutup</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>Memuat pratinjau…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>Buat pratinjau</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>Film pratinjau kecil dengan tanda air</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>Serangkaian sampel yang ditemukan; ini bukan video yang dipulihkan secara berkesinambungan.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>Bingkai sebelumnya</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>Bingkai berikutnya</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>Bingkai ini adalah sampel, bukan pemeriksaan pemutaran lengkap.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>Hanya gambar · tanpa audio</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>Tidak ada pratinjau.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@ dari %@ sampel tersedia</translation>
     </message>
 </context>
 </TS>

@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>停止が確認されませんでした。バックグラウンドの処理がまだ実行中の可能性があります。</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>ストレージを抑えるため、自動プレビューをスキップしました。後で自分で開始できます。</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>バックグラウンドタスクを停止しています…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>BRAW パート %@/%@ を確認中：フレーム %@/%@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>フレーム %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>サンプル %@/%@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>ビデオ %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>プレビューを読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>プレビューを作成</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>透かし入りの小さなプレビュームービー</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>見つかったサンプルの連続表示です。連続して復元されたビデオではありません。</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>前のフレーム</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>次のフレーム</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>これらのフレームはサンプルであり、完全な再生チェックではありません。</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>映像のみ · 音声なし</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>プレビューはありません。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@/%@ 件のサンプルが利用可能</translation>
     </message>
 </context>
 </TS>

@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>Achtergrondopdracht stoppen…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>Beeld %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>Steekproef %@ van %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Video %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>Voorbeeld laden…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>Maak voorbeeld</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>Klein voorbeeldfilmpje met watermerk</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>Vorig beeld</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>Volgend beeld</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>Alleen beeld · geen audio</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>Geen voorbeeld beschikbaar.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@ van %@ steekproeven beschikbaar</translation>
     </message>
 </context>
 </TS>

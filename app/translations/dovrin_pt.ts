@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>A paragem não foi confirmada. A tarefa em segundo plano pode ainda estar ativa.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>A pré-visualização automática foi ignorada para limitar o armazenamento. Pode iniciá-la mais tarde.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>A parar a tarefa em segundo plano…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>A verificar a parte BRAW %@ de %@: fotograma %@ de %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>Fotograma %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>Amostra %@ de %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>A carregar a pré-visualização…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>Criar pré-visualização</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>Pequeno filme de pré-visualização com marca de água</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>Uma série de amostras encontradas; não é um vídeo recuperado de forma contínua.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>Fotograma anterior</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>Fotograma seguinte</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>Estes fotogramas são amostras, não uma verificação completa de reprodução.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>Apenas imagem · sem áudio</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>Nenhuma pré-visualização disponível.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@ de %@ amostras disponíveis</translation>
     </message>
 </context>
 </TS>

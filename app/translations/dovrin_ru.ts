@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>Остановка не подтверждена. Фоновая задача может всё ещё выполняться.</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>Автоматический предпросмотр пропущен, чтобы ограничить объём хранилища. Вы можете запустить его позже сами.</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>Остановка фоновой задачи…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>Проверка части BRAW %@ из %@: кадр %@ из %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>Кадр %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>Образец %@ из %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Видео %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>Загрузка предпросмотра…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>Создать предпросмотр</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>Небольшой предпросмотр-ролик с водяным знаком</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>Серия найденных образцов; это не непрерывно восстановленное видео.</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>Предыдущий кадр</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>Следующий кадр</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>Эти кадры — образцы, а не полная проверка воспроизведения.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>Только изображение · без звука</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>Предпросмотр недоступен.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>Доступно образцов: %@ из %@</translation>
     </message>
 </context>
 </TS>

@@ -1243,6 +1243,14 @@
         <source>Stoppen is niet bevestigd. De achtergrondopdracht kan nog actief zijn.</source>
         <translation>停止未得到确认。后台任务可能仍在运行。</translation>
     </message>
+    <message>
+        <source>Automatisch voorbeeld overgeslagen om opslag te begrenzen. Je kunt het later zelf starten.</source>
+        <translation>为限制存储空间，已跳过自动预览。你可以稍后自行开始。</translation>
+    </message>
+    <message>
+        <source>Achtergrondopdracht stoppen…</source>
+        <translation>正在停止后台任务…</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2686,6 +2694,65 @@
     <message>
         <source>BRAW-deel %@ van %@ controleren: beeld %@ van %@…</source>
         <translation>正在检查 BRAW 第 %@ 部分（共 %@ 部分）：第 %@ 帧，共 %@ 帧…</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimplePreviewGallery</name>
+    <message>
+        <source>Beeld %@</source>
+        <translation>画面 %@</translation>
+    </message>
+    <message>
+        <source>Steekproef %@ van %@</source>
+        <translation>样本 %@/%@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>视频 %@</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Voorbeeld laden…</source>
+        <translation>正在载入预览…</translation>
+    </message>
+    <message>
+        <source>Maak voorbeeld</source>
+        <translation>生成预览</translation>
+    </message>
+    <message>
+        <source>Klein voorbeeldfilmpje met watermerk</source>
+        <translation>带水印的小预览影片</translation>
+    </message>
+    <message>
+        <source>Een reeks gevonden steekproeven; dit is geen doorlopend herstelde video.</source>
+        <translation>一组找到的样本；这不是连续恢复的视频。</translation>
+    </message>
+    <message>
+        <source>Vorig beeld</source>
+        <translation>上一画面</translation>
+    </message>
+    <message>
+        <source>Volgend beeld</source>
+        <translation>下一画面</translation>
+    </message>
+    <message>
+        <source>Deze beelden zijn steekproeven, geen volledige afspeelcontrole.</source>
+        <translation>这些画面是样本，并非完整的播放检查。</translation>
+    </message>
+    <message>
+        <source>Alleen beeld · geen audio</source>
+        <translation>仅画面 · 无音频</translation>
+    </message>
+    <message>
+        <source>Geen voorbeeld beschikbaar.</source>
+        <translation>没有可用的预览。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ steekproeven beschikbaar</source>
+        <translation>%@/%@ 个样本可用</translation>
     </message>
 </context>
 </TS>
