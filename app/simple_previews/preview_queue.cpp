@@ -11,6 +11,7 @@
 #include "app/core/localization.h"
 #include "app/model/app_model.h"
 #include "app/model/model_parts.h"
+#include "app/recovery_sessions/session/session_saving.h"
 #include "app/simple_previews/preview_movie_preparation.h"
 #include "app/simple_previews/preview_render.h"
 #include "app/simple_previews/preview_statuses.h"
@@ -190,7 +191,8 @@ void simpleQueuePreview(AppModel& model, int groupId) {
   const ScanStatus* scan = simpleScanJob(model);
   if (!scan || scan->state != "completed") return;
   if (model.simplePreviewingGroupId() == groupId) return;
-  if (simplePreviewQueued(model, groupId)) return;
+  QueueIndex& index = QueueIndex::of(model);
+  if (index.members(model).contains(groupId)) return;
 
   if (const auto known = model.simplePreviewStatuses().find(groupId);
       known != model.simplePreviewStatuses().end() && known->second.phase == Phase::available) {
@@ -198,20 +200,24 @@ void simpleQueuePreview(AppModel& model, int groupId) {
     return;
   }
 
+  // A fresh status, queued and expecting the group's frames (at most 9; 9 when it is not
+  // listed), without texts, cache key, first picture or progress; its failure line goes. Made
+  // in one change and saved once: what the fresh status followed by its update would leave.
+  const Group* group = listedGroup(model, groupId);
   SimplePreviewStatus fresh;
   fresh.phase = Phase::queued;
   fresh.sampleCount = 0;
-  fresh.expectedSampleCount = kSimplePreviewSamples;
+  fresh.expectedSampleCount =
+      group ? static_cast<int>(std::clamp<int64_t>(group->frameCount, 0, kSimplePreviewSamples)) : kSimplePreviewSamples;
   fresh.startedAt = fresh.updatedAt = model.scheduler().wallNow();
   model.edit<AppModelProperty::simplePreviewStatuses>(
       [&](model_rows::PreviewStatuses& statuses) { statuses.insert_or_assign(groupId, std::move(fresh)); });
-  const Group* group = listedGroup(model, groupId);
-  const int expected =
-      group ? static_cast<int>(std::clamp<int64_t>(group->frameCount, 0, kSimplePreviewSamples)) : kSimplePreviewSamples;
-  simpleSetPreviewStatus(model, groupId, Phase::queued, std::nullopt, expected, std::nullopt, std::nullopt,
-                         std::nullopt);
+  if (model.simplePreviewErrors().count(groupId)) {
+    model.edit<AppModelProperty::simplePreviewErrors>([groupId](model_rows::IntToText& errors) { errors.erase(groupId); });
+  }
+  simpleSaveSession(model);
 
-  QueueIndex::of(model).change(
+  index.change(
       model, [groupId](model_rows::IntList& queue) { queue.push_back(groupId); },
       [groupId](std::unordered_set<int>& members) { members.insert(groupId); });
   simpleStartPreviewQueue(model);
@@ -235,15 +241,12 @@ void simpleCancelPreview(AppModel& model) {
 
   // Every status first, then one save: a save per waiting group would snapshot the whole
   // session once per group.
-  std::vector<SimplePreviewStatusChange> changes;
-  changes.reserve(model.simplePreviewQueue().size() + 1);
-  for (const int waiting : model.simplePreviewQueue())
-    changes.push_back({waiting, Phase::cancelled, std::nullopt, std::nullopt, localized("Voorbeeld geannuleerd."),
-                       std::nullopt, std::nullopt});
-  if (const std::optional<int> making = model.simplePreviewingGroupId())
-    changes.push_back({*making, Phase::cancelling, std::nullopt, std::nullopt,
-                       localized("Achtergrondopdracht stoppen…"), std::nullopt, std::nullopt});
-  simpleSetPreviewStatuses(model, std::move(changes));
+  std::optional<SimplePreviewStatusChange> making;
+  if (const std::optional<int> group = model.simplePreviewingGroupId())
+    making = SimplePreviewStatusChange{*group, Phase::cancelling, std::nullopt, std::nullopt,
+                                       localized("Achtergrondopdracht stoppen…"), std::nullopt, std::nullopt};
+  const model_rows::IntList waiting = model.simplePreviewQueue();
+  simpleSetPreviewStatuses(model, waiting, Phase::cancelled, localized("Voorbeeld geannuleerd."), std::move(making));
   QueueIndex::of(model).change(
       model, [](model_rows::IntList& queue) { queue.clear(); },
       [](std::unordered_set<int>& members) { members.clear(); });

@@ -46,30 +46,46 @@ void simpleSetPreviewStatus(AppModel& model, int groupId, SimplePreviewStatus::P
                             std::optional<int> sampleCount, std::optional<int> expectedSampleCount,
                             std::optional<QString> detail, std::optional<QString> technicalDetail,
                             std::optional<QString> cacheKey) {
-  std::vector<SimplePreviewStatusChange> change;
-  change.push_back({groupId, phase, sampleCount, expectedSampleCount, std::move(detail), std::move(technicalDetail),
-                    std::move(cacheKey)});
-  simpleSetPreviewStatuses(model, std::move(change));
-}
-
-void simpleSetPreviewStatuses(AppModel& model, std::vector<SimplePreviewStatusChange> changes) {
-  if (changes.empty()) return;
   const DocumentDate now = model.scheduler().wallNow();
-  std::vector<std::pair<int, std::optional<QString>>> lines;
-  lines.reserve(changes.size());
+  std::optional<QString> line;
   model.edit<AppModel::Property::simplePreviewStatuses>([&](model_rows::PreviewStatuses& statuses) {
-    for (SimplePreviewStatusChange& change : changes) {
-      const int groupId = change.groupId;
-      lines.emplace_back(groupId, applyPreviewStatus(statuses, now, std::move(change)));
-    }
+    line = applyPreviewStatus(statuses, now,
+                              {groupId, phase, sampleCount, expectedSampleCount, std::move(detail),
+                               std::move(technicalDetail), std::move(cacheKey)});
   });
   model.edit<AppModel::Property::simplePreviewErrors>([&](model_rows::IntToText& errors) {
-    for (auto& [groupId, line] : lines) {
-      if (line)
-        errors.insert_or_assign(groupId, std::move(*line));
+    if (line)
+      errors.insert_or_assign(groupId, std::move(*line));
+    else
+      errors.erase(groupId);
+  });
+  simpleSaveSession(model);
+}
+
+void simpleSetPreviewStatuses(AppModel& model, const std::vector<int>& groupIds, SimplePreviewStatus::Phase phase,
+                              const std::optional<QString>& detail, std::optional<SimplePreviewStatusChange> last) {
+  if (groupIds.empty() && !last) return;
+  const DocumentDate now = model.scheduler().wallNow();
+  // The line of the shared change is the same for every group: the phase alone decides it.
+  std::optional<QString> shared;
+  std::optional<QString> lastLine;
+  model.edit<AppModel::Property::simplePreviewStatuses>([&](model_rows::PreviewStatuses& statuses) {
+    for (const int groupId : groupIds)
+      shared = applyPreviewStatus(statuses, now, {groupId, phase, std::nullopt, std::nullopt, detail, std::nullopt,
+                                                  std::nullopt});
+    if (last) lastLine = applyPreviewStatus(statuses, now, *last);
+  });
+  model.edit<AppModel::Property::simplePreviewErrors>([&](model_rows::IntToText& errors) {
+    for (const int groupId : groupIds) {
+      if (shared)
+        errors.insert_or_assign(groupId, *shared);
       else
         errors.erase(groupId);
     }
+    if (last && lastLine)
+      errors.insert_or_assign(last->groupId, std::move(*lastLine));
+    else if (last)
+      errors.erase(last->groupId);
   });
   simpleSaveSession(model);
 }

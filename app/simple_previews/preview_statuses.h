@@ -39,10 +39,13 @@ struct SimplePreviewStatusChange {
   std::optional<QString> cacheKey;
 };
 
-// Makes the changes in order as simpleSetPreviewStatus would, one after another, but announces
-// the statuses and the failure lines once each and saves the session once at the end: the
-// record saved is the one the single changes would have left, without a snapshot per group.
-void simpleSetPreviewStatuses(AppModel& model, std::vector<SimplePreviewStatusChange> changes);
+// Changes the statuses of many groups as simpleSetPreviewStatus would one after another: every
+// group of `groupIds` to `phase` with `detail` (no technical detail; counts and cache key kept),
+// then `last` when given. The statuses and the failure lines are announced once each and the
+// session is saved once at the end: the record saved is the one the single changes would have
+// left, without a snapshot of the whole session per group.
+void simpleSetPreviewStatuses(AppModel& model, const std::vector<int>& groupIds, SimplePreviewStatus::Phase phase,
+                              const std::optional<QString>& detail, std::optional<SimplePreviewStatusChange> last);
 
 // Keeps `pictures` as the group's preview in memory; past 16 groups with pictures, those of
 // the lowest group ids go first, never this group's nor the one the detail sheet shows. The

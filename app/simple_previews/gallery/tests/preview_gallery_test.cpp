@@ -168,6 +168,8 @@ TEST(SimplePreviewGallery, ThePictureAreaShowsTheFirstRuleThatHolds) {
       {"pictures and a movie", [](GalleryFixture& g) { g.pictures(panPictures(3)); g.movie(); g.status(Phase::available); },
        Content::movie, {}, {}},
       {"pictures only", [](GalleryFixture& g) { g.pictures(panPictures(2)); }, Content::picture, {}, {}},
+      {"a picture of one pixel", [](GalleryFixture& g) { g.pictures({QImage(1, 1, QImage::Format_RGB32)}); },
+       Content::picture, {}, {}},
       {"queued, no pictures yet", [](GalleryFixture& g) { g.status(Phase::queued); }, Content::loading, {}, {}},
       {"being stopped", [](GalleryFixture& g) { g.status(Phase::cancelling, QString("Stop.")); }, Content::loading, {},
        {}},
