@@ -347,15 +347,17 @@ SimpleSearchState searchStateWithoutTime(const AppModel& model, const Localizati
 }  // namespace
 
 void simpleClearPreviews(AppModel& model) {
-  // The rows of the previews themselves and the probe cache are emptied here too, in this
-  // order beside the statuses, once the model holds them.
+  // The decoded pictures and the probe cache go too: a new search or another disk must not show
+  // the former one's pictures or trust its probes, and the pictures are the larger part of memory.
   model.setSimplePreviewMovies({});
   model.setSimplePreviewMovieErrors({});
   model.setSimpleAutomaticPreviewIDs({});
-  model.setSimplePreviewStatuses({});
+  if (!model.simplePreviews().empty()) model.setSimplePreviews({});
   model.setSimplePreviewErrors({});
+  model.setSimplePreviewStatuses({});
   model.setSimplePreviewingGroupId(std::nullopt);
   if (model.simpleTemplateCandidates()) model.setSimpleTemplateCandidates(std::nullopt);
+  model.setSimpleProbeCache({});
 }
 
 void noteSourceFellAway(AppModel& model, const QString& identity, PhysicalScanActivity::Date at) {

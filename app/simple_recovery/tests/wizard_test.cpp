@@ -1,6 +1,7 @@
 #include "app/simple_recovery/wizard.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -377,17 +378,22 @@ TEST_F(Wizard, ClearingPreviewsEmptiesEveryPreviewRow) {
   model.setSimplePreviewMovies({{1, QUrl("file:///tmp/a.mov")}});
   model.setSimplePreviewMovieErrors({{2, "kapot"}});
   model.setSimpleAutomaticPreviewIDs({1, 2});
+  model.setSimplePreviews({{4, {QImage(2, 2, QImage::Format_RGB32)}}});
   model.setSimplePreviewErrors({{3, "mislukt"}});
   model.setSimplePreviewingGroupId(3);
   model.setSimpleTemplateCandidates(std::vector<QUrl>{});
+  model.setSimpleProbeCache({{"clip-key", {}}});
   std::vector<std::string> told;
   QObject::connect(&model, &AppModel::changed, &model,
                    [&](app::AppModelProperty row) { told.emplace_back(AppModel::name(row)); });
   app::simpleClearPreviews(model);
   EXPECT_EQ(told, (std::vector<std::string>{"simplePreviewMovies", "simplePreviewMovieErrors",
-                                            "simpleAutomaticPreviewIDs", "simplePreviewErrors",
-                                            "simplePreviewingGroupId", "simpleTemplateCandidates"}));
+                                            "simpleAutomaticPreviewIDs", "simplePreviews",
+                                            "simplePreviewErrors", "simplePreviewingGroupId",
+                                            "simpleTemplateCandidates"}));
   EXPECT_TRUE(model.simplePreviewMovies().empty());
+  EXPECT_TRUE(model.simplePreviews().empty());
+  EXPECT_TRUE(model.simpleProbeCache().empty());
   EXPECT_FALSE(model.simpleTemplateCandidates());
   told.clear();
   app::simpleClearPreviews(model);
