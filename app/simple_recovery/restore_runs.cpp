@@ -110,7 +110,29 @@ std::vector<RecoveryFragment> restoredFragments(AppModel& model) {
   return frozen->fragments;
 }
 
+const QString kPartsName = QStringLiteral("dovrin.simpleRestoreRunParts");
+
 }  // namespace
+
+SimpleRestoreRunParts SimpleRestoreRunParts::system() {
+  SimpleRestoreRunParts parts;
+  parts.storagePreflight = [](AppModel& model, fs::path destination, std::vector<Group> groups,
+                              std::optional<std::set<int64_t>> fileIds, std::optional<std::set<int64_t>> carveIds,
+                              std::vector<uint64_t> rebuiltFrameBytes) {
+    return simplePreflightStorage(model, std::move(destination), std::move(groups), std::move(fileIds),
+                                  std::move(carveIds), std::move(rebuiltFrameBytes));
+  };
+  return parts;
+}
+
+void installSimpleRestoreRunParts(AppModel& model, SimpleRestoreRunParts parts) {
+  model_parts::install(model, kPartsName, std::move(parts));
+}
+
+const SimpleRestoreRunParts& simpleRestoreRunParts(AppModel& model) {
+  return model_parts::installed<SimpleRestoreRunParts>(model, kPartsName,
+                                                       [](AppModel&) { return SimpleRestoreRunParts::system(); });
+}
 
 bool simpleRestoreAdmits(const CatalogFileEntry& file) {
   if (!file.extractable || file.placeTaken()) return false;
@@ -200,7 +222,7 @@ Task<void> simpleBringBack(AppModel& model) {
   std::vector<int64_t> fragmentFrames;
   for (const RecoveryFragment& fragment : fragments) fragmentFrames.push_back(fragment.frameCount);
   const std::vector<uint64_t> estimates = simpleFragmentByteEstimates(simpleGroups(model), fragmentFrames);
-  auto checking = simplePreflightStorage(model, *destination, {}, fileIds, carveIds, estimates);
+  auto checking = simpleRestoreRunParts(model).storagePreflight(model, *destination, {}, fileIds, carveIds, estimates);
   StorageResult<void> checked = co_await std::move(checking);
   if (!checked.ok()) {
     if (!checked.error().cancelled()) model.setGlobalError(checked.error().description());
@@ -340,7 +362,8 @@ Task<void> restoreSelectedVideosSimple(AppModel& model) {
     endQuietly(model);
     co_return;
   }
-  auto checking = simplePreflightStorage(model, destination, groups, std::nullopt, std::nullopt, {});
+  auto checking =
+      simpleRestoreRunParts(model).storagePreflight(model, destination, groups, std::nullopt, std::nullopt, {});
   StorageResult<void> checked = co_await std::move(checking);
   if (!checked.ok()) {
     if (!checked.error().cancelled()) model.setGlobalError(checked.error().description());

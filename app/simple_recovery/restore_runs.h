@@ -11,16 +11,37 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "app/core/task.h"
 #include "app/recovery_sessions/records/carve_report_model.h"
 #include "app/recovery_sessions/records/file_catalog_model.h"
+#include "app/recovery_sessions/storage/storage_checks.h"
 #include "helper-protocol/scan_messages.h"
 
 namespace app {
 
 class AppModel;
+
+// What the runs reach outside the model. A running application uses the system's; a test
+// installs its own.
+struct SimpleRestoreRunParts {
+  // The check of the destination, the workspace and the room (simplePreflightStorage).
+  std::function<Task<StorageResult<void>>(AppModel&, std::filesystem::path destination,
+                                          std::vector<helper_protocol::HelperPhysicalScanGroupSummary> groups,
+                                          std::optional<std::set<int64_t>> fileIds,
+                                          std::optional<std::set<int64_t>> carveIds,
+                                          std::vector<uint64_t> rebuiltFrameBytes)>
+      storagePreflight;
+
+  static SimpleRestoreRunParts system();
+};
+void installSimpleRestoreRunParts(AppModel& model, SimpleRestoreRunParts parts);
+const SimpleRestoreRunParts& simpleRestoreRunParts(AppModel& model);
 
 // Whether a selected catalog file may be restored: extractable, not a deleted file whose space
 // is allocated again (unless its recording still checks complete), and not an AppleDouble
