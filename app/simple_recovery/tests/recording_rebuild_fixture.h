@@ -36,6 +36,7 @@ struct RebuildAttempt {
   bool geometry = true;
   std::string creationMode = "created_new";
   bool wrongHash = false;
+  size_t largeOutput = 0;  // not 0: the output holds this many bytes
   std::optional<QString> thumbnailFailure;
   double clipFrameRate = 25;
   std::optional<QString> checkFailure;
@@ -82,7 +83,8 @@ struct RebuildFixture {
       packs.push_back(pack);
       const RebuildAttempt script = attempts.at(attempt);
       if (script.synthesisFailure) return common::Error(*script.synthesisFailure, common::ErrorKind::invalid_data);
-      const std::string bytes = "rebuilt clip of attempt " + std::to_string(attempt + 1) + " from " + profile.string();
+      std::string bytes = "rebuilt clip of attempt " + std::to_string(attempt + 1) + " from " + profile.string();
+      if (script.largeOutput > 0) bytes.resize(script.largeOutput, '\x5a');
       std::ofstream(output, std::ios::binary) << bytes;
       std::ofstream(report) << "{}";
       app::VideoOnlySynthesisSummary summary;

@@ -15,6 +15,7 @@
 #include "app/previews/verification/full_frame_verification.h"
 #include "app/simple_previews/failure_texts.h"
 #include "app/simple_recovery/tests/recording_rebuild_fixture.h"
+#include "support/stall_probe.h"
 
 namespace app_test {
 namespace {
@@ -262,6 +263,19 @@ TEST(SimpleRebuild, ACopyThatFailsTakesBackTheRecordThisRunWroteButNoOtherFile) 
     ASSERT_FALSE(x.rebuild().ok());
     EXPECT_EQ(contents(x.diskFolder() / "Video 2 - 1920x1080.braw.verification.json"), "another file");
   }
+}
+
+TEST(SimpleRebuild, TheCopyAndItsHashLeaveTheGuiThreadServingEvents) {
+  RebuildFixture x;
+  x.offer(1);
+  x.attempts = {{.largeOutput = size_t{192} << 20}};
+  std::optional<StallProbe> probe;
+  x.onCheck = [&probe](const fs::path&) { probe.emplace(); };
+  const app::SimpleRebuildResult rebuilt = x.rebuild();
+  ASSERT_TRUE(rebuilt.ok()) << rebuilt.error().description.toStdString();
+  EXPECT_EQ(fs::file_size(x.diskFolder() / "Video 2 - 1920x1080.braw"), size_t{192} << 20);
+  ASSERT_TRUE(probe);
+  EXPECT_LE(probe->longestGap(), testStallLimit) << "from the frame check through the record, the copy and its hash";
 }
 
 TEST(SimpleRebuild, AClipRateOfZeroGivesARateOfZeroAndNoDuration) {
