@@ -121,7 +121,7 @@ TEST(SimpleRebuild, AttemptsThatAllFailEndInAFailedResultWithTheLastMessage) {
     } else {
       ASSERT_EQ(RebuildFixture::names(work).size(), 1u);
       const fs::path record = work / RebuildFixture::names(work).front() / "verification.json";
-      EXPECT_TRUE(app::readFullFrameVerification(contents(record)).ok()) << "the report of the rejected check stays";
+      EXPECT_TRUE(app::readRecoveredVideoVerification(contents(record)).ok()) << "the report of the rejected check stays";
       last = app::localized("%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is "
                             "bewaard in %@.",
                             text("2"), text("1000"), QString::fromStdString(record.string()));
@@ -180,8 +180,10 @@ TEST(SimpleRebuild, FailuresOfItsStepsEndTheRebuildWithTheirSentence) {
     const app::SimpleRebuildResult rebuilt = x.rebuild();
     ASSERT_FALSE(rebuilt.ok());
     EXPECT_EQ(rebuilt.error().cancelled, c.cancelled);
-    if (c.description) EXPECT_EQ(rebuilt.error().description, *c.description);
-    EXPECT_EQ(RebuildFixture::names(x.workFolder(helperId(41))).size(), c.attemptFoldersKept ? 1u : 0u);
+    if (c.description) {
+      EXPECT_EQ(rebuilt.error().description, *c.description);
+    }
+    EXPECT_EQ(RebuildFixture::names(x.workFolder(helperId(41))).size(), c.attemptFolderKept ? 1u : 0u);
     EXPECT_TRUE(RebuildFixture::names(x.diskFolder()).empty()) << "nothing at the destination";
   }
 }
@@ -255,7 +257,8 @@ TEST(SimpleRebuild, ACopyThatFailsTakesBackTheRecordThisRunWroteButNoOtherFile) 
     parts.copy = [](const fs::path&, const fs::path& target, const std::string&) -> app::EngineResult<std::string> {
       const fs::path record = target.string() + ".verification.json";
       EXPECT_TRUE(fs::is_regular_file(record)) << "the record is written before the copy";
-      fs::remove(record);
+      // Kept aside, so that the new file cannot be given the old one's inode.
+      fs::rename(record, target.string() + ".kept");
       std::ofstream(record) << "another file";
       return app::EngineClientError::artifactHashMismatch("a", "b");
     };
