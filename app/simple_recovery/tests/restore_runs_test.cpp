@@ -85,7 +85,10 @@ struct RunFixture {
       ++preflights;
       preflightGroups.push_back(groups.size());
       preflightEstimates = estimates;
-      if (holdPreflight) co_await app::sleep_for(1s);
+      if (holdPreflight) {
+        const bool slept = co_await app::sleep_for(1s);
+        (void)slept;
+      }
       if (preflightFailure) co_return app::SimplePreviewError(*preflightFailure);
       co_return app::StorageResult<void>{};
     };
