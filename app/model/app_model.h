@@ -24,6 +24,7 @@
 #include <QThread>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -87,6 +88,9 @@ class AppModel final : public QObject {
     Operation updatePrivilegedHelper;
     // Finishes the wizard's search once the given scan has completed.
     std::function<Task<void>(AppModel&, QString)> simpleFinishSearch;
+    // Exports the frozen fragment selection into the given folder as rebuilt recordings,
+    // reporting through `fragmentExport()`. Empty: no export is made.
+    std::function<Task<void>(AppModel&, std::filesystem::path)> exportFragments;
   };
 
   // The settings key of `fullDiskAccessDone`.

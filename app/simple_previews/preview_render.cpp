@@ -17,13 +17,13 @@
 #include "app/previews/preview_cache.h"
 #include "app/previews/preview_folders.h"
 #include "app/recovery_sessions/storage/storage_preflight.h"
+#include "app/simple_previews/attempt_folders.h"
 #include "app/simple_previews/failure_texts.h"
 #include "app/simple_previews/preview_statuses.h"
 #include "app/simple_recovery/group_extraction.h"
 #include "app/simple_recovery/wizard.h"
 #include "common/json.h"
 #include "helper-protocol/helper_json.h"
-#include "platform/secure_removal.h"
 
 namespace app {
 
@@ -96,28 +96,6 @@ QString unreadablePreview() { return localized("Voorbeeld kon niet worden geleze
 QString errorText(const common::Error& error) { return QString::fromStdString(error.text()); }
 
 fs::path localPath(const QUrl& url) { return fs::path(url.toLocalFile().toStdString()); }
-
-// The path with the links in it resolved as far as it exists (blocking).
-fs::path linksResolved(const fs::path& path) {
-  std::error_code failed;
-  fs::path resolved = fs::weakly_canonical(path, failed);
-  return failed ? path : resolved;
-}
-
-// Removes a work or attempt folder with everything in it, never following a link; a failure
-// leaves what remains.
-Task<void> removeQuietly(fs::path folder) {
-  auto remove = [folder] { platform::SecureRemoval::removeTree(folder.string()); };
-  // Not the preview's token: a stopped preview still clears up after itself.
-  const CancellationToken own;
-  co_await on_worker(remove, own);
-}
-
-Task<common::Status> makeFolders(fs::path folder) {
-  auto make = [folder] { return preview_folders::makePrivateFolders(folder); };
-  const CancellationToken own;
-  co_return co_await on_worker(make, own);
-}
 
 // Saves pictures as the group's cache entry on a worker; a failed save changes nothing, so it is
 // dropped. The preview's cancellation does not stop it.
@@ -269,7 +247,7 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
 
   if (auto stop = checkpoint(model, admitted, token)) co_return *stop;
   const fs::path cacheFolder = workspace / "preview-cache-v1";
-  auto resolveCache = [cacheFolder] { return linksResolved(cacheFolder); };
+  auto resolveCache = [cacheFolder] { return simpleLinksResolved(cacheFolder); };
   const fs::path cacheRoot = co_await on_worker(resolveCache, token);
   if (auto stop = checkpoint(model, admitted, token)) co_return *stop;
   auto checkingCache = simpleValidateDestination(model, cacheRoot, true);
@@ -342,7 +320,7 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
                          std::nullopt);
   const fs::path workFolderAsNamed =
       workspace / "simple-previews" / QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
-  auto resolveWork = [workFolderAsNamed] { return linksResolved(workFolderAsNamed); };
+  auto resolveWork = [workFolderAsNamed] { return simpleLinksResolved(workFolderAsNamed); };
   const fs::path workFolder = co_await on_worker(resolveWork, token);
   if (auto stop = checkpoint(model, admitted, token)) co_return *stop;
   auto checkingWork = simpleValidateDestination(model, workFolder, true);
@@ -351,7 +329,7 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
 
   // The attempts, one template after another, in a work folder that every way out removes.
   if (auto stop = checkpoint(model, admitted, token)) co_return *stop;
-  auto making = makeFolders(workFolder);
+  auto making = simpleMakePrivateFolder(workFolder);
   common::Status made = co_await std::move(making);
   if (!made.ok()) co_return PreviewExit::failure(errorText(made.error()));
   QString lastFailure;
@@ -359,14 +337,14 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
     std::optional<PreviewExit> stop = checkpoint(model, admitted, token);
     const fs::path attemptFolder = workFolder / ("attempt-" + std::to_string(k + 1));
     if (!stop) {
-      auto makingAttempt = makeFolders(attemptFolder);
+      auto makingAttempt = simpleMakePrivateFolder(attemptFolder);
       common::Status attemptMade = co_await std::move(makingAttempt);
       if (!attemptMade.ok()) stop = PreviewExit::failure(errorText(attemptMade.error()));
     }
     if (!stop) stop = checkpoint(model, admitted, token);
     if (stop) {
       {
-      auto removing = removeQuietly(workFolder);
+      auto removing = simpleRemoveFolderQuietly(workFolder);
       co_await std::move(removing);
     }
       co_return *stop;
@@ -379,7 +357,7 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
     AttemptEnd end = co_await std::move(attempt);
     if (end.kind == AttemptEnd::Kind::finished) {
       {
-      auto removing = removeQuietly(workFolder);
+      auto removing = simpleRemoveFolderQuietly(workFolder);
       co_await std::move(removing);
     }
       co_return std::nullopt;
@@ -389,19 +367,19 @@ Task<std::optional<PreviewExit>> renderStages(AppModel& model, Admitted admitted
     if (!stop && end.rejection.cancelled) stop = PreviewExit::cancelled();
     if (stop) {
       {
-      auto removing = removeQuietly(workFolder);
+      auto removing = simpleRemoveFolderQuietly(workFolder);
       co_await std::move(removing);
     }
       co_return *stop;
     }
     lastFailure = end.rejection.description;
     {
-      auto removing = removeQuietly(attemptFolder);
+      auto removing = simpleRemoveFolderQuietly(attemptFolder);
       co_await std::move(removing);
     }
   }
   {
-      auto removing = removeQuietly(workFolder);
+      auto removing = simpleRemoveFolderQuietly(workFolder);
       co_await std::move(removing);
     }
   co_return PreviewExit::failure(lastFailure);

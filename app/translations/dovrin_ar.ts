@@ -1251,6 +1251,74 @@
         <source>Achtergrondopdracht stoppen…</source>
         <translation>جارٍ إيقاف المهمة في الخلفية…</translation>
     </message>
+    <message>
+        <source>Video %@: nieuwe BRAW opbouwen met profiel %@…</source>
+        <translation>الفيديو %@: جارٍ إنشاء ملف BRAW جديد بالملف المرجعي %@…</translation>
+    </message>
+    <message>
+        <source>%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is bewaard in %@.</source>
+        <translation>تعذّر فك ترميز %@ من أصل %@ إطارًا بالكامل. حُفظ تقرير الفحص في %@.</translation>
+    </message>
+    <message>
+        <source>Herstel mislukt: %@</source>
+        <translation>فشلت الاستعادة: %@</translation>
+    </message>
+    <message>
+        <source>Video %@: opslaan in %@…</source>
+        <translation>الفيديو %@: جارٍ الحفظ في %@…</translation>
+    </message>
+    <message>
+        <source>Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en opnamevolgorde zijn niet bevestigd.</source>
+        <translation>تم فك ترميز جميع الإطارات البالغ عددها %@. بدون صوت؛ التوقيت واللون مأخوذان من الملف المرجعي %@. محتوى الصورة وترتيب التسجيل غير مؤكدين.</translation>
+    </message>
+    <message>
+        <source>Kies eerst minimaal één video of bestand om te herstellen.</source>
+        <translation>اختر أولًا فيديو أو ملفًا واحدًا على الأقل لاستعادته.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW is niet herbouwd: %@</source>
+        <translation>لم تتم إعادة بناء Blackmagic RAW: %@</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden herbouwd…</source>
+        <translation>تجري إعادة بناء تسجيلات Blackmagic RAW الخاصة بك…</translation>
+    </message>
+    <message>
+        <source>Controleer je herstelresultaten.</source>
+        <translation>تحقق من نتائج الاستعادة.</translation>
+    </message>
+    <message>
+        <source>Er is niets teruggehaald.</source>
+        <translation>لم تتم استعادة أي شيء.</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel is terug.</source>
+        <translation>تمت استعادة %@ عنصر.</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen zijn terug.</source>
+        <translation>تمت استعادة %@ عناصر.</translation>
+    </message>
+    <message>
+        <source>%@ bestand hersteld en opgeslagen in %@.</source>
+        <translation>تمت استعادة %@ ملف وحفظه في %@.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden hersteld en opgeslagen in %@.</source>
+        <translation>تمت استعادة %@ ملفات وحفظها في %@.</translation>
+    </message>
+    <message>
+        <source>%@ video hersteld en opgeslagen in %@.</source>
+        <translation>تمت استعادة %@ فيديو وحفظه في %@.</translation>
+    </message>
+    <message>
+        <source>%@ video's hersteld en opgeslagen in %@.</source>
+        <translation>تمت استعادة %@ مقاطع فيديو وحفظها في %@.</translation>
+    </message>
+    <message>
+        <source>Herstel gestopt voordat iets werd opgeslagen.</source>
+        <translation>توقفت الاستعادة قبل حفظ أي شيء.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

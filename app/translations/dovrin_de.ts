@@ -1251,6 +1251,74 @@
         <source>Achtergrondopdracht stoppen…</source>
         <translation>Hintergrundaufgabe wird gestoppt…</translation>
     </message>
+    <message>
+        <source>Video %@: nieuwe BRAW opbouwen met profiel %@…</source>
+        <translation>Video %@: neue BRAW-Datei mit Profil %@ wird erstellt…</translation>
+    </message>
+    <message>
+        <source>%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is bewaard in %@.</source>
+        <translation>%@ von %@ Bildern konnten nicht vollständig dekodiert werden. Der Prüfbericht wurde in %@ gespeichert.</translation>
+    </message>
+    <message>
+        <source>Herstel mislukt: %@</source>
+        <translation>Wiederherstellung fehlgeschlagen: %@</translation>
+    </message>
+    <message>
+        <source>Video %@: opslaan in %@…</source>
+        <translation>Video %@: wird in %@ gespeichert…</translation>
+    </message>
+    <message>
+        <source>Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en opnamevolgorde zijn niet bevestigd.</source>
+        <translation>Alle %@ Bilder dekodiert. Ohne Ton; Timing und Farbe stammen aus dem Referenzprofil %@. Bildinhalt und Aufnahmereihenfolge sind nicht bestätigt.</translation>
+    </message>
+    <message>
+        <source>Kies eerst minimaal één video of bestand om te herstellen.</source>
+        <translation>Wähle zuerst mindestens ein Video oder eine Datei zum Wiederherstellen aus.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW is niet herbouwd: %@</source>
+        <translation>Blackmagic RAW wurde nicht neu aufgebaut: %@</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden herbouwd…</source>
+        <translation>Deine Blackmagic-RAW-Aufnahmen werden neu aufgebaut…</translation>
+    </message>
+    <message>
+        <source>Controleer je herstelresultaten.</source>
+        <translation>Prüfe deine Wiederherstellungsergebnisse.</translation>
+    </message>
+    <message>
+        <source>Er is niets teruggehaald.</source>
+        <translation>Es wurde nichts zurückgeholt.</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel is terug.</source>
+        <translation>%@ Element ist zurück.</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen zijn terug.</source>
+        <translation>%@ Elemente sind zurück.</translation>
+    </message>
+    <message>
+        <source>%@ bestand hersteld en opgeslagen in %@.</source>
+        <translation>%@ Datei wiederhergestellt und in %@ gespeichert.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden hersteld en opgeslagen in %@.</source>
+        <translation>%@ Dateien wiederhergestellt und in %@ gespeichert.</translation>
+    </message>
+    <message>
+        <source>%@ video hersteld en opgeslagen in %@.</source>
+        <translation>%@ Video wiederhergestellt und in %@ gespeichert.</translation>
+    </message>
+    <message>
+        <source>%@ video's hersteld en opgeslagen in %@.</source>
+        <translation>%@ Videos wiederhergestellt und in %@ gespeichert.</translation>
+    </message>
+    <message>
+        <source>Herstel gestopt voordat iets werd opgeslagen.</source>
+        <translation>Wiederherstellung gestoppt, bevor etwas gespeichert wurde.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1251,6 +1251,74 @@
         <source>Achtergrondopdracht stoppen…</source>
         <translation>Stopping background task…</translation>
     </message>
+    <message>
+        <source>Video %@: nieuwe BRAW opbouwen met profiel %@…</source>
+        <translation>Video %@: building a new BRAW with profile %@…</translation>
+    </message>
+    <message>
+        <source>%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is bewaard in %@.</source>
+        <translation>%@ of the %@ frames could not be fully decoded. The check report was kept in %@.</translation>
+    </message>
+    <message>
+        <source>Herstel mislukt: %@</source>
+        <translation>Restore failed: %@</translation>
+    </message>
+    <message>
+        <source>Video %@: opslaan in %@…</source>
+        <translation>Video %@: saving in %@…</translation>
+    </message>
+    <message>
+        <source>Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en opnamevolgorde zijn niet bevestigd.</source>
+        <translation>All %@ frames decoded. No audio; timing and colour come from reference profile %@. Picture content and recording order are not confirmed.</translation>
+    </message>
+    <message>
+        <source>Kies eerst minimaal één video of bestand om te herstellen.</source>
+        <translation>First choose at least one video or file to restore.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW is niet herbouwd: %@</source>
+        <translation>Blackmagic RAW was not rebuilt: %@</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden herbouwd…</source>
+        <translation>Your Blackmagic RAW recordings are being rebuilt…</translation>
+    </message>
+    <message>
+        <source>Controleer je herstelresultaten.</source>
+        <translation>Check your restore results.</translation>
+    </message>
+    <message>
+        <source>Er is niets teruggehaald.</source>
+        <translation>Nothing was brought back.</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel is terug.</source>
+        <translation>%@ item is back.</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen zijn terug.</source>
+        <translation>%@ items are back.</translation>
+    </message>
+    <message>
+        <source>%@ bestand hersteld en opgeslagen in %@.</source>
+        <translation>%@ file restored and saved in %@.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden hersteld en opgeslagen in %@.</source>
+        <translation>%@ files restored and saved in %@.</translation>
+    </message>
+    <message>
+        <source>%@ video hersteld en opgeslagen in %@.</source>
+        <translation>%@ video restored and saved in %@.</translation>
+    </message>
+    <message>
+        <source>%@ video's hersteld en opgeslagen in %@.</source>
+        <translation>%@ videos restored and saved in %@.</translation>
+    </message>
+    <message>
+        <source>Herstel gestopt voordat iets werd opgeslagen.</source>
+        <translation>Restore stopped before anything was saved.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

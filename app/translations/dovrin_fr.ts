@@ -1251,6 +1251,74 @@
         <source>Achtergrondopdracht stoppen…</source>
         <translation>Arrêt de la tâche en arrière-plan…</translation>
     </message>
+    <message>
+        <source>Video %@: nieuwe BRAW opbouwen met profiel %@…</source>
+        <translation>Vidéo %@ : création d’un nouveau BRAW avec le profil %@…</translation>
+    </message>
+    <message>
+        <source>%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is bewaard in %@.</source>
+        <translation>%@ des %@ images n’ont pas pu être entièrement décodées. Le rapport de contrôle est conservé dans %@.</translation>
+    </message>
+    <message>
+        <source>Herstel mislukt: %@</source>
+        <translation>Échec de la récupération : %@</translation>
+    </message>
+    <message>
+        <source>Video %@: opslaan in %@…</source>
+        <translation>Vidéo %@ : enregistrement dans %@…</translation>
+    </message>
+    <message>
+        <source>Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en opnamevolgorde zijn niet bevestigd.</source>
+        <translation>Les %@ images ont été décodées. Sans audio ; le minutage et la couleur proviennent du profil de référence %@. Le contenu de l’image et l’ordre d’enregistrement ne sont pas confirmés.</translation>
+    </message>
+    <message>
+        <source>Kies eerst minimaal één video of bestand om te herstellen.</source>
+        <translation>Choisis d’abord au moins une vidéo ou un fichier à récupérer.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW is niet herbouwd: %@</source>
+        <translation>Blackmagic RAW n’a pas été reconstruit : %@</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden herbouwd…</source>
+        <translation>Tes enregistrements Blackmagic RAW sont en cours de reconstruction…</translation>
+    </message>
+    <message>
+        <source>Controleer je herstelresultaten.</source>
+        <translation>Vérifie les résultats de la récupération.</translation>
+    </message>
+    <message>
+        <source>Er is niets teruggehaald.</source>
+        <translation>Rien n’a été récupéré.</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel is terug.</source>
+        <translation>%@ élément est de retour.</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen zijn terug.</source>
+        <translation>%@ éléments sont de retour.</translation>
+    </message>
+    <message>
+        <source>%@ bestand hersteld en opgeslagen in %@.</source>
+        <translation>%@ fichier récupéré et enregistré dans %@.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden hersteld en opgeslagen in %@.</source>
+        <translation>%@ fichiers récupérés et enregistrés dans %@.</translation>
+    </message>
+    <message>
+        <source>%@ video hersteld en opgeslagen in %@.</source>
+        <translation>%@ vidéo récupérée et enregistrée dans %@.</translation>
+    </message>
+    <message>
+        <source>%@ video's hersteld en opgeslagen in %@.</source>
+        <translation>%@ vidéos récupérées et enregistrées dans %@.</translation>
+    </message>
+    <message>
+        <source>Herstel gestopt voordat iets werd opgeslagen.</source>
+        <translation>Récupération arrêtée avant tout enregistrement.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

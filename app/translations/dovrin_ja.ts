@@ -1251,6 +1251,74 @@
         <source>Achtergrondopdracht stoppen…</source>
         <translation>バックグラウンドタスクを停止しています…</translation>
     </message>
+    <message>
+        <source>Video %@: nieuwe BRAW opbouwen met profiel %@…</source>
+        <translation>ビデオ %@: プロファイル %@ で新しい BRAW を作成しています…</translation>
+    </message>
+    <message>
+        <source>%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is bewaard in %@.</source>
+        <translation>%@ / %@ フレームを完全にデコードできませんでした。確認レポートは %@ に保存されています。</translation>
+    </message>
+    <message>
+        <source>Herstel mislukt: %@</source>
+        <translation>復元に失敗しました: %@</translation>
+    </message>
+    <message>
+        <source>Video %@: opslaan in %@…</source>
+        <translation>ビデオ %@: %@ に保存しています…</translation>
+    </message>
+    <message>
+        <source>Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en opnamevolgorde zijn niet bevestigd.</source>
+        <translation>%@ フレームすべてをデコードしました。音声なし。タイミングと色は参照プロファイル %@ に基づきます。映像の内容と記録順は確認されていません。</translation>
+    </message>
+    <message>
+        <source>Kies eerst minimaal één video of bestand om te herstellen.</source>
+        <translation>まず、復元するビデオまたはファイルを 1 つ以上選択してください。</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW is niet herbouwd: %@</source>
+        <translation>Blackmagic RAW は再構築されませんでした: %@</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden herbouwd…</source>
+        <translation>Blackmagic RAW の録画を再構築しています…</translation>
+    </message>
+    <message>
+        <source>Controleer je herstelresultaten.</source>
+        <translation>復元結果を確認してください。</translation>
+    </message>
+    <message>
+        <source>Er is niets teruggehaald.</source>
+        <translation>何も取り戻せませんでした。</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel is terug.</source>
+        <translation>%@ 件を取り戻しました。</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen zijn terug.</source>
+        <translation>%@ 件を取り戻しました。</translation>
+    </message>
+    <message>
+        <source>%@ bestand hersteld en opgeslagen in %@.</source>
+        <translation>%@ 個のファイルを復元し、%@ に保存しました。</translation>
+    </message>
+    <message>
+        <source>%@ bestanden hersteld en opgeslagen in %@.</source>
+        <translation>%@ 個のファイルを復元し、%@ に保存しました。</translation>
+    </message>
+    <message>
+        <source>%@ video hersteld en opgeslagen in %@.</source>
+        <translation>%@ 本のビデオを復元し、%@ に保存しました。</translation>
+    </message>
+    <message>
+        <source>%@ video's hersteld en opgeslagen in %@.</source>
+        <translation>%@ 本のビデオを復元し、%@ に保存しました。</translation>
+    </message>
+    <message>
+        <source>Herstel gestopt voordat iets werd opgeslagen.</source>
+        <translation>何も保存される前に復元を停止しました。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1251,6 +1251,74 @@
         <source>Achtergrondopdracht stoppen…</source>
         <translation>A parar a tarefa em segundo plano…</translation>
     </message>
+    <message>
+        <source>Video %@: nieuwe BRAW opbouwen met profiel %@…</source>
+        <translation>Vídeo %@: a criar um novo BRAW com o perfil %@…</translation>
+    </message>
+    <message>
+        <source>%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is bewaard in %@.</source>
+        <translation>Não foi possível descodificar totalmente %@ dos %@ fotogramas. O relatório de verificação foi guardado em %@.</translation>
+    </message>
+    <message>
+        <source>Herstel mislukt: %@</source>
+        <translation>A recuperação falhou: %@</translation>
+    </message>
+    <message>
+        <source>Video %@: opslaan in %@…</source>
+        <translation>Vídeo %@: a guardar em %@…</translation>
+    </message>
+    <message>
+        <source>Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en opnamevolgorde zijn niet bevestigd.</source>
+        <translation>Todos os %@ fotogramas foram descodificados. Sem áudio; o tempo e a cor vêm do perfil de referência %@. O conteúdo da imagem e a ordem de gravação não estão confirmados.</translation>
+    </message>
+    <message>
+        <source>Kies eerst minimaal één video of bestand om te herstellen.</source>
+        <translation>Escolha primeiro pelo menos um vídeo ou ficheiro para recuperar.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW is niet herbouwd: %@</source>
+        <translation>O Blackmagic RAW não foi reconstruído: %@</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden herbouwd…</source>
+        <translation>As suas gravações Blackmagic RAW estão a ser reconstruídas…</translation>
+    </message>
+    <message>
+        <source>Controleer je herstelresultaten.</source>
+        <translation>Verifique os resultados da recuperação.</translation>
+    </message>
+    <message>
+        <source>Er is niets teruggehaald.</source>
+        <translation>Nada foi recuperado.</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel is terug.</source>
+        <translation>%@ item recuperado.</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen zijn terug.</source>
+        <translation>%@ itens recuperados.</translation>
+    </message>
+    <message>
+        <source>%@ bestand hersteld en opgeslagen in %@.</source>
+        <translation>%@ ficheiro recuperado e guardado em %@.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden hersteld en opgeslagen in %@.</source>
+        <translation>%@ ficheiros recuperados e guardados em %@.</translation>
+    </message>
+    <message>
+        <source>%@ video hersteld en opgeslagen in %@.</source>
+        <translation>%@ vídeo recuperado e guardado em %@.</translation>
+    </message>
+    <message>
+        <source>%@ video's hersteld en opgeslagen in %@.</source>
+        <translation>%@ vídeos recuperados e guardados em %@.</translation>
+    </message>
+    <message>
+        <source>Herstel gestopt voordat iets werd opgeslagen.</source>
+        <translation>A recuperação parou antes de guardar qualquer coisa.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1251,6 +1251,74 @@
         <source>Achtergrondopdracht stoppen…</source>
         <translation>Остановка фоновой задачи…</translation>
     </message>
+    <message>
+        <source>Video %@: nieuwe BRAW opbouwen met profiel %@…</source>
+        <translation>Видео %@: создание нового BRAW по профилю %@…</translation>
+    </message>
+    <message>
+        <source>%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is bewaard in %@.</source>
+        <translation>Не удалось полностью декодировать %@ из %@ кадров. Отчёт проверки сохранён в %@.</translation>
+    </message>
+    <message>
+        <source>Herstel mislukt: %@</source>
+        <translation>Восстановление не удалось: %@</translation>
+    </message>
+    <message>
+        <source>Video %@: opslaan in %@…</source>
+        <translation>Видео %@: сохранение в %@…</translation>
+    </message>
+    <message>
+        <source>Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en opnamevolgorde zijn niet bevestigd.</source>
+        <translation>Все %@ кадров декодированы. Без звука; тайминг и цвет взяты из эталонного профиля %@. Содержимое изображения и порядок записи не подтверждены.</translation>
+    </message>
+    <message>
+        <source>Kies eerst minimaal één video of bestand om te herstellen.</source>
+        <translation>Сначала выберите хотя бы одно видео или файл для восстановления.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW is niet herbouwd: %@</source>
+        <translation>Blackmagic RAW не восстановлен: %@</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden herbouwd…</source>
+        <translation>Ваши записи Blackmagic RAW восстанавливаются…</translation>
+    </message>
+    <message>
+        <source>Controleer je herstelresultaten.</source>
+        <translation>Проверьте результаты восстановления.</translation>
+    </message>
+    <message>
+        <source>Er is niets teruggehaald.</source>
+        <translation>Ничего не восстановлено.</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel is terug.</source>
+        <translation>Восстановлен %@ элемент.</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen zijn terug.</source>
+        <translation>Восстановлено элементов: %@.</translation>
+    </message>
+    <message>
+        <source>%@ bestand hersteld en opgeslagen in %@.</source>
+        <translation>Восстановлен %@ файл, сохранён в %@.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden hersteld en opgeslagen in %@.</source>
+        <translation>Восстановлено файлов: %@, сохранены в %@.</translation>
+    </message>
+    <message>
+        <source>%@ video hersteld en opgeslagen in %@.</source>
+        <translation>Восстановлено %@ видео, сохранено в %@.</translation>
+    </message>
+    <message>
+        <source>%@ video's hersteld en opgeslagen in %@.</source>
+        <translation>Восстановлено видео: %@, сохранены в %@.</translation>
+    </message>
+    <message>
+        <source>Herstel gestopt voordat iets werd opgeslagen.</source>
+        <translation>Восстановление остановлено до сохранения чего-либо.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>

@@ -1251,6 +1251,74 @@
         <source>Achtergrondopdracht stoppen…</source>
         <translation>正在停止后台任务…</translation>
     </message>
+    <message>
+        <source>Video %@: nieuwe BRAW opbouwen met profiel %@…</source>
+        <translation>视频 %@：正在使用配置文件 %@ 构建新的 BRAW…</translation>
+    </message>
+    <message>
+        <source>%@ van de %@ beelden konden niet volledig worden gedecodeerd. Het controlerapport is bewaard in %@.</source>
+        <translation>%@ 帧（共 %@ 帧）无法完全解码。检查报告已保存在 %@。</translation>
+    </message>
+    <message>
+        <source>Herstel mislukt: %@</source>
+        <translation>恢复失败：%@</translation>
+    </message>
+    <message>
+        <source>Video %@: opslaan in %@…</source>
+        <translation>视频 %@：正在保存到 %@…</translation>
+    </message>
+    <message>
+        <source>Alle %@ beelden gedecodeerd. Zonder audio; timing en kleur komen uit referentieprofiel %@. Beeldinhoud en opnamevolgorde zijn niet bevestigd.</source>
+        <translation>全部 %@ 帧均已解码。无音频；时间和颜色来自参考配置文件 %@。画面内容和录制顺序未经确认。</translation>
+    </message>
+    <message>
+        <source>Kies eerst minimaal één video of bestand om te herstellen.</source>
+        <translation>请先选择至少一个要恢复的视频或文件。</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW is niet herbouwd: %@</source>
+        <translation>Blackmagic RAW 未重建：%@</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden herbouwd…</source>
+        <translation>正在重建你的 Blackmagic RAW 录像…</translation>
+    </message>
+    <message>
+        <source>Controleer je herstelresultaten.</source>
+        <translation>请检查恢复结果。</translation>
+    </message>
+    <message>
+        <source>Er is niets teruggehaald.</source>
+        <translation>没有恢复任何内容。</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel is terug.</source>
+        <translation>已找回 %@ 项。</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen zijn terug.</source>
+        <translation>已找回 %@ 项。</translation>
+    </message>
+    <message>
+        <source>%@ bestand hersteld en opgeslagen in %@.</source>
+        <translation>已恢复 %@ 个文件并保存到 %@。</translation>
+    </message>
+    <message>
+        <source>%@ bestanden hersteld en opgeslagen in %@.</source>
+        <translation>已恢复 %@ 个文件并保存到 %@。</translation>
+    </message>
+    <message>
+        <source>%@ video hersteld en opgeslagen in %@.</source>
+        <translation>已恢复 %@ 个视频并保存到 %@。</translation>
+    </message>
+    <message>
+        <source>%@ video's hersteld en opgeslagen in %@.</source>
+        <translation>已恢复 %@ 个视频并保存到 %@。</translation>
+    </message>
+    <message>
+        <source>Herstel gestopt voordat iets werd opgeslagen.</source>
+        <translation>恢复已在保存任何内容之前停止。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
