@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 61> kSymbols = {{
+constexpr std::array<SymbolRow, 64> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -76,6 +76,9 @@ constexpr std::array<SymbolRow, 61> kSymbols = {{
     {"speaker.wave.2", "audio-volume-high-symbolic"},
     {"doc.viewfinder", "document-properties-symbolic"},
     {"xmark.circle", "window-close-symbolic"},
+    {"photo", "image-x-generic-symbolic"},
+    {"waveform", "audio-x-generic-symbolic"},
+    {"doc.text", "text-x-generic-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.
