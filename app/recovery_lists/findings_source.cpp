@@ -1,6 +1,7 @@
 #include "app/recovery_lists/findings_source.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -52,6 +53,9 @@ void RecoveryFindingsSource::inputsChanged() {
   }
   state_ = State::gathering;
   input_ = std::make_unique<FindingsInput>();
+  // Room for every record at once: a doubling of a million names would stall one turn.
+  input_->files.reserve(model_.simpleCatalogFiles().size());
+  input_->carves.reserve(model_.simpleCarveFiles().size());
   gatheredFiles_ = 0;
   gatheredCarves_ = 0;
   const uint64_t generation = generation_;
@@ -62,17 +66,19 @@ void RecoveryFindingsSource::gatherStep(uint64_t generation) {
   if (generation != generation_ || state_ != State::gathering) return;  // a later change restarted it
   const auto& files = model_.simpleCatalogFiles();
   const auto& carves = model_.simpleCarveFiles();
-  size_t budget = gatherSlice;
-  if (gatheredFiles_ < files.size()) {
-    const size_t end = gatheredFiles_ + std::min(budget, files.size() - gatheredFiles_);
-    input_->gatherFiles(files, gatheredFiles_, end);
-    budget -= end - gatheredFiles_;
-    gatheredFiles_ = end;
-  }
-  if (budget > 0 && gatheredCarves_ < carves.size()) {
-    const size_t end = gatheredCarves_ + std::min(budget, carves.size() - gatheredCarves_);
-    input_->gatherCarves(carves, gatheredCarves_, end);
-    gatheredCarves_ = end;
+  QElapsedTimer turn;
+  turn.start();
+  while ((gatheredFiles_ < files.size() || gatheredCarves_ < carves.size()) &&
+         turn.elapsed() < gatherTurn.count()) {
+    if (gatheredFiles_ < files.size()) {
+      const size_t end = gatheredFiles_ + std::min(gatherStride, files.size() - gatheredFiles_);
+      input_->gatherFiles(files, gatheredFiles_, end);
+      gatheredFiles_ = end;
+    } else {
+      const size_t end = gatheredCarves_ + std::min(gatherStride, carves.size() - gatheredCarves_);
+      input_->gatherCarves(carves, gatheredCarves_, end);
+      gatheredCarves_ = end;
+    }
   }
   if (gatheredFiles_ < files.size() || gatheredCarves_ < carves.size()) {
     QTimer::singleShot(0, this, [this, generation] { gatherStep(generation); });

@@ -2,8 +2,8 @@
 //
 // The findings are rebuilt whenever their inputs change (the catalog and carve lists, the
 // judged flag, the interface locale), never when they are read: the GUI thread gathers the
-// names and judgements of the kept records in slices of `gatherSlice` per turn of the event
-// loop, and a worker sorts and partitions them; the result is swapped in on the GUI thread only
+// names and judgements of the kept records in slices of about `gatherTurn` per turn of the
+// event loop, and a worker sorts and partitions them; the result is swapped in on the GUI thread only
 // when no input changed meanwhile (else the build starts over). At most one worker runs.
 // The entries point into the model's lists: between a change of a list and the swap, an entry
 // of the old build reads as absent (`FindingRecords` checks the id), never as another record.
@@ -18,6 +18,7 @@
 #include <QObject>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -32,8 +33,10 @@ class RecoveryFindingsSource final : public QObject {
   Q_OBJECT
 
  public:
-  // Records gathered per turn of the event loop.
-  static constexpr size_t gatherSlice = 50'000;
+  // How long one turn of the event loop gathers records, and how many it gathers between two
+  // looks at the clock.
+  static constexpr std::chrono::milliseconds gatherTurn{8};
+  static constexpr size_t gatherStride = 1024;
 
   // Starts the first build at once.
   RecoveryFindingsSource(AppModel& model, QLocale locale, QObject* parent = nullptr);
