@@ -100,12 +100,17 @@ QSize FindingsListView::sizeHint() const {
   // Rows are measured until the cap is reached: never more than a few dozen.
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  option.rect = QRect(0, 0, std::max(viewport()->width(), 400), 0);
+  option.rect = QRect(0, 0, viewport()->width(), 0);
   int height = 0;
   const int rows = model_.rowCount();
   for (int row = 0; row < rows && height < maximumHeight; ++row)
     height += itemDelegate()->sizeHint(option, model_.index(row, 0)).height();
   return {QTreeView::sizeHint().width(), std::min(height, maximumHeight) + 2 * frameWidth()};
+}
+
+void FindingsListView::resizeEvent(QResizeEvent* event) {
+  QTreeView::resizeEvent(event);
+  refit();
 }
 
 void FindingsListView::refit() {
@@ -127,19 +132,22 @@ CopiedCategory::CopiedCategory(RecoveryFindingsSource& source, CatalogCategory c
   auto* row = new QHBoxLayout(label);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
+  // The disclosure: an arrow that opens and closes the section, the category's icon and title.
   disclosure_ = new QToolButton(label);
   disclosure_->setAutoRaise(true);
-  disclosure_->setCheckable(true);
-  disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  disclosure_->setIcon(reelkeepSymbol(QString::fromLatin1(copiedCategorySymbol(category))));
-  disclosure_->setText(copiedCategoryTitle(category));
-  disclosure_->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
   disclosure_->setAccessibleName(copiedCategoryTitle(category));
+  auto* icon = new QLabel(label);
+  icon->setPixmap(reelkeepSymbol(QString::fromLatin1(copiedCategorySymbol(category))).pixmap(16, 16));
+  icon->setForegroundRole(QPalette::PlaceholderText);
+  title_ = new QLabel(copiedCategoryTitle(category), label);
+  title_->setFont(ReelkeepFont::ui(13, ReelkeepFont::Weight::semibold));
   count_ = secondaryLabel(label, 10.5);
   chosen_ = secondaryLabel(label, 10.5);
   all_ = new QPushButton(localized("Alles"), label);
   none_ = new QPushButton(localized("Geen"), label);
   row->addWidget(disclosure_);
+  row->addWidget(icon);
+  row->addWidget(title_);
   row->addWidget(count_);
   row->addStretch(1);
   row->addWidget(chosen_);
@@ -148,20 +156,19 @@ CopiedCategory::CopiedCategory(RecoveryFindingsSource& source, CatalogCategory c
   column->addWidget(label);
   list_ = new FindingsListView(model_, this);
   column->addWidget(list_);
-  connect(disclosure_, &QToolButton::toggled, this, [this](bool on) { setExpanded(on); });
+  connect(disclosure_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
   connect(all_, &QPushButton::clicked, this, [this] { model_.selectAll(true); });
   connect(none_, &QPushButton::clicked, this, [this] { model_.selectAll(false); });
   connect(&source_, &RecoveryFindingsSource::findingsChanged, this, &CopiedCategory::findingsChanged);
   connect(&source_, &RecoveryFindingsSource::selectionChanged, this, &CopiedCategory::selectionChanged);
-  disclosure_->setChecked(expanded_);
-  list_->setVisible(expanded_);
+  setExpanded(expanded_);
   findingsChanged();
 }
 
 void CopiedCategory::setExpanded(bool expanded) {
   expanded_ = expanded;
-  if (disclosure_->isChecked() != expanded) disclosure_->setChecked(expanded);
-  disclosure_->setArrowType(Qt::NoArrow);
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  disclosure_->setArrowType(expanded ? Qt::DownArrow : (rtl ? Qt::LeftArrow : Qt::RightArrow));
   list_->setVisible(expanded);
   if (expanded) list_->refit();
 }

@@ -42,6 +42,9 @@ class FindingsListView final : public QTreeView {
   QSize minimumSizeHint() const override { return sizeHint(); }
   void refit();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   FindingsListModel& model_;
 };
@@ -72,6 +75,7 @@ class CopiedCategory final : public QWidget {
   FindingsListModel model_;
   bool expanded_;
   QToolButton* disclosure_;
+  QLabel* title_;
   QLabel* count_;
   QLabel* chosen_;
   QPushButton* all_;

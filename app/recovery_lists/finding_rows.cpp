@@ -1,5 +1,6 @@
 #include "app/recovery_lists/finding_rows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -242,11 +243,14 @@ const FindingsListModel* listModel(const QModelIndex& index) {
 QSize FindingRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (index.data(FindingsListModel::MoreRowRole).toBool()) return {option.rect.width(), moreRowHeight()};
   int height = lineHeight();
+  // The strip wraps its caption to the row's width: the view's, where the option has none yet.
+  int width = option.rect.width();
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) width = view->viewport()->width();
   if (const FindingsListModel* model = listModel(index)) {
     const FrameSampleStrip strip(model->sampleState(index.row()), index.data(FindingsListModel::RebuiltRole).toBool());
-    height += strip.height(std::max(option.rect.width(), 200));
+    height += strip.height(std::max(width, 200));
   }
-  return {option.rect.width(), height};
+  return {width, height};
 }
 
 FindingRowDelegate::Geometry FindingRowDelegate::geometry(const QStyleOptionViewItem& option,

@@ -1,6 +1,9 @@
 #include "app/recovery_lists/finding_views.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <cmath>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,8 +29,9 @@ double FindingPill::backgroundOpacity(Tone tone) { return tone == Tone::quiet ? 
 QFont FindingPill::font() { return ReelkeepFont::ui(10, ReelkeepFont::Weight::semibold); }
 
 QSize FindingPill::size() const {
-  const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text) + 16, metrics.height() + 6};
+  const QFontMetricsF metrics(font());
+  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + 16,
+          static_cast<int>(std::ceil(metrics.height())) + 6};
 }
 
 void FindingPill::paint(QPainter& painter, const QRect& rect, bool rightToLeft) const {
@@ -46,9 +50,12 @@ void FindingPill::paint(QPainter& painter, const QRect& rect, bool rightToLeft) 
   painter.setFont(font());
   painter.setPen(colour(tone));
   const QRectF textRect = capsule.adjusted(8, 3, -8, -3);
-  const QString shown =
-      QFontMetrics(font()).elidedText(text, rightToLeft ? Qt::ElideLeft : Qt::ElideRight, int(textRect.width()));
-  painter.drawText(textRect, Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft), shown);
+  const QFontMetricsF metrics(font());
+  // Cut only what does not fit: the whole pill is sized to its text's exact width.
+  const QString shown = metrics.horizontalAdvance(text) <= textRect.width() + 0.5
+                            ? text
+                            : metrics.elidedText(text, rightToLeft ? Qt::ElideLeft : Qt::ElideRight, textRect.width());
+  painter.drawText(textRect.adjusted(-1, 0, 1, 0), Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, shown);
   painter.restore();
 }
 
