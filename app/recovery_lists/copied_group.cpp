@@ -80,7 +80,9 @@ FindingsListView::FindingsListView(FindingsListModel& model, QWidget* parent) : 
   setUniformRowHeights(false);
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::StrongFocus);
-  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // By row: the view then measures only the rows in view, where scrolling by pixel would
+  // measure every row shown to size its scroll bar.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameShape(QFrame::NoFrame);
   setMouseTracking(true);

@@ -64,14 +64,15 @@ size_t FindingsListModel::madeRows() const {
   return n;
 }
 
-void FindingsListModel::showMore() {
+void FindingsListModel::showMore(size_t pages) {
   const size_t before = shownEntries();
   const size_t total = entries().size();
-  if (before >= total) return;
-  const size_t after = std::min(total, displayLimit_ + pageSize);
+  if (before >= total || pages == 0) return;
+  const size_t step = pages > (total / pageSize + 1) ? (total / pageSize + 1) * pageSize : pages * pageSize;
+  const size_t after = std::min(total, displayLimit_ + step);
   // The more row stays last: the new rows go in before it, and it leaves when none remain.
   beginInsertRows({}, static_cast<int>(before), static_cast<int>(after) - 1);
-  displayLimit_ += pageSize;
+  displayLimit_ += step;
   endInsertRows();
   const int moreRow = static_cast<int>(after);
   if (after >= total) {
@@ -137,6 +138,11 @@ QVariant FindingsListModel::data(const QModelIndex& index, int role) const {
       default: return {};
     }
   }
+  switch (role) {
+    case RebuiltRole: return entries()[static_cast<size_t>(row)].rebuilt;
+    case EntryKeyRole: return entries()[static_cast<size_t>(row)].key();
+    default: break;
+  }
   const Made& m = made(row);
   switch (role) {
     case Qt::DisplayRole: return m.title;
@@ -145,8 +151,6 @@ QVariant FindingsListModel::data(const QModelIndex& index, int role) const {
     case PillTextRole: return m.pill.text;
     case PillToneRole: return static_cast<int>(m.pill.tone);
     case HasSampleKeyRole: return m.sampleKey.has_value();
-    case RebuiltRole: return entries()[static_cast<size_t>(row)].rebuilt;
-    case EntryKeyRole: return entries()[static_cast<size_t>(row)].key();
     case Qt::AccessibleTextRole: return localized("Selecteer bestand %@", m.title);
     case Qt::AccessibleDescriptionRole: return m.details + QStringLiteral(" · ") + m.pill.text;
     default: return {};

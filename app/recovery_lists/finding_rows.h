@@ -49,7 +49,8 @@ class FindingsListModel final : public QAbstractListModel {
   const std::vector<FindingEntry>& entries() const;
   size_t displayLimit() const { return displayLimit_; }
   size_t shownEntries() const;
-  void showMore();
+  // "Toon meer": `pages` more pages of 100 rows at once.
+  void showMore(size_t pages = 1);
   // "Alles" and "Geen": every entry of the list.
   void selectAll(bool selected);
   // The sample state of a row's key, for the painter (valid until the model's frame samples
