@@ -106,6 +106,12 @@ int main(int argc, char** argv) {
   size_t copied = 0;
   const double build = best(3, [&] { copied = app::RecoveryFindings::build(files, carves, locale).copiedCount(); });
   std::printf("findings: %zu copied\n", copied);
+  {
+    app::FindingsInput input;
+    const double gather = timed([&] { input.gatherFiles(files, 0, files.size()); input.gatherCarves(carves, 0, carves.size()); });
+    const double order = timed([&] { (void)app::RecoveryFindings::order(std::move(input), locale); });
+    std::printf("  (gather %.3f s, order %.3f s)\n", gather, order);
+  }
   ok &= report("building the findings / sort-key sort of the names (ratio)", build / reference, 1.5, "");
   std::printf("  (build %.3f s, sort-key sort %.3f s)\n", build, reference);
 
@@ -194,10 +200,11 @@ int main(int argc, char** argv) {
       longest = std::max(longest, timed([&] { view.viewport()->repaint(); }));
       ++pages;
     };
+    view.viewport()->repaint();  // the first paint loads the faces; scrolling is what is measured
     for (int i = 0; i < 300; ++i) paintAt(bar->value() + bar->pageStep());
     for (int i = 0; i <= 300; ++i) paintAt(int(int64_t(bar->maximum()) * i / 300));
     const double perShownRow = double(heapInUse() - std::min(heapInUse(), before)) / double(rows.rowCount());
-    std::printf("section of %d rows, %d pages painted\n", rows.rowCount(), pages);
+    std::printf("section of %d rows, %d pages painted, %zu rows made\n", rows.rowCount(), pages, rows.madeRows());
     ok &= report("longest paint of a page of the section (ms)", longest * 1000, 16, " ms");
     ok &= report("the section's own memory per shown row after scrolling (bytes)", perShownRow, 64, " B");
   }

@@ -40,7 +40,7 @@ QString remainderText(size_t remainder) {
 
 FindingsListModel::FindingsListModel(RecoveryFindingsSource& source, std::optional<CatalogCategory> category,
                                      QObject* parent)
-    : QAbstractListModel(parent), source_(source), category_(category) {
+    : QAbstractListModel(parent), source_(source), category_(category), zone_(QTimeZone::systemTimeZone()) {
   connect(&source_, &RecoveryFindingsSource::findingsChanged, this, &FindingsListModel::findingsChanged);
   connect(&source_, &RecoveryFindingsSource::selectionChanged, this, &FindingsListModel::selectionChanged);
   source_.model().subscribe({AppModel::Property::simpleFrameSamples}, this, [this] { samplesChanged(); });
@@ -102,7 +102,7 @@ const FindingsListModel::Made& FindingsListModel::made(int row) const {
     const FindingRecords records = source_.records();
     slot = std::make_unique<Made>();
     slot->title = findingTitle(entry, records);
-    slot->details = findingDetails(entry, records, QTimeZone::systemTimeZone());
+    slot->details = findingDetails(entry, records, zone_);
     slot->pill = findingPill(entry, records);
     slot->sampleKey = simpleFrameSampleKey(source_.model(), entry, records);
     slot->ticked = ticked(entry);
@@ -112,11 +112,21 @@ const FindingsListModel::Made& FindingsListModel::made(int row) const {
 
 const FrameSamples::State* FindingsListModel::sampleState(int row) const {
   if (row < 0 || static_cast<size_t>(row) >= shownEntries()) return nullptr;
-  const Made& m = made(row);
-  if (!m.sampleKey) return nullptr;
   const auto& states = source_.model().simpleFrameSamples();
-  const auto found = states.find(*m.sampleKey);
+  if (states.empty()) return nullptr;
+  const size_t at = static_cast<size_t>(row);
+  std::optional<FrameSamples::Key> key;
+  if (at < made_.size() && made_[at])
+    key = made_[at]->sampleKey;
+  else
+    key = simpleFrameSampleKey(source_.model(), entries()[at], source_.records());
+  if (!key) return nullptr;
+  const auto found = states.find(*key);
   return found == states.end() ? nullptr : &found->second;
+}
+
+bool FindingsListModel::rebuilt(int row) const {
+  return row >= 0 && static_cast<size_t>(row) < shownEntries() && entries()[static_cast<size_t>(row)].rebuilt;
 }
 
 void FindingsListModel::showSamples(int row) {
@@ -222,7 +232,8 @@ void FindingsListModel::samplesChanged() {
   if (any) emit sampleRowsChanged();
 }
 
-FindingRowDelegate::FindingRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+FindingRowDelegate::FindingRowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), line_(lineHeight()), more_(moreRowHeight()) {}
 
 int FindingRowDelegate::lineHeight() {
   return kLinePadding * 2 + QFontMetrics(titleFont()).height() + 2 + QFontMetrics(detailsFont()).height();
@@ -245,16 +256,19 @@ const FindingsListModel* listModel(const QModelIndex& index) {
 }  // namespace
 
 QSize FindingRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  if (index.data(FindingsListModel::MoreRowRole).toBool()) return {option.rect.width(), moreRowHeight()};
-  int height = lineHeight();
-  // The strip wraps its caption to the row's width: the view's, where the option has none yet.
+  // Asked for every row a view scrolls past, so it reads the list model directly, makes no
+  // texts and measures a strip only where a row has sample frames.
+  const int line = line_;
+  const int more = more_;
   int width = option.rect.width();
+  const FindingsListModel* model = listModel(index);
+  if (model == nullptr) return {width, line};
+  if (model->isMoreRow(index.row())) return {width, more};
+  const FrameSamples::State* state = model->sampleState(index.row());
+  if (state == nullptr) return {width, line};
+  // The strip wraps its caption to the row's width: the view's, where the option has none yet.
   if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) width = view->viewport()->width();
-  if (const FindingsListModel* model = listModel(index)) {
-    const FrameSampleStrip strip(model->sampleState(index.row()), index.data(FindingsListModel::RebuiltRole).toBool());
-    height += strip.height(std::max(width, 200));
-  }
-  return {width, height};
+  return {width, line + FrameSampleStrip(state, model->rebuilt(index.row())).height(std::max(width, 200))};
 }
 
 FindingRowDelegate::Geometry FindingRowDelegate::geometry(const QStyleOptionViewItem& option,

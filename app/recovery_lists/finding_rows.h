@@ -13,6 +13,7 @@
 #include <QAbstractListModel>
 #include <QFont>
 #include <QStyledItemDelegate>
+#include <QTimeZone>
 
 #include <memory>
 #include <optional>
@@ -54,8 +55,11 @@ class FindingsListModel final : public QAbstractListModel {
   // "Alles" and "Geen": every entry of the list.
   void selectAll(bool selected);
   // The sample state of a row's key, for the painter (valid until the model's frame samples
-  // change); none without a key or a state.
+  // change); none without a key or a state. Cheap for rows whose texts are not made: a view
+  // measures every row it scrolls past.
   const FrameSamples::State* sampleState(int row) const;
+  bool isMoreRow(int row) const { return row >= 0 && static_cast<size_t>(row) >= shownEntries(); }
+  bool rebuilt(int row) const;
   void showSamples(int row);
   // How many rows have had their texts made (the rest cost nothing).
   size_t madeRows() const;
@@ -84,6 +88,7 @@ class FindingsListModel final : public QAbstractListModel {
 
   RecoveryFindingsSource& source_;
   std::optional<CatalogCategory> category_;
+  QTimeZone zone_;  // the computer's, looked up once
   size_t displayLimit_ = pageSize;
   mutable std::vector<std::unique_ptr<Made>> made_;  // by row, up to the rows shown
 };
@@ -116,6 +121,10 @@ class FindingRowDelegate final : public QStyledItemDelegate {
   static Geometry geometry(const QStyleOptionViewItem& option, const QModelIndex& index);
   // The "Toon meer" button of the more row.
   static QRect moreButton(const QStyleOptionViewItem& option);
+
+ private:
+  int line_;  // the heights, measured once
+  int more_;
 };
 
 }  // namespace app

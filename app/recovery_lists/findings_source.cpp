@@ -103,16 +103,17 @@ void RecoveryFindingsSource::gatherStep(uint64_t generation) {
 
 void RecoveryFindingsSource::ordered(uint64_t generation, std::shared_ptr<RecoveryFindings> found) {
   state_ = State::idle;
-  if (restartAfterOrdering_ || generation != generation_) {
-    restartAfterOrdering_ = false;
-    inputsChanged();
-    return;
-  }
+  // Shown even when an input changed meanwhile: its entries read as absent where a list was
+  // replaced, and a poll that announces the catalog every second while a build takes longer
+  // would otherwise keep the page from ever showing one. The next build starts at once.
+  const bool stale = restartAfterOrdering_ || generation != generation_;
+  restartAfterOrdering_ = false;
   findings_ = std::move(*found);
   ++builds_;
   tally_.reset();
   summary_.reset();
   emit findingsChanged();
+  if (stale) inputsChanged();
 }
 
 const RecoveryFindingsSource::Tally& RecoveryFindingsSource::tally() {

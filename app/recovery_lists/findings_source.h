@@ -3,8 +3,9 @@
 // The findings are rebuilt whenever their inputs change (the catalog and carve lists, the
 // judged flag, the interface locale), never when they are read: the GUI thread gathers the
 // names and judgements of the kept records in slices of about `gatherTurn` per turn of the
-// event loop, and a worker sorts and partitions them; the result is swapped in on the GUI thread only
-// when no input changed meanwhile (else the build starts over). At most one worker runs.
+// event loop, and a worker sorts and partitions them; the result is swapped in on the GUI
+// thread, and when an input changed meanwhile the next build starts at once (a build is never
+// thrown away, so a catalog announced every second still shows). At most one worker runs.
 // The entries point into the model's lists: between a change of a list and the swap, an entry
 // of the old build reads as absent (`FindingRecords` checks the id), never as another record.
 //

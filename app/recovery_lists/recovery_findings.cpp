@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <thread>
 
 #include "app/core/byte_count.h"
 #include "app/model/app_model.h"
@@ -93,22 +94,39 @@ void FindingsInput::gatherCarves(const std::vector<CarvedFileEntry>& list, size_
 }
 
 RecoveryFindings RecoveryFindings::order(FindingsInput input, const QLocale& locale) {
-  QCollator collator(locale);
-  collator.setNumericMode(true);
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-
-  // Each name's sort key once; the sort compares keys only.
-  std::vector<QCollatorSortKey> keys;
-  keys.reserve(input.files.size());
-  for (FindingsInput::Item& item : input.files) {
-    keys.push_back(collator.sortKey(QString::fromUtf8(item.name.data(), static_cast<qsizetype>(item.name.size()))));
-    std::string().swap(item.name);
+  // Each name's sort key once, the names split over a few threads with a collator each (a
+  // collator is not shared between threads); the sort then compares keys only.
+  std::vector<std::optional<QCollatorSortKey>> keys(input.files.size());
+  const size_t lanes = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  const size_t perLane = (input.files.size() + lanes - 1) / std::max<size_t>(lanes, 1);
+  auto makeKeys = [&](size_t begin, size_t end) {
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    for (size_t k = begin; k < end; ++k) {
+      std::string& name = input.files[k].name;
+      keys[k].emplace(collator.sortKey(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+      std::string().swap(name);
+    }
+  };
+  if (input.files.size() < 20'000 || lanes == 1) {
+    makeKeys(0, input.files.size());
+  } else {
+    std::vector<std::thread> helpers;
+    for (size_t lane = 1; lane < lanes; ++lane)
+      helpers.emplace_back(makeKeys, std::min(lane * perLane, input.files.size()),
+                           std::min((lane + 1) * perLane, input.files.size()));
+    makeKeys(0, std::min(perLane, input.files.size()));
+    for (std::thread& helper : helpers) helper.join();
   }
   std::vector<uint32_t> fileOrder(input.files.size());
   std::iota(fileOrder.begin(), fileOrder.end(), 0u);
-  std::stable_sort(fileOrder.begin(), fileOrder.end(),
-                   [&](uint32_t a, uint32_t b) { return keys[a].compare(keys[b]) < 0; });
-  std::vector<QCollatorSortKey>().swap(keys);
+  // Stable through the tie-break on the catalog position (cheaper than a merging sort).
+  std::sort(fileOrder.begin(), fileOrder.end(), [&](uint32_t a, uint32_t b) {
+    const int order = keys[a]->compare(*keys[b]);
+    return order != 0 ? order < 0 : a < b;
+  });
+  std::vector<std::optional<QCollatorSortKey>>().swap(keys);
 
   std::stable_sort(input.carves.begin(), input.carves.end(),
                    [](const FindingsInput::Item& a, const FindingsInput::Item& b) { return a.id < b.id; });
@@ -222,31 +240,53 @@ QString label(int64_t milliseconds) {
 }
 }  // namespace RecoveryClock
 
+namespace {
+
+// Whether applying `ids` (ascending) to `set` would change it: one merge of the two sequences.
+bool changes(const std::set<int>& set, const std::vector<int>& ids, bool selected) {
+  auto s = set.begin();
+  for (int id : ids) {
+    while (s != set.end() && *s < id) ++s;
+    const bool present = s != set.end() && *s == id;
+    if (present != selected) return true;
+  }
+  return false;
+}
+
+void apply(std::set<int>& set, const std::vector<int>& ids, bool selected) {
+  if (!selected) {
+    for (int id : ids) set.erase(id);
+    return;
+  }
+  // Ascending ids placed with the previous place as hint: each insert costs about one step.
+  auto hint = set.begin();
+  for (int id : ids) hint = std::next(set.insert(hint, id));
+}
+
+}  // namespace
+
 void simpleSelect(AppModel& model, std::span<const FindingEntry> entries, const FindingRecords& records,
                   bool selected) {
-  // The ids to add or remove, gathered first: the sets may hold a million ids, so they are
-  // changed in place and announced once, and only when something changes.
+  // The sets may hold a million ids: the restorable ids are sorted first, the sets changed in
+  // place and announced once, and only when something changes.
   std::vector<int> files;
   std::vector<int> carves;
-  const std::set<int>& chosenFiles = model.simpleSelectedFileIds();
-  const std::set<int>& chosenCarves = model.simpleSelectedCarveIds();
   for (const FindingEntry& entry : entries) {
     // The model keeps ids as int: an id beyond it cannot be chosen (and never aliases another).
     if (entry.id < std::numeric_limits<int>::min() || entry.id > std::numeric_limits<int>::max()) continue;
     const int id = static_cast<int>(entry.id);
     if (const CatalogFileEntry* file = records.file(entry)) {
-      if (canBeRestored(*file) && chosenFiles.contains(id) != selected) files.push_back(id);
+      if (canBeRestored(*file)) files.push_back(id);
     } else if (const CarvedFileEntry* carve = records.carve(entry)) {
-      if (canBeRestored(*carve) && chosenCarves.contains(id) != selected) carves.push_back(id);
+      if (canBeRestored(*carve)) carves.push_back(id);
     }
   }
-  auto apply = [selected](std::set<int>& set, const std::vector<int>& ids) {
-    for (int id : ids) selected ? void(set.insert(id)) : void(set.erase(id));
-  };
-  if (!files.empty())
-    model.edit<AppModel::Property::simpleSelectedFileIds>([&](std::set<int>& set) { apply(set, files); });
-  if (!carves.empty())
-    model.edit<AppModel::Property::simpleSelectedCarveIds>([&](std::set<int>& set) { apply(set, carves); });
+  std::sort(files.begin(), files.end());
+  std::sort(carves.begin(), carves.end());
+  if (changes(model.simpleSelectedFileIds(), files, selected))
+    model.edit<AppModel::Property::simpleSelectedFileIds>([&](std::set<int>& set) { apply(set, files, selected); });
+  if (changes(model.simpleSelectedCarveIds(), carves, selected))
+    model.edit<AppModel::Property::simpleSelectedCarveIds>([&](std::set<int>& set) { apply(set, carves, selected); });
 }
 
 std::optional<FrameSamples::Key> simpleFrameSampleKey(const AppModel& model, const FindingEntry& entry,

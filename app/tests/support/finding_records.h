@@ -72,11 +72,12 @@ inline std::vector<app::CatalogFileEntry> manyCatalogFiles(size_t count) {
   std::vector<app::SharedText> folders;
   for (size_t i = 0; i < count; ++i) {
     const size_t folder = i / 1000;
-    if (folders.size() <= folder) folders.push_back(app::SharedText("DCIM/" + std::to_string(100 + folder) + "CANON"));
+    if (folders.size() <= folder) folders.push_back(app::SharedText(std::string("DCIM/").append(std::to_string(100 + folder)).append("CANON")));
     // Clips in a scrambled order inside their folder, so that the sort has work to do.
     const size_t clip = (i % 1000) * 7919 % 1000;
     const bool photo = i % 5 == 4;
-    std::string name = "C" + std::to_string(folder) + "_" + std::to_string(clip) + (photo ? ".JPG" : ".MOV");
+    std::string name("C");
+    name.append(std::to_string(folder)).append("_").append(std::to_string(clip)).append(photo ? ".JPG" : ".MOV");
     app::CatalogFileEntry file = i % 10 == 9 ? deletedFile(static_cast<int64_t>(i + 1), std::move(name))
                                              : offeredFile(static_cast<int64_t>(i + 1), std::move(name));
     if (photo) file.category = app::CatalogCategoryText("image");
