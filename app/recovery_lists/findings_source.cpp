@@ -17,6 +17,7 @@ RecoveryFindingsSource::RecoveryFindingsSource(AppModel& model, QLocale locale, 
                    [this] { inputsChanged(); });
   model_.subscribe({P::simpleSelectedFileIds, P::simpleSelectedCarveIds}, this, [this] {
     tally_.reset();
+    filesSummary_.reset();
     summary_.reset();
     emit selectionChanged();
   });
@@ -46,6 +47,8 @@ void RecoveryFindingsSource::setLocale(const QLocale& locale) {
 
 void RecoveryFindingsSource::inputsChanged() {
   ++generation_;
+  filesSummary_.reset();
+  summary_.reset();
   if (state_ == State::ordering) {
     // The worker's result will be stale; start over once it is back, so that one worker runs.
     restartAfterOrdering_ = true;
@@ -111,6 +114,7 @@ void RecoveryFindingsSource::ordered(uint64_t generation, std::shared_ptr<Recove
   findings_ = std::move(*found);
   ++builds_;
   tally_.reset();
+  filesSummary_.reset();
   summary_.reset();
   emit findingsChanged();
   if (stale) inputsChanged();
@@ -142,7 +146,10 @@ size_t RecoveryFindingsSource::chosenCopiedTotal() {
 size_t RecoveryFindingsSource::chosenRebuilt() { return tally().rebuilt; }
 
 const SelectionSummary& RecoveryFindingsSource::summary() {
-  if (!summary_) summary_ = simpleSelectionSummary(model_);
+  if (!filesSummary_)
+    filesSummary_ = summarizeSelection(model_.simpleCatalogFiles(), model_.simpleSelectedFileIds(),
+                                       model_.simpleCarveFiles(), model_.simpleSelectedCarveIds(), nullptr);
+  if (!summary_) summary_ = withFragments(*filesSummary_, simpleSummaryFragments(model_));
   return *summary_;
 }
 

@@ -10,7 +10,9 @@
 // of the old build reads as absent (`FindingRecords` checks the id), never as another record.
 //
 // The counts of chosen entries per list and the selection summary are worked out on first read
-// after a change of the selection sets or the findings, and kept until the next.
+// after a change of the selection sets or the findings, and kept until the next; a change of
+// the disk, the scans or the fragment choice only adds the fragments again (the scans are
+// polled every second, and walking a million files each time would stall the page).
 //
 // GUI thread only.
 #pragma once
@@ -90,6 +92,7 @@ class RecoveryFindingsSource final : public QObject {
   size_t gatheredFiles_ = 0;
   size_t gatheredCarves_ = 0;
   std::optional<Tally> tally_;
+  std::optional<SelectionSummary> filesSummary_;  // the chosen files and carves, without fragments
   std::optional<SelectionSummary> summary_;
 };
 

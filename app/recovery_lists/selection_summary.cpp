@@ -76,23 +76,29 @@ SelectionSummary summarizeSelection(const std::vector<CatalogFileEntry>& files, 
                  addBytes(summary.copyBytes, carve.lengthBytes);
                }
              });
-  if (fragments != nullptr) {
-    summary.fragments = *fragments;
-    for (const RecoveryFragment& fragment : *fragments) addMs(summary.rebuildMilliseconds, fragmentDurationMs(fragment));
-  }
-  return summary;
+  return withFragments(std::move(summary), fragments);
 }
 
-SelectionSummary simpleSelectionSummary(AppModel& model) {
-  const std::vector<RecoveryFragment>* fragments = nullptr;
+const std::vector<RecoveryFragment>* simpleSummaryFragments(AppModel& model) {
   const auto& saved = model.fragmentSelection().selection();
   const auto& disk = model.selectedPhysicalDeviceIdentity();
   const auto* scan = simpleScanJob(model);
   if (saved && disk && disk->toStdString() == saved->sourceIdentity && scan != nullptr &&
       scan->jobId == saved->scanID)
-    fragments = &saved->fragments;
+    return &saved->fragments;
+  return nullptr;
+}
+
+SelectionSummary withFragments(SelectionSummary summary, const std::vector<RecoveryFragment>* fragments) {
+  if (fragments == nullptr) return summary;
+  summary.fragments = *fragments;
+  for (const RecoveryFragment& fragment : *fragments) addMs(summary.rebuildMilliseconds, fragmentDurationMs(fragment));
+  return summary;
+}
+
+SelectionSummary simpleSelectionSummary(AppModel& model) {
   return summarizeSelection(model.simpleCatalogFiles(), model.simpleSelectedFileIds(), model.simpleCarveFiles(),
-                            model.simpleSelectedCarveIds(), fragments);
+                            model.simpleSelectedCarveIds(), simpleSummaryFragments(model));
 }
 
 }  // namespace app

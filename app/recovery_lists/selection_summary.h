@@ -52,7 +52,12 @@ SelectionSummary summarizeSelection(const std::vector<CatalogFileEntry>& files, 
 
 // The model's summary: its lists, sets and fragment selection (taken only when it was saved for
 // the chosen disk and the wizard's current scan). On the GUI thread; its cost grows with the
-// chosen ids, so a view keeps the result until one of them changes.
+// lists, so a view keeps the result until one of them changes.
 SelectionSummary simpleSelectionSummary(AppModel& model);
+// The fragments part alone: the saved selection's fragments when they belong to the chosen disk
+// and current scan, else none (cheap: no list is walked).
+const std::vector<RecoveryFragment>* simpleSummaryFragments(AppModel& model);
+// `files` (a summary made without fragments) with `fragments` added.
+SelectionSummary withFragments(SelectionSummary files, const std::vector<RecoveryFragment>* fragments);
 
 }  // namespace app
