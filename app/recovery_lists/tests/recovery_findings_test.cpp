@@ -193,6 +193,18 @@ TEST(RecoveryFindings, IdsTitlesAndDetails) {
   }
 }
 
+TEST(RecoveryFindings, NamesFromTheMediaShowOnOneLineAndAsValidText) {
+  std::vector<CatalogFileEntry> files{offeredFile(1, "clip\xff\xfe.mov"), offeredFile(2, "two\nlines\r.mov"),
+                                      offeredFile(3, std::string(1000, 'n') + ".mov")};
+  const RecoveryFindings found = RecoveryFindings::build(files, {}, QLocale(QStringLiteral("nl_NL")));
+  const app::FindingRecords records{&files, nullptr};
+  const auto shown = titles(found.copied(CatalogCategory::video), records);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], QString::fromUtf8("clip\xEF\xBF\xBD\xEF\xBF\xBD.mov")) << "invalid UTF-8 as U+FFFD";
+  EXPECT_EQ(shown[1].size(), 1004) << "a long name is kept whole; the row cuts it when painting";
+  EXPECT_EQ(shown[2], QString::fromUtf8("two\xEF\xBF\xBDlines\xEF\xBF\xBD.mov"));
+}
+
 TEST(RecoveryFindings, AnEntryOfAReplacedListReadsAsAbsent) {
   std::vector<CatalogFileEntry> files{offeredFile(1, "a.mov"), offeredFile(2, "b.mov")};
   const RecoveryFindings found = RecoveryFindings::build(files, {}, QLocale(QStringLiteral("nl_NL")));
