@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 66> kSymbols = {{
+constexpr std::array<SymbolRow, 68> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -81,6 +81,8 @@ constexpr std::array<SymbolRow, 66> kSymbols = {{
     {"photo", "image-x-generic-symbolic"},
     {"exclamationmark.circle", "dialog-error-symbolic"},
     {"externaldrive.badge.exclamationmark", "drive-harddisk-symbolic"},
+    {"waveform", "audio-x-generic-symbolic"},
+    {"doc.text", "text-x-generic-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.

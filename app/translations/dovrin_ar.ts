@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>توقفت الاستعادة قبل حفظ أي شيء.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>مقاطع الفيديو</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>الصور</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>الصوت</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>المستندات</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>أخرى</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>%@ أخرى. يختارها «الكل» أيضًا.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>عرض المزيد</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>أعيد بناؤه</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>يعود %@</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>يعود %@ إطار</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>يعود %@ إطارات</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>فيديو %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>صورة %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>صوت %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>مستند %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>عُثر عليه بلا اسم</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@ من %@ عينات متاحة</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>الكل</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>لا شيء</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ ملف</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ ملفات</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>تم اختيار %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>تُنسخ كما كانت</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>ملفات كاملة بصيغتها الأصلية، مع صوتها ومجلداتها. بلا حد.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>تعذّر تقييم %@ تسجيل في الوقت الذي تستغرقه القائمة. يُنسخ كما هو: لا يُعرف إن كان سيفتح، وإن كان تالفًا فلن يُعاد بناؤه.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>تعذّر تقييم %@ تسجيلات في الوقت الذي تستغرقه القائمة. تُنسخ كما هي: لا يُعرف إن كانت ستفتح، والتالف منها لن يُعاد بناؤه.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>عرض المزيد</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>تحديد الملف %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>الكل</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>لا شيء</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>تم اختيار %@ من %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>الحفظ في</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>اختر…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>لا شيء للاختيار بعد. ما يجده البحث يمكنك اختياره هنا.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>اختر ما تريد استعادته.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ ملف للنسخ · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ ملفات للنسخ · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ تسجيل لإعادة البناء · %@ من الصورة</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ تسجيلات لإعادة البناء · %@ من الصورة</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>مجلد على قرص آخر</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>استعادة…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>استعادة %@ عنصر…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>استعادة %@ عناصر…</translation>
     </message>
 </context>
 </TS>

@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>Wiederherstellung gestoppt, bevor etwas gespeichert wurde.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>%@ weitere. „Alle“ wählt auch diese.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>Mehr zeigen</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Neu aufgebaut</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>%@ kommt zurück</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>%@ Bild kommt zurück</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>%@ Bilder kommen zurück</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Videodatei %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>Fotodatei %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>Ton %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>Dokument %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>ohne Namen gefunden</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@ von %@ Stichproben verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ Datei</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ Dateien</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>%@ gewählt</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>So zurückkopiert, wie sie waren</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>Ganze Dateien in ihrem eigenen Format, mit Ton und Ordnern. Ohne Begrenzung.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ Aufnahme konnte in der Zeit, die die Liste braucht, nicht beurteilt werden. Sie wird so zurückkopiert, wie sie ist: Ob sie sich öffnen lässt, ist nicht bekannt, und ist sie beschädigt, wird sie nicht neu aufgebaut.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ Aufnahmen konnten in der Zeit, die die Liste braucht, nicht beurteilt werden. Sie werden so zurückkopiert, wie sie sind: Ob sie sich öffnen lassen, ist nicht bekannt, und eine beschädigte darunter wird nicht neu aufgebaut.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>Mehr zeigen</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>Datei %@ auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>%@ von %@ gewählt</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>Speichern in</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Auswählen …</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>Noch nichts zu wählen. Was die Suche findet, kannst du hier wählen.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>Wähle, was du zurückholen willst.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ Datei zum Zurückkopieren · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ Dateien zum Zurückkopieren · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ Aufnahme zum Neuaufbau · %@ Bild</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ Aufnahmen zum Neuaufbau · %@ Bild</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>Ein Ordner auf einem anderen Laufwerk</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>Zurückholen…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>%@ Element zurückholen…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>%@ Elemente zurückholen…</translation>
     </message>
 </context>
 </TS>

@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>Restore stopped before anything was saved.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>Videos</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>Photos</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>%@ more. “All” chooses these too.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>Show more</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Rebuilt</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>%@ comes back</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>%@ frame comes back</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>%@ frames come back</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Video file %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>Photo %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>Sound %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>Document file %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>found without a name</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@ of %@ samples available</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ file</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ files</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>%@ chosen</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>Copied back as they were</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>Whole files in their own format, with their sound and folders. Without limit.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ recording could not be judged in the time the list takes. It is copied back as it is: whether it opens is not known, and if it is damaged, it is not rebuilt.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ recordings could not be judged in the time the list takes. They are copied back as they are: whether they open is not known, and a damaged one among them is not rebuilt.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>Show more</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>Select file %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>%@ of %@ chosen</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>Save in</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>Nothing to choose yet. What the search finds, you can choose here.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>Choose what you want to get back.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ file to copy back · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ files to copy back · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ recording to rebuild · %@ of picture</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ recordings to rebuild · %@ of picture</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>A folder on another disk</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>Get back…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>Get back %@ item…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>Get back %@ items…</translation>
     </message>
 </context>
 </TS>

@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>La recuperación se detuvo antes de guardar nada.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>Vídeos</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Sonido</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>Otros</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>%@ más. «Todo» también los elige.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>Mostrar más</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Reconstruido</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>Vuelve %@</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>Vuelve %@ fotograma</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>Vuelven %@ fotogramas</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>Imagen %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>Sonido %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>Documento %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>encontrado sin nombre</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@ de %@ muestras disponibles</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>Todo</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ archivo</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ archivos</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>%@ elegidos</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>Copiados tal como estaban</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>Archivos completos en su propio formato, con su sonido y carpetas. Sin límite.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ grabación no se pudo evaluar en el tiempo que tarda la lista. Se copia tal como está: no se sabe si se abre y, si está dañada, no se reconstruye.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ grabaciones no se pudieron evaluar en el tiempo que tarda la lista. Se copian tal como están: no se sabe si se abren, y una dañada entre ellas no se reconstruye.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>Mostrar más</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>Seleccionar archivo %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>Todo</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>%@ de %@ elegidos</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>Guardar en</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Elegir…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>Aún no hay nada que elegir. Lo que encuentre la búsqueda podrás elegirlo aquí.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>Elige lo que quieres recuperar.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ archivo para copiar · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ archivos para copiar · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ grabación para reconstruir · %@ de imagen</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ grabaciones para reconstruir · %@ de imagen</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>Una carpeta en otro disco</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>Recuperar…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>Recuperar %@ elemento…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>Recuperar %@ elementos…</translation>
     </message>
 </context>
 </TS>

@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>Récupération arrêtée avant tout enregistrement.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>Vidéos</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>Photos</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Son</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>Autres</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>%@ de plus. « Tout » les choisit aussi.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>Afficher plus</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Reconstruit</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>%@ revient</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>%@ image revient</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>%@ images reviennent</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vidéo %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>Photo %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>Son %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>Fichier document %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>trouvé sans nom</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@ échantillons sur %@ disponibles</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ fichier</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ fichiers</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>%@ choisis</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>Recopiés tels quels</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>Des fichiers entiers dans leur propre format, avec leur son et leurs dossiers. Sans limite.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ enregistrement n’a pas pu être évalué dans le temps que prend la liste. Il est recopié tel quel : on ne sait pas s’il s’ouvre et, s’il est endommagé, il n’est pas reconstruit.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ enregistrements n’ont pas pu être évalués dans le temps que prend la liste. Ils sont recopiés tels quels : on ne sait pas s’ils s’ouvrent, et un enregistrement endommagé parmi eux n’est pas reconstruit.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>Afficher plus</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>Sélectionner le fichier %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>Tout</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>%@ sur %@ choisis</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>Enregistrer dans</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>Rien à choisir pour l’instant. Ce que la recherche trouve, vous pourrez le choisir ici.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>Choisissez ce que vous voulez récupérer.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ fichier à recopier · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ fichiers à recopier · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ enregistrement à reconstruire · %@ d’image</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ enregistrements à reconstruire · %@ d’image</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>Un dossier sur un autre disque</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>Récupérer…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>Récupérer %@ élément…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>Récupérer %@ éléments…</translation>
     </message>
 </context>
 </TS>

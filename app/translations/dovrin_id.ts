@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>Pemulihan dihentikan sebelum apa pun disimpan.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>Video-video</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>Foto-foto</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Suara</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>Dokumen</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>Lainnya</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>%@ lagi. “Semua” juga memilihnya.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>Tampilkan lagi</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Dibangun ulang</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>%@ kembali</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>%@ bingkai kembali</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>%@ bingkai kembali</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Berkas video %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>Berkas foto %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>Suara %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>Dokumen %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>ditemukan tanpa nama</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@ dari %@ sampel tersedia</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>Semua</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Tidak ada</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ berkas</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ berkas</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>%@ dipilih</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>Disalin kembali apa adanya</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>Berkas utuh dalam formatnya sendiri, dengan suara dan foldernya. Tanpa batas.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ rekaman tidak dapat dinilai dalam waktu yang dibutuhkan daftar. Rekaman disalin apa adanya: belum diketahui apakah bisa dibuka, dan jika rusak, tidak dibangun ulang.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ rekaman tidak dapat dinilai dalam waktu yang dibutuhkan daftar. Rekaman disalin apa adanya: belum diketahui apakah bisa dibuka, dan yang rusak di antaranya tidak dibangun ulang.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>Tampilkan lagi</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>Pilih berkas %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>Semua</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Tidak ada</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>%@ dari %@ dipilih</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>Simpan di</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Pilih…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>Belum ada yang bisa dipilih. Apa yang ditemukan pencarian bisa kamu pilih di sini.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>Pilih apa yang ingin kamu ambil kembali.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ berkas untuk disalin kembali · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ berkas untuk disalin kembali · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ rekaman untuk dibangun ulang · %@ gambar</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ rekaman untuk dibangun ulang · %@ gambar</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>Folder di disk lain</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>Ambil kembali…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>Ambil kembali %@ item…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>Ambil kembali %@ item…</translation>
     </message>
 </context>
 </TS>

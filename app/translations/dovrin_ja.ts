@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>何も保存される前に復元を停止しました。</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>ビデオ</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>写真</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>書類</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>あと %@ 件。「すべて」でこれらも選ばれます。</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>さらに表示</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>再構築済み</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>%@ が戻ります</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>%@ フレームが戻ります</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>%@ フレームが戻ります</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>ビデオ %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>写真 %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>音声 %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>書類 %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>名前なしで見つかりました</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@/%@ 件のサンプルが利用可能</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ 個のファイル</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ 個のファイル</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>%@ 件選択</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>元のままコピーして戻す</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>元の形式のままのファイル全体。音声とフォルダーも含みます。上限はありません。</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ 件の収録はリストの作成時間内に判定できませんでした。そのままコピーされます。開けるかどうかは不明で、破損していても再構築されません。</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ 件の収録はリストの作成時間内に判定できませんでした。そのままコピーされます。開けるかどうかは不明で、破損したものは再構築されません。</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>さらに表示</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>ファイル %@ を選択</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>%@ / %@ 件選択</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>保存先</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>選択…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>まだ選べるものはありません。検索で見つかったものをここで選べます。</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>取り戻したいものを選んでください。</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>コピーして戻すファイル %@ 個 · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>コピーして戻すファイル %@ 個 · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>再構築する収録 %@ 件 · 映像 %@</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>再構築する収録 %@ 件 · 映像 %@</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>別のディスク上のフォルダー</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>取り戻す…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>%@ 項目を取り戻す…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>%@ 項目を取り戻す…</translation>
     </message>
 </context>
 </TS>

@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>Herstel gestopt voordat iets werd opgeslagen.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>Video&apos;s</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>Foto&apos;s</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>Documenten</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>Overig</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>Nog %@. Met “Alles” kies je deze ook.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>Toon meer</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Herbouwd</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>%@ komt terug</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>%@ beeld komt terug</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>%@ beelden komen terug</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Video %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>Foto %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>Geluid %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>Document %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>zonder naam gevonden</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@ van %@ steekproeven beschikbaar</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ bestand</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ bestanden</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>%@ gekozen</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>Teruggekopieerd zoals ze waren</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>Toon meer</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>Selecteer bestand %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>Alles</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>%@ van %@ gekozen</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>Opslaan in</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Kies…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>Kies wat je wilt terughalen.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ bestand om terug te kopiëren · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ bestanden om terug te kopiëren · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ opname om te herbouwen · %@ aan beeld</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ opnamen om te herbouwen · %@ aan beeld</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>Een map op een andere schijf</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>Terughalen…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>%@ onderdeel terughalen…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>%@ onderdelen terughalen…</translation>
     </message>
 </context>
 </TS>

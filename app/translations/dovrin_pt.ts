@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>A recuperação parou antes de guardar qualquer coisa.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>Vídeos</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Áudio</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>Outros</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>Mais %@. «Tudo» também os escolhe.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>Mostrar mais</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Reconstruído</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>Volta %@</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>Volta %@ quadro</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>Voltam %@ quadros</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>Imagem %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>Som %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>Documento %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>encontrado sem nome</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@ de %@ amostras disponíveis</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>Tudo</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ ficheiro</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ ficheiros</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>%@ escolhidos</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>Copiados como estavam</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>Ficheiros completos no seu próprio formato, com o som e as pastas. Sem limite.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ gravação não pôde ser avaliada no tempo que a lista demora. É copiada como está: não se sabe se abre e, se estiver danificada, não é reconstruída.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ gravações não puderam ser avaliadas no tempo que a lista demora. São copiadas como estão: não se sabe se abrem, e uma danificada entre elas não é reconstruída.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>Mostrar mais</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>Selecionar ficheiro %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>Tudo</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>%@ de %@ escolhidos</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>Guardar em</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Escolher…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>Ainda não há nada para escolher. O que a pesquisa encontrar, pode escolher aqui.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>Escolha o que quer recuperar.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ ficheiro para copiar · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ ficheiros para copiar · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ gravação para reconstruir · %@ de imagem</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ gravações para reconstruir · %@ de imagem</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>Uma pasta noutro disco</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>Recuperar…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>Recuperar %@ item…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>Recuperar %@ itens…</translation>
     </message>
 </context>
 </TS>

@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>Восстановление остановлено до сохранения чего-либо.</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>Фото</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Аудио</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>Документы</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>Прочее</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>Ещё %@. «Все» выбирает и их.</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>Показать ещё</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Восстановлено</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>Вернётся %@</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>Вернётся %@ кадр</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>Вернётся кадров: %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Видео %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>Фото %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>Звук %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>Документ %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>найден без имени</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>Доступно образцов: %@ из %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ничего</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>Файлов: %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>Файлов: %@</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>Выбрано: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>Копируются как были</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>Целые файлы в своём формате, со звуком и папками. Без ограничений.</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>Записей, которые не удалось оценить за время составления списка: %@. Она копируется как есть: откроется ли она, неизвестно, и если она повреждена, она не восстанавливается.</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>Записей, которые не удалось оценить за время составления списка: %@. Они копируются как есть: откроются ли они, неизвестно, а повреждённая среди них не восстанавливается.</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>Показать ещё</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>Выбрать файл %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ничего</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>Выбрано %@ из %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>Сохранить в</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>Выбрать…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>Пока выбирать нечего. Найденное поиском можно будет выбрать здесь.</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>Выберите, что хотите вернуть.</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>Файлов к копированию: %@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>Файлов к копированию: %@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>Записей к восстановлению: %@ · %@ изображения</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>Записей к восстановлению: %@ · %@ изображения</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>Папка на другом диске</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>Вернуть…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>Вернуть элементов: %@…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>Вернуть элементов: %@…</translation>
     </message>
 </context>
 </TS>

@@ -1319,6 +1319,70 @@
         <source>Herstel gestopt voordat iets werd opgeslagen.</source>
         <translation>恢复已在保存任何内容之前停止。</translation>
     </message>
+    <message>
+        <source>Video&apos;s</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Foto&apos;s</source>
+        <translation>照片</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Documenten</source>
+        <translation>文档</translation>
+    </message>
+    <message>
+        <source>Overig</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>Nog %@. Met “Alles” kies je deze ook.</source>
+        <translation>还有 %@ 个。“全部”也会选中它们。</translation>
+    </message>
+    <message>
+        <source>Toon meer</source>
+        <translation>显示更多</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>已重建</translation>
+    </message>
+    <message>
+        <source>%@ komt terug</source>
+        <translation>可恢复 %@</translation>
+    </message>
+    <message>
+        <source>%@ beeld komt terug</source>
+        <translation>可恢复 %@ 帧</translation>
+    </message>
+    <message>
+        <source>%@ beelden komen terug</source>
+        <translation>可恢复 %@ 帧</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>视频 %@</translation>
+    </message>
+    <message>
+        <source>Foto %@</source>
+        <translation>照片 %@</translation>
+    </message>
+    <message>
+        <source>Geluid %@</source>
+        <translation>音频 %@</translation>
+    </message>
+    <message>
+        <source>Document %@</source>
+        <translation>文档 %@</translation>
+    </message>
+    <message>
+        <source>zonder naam gevonden</source>
+        <translation>找到时没有名称</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -2821,6 +2885,125 @@
     <message>
         <source>%@ van %@ steekproeven beschikbaar</source>
         <translation>%@/%@ 个样本可用</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedCategory</name>
+    <message>
+        <source>Alles</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ 个文件</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ 个文件</translation>
+    </message>
+    <message>
+        <source>%@ gekozen</source>
+        <translation>已选 %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::CopiedGroup</name>
+    <message>
+        <source>Teruggekopieerd zoals ze waren</source>
+        <translation>按原样复制回来</translation>
+    </message>
+    <message>
+        <source>Hele bestanden in hun eigen formaat, met hun geluid en mappen. Zonder limiet.</source>
+        <translation>完整文件，保持原格式，连同声音和文件夹。没有限制。</translation>
+    </message>
+    <message>
+        <source>%@ opname kon niet worden beoordeeld in de tijd die de lijst neemt. Ze wordt teruggekopieerd zoals ze is: of ze opent, is niet bekend, en als ze beschadigd is, wordt ze niet herbouwd.</source>
+        <translation>%@ 个录制无法在列表所用的时间内评估。它会按原样复制回来：能否打开尚不清楚；如有损坏，也不会重建。</translation>
+    </message>
+    <message>
+        <source>%@ opnamen konden niet worden beoordeeld in de tijd die de lijst neemt. Ze worden teruggekopieerd zoals ze zijn: of ze openen, is niet bekend, en een beschadigde ertussen wordt niet herbouwd.</source>
+        <translation>%@ 个录制无法在列表所用的时间内评估。它们会按原样复制回来：能否打开尚不清楚；其中损坏的不会重建。</translation>
+    </message>
+</context>
+<context>
+    <name>app::FindingsListModel</name>
+    <message>
+        <source>Toon meer</source>
+        <translation>显示更多</translation>
+    </message>
+    <message>
+        <source>Selecteer bestand %@</source>
+        <translation>选择文件 %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::GroupHeader</name>
+    <message>
+        <source>Alles</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>%@ van %@ gekozen</source>
+        <translation>已选 %@ / %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryBar</name>
+    <message>
+        <source>Opslaan in</source>
+        <translation>保存到</translation>
+    </message>
+    <message>
+        <source>Kies…</source>
+        <translation>选择…</translation>
+    </message>
+    <message>
+        <source>Nog niets om te kiezen. Wat de zoektocht vindt, kun je hier kiezen.</source>
+        <translation>暂时没有可选的内容。搜索找到的内容可在这里选择。</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt terughalen.</source>
+        <translation>选择要找回的内容。</translation>
+    </message>
+    <message>
+        <source>%@ bestand om terug te kopiëren · %@</source>
+        <translation>%@ 个文件待复制回来 · %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden om terug te kopiëren · %@</source>
+        <translation>%@ 个文件待复制回来 · %@</translation>
+    </message>
+    <message>
+        <source>%@ opname om te herbouwen · %@ aan beeld</source>
+        <translation>%@ 个录制待重建 · 画面 %@</translation>
+    </message>
+    <message>
+        <source>%@ opnamen om te herbouwen · %@ aan beeld</source>
+        <translation>%@ 个录制待重建 · 画面 %@</translation>
+    </message>
+    <message>
+        <source>Een map op een andere schijf</source>
+        <translation>另一块磁盘上的文件夹</translation>
+    </message>
+    <message>
+        <source>Terughalen…</source>
+        <translation>找回…</translation>
+    </message>
+    <message>
+        <source>%@ onderdeel terughalen…</source>
+        <translation>找回 %@ 项…</translation>
+    </message>
+    <message>
+        <source>%@ onderdelen terughalen…</source>
+        <translation>找回 %@ 项…</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,99 @@
+// The findings page's one copy of what the search found and of what the choice adds up to.
+//
+// The findings are rebuilt whenever their inputs change (the catalog and carve lists, the
+// judged flag, the interface locale), never when they are read: the GUI thread gathers the
+// names and judgements of the kept records in slices of about `gatherTurn` per turn of the
+// event loop, and a worker sorts and partitions them; the result is swapped in on the GUI
+// thread, and when an input changed meanwhile the next build starts at once (a build is never
+// thrown away, so a catalog announced every second still shows). At most one worker runs.
+// The entries point into the model's lists: between a change of a list and the swap, an entry
+// of the old build reads as absent (`FindingRecords` checks the id), never as another record.
+//
+// The counts of chosen entries per list and the selection summary are worked out on first read
+// after a change of the selection sets or the findings, and kept until the next; a change of
+// the disk, the scans or the fragment choice only adds the fragments again (the scans are
+// polled every second, and walking a million files each time would stall the page).
+//
+// GUI thread only.
+#pragma once
+
+#include <QLocale>
+#include <QObject>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "app/recovery_lists/recovery_findings.h"
+#include "app/recovery_lists/selection_summary.h"
+
+namespace app {
+
+class AppModel;
+
+class RecoveryFindingsSource final : public QObject {
+  Q_OBJECT
+
+ public:
+  // How long one turn of the event loop gathers records, and how many it gathers between two
+  // looks at the clock.
+  static constexpr std::chrono::milliseconds gatherTurn{8};
+  static constexpr size_t gatherStride = 1024;
+
+  // Starts the first build at once.
+  RecoveryFindingsSource(AppModel& model, QLocale locale, QObject* parent = nullptr);
+  ~RecoveryFindingsSource() override;
+
+  AppModel& model() const { return model_; }
+  const RecoveryFindings& findings() const { return findings_; }
+  FindingRecords records() const;
+  // Whether a build is under way (the findings shown are the previous ones).
+  bool building() const { return state_ != State::idle; }
+  // How many builds were swapped in.
+  uint64_t builds() const { return builds_; }
+
+  void setLocale(const QLocale& locale);
+
+  // Chosen entries of a copied category, of all copied entries, of the rebuilt list.
+  size_t chosenCopied(CatalogCategory category);
+  size_t chosenCopiedTotal();
+  size_t chosenRebuilt();
+  const SelectionSummary& summary();
+
+ signals:
+  // New findings were swapped in (the chosen counts and summary follow).
+  void findingsChanged();
+  // The selection sets changed: chosen counts and summary are new; rows keep their order.
+  void selectionChanged();
+  // The summary's other inputs changed (fragment selection, disk, scan).
+  void summaryChanged();
+
+ private:
+  enum class State { idle, gathering, ordering };
+  struct Tally {
+    std::array<size_t, RecoveryFindings::categoryCount> copied{};
+    size_t rebuilt = 0;
+  };
+
+  void inputsChanged();
+  void gatherStep(uint64_t generation);
+  void ordered(uint64_t generation, std::shared_ptr<RecoveryFindings> found);
+  const Tally& tally();
+
+  AppModel& model_;
+  QLocale locale_;
+  RecoveryFindings findings_;
+  State state_ = State::idle;
+  uint64_t generation_ = 0;  // moves on with every change of an input
+  uint64_t builds_ = 0;
+  bool restartAfterOrdering_ = false;
+  std::unique_ptr<FindingsInput> input_;
+  size_t gatheredFiles_ = 0;
+  size_t gatheredCarves_ = 0;
+  std::optional<Tally> tally_;
+  std::optional<SelectionSummary> filesSummary_;  // the chosen files and carves, without fragments
+  std::optional<SelectionSummary> summary_;
+};
+
+}  // namespace app

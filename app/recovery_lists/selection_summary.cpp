@@ -1,0 +1,104 @@
+#include "app/recovery_lists/selection_summary.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/model/app_model.h"
+#include "app/recovery_lists/recovery_findings.h"
+#include "app/simple_recovery/wizard.h"
+
+namespace app {
+
+namespace {
+
+constexpr int64_t kMaxMs = std::numeric_limits<int64_t>::max();
+
+int64_t boundedDuration(int64_t ms) { return std::clamp<int64_t>(ms, 0, summaryDurationCeilingMs); }
+
+void addBytes(uint64_t& total, uint64_t bytes) {
+  if (__builtin_add_overflow(total, bytes, &total)) total = std::numeric_limits<uint64_t>::max();
+}
+
+void addMs(int64_t& total, int64_t ms) {
+  // Durations added here are never negative.
+  if (__builtin_add_overflow(total, ms, &total)) total = kMaxMs;
+}
+
+// The chosen entries in the list's order; an id the model cannot hold is never chosen.
+template <typename Entry, typename IdOf, typename Take>
+void walkChosen(const std::vector<Entry>& list, const std::set<int>& chosen, IdOf idOf, Take take) {
+  if (chosen.empty()) return;
+  for (const Entry& entry : list) {
+    const int64_t id = idOf(entry);
+    if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max()) continue;
+    if (chosen.contains(static_cast<int>(id))) take(entry);
+  }
+}
+
+}  // namespace
+
+int64_t fragmentDurationMs(const RecoveryFragment& fragment) {
+  // Two 63-bit factors fit 128 bits; the third may not, and then the duration is beyond any bound.
+  const __int128 frames = static_cast<__int128>(fragment.frameCount) * fragment.rateDenominator;
+  if (frames <= 0) return 0;
+  __int128 numerator = 0;
+  if (__builtin_mul_overflow(frames, static_cast<__int128>(1000), &numerator)) return kMaxMs;
+  const __int128 divisor = std::max<int64_t>(fragment.rateNumerator, 1);
+  const __int128 ms = (numerator + divisor - 1) / divisor;
+  return ms > kMaxMs ? kMaxMs : static_cast<int64_t>(ms);
+}
+
+SelectionSummary summarizeSelection(const std::vector<CatalogFileEntry>& files, const std::set<int>& selectedFiles,
+                                    const std::vector<CarvedFileEntry>& carves, const std::set<int>& selectedCarves,
+                                    const std::vector<RecoveryFragment>* fragments) {
+  SelectionSummary summary;
+  walkChosen(files, selectedFiles, [](const CatalogFileEntry& f) { return f.fileId; },
+             [&](const CatalogFileEntry& file) {
+               if (!canBeRestored(file)) return;
+               if (file.recordingCheck && file.rebuildable()) {
+                 summary.rebuildFiles.push_back(file.fileId);
+                 const RecordingCheck& check = *file.recordingCheck;
+                 addMs(summary.rebuildMilliseconds,
+                       boundedDuration(check.rebuildableDurationMs.value_or(check.videoDurationMs.value_or(0))));
+               } else {
+                 summary.copyFiles.push_back(file.fileId);
+                 addBytes(summary.copyBytes, file.validDataLengthBytes);
+               }
+             });
+  walkChosen(carves, selectedCarves, [](const CarvedFileEntry& c) { return c.carveId; },
+             [&](const CarvedFileEntry& carve) {
+               if (!canBeRestored(carve)) return;
+               if (carveRebuilt(carve)) {
+                 summary.rebuildCarves.push_back(carve.carveId);
+                 addMs(summary.rebuildMilliseconds, boundedDuration(carve.rebuildableDurationMs.value_or(0)));
+               } else {
+                 summary.copyCarves.push_back(carve.carveId);
+                 addBytes(summary.copyBytes, carve.lengthBytes);
+               }
+             });
+  return withFragments(std::move(summary), fragments);
+}
+
+const std::vector<RecoveryFragment>* simpleSummaryFragments(AppModel& model) {
+  const auto& saved = model.fragmentSelection().selection();
+  const auto& disk = model.selectedPhysicalDeviceIdentity();
+  const auto* scan = simpleScanJob(model);
+  if (saved && disk && disk->toStdString() == saved->sourceIdentity && scan != nullptr &&
+      scan->jobId == saved->scanID)
+    return &saved->fragments;
+  return nullptr;
+}
+
+SelectionSummary withFragments(SelectionSummary summary, const std::vector<RecoveryFragment>* fragments) {
+  if (fragments == nullptr) return summary;
+  summary.fragments = *fragments;
+  for (const RecoveryFragment& fragment : *fragments) addMs(summary.rebuildMilliseconds, fragmentDurationMs(fragment));
+  return summary;
+}
+
+SelectionSummary simpleSelectionSummary(AppModel& model) {
+  return summarizeSelection(model.simpleCatalogFiles(), model.simpleSelectedFileIds(), model.simpleCarveFiles(),
+                            model.simpleSelectedCarveIds(), simpleSummaryFragments(model));
+}
+
+}  // namespace app
