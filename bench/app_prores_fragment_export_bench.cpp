@@ -191,7 +191,9 @@ int main(int argc, char** argv) {
     }
     peak = std::max(peak, double(bench_support::status_bytes("VmHWM")) - before);
     stall = std::max(stall, probe.longestGap());
-    std::printf("export round %d: %.3f s\n", round + 1, seconds);
+    std::printf("export round %d: %.3f s (pictures %.3f s:", round + 1, seconds, moviePictureFunction.pictureSeconds());
+    for (const auto& [stage, spent] : timing.seconds) std::printf(" %s %.3f s", stage.c_str(), spent);
+    std::printf(")\n");
     ours = std::min(ours, seconds);
     fs::remove(movie);
   }
