@@ -3006,4 +3006,50 @@
         <translation>استعادة %@ عناصر…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>اختر مجلدًا على قرص آخر لمقاطعك</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>إعادة بناء Blackmagic RAW: ‏%@ من %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>أُعيد بناء %@ تسجيل Blackmagic RAW وحُفظ بدون علامة مائية.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>أُعيد بناء %@ تسجيلات Blackmagic RAW وحُفظت بدون علامة مائية.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>صورة فقط: نسخة ProRes لا تحتوي على صوت.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>توقفت إعادة بناء Blackmagic RAW. يبقى ما اكتمل محفوظًا.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>فشلت إعادة بناء Blackmagic RAW: ‏%@. يبقى ما اكتمل محفوظًا.</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>ملف التعريف المرجعي لهذه المعاينة غير متاح. اختر مجلد المراجع نفسه وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>لا توجد مساحة فارغة كافية لهذا التصدير. أفرغ بعض المساحة أو اختر وجهة أخرى وحاول مرة أخرى.</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>إعادة بناء Blackmagic RAW: ‏%@ من %@، الإطار %@ من %@…</translation>
+    </message>
+</context>
 </TS>

@@ -3006,4 +3006,50 @@
         <translation>%@ Elemente zurückholen…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>Wähle einen Ordner auf einem anderen Laufwerk für deine Ausschnitte</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>Blackmagic RAW wird neu aufgebaut: %@ von %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ Blackmagic-RAW-Aufnahme wurde neu aufgebaut und ohne Wasserzeichen gespeichert.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ Blackmagic-RAW-Aufnahmen wurden neu aufgebaut und ohne Wasserzeichen gespeichert.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Nur Bild: Eine ProRes-Kopie enthält keinen Ton.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>Der Neuaufbau von Blackmagic RAW wurde gestoppt. Was fertig war, bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>Der Neuaufbau von Blackmagic RAW ist fehlgeschlagen: %@. Was fertig war, bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>Das Referenzprofil dieser Vorschau ist nicht verfügbar. Wähle denselben Referenzordner und versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Für diesen Export ist nicht genug freier Speicher vorhanden. Schaffe Platz oder wähle ein anderes Ziel und versuche es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>Blackmagic RAW wird neu aufgebaut: %@ von %@, Bild %@ von %@…</translation>
+    </message>
+</context>
 </TS>

@@ -3006,4 +3006,50 @@
         <translation>Get back %@ items…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>Choose a folder on another disk for your clips</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>Rebuilding Blackmagic RAW: %@ of %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ Blackmagic RAW recording was rebuilt and saved without a watermark.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ Blackmagic RAW recordings were rebuilt and saved without a watermark.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Picture only: a ProRes copy contains no sound.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>Rebuilding Blackmagic RAW stopped. What was finished is kept.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>Rebuilding Blackmagic RAW failed: %@. What was finished is kept.</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>The reference profile of this preview is not available. Choose the same reference folder and try again.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>There is not enough free space for this export. Free up space or choose another destination and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>Rebuilding Blackmagic RAW: %@ of %@, frame %@ of %@…</translation>
+    </message>
+</context>
 </TS>

@@ -3006,4 +3006,50 @@
         <translation>Recuperar %@ elementos…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>Elige una carpeta en otro disco para tus fragmentos</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>Reconstruyendo Blackmagic RAW: %@ de %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ grabación Blackmagic RAW se ha reconstruido y guardado sin marca de agua.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ grabaciones Blackmagic RAW se han reconstruido y guardado sin marca de agua.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Solo imagen: una copia ProRes no contiene sonido.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>La reconstrucción de Blackmagic RAW se ha detenido. Lo que estaba terminado se conserva.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>La reconstrucción de Blackmagic RAW ha fallado: %@. Lo que estaba terminado se conserva.</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>El perfil de referencia de esta vista previa no está disponible. Elige la misma carpeta de referencia y vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>No hay suficiente espacio libre para esta exportación. Libera espacio o elige otro destino y vuelve a intentarlo.</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>Reconstruyendo Blackmagic RAW: %@ de %@, fotograma %@ de %@…</translation>
+    </message>
+</context>
 </TS>

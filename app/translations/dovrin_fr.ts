@@ -3006,4 +3006,50 @@
         <translation>Récupérer %@ éléments…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>Choisissez un dossier sur un autre disque pour vos extraits</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>Reconstruction Blackmagic RAW : %@ sur %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ enregistrement Blackmagic RAW a été reconstruit et enregistré sans filigrane.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ enregistrements Blackmagic RAW ont été reconstruits et enregistrés sans filigrane.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Image seule : une copie ProRes ne contient pas de son.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>La reconstruction Blackmagic RAW a été arrêtée. Ce qui était terminé est conservé.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>La reconstruction Blackmagic RAW a échoué : %@. Ce qui était terminé est conservé.</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>Le profil de référence de cet aperçu n’est pas disponible. Choisissez le même dossier de référence et réessayez.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Il n’y a pas assez d’espace libre pour cet export. Libérez de l’espace ou choisissez une autre destination et réessayez.</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>Reconstruction Blackmagic RAW : %@ sur %@, image %@ sur %@…</translation>
+    </message>
+</context>
 </TS>

@@ -3006,4 +3006,50 @@
         <translation>Ambil kembali %@ item…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>Pilih folder di disk lain untuk potongan Anda</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>Membangun ulang Blackmagic RAW: %@ dari %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ rekaman Blackmagic RAW telah dibangun ulang dan disimpan tanpa tanda air.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ rekaman Blackmagic RAW telah dibangun ulang dan disimpan tanpa tanda air.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Hanya gambar: salinan ProRes tidak berisi suara.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>Pembangunan ulang Blackmagic RAW dihentikan. Yang sudah selesai tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>Pembangunan ulang Blackmagic RAW gagal: %@. Yang sudah selesai tetap disimpan.</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>Profil referensi pratinjau ini tidak tersedia. Pilih folder referensi yang sama dan coba lagi.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Ruang kosong tidak cukup untuk ekspor ini. Kosongkan ruang atau pilih tujuan lain dan coba lagi.</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>Membangun ulang Blackmagic RAW: %@ dari %@, gambar %@ dari %@…</translation>
+    </message>
+</context>
 </TS>

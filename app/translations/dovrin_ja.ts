@@ -3006,4 +3006,50 @@
         <translation>%@ 項目を取り戻す…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>クリップの保存先として別のディスク上のフォルダを選択してください</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>Blackmagic RAW を再構築中: %@ / %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ 件の Blackmagic RAW 収録を再構築し、透かしなしで保存しました。</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ 件の Blackmagic RAW 収録を再構築し、透かしなしで保存しました。</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>映像のみ: ProRes コピーには音声が含まれません。</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>Blackmagic RAW の再構築を中止しました。完了した分は保存されています。</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>Blackmagic RAW の再構築に失敗しました: %@。完了した分は保存されています。</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>このプレビューの参照プロファイルを利用できません。同じ参照フォルダを選択して、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>このエクスポートに必要な空き容量が足りません。空き容量を増やすか別の保存先を選択して、もう一度お試しください。</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>Blackmagic RAW を再構築中: %@ / %@、フレーム %@ / %@…</translation>
+    </message>
+</context>
 </TS>

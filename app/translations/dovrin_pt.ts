@@ -3006,4 +3006,50 @@
         <translation>Recuperar %@ itens…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>Escolha uma pasta em outro disco para os seus trechos</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>Reconstruindo Blackmagic RAW: %@ de %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ gravação Blackmagic RAW foi reconstruída e salva sem marca d’água.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>%@ gravações Blackmagic RAW foram reconstruídas e salvas sem marca d’água.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Somente imagem: uma cópia ProRes não contém som.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>A reconstrução do Blackmagic RAW foi interrompida. O que estava pronto foi mantido.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>A reconstrução do Blackmagic RAW falhou: %@. O que estava pronto foi mantido.</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>O perfil de referência desta prévia não está disponível. Escolha a mesma pasta de referência e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Não há espaço livre suficiente para esta exportação. Libere espaço ou escolha outro destino e tente novamente.</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>Reconstruindo Blackmagic RAW: %@ de %@, quadro %@ de %@…</translation>
+    </message>
+</context>
 </TS>

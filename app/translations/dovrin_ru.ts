@@ -3006,4 +3006,50 @@
         <translation>Вернуть элементов: %@…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>Выберите папку на другом диске для ваших фрагментов</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>Восстановление Blackmagic RAW: %@ из %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>Записей Blackmagic RAW восстановлено и сохранено без водяного знака: %@.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>Записей Blackmagic RAW восстановлено и сохранено без водяного знака: %@.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Только изображение: копия ProRes не содержит звука.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>Восстановление Blackmagic RAW остановлено. Готовое сохранено.</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>Не удалось восстановить Blackmagic RAW: %@. Готовое сохранено.</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>Эталонный профиль этого предпросмотра недоступен. Выберите ту же папку с эталонами и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>Недостаточно свободного места для этого экспорта. Освободите место или выберите другое место назначения и повторите попытку.</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>Восстановление Blackmagic RAW: %@ из %@, кадр %@ из %@…</translation>
+    </message>
+</context>
 </TS>

@@ -3006,4 +3006,50 @@
         <translation>找回 %@ 项…</translation>
     </message>
 </context>
+<context>
+    <name>app::fragment_export_texts</name>
+    <message>
+        <source>Kies een map op een andere schijf voor je delen</source>
+        <translation>为你的片段选择另一个磁盘上的文件夹</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@…</source>
+        <translation>正在重建 Blackmagic RAW：%@ / %@…</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname is herbouwd en zonder watermerk bewaard.</source>
+        <translation>已重建 %@ 个 Blackmagic RAW 录制，并以无水印方式保存。</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen zijn herbouwd en zonder watermerk bewaard.</source>
+        <translation>已重建 %@ 个 Blackmagic RAW 录制，并以无水印方式保存。</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>仅画面：ProRes 副本不含声音。</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is gestopt. Wat klaar was, blijft bewaard.</source>
+        <translation>Blackmagic RAW 重建已停止。已完成的部分会保留。</translation>
+    </message>
+    <message>
+        <source>Het herbouwen van Blackmagic RAW is mislukt: %@. Wat klaar was, blijft bewaard.</source>
+        <translation>Blackmagic RAW 重建失败：%@。已完成的部分会保留。</translation>
+    </message>
+    <message>
+        <source>Het referentieprofiel van deze preview is niet beschikbaar. Kies dezelfde referentiemap en probeer het opnieuw.</source>
+        <translation>此预览的参考配置文件不可用。请选择相同的参考文件夹后重试。</translation>
+    </message>
+    <message>
+        <source>Er is niet genoeg vrije ruimte voor deze export. Maak ruimte vrij of kies een andere bestemming en probeer het opnieuw.</source>
+        <translation>可用空间不足，无法完成此导出。请释放空间或选择其他目标位置后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>app::movie_picture_texts</name>
+    <message>
+        <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
+        <translation>正在重建 Blackmagic RAW：%@ / %@，第 %@ / %@ 帧…</translation>
+    </message>
+</context>
 </TS>

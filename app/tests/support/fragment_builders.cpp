@@ -1,6 +1,7 @@
 #include "support/fragment_builders.h"
 
 #include <fstream>
+#include <set>
 
 #include "app/core/documents.h"
 #include "app/scene_preparation/records/scene_records.h"
@@ -67,6 +68,27 @@ void FragmentFolder::replan(app::RecoveryFragment& fragment) {
   const std::string text = app::documentText(plan);
   write(fragment.id + ".plan.json", text);
   fragment.planSHA256 = common::sha256_hex(text);
+}
+
+app::RecoveryFragment& FragmentFolder::add(const std::string& id, app::SceneFragmentPlan plan) {
+  const int64_t frames = static_cast<int64_t>(plan.frameIndices.size());
+  app::RecoveryFragment f = validFragment(id, frames, plan.playbackRate, 1);
+  write(f.previewFile, "preview of " + id);
+  write(f.thumbnailFile, "thumbnail of " + id);
+  f.previewSHA256 = common::sha256_hex("preview of " + id);
+  f.thumbnailSHA256 = common::sha256_hex("thumbnail of " + id);
+  if (plan.repairs) {
+    std::set<int64_t> repaired;
+    for (const app::FrameRepair& repair : *plan.repairs) repaired.insert(repair.frame);
+    f.repairedFrames = static_cast<int64_t>(repaired.size());
+  }
+  plan.scanID = scanID;
+  plan.sourceHash = sourceIdentity();
+  const std::string text = app::documentText(plan);
+  write(id + ".plan.json", text);
+  f.planSHA256 = common::sha256_hex(text);
+  fragments_.push_back(f);
+  return fragments_.back();
 }
 
 app::FragmentCatalog FragmentFolder::catalog() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fragments/records/fragment_catalog.h"
+#include "app/scene_preparation/records/scene_records.h"
 
 namespace app_test {
 
@@ -35,6 +36,10 @@ class FragmentFolder {
   // Writes the plan of `fragment` again, of another source (another digest); the fragment is
   // updated to name it.
   void replan(app::RecoveryFragment& fragment);
+  // Adds fragment `id` of `plan`'s frames with that plan (its scan and source set to the
+  // folder's, its playback rate the fragment's rate of n/1); a plan with repairs makes the
+  // fragment name its repaired frames.
+  app::RecoveryFragment& add(const std::string& id, app::SceneFragmentPlan plan);
   // Writes catalog.json (compact, as preparation publishes it).
   void publish() const;
   std::vector<app::RecoveryFragment>& fragments() { return fragments_; }

@@ -36,6 +36,8 @@
 //   sdk-version V       the SDK version the reports name, compiled and at run time (6.0)
 //   frame-count N       the clip's frame count (1000000); a frame past it fails as the
 //                       validator's does
+//   pictures DIR        frame N's picture is DIR/frame-N.ppm where that file is (its size is
+//                       the processed size reported), else the test pattern
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -127,6 +129,7 @@ struct BatchAsk {
   std::vector<uint64_t> order;
   std::string sdk_version = "6.0";
   uint64_t frame_count = 1'000'000;
+  std::string pictures;
 };
 
 // Reads the batch's scenario (none: every frame processed); sleeps and fails of the whole
@@ -163,6 +166,8 @@ BatchAsk read_batch_scenario(const std::string& path) {
       target->schema = value;
     } else if (command == "sdk-version") {
       ask.sdk_version = value;
+    } else if (command == "pictures") {
+      ask.pictures = value;
     } else if (command == "frame-count") {
       ask.frame_count = std::strtoull(value.c_str(), nullptr, 10);
     }
@@ -208,7 +213,17 @@ std::string batch_frame(const frameverify::Options& options, uint64_t frame, con
     result.processed_resource_size = 1920 * 1080 * 4;
     result.processed_fingerprint = 0xcbf29ce484222325ull ^ frame;
     const Pattern& pattern = pattern_for(options.preview_max_dimension);
-    const std::string picture = file_bytes(std::string(DOVRIN_DOUBLE_PICTURES) + "/" + pattern.file);
+    std::string picture = file_bytes(std::string(DOVRIN_DOUBLE_PICTURES) + "/" + pattern.file);
+    if (!ask.pictures.empty()) {
+      const std::string own = file_bytes(ask.pictures + "/frame-" + std::to_string(frame) + ".ppm");
+      unsigned width = 0, height = 0;
+      if (!own.empty() && std::sscanf(own.c_str(), "P6 %u %u", &width, &height) == 2) {
+        picture = own;
+        result.processed_width = width;
+        result.processed_height = height;
+        result.processed_resource_size = uint64_t{width} * height * 4;
+      }
+    }
     if (stream) {
       write_all(1, "PICTURE " + std::to_string(frame) + " " + std::to_string(picture.size()) + "\n" + picture);
       result.output_written = true;
