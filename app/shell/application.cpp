@@ -7,6 +7,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/user_data_folder.h"
 #include "app/first_run/work_in_progress.h"
+#include "app/fragments/export/selection_export.h"
 #include "app/first_run/update/software_update.h"
 #include "app/job_workflow/engine_jobs.h"
 #include "app/job_workflow/helper_state.h"
@@ -63,6 +64,8 @@ void wireOperations(AppModel& model) {
   installReferenceGuidance(model);
   // A new search stops the previews of the old one.
   installSimplePreviewCancel(model);
+  // The restore bar reaches the export of the saved fragments through the model.
+  operations.exportFragments = exportFragments;
 }
 
 int runApplication(int argc, char** argv) {

@@ -79,7 +79,11 @@ TEST(StallProbe, LeavesOutTheTimeTheThreadWaitedForAProcessor) {
   busy.join();
   if (!sees) GTEST_SKIP() << "this kernel does not tell a thread's time waiting for a processor";
   EXPECT_GE(wall, 250ms) << "the probing thread was never kept waiting";
-  EXPECT_LT(own, 50ms);
+  // Had the wait been counted, the longest own gap would be the whole held turn. It is compared
+  // with the wall gap rather than a small fixed figure: on a loaded virtual machine the thread can
+  // also lose time the kernel does not count as waiting (the machine itself paused), which once
+  // measured 105 ms.
+  EXPECT_LT(own * 2, wall) << "own " << own.count() << " ms, wall " << wall.count() << " ms";
 }
 
 }  // namespace

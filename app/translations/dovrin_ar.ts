@@ -2840,7 +2840,7 @@
     </message>
     <message>
         <source>Video %@</source>
-        <translation>الفيديو %@</translation>
+        <translation>فيديو %@</translation>
     </message>
     <message>
         <source>Sluiten</source>

@@ -2840,7 +2840,7 @@
     </message>
     <message>
         <source>Video %@</source>
-        <translation>Aufnahme %@</translation>
+        <translation>Videodatei %@</translation>
     </message>
     <message>
         <source>Sluiten</source>

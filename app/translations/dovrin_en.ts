@@ -2840,7 +2840,7 @@
     </message>
     <message>
         <source>Video %@</source>
-        <translation>Recording %@</translation>
+        <translation>Video file %@</translation>
     </message>
     <message>
         <source>Sluiten</source>

@@ -2840,7 +2840,7 @@
     </message>
     <message>
         <source>Video %@</source>
-        <translation>Rekaman %@</translation>
+        <translation>Berkas video %@</translation>
     </message>
     <message>
         <source>Sluiten</source>
