@@ -66,10 +66,9 @@ bool exclusive_rename_unsupported(int errnum) {
   return errnum == EINVAL || errnum == ENOSYS || errnum == EOPNOTSUPP;
 }
 
-common::Status write_new_file(const std::string& path, std::string_view bytes, FileSystem& fs) {
-  UniqueFd fd = TRY(fs.create_exclusive(path));
+common::Status write_whole(int fd, const std::string& path, std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
-    const ssize_t written = ::write(fd.get(), bytes.data() + at, bytes.size() - at);
+    const ssize_t written = ::write(fd, bytes.data() + at, bytes.size() - at);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int saved = written < 0 ? errno : EIO;
@@ -80,6 +79,11 @@ common::Status write_new_file(const std::string& path, std::string_view bytes, F
     at += static_cast<size_t>(written);
   }
   return common::ok();
+}
+
+common::Status write_new_file(const std::string& path, std::string_view bytes, FileSystem& fs) {
+  UniqueFd fd = TRY(fs.create_exclusive(path));
+  return write_whole(fd.get(), path, bytes);
 }
 
 common::Result<UniqueFd> TestFileSystem::create_exclusive(const std::string& path, mode_t mode) {

@@ -15,4 +15,8 @@ namespace platform {
 // incomplete by a failed write is removed.
 common::Status write_new_file(const std::string& path, std::string_view bytes, FileSystem& fs = linux_file_system());
 
+// Writes all of `bytes` to `fd`, the new file `path` the caller just created; on a failed write
+// the file is removed and the error names `path`.
+common::Status write_whole(int fd, const std::string& path, std::string_view bytes);
+
 }  // namespace platform

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "common/json.h"
+#include "platform/new_file.h"
 
 namespace platform {
 
@@ -78,6 +81,20 @@ Status publish_create_new(const std::string& temporary, const std::string& desti
     return publish_failure(std::move(renamed).error(), label, destination);
   }
   return publish_by_claiming(temporary, destination, label, fs, on_failure);
+}
+
+Status publish_new_file(const std::string& temporary, const std::string& destination, std::string_view bytes,
+                        std::string_view label, FileSystem& fs) {
+  {
+    UniqueFd fd = TRY(fs.create_exclusive(temporary, 0644));
+    TRY(write_whole(fd.get(), temporary, bytes));
+    if (Status flushed = fs.full_flush(fd.get()); !flushed.ok()) {
+      (void)::unlink(temporary.c_str());
+      return flushed;
+    }
+  }
+  TRY(publish_create_new(temporary, destination, label, fs));
+  return fs.sync_directory(std::filesystem::path(destination).parent_path().string());
 }
 
 }  // namespace platform

@@ -37,4 +37,12 @@ common::Status publish_by_claiming(const std::string& temporary, const std::stri
                                    FileSystem& fs = linux_file_system(),
                                    OnPublishFailure on_failure = OnPublishFailure::remove_temporary);
 
+// A small document (a report, a receipt) written whole under a name nobody else holds: `bytes`
+// go into the new file `temporary` (0644), flushed to the disk, published as `destination`
+// through publish_create_new, and the destination's folder synced. The temporary file is
+// removed on every failure; what stood at the destination stays.
+common::Status publish_new_file(const std::string& temporary, const std::string& destination,
+                                std::string_view bytes, std::string_view label,
+                                FileSystem& fs = linux_file_system());
+
 }  // namespace platform

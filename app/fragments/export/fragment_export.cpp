@@ -198,27 +198,8 @@ bool waveAccepted(const std::vector<FrameBatch>& batches, const std::vector<SdkH
 // The report written new beside the published file: a partial file flushed, then given its name.
 common::Status writeReport(const std::filesystem::path& output, const std::string& id, const std::string& text,
                            platform::FileSystem& fs) {
-  const std::string temporary = (output / ("." + id + ".partial.json")).string();
-  const std::string final = (output / (id + ".json")).string();
-  {
-    platform::UniqueFd fd = TRY(fs.create_exclusive(temporary, 0644));
-    for (size_t at = 0; at < text.size();) {
-      const ssize_t written = ::write(fd.get(), text.data() + at, text.size() - at);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        const int saved = written < 0 ? errno : EIO;
-        (void)::unlink(temporary.c_str());
-        return common::Error::from_errno(saved, "writing " + temporary);
-      }
-      at += static_cast<size_t>(written);
-    }
-    if (common::Status flushed = fs.full_flush(fd.get()); !flushed.ok()) {
-      (void)::unlink(temporary.c_str());
-      return flushed;
-    }
-  }
-  TRY(platform::publish_create_new(temporary, final, "export report", fs));
-  return fs.sync_directory(output.string());
+  return platform::publish_new_file((output / ("." + id + ".partial.json")).string(),
+                                    (output / (id + ".json")).string(), text, "export report", fs);
 }
 
 // The rebuild's body; what it takes hold of goes into `held` at once.

@@ -108,28 +108,8 @@ Step checkRoom(const FragmentExportParts& parts, const fs::path& folder, std::op
 // A text written new under its final name: a flushed partial file first, published without
 // replacing anything.
 common::Status writeNew(const fs::path& folder, const std::string& name, const std::string& text) {
-  platform::FileSystem& fs = platform::linux_file_system();
-  const std::string temporary = (folder / ("." + name + ".partial")).string();
-  const std::string final = (folder / name).string();
-  {
-    platform::UniqueFd fd = TRY(fs.create_exclusive(temporary, 0644));
-    for (size_t at = 0; at < text.size();) {
-      const ssize_t written = ::write(fd.get(), text.data() + at, text.size() - at);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        const int saved = written < 0 ? errno : EIO;
-        (void)::unlink(temporary.c_str());
-        return common::Error::from_errno(saved, "writing " + temporary);
-      }
-      at += static_cast<size_t>(written);
-    }
-    if (common::Status flushed = fs.full_flush(fd.get()); !flushed.ok()) {
-      (void)::unlink(temporary.c_str());
-      return flushed;
-    }
-  }
-  TRY(platform::publish_create_new(temporary, final, "receipt", fs));
-  return fs.sync_directory(folder.string());
+  return platform::publish_new_file((folder / ("." + name + ".partial")).string(), (folder / name).string(), text,
+                                    "receipt", platform::linux_file_system());
 }
 
 // What one fragment of the ProRes road holds that its scope end gives back.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -22,21 +21,12 @@
 #include "support/finding_records.h"
 #include "support/screenshots.h"
 #include "support/stall_probe.h"
+#include "app/tests/support/task_runs.h"
 
 namespace app_test {
 namespace {
 
 using app::CatalogCategory;
-
-bool waitUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 120'000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 // The findings page as the wizard lays it: the card in a scrolling area, the bar at the foot.
 struct Page {
@@ -57,7 +47,7 @@ struct Page {
     model.setSimpleCatalogFiles(std::move(files));
     model.setSimpleCarveFiles(std::move(carves));
     source = std::make_unique<app::RecoveryFindingsSource>(model, QLocale(QStringLiteral("nl_NL")));
-    EXPECT_TRUE(waitUntil([&] { return !source->building(); }));
+    EXPECT_TRUE(serveUntil([&] { return !source->building(); }));
     window.setWindowTitle(QStringLiteral("Reelkeep findings"));
     window.setAutoFillBackground(true);
     QPalette palette = window.palette();

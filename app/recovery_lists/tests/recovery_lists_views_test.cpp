@@ -5,7 +5,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -21,6 +20,7 @@
 #include "app/recovery_lists/recovery_bar.h"
 #include "support/finding_records.h"
 #include "support/stall_probe.h"
+#include "app/tests/support/task_runs.h"
 
 namespace app_test {
 namespace {
@@ -29,17 +29,6 @@ using app::CatalogCategory;
 using app::CatalogFileEntry;
 using app::CarvedFileEntry;
 using app::FindingsListModel;
-
-// Serves the event loop until `done` holds; the deadline only ends a hang.
-bool waitUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 120'000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 struct Fixture {
   app::MemorySettingsStore settings;
@@ -54,7 +43,7 @@ struct Fixture {
     settle();
   }
   // Waits for the build under way (if any) to be swapped in.
-  void settle() { EXPECT_TRUE(waitUntil([&] { return !source->building(); })) << "the findings were never built"; }
+  void settle() { EXPECT_TRUE(serveUntil([&] { return !source->building(); })) << "the findings were never built"; }
 };
 
 std::vector<CatalogFileEntry> videos(int count, int firstId = 1) {

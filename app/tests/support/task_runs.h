@@ -9,12 +9,24 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
 #include "app/core/task.h"
 
 namespace app_test {
+
+// Serves the event loop until `done` holds; false only when two minutes pass first.
+inline bool serveUntil(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 120'000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
 
 template <typename T>
 app::Task<void> storeResult(app::Task<T> task, std::optional<T>& out) {
