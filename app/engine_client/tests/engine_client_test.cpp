@@ -334,9 +334,21 @@ TEST(EngineClientRunTest, ChildSeesThreeVariablesDevNullAndTwoPipesOnly) {
     at = end + 1;
   }
   EXPECT_EQ(variables, (std::set<std::string>{"PATH=/usr/bin:/bin:/usr/sbin:/sbin", "LANG=C", "LC_ALL=C"}));
+  // The sanitizers and the stand-in open files of their own while the program starts (its maps,
+  // its scenario) and close them again; a descriptor handed down by the client would stay open
+  // all the run, so the listing is taken again until the start is over or the run nearly is.
   std::map<int, std::string> descriptors;
-  for (const auto& entry : fs::directory_iterator(proc / "fd"))
-    descriptors[std::stoi(entry.path().filename())] = fs::read_symlink(entry.path()).string();
+  const auto until = std::chrono::steady_clock::now() + 2s;
+  do {
+    descriptors.clear();
+    std::error_code gone;
+    for (const auto& entry : fs::directory_iterator(proc / "fd", gone)) {
+      const fs::path target = fs::read_symlink(entry.path(), gone);
+      if (!gone) descriptors[std::stoi(entry.path().filename())] = target.string();
+    }
+    if (descriptors.size() == 3u) break;
+    std::this_thread::sleep_for(10ms);
+  } while (std::chrono::steady_clock::now() < until);
   ASSERT_EQ(descriptors.size(), 3u);
   EXPECT_EQ(descriptors[0], "/dev/null");
   EXPECT_EQ(descriptors[1].rfind("pipe:", 0), 0u) << descriptors[1];
