@@ -5,7 +5,7 @@
 //   2. "Alles" on the whole copied card and the counts and summary after it cost at most 3 times
 //      inserting the same ids into a std::set;
 //   3. the GUI thread's longest stall while the findings are rebuilt once a second for 10 s and
-//      during "Alles" is printed against the 50 ms goal;
+//      during "Alles" and "Geen" is printed against the 50 ms goal;
 //   4. scrolling an open section of 1,000,000 shown rows page by page, the longest paint (the GUI
 //      thread's processor time) is at most 16 ms;
 //   5. what the list keeps costs at most 64 bytes per row beyond the records.
@@ -152,11 +152,13 @@ int main(int argc, char** argv) {
   app_test::StallProbe allProbe;
   double choosing = 1e300;
   for (int round = 0; round < 3; ++round) {
-    model.setSimpleSelectedFileIds({});
-    model.setSimpleSelectedCarveIds({});
-    QCoreApplication::processEvents();
+    source.select(all, false);  // "Geen", built the same way
+    (void)waitUntil([&] { return !source.choosing(); });
+    // As the button does it: the sets are built on a worker and swapped in while the event loop
+    // is served; the counts and summary are then read as the card and bar read them.
     choosing = std::min(choosing, timed([&] {
-                          app::simpleSelect(model, all, source.records(), true);
+                          source.select(all, true);
+                          (void)waitUntil([&] { return !source.choosing(); });
                           (void)source.chosenCopiedTotal();
                           (void)source.summary();
                         }));
@@ -165,7 +167,7 @@ int main(int argc, char** argv) {
   ok &= report("\"Alles\" on the copied card and its summary / set insertion (ratio)", choosing / inserting, 3, "");
   std::printf("  (choosing %.3f s, set insertion %.3f s, %zu chosen)\n", choosing, inserting,
               model.simpleSelectedFileIds().size() + model.simpleSelectedCarveIds().size());
-  std::printf("%-72s %lld ms (goal %lld ms)\n", "longest GUI stall during \"Alles\" (wall)",
+  std::printf("%-72s %lld ms (goal %lld ms)\n", "longest GUI stall during \"Alles\" and \"Geen\" (wall)",
               static_cast<long long>(allProbe.longestWallGap().count()),
               static_cast<long long>(app_test::benchStallGoal.count()));
 

@@ -223,11 +223,11 @@ CopiedGroup::CopiedGroup(RecoveryFindingsSource& source, QWidget* parent) : QWid
   column->addLayout(sectionsLayout_);
   connect(header_, &GroupHeader::all, this, [this] {
     const auto all = source_.findings().allCopied();
-    simpleSelect(source_.model(), all, source_.records(), true);
+    source_.select(all, true);
   });
   connect(header_, &GroupHeader::none, this, [this] {
     const auto all = source_.findings().allCopied();
-    simpleSelect(source_.model(), all, source_.records(), false);
+    source_.select(all, false);
   });
   connect(&source_, &RecoveryFindingsSource::findingsChanged, this, &CopiedGroup::findingsChanged);
   connect(&source_, &RecoveryFindingsSource::selectionChanged, this, &CopiedGroup::selectionChanged);

@@ -84,7 +84,7 @@ void FindingsListModel::showMore(size_t pages) {
 }
 
 void FindingsListModel::selectAll(bool selected) {
-  simpleSelect(source_.model(), entries(), source_.records(), selected);
+  source_.select(entries(), selected);
 }
 
 bool FindingsListModel::ticked(const FindingEntry& entry) const {
@@ -180,7 +180,7 @@ bool FindingsListModel::setData(const QModelIndex& index, const QVariant& value,
   switch (role) {
     case Qt::CheckStateRole: {
       const bool on = value.toInt() == Qt::Checked || (value.typeId() == QMetaType::Bool && value.toBool());
-      simpleSelect(source_.model(), std::span<const FindingEntry>(&entry, 1), source_.records(), on);
+      source_.select(std::span<const FindingEntry>(&entry, 1), on);
       return true;
     }
     case ShowSamplesRole: showSamples(row); return true;

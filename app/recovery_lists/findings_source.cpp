@@ -6,6 +6,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include "app/model/app_model.h"
 
 namespace app {
@@ -16,6 +20,7 @@ RecoveryFindingsSource::RecoveryFindingsSource(AppModel& model, QLocale locale, 
   model_.subscribe({P::simpleCatalogFiles, P::simpleCarveFiles, P::simpleCatalogRecordingsJudged}, this,
                    [this] { inputsChanged(); });
   model_.subscribe({P::simpleSelectedFileIds, P::simpleSelectedCarveIds}, this, [this] {
+    ++selectionRevision_;
     tally_.reset();
     filesSummary_.reset();
     summary_.reset();
@@ -37,6 +42,94 @@ RecoveryFindingsSource::~RecoveryFindingsSource() = default;
 
 FindingRecords RecoveryFindingsSource::records() const {
   return {&model_.simpleCatalogFiles(), &model_.simpleCarveFiles()};
+}
+
+void RecoveryFindingsSource::select(std::span<const FindingEntry> entries, bool selected) {
+  const FindingRecords current = records();
+  if (entries.size() < backgroundChoice && choices_.empty()) {
+    if (building())
+      simpleSelect(model_, entries, current, selected);
+    else
+      simpleSelectCurrent(model_, entries, selected);
+    return;
+  }
+  choices_.push_back(Choice{restorableIds(entries, building() ? &current : nullptr), selected});
+  if (choices_.size() == 1) startChoice();
+}
+
+// One choice with a worker: what the sets held when it left, and the sets it built from them.
+struct RecoveryFindingsSource::ChoiceRun {
+  Choice choice;  // its ids sorted by the worker
+  uint64_t revision = 0;
+  std::vector<int> files;   // the sets as they were, ascending
+  std::vector<int> carves;
+  std::optional<std::set<int>> builtFiles;  // none when the choice leaves the set as it was
+  std::optional<std::set<int>> builtCarves;
+};
+
+namespace {
+
+// The set `was` with `ids` added or removed (both ascending), or none when that changes nothing.
+std::optional<std::set<int>> chosenSet(const std::vector<int>& was, const std::vector<int>& ids, bool selected) {
+  std::vector<int> now;
+  now.reserve(selected ? was.size() + ids.size() : was.size());
+  if (selected)
+    std::set_union(was.begin(), was.end(), ids.begin(), ids.end(), std::back_inserter(now));
+  else
+    std::set_difference(was.begin(), was.end(), ids.begin(), ids.end(), std::back_inserter(now));
+  if (now == was) return std::nullopt;
+  std::set<int> set;
+  for (int id : now) set.insert(set.end(), id);
+  return set;
+}
+
+// Frees a replaced set's nodes off the GUI thread.
+void freeOnWorker(std::set<int> set) {
+  if (set.empty()) return;
+  auto held = std::make_shared<std::set<int>>(std::move(set));
+  QThreadPool::globalInstance()->start([held]() mutable { held->clear(); });
+}
+
+}  // namespace
+
+void RecoveryFindingsSource::startChoice() {
+  if (choices_.empty()) return;
+  auto run = std::make_shared<ChoiceRun>();
+  run->choice = choices_.front();
+  run->revision = selectionRevision_;
+  run->files.assign(model_.simpleSelectedFileIds().begin(), model_.simpleSelectedFileIds().end());
+  run->carves.assign(model_.simpleSelectedCarveIds().begin(), model_.simpleSelectedCarveIds().end());
+  QPointer<RecoveryFindingsSource> self(this);
+  QThreadPool::globalInstance()->start([self, run] {
+    run->choice.ids.sort();
+    run->builtFiles = chosenSet(run->files, run->choice.ids.files, run->choice.selected);
+    run->builtCarves = chosenSet(run->carves, run->choice.ids.carves, run->choice.selected);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, run] {
+          if (self) self->choiceBuilt(run);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void RecoveryFindingsSource::choiceBuilt(const std::shared_ptr<ChoiceRun>& run) {
+  if (run->revision != selectionRevision_) {
+    // The sets changed while the worker built from them: build again from what they hold now.
+    freeOnWorker(std::move(run->builtFiles).value_or(std::set<int>{}));
+    freeOnWorker(std::move(run->builtCarves).value_or(std::set<int>{}));
+    startChoice();
+    return;
+  }
+  choices_.pop_front();
+  if (run->builtFiles)
+    model_.edit<AppModel::Property::simpleSelectedFileIds>([&](std::set<int>& set) { set.swap(*run->builtFiles); });
+  if (run->builtCarves)
+    model_.edit<AppModel::Property::simpleSelectedCarveIds>([&](std::set<int>& set) { set.swap(*run->builtCarves); });
+  // What the swaps took out.
+  freeOnWorker(std::move(run->builtFiles).value_or(std::set<int>{}));
+  freeOnWorker(std::move(run->builtCarves).value_or(std::set<int>{}));
+  startChoice();
 }
 
 void RecoveryFindingsSource::setLocale(const QLocale& locale) {

@@ -22,8 +22,10 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "app/recovery_lists/recovery_findings.h"
 #include "app/recovery_lists/selection_summary.h"
@@ -55,6 +57,19 @@ class RecoveryFindingsSource final : public QObject {
 
   void setLocale(const QLocale& locale);
 
+  // Adds or removes the restorable ones among `entries` (entries of these findings) to or from
+  // the choice. While a build is under way the records are read to check each entry; otherwise
+  // the entries' own judgement stands, which spares a million scattered record reads.
+  //
+  // A choice of at least `backgroundChoice` entries, and any choice made while one is pending,
+  // is applied later: a worker builds the new sets (a million set nodes take a few hundred
+  // milliseconds to make or free) and the GUI thread swaps them in, in the order the choices
+  // were made. When the sets changed otherwise meanwhile, the worker starts again from them.
+  static constexpr size_t backgroundChoice = 20'000;
+  void select(std::span<const FindingEntry> entries, bool selected);
+  // Whether a choice is waiting to be applied.
+  bool choosing() const { return !choices_.empty(); }
+
   // Chosen entries of a copied category, of all copied entries, of the rebuilt list.
   size_t chosenCopied(CatalogCategory category);
   size_t chosenCopiedTotal();
@@ -80,6 +95,13 @@ class RecoveryFindingsSource final : public QObject {
   void gatherStep(uint64_t generation);
   void ordered(uint64_t generation, std::shared_ptr<RecoveryFindings> found);
   const Tally& tally();
+  struct Choice {
+    ChoiceIds ids;
+    bool selected = false;
+  };
+  struct ChoiceRun;
+  void startChoice();
+  void choiceBuilt(const std::shared_ptr<ChoiceRun>& run);
 
   AppModel& model_;
   QLocale locale_;
@@ -94,6 +116,8 @@ class RecoveryFindingsSource final : public QObject {
   std::optional<Tally> tally_;
   std::optional<SelectionSummary> filesSummary_;  // the chosen files and carves, without fragments
   std::optional<SelectionSummary> summary_;
+  std::deque<Choice> choices_;  // the front one is with a worker
+  uint64_t selectionRevision_ = 0;  // moves on with every change of the selection sets
 };
 
 }  // namespace app

@@ -78,7 +78,8 @@ void FindingsInput::gatherFiles(const std::vector<CatalogFileEntry>& list, size_
     const CatalogFileEntry& file = list[i];
     if (!file.offered()) continue;
     files.push_back(
-        Item{file.fileId, static_cast<uint32_t>(i), file.displayCategory(), file.canBeRebuilt(), file.fileName});
+        Item{file.fileId, static_cast<uint32_t>(i), file.displayCategory(), file.canBeRebuilt(), canBeRestored(file),
+             file.fileName});
   }
 }
 
@@ -89,7 +90,7 @@ void FindingsInput::gatherCarves(const std::vector<CarvedFileEntry>& list, size_
     const CarvedFileEntry& carve = list[i];
     if (!carve.extractable || carve.directoryEntryKnown) continue;
     const CatalogCategory category = catalogCategoryFrom(carve.category.text()).value_or(CatalogCategory::other);
-    carves.push_back(Item{carve.carveId, static_cast<uint32_t>(i), category, carveRebuilt(carve), {}});
+    carves.push_back(Item{carve.carveId, static_cast<uint32_t>(i), category, carveRebuilt(carve), canBeRestored(carve), {}});
   }
 }
 
@@ -133,7 +134,7 @@ RecoveryFindings RecoveryFindings::order(FindingsInput input, const QLocale& loc
 
   RecoveryFindings found;
   auto place = [&](const FindingsInput::Item& item, FindingEntry::Kind kind) {
-    const FindingEntry entry{item.id, item.index, kind, item.rebuilt};
+    const FindingEntry entry{item.id, item.index, kind, item.rebuilt, item.restorable};
     if (item.rebuilt)
       found.rebuilt_.push_back(entry);
     else
@@ -263,30 +264,54 @@ void apply(std::set<int>& set, const std::vector<int>& ids, bool selected) {
   for (int id : ids) hint = std::next(set.insert(hint, id));
 }
 
+// The sets may hold a million ids: the restorable ids are sorted first, the sets changed in
+// place and announced once, and only when something changes.
+void applyIds(AppModel& model, const ChoiceIds& ids, bool selected) {
+  if (changes(model.simpleSelectedFileIds(), ids.files, selected))
+    model.edit<AppModel::Property::simpleSelectedFileIds>([&](std::set<int>& set) { apply(set, ids.files, selected); });
+  if (changes(model.simpleSelectedCarveIds(), ids.carves, selected))
+    model.edit<AppModel::Property::simpleSelectedCarveIds>([&](std::set<int>& set) { apply(set, ids.carves, selected); });
+}
+
+// The model keeps ids as int: an id beyond it cannot be chosen (and never aliases another).
+bool choosable(const FindingEntry& entry) {
+  return entry.id >= std::numeric_limits<int>::min() && entry.id <= std::numeric_limits<int>::max();
+}
+
 }  // namespace
+
+ChoiceIds restorableIds(std::span<const FindingEntry> entries, const FindingRecords* records) {
+  ChoiceIds ids;
+  for (const FindingEntry& entry : entries) {
+    if (!choosable(entry)) continue;
+    const int id = static_cast<int>(entry.id);
+    if (records == nullptr) {
+      if (entry.restorable) (entry.kind == FindingEntry::Kind::file ? ids.files : ids.carves).push_back(id);
+    } else if (const CatalogFileEntry* file = records->file(entry)) {
+      if (canBeRestored(*file)) ids.files.push_back(id);
+    } else if (const CarvedFileEntry* carve = records->carve(entry)) {
+      if (canBeRestored(*carve)) ids.carves.push_back(id);
+    }
+  }
+  return ids;
+}
+
+void ChoiceIds::sort() {
+  std::sort(files.begin(), files.end());
+  std::sort(carves.begin(), carves.end());
+}
 
 void simpleSelect(AppModel& model, std::span<const FindingEntry> entries, const FindingRecords& records,
                   bool selected) {
-  // The sets may hold a million ids: the restorable ids are sorted first, the sets changed in
-  // place and announced once, and only when something changes.
-  std::vector<int> files;
-  std::vector<int> carves;
-  for (const FindingEntry& entry : entries) {
-    // The model keeps ids as int: an id beyond it cannot be chosen (and never aliases another).
-    if (entry.id < std::numeric_limits<int>::min() || entry.id > std::numeric_limits<int>::max()) continue;
-    const int id = static_cast<int>(entry.id);
-    if (const CatalogFileEntry* file = records.file(entry)) {
-      if (canBeRestored(*file)) files.push_back(id);
-    } else if (const CarvedFileEntry* carve = records.carve(entry)) {
-      if (canBeRestored(*carve)) carves.push_back(id);
-    }
-  }
-  std::sort(files.begin(), files.end());
-  std::sort(carves.begin(), carves.end());
-  if (changes(model.simpleSelectedFileIds(), files, selected))
-    model.edit<AppModel::Property::simpleSelectedFileIds>([&](std::set<int>& set) { apply(set, files, selected); });
-  if (changes(model.simpleSelectedCarveIds(), carves, selected))
-    model.edit<AppModel::Property::simpleSelectedCarveIds>([&](std::set<int>& set) { apply(set, carves, selected); });
+  ChoiceIds ids = restorableIds(entries, &records);
+  ids.sort();
+  applyIds(model, ids, selected);
+}
+
+void simpleSelectCurrent(AppModel& model, std::span<const FindingEntry> entries, bool selected) {
+  ChoiceIds ids = restorableIds(entries, nullptr);
+  ids.sort();
+  applyIds(model, ids, selected);
 }
 
 std::optional<FrameSamples::Key> simpleFrameSampleKey(const AppModel& model, const FindingEntry& entry,

@@ -51,6 +51,8 @@ struct FindingEntry {
   uint32_t index = 0;  // the record's place in its list
   Kind kind = Kind::file;
   bool rebuilt = false;
+  // canBeRestored of the record, as it was when the entry was made.
+  bool restorable = false;
 
   friend bool operator==(const FindingEntry&, const FindingEntry&) = default;
 
@@ -77,6 +79,7 @@ struct FindingsInput {
     uint32_t index = 0;
     CatalogCategory category = CatalogCategory::other;
     bool rebuilt = false;
+    bool restorable = false;
     std::string name;  // files only
   };
   std::vector<Item> files;   // the offered files, in catalog order
@@ -151,6 +154,19 @@ QString label(int64_t milliseconds);
 // selected file and carve ids; others are passed over. One write per set that changes.
 void simpleSelect(AppModel& model, std::span<const FindingEntry> entries, const FindingRecords& records,
                   bool selected);
+// The ids a choice of `entries` adds or removes: the choosable entries that can be restored,
+// judged by their records (`records`) or, for entries known to describe the model's current
+// lists (`records` null), by the entries' own `restorable`.
+struct ChoiceIds {
+  std::vector<int> files;
+  std::vector<int> carves;
+  void sort();
+};
+ChoiceIds restorableIds(std::span<const FindingEntry> entries, const FindingRecords* records);
+
+// The same for entries known to describe the model's current lists: their own `restorable`
+// stands for the record's, so no record is read (a million scattered reads are most of the cost).
+void simpleSelectCurrent(AppModel& model, std::span<const FindingEntry> entries, bool selected);
 
 // The key of an entry's sample frames, or none when it has none to show.
 std::optional<FrameSamples::Key> simpleFrameSampleKey(const AppModel& model, const FindingEntry& entry,

@@ -25,13 +25,32 @@ void addMs(int64_t& total, int64_t ms) {
 }
 
 // The chosen entries in the list's order; an id the model cannot hold is never chosen.
+// Lists are mostly in ascending id order: the set is then walked alongside (a few steps forward
+// per entry) rather than searched from its root a million times; an entry out of order or
+// further ahead is looked up, so any order gives the same answer.
 template <typename Entry, typename IdOf, typename Take>
 void walkChosen(const std::vector<Entry>& list, const std::set<int>& chosen, IdOf idOf, Take take) {
   if (chosen.empty()) return;
+  constexpr int kSteps = 8;
+  auto at = chosen.begin();
   for (const Entry& entry : list) {
-    const int64_t id = idOf(entry);
-    if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max()) continue;
-    if (chosen.contains(static_cast<int>(id))) take(entry);
+    const int64_t wide = idOf(entry);
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) continue;
+    const int id = static_cast<int>(wide);
+    if (at != chosen.begin() && *std::prev(at) >= id) {
+      at = chosen.lower_bound(id);  // behind the walk
+    } else {
+      int steps = 0;
+      while (at != chosen.end() && *at < id && steps < kSteps) {
+        ++at;
+        ++steps;
+      }
+      if (at != chosen.end() && *at < id) at = chosen.lower_bound(id);
+    }
+    if (at != chosen.end() && *at == id) {
+      take(entry);
+      ++at;
+    }
   }
 }
 

@@ -325,6 +325,20 @@ TEST(RecoverySelect, TicksOnlyWhatCanBeRestoredAndIgnoresIdsBeyondTheModel) {
   for (const CatalogFileEntry& file : files)
     EXPECT_EQ(app::canBeRestored(file), file.fileId == 1 || file.fileId == 2 || file.fileId == 4 || file.fileId > 100)
         << file.fileName;
+
+  // Built findings carry each record's judgement, so choosing through them reads no record and
+  // chooses the same.
+  const RecoveryFindings found = RecoveryFindings::build(files, carves, QLocale(QLocale::Dutch));
+  std::vector<FindingEntry> all = found.allCopied();
+  all.insert(all.end(), found.rebuilt().begin(), found.rebuilt().end());
+  f.model.setSimpleSelectedFileIds({});
+  f.model.setSimpleSelectedCarveIds({});
+  app::simpleSelectCurrent(f.model, all, true);
+  EXPECT_EQ(f.model.simpleSelectedFileIds(), (std::set<int>{1, 2, 4}));
+  EXPECT_EQ(f.model.simpleSelectedCarveIds(), (std::set<int>{1}));
+  app::simpleSelectCurrent(f.model, all, false);
+  EXPECT_TRUE(f.model.simpleSelectedFileIds().empty());
+  EXPECT_TRUE(f.model.simpleSelectedCarveIds().empty());
 }
 
 TEST(SelectionSummary, SortsTheChoiceAndSaturatesItsSums) {
@@ -366,6 +380,29 @@ TEST(SelectionSummary, SortsTheChoiceAndSaturatesItsSums) {
   EXPECT_EQ(summary.rebuildCount(), 5u);
 
   EXPECT_EQ(app::summarizeSelection(files, {}, carves, {}, nullptr), app::SelectionSummary{});
+}
+
+TEST(SelectionSummary, AnyOrderOfTheListGivesTheSameChoice) {
+  // Ascending (the usual catalog), descending, gaps wider than the walk's steps, repeats and
+  // a shuffle: each chosen entry is taken once per place, in the list's order.
+  const std::vector<std::vector<int64_t>> orders{
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+      {10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+      {1, 40, 41, 90, 200, 201, 5000},
+      {3, 3, 1, 1, 2, 7, 7, 2},
+      {17, 4, 90, 1, 33, 2, 64, 8, 5000, 3},
+      {int64_t(1) << 40, 2, -(int64_t(1) << 40), 1},
+  };
+  const std::set<int> chosen{1, 2, 3, 7, 8, 9, 41, 90, 201, 5000};
+  for (const auto& order : orders) {
+    std::vector<CatalogFileEntry> files;
+    std::vector<int64_t> expected;
+    for (int64_t id : order) {
+      files.push_back(offeredFile(id, "f.mov"));
+      if (id >= 0 && id < 10'000 && chosen.contains(static_cast<int>(id))) expected.push_back(id);
+    }
+    EXPECT_EQ(app::summarizeSelection(files, chosen, {}, {}, nullptr).copyFiles, expected) << order.size();
+  }
 }
 
 TEST(SelectionSummary, FragmentDurationsRoundUpAndSaturate) {

@@ -91,6 +91,42 @@ TEST(RecoveryFindingsSource, KeepsTheGuiThreadServedWhileAMillionFilesAreBuilt) 
   EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
+TEST(RecoveryFindingsSource, ABigChoiceIsBuiltOnAWorkerAndAppliedInTheOrderMade) {
+  const int count = static_cast<int>(app::RecoveryFindingsSource::backgroundChoice) + 5'000;
+  std::vector<CatalogFileEntry> files = videos(count);
+  files.push_back(deletedFile(count + 1, "taken.mov"));
+  files.back().allocationClassification = std::string("allocated");  // listed, not restorable
+  Fixture f(files);
+  const auto all = f.source->findings().allCopied();
+  ASSERT_GE(all.size(), app::RecoveryFindingsSource::backgroundChoice);
+  int announced = 0;
+  QObject::connect(&f.model, &app::AppModel::changed, [&](app::AppModelProperty) { ++announced; });
+
+  StallProbe probe;
+  f.source->select(all, true);
+  ASSERT_TRUE(f.source->choosing());
+  // A tick made while the big choice is pending comes after it, as the user made them.
+  f.source->select(std::span(all).first(1), false);
+  ASSERT_TRUE(serveUntil([&] { return !f.source->choosing(); }));
+  EXPECT_EQ(f.model.simpleSelectedFileIds().size(), size_t(count - 1));
+  EXPECT_FALSE(f.model.simpleSelectedFileIds().contains(static_cast<int>(all.front().id)));
+  EXPECT_FALSE(f.model.simpleSelectedFileIds().contains(count + 1));
+  EXPECT_EQ(announced, 2) << "one change per applied choice";
+  EXPECT_EQ(f.source->chosenCopiedTotal(), size_t(count - 1));
+
+  // The sets changed otherwise while the worker built from them: the choice is made again on top.
+  f.source->select(all, false);
+  f.model.edit<app::AppModel::Property::simpleSelectedFileIds>([](std::set<int>& ids) { ids.insert(-7); });
+  ASSERT_TRUE(serveUntil([&] { return !f.source->choosing(); }));
+  EXPECT_EQ(f.model.simpleSelectedFileIds(), (std::set<int>{-7}));
+  // Choosing what is already chosen changes and announces nothing.
+  announced = 0;
+  f.source->select(all, false);
+  ASSERT_TRUE(serveUntil([&] { return !f.source->choosing(); }));
+  EXPECT_EQ(announced, 0);
+  EXPECT_LT(probe.longestGap(), testStallLimit);
+}
+
 TEST(FindingRows, RolesClicksAndOnlyTheTouchedRowsRepaint) {
   std::vector<CatalogFileEntry> files = videos(3);
   files[1].fileName = std::string(1000, 'x') + "\n.mov";
