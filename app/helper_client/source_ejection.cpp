@@ -121,6 +121,7 @@ Task<Failure> ejectSteps(AppModel& model, PhysicalDeviceDescriptor disk, bool wa
   const CancellationToken token = co_await current_token();
   const Failure scanStopped = co_await stopScan(model);
   if (scanStopped) co_return scanStopped;
+  if (token.cancelled()) co_return cancelledText();
 
   if (wasProtected) {
     model.setSimpleEjectStatus(localized("Keeping the disk protected while it ejects…"));

@@ -402,6 +402,22 @@ TEST(SimpleEjectSource, CancelsARunningScanAndWaitsForItAtMostTwentySeconds) {
   }
 }
 
+TEST(SimpleEjectSource, AnEjectCancelledWhileItWaitsForTheScanFailsAndProtectsTheDiskAgain) {
+  EjectFixture f(true);
+  const std::string job = processHelperId(3);
+  f.t.f.model->setPhysicalScanJobs({scanStatus(job, "running")});
+  f.t.helper.say(Op::cancelPhysicalScan, helperJson(scanStatus(job, "running")));
+  const app::TaskHandle handle = app::start(f.t.f.model.get(), f.t.f.scheduler, app::simpleEjectSource(*f.t.f.model));
+  ASSERT_TRUE(serveUntil([&] { return f.t.asked(Op::cancelPhysicalScan) == 1 && f.t.f.scheduler.nextWake(); }));
+  handle.cancel();
+  f.t.f.drive(handle);
+  EXPECT_EQ(f.t.f.model->globalError(), app::localized("Geannuleerd"));
+  EXPECT_EQ(f.protectsBeforeError, 1);
+  EXPECT_EQ(f.t.asked(Op::releaseSource), 0);
+  EXPECT_FALSE(f.t.f.model->simpleEjecting());
+  EXPECT_TRUE(f.toolRuns().empty());
+}
+
 TEST(SimpleEjectSource, AFailedScanCancellationIsShownAndTheEjectGoesOn) {
   EjectFixture f;
   const std::string job = processHelperId(2);
