@@ -116,7 +116,7 @@ Task<DiskControl::Outcome> ejectWithDiskTool(AppModel& model, QString helperDisk
   co_return co_await on_worker(eject, token);
 }
 
-// Steps 7 to 11 of the eject, from the scan on; nothing when the disk is off.
+// The eject from the scan on, up to the disk tool: nothing when the disk is off, else the failure.
 Task<Failure> ejectSteps(AppModel& model, PhysicalDeviceDescriptor disk, bool wasProtected) {
   const CancellationToken token = co_await current_token();
   const Failure scanStopped = co_await stopScan(model);
