@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <utility>
+
 #include "app/core/localization.h"
 #include "app/core/settings_store.h"
 #include "app/core/user_data_folder.h"
@@ -13,6 +15,7 @@
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/new_job_form.h"
 #include "app/helper_client/source_protection/helper_replacement.h"
+#include "app/helper_client/source_protection/source_protection_model.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_scans.h"
 #include "app/model/bootstrap.h"
@@ -55,6 +58,10 @@ void wireOperations(AppModel& model) {
   operations.profileSelectedReferenceAudio = profileSelectedReferenceAudio;
   operations.refreshPhysicalScanJobs = refreshPhysicalScanJobs;
   operations.replaceHelper = replaceHelper;
+  // The device refresh and the choice of a disk keep the chosen disk read-only through it.
+  operations.protectSource = [](AppModel& target, PhysicalDeviceDescriptor device) {
+    return protectSource(target, std::move(device));
+  };
   operations.updatePrivilegedHelper = [](AppModel& target) { return updatePrivilegedHelper(target, false); };
   // A helper of another build found at start-up is replaced on the model's own initiative.
   model.setHelperUpdate([](AppModel& target) { return updatePrivilegedHelper(target, true); });

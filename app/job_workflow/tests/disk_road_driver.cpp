@@ -20,7 +20,9 @@
 // followed until the search's finish starts scene preparation, then the scan, the catalog with
 // its files and the carve with its files, one line each; given DEST, it then restores every
 // extractable named file and every nameless file only the carve found below DEST and prints
-// what each restore gave.
+// what each restore gave. Run with "eject IDENTITY TOOLS" it chooses the disk IDENTITY, waits
+// for its protection and ejects it safely, the disk tool being the udisksctl found in TOOLS; it
+// prints every status the eject showed and how it ended.
 #include <QCoreApplication>
 #include <QJsonObject>
 
@@ -35,6 +37,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/core/task.h"
+#include "app/helper_client/source_ejection.h"
 #include "app/helper_client/source_protection/source_protection_model.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/job_workflow_parts.h"
@@ -47,6 +50,7 @@
 #include "app/simple_recovery/group_extraction.h"
 #include "app/simple_recovery/search_parts.h"
 #include "app/simple_recovery/search_passes.h"
+#include "app/simple_previews/disk_control.h"
 #include "app/simple_recovery/wizard.h"
 #include "platform/helper_registration.h"
 
@@ -529,6 +533,63 @@ app::Task<void> guidedRoad(app::AppModel& model, QString identity, std::optional
   endRoad();
 }
 
+// The disk tool's view of the card: the whole disk `name` with no volume mounted (the card's
+// volume is never mounted in the test's namespace).
+class BareDisk final : public platform::DiskTool {
+ public:
+  explicit BareDisk(std::string name) : name_(std::move(name)) {}
+  common::Result<platform::DiskList> list_physical() const override {
+    platform::ListedDisk disk;
+    disk.device_identifier = name_;
+    platform::DiskList list;
+    list.whole_disks = {name_};
+    list.disks = {disk};
+    return list;
+  }
+  common::Result<platform::DiskInfo> info(std::string_view) const override {
+    return common::Error("not asked", common::ErrorKind::unsupported);
+  }
+
+ private:
+  std::string name_;
+};
+
+// The eject road: the disk `identity` chosen, protected through the helper, then ejected safely.
+app::Task<void> ejectRoad(app::AppModel& model, QString identity, std::string tools) {
+  co_await app::refreshPrivilegedHelperState(model);
+  say("ready", std::string(app::helperReadyForDiskWork(model.privilegedHelperState()) ? "yes" : "no"));
+  co_await app::refreshPhysicalDevices(model);
+  std::optional<app::PhysicalDeviceDescriptor> chosen;
+  for (const app::PhysicalDeviceDescriptor& device : model.physicalDevices())
+    if (QString::fromStdString(device.identitySha256) == identity) chosen = device;
+  if (!chosen) {
+    say("device", std::string("(none)"));
+    endRoad();
+    co_return;
+  }
+  app::selectPhysicalDevice(model, *chosen);
+  auto protection = waitUntil([&model, identity] { return model.protectedSourceIdentities().contains(identity); },
+                              std::chrono::seconds(20));
+  co_await std::move(protection);
+  say("protected", joined(model.protectedSourceIdentities()));
+  app::DiskControl::Parts disks;
+  disks.tool = tools + "/udisksctl";
+  disks.disks = std::make_shared<const BareDisk>(chosen->deviceIdentifier);
+  disks.temporaryFolder = tools;
+  app::SourceEjectionParts parts;
+  parts.diskControl = std::make_shared<const app::DiskControl>(std::move(disks));
+  app::installSourceEjectionParts(model, std::move(parts));
+  model.subscribe({app::AppModel::Property::simpleEjectStatus}, &model,
+                  [&model] { say("eject_status", model.simpleEjectStatus()); });
+  auto ejecting = app::simpleEjectSource(model);
+  co_await std::move(ejecting);
+  say("eject_notice", model.notice());
+  say("eject_error", model.globalError());
+  say("ejected", joined(model.ejectedSourceIdentities()));
+  say("still_ejecting", yesNo(model.simpleEjecting()));
+  endRoad();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -562,6 +623,11 @@ int main(int argc, char** argv) {
     std::optional<std::string> destination;
     if (argc > 3) destination = argv[3];
     (void)app::start(&model, app::systemScheduler(), guidedRoad(model, QString::fromUtf8(argv[2]), destination));
+    return application.exec();
+  }
+  if (argc > 3 && std::string(argv[1]) == "eject") {
+    model.operations().refreshPhysicalScanJobs = [](app::AppModel& m) { return app::refreshPhysicalScanJobs(m); };
+    (void)app::start(&model, app::systemScheduler(), ejectRoad(model, QString::fromUtf8(argv[2]), argv[3]));
     return application.exec();
   }
   if (argc > 1 && std::string(argv[1]) == "resume") {

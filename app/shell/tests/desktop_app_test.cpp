@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "app/core/task_scheduler.h"
+#include "app/shell/application.h"
 #include "app/shell/main_window.h"
 #include "build_paths.h"
 #include "platform/child_process.h"
@@ -314,6 +315,17 @@ TEST(DesktopApp, QuittingDuringAnEngineRunEndsTheProcessWithoutWaitingForIt) {
   std::printf("start, engine run and quit took %lld ms; %s\n", static_cast<long long>(took.count()),
               said == std::string::npos ? "" : captured.error.substr(said, captured.error.find('\n', said) - said).c_str());
   EXPECT_EQ(running.size(), 1u) << "the engine was stopped with the application";
+}
+
+// The disk list's refresh and the choice of a disk call the protection through the model's
+// slots: the application fills them, so neither meets an empty one.
+TEST(DesktopApp, TheApplicationsWiringFillsTheSlotsOfTheDiskList) {
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  app::AppModel model({settings, scheduler, app::MainBundle{}});
+  app::wireOperations(model);
+  EXPECT_TRUE(bool(model.operations().refreshPhysicalDevices));
+  EXPECT_TRUE(bool(model.operations().protectSource));
 }
 
 }  // namespace
