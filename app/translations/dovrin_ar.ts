@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>عُثر عليه بلا اسم</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>جارٍ إيقاف نشاط القرص…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>إبقاء القرص محميًا أثناء إخراجه…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>في انتظار توقف القراءة من القرص…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>جارٍ إخراج القرص…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>تعذّر على Reelkeep التحضير للإخراج. يبقى القرص محميًا للقراءة فقط؛ حاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>لا يزال القرص قيد الاستخدام. انتظر حتى تتوقف المهام ثم حاول الإخراج مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>تم إخراج %@ بأمان. يمكنك فصل الكابل؛ يتم الاحتفاظ بالفحص والمعاينات المحفوظة. يبقى القرص محميًا ويُفتح للقراءة فقط مرة أخرى في المرة القادمة.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>تم إخراج %@ بأمان. يمكنك فصل الكابل؛ يتم الاحتفاظ بالفحص والمعاينات المحفوظة.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>إعادة بناء Blackmagic RAW: ‏%@ من %@، الإطار %@ من %@…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>جارٍ إيقاف نشاط القرص…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>إبقاء القرص محميًا أثناء إخراجه…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>في انتظار توقف القراءة من القرص…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>جارٍ إخراج القرص…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>تعذّر على Reelkeep التحضير للإخراج. يبقى القرص محميًا للقراءة فقط؛ حاول مرة أخرى.</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>لا يزال القرص قيد الاستخدام. انتظر حتى تتوقف المهام ثم حاول الإخراج مرة أخرى.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>تم إخراج %@ بأمان. يمكنك فصل الكابل؛ يتم الاحتفاظ بالفحص والمعاينات المحفوظة. يبقى القرص محميًا ويُفتح للقراءة فقط مرة أخرى في المرة القادمة.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>تم إخراج %@ بأمان. يمكنك فصل الكابل؛ يتم الاحتفاظ بالفحص والمعاينات المحفوظة.</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>ohne Namen gefunden</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>Laufwerksaktivität wird gestoppt…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>Das Laufwerk bleibt beim Auswerfen geschützt…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>Warten, bis das Lesen des Laufwerks endet…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>Laufwerk wird ausgeworfen…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>Reelkeep konnte das Auswerfen nicht vorbereiten. Das Laufwerk bleibt schreibgeschützt; versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>Das Laufwerk wird noch verwendet. Warte, bis die Aufgaben beendet sind, und versuche das Auswerfen erneut.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>%@ wurde sicher ausgeworfen. Du kannst das Kabel trennen; dein Scan und gespeicherte Vorschauen bleiben erhalten. Das Laufwerk bleibt geschützt und wird beim nächsten Mal wieder schreibgeschützt geöffnet.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>%@ wurde sicher ausgeworfen. Du kannst das Kabel trennen; dein Scan und gespeicherte Vorschauen bleiben erhalten.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Blackmagic RAW wird neu aufgebaut: %@ von %@, Bild %@ von %@…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>Laufwerksaktivität wird gestoppt…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>Das Laufwerk bleibt beim Auswerfen geschützt…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>Warten, bis das Lesen des Laufwerks endet…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>Laufwerk wird ausgeworfen…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>Reelkeep konnte das Auswerfen nicht vorbereiten. Das Laufwerk bleibt schreibgeschützt; versuche es erneut.</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>Das Laufwerk wird noch verwendet. Warte, bis die Aufgaben beendet sind, und versuche das Auswerfen erneut.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>%@ wurde sicher ausgeworfen. Du kannst das Kabel trennen; dein Scan und gespeicherte Vorschauen bleiben erhalten. Das Laufwerk bleibt geschützt und wird beim nächsten Mal wieder schreibgeschützt geöffnet.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>%@ wurde sicher ausgeworfen. Du kannst das Kabel trennen; dein Scan und gespeicherte Vorschauen bleiben erhalten.</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>encontrado sin nombre</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>Deteniendo la actividad del disco…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>Manteniendo el disco protegido mientras se expulsa…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>Esperando a que se detenga la lectura del disco…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>Expulsando el disco…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>Reelkeep no pudo preparar la expulsión. El disco sigue protegido en solo lectura; vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>El disco sigue en uso. Espera a que se detengan las tareas y vuelve a intentar expulsarlo.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>%@ se expulsó de forma segura. Puedes desconectar el cable; tu escaneo y las vistas previas guardadas se conservan. El disco sigue protegido y la próxima vez se abrirá de nuevo en solo lectura.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>%@ se expulsó de forma segura. Puedes desconectar el cable; tu escaneo y las vistas previas guardadas se conservan.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Reconstruyendo Blackmagic RAW: %@ de %@, fotograma %@ de %@…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>Deteniendo la actividad del disco…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>Manteniendo el disco protegido mientras se expulsa…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>Esperando a que se detenga la lectura del disco…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>Expulsando el disco…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>Reelkeep no pudo preparar la expulsión. El disco sigue protegido en solo lectura; vuelve a intentarlo.</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>El disco sigue en uso. Espera a que se detengan las tareas y vuelve a intentar expulsarlo.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>%@ se expulsó de forma segura. Puedes desconectar el cable; tu escaneo y las vistas previas guardadas se conservan. El disco sigue protegido y la próxima vez se abrirá de nuevo en solo lectura.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>%@ se expulsó de forma segura. Puedes desconectar el cable; tu escaneo y las vistas previas guardadas se conservan.</translation>
     </message>
 </context>
 </TS>

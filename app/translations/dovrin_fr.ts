@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>trouvé sans nom</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>Arrêt de l’activité du disque…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>Le disque reste protégé pendant l’éjection…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>Attente de l’arrêt des lectures du disque…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>Éjection du disque…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>Reelkeep n’a pas pu préparer l’éjection. Le disque reste protégé en lecture seule ; réessayez.</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>Le disque est encore utilisé. Attendez l’arrêt des tâches et réessayez l’éjection.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>%@ a été éjecté en toute sécurité. Vous pouvez débrancher le câble ; votre analyse et les aperçus enregistrés sont conservés. Le disque reste protégé et s’ouvrira de nouveau en lecture seule la prochaine fois.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>%@ a été éjecté en toute sécurité. Vous pouvez débrancher le câble ; votre analyse et les aperçus enregistrés sont conservés.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Reconstruction Blackmagic RAW : %@ sur %@, image %@ sur %@…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>Arrêt de l’activité du disque…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>Le disque reste protégé pendant l’éjection…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>Attente de l’arrêt des lectures du disque…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>Éjection du disque…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>Reelkeep n’a pas pu préparer l’éjection. Le disque reste protégé en lecture seule ; réessayez.</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>Le disque est encore utilisé. Attendez l’arrêt des tâches et réessayez l’éjection.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>%@ a été éjecté en toute sécurité. Vous pouvez débrancher le câble ; votre analyse et les aperçus enregistrés sont conservés. Le disque reste protégé et s’ouvrira de nouveau en lecture seule la prochaine fois.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>%@ a été éjecté en toute sécurité. Vous pouvez débrancher le câble ; votre analyse et les aperçus enregistrés sont conservés.</translation>
     </message>
 </context>
 </TS>

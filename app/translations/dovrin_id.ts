@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>ditemukan tanpa nama</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>Menghentikan aktivitas disk…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>Menjaga disk tetap terlindungi selama dikeluarkan…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>Menunggu pembacaan disk berhenti…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>Mengeluarkan disk…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>Reelkeep tidak dapat menyiapkan pengeluaran. Disk tetap terlindungi hanya-baca; coba lagi.</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>Disk masih digunakan. Tunggu hingga tugas berhenti, lalu coba keluarkan lagi.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>%@ telah dikeluarkan dengan aman. Anda dapat mencabut kabel; pemindaian dan pratinjau yang tersimpan tetap ada. Disk tetap terlindungi dan akan dibuka hanya-baca lagi lain kali.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>%@ telah dikeluarkan dengan aman. Anda dapat mencabut kabel; pemindaian dan pratinjau yang tersimpan tetap ada.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Membangun ulang Blackmagic RAW: %@ dari %@, gambar %@ dari %@…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>Menghentikan aktivitas disk…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>Menjaga disk tetap terlindungi selama dikeluarkan…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>Menunggu pembacaan disk berhenti…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>Mengeluarkan disk…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>Reelkeep tidak dapat menyiapkan pengeluaran. Disk tetap terlindungi hanya-baca; coba lagi.</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>Disk masih digunakan. Tunggu hingga tugas berhenti, lalu coba keluarkan lagi.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>%@ telah dikeluarkan dengan aman. Anda dapat mencabut kabel; pemindaian dan pratinjau yang tersimpan tetap ada. Disk tetap terlindungi dan akan dibuka hanya-baca lagi lain kali.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>%@ telah dikeluarkan dengan aman. Anda dapat mencabut kabel; pemindaian dan pratinjau yang tersimpan tetap ada.</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>名前なしで見つかりました</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>ディスクの動作を停止しています…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>取り出し中もディスクを保護しています…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>ディスクの読み取りが止まるのを待っています…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>ディスクを取り出しています…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>Reelkeep は取り出しを準備できませんでした。ディスクは読み取り専用で保護されたままです。もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>ディスクはまだ使用中です。処理が停止するまで待ってから、もう一度取り出してください。</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>%@ を安全に取り出しました。ケーブルを外してもかまいません。スキャンと保存したプレビューは保持されます。ディスクは保護されたままで、次回も読み取り専用で開きます。</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>%@ を安全に取り出しました。ケーブルを外してもかまいません。スキャンと保存したプレビューは保持されます。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Blackmagic RAW を再構築中: %@ / %@、フレーム %@ / %@…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>ディスクの動作を停止しています…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>取り出し中もディスクを保護しています…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>ディスクの読み取りが止まるのを待っています…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>ディスクを取り出しています…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>Reelkeep は取り出しを準備できませんでした。ディスクは読み取り専用で保護されたままです。もう一度お試しください。</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>ディスクはまだ使用中です。処理が停止するまで待ってから、もう一度取り出してください。</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>%@ を安全に取り出しました。ケーブルを外してもかまいません。スキャンと保存したプレビューは保持されます。ディスクは保護されたままで、次回も読み取り専用で開きます。</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>%@ を安全に取り出しました。ケーブルを外してもかまいません。スキャンと保存したプレビューは保持されます。</translation>
     </message>
 </context>
 </TS>

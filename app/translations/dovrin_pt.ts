@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>encontrado sem nome</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>A parar a atividade do disco…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>A manter o disco protegido durante a ejeção…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>A aguardar que as leituras do disco parem…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>A ejetar o disco…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>O Reelkeep não conseguiu preparar a ejeção. O disco continua protegido só de leitura; tente novamente.</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>O disco ainda está em uso. Aguarde até que as tarefas parem e tente ejetar novamente.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>%@ foi ejetado em segurança. Pode desligar o cabo; a sua análise e as pré-visualizações guardadas são mantidas. O disco continua protegido e volta a abrir só de leitura da próxima vez.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>%@ foi ejetado em segurança. Pode desligar o cabo; a sua análise e as pré-visualizações guardadas são mantidas.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Reconstruindo Blackmagic RAW: %@ de %@, quadro %@ de %@…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>A parar a atividade do disco…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>A manter o disco protegido durante a ejeção…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>A aguardar que as leituras do disco parem…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>A ejetar o disco…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>O Reelkeep não conseguiu preparar a ejeção. O disco continua protegido só de leitura; tente novamente.</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>O disco ainda está em uso. Aguarde até que as tarefas parem e tente ejetar novamente.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>%@ foi ejetado em segurança. Pode desligar o cabo; a sua análise e as pré-visualizações guardadas são mantidas. O disco continua protegido e volta a abrir só de leitura da próxima vez.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>%@ foi ejetado em segurança. Pode desligar o cabo; a sua análise e as pré-visualizações guardadas são mantidas.</translation>
     </message>
 </context>
 </TS>

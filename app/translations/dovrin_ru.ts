@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>найден без имени</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>Остановка работы с диском…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>Диск остаётся защищённым во время извлечения…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>Ожидание остановки чтения диска…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>Извлечение диска…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>Reelkeep не удалось подготовить извлечение. Диск остаётся защищённым только для чтения; повторите попытку.</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>Диск всё ещё используется. Дождитесь остановки задач и повторите извлечение.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>%@ безопасно извлечён. Можно отсоединить кабель; сканирование и сохранённые превью сохраняются. Диск остаётся защищённым и в следующий раз снова откроется только для чтения.</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>%@ безопасно извлечён. Можно отсоединить кабель; сканирование и сохранённые превью сохраняются.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Восстановление Blackmagic RAW: %@ из %@, кадр %@ из %@…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>Остановка работы с диском…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>Диск остаётся защищённым во время извлечения…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>Ожидание остановки чтения диска…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>Извлечение диска…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>Reelkeep не удалось подготовить извлечение. Диск остаётся защищённым только для чтения; повторите попытку.</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>Диск всё ещё используется. Дождитесь остановки задач и повторите извлечение.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>%@ безопасно извлечён. Можно отсоединить кабель; сканирование и сохранённые превью сохраняются. Диск остаётся защищённым и в следующий раз снова откроется только для чтения.</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>%@ безопасно извлечён. Можно отсоединить кабель; сканирование и сохранённые превью сохраняются.</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,38 @@
         <source>zonder naam gevonden</source>
         <translation>找到时没有名称</translation>
     </message>
+    <message>
+        <source>Stopping disk activity…</source>
+        <translation>正在停止磁盘活动…</translation>
+    </message>
+    <message>
+        <source>Keeping the disk protected while it ejects…</source>
+        <translation>推出期间保持磁盘受保护…</translation>
+    </message>
+    <message>
+        <source>Waiting for disk reads to stop…</source>
+        <translation>正在等待磁盘读取停止…</translation>
+    </message>
+    <message>
+        <source>Ejecting disk with macOS…</source>
+        <translation>正在推出磁盘…</translation>
+    </message>
+    <message>
+        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
+        <translation>Reelkeep 无法准备弹出。磁盘仍受只读保护；请重试。</translation>
+    </message>
+    <message>
+        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
+        <translation>磁盘仍在使用中。请等待任务停止后再次尝试弹出。</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
+        <translation>%@ 已安全弹出。你可以拔下数据线；你的扫描和已保存的预览会保留。磁盘仍受保护，下次仍以只读方式打开。</translation>
+    </message>
+    <message>
+        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
+        <translation>%@ 已安全弹出。你可以拔下数据线；你的扫描和已保存的预览会保留。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3050,41 +3082,6 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>正在重建 Blackmagic RAW：%@ / %@，第 %@ / %@ 帧…</translation>
-    </message>
-</context>
-<context>
-    <name>app</name>
-    <message>
-        <source>Stopping disk activity…</source>
-        <translation>正在停止磁盘活动…</translation>
-    </message>
-    <message>
-        <source>Keeping the disk protected while it ejects…</source>
-        <translation>推出期间保持磁盘受保护…</translation>
-    </message>
-    <message>
-        <source>Waiting for disk reads to stop…</source>
-        <translation>正在等待磁盘读取停止…</translation>
-    </message>
-    <message>
-        <source>Ejecting disk with macOS…</source>
-        <translation>正在推出磁盘…</translation>
-    </message>
-    <message>
-        <source>Reelkeep kon het uitwerpen niet voorbereiden. De schijf blijft alleen-lezen beschermd; probeer opnieuw.</source>
-        <translation>Reelkeep 无法准备弹出。磁盘仍受只读保护；请重试。</translation>
-    </message>
-    <message>
-        <source>De schijf is nog in gebruik. Wacht tot de opdrachten zijn gestopt en probeer uitwerpen opnieuw.</source>
-        <translation>磁盘仍在使用中。请等待任务停止后再次尝试弹出。</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden. De schijf blijft beschermd en opent de volgende keer weer alleen-lezen.</source>
-        <translation>%@ 已安全弹出。你可以拔下数据线；你的扫描和已保存的预览会保留。磁盘仍受保护，下次仍以只读方式打开。</translation>
-    </message>
-    <message>
-        <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
-        <translation>%@ 已安全弹出。你可以拔下数据线；你的扫描和已保存的预览会保留。</translation>
     </message>
 </context>
 </TS>
