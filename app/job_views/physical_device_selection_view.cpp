@@ -109,7 +109,7 @@ PhysicalDeviceSelectionView::PhysicalDeviceSelectionView(AppModel& model, bool e
   auto* approvalRow = new QHBoxLayout(helperApproval_);
   approvalRow->setContentsMargins(0, 0, 0, 0);
   approvalRow->addWidget(symbolLabel(QStringLiteral("lock.shield.fill"), localized("Eenmalige toestemming van macOS is nodig"),
-                                     small, palette().color(QPalette::WindowText)),
+                                     small, palette().color(QPalette::WindowText), true),
                          1);
   approve_ = new QPushButton(localized("Geef toestemming"));
   connect(approve_, &QPushButton::clicked, this, [this] { start(&model_, model_.scheduler(), askForApproval(model_)); });
@@ -122,7 +122,7 @@ PhysicalDeviceSelectionView::PhysicalDeviceSelectionView(AppModel& model, bool e
   column->addWidget(symbolLabel(QStringLiteral("lock.shield.fill"),
                                 localized("Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk "
                                           "ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd."),
-                                small, StandardColours::secondary().resolve()));
+                                small, StandardColours::secondary().resolve(), true));
   warning_ = new EngineeringBuildWarning(engineeringBuild);
   column->addWidget(warning_);
 

@@ -2,7 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainterPath>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,40 +94,127 @@ QString scanPhaseLine(const std::string& state, const std::string& phase) {
   return scanEnded(state) ? scanStateLabel(state) : PhysicalScanActivity::phaseLabel(phase);
 }
 
-PhysicalGroupRow::PhysicalGroupRow(QWidget* parent) : QWidget(parent) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 7, 0, 7);
-  row->setSpacing(10);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(3);
-  title_ = plain(QString(), ReelkeepFont::ui(11, ReelkeepFont::Weight::semibold));
-  detail_ = plain(QString(), ReelkeepFont::ui(10.5), &StandardColours::secondary());
-  texts->addWidget(title_);
-  texts->addWidget(detail_);
-  row->addLayout(texts);
-  row->addStretch(1);
-  choose_ = new QPushButton;
-  connect(choose_, &QPushButton::clicked, this, [this] { emit chosen(groupId_); });
-  row->addWidget(choose_);
-  column->addLayout(row);
-  divider_ = new QFrame;
-  divider_->setFrameShape(QFrame::HLine);
-  divider_->setFrameShadow(QFrame::Plain);
-  setForeground(*divider_, StandardColours::tertiary().resolve());
-  column->addWidget(divider_);
+namespace {
+
+constexpr int kRowPadding = 7;
+constexpr int kTextGap = 3;
+
+QFont groupTitleFont() { return ReelkeepFont::ui(11, ReelkeepFont::Weight::semibold); }
+QFont groupDetailFont() { return ReelkeepFont::ui(10.5); }
+
+}  // namespace
+
+PhysicalGroupList::PhysicalGroupList(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("physical-group-list"));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void PhysicalGroupRow::display(const helper_protocol::HelperPhysicalScanGroupSummary& group, bool chosen, bool last) {
-  groupId_ = group.groupId;
-  setText(*title_, localized("Groep #%@ · %@ × %@", number(group.groupId), number(group.width), number(group.height)));
-  setText(*detail_, localized("%@ frames · %@ · %@", number(group.frameCount), bytes(group.totalValidatedFrameBytes),
-                              withBlanks(group.physicalLayout)));
-  setText(*choose_, chosen ? localized("Gekozen") : localized("Kies"));
-  if (choose_->isEnabled() == chosen) choose_->setEnabled(!chosen);
-  setShown(*divider_, !last);
+void PhysicalGroupList::setGroups(const std::vector<Group>& groups, std::optional<int64_t> chosen) {
+  if (groups == groups_ && chosen == chosen_) return;
+  const bool resized = groups.size() != groups_.size();
+  groups_ = groups;
+  chosen_ = chosen;
+  if (resized) updateGeometry();
+  update();
+}
+
+QString PhysicalGroupList::titleText(int row) const {
+  const Group& group = groups_.at(size_t(row));
+  return localized("Groep #%@ · %@ × %@", number(group.groupId), number(group.width), number(group.height));
+}
+
+QString PhysicalGroupList::detailText(int row) const {
+  const Group& group = groups_.at(size_t(row));
+  return localized("%@ frames · %@ · %@", number(group.frameCount), bytes(group.totalValidatedFrameBytes),
+                   withBlanks(group.physicalLayout));
+}
+
+QString PhysicalGroupList::buttonText(int row) const {
+  return buttonEnabled(row) ? localized("Kies") : localized("Gekozen");
+}
+
+bool PhysicalGroupList::buttonEnabled(int row) const { return chosen_ != groups_.at(size_t(row)).groupId; }
+
+bool PhysicalGroupList::dividerShown(int row) const {
+  return groups_.at(size_t(row)).groupId != groups_.back().groupId;
+}
+
+int PhysicalGroupList::rowHeight() const {
+  return kRowPadding * 2 + QFontMetrics(groupTitleFont()).height() + kTextGap +
+         QFontMetrics(groupDetailFont()).height() + 1;
+}
+
+QRect PhysicalGroupList::buttonRect(int row) const {
+  const QFontMetrics metrics(font());
+  const int width =
+      std::max(metrics.horizontalAdvance(localized("Kies")), metrics.horizontalAdvance(localized("Gekozen"))) + 28;
+  const int height = std::min(metrics.height() + 12, rowHeight() - 2 * kRowPadding);
+  const int top = row * rowHeight() + (rowHeight() - 1 - height) / 2;
+  const int x = layoutDirection() == Qt::RightToLeft ? 0 : this->width() - width;
+  return QRect(x, top, width, height);
+}
+
+QSize PhysicalGroupList::sizeHint() const { return {360, rowHeight() * rowCount()}; }
+QSize PhysicalGroupList::minimumSizeHint() const { return {160, rowHeight() * rowCount()}; }
+
+void PhysicalGroupList::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const int height = rowHeight();
+  const int first = std::max(0, event->rect().top() / height);
+  const int last = std::min(rowCount() - 1, event->rect().bottom() / height);
+  const QFont title = groupTitleFont();
+  const QFont detail = groupDetailFont();
+  const int titleHeight = QFontMetrics(title).height();
+  const int detailHeight = QFontMetrics(detail).height();
+  const QColor ink = palette().color(QPalette::WindowText);
+  const QColor secondary = StandardColours::secondary().resolve();
+  const QColor divider = StandardColours::tertiary().resolve();
+  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+  for (int row = first; row <= last; ++row) {
+    const int top = row * height;
+    const QRect button = buttonRect(row);
+    const int textLeft = rightToLeft ? button.right() + 10 : 0;
+    const int textWidth = width() - button.width() - 10;
+    const Qt::Alignment align = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    painter.setFont(title);
+    painter.setPen(ink);
+    painter.drawText(QRect(textLeft, top + kRowPadding, textWidth, titleHeight), align,
+                     QFontMetrics(title).elidedText(titleText(row), Qt::ElideRight, textWidth));
+    painter.setFont(detail);
+    painter.setPen(secondary);
+    painter.drawText(QRect(textLeft, top + kRowPadding + titleHeight + kTextGap, textWidth, detailHeight), align,
+                     QFontMetrics(detail).elidedText(detailText(row), Qt::ElideRight, textWidth));
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.rect = button;
+    option.text = buttonText(row);
+    option.state = QStyle::State_Raised;
+    if (buttonEnabled(row)) option.state |= QStyle::State_Enabled;
+    if (pressed_ == row) option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionButton::None;
+    painter.setFont(font());
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    if (dividerShown(row)) painter.fillRect(QRect(0, top + height - 1, width(), 1), divider);
+  }
+}
+
+int PhysicalGroupList::rowAt(QPoint point) const {
+  const int row = point.y() / std::max(rowHeight(), 1);
+  if (point.y() < 0 || row >= rowCount() || !buttonRect(row).contains(point) || !buttonEnabled(row)) return -1;
+  return row;
+}
+
+void PhysicalGroupList::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : -1;
+  if (pressed_ >= 0) update(buttonRect(pressed_));
+}
+
+void PhysicalGroupList::mouseReleaseEvent(QMouseEvent* event) {
+  const int pressed = pressed_;
+  pressed_ = -1;
+  if (pressed < 0) return;
+  update(buttonRect(pressed));
+  if (rowAt(event->position().toPoint()) == pressed) emit chosen(groups_.at(size_t(pressed)).groupId);
 }
 
 PhysicalExtractionCard::PhysicalExtractionCard(AppModel& model, Reveal reveal,
@@ -143,6 +233,7 @@ PhysicalExtractionCard::PhysicalExtractionCard(AppModel& model, Reveal reveal,
   detail_ = plain(QString(), ReelkeepFont::ui(10.5), &StandardColours::secondary());
   hash_ = plain(QString(), ReelkeepFont::mono(10));
   hash_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  hash_->setMinimumWidth(1);  // a narrow card cuts the hash rather than widening the page
   texts->addWidget(title_);
   texts->addWidget(detail_);
   texts->addWidget(hash_);
@@ -291,14 +382,13 @@ PhysicalScanJobView::PhysicalScanJobView(AppModel& model, const Status& job, Rev
   auto* content = new QVBoxLayout(groupsContent_);
   content->setContentsMargins(16, 0, 0, 0);
   content->setSpacing(4);
-  auto* rows = new QWidget;
-  groupRowsColumn_ = new QVBoxLayout(rows);
-  groupRowsColumn_->setContentsMargins(0, 0, 0, 0);
-  groupRowsColumn_->setSpacing(0);
-  content->addWidget(rows);
+  groupList_ = new PhysicalGroupList;
+  connect(groupList_, &PhysicalGroupList::chosen, this,
+          [this](int64_t groupId) { selectPhysicalRecoveryGroup(model_, text(job_.jobId), int(groupId)); });
+  content->addWidget(groupList_);
   truncated_ = symbolLabel(QStringLiteral("info.circle"),
                            localized("Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond."),
-                           ReelkeepFont::ui(10.5), ReelkeepTheme::warning().resolve());
+                           ReelkeepFont::ui(10.5), ReelkeepTheme::warning().resolve(), true);
   content->addWidget(truncated_);
   groupsContent_->hide();
   groupsColumn->addWidget(groupsContent_);
@@ -403,25 +493,10 @@ void PhysicalScanJobView::refresh() {
 
 void PhysicalScanJobView::refreshGroups() {
   static const std::vector<helper_protocol::HelperPhysicalScanGroupSummary> none;
-  const auto& groups = job_.groups ? *job_.groups : none;
-  while (groupRows_.size() < groups.size()) {
-    auto* row = new PhysicalGroupRow;
-    connect(row, &PhysicalGroupRow::chosen, this,
-            [this](int64_t groupId) { selectPhysicalRecoveryGroup(model_, text(job_.jobId), int(groupId)); });
-    groupRowsColumn_->addWidget(row);
-    groupRows_.push_back(row);
-  }
-  while (groupRows_.size() > groups.size()) {
-    groupRowsColumn_->removeWidget(groupRows_.back());
-    groupRows_.back()->hide();
-    groupRows_.back()->deleteLater();
-    groupRows_.pop_back();
-  }
   const auto& chosen = model_.selectedPhysicalRecoveryGroups();
   const auto selected = chosen.find(text(job_.jobId));
-  for (size_t i = 0; i < groups.size(); ++i)
-    groupRows_[i]->display(groups[i], selected != chosen.end() && selected->second == groups[i].groupId,
-                           groups[i].groupId == groups.back().groupId);
+  groupList_->setGroups(job_.groups ? *job_.groups : none,
+                        selected != chosen.end() ? std::optional<int64_t>(selected->second) : std::nullopt);
 }
 
 std::vector<PhysicalExtractionCard*> PhysicalScanJobView::extractionCards() const {

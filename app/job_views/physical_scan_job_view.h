@@ -39,29 +39,46 @@ QString scanStateLabel(const std::string& state);
 // The state's label for a scan that has ended, else the phase's label.
 QString scanPhaseLine(const std::string& state, const std::string& phase);
 
-// One found recording: "Groep #id · w × h", "frames · size · layout", and "Kies" or "Gekozen";
-// a divider beneath unless it is the last.
-class PhysicalGroupRow : public QWidget {
+// The found recordings, painted: each row "Groep #id · w × h" over "frames · size · layout", and
+// a button "Kies", or "Gekozen" (disabled) for the chosen group; a divider under every row but
+// the last. Painted rather than made of widgets so that a scan of 128 groups, replaced every
+// second, costs the rows on screen and nothing more; only rows in view are worded.
+class PhysicalGroupList : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PhysicalGroupRow(QWidget* parent = nullptr);
-  void display(const helper_protocol::HelperPhysicalScanGroupSummary& group, bool chosen, bool last);
-  int64_t groupId() const { return groupId_; }
-  QLabel& title() { return *title_; }
-  QLabel& detail() { return *detail_; }
-  QPushButton& choose() { return *choose_; }
-  bool dividerShown() const { return !divider_->isHidden(); }
+  using Group = helper_protocol::HelperPhysicalScanGroupSummary;
+
+  explicit PhysicalGroupList(QWidget* parent = nullptr);
+  // Repaints only when the groups or the choice changed.
+  void setGroups(const std::vector<Group>& groups, std::optional<int64_t> chosen);
+
+  int rowCount() const { return int(groups_.size()); }
+  QString titleText(int row) const;
+  QString detailText(int row) const;
+  QString buttonText(int row) const;
+  bool buttonEnabled(int row) const;
+  bool dividerShown(int row) const;
+  QRect buttonRect(int row) const;
+  int rowHeight() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  signals:
   void chosen(int64_t groupId);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
-  int64_t groupId_ = 0;
-  QLabel* title_;
-  QLabel* detail_;
-  QPushButton* choose_;
-  QFrame* divider_;
+  int rowAt(QPoint point) const;
+
+  std::vector<Group> groups_;
+  std::optional<int64_t> chosen_;
+  int pressed_ = -1;
 };
 
 // One extraction of the scan: its card (group and state, frames, size and phase, the hash, and
@@ -126,7 +143,7 @@ class PhysicalScanJobView : public QFrame {
   // The disclosure of the found recordings and what it holds.
   QToolButton& groupsToggle() { return *groupsToggle_; }
   QWidget& groupsContent() { return *groupsContent_; }
-  const std::vector<PhysicalGroupRow*>& groupRows() const { return groupRows_; }
+  PhysicalGroupList& groupList() { return *groupList_; }
   QWidget& truncatedNotice() { return *truncated_; }
   QWidget& extractRow() { return *extractRow_; }
   QPushButton& extractButton() { return *extract_; }
@@ -158,8 +175,7 @@ class PhysicalScanJobView : public QFrame {
   QWidget* groups_;
   QToolButton* groupsToggle_;
   QWidget* groupsContent_;
-  QVBoxLayout* groupRowsColumn_;
-  std::vector<PhysicalGroupRow*> groupRows_;
+  PhysicalGroupList* groupList_;
   QWidget* truncated_;
   QWidget* extractRow_;
   QPushButton* extract_;

@@ -96,7 +96,7 @@ void setForeground(QWidget& widget, const QColor& colour) {
   widget.setPalette(palette);
 }
 
-QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& colour) {
+QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& colour, bool wrap) {
   auto* box = new QWidget;
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +104,7 @@ QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& fo
   row->addWidget(iconLabel(reelkeepSymbol(symbol), int(font.pointSizeF() + 2), colour));
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+  label->setWordWrap(wrap);
   label->setFont(font);
   setForeground(*label, colour);
   row->addWidget(label, 1);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QTest>
 
 #include <filesystem>
 #include <limits>
@@ -22,6 +23,8 @@
 
 namespace app_test {
 namespace {
+
+using namespace scan_views;
 
 using app::localized;
 
@@ -111,42 +114,46 @@ TEST(PhysicalScanViews, ACompletedCardListsItsGroupsAndKeepsThemAcrossUpdates) {
   EXPECT_TRUE(card.extractRow().isHidden());
 
   card.groupsToggle().click();
-  ASSERT_EQ(card.groupRows().size(), 3u);
-  const app::PhysicalGroupRow* second = card.groupRows()[1];
-  EXPECT_EQ(card.groupRows()[0]->title().text(),
-            localized("Groep #%@ · %@ × %@", QStringLiteral("1"), QStringLiteral("1920"), QStringLiteral("1080")));
-  EXPECT_EQ(card.groupRows()[1]->detail().text(),
-            localized("%@ frames · %@ · %@", QStringLiteral("2"),
-                      app::byteCountText(uint64_t(std::numeric_limits<int64_t>::max())),
-                      QStringLiteral("exactly adjacent validated frames")));
-  EXPECT_TRUE(card.groupRows()[0]->dividerShown());
-  EXPECT_FALSE(card.groupRows()[2]->dividerShown()) << "the last row has no divider";
+  app::PhysicalGroupList& list = card.groupList();
+  ASSERT_EQ(list.rowCount(), 3);
+  EXPECT_EQ(list.titleText(0), localized("Groep #%@ · %@ × %@", QStringLiteral("1"), QStringLiteral("1920"), QStringLiteral("1080")));
+  EXPECT_EQ(list.detailText(1), localized("%@ frames · %@ · %@", QStringLiteral("2"),
+                                          app::byteCountText(uint64_t(std::numeric_limits<int64_t>::max())),
+                                          QStringLiteral("exactly adjacent validated frames")));
+  EXPECT_TRUE(list.dividerShown(0));
+  EXPECT_FALSE(list.dividerShown(2)) << "the last row has no divider";
 
-  // Choosing a group: its row reads "Gekozen" and is disabled, the extraction row appears.
+  // Choosing a group with its button: its row reads "Gekozen" and is disabled, the extraction
+  // row appears.
   page.model.setPhysicalScanJobs({done});
-  card.groupRows()[1]->choose().click();
-  EXPECT_EQ(card.groupRows()[1]->choose().text(), localized("Gekozen"));
-  EXPECT_FALSE(card.groupRows()[1]->choose().isEnabled());
-  EXPECT_EQ(card.groupRows()[0]->choose().text(), localized("Kies"));
+  card.resize(600, 800);
+  list.resize(560, list.sizeHint().height());
+  QTest::mouseClick(&list, Qt::LeftButton, {}, list.buttonRect(1).center());
+  EXPECT_EQ(page.model.selectedPhysicalRecoveryGroups().at(QStringLiteral("job-1")), 2);
+  EXPECT_EQ(list.buttonText(1), localized("Gekozen"));
+  EXPECT_FALSE(list.buttonEnabled(1));
+  EXPECT_EQ(list.buttonText(0), localized("Kies"));
+  QTest::mouseClick(&list, Qt::LeftButton, {}, list.buttonRect(0).center() + QPoint(0, list.rowHeight() / 2 + 2));
+  EXPECT_EQ(page.model.selectedPhysicalRecoveryGroups().at(QStringLiteral("job-1")), 2) << "beside a button: nothing";
   EXPECT_FALSE(card.extractRow().isHidden());
   EXPECT_EQ(card.extractButton().text(), localized("Extraheer groep #%@ veilig", QStringLiteral("2")));
   page.model.setStartingPhysicalExtractionScanJobId(QStringLiteral("job-1"));
   EXPECT_FALSE(card.extractButton().isEnabled());
 
-  // A newer status of the job keeps the rows and the open list; 128 groups with the notice.
+  // A newer status of the job keeps the list open; 128 groups with the notice.
   Status more = completedJob("job-1", 128);
   more.groupsTruncated = true;
   card.setJob(more);
   EXPECT_FALSE(card.groupsContent().isHidden());
-  ASSERT_EQ(card.groupRows().size(), 128u);
-  EXPECT_EQ(card.groupRows()[1], second) << "updated in place";
+  EXPECT_EQ(&card.groupList(), &list) << "updated in place";
+  ASSERT_EQ(list.rowCount(), 128);
   EXPECT_FALSE(card.truncatedNotice().isHidden());
   more.groupsTruncated.reset();
   card.setJob(more);
   EXPECT_TRUE(card.truncatedNotice().isHidden()) << "absent counts as false, even with 128 groups";
   card.setJob(completedJob("job-1", 1));
-  ASSERT_EQ(card.groupRows().size(), 1u);
-  EXPECT_FALSE(card.groupRows()[0]->dividerShown()) << "one group: no divider";
+  ASSERT_EQ(list.rowCount(), 1);
+  EXPECT_FALSE(list.dividerShown(0)) << "one group: no divider";
   Status none = completedJob("job-1", 0);
   card.setJob(none);
   EXPECT_TRUE(card.groupsToggle().parentWidget()->isHidden()) << "an empty list hides the disclosure";

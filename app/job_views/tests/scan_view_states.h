@@ -14,7 +14,7 @@
 #include "helper-protocol/extraction_messages.h"
 #include "helper-protocol/scan_messages.h"
 
-namespace app_test {
+namespace app_test::scan_views {
 
 using Status = helper_protocol::HelperPhysicalScanStatusResponse;
 using Extraction = helper_protocol::HelperPhysicalExtractionStatusResponse;
@@ -118,4 +118,4 @@ inline app::PrivilegedHelperState readyHelper() {
   return state;
 }
 
-}  // namespace app_test
+}  // namespace app_test::scan_views
