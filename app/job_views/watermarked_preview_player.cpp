@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -21,6 +20,7 @@
 #include "app/design/components.h"
 #include "app/design/fonts.h"
 #include "app/design/symbols.h"
+#include "app/job_views/preview_picture_decode.h"
 #include "app/job_views/view_parts.h"
 
 namespace app {
@@ -38,14 +38,8 @@ class SystemPreviewPictureFiles final : public PreviewPictureFiles {
 
   QImage decode(const std::string& path) override {
     QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > byteCeiling) return {};
-    QImageReader reader(&file);
-    // The header's size bounds the decode before any pixel is allocated.
-    const QSize size = reader.size();
-    if (!size.isValid() || int64_t(size.width()) * int64_t(size.height()) * 4 > byteCeiling) return {};
-    QImage picture;
-    if (!reader.read(&picture)) return {};
-    return picture;
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return decodePreviewPicture(file);
   }
 };
 

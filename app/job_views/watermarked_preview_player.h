@@ -31,6 +31,7 @@
 #include <string>
 
 #include "app/engine_client/documents/watermarked_preview.h"
+#include "app/job_views/preview_picture_decode.h"
 
 namespace app {
 
@@ -48,7 +49,7 @@ class PreviewPictureFiles {
 
   // The preview run's ceiling for its whole folder; no single picture may need more, neither
   // as a file nor decoded.
-  static constexpr int64_t byteCeiling = 64 * 1024 * 1024;
+  static constexpr int64_t byteCeiling = previewPictureByteCeiling;
 
   virtual ~PreviewPictureFiles() = default;
   // The identity of the regular file at `path`; nothing when it is missing or not a regular file.
@@ -57,8 +58,8 @@ class PreviewPictureFiles {
   virtual QImage decode(const std::string& path) = 0;
 };
 
-// stat(2) and QImageReader: a file above the ceiling, a header whose picture would need more
-// than the ceiling decoded, and a picture that fails to decode whole all give a null image.
+// stat(2) and decodePreviewPicture: a file above the ceiling, a header whose picture would need
+// more than the ceiling decoded, and a picture that fails to decode whole all give a null image.
 std::shared_ptr<PreviewPictureFiles> systemPreviewPictureFiles();
 
 // The picture area: the black fill, the picture fitted, the counter in its capsule 10 from the
