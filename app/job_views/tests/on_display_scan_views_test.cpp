@@ -232,7 +232,8 @@ TEST(OnDisplayScanViews, SixteenScansOf128GroupsReplacedEverySecond) {
     card->groupsToggle().click();
     QCoreApplication::processEvents();
   }
-  QTest::qWait(50);
+  // The lists' first layout and paint are over before the replacements are measured.
+  QTest::qWait(1'000);
 
   StallProbe probe;
   int updates = 0;
