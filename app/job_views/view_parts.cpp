@@ -4,6 +4,9 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QPalette>
+#include <QHBoxLayout>
+
+#include "app/design/symbols.h"
 
 namespace app {
 
@@ -91,6 +94,22 @@ void setForeground(QWidget& widget, const QColor& colour) {
   palette.setColor(QPalette::WindowText, colour);
   palette.setColor(QPalette::Text, colour);
   widget.setPalette(palette);
+}
+
+QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& colour, bool wrap) {
+  auto* box = new QWidget;
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(5);
+  row->addWidget(iconLabel(reelkeepSymbol(symbol), int(font.pointSizeF() + 2), colour));
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(wrap);
+  label->setFont(font);
+  setForeground(*label, colour);
+  row->addWidget(label, 1);
+  box->setAccessibleName(text);
+  return box;
 }
 
 }  // namespace app

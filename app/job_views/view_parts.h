@@ -38,6 +38,11 @@ class CombinedElement : public QWidget {
   explicit CombinedElement(QWidget* parent = nullptr);
 };
 
+// A symbol and a plain text side by side, both in `colour`, in `font`, the text wrapped when
+// `wrap`; its accessible name the text.
+QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, const QColor& colour,
+                     bool wrap = false);
+
 // Sets the text colour of `widget`'s foreground.
 void setForeground(QWidget& widget, const QColor& colour);
 

@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>تم إخراج %@ بأمان. يمكنك فصل الكابل؛ يتم الاحتفاظ بالفحص والمعاينات المحفوظة.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>اكتمل</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>جارٍ البحث…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>جارٍ التحضير…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>جاهز للفحص للقراءة فقط</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>جاهز (سيُفصل بأمان عند الفحص)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>يلزم التحقق</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>إعادة بناء Blackmagic RAW: ‏%@ من %@، الإطار %@ من %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>القرص الذي عُثر عليه</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>لم يُعثر على قرص خارجي</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>وصّل القرص واختر تحديث.</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>الوصول الآمن إلى النظام جاهز</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>يلزم إذن لمرة واحدة من النظام</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>منح الإذن</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>يجري تجهيز الوصول إلى النظام تلقائيًا</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>مع «بدء فحص آمن» يُتحقق من القرص تلقائيًا ويُفصل مؤقتًا ويُقرأ للقراءة فقط. لا يتغير المصدر أبدًا.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>مهام الفحص الفعلي</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>اختر القرص الذي تريد فحصه.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>إظهار الدليل</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>إنشاء BRAW + معاينة</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>تم بناء BRAW للفيديو فقط</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>إظهار ملف BRAW المستعاد</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>إظهار ملفات المعاينة</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>المجموعة رقم %@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ إطار · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>المجموعة رقم %@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ إطار · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>اختر</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>مُختار</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>المقروء في هذه المرحلة</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>تُعرض أكبر 128 مجموعة فقط في هذا العرض الأول.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>دليل إطارات دقيق؛ غير قابل للتشغيل بعد</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>عمليات الاستخراج</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>الاستئناف من نقطة الحفظ</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>تم حفظ نقطة الحفظ</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>الفحص %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ إطار صالح · %@ مرفوض · %@ مجموعة فعلية</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>مقاطع الفيديو التي عُثر عليها (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>استخراج المجموعة رقم %@ بأمان</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>صورة المعاينة مفقودة</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>معاينة بعلامة مائية، الصورة %@ من %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>معاينة بعلامة مائية</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ صورة · بدون صوت</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>هذه معاينة متفرقة ومشتقة. العلامة المائية محفورة بشكل دائم في كل صورة؛ لم يتم تقييم الصوت والإطارات غير المعروضة.</translation>
     </message>
 </context>
 </TS>

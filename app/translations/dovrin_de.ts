@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ wurde sicher ausgeworfen. Du kannst das Kabel trennen; dein Scan und gespeicherte Vorschauen bleiben erhalten.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>Suche läuft…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Wird vorbereitet…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>Bereit für einen Nur-Lese-Scan</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>Bereit (wird für den Scan sicher ausgehängt)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>Prüfung erforderlich</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Blackmagic RAW wird neu aufgebaut: %@ von %@, Bild %@ von %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>Gefundener Datenträger</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Kein externer Datenträger gefunden</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Schließen Sie den Datenträger an und wählen Sie Aktualisieren.</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>Sicherer Systemzugriff ist bereit</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>Einmalige Erlaubnis des Systems ist nötig</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>Erlaubnis erteilen</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>Systemzugriff wird automatisch vorbereitet</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>Mit „Sicheren Scan starten“ wird der Datenträger automatisch geprüft, vorübergehend ausgehängt und ausschließlich schreibgeschützt gelesen. Die Quelle wird nie verändert.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>Physische Scan-Jobs</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>Wählen Sie den Datenträger, den Sie scannen möchten.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>Nachweis zeigen</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>BRAW + Vorschau erstellen</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>Nur-Video-BRAW erstellt</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Wiederhergestellte BRAW zeigen</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Vorschaudateien zeigen</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>Gruppe #%@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ Frames · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>Gruppe #%@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ Frames · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>Gewählt</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>In diesem Durchgang gelesen</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>Nur die 128 größten Gruppen werden in dieser ersten Ansicht gezeigt.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>Exakter Frame-Nachweis; noch nicht abspielbar</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>Extraktionen</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Ab Prüfpunkt fortsetzen</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>Prüfpunkt gespeichert</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Scan-Job %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ gültige Frames · %@ abgelehnt · %@ physische Gruppen</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>Gefundene Videos (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>Gruppe #%@ sicher extrahieren</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>Vorschaubild fehlt</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>Wasserzeichen-Vorschau, Bild %@ von %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>Wasserzeichen-Vorschau</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ Bilder · ohne Ton</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>Dies ist eine verteilte, abgeleitete Vorschau. Das Wasserzeichen ist dauerhaft in jedes Bild eingebrannt; Ton und nicht gezeigte Frames wurden nicht beurteilt.</translation>
     </message>
 </context>
 </TS>

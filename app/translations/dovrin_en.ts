@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ was ejected safely. You can unplug the cable; your scan and saved previews are kept.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Preparing…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>Ready for a read-only scan</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>Ready (safely unmounted for the scan)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>Check required</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Rebuilding Blackmagic RAW: %@ of %@, frame %@ of %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>Disk found</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>No external disk found</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Connect the disk and choose Refresh.</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>Safe system access is ready</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>One-time permission from the system is needed</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>Give permission</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>System access is being prepared automatically</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>With Start safe scan the disk is checked automatically, temporarily unmounted and read strictly read-only. The source is never changed.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>Physical scan jobs</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>Choose the disk you want to scan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>Show evidence</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>Make BRAW + preview</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>Video-only BRAW built</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Show recovered BRAW</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Show preview files</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>Group #%@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>Frames: %@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>Group #%@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>Frames: %@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>Chosen</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>Read in this pass</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>Only the 128 largest groups are shown in this first view.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>Exact frame evidence; not playable yet</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>Extractions</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Resume from checkpoint</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>Checkpoint kept</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Scan job %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ valid frames · %@ rejected · %@ physical groups</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>Videos found (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>Extract group #%@ safely</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>Preview picture missing</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>Watermarked preview picture %@ of %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>Watermarked preview</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ pictures · no audio</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>This is a sparse, derived preview. The watermark is burned permanently into every picture; audio and frames not shown have not been judged.</translation>
     </message>
 </context>
 </TS>

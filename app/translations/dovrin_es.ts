@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ se expulsó de forma segura. Puedes desconectar el cable; tu escaneo y las vistas previas guardadas se conservan.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>Buscando…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Preparando…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>Listo para un análisis de solo lectura</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>Listo (se desmontará de forma segura para el análisis)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>Se requiere comprobación</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Reconstruyendo Blackmagic RAW: %@ de %@, fotograma %@ de %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>Disco encontrado</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>No se encontró ningún disco externo</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Conecta el disco y elige Actualizar.</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>El acceso seguro al sistema está listo</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>Se necesita un permiso único del sistema</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>Dar permiso</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>El acceso al sistema se prepara automáticamente</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>Con Iniciar análisis seguro, el disco se comprueba automáticamente, se desmonta temporalmente y se lee solo en modo de lectura. El origen nunca se modifica.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>Trabajos de análisis físico</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>Elige el disco que quieres analizar.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>Mostrar evidencia</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>Crear BRAW + vista previa</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>BRAW solo vídeo creado</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Mostrar BRAW recuperado</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Mostrar archivos de vista previa</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>Grupo n.º %@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ fotogramas · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>Grupo n.º %@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ fotogramas · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Elegir</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>Elegido</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>Leído en esta pasada</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>En esta primera vista solo se muestran los 128 grupos más grandes.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>Evidencia exacta de fotogramas; aún no reproducible</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>Extracciones</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Reanudar desde el punto de control</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>Punto de control guardado</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Análisis %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ fotogramas válidos · %@ rechazados · %@ grupos físicos</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>Vídeos encontrados (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>Extraer el grupo n.º %@ de forma segura</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>Falta la imagen de vista previa</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>Vista previa con marca de agua, imagen %@ de %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>Vista previa con marca de agua</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ imágenes · sin audio</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>Esta es una vista previa dispersa y derivada. La marca de agua está grabada de forma permanente en cada imagen; el audio y los fotogramas no mostrados no se han evaluado.</translation>
     </message>
 </context>
 </TS>

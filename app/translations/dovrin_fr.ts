@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ a été éjecté en toute sécurité. Vous pouvez débrancher le câble ; votre analyse et les aperçus enregistrés sont conservés.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>Recherche en cours…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Préparation…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>Prêt pour une analyse en lecture seule</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>Prêt (démonté en toute sécurité pour l’analyse)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>Vérification requise</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Reconstruction Blackmagic RAW : %@ sur %@, image %@ sur %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>Disque trouvé</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Aucun disque externe trouvé</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Branchez le disque et choisissez Actualiser.</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>L’accès système sécurisé est prêt</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>Une autorisation unique du système est nécessaire</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>Autoriser</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>L’accès système est préparé automatiquement</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>Avec Lancer l’analyse sécurisée, le disque est vérifié automatiquement, démonté temporairement et lu uniquement en lecture seule. La source n’est jamais modifiée.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>Tâches d’analyse physique</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>Choisissez le disque à analyser.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>Afficher la preuve</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>Créer BRAW + aperçu</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>BRAW vidéo seule construit</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Afficher le BRAW récupéré</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Afficher les fichiers d’aperçu</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>Groupe n° %@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ images · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>Groupe n° %@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ images · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>Choisi</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>Lu lors de ce passage</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>Seuls les 128 plus grands groupes sont affichés dans cette première vue.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>Preuve exacte des images ; pas encore lisible</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>Extractions</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Reprendre au point de contrôle</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>Point de contrôle conservé</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Analyse %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ images valides · %@ rejetées · %@ groupes physiques</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>Vidéos trouvées (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>Extraire le groupe n° %@ en toute sécurité</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>Image d’aperçu manquante</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>Aperçu filigrané, image %@ sur %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>Aperçu filigrané</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ images · sans son</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>Ceci est un aperçu épars et dérivé. Le filigrane est incrusté de façon permanente dans chaque image ; le son et les images non affichées n’ont pas été évalués.</translation>
     </message>
 </context>
 </TS>

@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ telah dikeluarkan dengan aman. Anda dapat mencabut kabel; pemindaian dan pratinjau yang tersimpan tetap ada.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>Selesai</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>Sedang mencari…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Menyiapkan…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>Siap untuk pindaian baca-saja</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>Siap (dilepas dengan aman saat pindaian)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>Perlu pemeriksaan</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Membangun ulang Blackmagic RAW: %@ dari %@, gambar %@ dari %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>Disk ditemukan</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Tidak ada disk eksternal</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Sambungkan disk lalu pilih Segarkan.</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>Akses sistem yang aman sudah siap</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>Perlu izin satu kali dari sistem</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>Beri izin</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>Akses sistem sedang disiapkan otomatis</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>Dengan Mulai pindaian aman, disk diperiksa otomatis, dilepas sementara, dan hanya dibaca dalam mode baca-saja. Sumber tidak pernah diubah.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>Tugas pindaian fisik</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Segarkan</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>Pilih disk yang ingin dipindai.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>Tampilkan bukti</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>Buat BRAW + pratinjau</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>BRAW khusus video dibuat</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Tampilkan BRAW yang dipulihkan</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Tampilkan file pratinjau</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>Grup #%@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ frame · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>Grup #%@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ frame · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Pilih</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>Dipilih</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>Dibaca pada putaran ini</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>Hanya 128 grup terbesar yang ditampilkan di tampilan pertama ini.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>Bukti frame yang persis; belum bisa diputar</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>Ekstraksi</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Lanjutkan dari checkpoint</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>Checkpoint disimpan</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Pindaian %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ frame valid · %@ ditolak · %@ grup fisik</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>Video ditemukan (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>Ekstrak grup #%@ dengan aman</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>Gambar pratinjau tidak ada</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>Pratinjau bertanda air, gambar %@ dari %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>Pratinjau bertanda air</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ gambar · tanpa audio</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>Ini adalah pratinjau turunan yang tersebar. Tanda air tertanam permanen di setiap gambar; audio dan frame yang tidak ditampilkan belum dinilai.</translation>
     </message>
 </context>
 </TS>

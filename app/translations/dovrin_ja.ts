@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ を安全に取り出しました。ケーブルを外してもかまいません。スキャンと保存したプレビューは保持されます。</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>検索中…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>準備しています…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>読み取り専用スキャンの準備完了</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>準備完了 (スキャン時に安全にアンマウントされます)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>確認が必要です</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Blackmagic RAW を再構築中: %@ / %@、フレーム %@ / %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>見つかったディスク</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>外部ディスクが見つかりません</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>ディスクを接続して「更新」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>安全なシステムアクセスの準備ができました</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>システムからの一度だけの許可が必要です</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>許可する</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>システムアクセスを自動的に準備しています</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>「安全なスキャンを開始」を選ぶと、ディスクは自動的に確認され、一時的にアンマウントされ、読み取り専用でのみ読み込まれます。ソースが変更されることはありません。</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>物理スキャンジョブ</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>スキャンするディスクを選んでください。</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>証拠を表示</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>BRAW とプレビューを作成</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>映像のみの BRAW を作成しました</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>復元した BRAW を表示</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>プレビューファイルを表示</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>グループ #%@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ フレーム · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>グループ #%@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ フレーム · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>選択</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>選択済み</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>このパスで読み取り済み</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>この最初の表示には大きい順に 128 グループだけが表示されます。</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>正確なフレームの証拠。まだ再生できません</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>抽出</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>チェックポイントから再開</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>チェックポイントを保存済み</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>スキャン %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>有効なフレーム %@ · 却下 %@ · 物理グループ %@</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>見つかったビデオ (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>グループ #%@ を安全に抽出</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>プレビュー画像がありません</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>透かし入りプレビュー 画像 %@ / %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>透かし入りプレビュー</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ 枚 · 音声なし</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>これは間引かれた派生プレビューです。透かしはすべての画像に恒久的に焼き込まれています。音声と表示されないフレームは評価されていません。</translation>
     </message>
 </context>
 </TS>

@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>Gereed</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>Bezig met zoeken…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Voorbereiden…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>Klaar voor read-only scan</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>Klaar (wordt bij de scan veilig ontkoppeld)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>Controle vereist</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>Gevonden schijf</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Geen externe schijf gevonden</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Sluit de schijf aan en kies Vernieuw.</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>Veilige systeemtoegang is klaar</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>Eenmalige toestemming van het systeem is nodig</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>Geef toestemming</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>Systeemtoegang wordt automatisch voorbereid</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>Fysieke scanjobs</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Vernieuw</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>Kies de schijf die je wilt scannen.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>Toon bewijs</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>Maak BRAW + preview</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>Video-only BRAW opgebouwd</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Toon herstelde BRAW</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Toon previewbestanden</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>Groep #%@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ frames · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256 %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>Groep #%@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ frames · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Kies</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>Gekozen</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>Gelezen in deze doorgang</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>Exact framebewijs; nog niet afspeelbaar</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>Extracties</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuleer</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Hervat vanaf checkpoint</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>Checkpoint bewaard</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Scan %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>Gevonden video’s (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>Extraheer groep #%@ veilig</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>Previewbeeld ontbreekt</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>Watermerkpreview beeld %@ van %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>Watermerkpreview</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ beelden · zonder audio</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</translation>
     </message>
 </context>
 </TS>

@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ foi ejetado em segurança. Pode desligar o cabo; a sua análise e as pré-visualizações guardadas são mantidas.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>A procurar…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>A preparar…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>Pronto para uma análise só de leitura</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>Pronto (será desmontado com segurança para a análise)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>Verificação necessária</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Reconstruindo Blackmagic RAW: %@ de %@, quadro %@ de %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>Disco encontrado</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Nenhum disco externo encontrado</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Ligue o disco e escolha Atualizar.</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>O acesso seguro ao sistema está pronto</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>É necessária uma autorização única do sistema</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>Dar autorização</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>O acesso ao sistema está a ser preparado automaticamente</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>Com Iniciar análise segura, o disco é verificado automaticamente, desmontado temporariamente e lido apenas em modo só de leitura. A origem nunca é alterada.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>Trabalhos de análise física</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>Escolha o disco que quer analisar.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>Mostrar evidência</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>Criar BRAW + pré-visualização</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>BRAW só de vídeo criado</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Mostrar BRAW recuperado</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Mostrar ficheiros de pré-visualização</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>Grupo n.º %@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ fotogramas · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>Grupo n.º %@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ fotogramas · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Escolher</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>Escolhido</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>Lido nesta passagem</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>Nesta primeira vista só são mostrados os 128 maiores grupos.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>Evidência exata de fotogramas; ainda não reproduzível</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>Extrações</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Retomar a partir do ponto de controlo</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>Ponto de controlo guardado</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Análise %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ fotogramas válidos · %@ rejeitados · %@ grupos físicos</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>Vídeos encontrados (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>Extrair o grupo n.º %@ com segurança</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>Imagem de pré-visualização em falta</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>Pré-visualização com marca d’água, imagem %@ de %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>Pré-visualização com marca d’água</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ imagens · sem áudio</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>Esta é uma pré-visualização dispersa e derivada. A marca d’água está gravada de forma permanente em cada imagem; o áudio e os fotogramas não mostrados não foram avaliados.</translation>
     </message>
 </context>
 </TS>

@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ безопасно извлечён. Можно отсоединить кабель; сканирование и сохранённые превью сохраняются.</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>Идёт поиск…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>Подготовка…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>Готово к сканированию только для чтения</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>Готово (будет безопасно отключён для сканирования)</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>Требуется проверка</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>Восстановление Blackmagic RAW: %@ из %@, кадр %@ из %@…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>Найденный диск</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Внешний диск не найден</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Подключите диск и выберите «Обновить».</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>Безопасный доступ к системе готов</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>Нужно однократное разрешение системы</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>Дать разрешение</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>Доступ к системе подготавливается автоматически</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>По кнопке «Начать безопасное сканирование» диск автоматически проверяется, временно отключается и читается только в режиме чтения. Источник никогда не изменяется.</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>Задания физического сканирования</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>Выберите диск для сканирования.</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>Показать доказательство</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>Создать BRAW + предпросмотр</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>BRAW только с видео собран</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>Показать восстановленный BRAW</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Показать файлы предпросмотра</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>Группа № %@ · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>Кадров: %@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>Группа № %@ · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>Кадров: %@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>Выбрано</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>Прочитано за этот проход</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>В этом первом представлении показаны только 128 крупнейших групп.</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>Точное доказательство кадров; пока не воспроизводится</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>Извлечения</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Продолжить с контрольной точки</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>Контрольная точка сохранена</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>Сканирование %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>Верных кадров: %@ · отклонено: %@ · физических групп: %@</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>Найденные видео (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>Безопасно извлечь группу № %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>Кадр предпросмотра отсутствует</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>Предпросмотр с водяным знаком, кадр %@ из %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>Предпросмотр с водяным знаком</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>Кадров: %@ · без звука</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>Это выборочный производный предпросмотр. Водяной знак навсегда впечатан в каждый кадр; звук и не показанные кадры не оценивались.</translation>
     </message>
 </context>
 </TS>

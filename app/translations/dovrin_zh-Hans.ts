@@ -1415,6 +1415,30 @@
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ 已安全弹出。你可以拔下数据线；你的扫描和已保存的预览会保留。</translation>
     </message>
+    <message>
+        <source>Gereed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Bezig met zoeken…</source>
+        <translation>正在搜索…</translation>
+    </message>
+    <message>
+        <source>Voorbereiden…</source>
+        <translation>正在准备…</translation>
+    </message>
+    <message>
+        <source>Klaar voor read-only scan</source>
+        <translation>已准备好只读扫描</translation>
+    </message>
+    <message>
+        <source>Klaar (wordt bij de scan veilig ontkoppeld)</source>
+        <translation>已就绪（扫描时将安全卸载）</translation>
+    </message>
+    <message>
+        <source>Controle vereist</source>
+        <translation>需要检查</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3082,6 +3106,184 @@
     <message>
         <source>Blackmagic RAW herbouwen: %@ van %@, beeld %@ van %@…</source>
         <translation>正在重建 Blackmagic RAW：%@ / %@，第 %@ / %@ 帧…</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalDeviceSelectionView</name>
+    <message>
+        <source>Gevonden schijf</source>
+        <translation>找到的磁盘</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>未找到外部磁盘</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>连接磁盘并选择“刷新”。</translation>
+    </message>
+    <message>
+        <source>Veilige systeemtoegang is klaar</source>
+        <translation>安全系统访问已就绪</translation>
+    </message>
+    <message>
+        <source>Eenmalige toestemming van macOS is nodig</source>
+        <translation>需要系统的一次性授权</translation>
+    </message>
+    <message>
+        <source>Geef toestemming</source>
+        <translation>授予权限</translation>
+    </message>
+    <message>
+        <source>Systeemtoegang wordt automatisch voorbereid</source>
+        <translation>正在自动准备系统访问</translation>
+    </message>
+    <message>
+        <source>Met Start veilige scan wordt de schijf automatisch gecontroleerd, tijdelijk ontkoppeld en uitsluitend read-only gelezen. De bron wordt nooit gewijzigd.</source>
+        <translation>选择“开始安全扫描”后，磁盘会被自动检查、暂时卸载，并且只以只读方式读取。源永远不会被更改。</translation>
+    </message>
+    <message>
+        <source>Fysieke scanjobs</source>
+        <translation>物理扫描任务</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Kies de schijf die je wilt scannen.</source>
+        <translation>选择要扫描的磁盘。</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalExtractionCard</name>
+    <message>
+        <source>Toon bewijs</source>
+        <translation>显示证据</translation>
+    </message>
+    <message>
+        <source>Maak BRAW + preview</source>
+        <translation>生成 BRAW + 预览</translation>
+    </message>
+    <message>
+        <source>Video-only BRAW opgebouwd</source>
+        <translation>已构建仅视频 BRAW</translation>
+    </message>
+    <message>
+        <source>Toon herstelde BRAW</source>
+        <translation>显示恢复的 BRAW</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>显示预览文件</translation>
+    </message>
+    <message>
+        <source>Groep #%@ · %@</source>
+        <translation>第 %@ 组 · %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ 帧 · %@ · %@</translation>
+    </message>
+    <message>
+        <source>SHA-256 %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalGroupList</name>
+    <message>
+        <source>Groep #%@ · %@ × %@</source>
+        <translation>第 %@ 组 · %@ × %@</translation>
+    </message>
+    <message>
+        <source>%@ frames · %@ · %@</source>
+        <translation>%@ 帧 · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Gekozen</source>
+        <translation>已选择</translation>
+    </message>
+</context>
+<context>
+    <name>app::PhysicalScanJobView</name>
+    <message>
+        <source>Gelezen in deze doorgang</source>
+        <translation>本轮已读取</translation>
+    </message>
+    <message>
+        <source>Alleen de 128 grootste groepen worden in deze eerste GUI-laag getoond.</source>
+        <translation>此初始视图仅显示最大的 128 个组。</translation>
+    </message>
+    <message>
+        <source>Exact framebewijs; nog niet afspeelbaar</source>
+        <translation>精确的帧证据；尚不可播放</translation>
+    </message>
+    <message>
+        <source>Extracties</source>
+        <translation>提取</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>从检查点继续</translation>
+    </message>
+    <message>
+        <source>Checkpoint bewaard</source>
+        <translation>已保留检查点</translation>
+    </message>
+    <message>
+        <source>Scan %@</source>
+        <translation>扫描 %@</translation>
+    </message>
+    <message>
+        <source>%@ geldige frames · %@ afgewezen · %@ fysieke groepen</source>
+        <translation>%@ 个有效帧 · %@ 个被拒绝 · %@ 个物理组</translation>
+    </message>
+    <message>
+        <source>Gevonden video’s (%@)</source>
+        <translation>找到的视频 (%@)</translation>
+    </message>
+    <message>
+        <source>Extraheer groep #%@ veilig</source>
+        <translation>安全提取第 %@ 组</translation>
+    </message>
+</context>
+<context>
+    <name>app::PreviewPictureArea</name>
+    <message>
+        <source>Previewbeeld ontbreekt</source>
+        <translation>缺少预览图像</translation>
+    </message>
+    <message>
+        <source>%@ / %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>Watermerkpreview beeld %@ van %@</source>
+        <translation>水印预览 第 %@ 张，共 %@ 张</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatermarkedPreviewPlayer</name>
+    <message>
+        <source>Watermerkpreview</source>
+        <translation>水印预览</translation>
+    </message>
+    <message>
+        <source>%@ beelden · zonder audio</source>
+        <translation>%@ 张图像 · 无音频</translation>
+    </message>
+    <message>
+        <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
+        <translation>这是稀疏的派生预览。水印已永久烧录在每张图像中；音频和未显示的帧未经评估。</translation>
     </message>
 </context>
 </TS>
