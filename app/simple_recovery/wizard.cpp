@@ -281,6 +281,23 @@ bool simpleCarveRunning(const AppModel& model) {
   return passRuns(model.simpleCarveIssue().has_value(), carve ? &carve->state : nullptr);
 }
 
+bool simplePreparationWaits(const AppModel& model) {
+  const ScanStatus* scan = simpleScanJob(model);
+  if (!scan || scan->state != "completed") return false;
+  const SceneAnalysisProgress& preparation = model.sceneAnalysis();
+  if (preparation.running() || preparation.waitingForSource() || model.simpleRestoring()) return false;
+  const auto& keptOnDisk = model.simpleCachedRecordingsStillOnDisk();
+  const auto& prepared = preparation.prepared();
+  for (const Group* group : simpleGroups(model)) {
+    if (group->frameCount <= 1) continue;
+    if (group->groupId >= std::numeric_limits<int>::min() && group->groupId <= std::numeric_limits<int>::max() &&
+        keptOnDisk.contains(int(group->groupId)))
+      continue;
+    if (!prepared.contains(group->groupId)) return true;
+  }
+  return false;
+}
+
 bool simpleSearchRunning(const AppModel& model) {
   if (simpleCatalogRunning(model) || simpleCarveRunning(model)) return true;
   const ScanStatus* scan = simpleScanJob(model);
