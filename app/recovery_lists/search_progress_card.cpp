@@ -36,7 +36,9 @@ QFrame* divider(QWidget* parent) {
 Task<void> simpleSearchNamelessFiles(AppModel& model) {
   model.setSimpleCarveIssue(std::nullopt);
   co_await simpleAdoptExistingCarve(model);
-  if (!model.simpleCarve()) co_await simpleStartCarve(model);
+  const bool adopted = model.simpleCarve().has_value();
+  if (adopted) co_return;
+  co_await simpleStartCarve(model);
 }
 
 SearchCardLine::SearchCardLine(QWidget* parent) : QWidget(parent) {

@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>عُثر عليه بلا اسم</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>الأسماء على هذا القرص</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>تعذّرت قراءتها</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>جارٍ قراءتها، نحو دقيقة</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>تمت القراءة</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>لم تتم القراءة بعد</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>القرص كله، لما فقد اسمه</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ من %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>تقييم ما تم العثور عليه</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>يتبقى نحو %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>توقف عند %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>متوقف</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>ملفات فقدت أسماءها</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>تعذّر البحث عنها</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>تم العثور على %@</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>يبدأ</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>لم يُعثر على شيء</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>لم يتم البحث بعد</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>بعد قراءة القرص كله</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>تسجيلات Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>تعذّر تجهيز %@</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>تعذّر تجهيز %@</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>جاهز %@ من %@</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>في انتظار قرصك</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>نظرة أولى على كل تسجيل</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>نظرة أولى على %@ تسجيل</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>نظرة أولى على %@ تسجيلات</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>هذا: %@ من %@ إطار</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>هذا: %@ من %@ إطارات</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>في انتظار التجهيز</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>الأسماء على هذا القرص</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>تعذّرت قراءتها</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>جارٍ قراءتها، نحو دقيقة</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>تمت القراءة</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>لم تتم القراءة بعد</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>القرص كله، لما فقد اسمه</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ من %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>تقييم ما تم العثور عليه</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>يتبقى نحو %@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>توقف عند %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>متوقف</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>ملفات فقدت أسماءها</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>تعذّر البحث عنها</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>تم العثور على %@</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>يبدأ</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>لم يُعثر على شيء</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>لم يتم البحث بعد</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>بعد قراءة القرص كله</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>تسجيلات Blackmagic RAW</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>تعذّر تجهيز %@</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>تعذّر تجهيز %@</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>جاهز %@ من %@</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>في انتظار قرصك</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>نظرة أولى على كل تسجيل</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>نظرة أولى على %@ تسجيل</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>نظرة أولى على %@ تسجيلات</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>هذا: %@ من %@ إطار</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>هذا: %@ من %@ إطارات</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>في انتظار التجهيز</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@: %@، %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>يعمل حاسوبك على البطارية. صِل الشاحن وأبقِ الغطاء مفتوحًا: عند إغلاق الغطاء يتوقف العمل مؤقتًا حتى يستيقظ الحاسوب من جديد.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>يجري البحث في هذا القرص</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>اختر مجلدًا…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>وُصل %@ أثناء بحث Reelkeep، ولذلك رُكّب للقراءة فقط: وبهذا لا يُكتب عليه شيء. إذا أردت حفظ ما يُستعاد عليه، فحرّره. بعد البحث يُركّب من جديد بشكل عادي تلقائيًا.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>حرّره للحفظ</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>حاول مرة أخرى</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>لم يُعثر على هذا القرص على شيء يمكن استعادته.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>وُصل %@ أثناء بحث Reelkeep، ولذلك رُكّب للقراءة فقط: وبهذا لا يُكتب عليه شيء. إذا أردت حفظ ما يُستعاد عليه، فحرّره. بعد البحث يُركّب من جديد بشكل عادي تلقائيًا.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>حرّره للحفظ</translation>
     </message>
 </context>
 </TS>

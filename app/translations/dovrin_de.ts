@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>ohne Namen gefunden</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Die Namen auf diesem Laufwerk</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>werden gelesen, etwa eine Minute</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>gelesen</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>noch nicht gelesen</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>Das ganze Laufwerk, für alles, was seinen Namen verloren hat</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ von %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>Gefundenes wird beurteilt</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>noch etwa %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>angehalten bei %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Dateien, die ihren Namen verloren haben</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>konnten nicht gesucht werden</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ gefunden</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>beginnt</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>nichts gefunden</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>noch nicht gesucht</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>nachdem das ganze Laufwerk gelesen wurde</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic-RAW-Aufnahmen</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ konnte nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ konnten nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ von %@ fertig</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>wartet auf dein Laufwerk</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>ein erster Blick auf jede Aufnahme</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>ein erster Blick auf %@ Aufnahme</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>ein erster Blick auf %@ Aufnahmen</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>diese: %@ von %@ Bild</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>diese: %@ von %@ Bildern</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>wartet auf die Vorbereitung</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>Die Namen auf diesem Laufwerk</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>konnten nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>werden gelesen, etwa eine Minute</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>gelesen</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>noch nicht gelesen</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>Das ganze Laufwerk, für alles, was seinen Namen verloren hat</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ von %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>Gefundenes wird beurteilt</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>noch etwa %@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>angehalten bei %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>angehalten</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>Dateien, die ihren Namen verloren haben</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>konnten nicht gesucht werden</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>%@ gefunden</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>beginnt</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>nichts gefunden</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>noch nicht gesucht</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>nachdem das ganze Laufwerk gelesen wurde</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Blackmagic-RAW-Aufnahmen</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ konnte nicht vorbereitet werden</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ konnten nicht vorbereitet werden</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>%@ von %@ fertig</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>wartet auf dein Laufwerk</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>ein erster Blick auf jede Aufnahme</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>ein erster Blick auf %@ Aufnahme</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>ein erster Blick auf %@ Aufnahmen</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>diese: %@ von %@ Bild</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>diese: %@ von %@ Bildern</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>wartet auf die Vorbereitung</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@: %@, %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>Dein Computer läuft im Akkubetrieb. Schließe das Ladegerät an und lass den Deckel offen: Bei geschlossenem Deckel pausiert die Arbeit, bis der Computer wieder aufwacht.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>Dieses Laufwerk wird durchsucht</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>Ordner wählen…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ wurde angeschlossen, während Reelkeep sucht, und deshalb schreibgeschützt eingebunden: So wird nichts darauf geschrieben. Möchtest du dort speichern, was zurückkommt, gib es frei. Nach der Suche wird es von selbst wieder normal eingebunden.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>Zum Speichern freigeben</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>Erneut versuchen</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>Auf diesem Laufwerk wurde nichts gefunden, das zurückkommen kann.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ wurde angeschlossen, während Reelkeep sucht, und deshalb schreibgeschützt eingebunden: So wird nichts darauf geschrieben. Möchtest du dort speichern, was zurückkommt, gib es frei. Nach der Suche wird es von selbst wieder normal eingebunden.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Zum Speichern freigeben</translation>
     </message>
 </context>
 </TS>

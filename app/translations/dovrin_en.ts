@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>found without a name</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>The names on this disk</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>could not be read</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>being read, about a minute</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>not read yet</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>The whole disk, for what lost its name</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ of %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>assessing what was found</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>about %@ left</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>stopped at %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Files that lost their names</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>could not be searched for</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ found</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>starting</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>nothing found</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>not searched yet</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>after the whole disk has been read</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic RAW recordings</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ could not be prepared</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ could not be prepared</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ of %@ ready</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>waiting for your disk</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>a first look at each recording</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>a first look at %@ recording</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>a first look at %@ recordings</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>this one: %@ of %@ frame</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>this one: %@ of %@ frames</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>waiting to be prepared</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>The names on this disk</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>could not be read</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>being read, about a minute</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>read</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>not read yet</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>The whole disk, for what lost its name</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ of %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>assessing what was found</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>about %@ left</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>stopped at %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>stopped</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>Files that lost their names</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>could not be searched for</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>%@ found</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>starting</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>nothing found</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>not searched yet</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>after the whole disk has been read</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Blackmagic RAW recordings</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ could not be prepared</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ could not be prepared</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>%@ of %@ ready</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>waiting for your disk</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>a first look at each recording</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>a first look at %@ recording</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>a first look at %@ recordings</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>this one: %@ of %@ frame</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>this one: %@ of %@ frames</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>waiting to be prepared</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@: %@, %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>Your computer is running on battery. Connect the charger and keep the lid open: with the lid closed, the work pauses until the computer wakes up again.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>This disk is being searched</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>Choose a folder…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ was connected while Reelkeep is searching, and was therefore mounted read-only: that way nothing gets written to it. If you want to save what comes back there, release it. After the search it is mounted normally again by itself.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>Release to save there</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>Try again</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>Nothing that can come back was found on this disk.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ was connected while Reelkeep is searching, and was therefore mounted read-only: that way nothing gets written to it. If you want to save what comes back there, release it. After the search it is mounted normally again by itself.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Release to save there</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>encontrado sin nombre</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Los nombres de este disco</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>no se pudieron leer</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>leyéndose, alrededor de un minuto</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>leído</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>aún no leído</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>El disco entero, para lo que perdió su nombre</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ de %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>evaluando lo encontrado</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>quedan unos %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>detenido en %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>detenido</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Archivos que perdieron su nombre</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>no se pudieron buscar</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ encontrados</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>empezando</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>nada encontrado</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>aún no buscado</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>después de leer el disco entero</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Grabaciones Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ no se pudo preparar</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ no se pudieron preparar</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ de %@ listas</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>esperando tu disco</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>un primer vistazo a cada grabación</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>un primer vistazo a %@ grabación</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>un primer vistazo a %@ grabaciones</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>esta: %@ de %@ fotograma</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>esta: %@ de %@ fotogramas</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>esperando a prepararse</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>Los nombres de este disco</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>no se pudieron leer</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>leyéndose, alrededor de un minuto</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>leído</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>aún no leído</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>El disco entero, para lo que perdió su nombre</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ de %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>evaluando lo encontrado</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>quedan unos %@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>detenido en %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>detenido</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>Archivos que perdieron su nombre</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>no se pudieron buscar</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>%@ encontrados</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>empezando</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>nada encontrado</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>aún no buscado</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>después de leer el disco entero</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Grabaciones Blackmagic RAW</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ no se pudo preparar</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ no se pudieron preparar</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>%@ de %@ listas</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>esperando tu disco</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>un primer vistazo a cada grabación</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>un primer vistazo a %@ grabación</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>un primer vistazo a %@ grabaciones</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>esta: %@ de %@ fotograma</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>esta: %@ de %@ fotogramas</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>esperando a prepararse</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@: %@, %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>Tu ordenador funciona con batería. Conecta el cargador y mantén la tapa abierta: con la tapa cerrada, el trabajo se pausa hasta que el ordenador vuelva a activarse.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>Se está buscando en este disco</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>Elegir una carpeta…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ se conectó mientras Reelkeep busca y por eso se montó como solo lectura: así no se escribe nada en él. Si quieres guardar allí lo que se recupere, libéralo. Tras la búsqueda se volverá a montar normalmente por sí solo.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>Liberar para guardar</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>Volver a intentarlo</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>No se encontró nada recuperable en este disco.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ se conectó mientras Reelkeep busca y por eso se montó como solo lectura: así no se escribe nada en él. Si quieres guardar allí lo que se recupere, libéralo. Tras la búsqueda se volverá a montar normalmente por sí solo.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Liberar para guardar</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>trouvé sans nom</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Les noms sur ce disque</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>n'ont pas pu être lus</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>en cours de lecture, environ une minute</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>lu</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>pas encore lu</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>Le disque entier, pour ce qui a perdu son nom</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ sur %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>évaluation de ce qui a été trouvé</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>encore environ %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>arrêté à %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Fichiers qui ont perdu leur nom</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>n'ont pas pu être recherchés</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ trouvés</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>démarrage</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>rien trouvé</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>pas encore recherché</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>une fois le disque entier lu</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Enregistrements Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ n'a pas pu être préparé</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ n'ont pas pu être préparés</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ sur %@ prêts</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>attend votre disque</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>un premier aperçu de chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>un premier aperçu de %@ enregistrement</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>un premier aperçu de %@ enregistrements</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>celui-ci : %@ sur %@ image</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>celui-ci : %@ sur %@ images</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>en attente de préparation</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>Les noms sur ce disque</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>n'ont pas pu être lus</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>en cours de lecture, environ une minute</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>lu</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>pas encore lu</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>Le disque entier, pour ce qui a perdu son nom</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ sur %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>évaluation de ce qui a été trouvé</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>encore environ %@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>arrêté à %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>arrêté</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>Fichiers qui ont perdu leur nom</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>n'ont pas pu être recherchés</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>%@ trouvés</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>démarrage</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>rien trouvé</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>pas encore recherché</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>une fois le disque entier lu</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Enregistrements Blackmagic RAW</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ n'a pas pu être préparé</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ n'ont pas pu être préparés</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>%@ sur %@ prêts</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>attend votre disque</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>un premier aperçu de chaque enregistrement</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>un premier aperçu de %@ enregistrement</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>un premier aperçu de %@ enregistrements</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>celui-ci : %@ sur %@ image</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>celui-ci : %@ sur %@ images</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>en attente de préparation</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@ : %@, %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>Votre ordinateur fonctionne sur batterie. Branchez le chargeur et gardez l'écran ouvert : écran fermé, le travail est suspendu jusqu'au réveil de l'ordinateur.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>Ce disque est en cours de recherche</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>Choisir un dossier…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ a été branché pendant que Reelkeep recherche, et a donc été monté en lecture seule : ainsi rien n'y est écrit. Si vous voulez y enregistrer ce qui est récupéré, libérez-le. Après la recherche, il sera de nouveau monté normalement de lui-même.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>Libérer pour enregistrer</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>Réessayer</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>Rien de récupérable n'a été trouvé sur ce disque.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ a été branché pendant que Reelkeep recherche, et a donc été monté en lecture seule : ainsi rien n'y est écrit. Si vous voulez y enregistrer ce qui est récupéré, libérez-le. Après la recherche, il sera de nouveau monté normalement de lui-même.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Libérer pour enregistrer</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>ditemukan tanpa nama</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Nama-nama di disk ini</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>tidak dapat dibaca</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>sedang dibaca, sekitar satu menit</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>sudah dibaca</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>belum dibaca</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>Seluruh disk, untuk yang kehilangan namanya</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ dari %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>menilai apa yang ditemukan</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>sekitar %@ lagi</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>berhenti di %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>berhenti</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>File yang kehilangan namanya</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>tidak dapat dicari</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ ditemukan</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>dimulai</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>tidak ada yang ditemukan</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>belum dicari</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>setelah seluruh disk dibaca</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Rekaman Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ tidak dapat disiapkan</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ tidak dapat disiapkan</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ dari %@ siap</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>menunggu disk Anda</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>tinjauan pertama pada setiap rekaman</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>tinjauan pertama pada %@ rekaman</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>tinjauan pertama pada %@ rekaman</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>yang ini: %@ dari %@ bingkai</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>yang ini: %@ dari %@ bingkai</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>menunggu untuk disiapkan</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>Nama-nama di disk ini</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>tidak dapat dibaca</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>sedang dibaca, sekitar satu menit</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>sudah dibaca</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>belum dibaca</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>Seluruh disk, untuk yang kehilangan namanya</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ dari %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>menilai apa yang ditemukan</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>sekitar %@ lagi</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>berhenti di %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>berhenti</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>File yang kehilangan namanya</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>tidak dapat dicari</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>%@ ditemukan</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>dimulai</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>tidak ada yang ditemukan</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>belum dicari</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>setelah seluruh disk dibaca</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Rekaman Blackmagic RAW</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ tidak dapat disiapkan</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ tidak dapat disiapkan</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>%@ dari %@ siap</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>menunggu disk Anda</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>tinjauan pertama pada setiap rekaman</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>tinjauan pertama pada %@ rekaman</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>tinjauan pertama pada %@ rekaman</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>yang ini: %@ dari %@ bingkai</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>yang ini: %@ dari %@ bingkai</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>menunggu untuk disiapkan</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@: %@, %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>Komputer Anda berjalan dengan baterai. Sambungkan pengisi daya dan biarkan layar terbuka: jika layar ditutup, pekerjaan dijeda sampai komputer bangun lagi.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>Disk ini sedang dicari</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>Pilih folder…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ tersambung saat Reelkeep mencari, sehingga dipasang hanya-baca: dengan begitu tidak ada yang ditulis ke sana. Jika Anda ingin menyimpan hasil pemulihan di sana, lepaskan. Setelah pencarian, disk itu akan dipasang normal lagi dengan sendirinya.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>Lepaskan untuk menyimpan</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>Coba lagi</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>Tidak ada yang dapat dipulihkan ditemukan di disk ini.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ tersambung saat Reelkeep mencari, sehingga dipasang hanya-baca: dengan begitu tidak ada yang ditulis ke sana. Jika Anda ingin menyimpan hasil pemulihan di sana, lepaskan. Setelah pencarian, disk itu akan dipasang normal lagi dengan sendirinya.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Lepaskan untuk menyimpan</translation>
     </message>
 </context>
 </TS>

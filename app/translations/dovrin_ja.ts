@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>名前なしで見つかりました</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>このディスク上の名前</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>読み取り中、約1分</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>読み取り済み</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>まだ読み取っていません</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>ディスク全体（名前を失ったもの）</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>見つかったものを評価中</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>残り約%@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>%@で停止</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>名前を失ったファイル</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>検索できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@件見つかりました</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>開始中</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>見つかりませんでした</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>まだ検索していません</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>ディスク全体を読み取った後</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic RAW収録</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@件を準備できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@件を準備できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ / %@ 件完了</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>ディスクを待っています</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>各収録を最初に確認中</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>%@件の収録を最初に確認中</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>%@件の収録を最初に確認中</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>この収録：%@ / %@ フレーム</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>この収録：%@ / %@ フレーム</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>準備待ち</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>このディスク上の名前</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>読み取れませんでした</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>読み取り中、約1分</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>読み取り済み</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>まだ読み取っていません</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>ディスク全体（名前を失ったもの）</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ / %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>見つかったものを評価中</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>残り約%@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>%@で停止</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>停止</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>名前を失ったファイル</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>検索できませんでした</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>%@件見つかりました</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>開始中</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>見つかりませんでした</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>まだ検索していません</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>ディスク全体を読み取った後</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Blackmagic RAW収録</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@件を準備できませんでした</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@件を準備できませんでした</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>%@ / %@ 件完了</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>ディスクを待っています</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>各収録を最初に確認中</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>%@件の収録を最初に確認中</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>%@件の収録を最初に確認中</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>この収録：%@ / %@ フレーム</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>この収録：%@ / %@ フレーム</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>準備待ち</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@：%@、%@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>コンピュータがバッテリーで動作しています。充電器を接続し、蓋を開けたままにしてください。蓋を閉じると、コンピュータが再び起動するまで作業が一時停止します。</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>このディスクを検索しています</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>フォルダを選択…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ はReelkeepの検索中に接続されたため、読み取り専用でマウントされています。これにより何も書き込まれません。復元したものをそこに保存したい場合は、解放してください。検索後は自動的に通常どおりマウントされます。</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>保存用に解放</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>再試行</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>このディスクには復元できるものが見つかりませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ はReelkeepの検索中に接続されたため、読み取り専用でマウントされています。これにより何も書き込まれません。復元したものをそこに保存したい場合は、解放してください。検索後は自動的に通常どおりマウントされます。</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>保存用に解放</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>zonder naam gevonden</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>De namen op deze schijf</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>konden niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>worden gelezen, ongeveer een minuut</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>gelezen</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>nog niet gelezen</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>De hele schijf, voor wat zijn naam kwijt is</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ van %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>beoordelen wat er gevonden is</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>nog ongeveer %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>gestopt bij %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>gestopt</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Bestanden die hun naam kwijt zijn</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>er kon niet naar worden gezocht</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ gevonden</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>begint</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>niets gevonden</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>nog niet gezocht</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>nadat de hele schijf is gelezen</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic RAW-opnamen</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ kon niet worden klaargemaakt</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ konden niet worden klaargemaakt</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ van %@ klaar</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>wacht op je schijf</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>een eerste blik op elke opname</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>een eerste blik op %@ opname</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>een eerste blik op %@ opnamen</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>deze: %@ van %@ beeld</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>deze: %@ van %@ beelden</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>wacht om te worden klaargemaakt</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>De namen op deze schijf</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>konden niet worden gelezen</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>worden gelezen, ongeveer een minuut</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>gelezen</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>nog niet gelezen</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>De hele schijf, voor wat zijn naam kwijt is</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ van %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>beoordelen wat er gevonden is</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>nog ongeveer %@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>gestopt bij %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>gestopt</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>Bestanden die hun naam kwijt zijn</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>er kon niet naar worden gezocht</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>%@ gevonden</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>begint</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>niets gevonden</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>nog niet gezocht</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>nadat de hele schijf is gelezen</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Blackmagic RAW-opnamen</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ kon niet worden klaargemaakt</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ konden niet worden klaargemaakt</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>%@ van %@ klaar</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>wacht op je schijf</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>een eerste blik op elke opname</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>een eerste blik op %@ opname</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>een eerste blik op %@ opnamen</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>deze: %@ van %@ beeld</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>deze: %@ van %@ beelden</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>wacht om te worden klaargemaakt</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@: %@, %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>Deze schijf wordt doorzocht</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>Kies een map…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>Vrijgeven om op te slaan</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>Probeer het opnieuw</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>Op deze schijf is niets gevonden dat terug kan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Vrijgeven om op te slaan</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>encontrado sem nome</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Os nomes neste disco</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>não puderam ser lidos</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>a ser lidos, cerca de um minuto</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>lido</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>ainda não lido</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>O disco inteiro, para o que perdeu o nome</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ de %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>a avaliar o que foi encontrado</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>faltam cerca de %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>parado em %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>parado</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Ficheiros que perderam o nome</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>não foi possível procurá-los</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ encontrados</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>a começar</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>nada encontrado</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>ainda não procurado</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>depois de o disco inteiro ser lido</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Gravações Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ não pôde ser preparada</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ não puderam ser preparadas</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ de %@ prontas</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>à espera do seu disco</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>uma primeira olhadela a cada gravação</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>uma primeira olhadela a %@ gravação</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>uma primeira olhadela a %@ gravações</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>esta: %@ de %@ fotograma</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>esta: %@ de %@ fotogramas</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>à espera de ser preparadas</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>Os nomes neste disco</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>não puderam ser lidos</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>a ser lidos, cerca de um minuto</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>lido</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>ainda não lido</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>O disco inteiro, para o que perdeu o nome</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ de %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>a avaliar o que foi encontrado</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>faltam cerca de %@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>parado em %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>parado</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>Ficheiros que perderam o nome</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>não foi possível procurá-los</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>%@ encontrados</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>a começar</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>nada encontrado</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>ainda não procurado</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>depois de o disco inteiro ser lido</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Gravações Blackmagic RAW</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ não pôde ser preparada</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ não puderam ser preparadas</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>%@ de %@ prontas</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>à espera do seu disco</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>uma primeira olhadela a cada gravação</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>uma primeira olhadela a %@ gravação</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>uma primeira olhadela a %@ gravações</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>esta: %@ de %@ fotograma</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>esta: %@ de %@ fotogramas</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>à espera de ser preparadas</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@: %@, %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>O seu computador está a funcionar com bateria. Ligue o carregador e mantenha a tampa aberta: com a tampa fechada, o trabalho pausa até o computador voltar a acordar.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>Este disco está a ser pesquisado</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>Escolher uma pasta…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ foi ligado enquanto o Reelkeep pesquisa e, por isso, foi montado só de leitura: assim nada é escrito nele. Se quiser guardar lá o que for recuperado, liberte-o. Depois da pesquisa volta a ser montado normalmente por si.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>Libertar para guardar</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>Tentar novamente</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>Não foi encontrado nada recuperável neste disco.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ foi ligado enquanto o Reelkeep pesquisa e, por isso, foi montado só de leitura: assim nada é escrito nele. Se quiser guardar lá o que for recuperado, liberte-o. Depois da pesquisa volta a ser montado normalmente por si.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Libertar para guardar</translation>
     </message>
 </context>
 </TS>

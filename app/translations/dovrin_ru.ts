@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>найден без имени</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Имена на этом диске</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>не удалось прочитать</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>читаются, около минуты</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>прочитано</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>ещё не прочитано</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>Весь диск — для того, что потеряло имя</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ из %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>оценка найденного</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>осталось около %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>остановлено на %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>остановлено</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Файлы, потерявшие имена</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>не удалось выполнить поиск</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>найдено: %@</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>начинается</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>ничего не найдено</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>поиск ещё не выполнялся</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>после чтения всего диска</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Записи Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ не удалось подготовить</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ не удалось подготовить</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>готово %@ из %@</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>ожидание вашего диска</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>первый взгляд на каждую запись</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>первый взгляд на %@ запись</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>первый взгляд на записи: %@</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>эта: %@ из %@ кадра</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>эта: %@ из %@ кадров</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>ожидает подготовки</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>Имена на этом диске</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>не удалось прочитать</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>читаются, около минуты</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>прочитано</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>ещё не прочитано</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>Весь диск — для того, что потеряло имя</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ из %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>оценка найденного</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>осталось около %@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>остановлено на %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>остановлено</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>Файлы, потерявшие имена</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>не удалось выполнить поиск</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>найдено: %@</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>начинается</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>ничего не найдено</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>поиск ещё не выполнялся</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>после чтения всего диска</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Записи Blackmagic RAW</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ не удалось подготовить</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ не удалось подготовить</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>готово %@ из %@</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>ожидание вашего диска</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>первый взгляд на каждую запись</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>первый взгляд на %@ запись</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>первый взгляд на записи: %@</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>эта: %@ из %@ кадра</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>эта: %@ из %@ кадров</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>ожидает подготовки</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@: %@, %@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>Ваш компьютер работает от батареи. Подключите зарядное устройство и не закрывайте крышку: при закрытой крышке работа приостанавливается, пока компьютер снова не проснётся.</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>Идёт поиск на этом диске</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>Выбрать папку…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ подключён во время поиска Reelkeep и поэтому подключён только для чтения: так на него ничего не записывается. Если хотите сохранить туда восстановленное, освободите его. После поиска он снова подключится обычным образом сам.</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>Освободить для сохранения</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>Попробовать снова</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>На этом диске не найдено ничего, что можно вернуть.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ подключён во время поиска Reelkeep и поэтому подключён только для чтения: так на него ничего не записывается. Если хотите сохранить туда восстановленное, освободите его. После поиска он снова подключится обычным образом сам.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Освободить для сохранения</translation>
     </message>
 </context>
 </TS>

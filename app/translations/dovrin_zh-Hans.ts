@@ -1383,6 +1383,122 @@
         <source>zonder naam gevonden</source>
         <translation>找到时没有名称</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>此磁盘上的名称</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>正在读取，约一分钟</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>已读取</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>尚未读取</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>整个磁盘，查找丢失名称的内容</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>正在评估找到的内容</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>还需约 %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>停止于 %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>丢失名称的文件</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>无法搜索</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>找到 %@ 个</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>正在开始</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>未找到任何内容</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>尚未搜索</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>读取整个磁盘之后</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic RAW 录制</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ 个无法准备</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ 个无法准备</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>已完成 %@ / %@</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>正在等待你的磁盘</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>初步查看每个录制</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>初步查看 %@ 个录制</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>初步查看 %@ 个录制</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>当前：%@ / %@ 帧</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>当前：%@ / %@ 帧</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>等待准备</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3053,122 +3169,10 @@
     </message>
 </context>
 <context>
-    <name>app::SearchProgress</name>
-    <message>
-        <source>De namen op deze schijf</source>
-        <translation>此磁盘上的名称</translation>
-    </message>
-    <message>
-        <source>konden niet worden gelezen</source>
-        <translation>无法读取</translation>
-    </message>
-    <message>
-        <source>worden gelezen, ongeveer een minuut</source>
-        <translation>正在读取，约一分钟</translation>
-    </message>
-    <message>
-        <source>gelezen</source>
-        <translation>已读取</translation>
-    </message>
-    <message>
-        <source>nog niet gelezen</source>
-        <translation>尚未读取</translation>
-    </message>
-    <message>
-        <source>De hele schijf, voor wat zijn naam kwijt is</source>
-        <translation>整个磁盘，查找丢失名称的内容</translation>
-    </message>
-    <message>
-        <source>%@ van %@</source>
-        <translation>%@ / %@</translation>
-    </message>
-    <message>
-        <source>beoordelen wat er gevonden is</source>
-        <translation>正在评估找到的内容</translation>
-    </message>
-    <message>
-        <source>nog ongeveer %@</source>
-        <translation>还需约 %@</translation>
-    </message>
-    <message>
-        <source>gestopt bij %@</source>
-        <translation>停止于 %@</translation>
-    </message>
+    <name>app::SearchStepRow</name>
     <message>
         <source>gestopt</source>
         <translation>已停止</translation>
-    </message>
-    <message>
-        <source>Bestanden die hun naam kwijt zijn</source>
-        <translation>丢失名称的文件</translation>
-    </message>
-    <message>
-        <source>er kon niet naar worden gezocht</source>
-        <translation>无法搜索</translation>
-    </message>
-    <message>
-        <source>%@ gevonden</source>
-        <translation>找到 %@ 个</translation>
-    </message>
-    <message>
-        <source>begint</source>
-        <translation>正在开始</translation>
-    </message>
-    <message>
-        <source>niets gevonden</source>
-        <translation>未找到任何内容</translation>
-    </message>
-    <message>
-        <source>nog niet gezocht</source>
-        <translation>尚未搜索</translation>
-    </message>
-    <message>
-        <source>nadat de hele schijf is gelezen</source>
-        <translation>读取整个磁盘之后</translation>
-    </message>
-    <message>
-        <source>Blackmagic RAW-opnamen</source>
-        <translation>Blackmagic RAW 录制</translation>
-    </message>
-    <message>
-        <source>%@ kon niet worden klaargemaakt</source>
-        <translation>%@ 个无法准备</translation>
-    </message>
-    <message>
-        <source>%@ konden niet worden klaargemaakt</source>
-        <translation>%@ 个无法准备</translation>
-    </message>
-    <message>
-        <source>%@ van %@ klaar</source>
-        <translation>已完成 %@ / %@</translation>
-    </message>
-    <message>
-        <source>wacht op je schijf</source>
-        <translation>正在等待你的磁盘</translation>
-    </message>
-    <message>
-        <source>een eerste blik op elke opname</source>
-        <translation>初步查看每个录制</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opname</source>
-        <translation>初步查看 %@ 个录制</translation>
-    </message>
-    <message>
-        <source>een eerste blik op %@ opnamen</source>
-        <translation>初步查看 %@ 个录制</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beeld</source>
-        <translation>当前：%@ / %@ 帧</translation>
-    </message>
-    <message>
-        <source>deze: %@ van %@ beelden</source>
-        <translation>当前：%@ / %@ 帧</translation>
-    </message>
-    <message>
-        <source>wacht om te worden klaargemaakt</source>
-        <translation>等待准备</translation>
     </message>
     <message>
         <source>bezig</source>
@@ -3186,10 +3190,16 @@
         <source>%@: %@, %@</source>
         <translation>%@：%@，%@</translation>
     </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
     <message>
         <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
         <translation>你的电脑正在使用电池供电。请连接充电器并保持上盖打开：合上上盖后，工作会暂停，直到电脑再次唤醒。</translation>
     </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
     <message>
         <source>Deze schijf wordt doorzocht</source>
         <translation>正在搜索此磁盘</translation>
@@ -3314,13 +3324,12 @@
         <source>Kies een map…</source>
         <translation>选择文件夹…</translation>
     </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
     <message>
-        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
-        <translation>%@ 在 Reelkeep 搜索期间接入，因此以只读方式挂载：这样不会向其写入任何内容。如果你想把找回的内容保存到那里，请释放它。搜索结束后它会自动恢复正常挂载。</translation>
-    </message>
-    <message>
-        <source>Vrijgeven om op te slaan</source>
-        <translation>释放以便保存</translation>
+        <source>Probeer het opnieuw</source>
+        <translation>重试</translation>
     </message>
     <message>
         <source>Wat terug kan</source>
@@ -3349,6 +3358,17 @@
     <message>
         <source>Op deze schijf is niets gevonden dat terug kan.</source>
         <translation>此磁盘上未找到可找回的内容。</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ 在 Reelkeep 搜索期间接入，因此以只读方式挂载：这样不会向其写入任何内容。如果你想把找回的内容保存到那里，请释放它。搜索结束后它会自动恢复正常挂载。</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>释放以便保存</translation>
     </message>
 </context>
 </TS>
