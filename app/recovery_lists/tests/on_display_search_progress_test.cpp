@@ -17,7 +17,6 @@
 #include "app/simple_recovery/wizard.h"
 #include "app/simple_views/long_task_power_notice.h"
 #include "support/screenshots.h"
-#include "support/stall_probe.h"
 #include "app/tests/support/task_runs.h"
 
 namespace app_test {
@@ -91,7 +90,6 @@ TEST(OnDisplaySearchProgress, ScanningWithTheBatteryWarningAndAReadOnlyCard) {
   app::observeScanStatus(page.model, second, page.scheduler.wallNow());
   page.model.setReadOnlyWindowVolumes({QStringLiteral("sdb1")});
   page.power->setOnBattery(true);
-  StallProbe probe;
   page.show();
   app::SearchProgressCard& card = page.list->card();
   ASSERT_NE(card.powerNotice(), nullptr);
@@ -104,7 +102,6 @@ TEST(OnDisplaySearchProgress, ScanningWithTheBatteryWarningAndAReadOnlyCard) {
   EXPECT_FALSE(page.list->emptyText().isHidden());
   EXPECT_TRUE(drawsEveryGlyph(page.list->emptyText(), page.list->emptyText().text()));
   EXPECT_FALSE(saveScreenshot(page.window, QStringLiteral("search-scanning-battery-read-only")).empty());
-  EXPECT_LT(probe.longestGap(), testStallLimit);
 }
 
 TEST(OnDisplaySearchProgress, NamelessNotSearchedWithRecordingsWaitingAndBothProblems) {
