@@ -18,6 +18,7 @@
 #include "app/recovery_lists/search_progress_card.h"
 #include "app/recovery_lists/search_step_row.h"
 #include "app/simple_views/long_task_power_notice.h"
+#include "app/job_workflow/tests/helper_job_replies.h"
 #include "app/tests/support/task_runs.h"
 
 namespace app_test {
@@ -276,6 +277,43 @@ TEST(SearchProgressCard, APollMovingOnlyTheScanRedrawsOnlyItsRow) {
   EXPECT_EQ(rows[2]->redraws(), before[2]);
   EXPECT_EQ(card.searchLine().changes(), lineChanges) << "the search line is untouched";
   EXPECT_EQ(card.rows(), rows) << "rows are kept, not rebuilt";
+}
+
+// "Zoek ze" and the list's retry, against a scripted helper: an earlier pass of the disk is taken
+// over and none started; with none listed, one is started.
+TEST(SimpleSearchNamelessFiles, TakesOverAnEarlierPassElseStartsOne) {
+  using Op = hp::Operation;
+  auto pass = [](int n, const char* state) {
+    hp::HelperFileCarveStatusResponse c;
+    c.carveId = processHelperId(n);
+    c.physicalDeviceIdentitySha256 = kScanDisk;
+    c.state = state;
+    c.phase = "carving";
+    return hp::HelperFileCarveStatusResponse::make(c);
+  };
+  {
+    HelperJobsFixture t;
+    t.diskReady();
+    t.helperVerified();
+    t.f.model->setSimpleCarveIssue(QStringLiteral("earlier failure"));
+    t.helper.say(Op::listFileCarves, helperJson(hp::HelperFileCarveListResponse::make({pass(40, "running")})));
+    t.complete(app::simpleSearchNamelessFiles(*t.f.model));
+    EXPECT_FALSE(t.f.model->simpleCarveIssue());
+    ASSERT_TRUE(t.f.model->simpleCarve());
+    EXPECT_EQ(t.f.model->simpleCarve()->carveId, processHelperId(40));
+    EXPECT_EQ(t.asked(Op::startFileCarve), 0) << "the earlier pass is followed, not started again";
+    t.f.model->simpleCarvePollTask().cancel();
+  }
+  HelperJobsFixture t;
+  t.diskReady();
+  t.helperVerified();
+  t.helper.say(Op::listFileCarves, helperJson(hp::HelperFileCarveListResponse::make({})));
+  t.helper.say(Op::startFileCarve, helperJson(pass(41, "preparing")));
+  t.complete(app::simpleSearchNamelessFiles(*t.f.model));
+  EXPECT_EQ(t.asked(Op::startFileCarve), 1);
+  ASSERT_TRUE(t.f.model->simpleCarve());
+  EXPECT_EQ(t.f.model->simpleCarve()->carveId, processHelperId(41));
+  t.f.model->simpleCarvePollTask().cancel();
 }
 
 }  // namespace
