@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <atomic>
+#include <filesystem>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "app/simple_views/long_task_power_notice.h"
 #include "support/stall_probe.h"
 #include "app/tests/support/task_runs.h"
+#include "build_paths.h"
 
 namespace app_test {
 namespace {
@@ -110,6 +112,20 @@ TEST(LongTaskPowerNotice, KeepsTheGuiThreadServedWhileThePowerSourceTakesFiveSec
   notice.show();
   ASSERT_TRUE(serveUntil([&] { return notice.onBattery(); }));
   EXPECT_LT(probe.longestGap(), testStallLimit);
+}
+
+// The warning's key names the Mac; no language says so, Dutch included.
+TEST(LongTaskPowerNotice, EveryLanguageSpeaksOfTheComputer) {
+  const std::filesystem::path bundle =
+      std::filesystem::path(DOVRIN_APP_CONTENTS) / "Resources" / "DovrinApp_DovrinApp.bundle";
+  const char* key = "Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.";
+  for (const app::InterfaceLanguage& language : app::interfaceLanguages) {
+    const app::Localization texts(bundle, {QString::fromLatin1(language.code)});
+    ASSERT_EQ(texts.language(), QString::fromLatin1(language.code));
+    EXPECT_FALSE(texts.text(key).contains(QStringLiteral("Mac"))) << language.code;
+  }
+  const app::Localization dutch(bundle, {QStringLiteral("nl")});
+  EXPECT_TRUE(dutch.text(key).startsWith(QStringLiteral("Je computer werkt op de batterij.")));
 }
 
 }  // namespace
