@@ -17,12 +17,11 @@
 #include "app/simple_recovery/wizard.h"
 #include "app/simple_views/long_task_power_notice.h"
 #include "support/screenshots.h"
+#include "support/search_states.h"
 #include "app/tests/support/task_runs.h"
 
 namespace app_test {
 namespace {
-
-const std::string kDisk(64, 'a');
 
 struct Page {
   app::MemorySettingsStore settings;
@@ -38,7 +37,7 @@ struct Page {
     auto parsed = platform::linux_disk::parse_mountinfo("101 22 8:17 / /media/editor/CARD rw - exfat /dev/sdb1 rw\n");
     EXPECT_TRUE(parsed.ok());
     if (parsed) mounts.mounts = *parsed;
-    model.setSelectedPhysicalDeviceIdentity(QString::fromStdString(kDisk));
+    model.setSelectedPhysicalDeviceIdentity(searchDisk());
     source = std::make_unique<app::RecoveryFindingsSource>(model, QLocale(QStringLiteral("nl_NL")));
     EXPECT_TRUE(serveUntil([&] { return !source->building(); }));
     app::RecoveryListView::Actions actions;
@@ -64,12 +63,7 @@ struct Page {
     QTest::qWait(50);
   }
   helper_protocol::HelperPhysicalScanStatusResponse scan(std::string state, int64_t basisPoints) {
-    helper_protocol::HelperPhysicalScanStatusResponse status;
-    status.jobId = "scan-1";
-    status.physicalDeviceIdentitySha256 = kDisk;
-    status.state = std::move(state);
-    status.phase = "single_pass_hash_markers_and_signatures";
-    status.overallBasisPoints = basisPoints;
+    auto status = searchScan(std::move(state), basisPoints, "single_pass_hash_markers_and_signatures");
     status.phaseTotalBytes = 256'000'000'000;
     status.phaseCompletedBytes = 107'520'000'000;
     return status;
@@ -113,11 +107,7 @@ TEST(OnDisplaySearchProgress, NamelessNotSearchedWithRecordingsWaitingAndBothPro
   group.frameCount = 240;
   scan.groups = std::vector{group};
   page.model.setPhysicalScanJobs({scan});
-  helper_protocol::HelperFileCatalogStatusResponse catalog;
-  catalog.catalogId = "catalog-1";
-  catalog.physicalDeviceIdentitySha256 = kDisk;
-  catalog.state = "completed";
-  page.model.setSimpleCatalog(catalog);
+  page.model.setSimpleCatalog(searchCatalog("completed"));
   page.show();
   app::SearchProgressCard& card = page.list->card();
   EXPECT_EQ(card.searchLine().title(), app::localized("Er is nog niet gezocht naar bestanden die hun naam kwijt zijn"));

@@ -13,12 +13,11 @@
 #include "app/model/app_model.h"
 #include "app/recovery_lists/recovery_list_view.h"
 #include "support/finding_records.h"
+#include "support/search_states.h"
 #include "app/tests/support/task_runs.h"
 
 namespace app_test {
 namespace {
-
-const std::string kDisk(64, 'a');
 
 struct Fixture {
   app::MemorySettingsStore settings;
@@ -31,7 +30,7 @@ struct Fixture {
   std::unique_ptr<app::RecoveryListView> list;
 
   Fixture() {
-    model.setSelectedPhysicalDeviceIdentity(QString::fromStdString(kDisk));
+    model.setSelectedPhysicalDeviceIdentity(searchDisk());
     source = std::make_unique<app::RecoveryFindingsSource>(model, QLocale(QStringLiteral("nl_NL")));
     settle();
   }
@@ -57,14 +56,7 @@ struct Fixture {
     return *list;
   }
 
-  void scan(std::string state) {
-    helper_protocol::HelperPhysicalScanStatusResponse status;
-    status.jobId = "scan-1";
-    status.physicalDeviceIdentitySha256 = kDisk;
-    status.state = std::move(state);
-    status.phase = "full_hash_and_braw_scan";
-    model.setPhysicalScanJobs({status});
-  }
+  void scan(std::string state) { model.setPhysicalScanJobs({searchScan(std::move(state))}); }
 };
 
 TEST(RecoveryListView, EmptyTextsNoticesAndCards) {

@@ -19,6 +19,7 @@
 #include "app/recovery_lists/search_step_row.h"
 #include "app/simple_views/long_task_power_notice.h"
 #include "app/job_workflow/tests/helper_job_replies.h"
+#include "support/search_states.h"
 #include "app/tests/support/task_runs.h"
 
 namespace app_test {
@@ -27,8 +28,6 @@ namespace {
 using app::SearchStep;
 using app::SearchStepRow;
 using Mark = SearchStep::Mark;
-
-const std::string kDisk(64, 'a');
 
 TEST(SearchStepRow, MarksBarsAndSpokenLabels) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -81,7 +80,7 @@ struct Fixture {
   std::shared_ptr<platform::TestPowerSource> power = std::make_shared<platform::TestPowerSource>();
   std::unique_ptr<app::SearchProgressCard> card;
 
-  Fixture() { model.setSelectedPhysicalDeviceIdentity(QString::fromStdString(kDisk)); }
+  Fixture() { model.setSelectedPhysicalDeviceIdentity(searchDisk()); }
 
   app::SearchProgressCard& make() {
     app::SearchProgressCard::Actions actions;
@@ -102,30 +101,13 @@ struct Fixture {
 
   void scan(std::string state, std::string phase = "full_hash_and_braw_scan", int64_t basisPoints = 5'000,
             bool resumable = false) {
-    helper_protocol::HelperPhysicalScanStatusResponse status;
-    status.jobId = "scan-1";
-    status.physicalDeviceIdentitySha256 = kDisk;
-    status.state = std::move(state);
-    status.phase = std::move(phase);
-    status.overallBasisPoints = basisPoints;
+    auto status = searchScan(std::move(state), basisPoints, std::move(phase));
     status.resumable = resumable;
     status.errorCode = "source_disconnected";
     model.setPhysicalScanJobs({status});
   }
-  void catalog(std::string state) {
-    helper_protocol::HelperFileCatalogStatusResponse c;
-    c.catalogId = "catalog-1";
-    c.physicalDeviceIdentitySha256 = kDisk;
-    c.state = std::move(state);
-    model.setSimpleCatalog(c);
-  }
-  void carve(std::string state) {
-    helper_protocol::HelperFileCarveStatusResponse c;
-    c.physicalDeviceIdentitySha256 = kDisk;
-    c.state = std::move(state);
-    c.overallBasisPoints = 1'000;
-    model.setSimpleCarve(c);
-  }
+  void catalog(std::string state) { model.setSimpleCatalog(searchCatalog(std::move(state))); }
+  void carve(std::string state) { model.setSimpleCarve(searchCarve(std::move(state))); }
   void finished() {
     scan("completed");
     catalog("completed");

@@ -15,6 +15,7 @@
 #include "app/simple_views/search_steps.h"
 #include "build_paths.h"
 #include "support/finding_records.h"
+#include "support/search_states.h"
 
 namespace app_test {
 namespace {
@@ -23,7 +24,6 @@ using app::SearchStep;
 using Mark = SearchStep::Mark;
 using Phase = app::SceneAnalysisProgress::Phase;
 
-const std::string kDisk(64, 'a');
 const std::string kOtherDisk(64, 'b');
 const QString kDot = QStringLiteral(" \u00B7 ");
 
@@ -40,33 +40,18 @@ struct Fixture {
   app::ManualScheduler scheduler;
   app::AppModel model{{settings, scheduler, app::MainBundle{}}};
 
-  Fixture() { model.setSelectedPhysicalDeviceIdentity(QString::fromStdString(kDisk)); }
+  Fixture() { model.setSelectedPhysicalDeviceIdentity(searchDisk()); }
 
   helper_protocol::HelperPhysicalScanStatusResponse& scan(std::string state, int64_t basisPoints,
                                                           std::string phase = "full_hash_and_braw_scan") {
-    helper_protocol::HelperPhysicalScanStatusResponse status;
-    status.jobId = "scan-1";
-    status.physicalDeviceIdentitySha256 = kDisk;
-    status.state = std::move(state);
-    status.phase = std::move(phase);
-    status.overallBasisPoints = basisPoints;
-    model.setPhysicalScanJobs({status});
+    model.setPhysicalScanJobs({searchScan(std::move(state), basisPoints, std::move(phase))});
     return const_cast<helper_protocol::HelperPhysicalScanStatusResponse&>(model.physicalScanJobs().front());
   }
-  void catalog(std::string state, const std::string& disk = kDisk) {
-    helper_protocol::HelperFileCatalogStatusResponse c;
-    c.catalogId = "catalog-1";
-    c.physicalDeviceIdentitySha256 = disk;
-    c.state = std::move(state);
-    model.setSimpleCatalog(c);
+  void catalog(std::string state, const std::string& disk = kSearchDisk) {
+    model.setSimpleCatalog(searchCatalog(std::move(state), disk));
   }
   void carve(std::string state, int64_t basisPoints, std::optional<int64_t> hits) {
-    helper_protocol::HelperFileCarveStatusResponse c;
-    c.physicalDeviceIdentitySha256 = kDisk;
-    c.state = std::move(state);
-    c.overallBasisPoints = basisPoints;
-    c.hits = hits;
-    model.setSimpleCarve(c);
+    model.setSimpleCarve(searchCarve(std::move(state), basisPoints, hits));
   }
   std::vector<SearchStep> steps() { return app::simpleSearchSteps(model, scheduler.wallNow(), dutch()); }
 };
