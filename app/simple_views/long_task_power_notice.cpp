@@ -40,11 +40,7 @@ LongTaskPowerNotice::LongTaskPowerNotice(bool onBattery, std::shared_ptr<const p
   label_->setPalette(palette);
   row->addWidget(symbol_, 0, Qt::AlignTop);
   row->addWidget(label_, 1);
-  setAccessibleName(label_->text());
   setOnBattery(onBattery);
-  // The first call sets the look even when the state did not change.
-  symbol_->setVisible(onBattery_);
-  label_->setVisible(onBattery_);
 }
 
 LongTaskPowerNotice::~LongTaskPowerNotice() { poll_.cancel(); }
@@ -54,6 +50,8 @@ void LongTaskPowerNotice::setOnBattery(bool onBattery) {
   onBattery_ = onBattery;
   symbol_->setVisible(onBattery);
   label_->setVisible(onBattery);
+  // On mains power nothing is there to be read out either.
+  setAccessibleName(onBattery ? label_->text() : QString());
   if (changed) {
     updateGeometry();
     emit onBatteryChanged(onBattery);
