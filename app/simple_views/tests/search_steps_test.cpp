@@ -272,6 +272,21 @@ TEST(SimpleSearchSteps, PreparationInViewAndNothingToChooseYet) {
   EXPECT_FALSE(app::simpleNothingToChooseYet(f.model));
 }
 
+// A view that subscribed before the wizard kept anything hears of a new scan list first; it
+// still reads the new scan, never the list that was replaced.
+TEST(SimpleSearchSteps, AReaderSubscribedFirstSeesTheNewScan) {
+  Fixture f;
+  std::vector<std::string> seen;
+  f.model.subscribe({app::AppModelProperty::physicalScanJobs}, &f.model, [&] {
+    const auto* scan = app::simpleScanJob(f.model);
+    seen.push_back(scan ? scan->state : "none");
+  });
+  f.scan("running", 10);
+  f.scan("completed", 10'000);
+  f.scan("cancelled", 10);
+  EXPECT_EQ(seen, (std::vector<std::string>{"running", "completed", "cancelled"}));
+}
+
 TEST(Counted, GroupsDigitsAsTheInterfaceLanguageDoes) {
   EXPECT_EQ(app::counted(1'200, dutch()), "1.200");
   EXPECT_EQ(app::counted(8'000'000, dutch()), "8.000.000");
