@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 70> kSymbols = {{
+constexpr std::array<SymbolRow, 71> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -85,6 +85,7 @@ constexpr std::array<SymbolRow, 70> kSymbols = {{
     {"doc.text", "text-x-generic-symbolic"},
     {"play.rectangle.fill", "media-playback-start-symbolic"},
     {"exclamationmark.shield.fill", "security-low-symbolic"},
+    {"circle.inset.filled", "radio-checked-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.

@@ -13,6 +13,7 @@
 #include "app/model/app_model.h"
 #include "app/simple_recovery/destination_choice.h"
 #include "app/simple_recovery/wizard.h"
+#include "app/simple_views/search_steps.h"
 
 namespace app {
 
@@ -43,10 +44,7 @@ RecoveryBar::Actions RecoveryBar::wizard(RecoveryFindingsSource& source, std::fu
   Actions actions;
   actions.chooseDestination = [&source] { chooseSimpleDestination(source.model()); };
   actions.bringBack = std::move(bringBack);
-  actions.nothingToChooseYet = [&source] {
-    return simpleSearchRunning(source.model()) && source.findings().copiedCount() == 0 &&
-           source.findings().rebuilt().empty();
-  };
+  actions.nothingToChooseYet = [&source] { return simpleNothingToChooseYet(source.model()); };
   return actions;
 }
 

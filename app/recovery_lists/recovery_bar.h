@@ -45,7 +45,7 @@ class RecoveryBar final : public QWidget {
     std::function<bool()> nothingToChooseYet;
   };
   // The wizard's: the folder panel for "Kies…", and "nothing to choose yet" while the search
-  // runs and the findings hold nothing; `bringBack` as given.
+  // runs and nothing offered, carved or prepared can be chosen; `bringBack` as given.
   static Actions wizard(RecoveryFindingsSource& source, std::function<void()> bringBack);
 
   RecoveryBar(RecoveryFindingsSource& source, Actions actions, QWidget* parent = nullptr);

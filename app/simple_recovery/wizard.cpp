@@ -51,11 +51,15 @@ class FindingsCache final : public QObject {
   }
 
   static FindingsCache& of(const AppModel& model) {
+    FindingsCache* cache = nullptr;
     if (auto* found = model.findChild<QObject*>(cacheName(), Qt::FindDirectChildrenOnly)) {
-      return *static_cast<FindingsCache*>(found);
+      cache = static_cast<FindingsCache*>(found);
+    } else {
+      // Reads are const; the cache is the model's own derived state.
+      cache = new FindingsCache(const_cast<AppModel&>(model));
     }
-    // Reads are const; the cache is the model's own derived state.
-    return *new FindingsCache(const_cast<AppModel&>(model));
+    cache->dropWhatPointsIntoReplacedLists(model);
+    return *cache;
   }
 
   std::optional<const ScanStatus*> scan;
@@ -64,6 +68,31 @@ class FindingsCache final : public QObject {
   const Localization* stateTexts = nullptr;
 
  private:
+  // A reader that subscribed to the model before the cache was made hears of a change first;
+  // the pointers kept must not outlive the lists they point into, so a list whose storage was
+  // replaced since drops them at once, whatever the order of the change's listeners.
+  void dropWhatPointsIntoReplacedLists(const AppModel& model) {
+    const auto& jobs = model.physicalScanJobs();
+    if (jobs.data() != jobsData_ || jobs.size() != jobsSize_) {
+      scan.reset();
+      groups.reset();
+      state.reset();
+      jobsData_ = jobs.data();
+      jobsSize_ = jobs.size();
+    }
+    const auto& all = model.simpleAllGroups();
+    if (all.data() != groupsData_ || all.size() != groupsSize_) {
+      groups.reset();
+      groupsData_ = all.data();
+      groupsSize_ = all.size();
+    }
+  }
+
+  const void* jobsData_ = nullptr;
+  size_t jobsSize_ = 0;
+  const void* groupsData_ = nullptr;
+  size_t groupsSize_ = 0;
+
   void forget(AppModelProperty row) {
     using P = AppModelProperty;
     switch (row) {
@@ -279,6 +308,23 @@ bool simpleCatalogRunning(const AppModel& model) {
 bool simpleCarveRunning(const AppModel& model) {
   const auto& carve = model.simpleCarve();
   return passRuns(model.simpleCarveIssue().has_value(), carve ? &carve->state : nullptr);
+}
+
+bool simplePreparationWaits(const AppModel& model) {
+  const ScanStatus* scan = simpleScanJob(model);
+  if (!scan || scan->state != "completed") return false;
+  const SceneAnalysisProgress& preparation = model.sceneAnalysis();
+  if (preparation.running() || preparation.waitingForSource() || model.simpleRestoring()) return false;
+  const auto& keptOnDisk = model.simpleCachedRecordingsStillOnDisk();
+  const auto& prepared = preparation.prepared();
+  for (const Group* group : simpleGroups(model)) {
+    if (group->frameCount <= 1) continue;
+    if (group->groupId >= std::numeric_limits<int>::min() && group->groupId <= std::numeric_limits<int>::max() &&
+        keptOnDisk.contains(int(group->groupId)))
+      continue;
+    if (!prepared.contains(group->groupId)) return true;
+  }
+  return false;
 }
 
 bool simpleSearchRunning(const AppModel& model) {

@@ -63,6 +63,11 @@ const std::vector<const helper_protocol::HelperPhysicalScanGroupSummary*>& simpl
 bool simpleCatalogRunning(const AppModel& model);
 bool simpleCarveRunning(const AppModel& model);
 bool simpleSearchRunning(const AppModel& model);
+// Scene preparation has work left that it is not doing: the current scan is complete,
+// preparation neither runs nor waits for the disk, no restore runs, and a found recording of
+// more than one frame that is not kept whole on the disk has no prepared record yet. Stops at
+// the first such recording.
+bool simplePreparationWaits(const AppModel& model);
 // The search state of the findings page at `now`. Worked out once after a change of the rows
 // it comes from; only a running scan's time left is worked out at each read.
 SimpleSearchState simpleSearchState(const AppModel& model, PhysicalScanActivity::Date now,

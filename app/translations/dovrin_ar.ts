@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>يلزم التحقق</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>الأسماء على هذا القرص</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>تعذّرت قراءتها</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>جارٍ قراءتها، نحو دقيقة</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>تمت القراءة</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>لم تتم القراءة بعد</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>القرص كله، لما فقد اسمه</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ من %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>تقييم ما تم العثور عليه</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>يتبقى نحو %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>توقف عند %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>متوقف</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>ملفات فقدت أسماءها</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>تعذّر البحث عنها</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>تم العثور على %@</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>يبدأ</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>لم يُعثر على شيء</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>لم يتم البحث بعد</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>بعد قراءة القرص كله</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>تسجيلات Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>تعذّر تجهيز %@</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>تعذّر تجهيز %@</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>جاهز %@ من %@</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>في انتظار قرصك</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>نظرة أولى على كل تسجيل</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>نظرة أولى على %@ تسجيل</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>نظرة أولى على %@ تسجيلات</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>هذا: %@ من %@ إطار</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>هذا: %@ من %@ إطارات</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>في انتظار التجهيز</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>هذه معاينة متفرقة ومشتقة. العلامة المائية محفورة بشكل دائم في كل صورة؛ لم يتم تقييم الصوت والإطارات غير المعروضة.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>متوقف</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>قيد التنفيذ</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>في الانتظار</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>تم</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@: %@، %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>يعمل حاسوبك على البطارية. صِل الشاحن وأبقِ الغطاء مفتوحًا: عند إغلاق الغطاء يتوقف العمل مؤقتًا حتى يستيقظ الحاسوب من جديد.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>يجري البحث في هذا القرص</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>يظهر ما يُعثر عليه في القائمة أدناه. يمكنك استعادة الملفات أثناء البحث.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>أوقف مؤقتًا</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>توقف البحث قبل قراءة القرص كله</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>حاول مرة أخرى</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>أُوقف البحث مؤقتًا قبل قراءة القرص كله</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>قد تظل تسجيلات فقدت أسماءها مفقودة. المتابعة تتحقق أولًا مما قُرئ من قبل.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>تابِع</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>قُرئت الأسماء على هذا القرص فقط</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>اقرأ القرص كله مرة واحدة للعثور على التسجيلات التي فقدت أسماءها. قد يستغرق ذلك بضع ساعات لقرص سعته 1 تيرابايت.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>اقرأ القرص كله</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>يحتوي هذا القرص على أكثر مما استطاع بحث واحد سرده</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>تابِع للعثور على التسجيلات التي ما زالت مفقودة.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>يجب قراءة الأسماء على هذا القرص من جديد</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>يحتفظ بها Reelkeep حتى يُعاد تشغيل الحاسوب. تستغرق قراءتها نحو دقيقة.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>اقرأها من جديد</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>لم يتم البحث بعد عن الملفات التي فقدت أسماءها</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>يبحث Reelkeep عنها في المواضع التي وجدتها قراءة القرص.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>ابحث عنها</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>في انتظار قرصك…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>يستمر تلقائيًا عند عودة القرص.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>توقف عن الانتظار</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>يجري تجهيز تسجيلات Blackmagic RAW الخاصة بك</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>يظهر كل تسجيل في القائمة فور جاهزيته، ويمكن اختياره حينها.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>إيقاف مؤقت</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>تسجيلات Blackmagic RAW في انتظار التجهيز</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>يمكن اختيارها فور قراءة إطاراتها.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>تعذّر تجهيز %@ تسجيل Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>تعذّر تجهيز %@ تسجيلات Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>يُقرأ تسجيل Blackmagic RAW بمساعدة تسجيل كامل من الكاميرا نفسها. اختر مجلدًا يحتوي على واحد، أو حاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>اختر مجلدًا…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>حاول مرة أخرى</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>ما يمكن استعادته</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>اختر ما تريد. يُحفظ كل شيء على قرص آخر، ولا يُحفظ أبدًا على هذا القرص.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>تعذّرت قراءة قائمة هذا القرص.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>اقرأ القائمة من جديد</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>تعذّر البحث عن الملفات التي فقدت أسماءها.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>لم يُعثر على شيء بعد. يظهر هنا ما يجده البحث.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>لم يُعثر على هذا القرص على شيء يمكن استعادته.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>وُصل %@ أثناء بحث Reelkeep، ولذلك رُكّب للقراءة فقط: وبهذا لا يُكتب عليه شيء. إذا أردت حفظ ما يُستعاد عليه، فحرّره. بعد البحث يُركّب من جديد بشكل عادي تلقائيًا.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>حرّره للحفظ</translation>
     </message>
 </context>
 </TS>

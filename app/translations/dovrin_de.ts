@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>Prüfung erforderlich</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Die Namen auf diesem Laufwerk</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>werden gelesen, etwa eine Minute</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>gelesen</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>noch nicht gelesen</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>Das ganze Laufwerk, für alles, was seinen Namen verloren hat</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ von %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>Gefundenes wird beurteilt</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>noch etwa %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>angehalten bei %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Dateien, die ihren Namen verloren haben</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>konnten nicht gesucht werden</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ gefunden</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>beginnt</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>nichts gefunden</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>noch nicht gesucht</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>nachdem das ganze Laufwerk gelesen wurde</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic-RAW-Aufnahmen</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ konnte nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ konnten nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ von %@ fertig</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>wartet auf dein Laufwerk</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>ein erster Blick auf jede Aufnahme</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>ein erster Blick auf %@ Aufnahme</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>ein erster Blick auf %@ Aufnahmen</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>diese: %@ von %@ Bild</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>diese: %@ von %@ Bildern</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>wartet auf die Vorbereitung</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>Dies ist eine verteilte, abgeleitete Vorschau. Das Wasserzeichen ist dauerhaft in jedes Bild eingebrannt; Ton und nicht gezeigte Frames wurden nicht beurteilt.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>wartet</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>fertig</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@: %@, %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>Dein Computer läuft im Akkubetrieb. Schließe das Ladegerät an und lass den Deckel offen: Bei geschlossenem Deckel pausiert die Arbeit, bis der Computer wieder aufwacht.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>Dieses Laufwerk wird durchsucht</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>Was gefunden wird, erscheint in der Liste unten. Du kannst schon Dateien zurückholen, während gesucht wird.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>Vorerst anhalten</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>Die Suche wurde beendet, bevor das ganze Laufwerk gelesen war</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>Die Suche wurde angehalten, bevor das ganze Laufwerk gelesen war</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>Aufnahmen, die ihren Namen verloren haben, können noch fehlen. Beim Fortsetzen wird zuerst geprüft, was schon gelesen war.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>Nur die Namen auf diesem Laufwerk wurden gelesen</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>Lies das ganze Laufwerk einmal, um Aufnahmen zu finden, die ihren Namen verloren haben. Bei einem Laufwerk mit 1 TB kann das ein paar Stunden dauern.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>Ganzes Laufwerk lesen</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>Auf diesem Laufwerk ist mehr, als eine Suche auflisten konnte</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>Setze fort, um die Aufnahmen zu finden, die noch fehlen.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>Die Namen auf diesem Laufwerk müssen erneut gelesen werden</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeep bewahrt sie auf, bis der Computer neu startet. Das Lesen dauert etwa eine Minute.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>Erneut lesen</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>Nach Dateien, die ihren Namen verloren haben, wurde noch nicht gesucht</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeep sucht sie an den Stellen, die beim Lesen des Laufwerks gefunden wurden.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>Danach suchen</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>Warten auf dein Laufwerk…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Es geht von selbst weiter, wenn das Laufwerk wieder da ist.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>Nicht mehr warten</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>Deine Blackmagic-RAW-Aufnahmen werden vorbereitet</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>Jede Aufnahme erscheint in der Liste, sobald sie fertig ist, und kann dann gewählt werden.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Blackmagic-RAW-Aufnahmen warten auf die Vorbereitung</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>Sie können gewählt werden, sobald ihre Bilder gelesen sind.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@ Blackmagic-RAW-Aufnahme konnte nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@ Blackmagic-RAW-Aufnahmen konnten nicht vorbereitet werden</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Eine Blackmagic-RAW-Aufnahme wird mit einer vollständigen Aufnahme derselben Kamera gelesen. Wähle einen Ordner, in dem eine liegt, oder versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>Ordner wählen…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>Was zurückkommen kann</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>Wähle, was du möchtest. Alles wird auf einem anderen Laufwerk gespeichert, nie auf diesem.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>Die Liste dieses Laufwerks konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>Liste erneut lesen</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>Nach Dateien, die ihren Namen verloren haben, konnte nicht gesucht werden.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>Noch nichts gefunden. Was die Suche findet, erscheint hier.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>Auf diesem Laufwerk wurde nichts gefunden, das zurückkommen kann.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ wurde angeschlossen, während Reelkeep sucht, und deshalb schreibgeschützt eingebunden: So wird nichts darauf geschrieben. Möchtest du dort speichern, was zurückkommt, gib es frei. Nach der Suche wird es von selbst wieder normal eingebunden.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Zum Speichern freigeben</translation>
     </message>
 </context>
 </TS>

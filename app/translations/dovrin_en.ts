@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>Check required</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>The names on this disk</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>could not be read</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>being read, about a minute</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>not read yet</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>The whole disk, for what lost its name</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ of %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>assessing what was found</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>about %@ left</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>stopped at %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Files that lost their names</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>could not be searched for</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ found</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>starting</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>nothing found</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>not searched yet</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>after the whole disk has been read</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic RAW recordings</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ could not be prepared</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ could not be prepared</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ of %@ ready</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>waiting for your disk</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>a first look at each recording</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>a first look at %@ recording</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>a first look at %@ recordings</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>this one: %@ of %@ frame</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>this one: %@ of %@ frames</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>waiting to be prepared</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>This is a sparse, derived preview. The watermark is burned permanently into every picture; audio and frames not shown have not been judged.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>busy</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@: %@, %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>Your computer is running on battery. Connect the charger and keep the lid open: with the lid closed, the work pauses until the computer wakes up again.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>This disk is being searched</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>What is found appears in the list below. You can already bring files back while the search goes on.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>Stop for now</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>The search stopped before the whole disk was read</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>The search was paused before the whole disk was read</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>Recordings that lost their names may still be missing. Continuing first checks what was already read.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>Only the names on this disk have been read</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>Read the whole disk once to find recordings that lost their names. For a 1 TB disk this can take a few hours.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>Read the whole disk</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>This disk holds more than one search could list</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>Continue to find the recordings that are still missing.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>The names on this disk need to be read again</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeep keeps them until the computer restarts. Reading them takes about a minute.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>Read them again</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>Files that lost their names have not been searched for yet</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeep looks for them in the places that reading the disk found.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>Search for them</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>Waiting for your disk…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>It continues by itself when the disk is back.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>Stop waiting</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>Your Blackmagic RAW recordings are being prepared</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>Each recording appears in the list as soon as it is ready, and can then be chosen.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Blackmagic RAW recordings are waiting to be prepared</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>They can be chosen as soon as their frames have been read.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@ Blackmagic RAW recording could not be prepared</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@ Blackmagic RAW recordings could not be prepared</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>A Blackmagic RAW recording is read with a whole recording from the same camera. Choose a folder that holds one, or try again.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>Choose a folder…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>What can come back</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>Choose what you want. Everything is saved on another disk, never on this one.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>The list of this disk could not be read.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>Read the list again</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>Files that lost their names could not be searched for.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>Nothing found yet. What the search finds appears here.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>Nothing that can come back was found on this disk.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ was connected while Reelkeep is searching, and was therefore mounted read-only: that way nothing gets written to it. If you want to save what comes back there, release it. After the search it is mounted normally again by itself.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Release to save there</translation>
     </message>
 </context>
 </TS>

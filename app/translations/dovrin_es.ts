@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>Se requiere comprobación</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Los nombres de este disco</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>no se pudieron leer</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>leyéndose, alrededor de un minuto</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>leído</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>aún no leído</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>El disco entero, para lo que perdió su nombre</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ de %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>evaluando lo encontrado</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>quedan unos %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>detenido en %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>detenido</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Archivos que perdieron su nombre</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>no se pudieron buscar</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ encontrados</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>empezando</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>nada encontrado</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>aún no buscado</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>después de leer el disco entero</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Grabaciones Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ no se pudo preparar</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ no se pudieron preparar</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ de %@ listas</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>esperando tu disco</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>un primer vistazo a cada grabación</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>un primer vistazo a %@ grabación</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>un primer vistazo a %@ grabaciones</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>esta: %@ de %@ fotograma</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>esta: %@ de %@ fotogramas</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>esperando a prepararse</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>Esta es una vista previa dispersa y derivada. La marca de agua está grabada de forma permanente en cada imagen; el audio y los fotogramas no mostrados no se han evaluado.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>detenido</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>en curso</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>en espera</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>listo</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@: %@, %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>Tu ordenador funciona con batería. Conecta el cargador y mantén la tapa abierta: con la tapa cerrada, el trabajo se pausa hasta que el ordenador vuelva a activarse.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>Se está buscando en este disco</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>Lo que se encuentre aparece en la lista de abajo. Ya puedes recuperar archivos mientras se busca.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>Detener por ahora</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>La búsqueda se detuvo antes de leer el disco entero</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Volver a intentarlo</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>La búsqueda se pausó antes de leer el disco entero</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>Pueden faltar aún grabaciones que perdieron su nombre. Al continuar, primero se comprueba lo que ya se leyó.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>Solo se han leído los nombres de este disco</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>Lee el disco entero una vez para encontrar grabaciones que perdieron su nombre. En un disco de 1 TB puede tardar unas horas.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>Leer el disco entero</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>Este disco contiene más de lo que una búsqueda pudo enumerar</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>Continúa para encontrar las grabaciones que aún faltan.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>Hay que volver a leer los nombres de este disco</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeep los guarda hasta que el ordenador se reinicia. Leerlos tarda alrededor de un minuto.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>Volver a leerlos</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>Aún no se han buscado archivos que perdieron su nombre</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeep los busca en los lugares que encontró la lectura del disco.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>Buscarlos</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>Esperando tu disco…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Continúa solo cuando el disco vuelva.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>Dejar de esperar</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>Se están preparando tus grabaciones Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>Cada grabación aparece en la lista en cuanto está lista y entonces se puede elegir.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Hay grabaciones Blackmagic RAW esperando a prepararse</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>Se podrán elegir en cuanto se lean sus fotogramas.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@ grabación Blackmagic RAW no se pudo preparar</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@ grabaciones Blackmagic RAW no se pudieron preparar</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Una grabación Blackmagic RAW se lee con una grabación completa de la misma cámara. Elige una carpeta que contenga una o vuelve a intentarlo.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>Elegir una carpeta…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Volver a intentarlo</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>Lo que se puede recuperar</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>Elige lo que quieras. Todo se guarda en otro disco, nunca en este.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>No se pudo leer la lista de este disco.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>Volver a leer la lista</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>No se pudieron buscar archivos que perdieron su nombre.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>Aún no se ha encontrado nada. Lo que encuentre la búsqueda aparece aquí.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>No se encontró nada recuperable en este disco.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ se conectó mientras Reelkeep busca y por eso se montó como solo lectura: así no se escribe nada en él. Si quieres guardar allí lo que se recupere, libéralo. Tras la búsqueda se volverá a montar normalmente por sí solo.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Liberar para guardar</translation>
     </message>
 </context>
 </TS>

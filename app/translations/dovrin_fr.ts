@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>Vérification requise</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Les noms sur ce disque</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>n'ont pas pu être lus</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>en cours de lecture, environ une minute</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>lu</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>pas encore lu</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>Le disque entier, pour ce qui a perdu son nom</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ sur %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>évaluation de ce qui a été trouvé</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>encore environ %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>arrêté à %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Fichiers qui ont perdu leur nom</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>n'ont pas pu être recherchés</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ trouvés</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>démarrage</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>rien trouvé</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>pas encore recherché</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>une fois le disque entier lu</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Enregistrements Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ n'a pas pu être préparé</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ n'ont pas pu être préparés</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ sur %@ prêts</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>attend votre disque</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>un premier aperçu de chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>un premier aperçu de %@ enregistrement</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>un premier aperçu de %@ enregistrements</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>celui-ci : %@ sur %@ image</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>celui-ci : %@ sur %@ images</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>en attente de préparation</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>Ceci est un aperçu épars et dérivé. Le filigrane est incrusté de façon permanente dans chaque image ; le son et les images non affichées n’ont pas été évalués.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>en cours</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>en attente</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@ : %@, %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>Votre ordinateur fonctionne sur batterie. Branchez le chargeur et gardez l'écran ouvert : écran fermé, le travail est suspendu jusqu'au réveil de l'ordinateur.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>Ce disque est en cours de recherche</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>Ce qui est trouvé apparaît dans la liste ci-dessous. Vous pouvez déjà récupérer des fichiers pendant la recherche.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>Arrêter pour l'instant</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>La recherche s'est arrêtée avant que le disque entier soit lu</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>La recherche a été mise en pause avant que le disque entier soit lu</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>Des enregistrements qui ont perdu leur nom peuvent encore manquer. Continuer vérifie d'abord ce qui a déjà été lu.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>Seuls les noms de ce disque ont été lus</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>Lisez le disque entier une fois pour trouver les enregistrements qui ont perdu leur nom. Pour un disque de 1 To, cela peut prendre quelques heures.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>Lire le disque entier</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>Ce disque contient plus qu'une recherche ne pouvait lister</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>Continuez pour trouver les enregistrements qui manquent encore.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>Les noms de ce disque doivent être relus</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeep les conserve jusqu'au redémarrage de l'ordinateur. Leur lecture prend environ une minute.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>Les relire</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>Les fichiers qui ont perdu leur nom n'ont pas encore été recherchés</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeep les recherche aux emplacements trouvés lors de la lecture du disque.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>Les rechercher</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>En attente de votre disque…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Cela reprend tout seul quand le disque est de retour.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>Arrêter d'attendre</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>Vos enregistrements Blackmagic RAW sont en préparation</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>Chaque enregistrement apparaît dans la liste dès qu'il est prêt et peut alors être choisi.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Mettre en pause</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Des enregistrements Blackmagic RAW attendent d'être préparés</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>Ils pourront être choisis dès que leurs images auront été lues.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@ enregistrement Blackmagic RAW n'a pas pu être préparé</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@ enregistrements Blackmagic RAW n'ont pas pu être préparés</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Un enregistrement Blackmagic RAW se lit à l'aide d'un enregistrement complet de la même caméra. Choisissez un dossier qui en contient un, ou réessayez.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>Choisir un dossier…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>Ce qui peut être récupéré</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>Choisissez ce que vous voulez. Tout est enregistré sur un autre disque, jamais sur celui-ci.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>La liste de ce disque n'a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>Relire la liste</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>Les fichiers qui ont perdu leur nom n'ont pas pu être recherchés.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>Rien trouvé pour l'instant. Ce que la recherche trouve apparaît ici.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>Rien de récupérable n'a été trouvé sur ce disque.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ a été branché pendant que Reelkeep recherche, et a donc été monté en lecture seule : ainsi rien n'y est écrit. Si vous voulez y enregistrer ce qui est récupéré, libérez-le. Après la recherche, il sera de nouveau monté normalement de lui-même.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Libérer pour enregistrer</translation>
     </message>
 </context>
 </TS>

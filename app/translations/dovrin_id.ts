@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>Perlu pemeriksaan</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Nama-nama di disk ini</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>tidak dapat dibaca</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>sedang dibaca, sekitar satu menit</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>sudah dibaca</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>belum dibaca</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>Seluruh disk, untuk yang kehilangan namanya</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ dari %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>menilai apa yang ditemukan</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>sekitar %@ lagi</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>berhenti di %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>berhenti</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>File yang kehilangan namanya</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>tidak dapat dicari</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ ditemukan</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>dimulai</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>tidak ada yang ditemukan</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>belum dicari</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>setelah seluruh disk dibaca</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Rekaman Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ tidak dapat disiapkan</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ tidak dapat disiapkan</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ dari %@ siap</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>menunggu disk Anda</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>tinjauan pertama pada setiap rekaman</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>tinjauan pertama pada %@ rekaman</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>tinjauan pertama pada %@ rekaman</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>yang ini: %@ dari %@ bingkai</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>yang ini: %@ dari %@ bingkai</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>menunggu untuk disiapkan</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>Ini adalah pratinjau turunan yang tersebar. Tanda air tertanam permanen di setiap gambar; audio dan frame yang tidak ditampilkan belum dinilai.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>berhenti</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>sedang berjalan</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>menunggu</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>selesai</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@: %@, %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>Komputer Anda berjalan dengan baterai. Sambungkan pengisi daya dan biarkan layar terbuka: jika layar ditutup, pekerjaan dijeda sampai komputer bangun lagi.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>Disk ini sedang dicari</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>Yang ditemukan muncul di daftar di bawah. Anda sudah bisa memulihkan file selagi pencarian berjalan.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>Hentikan untuk sementara</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>Pencarian berhenti sebelum seluruh disk dibaca</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Coba lagi</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>Pencarian dijeda sebelum seluruh disk dibaca</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>Rekaman yang kehilangan namanya mungkin masih belum ada. Melanjutkan akan memeriksa dulu apa yang sudah dibaca.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>Lanjutkan</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>Hanya nama-nama di disk ini yang sudah dibaca</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>Baca seluruh disk sekali untuk menemukan rekaman yang kehilangan namanya. Untuk disk 1 TB, ini bisa memakan beberapa jam.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>Baca seluruh disk</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>Disk ini berisi lebih dari yang dapat dicantumkan oleh satu pencarian</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>Lanjutkan untuk menemukan rekaman yang masih belum ada.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>Nama-nama di disk ini perlu dibaca ulang</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeep menyimpannya sampai komputer dinyalakan ulang. Membacanya memakan waktu sekitar satu menit.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>Baca ulang</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>File yang kehilangan namanya belum dicari</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeep mencarinya di tempat-tempat yang ditemukan saat membaca disk.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>Menunggu disk Anda…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Proses berlanjut sendiri saat disk kembali.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>Berhenti menunggu</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>Rekaman Blackmagic RAW Anda sedang disiapkan</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>Setiap rekaman muncul di daftar segera setelah siap, lalu dapat dipilih.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Jeda</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Rekaman Blackmagic RAW menunggu untuk disiapkan</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>Rekaman dapat dipilih segera setelah bingkainya dibaca.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@ rekaman Blackmagic RAW tidak dapat disiapkan</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@ rekaman Blackmagic RAW tidak dapat disiapkan</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Rekaman Blackmagic RAW dibaca dengan rekaman utuh dari kamera yang sama. Pilih folder yang berisi rekaman seperti itu, atau coba lagi.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>Pilih folder…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Coba lagi</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>Yang dapat dipulihkan</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>Pilih yang Anda inginkan. Semuanya disimpan di disk lain, tidak pernah di disk ini.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>Daftar disk ini tidak dapat dibaca.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>Baca ulang daftar</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>File yang kehilangan namanya tidak dapat dicari.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>Belum ada yang ditemukan. Yang ditemukan pencarian akan muncul di sini.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>Tidak ada yang dapat dipulihkan ditemukan di disk ini.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ tersambung saat Reelkeep mencari, sehingga dipasang hanya-baca: dengan begitu tidak ada yang ditulis ke sana. Jika Anda ingin menyimpan hasil pemulihan di sana, lepaskan. Setelah pencarian, disk itu akan dipasang normal lagi dengan sendirinya.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Lepaskan untuk menyimpan</translation>
     </message>
 </context>
 </TS>

@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>確認が必要です</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>このディスク上の名前</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>読み取り中、約1分</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>読み取り済み</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>まだ読み取っていません</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>ディスク全体（名前を失ったもの）</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>見つかったものを評価中</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>残り約%@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>%@で停止</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>名前を失ったファイル</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>検索できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@件見つかりました</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>開始中</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>見つかりませんでした</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>まだ検索していません</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>ディスク全体を読み取った後</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic RAW収録</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@件を準備できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@件を準備できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ / %@ 件完了</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>ディスクを待っています</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>各収録を最初に確認中</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>%@件の収録を最初に確認中</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>%@件の収録を最初に確認中</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>この収録：%@ / %@ フレーム</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>この収録：%@ / %@ フレーム</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>準備待ち</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>これは間引かれた派生プレビューです。透かしはすべての画像に恒久的に焼き込まれています。音声と表示されないフレームは評価されていません。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>実行中</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@：%@、%@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>コンピュータがバッテリーで動作しています。充電器を接続し、蓋を開けたままにしてください。蓋を閉じると、コンピュータが再び起動するまで作業が一時停止します。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>このディスクを検索しています</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>見つかったものは下のリストに表示されます。検索中でもファイルを復元できます。</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>いったん停止</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>ディスク全体を読み取る前に検索が停止しました</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>ディスク全体を読み取る前に検索を一時停止しました</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>名前を失った収録がまだ見つかっていない可能性があります。続行すると、まず読み取り済みの部分を確認します。</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>このディスク上の名前だけを読み取りました</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>名前を失った収録を見つけるには、ディスク全体を一度読み取ってください。1 TBのディスクでは数時間かかることがあります。</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>ディスク全体を読み取る</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>このディスクには1回の検索で一覧にできる以上のものがあります</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>続行して、まだ見つかっていない収録を探してください。</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>このディスク上の名前をもう一度読み取る必要があります</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeepはコンピュータが再起動するまでそれらを保持します。読み取りには約1分かかります。</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>もう一度読み取る</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>名前を失ったファイルはまだ検索していません</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeepは、ディスクの読み取りで見つかった場所を検索します。</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>検索する</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>ディスクを待っています…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>ディスクが戻ると自動的に再開します。</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>待つのをやめる</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>Blackmagic RAW収録を準備しています</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>各収録は準備ができ次第リストに表示され、選択できるようになります。</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Blackmagic RAW収録が準備を待っています</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>フレームを読み取り次第、選択できるようになります。</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@件のBlackmagic RAW収録を準備できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@件のBlackmagic RAW収録を準備できませんでした</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Blackmagic RAW収録は、同じカメラの完全な収録を使って読み取ります。それが入っているフォルダを選ぶか、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>フォルダを選択…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>復元できるもの</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>必要なものを選んでください。すべて別のディスクに保存され、このディスクには保存されません。</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>このディスクのリストを読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>リストをもう一度読み取る</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>名前を失ったファイルを検索できませんでした。</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>まだ何も見つかっていません。検索で見つかったものはここに表示されます。</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>このディスクには復元できるものが見つかりませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ はReelkeepの検索中に接続されたため、読み取り専用でマウントされています。これにより何も書き込まれません。復元したものをそこに保存したい場合は、解放してください。検索後は自動的に通常どおりマウントされます。</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>保存用に解放</translation>
     </message>
 </context>
 </TS>

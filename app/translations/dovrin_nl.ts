@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>Controle vereist</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>De namen op deze schijf</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>konden niet worden gelezen</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>worden gelezen, ongeveer een minuut</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>gelezen</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>nog niet gelezen</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>De hele schijf, voor wat zijn naam kwijt is</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ van %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>beoordelen wat er gevonden is</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>nog ongeveer %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>gestopt bij %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>gestopt</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Bestanden die hun naam kwijt zijn</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>er kon niet naar worden gezocht</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ gevonden</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>begint</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>niets gevonden</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>nog niet gezocht</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>nadat de hele schijf is gelezen</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic RAW-opnamen</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ kon niet worden klaargemaakt</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ konden niet worden klaargemaakt</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ van %@ klaar</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>wacht op je schijf</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>een eerste blik op elke opname</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>een eerste blik op %@ opname</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>een eerste blik op %@ opnamen</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>deze: %@ van %@ beeld</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>deze: %@ van %@ beelden</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>wacht om te worden klaargemaakt</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>gestopt</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>bezig</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>wacht</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>klaar</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@: %@, %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>Je computer werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de computer weer wakker wordt.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>Deze schijf wordt doorzocht</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>Stop voorlopig</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>Het zoeken stopte voordat de hele schijf was gelezen</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Probeer het opnieuw</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>Het zoeken is stilgezet voordat de hele schijf was gelezen</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>Ga door</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>Alleen de namen op deze schijf zijn gelezen</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>Lees de hele schijf</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>Op deze schijf staat meer dan één zoektocht kon opsommen</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>Ga door om de opnamen te vinden die nog ontbreken.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>De namen op deze schijf moeten opnieuw worden gelezen</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeep bewaart ze tot de computer opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>Lees ze opnieuw</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>Zoek ze</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>Wachten op je schijf…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Het gaat vanzelf verder als de schijf terug is.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>Stop met wachten</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>Je Blackmagic RAW-opnamen worden klaargemaakt</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pauzeer</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>Kies een map…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Probeer het opnieuw</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>Wat terug kan</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>De lijst van deze schijf kon niet worden gelezen.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>Lees de lijst opnieuw</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>Op deze schijf is niets gevonden dat terug kan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Vrijgeven om op te slaan</translation>
     </message>
 </context>
 </TS>

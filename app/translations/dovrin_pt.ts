@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>Verificação necessária</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Os nomes neste disco</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>não puderam ser lidos</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>a ser lidos, cerca de um minuto</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>lido</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>ainda não lido</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>O disco inteiro, para o que perdeu o nome</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ de %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>a avaliar o que foi encontrado</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>faltam cerca de %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>parado em %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>parado</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Ficheiros que perderam o nome</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>não foi possível procurá-los</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>%@ encontrados</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>a começar</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>nada encontrado</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>ainda não procurado</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>depois de o disco inteiro ser lido</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Gravações Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ não pôde ser preparada</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ não puderam ser preparadas</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>%@ de %@ prontas</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>à espera do seu disco</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>uma primeira olhadela a cada gravação</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>uma primeira olhadela a %@ gravação</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>uma primeira olhadela a %@ gravações</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>esta: %@ de %@ fotograma</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>esta: %@ de %@ fotogramas</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>à espera de ser preparadas</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>Esta é uma pré-visualização dispersa e derivada. A marca d’água está gravada de forma permanente em cada imagem; o áudio e os fotogramas não mostrados não foram avaliados.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>parado</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>em curso</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>à espera</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>concluído</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@: %@, %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>O seu computador está a funcionar com bateria. Ligue o carregador e mantenha a tampa aberta: com a tampa fechada, o trabalho pausa até o computador voltar a acordar.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>Este disco está a ser pesquisado</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>O que for encontrado aparece na lista abaixo. Já pode recuperar ficheiros enquanto a pesquisa decorre.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>Parar por agora</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>A pesquisa parou antes de o disco inteiro ser lido</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>A pesquisa foi pausada antes de o disco inteiro ser lido</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>Podem ainda faltar gravações que perderam o nome. Continuar verifica primeiro o que já tinha sido lido.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>Continuar</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>Apenas os nomes neste disco foram lidos</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>Leia o disco inteiro uma vez para encontrar gravações que perderam o nome. Num disco de 1 TB pode demorar algumas horas.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>Ler o disco inteiro</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>Este disco contém mais do que uma pesquisa conseguiu listar</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>Continue para encontrar as gravações que ainda faltam.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>Os nomes neste disco têm de ser lidos novamente</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>O Reelkeep guarda-os até o computador reiniciar. Lê-los demora cerca de um minuto.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>Ler novamente</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>Ainda não se procuraram ficheiros que perderam o nome</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>O Reelkeep procura-os nos locais que a leitura do disco encontrou.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>Procurá-los</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>À espera do seu disco…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Continua sozinho quando o disco voltar.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>Deixar de esperar</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>As suas gravações Blackmagic RAW estão a ser preparadas</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>Cada gravação aparece na lista assim que estiver pronta e pode então ser escolhida.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Há gravações Blackmagic RAW à espera de ser preparadas</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>Podem ser escolhidas assim que os seus fotogramas forem lidos.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@ gravação Blackmagic RAW não pôde ser preparada</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@ gravações Blackmagic RAW não puderam ser preparadas</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Uma gravação Blackmagic RAW é lida com uma gravação completa da mesma câmara. Escolha uma pasta que contenha uma, ou tente novamente.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>Escolher uma pasta…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>O que pode ser recuperado</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>Escolha o que quiser. Tudo é guardado noutro disco, nunca neste.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>Não foi possível ler a lista deste disco.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>Ler a lista novamente</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>Não foi possível procurar ficheiros que perderam o nome.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>Ainda nada encontrado. O que a pesquisa encontrar aparece aqui.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>Não foi encontrado nada recuperável neste disco.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ foi ligado enquanto o Reelkeep pesquisa e, por isso, foi montado só de leitura: assim nada é escrito nele. Se quiser guardar lá o que for recuperado, liberte-o. Depois da pesquisa volta a ser montado normalmente por si.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Libertar para guardar</translation>
     </message>
 </context>
 </TS>

@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>Требуется проверка</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>Имена на этом диске</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>не удалось прочитать</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>читаются, около минуты</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>прочитано</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>ещё не прочитано</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>Весь диск — для того, что потеряло имя</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ из %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>оценка найденного</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>осталось около %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>остановлено на %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>остановлено</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>Файлы, потерявшие имена</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>не удалось выполнить поиск</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>найдено: %@</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>начинается</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>ничего не найдено</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>поиск ещё не выполнялся</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>после чтения всего диска</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Записи Blackmagic RAW</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ не удалось подготовить</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ не удалось подготовить</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>готово %@ из %@</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>ожидание вашего диска</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>первый взгляд на каждую запись</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>первый взгляд на %@ запись</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>первый взгляд на записи: %@</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>эта: %@ из %@ кадра</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>эта: %@ из %@ кадров</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>ожидает подготовки</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>Это выборочный производный предпросмотр. Водяной знак навсегда впечатан в каждый кадр; звук и не показанные кадры не оценивались.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>остановлено</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>выполняется</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>ожидание</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>готово</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@: %@, %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>Ваш компьютер работает от батареи. Подключите зарядное устройство и не закрывайте крышку: при закрытой крышке работа приостанавливается, пока компьютер снова не проснётся.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>Идёт поиск на этом диске</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>Найденное появляется в списке ниже. Вы уже можете возвращать файлы, пока идёт поиск.</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>Пока остановить</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>Поиск остановился до того, как был прочитан весь диск</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Попробовать снова</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>Поиск приостановлен до того, как был прочитан весь диск</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>Записи, потерявшие имена, могут ещё отсутствовать. При продолжении сначала проверяется уже прочитанное.</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>Прочитаны только имена на этом диске</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>Прочитайте весь диск один раз, чтобы найти записи, потерявшие имена. Для диска на 1 ТБ это может занять несколько часов.</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>Прочитать весь диск</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>На этом диске больше, чем смог перечислить один поиск</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>Продолжите, чтобы найти записи, которых ещё не хватает.</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>Имена на этом диске нужно прочитать снова</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeep хранит их до перезагрузки компьютера. Чтение занимает около минуты.</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>Прочитать снова</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>Поиск файлов, потерявших имена, ещё не выполнялся</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeep ищет их в местах, найденных при чтении диска.</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>Найти их</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>Ожидание вашего диска…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>Работа продолжится сама, когда диск вернётся.</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>Перестать ждать</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>Ваши записи Blackmagic RAW готовятся</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>Каждая запись появляется в списке, как только она готова, и тогда её можно выбрать.</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Приостановить</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Записи Blackmagic RAW ожидают подготовки</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>Их можно будет выбрать, как только будут прочитаны их кадры.</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>Не удалось подготовить запись Blackmagic RAW: %@</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>Не удалось подготовить записи Blackmagic RAW: %@</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Запись Blackmagic RAW читается с помощью целой записи с той же камеры. Выберите папку, где такая есть, или попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>Выбрать папку…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>Попробовать снова</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>Что можно вернуть</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>Выберите, что нужно. Всё сохраняется на другой диск, никогда не на этот.</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>Не удалось прочитать список этого диска.</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>Прочитать список снова</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>Не удалось выполнить поиск файлов, потерявших имена.</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>Пока ничего не найдено. Найденное появится здесь.</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>На этом диске не найдено ничего, что можно вернуть.</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ подключён во время поиска Reelkeep и поэтому подключён только для чтения: так на него ничего не записывается. Если хотите сохранить туда восстановленное, освободите его. После поиска он снова подключится обычным образом сам.</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>Освободить для сохранения</translation>
     </message>
 </context>
 </TS>

@@ -1439,6 +1439,122 @@
         <source>Controle vereist</source>
         <translation>需要检查</translation>
     </message>
+    <message>
+        <source>De namen op deze schijf</source>
+        <translation>此磁盘上的名称</translation>
+    </message>
+    <message>
+        <source>konden niet worden gelezen</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>worden gelezen, ongeveer een minuut</source>
+        <translation>正在读取，约一分钟</translation>
+    </message>
+    <message>
+        <source>gelezen</source>
+        <translation>已读取</translation>
+    </message>
+    <message>
+        <source>nog niet gelezen</source>
+        <translation>尚未读取</translation>
+    </message>
+    <message>
+        <source>De hele schijf, voor wat zijn naam kwijt is</source>
+        <translation>整个磁盘，查找丢失名称的内容</translation>
+    </message>
+    <message>
+        <source>%@ van %@</source>
+        <translation>%@ / %@</translation>
+    </message>
+    <message>
+        <source>beoordelen wat er gevonden is</source>
+        <translation>正在评估找到的内容</translation>
+    </message>
+    <message>
+        <source>nog ongeveer %@</source>
+        <translation>还需约 %@</translation>
+    </message>
+    <message>
+        <source>gestopt bij %@</source>
+        <translation>停止于 %@</translation>
+    </message>
+    <message>
+        <source>gestopt</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>Bestanden die hun naam kwijt zijn</source>
+        <translation>丢失名称的文件</translation>
+    </message>
+    <message>
+        <source>er kon niet naar worden gezocht</source>
+        <translation>无法搜索</translation>
+    </message>
+    <message>
+        <source>%@ gevonden</source>
+        <translation>找到 %@ 个</translation>
+    </message>
+    <message>
+        <source>begint</source>
+        <translation>正在开始</translation>
+    </message>
+    <message>
+        <source>niets gevonden</source>
+        <translation>未找到任何内容</translation>
+    </message>
+    <message>
+        <source>nog niet gezocht</source>
+        <translation>尚未搜索</translation>
+    </message>
+    <message>
+        <source>nadat de hele schijf is gelezen</source>
+        <translation>读取整个磁盘之后</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen</source>
+        <translation>Blackmagic RAW 录制</translation>
+    </message>
+    <message>
+        <source>%@ kon niet worden klaargemaakt</source>
+        <translation>%@ 个无法准备</translation>
+    </message>
+    <message>
+        <source>%@ konden niet worden klaargemaakt</source>
+        <translation>%@ 个无法准备</translation>
+    </message>
+    <message>
+        <source>%@ van %@ klaar</source>
+        <translation>已完成 %@ / %@</translation>
+    </message>
+    <message>
+        <source>wacht op je schijf</source>
+        <translation>正在等待你的磁盘</translation>
+    </message>
+    <message>
+        <source>een eerste blik op elke opname</source>
+        <translation>初步查看每个录制</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opname</source>
+        <translation>初步查看 %@ 个录制</translation>
+    </message>
+    <message>
+        <source>een eerste blik op %@ opnamen</source>
+        <translation>初步查看 %@ 个录制</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beeld</source>
+        <translation>当前：%@ / %@ 帧</translation>
+    </message>
+    <message>
+        <source>deze: %@ van %@ beelden</source>
+        <translation>当前：%@ / %@ 帧</translation>
+    </message>
+    <message>
+        <source>wacht om te worden klaargemaakt</source>
+        <translation>等待准备</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3284,6 +3400,209 @@
     <message>
         <source>Dit is een verspreide, afgeleide preview. Het watermerk is permanent in ieder beeld gebrand; audio en niet-getoonde frames zijn niet beoordeeld.</source>
         <translation>这是稀疏的派生预览。水印已永久烧录在每张图像中；音频和未显示的帧未经评估。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchStepRow</name>
+    <message>
+        <source>gestopt</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>bezig</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>wacht</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>klaar</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>%@: %@, %@</source>
+        <translation>%@：%@，%@</translation>
+    </message>
+</context>
+<context>
+    <name>app::LongTaskPowerNotice</name>
+    <message>
+        <source>Je Mac werkt op de batterij. Sluit de lader aan en houd het deksel open: met het deksel dicht pauzeert het werk tot de Mac weer wakker wordt.</source>
+        <translation>你的电脑正在使用电池供电。请连接充电器并保持上盖打开：合上上盖后，工作会暂停，直到电脑再次唤醒。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchProgressCard</name>
+    <message>
+        <source>Deze schijf wordt doorzocht</source>
+        <translation>正在搜索此磁盘</translation>
+    </message>
+    <message>
+        <source>Wat er gevonden wordt, komt in de lijst hieronder. Je kunt al bestanden terughalen terwijl er gezocht wordt.</source>
+        <translation>找到的内容会显示在下面的列表中。搜索进行时你就可以找回文件。</translation>
+    </message>
+    <message>
+        <source>Stop voorlopig</source>
+        <translation>暂时停止</translation>
+    </message>
+    <message>
+        <source>Het zoeken stopte voordat de hele schijf was gelezen</source>
+        <translation>搜索在读完整个磁盘之前停止了</translation>
+    </message>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Het zoeken is stilgezet voordat de hele schijf was gelezen</source>
+        <translation>搜索在读完整个磁盘之前已暂停</translation>
+    </message>
+    <message>
+        <source>Opnamen die hun naam kwijt zijn, kunnen nog ontbreken. Doorgaan controleert eerst wat al gelezen was.</source>
+        <translation>丢失名称的录制可能仍未找到。继续时会先检查已读取的内容。</translation>
+    </message>
+    <message>
+        <source>Ga door</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Alleen de namen op deze schijf zijn gelezen</source>
+        <translation>只读取了此磁盘上的名称</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf één keer om opnamen te vinden die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren.</source>
+        <translation>将整个磁盘读取一次，以找到丢失名称的录制。对于 1 TB 的磁盘，这可能需要几个小时。</translation>
+    </message>
+    <message>
+        <source>Lees de hele schijf</source>
+        <translation>读取整个磁盘</translation>
+    </message>
+    <message>
+        <source>Op deze schijf staat meer dan één zoektocht kon opsommen</source>
+        <translation>此磁盘上的内容超出了一次搜索能列出的数量</translation>
+    </message>
+    <message>
+        <source>Ga door om de opnamen te vinden die nog ontbreken.</source>
+        <translation>继续以查找仍缺少的录制。</translation>
+    </message>
+    <message>
+        <source>De namen op deze schijf moeten opnieuw worden gelezen</source>
+        <translation>需要重新读取此磁盘上的名称</translation>
+    </message>
+    <message>
+        <source>Reelkeep bewaart ze tot de Mac opnieuw opstart. Het lezen ervan duurt ongeveer een minuut.</source>
+        <translation>Reelkeep 会保留它们，直到电脑重新启动。读取大约需要一分钟。</translation>
+    </message>
+    <message>
+        <source>Lees ze opnieuw</source>
+        <translation>重新读取</translation>
+    </message>
+    <message>
+        <source>Er is nog niet gezocht naar bestanden die hun naam kwijt zijn</source>
+        <translation>尚未搜索丢失名称的文件</translation>
+    </message>
+    <message>
+        <source>Reelkeep zoekt ze op de plekken die het lezen van de schijf heeft gevonden.</source>
+        <translation>Reelkeep 会在读取磁盘时找到的位置中查找它们。</translation>
+    </message>
+    <message>
+        <source>Zoek ze</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Wachten op je schijf…</source>
+        <translation>正在等待你的磁盘…</translation>
+    </message>
+    <message>
+        <source>Het gaat vanzelf verder als de schijf terug is.</source>
+        <translation>磁盘恢复连接后会自动继续。</translation>
+    </message>
+    <message>
+        <source>Stop met wachten</source>
+        <translation>停止等待</translation>
+    </message>
+    <message>
+        <source>Je Blackmagic RAW-opnamen worden klaargemaakt</source>
+        <translation>正在准备你的 Blackmagic RAW 录制</translation>
+    </message>
+    <message>
+        <source>Elke opname verschijnt in de lijst zodra ze klaar is, en kan dan worden gekozen.</source>
+        <translation>每个录制准备好后会立即出现在列表中，然后即可选择。</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW-opnamen wachten om te worden klaargemaakt</source>
+        <translation>Blackmagic RAW 录制正在等待准备</translation>
+    </message>
+    <message>
+        <source>Ze kunnen worden gekozen zodra hun beelden zijn gelezen.</source>
+        <translation>读取其帧后即可选择。</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opname kon niet worden klaargemaakt</source>
+        <translation>%@ 个 Blackmagic RAW 录制无法准备</translation>
+    </message>
+    <message>
+        <source>%@ Blackmagic RAW-opnamen konden niet worden klaargemaakt</source>
+        <translation>%@ 个 Blackmagic RAW 录制无法准备</translation>
+    </message>
+    <message>
+        <source>Een Blackmagic RAW-opname wordt gelezen met een hele opname van dezelfde camera. Kies een map waar er een in staat, of probeer het opnieuw.</source>
+        <translation>Blackmagic RAW 录制需要借助同一台摄影机的完整录制来读取。请选择包含此类录制的文件夹，或重试。</translation>
+    </message>
+    <message>
+        <source>Kies een map…</source>
+        <translation>选择文件夹…</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecoveryListView</name>
+    <message>
+        <source>Probeer het opnieuw</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Wat terug kan</source>
+        <translation>可找回的内容</translation>
+    </message>
+    <message>
+        <source>Kies wat je wilt. Alles wordt op een andere schijf bewaard, nooit op deze.</source>
+        <translation>选择你需要的内容。所有内容都会保存到另一个磁盘，绝不会保存到此磁盘。</translation>
+    </message>
+    <message>
+        <source>De lijst van deze schijf kon niet worden gelezen.</source>
+        <translation>无法读取此磁盘的列表。</translation>
+    </message>
+    <message>
+        <source>Lees de lijst opnieuw</source>
+        <translation>重新读取列表</translation>
+    </message>
+    <message>
+        <source>Er kon niet worden gezocht naar bestanden die hun naam kwijt zijn.</source>
+        <translation>无法搜索丢失名称的文件。</translation>
+    </message>
+    <message>
+        <source>Nog niets gevonden. Wat de zoektocht vindt, verschijnt hier.</source>
+        <translation>尚未找到任何内容。搜索找到的内容会显示在这里。</translation>
+    </message>
+    <message>
+        <source>Op deze schijf is niets gevonden dat terug kan.</source>
+        <translation>此磁盘上未找到可找回的内容。</translation>
+    </message>
+</context>
+<context>
+    <name>app::ReadOnlyDrivesNotice</name>
+    <message>
+        <source>%@ is aangesloten terwijl Reelkeep zoekt, en daarom alleen-lezen gekoppeld: zo komt er niets op. Wil je daar opslaan wat terugkomt, geef hem dan vrij. Na het zoeken wordt hij vanzelf weer gewoon gekoppeld.</source>
+        <translation>%@ 在 Reelkeep 搜索期间接入，因此以只读方式挂载：这样不会向其写入任何内容。如果你想把找回的内容保存到那里，请释放它。搜索结束后它会自动恢复正常挂载。</translation>
+    </message>
+    <message>
+        <source>Vrijgeven om op te slaan</source>
+        <translation>释放以便保存</translation>
     </message>
 </context>
 </TS>
