@@ -44,15 +44,19 @@ TEST(OnDisplaySampleStrip, FourPicturesOfNineAndAGroupWithoutRecord) {
   strip.resize(720, strip.heightForWidth(720));
   strip.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
-  // The pictures arrive from the loader's workers and the strip repaints.
+  // The pictures arrive from the loader's workers, in any order, and the strip repaints.
   QElapsedTimer clock;
   clock.start();
   QImage shown;
   const auto tiles = strip.strip().tiles(strip.rect());
+  auto allShown = [&] {
+    return QColor(shown.pixel(tiles[0].center())).red() > 150 && QColor(shown.pixel(tiles[3].center())).red() > 150 &&
+           QColor(shown.pixel(tiles[2].center())).blue() > 150 && QColor(shown.pixel(tiles[2].center())).red() < 100;
+  };
   while (clock.elapsed() < 20'000) {
     QTest::qWait(20);
     shown = strip.grab().toImage();
-    if (QColor(shown.pixel(tiles[3].center())).red() > 150) break;
+    if (allShown()) break;
   }
   EXPECT_GT(QColor(shown.pixel(tiles[0].center())).red(), 150);
   EXPECT_EQ(qGray(shown.pixel(tiles[2].left() + 2, tiles[2].center().y())), 0);
