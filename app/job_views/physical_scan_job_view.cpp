@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
 #include <QPaintEvent>
 #include <QPainterPath>
 #include <QStyleOptionButton>
@@ -107,6 +109,40 @@ QFont groupDetailFont() { return ReelkeepFont::ui(10.5); }
 PhysicalGroupList::PhysicalGroupList(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("physical-group-list"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void PhysicalGroupList::setCurrentRow(int row) {
+  row = rowCount() == 0 ? -1 : std::clamp(row, 0, rowCount() - 1);
+  if (row == current_) return;
+  if (current_ >= 0) update(QRect(0, current_ * rowHeight(), width(), rowHeight()));
+  current_ = row;
+  if (current_ >= 0) update(QRect(0, current_ * rowHeight(), width(), rowHeight()));
+  describeCurrentRow();
+}
+
+void PhysicalGroupList::describeCurrentRow() {
+  const QString description =
+      current_ < 0 ? QString()
+                   : titleText(current_) + QStringLiteral(", ") + detailText(current_) + QStringLiteral(", ") +
+                         buttonText(current_);
+  if (description == accessibleDescription()) return;
+  setAccessibleDescription(description);  // announces the change to assistive technology
+}
+
+void PhysicalGroupList::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Down: setCurrentRow(current_ + 1); return;
+    case Qt::Key_Up: setCurrentRow(current_ < 0 ? 0 : current_ - 1); return;
+    case Qt::Key_Home: setCurrentRow(0); return;
+    case Qt::Key_End: setCurrentRow(rowCount() - 1); return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (current_ >= 0 && buttonEnabled(current_)) emit chosen(groups_.at(size_t(current_)).groupId);
+      return;
+    default: QWidget::keyPressEvent(event);
+  }
 }
 
 void PhysicalGroupList::setGroups(const std::vector<Group>& groups, std::optional<int64_t> chosen) {
@@ -115,6 +151,8 @@ void PhysicalGroupList::setGroups(const std::vector<Group>& groups, std::optiona
   groups_ = groups;
   chosen_ = chosen;
   if (resized) updateGeometry();
+  if (current_ >= rowCount()) current_ = rowCount() - 1;
+  describeCurrentRow();
   update();
 }
 
@@ -195,6 +233,12 @@ void PhysicalGroupList::paintEvent(QPaintEvent* event) {
     painter.setFont(font());
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
     if (dividerShown(row)) painter.fillRect(QRect(0, top + height - 1, width(), 1), divider);
+    if (row == current_ && hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = QRect(0, top, width(), height).adjusted(1, 1, -1, -2);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
   }
 }
 

@@ -65,6 +65,12 @@ class PhysicalGroupList : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // The row the keyboard is on (-1 with no rows): Up and Down move it, Space or Return presses
+  // its button. The list's accessible description reads that row (title, details, button), so
+  // a screen reader follows the keyboard through rows that are painted, not widgets.
+  int currentRow() const { return current_; }
+  void setCurrentRow(int row);
+
  signals:
   void chosen(int64_t groupId);
 
@@ -72,13 +78,16 @@ class PhysicalGroupList : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int rowAt(QPoint point) const;
+  void describeCurrentRow();
 
   std::vector<Group> groups_;
   std::optional<int64_t> chosen_;
   int pressed_ = -1;
+  int current_ = -1;
 };
 
 // One extraction of the scan: its card (group and state, frames, size and phase, the hash, and

@@ -135,6 +135,25 @@ TEST(PhysicalScanViews, ACompletedCardListsItsGroupsAndKeepsThemAcrossUpdates) {
   EXPECT_EQ(list.buttonText(0), localized("Kies"));
   QTest::mouseClick(&list, Qt::LeftButton, {}, list.buttonRect(0).center() + QPoint(0, list.rowHeight() / 2 + 2));
   EXPECT_EQ(page.model.selectedPhysicalRecoveryGroups().at(QStringLiteral("job-1")), 2) << "beside a button: nothing";
+  // The keyboard reaches every row's button, and the list describes the row it is on.
+  EXPECT_EQ(list.focusPolicy(), Qt::StrongFocus);
+  QTest::keyClick(&list, Qt::Key_Down);
+  ASSERT_EQ(list.currentRow(), 0);
+  EXPECT_EQ(list.accessibleDescription(),
+            list.titleText(0) + ", " + list.detailText(0) + ", " + localized("Kies"));
+  QTest::keyClick(&list, Qt::Key_End);
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(list.currentRow(), 2) << "stays on the last row";
+  QTest::keyClick(&list, Qt::Key_Up);
+  QTest::keyClick(&list, Qt::Key_Space);
+  EXPECT_EQ(page.model.selectedPhysicalRecoveryGroups().at(QStringLiteral("job-1")), 2) << "already chosen: nothing";
+  QTest::keyClick(&list, Qt::Key_Home);
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_EQ(page.model.selectedPhysicalRecoveryGroups().at(QStringLiteral("job-1")), 1);
+  EXPECT_TRUE(list.accessibleDescription().endsWith(localized("Gekozen")));
+  QTest::mouseClick(&list, Qt::LeftButton, {}, list.buttonRect(1).center());
+  ASSERT_EQ(page.model.selectedPhysicalRecoveryGroups().at(QStringLiteral("job-1")), 2);
+
   EXPECT_FALSE(card.extractRow().isHidden());
   EXPECT_EQ(card.extractButton().text(), localized("Extraheer groep #%@ veilig", QStringLiteral("2")));
   page.model.setStartingPhysicalExtractionScanJobId(QStringLiteral("job-1"));
@@ -151,8 +170,10 @@ TEST(PhysicalScanViews, ACompletedCardListsItsGroupsAndKeepsThemAcrossUpdates) {
   more.groupsTruncated.reset();
   card.setJob(more);
   EXPECT_TRUE(card.truncatedNotice().isHidden()) << "absent counts as false, even with 128 groups";
+  list.setCurrentRow(127);
   card.setJob(completedJob("job-1", 1));
   ASSERT_EQ(list.rowCount(), 1);
+  EXPECT_EQ(list.currentRow(), 0) << "the keyboard's row follows a shorter list";
   EXPECT_FALSE(list.dividerShown(0)) << "one group: no divider";
   Status none = completedJob("job-1", 0);
   card.setJob(none);
