@@ -139,10 +139,11 @@ RebuiltGroup::RebuiltGroup(RecoveryFindingsSource& findings, BlackmagicFindingsS
   caption_ = new QLabel(formatBlock_);
   caption_->setFont(ReelkeepFont::ui(10.5));
   caption_->setForegroundRole(QPalette::PlaceholderText);
+  // Wraps rather than widening the card.
+  caption_->setWordWrap(true);
   formatRow->addWidget(formatLabel);
   formatRow->addWidget(format_);
-  formatRow->addWidget(caption_);
-  formatRow->addStretch(1);
+  formatRow->addWidget(caption_, 1);
   formatColumn->addLayout(formatRow);
   QLabel* repairText = nullptr;
   repairNotice_ = notice(formatBlock_, "exclamationmark.triangle", repairText, false);
@@ -319,6 +320,13 @@ void RebuiltGroup::showSheet(const RecoveryFragment& fragment, const std::filesy
     });
   }
   sheet->open();
+}
+
+void RebuiltGroup::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A waiting row's strip grows with the width: measure the rows in view again.
+  rowsView_->doItemsLayout();
+  refitRows();
 }
 
 void RebuiltGroup::refitRows() {

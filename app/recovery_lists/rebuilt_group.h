@@ -58,6 +58,9 @@ class RebuiltGroup final : public QWidget {
   void chooseAll();
   void chooseNone();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void entriesChanged();
   void countsChanged();

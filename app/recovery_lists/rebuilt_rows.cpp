@@ -1,10 +1,12 @@
 #include "app/recovery_lists/rebuilt_rows.h"
 
+#include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <map>
 #include <limits>
 
 #include "app/core/task.h"
@@ -37,6 +39,45 @@ QFont smallFont() { return ReelkeepFont::ui(10.5); }
 
 int textHeight() {
   return QFontMetrics(titleFont()).height() + 2 + QFontMetrics(smallFont()).height();
+}
+
+// The play symbol in white over a soft black shadow (0.33, radius 3, no offset), 28 × 28 with
+// the 20-point symbol in its middle; made once per pixel ratio.
+QImage playSymbol(qreal ratio) {
+  static std::map<int, QImage> made;
+  const int key = qRound(ratio * 100);
+  auto found = made.find(key);
+  if (found != made.end()) return found->second;
+  const int side = qRound(28 * ratio);
+  const int inner = qRound(20 * ratio);
+  QImage glyph(side, side, QImage::Format_ARGB32_Premultiplied);
+  glyph.fill(Qt::transparent);
+  {
+    QPainter p(&glyph);
+    reelkeepSymbol(QStringLiteral("play.circle.fill")).paint(&p, QRect((side - inner) / 2, (side - inner) / 2, inner, inner));
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(glyph.rect(), Qt::white);
+  }
+  // The shadow: the glyph's shape in black, spread by a small box blur.
+  QImage shadow(side, side, QImage::Format_ARGB32_Premultiplied);
+  shadow.fill(Qt::transparent);
+  {
+    QPainter p(&shadow);
+    const int radius = qRound(3 * ratio);
+    const double share = 0.33 / ((2 * radius + 1) * (2 * radius + 1)) * 4;
+    p.setOpacity(std::min(1.0, share));
+    for (int dx = -radius; dx <= radius; ++dx)
+      for (int dy = -radius; dy <= radius; ++dy) p.drawImage(dx, dy, glyph);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.setOpacity(1.0);
+    p.fillRect(shadow.rect(), QColor(0, 0, 0, 84));
+  }
+  QPainter p(&shadow);
+  p.drawImage(0, 0, glyph);
+  p.end();
+  shadow.setDevicePixelRatio(ratio);
+  made.emplace(key, shadow);
+  return shadow;
 }
 
 }  // namespace
@@ -248,7 +289,10 @@ QRect BlackmagicRowDelegate::thumbnail(const QRect& row) {
 
 QSize BlackmagicRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const auto kind = static_cast<BlackmagicRowsModel::Kind>(index.data(BlackmagicRowsModel::KindRole).toInt());
-  const int width = std::max(option.rect.width(), 320);
+  // The width the row is drawn at: the view's, which the item's own rectangle does not carry yet.
+  int width = option.rect.width();
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) width = view->viewport()->width();
+  width = std::max(width, 320);
   if (kind != BlackmagicRowsModel::Kind::waiting) {
     return {width, std::max(thumbnailHeight, textHeight() + QFontMetrics(smallFont()).height() * 2) + 2 * kPieceMargin};
   }
@@ -311,17 +355,8 @@ void BlackmagicRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     }
     painter->restore();
     // The play symbol with its soft shadow.
-    const QIcon play = reelkeepSymbol(QStringLiteral("play.circle.fill"));
     const QRect symbol(t.center().x() - 10, t.center().y() - 10, 20, 20);
-    painter->save();
-    painter->setOpacity(0.33);
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        if (dx != 0 || dy != 0) painter->fillRect(QRectF(symbol).adjusted(dx + 4, dy + 4, dx - 4, dy - 4), QColor(0, 0, 0, 60));
-      }
-    }
-    painter->restore();
-    play.paint(painter, symbol);
+    painter->drawImage(symbol.topLeft() - QPoint(4, 4), playSymbol(painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
     const QSize pillSize = pill.size();
     const QRect pillRect(rect.right() - pillSize.width(), row.center().y() - pillSize.height() / 2, pillSize.width(),
                          pillSize.height());

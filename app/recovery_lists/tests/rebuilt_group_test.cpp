@@ -5,7 +5,10 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "app/core/settings_store.h"
@@ -22,6 +25,7 @@
 #include "support/fragment_builders.h"
 #include "support/scratch_dir.h"
 #include "support/task_runs.h"
+#include "rebuilt_card.h"
 
 namespace app_test {
 namespace {
@@ -90,75 +94,6 @@ TEST(BlackmagicRows, WaitingTitlesDetailsAndStates) {
     EXPECT_EQ(app::waitingState(7, analysis), app::localized("Wordt klaargemaakt · %@%%", QString::fromLatin1(c.shown)));
   }
 }
-
-// A completed scan of the fragment builder's disk with four damaged files (the first chosen),
-// three prepared pieces (the first chosen) and two pieces chosen in an earlier preparation, and
-// three recordings still waiting.
-struct Card {
-  test_support::ScratchDir scratch;
-  FragmentFolder folder{scratch.path() / "scan"};
-  app::MemorySettingsStore settings;
-  app::AppModel model{{settings, app::systemScheduler(), app::MainBundle{}}};
-  std::unique_ptr<app::RecoveryFindingsSource> findings;
-  std::unique_ptr<app::BlackmagicFindingsSource> blackmagic;
-  app::PictureLoader loader;
-  std::unique_ptr<app::RebuiltGroup> group;
-
-  Card() {
-    app::PhysicalDeviceDescriptor disk;
-    disk.identitySha256 = FragmentFolder::sourceIdentity();
-    model.setPhysicalDevices({disk});
-    model.setSelectedPhysicalDeviceIdentity(QString::fromStdString(disk.identitySha256));
-    helper_protocol::HelperPhysicalScanStatusResponse scan;
-    scan.jobId = FragmentFolder::scanID;
-    scan.physicalDeviceIdentitySha256 = disk.identitySha256;
-    scan.state = "completed";
-    model.setPhysicalScanJobs({scan});
-    model.setSimpleAllGroups({scanGroup(7, 10), scanGroup(3, 10), scanGroup(9, 50)});
-    model.setSimpleGroupsJobId(QString::fromStdString(scan.jobId));
-    std::vector<app::CatalogFileEntry> files;
-    for (int id = 1; id <= 4; ++id) {
-      app::CatalogFileEntry file = offeredFile(id, "damaged" + std::to_string(id) + ".mov");
-      file.recordingCheck = rebuildCheck(100, 4'000);
-      files.push_back(file);
-    }
-    model.setSimpleCatalogFiles(files);
-    model.setSimpleSelectedFileIds({1});
-
-    // Five pieces, three chosen; then preparation publishes three others: two chosen ones are
-    // only in the saved choice now.
-    for (int g = 1; g <= 5; ++g) folder.add(g);
-    folder.publish();
-    auto& selection = model.fragmentSelection();
-    selection.storageRoot = [this](const std::string&) { return folder.root(); };
-    run(selection.load(FragmentFolder::scanID, FragmentFolder::sourceIdentity()));
-    run(selection.select(std::vector<std::string>{"g1-f0-49", "g2-f0-49", "g3-f0-49"}, true));
-    folder.fragments().erase(folder.fragments().begin(), folder.fragments().begin() + 2);
-    folder.publish();
-    run(selection.load(FragmentFolder::scanID, FragmentFolder::sourceIdentity()));
-
-    findings = std::make_unique<app::RecoveryFindingsSource>(model, QLocale(QStringLiteral("nl_NL")));
-    blackmagic = std::make_unique<app::BlackmagicFindingsSource>(model);
-    EXPECT_TRUE(serveUntil([&] { return !findings->building() && !blackmagic->building(); }));
-    group = std::make_unique<app::RebuiltGroup>(*findings, *blackmagic, loader);
-  }
-  static helper_protocol::HelperPhysicalScanGroupSummary scanGroup(int64_t id, int64_t frames) {
-    helper_protocol::HelperPhysicalScanGroupSummary g;
-    g.groupId = id;
-    g.frameCount = frames;
-    return g;
-  }
-  void run(app::Task<void> task) {
-    const app::TaskHandle handle = app::start(&model, model.scheduler(), std::move(task));
-    EXPECT_TRUE(serveUntil([&] { return handle.finished() && app::task_detail::workSettled(); }));
-  }
-  std::vector<std::string> savedIds() {
-    std::vector<std::string> ids;
-    if (const auto& saved = model.fragmentSelection().selection())
-      for (const RecoveryFragment& f : saved->fragments) ids.push_back(f.id);
-    return ids;
-  }
-};
 
 TEST(RebuiltGroup, CountsListsNoticesAndTheFormatBlock) {
   Card c;
@@ -230,6 +165,32 @@ TEST(RebuiltGroup, ChooseAllAndNoneChangeEveryPieceInOneBatch) {
   EXPECT_TRUE(c.model.simpleSelectedFileIds().empty());
   EXPECT_EQ(g.header().selected(), 0);
   EXPECT_EQ(g.header().total(), 7);
+}
+
+TEST(RebuiltGroup, ThumbnailsAreReadOffTheGuiThreadAndBadFilesStayBlackUnopened) {
+  Card c;
+  auto& rows = c.group->rowsModel();
+  const auto file = [&](int row) { return rows.data(rows.index(row), BlackmagicRowsModel::ThumbnailRole).toString(); };
+  // Row 2 a FIFO, row 3 a truncated JPEG, row 4 missing; rows 0 and 1 are sound.
+  const std::string fifo = file(2).toStdString();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string whole = thumbnail(4);
+  std::ofstream(file(3).toStdString(), std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 3);
+  std::filesystem::remove(file(4).toStdString());
+
+  c.group->resize(900, 900);
+  QImage canvas(900, 900, QImage::Format_ARGB32);
+  const QSize fit(app::BlackmagicRowDelegate::thumbnailWidth, app::BlackmagicRowDelegate::thumbnailHeight);
+  const auto landed = [&](int row) { return !c.loader.picture(file(row), fit).isNull() || c.loader.unreadable(file(row), fit); };
+  ASSERT_TRUE(serveUntil([&] {
+    c.group->rowsView().render(&canvas);
+    return landed(0) && landed(1) && landed(2) && landed(3) && landed(4);
+  }));
+  EXPECT_FALSE(c.loader.picture(file(0), fit).isNull());
+  for (int row : {2, 3, 4}) EXPECT_TRUE(c.loader.picture(file(row), fit).isNull()) << row;
+  EXPECT_EQ(c.guiReads->load(), 0);
+  EXPECT_EQ(c.reads->load(), 3) << "the FIFO and the missing file are never opened";
 }
 
 TEST(RebuiltGroup, APreviewOfNoPieceOpensNothingAndIsCleared) {
