@@ -154,13 +154,18 @@ TEST(RebuiltGroup, ChooseAllAndNoneChangeEveryPieceInOneBatch) {
   // What choosing one piece at a time in list order would leave: every catalog piece, the
   // earlier ones kept.
   g.chooseAll();
-  ASSERT_TRUE(serveUntil([&] { return c.model.fragmentSelection().freezing().empty() && app::task_detail::workSettled(); }));
+  // Done once the choice is saved and the card's findings were built again from it.
+  const auto settled = [&] {
+    return c.model.fragmentSelection().freezing().empty() && app::task_detail::workSettled() &&
+           !c.findings->building() && !c.blackmagic->building();
+  };
+  ASSERT_TRUE(serveUntil([&] { return settled() && c.savedIds().size() == 5; }));
   EXPECT_EQ(c.savedIds(), (std::vector<std::string>{"g1-f0-49", "g2-f0-49", "g3-f0-49", "g4-f0-49", "g5-f0-49"}));
   EXPECT_EQ(c.model.simpleSelectedFileIds(), (app::model_rows::Ints{1, 2, 3, 4}));
   EXPECT_EQ(g.header().selected(), 9);
 
   g.chooseNone();
-  ASSERT_TRUE(serveUntil([&] { return c.model.fragmentSelection().freezing().empty() && app::task_detail::workSettled(); }));
+  ASSERT_TRUE(serveUntil([&] { return settled() && c.savedIds().empty() && g.header().total() == 7; }));
   EXPECT_TRUE(c.savedIds().empty()) << "the earlier pieces go too";
   EXPECT_TRUE(c.model.simpleSelectedFileIds().empty());
   EXPECT_EQ(g.header().selected(), 0);
