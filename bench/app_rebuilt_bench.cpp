@@ -125,16 +125,26 @@ int main(int argc, char** argv) {
   inputs.scanJobId = scan.jobId;
   inputs.scanState = "completed";
   for (const Group& g : groups) inputs.groups.push_back({g.groupId, g.frameCount, g.sensorFramesPerSecond});
-  for (size_t k = 0; k < groupCount; k += 50) inputs.stillOnDisk.insert(int(k + 1));
-  for (size_t k = 0; k < groupCount; k += 70) inputs.prepared.insert(int64_t(k + 1));
-  const double building = best([&] { (void)app::buildBlackmagicFindings(inputs).waiting.size(); });
-  const double sorting = best([&] {
+  for (size_t k = 0; k < groupCount; k += 50) inputs.stillOnDisk.push_back(int(k + 1));
+  for (size_t k = 0; k < groupCount; k += 70) inputs.prepared.push_back(int64_t(k + 1));
+  // Each build consumes its inputs (the source moves them in): the copy is made outside the time.
+  double building = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    app::BlackmagicInputs copy = inputs;
+    const auto start = BenchClock::now();
+    (void)app::buildBlackmagicFindings(std::move(copy)).waiting.size();
+    building = std::min(building, secondsOf(BenchClock::now() - start));
+  }
+  double sorting = 1e30;
+  for (int round = 0; round < 3; ++round) {
     std::vector<app::BlackmagicWaitingGroup> copy = inputs.groups;
+    const auto start = BenchClock::now();
     std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) {
       if (a.frameCount != b.frameCount) return a.frameCount > b.frameCount;
       return a.groupId < b.groupId;
     });
-  });
+    sorting = std::min(sorting, secondsOf(BenchClock::now() - start));
+  }
   met &= report("waiting list against std::stable_sort of the groups", building / sorting, 1.5, "x");
 
   return met ? 0 : 1;

@@ -36,8 +36,11 @@ BlackmagicInputs BlackmagicInputs::of(AppModel& model) {
   for (const auto* group : groups) {
     in.groups.push_back({group->groupId, group->frameCount, group->sensorFramesPerSecond});
   }
-  in.stillOnDisk = model.simpleCachedRecordingsStillOnDisk();
-  for (const auto& [groupId, record] : model.sceneAnalysis().prepared()) in.prepared.insert(groupId);
+  const auto& kept = model.simpleCachedRecordingsStillOnDisk();
+  in.stillOnDisk.assign(kept.begin(), kept.end());
+  const auto& prepared = model.sceneAnalysis().prepared();
+  in.prepared.reserve(prepared.size());
+  for (const auto& [groupId, record] : prepared) in.prepared.push_back(groupId);
   return in;
 }
 
@@ -50,12 +53,30 @@ BlackmagicFindings buildBlackmagicFindings(BlackmagicInputs in) {
     out.root = std::move(in.root);
     if (out.root) out.selectionDirectory = *out.root / "selection";
   }
+  // The groups come in id order from the model: the kept and prepared ids are then met by one
+  // walk along each ordered set rather than a lookup per group. Out of order, each is looked up.
+  const bool ordered = std::is_sorted(in.groups.begin(), in.groups.end(),
+                                      [](const auto& a, const auto& b) { return a.groupId < b.groupId; });
+  auto kept = in.stillOnDisk.begin();
+  auto made = in.prepared.begin();
   const auto stillOnDisk = [&](int64_t id) {
-    return id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max() &&
-           in.stillOnDisk.contains(int(id));
+    if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max()) return false;
+    if (!ordered) return std::binary_search(in.stillOnDisk.begin(), in.stillOnDisk.end(), int(id));
+    while (kept != in.stillOnDisk.end() && *kept < id) ++kept;
+    return kept != in.stillOnDisk.end() && *kept == id;
   };
+  const auto prepared = [&](int64_t id) {
+    if (!ordered) return std::binary_search(in.prepared.begin(), in.prepared.end(), id);
+    while (made != in.prepared.end() && *made < id) ++made;
+    return made != in.prepared.end() && *made == id;
+  };
+  out.waiting.reserve(in.groups.size());
   for (const BlackmagicWaitingGroup& group : in.groups) {
-    if (group.frameCount < 2 || stillOnDisk(group.groupId) || in.prepared.contains(group.groupId)) continue;
+    if (group.frameCount < 2) continue;
+    // Both walks move on with every group, so neither is asked out of order.
+    const bool kept = stillOnDisk(group.groupId);
+    const bool done = prepared(group.groupId);
+    if (kept || done) continue;
     out.waiting.push_back(group);
   }
   std::stable_sort(out.waiting.begin(), out.waiting.end(),

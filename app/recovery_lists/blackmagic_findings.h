@@ -61,8 +61,9 @@ struct BlackmagicInputs {
   // The scan's groups in the model's order, those still whole on the disk, and those with a
   // prepared record.
   std::vector<BlackmagicWaitingGroup> groups;
-  std::set<int> stillOnDisk;
-  std::set<int64_t> prepared;
+  // Both ascending (plain sorted lists: copied off the model quicker than sets).
+  std::vector<int> stillOnDisk;
+  std::vector<int64_t> prepared;
 
   // Reads the model's current state (GUI thread).
   static BlackmagicInputs of(AppModel& model);

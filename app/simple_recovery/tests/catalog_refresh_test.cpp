@@ -164,5 +164,29 @@ TEST_F(CatalogRefresh, ResultIsDroppedWhenAnyKeyPartMovesOrTheCallerIsCancelled)
   }
 }
 
+TEST_F(CatalogRefresh, ALongGroupListIsCopiedInSlicesAndGivenUpWhenReplaced) {
+  std::vector<Group> many;
+  for (int64_t id = 1; id <= int64_t(app::catalogMatchGroupsPerTurn) * 2 + 5; ++id) {
+    many.push_back(group(id, uint64_t(id - 1) * 10'000, uint64_t(id - 1) * 10'000 + 1000));
+  }
+  model.setSimpleAllGroups(many);
+  model.setSimpleGroupsJobId(QString::fromStdString(kJob));
+  const app::TaskHandle whole = startRefresh();
+  ASSERT_FALSE(whole.finished());
+  finish(whole);
+  EXPECT_EQ(model.simpleCatalogMatchKey(), app::simpleMatchingKey(model));
+  EXPECT_EQ(app::simpleCachedCatalogMatches(model).at(1).fileId, 10);
+
+  // The same count of other groups under the same key: the copy under way is given up.
+  model.setSimpleCatalogRecordingsJudged(false);
+  announced.clear();
+  const app::TaskHandle handle = startRefresh();
+  ASSERT_FALSE(handle.finished());
+  many.front().endOffsetExclusive = 500;
+  model.setSimpleAllGroups(many);
+  finish(handle);
+  EXPECT_TRUE(announced.empty());
+}
+
 }  // namespace
 }  // namespace app_test
