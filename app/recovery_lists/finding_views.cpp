@@ -92,6 +92,10 @@ FindingPill findingPill(const FindingEntry& entry, const FindingRecords& records
   return {};
 }
 
+void GroupHeader::setNote(const QString& note) { note_->setText(note); }
+
+QString GroupHeader::note() const { return note_->text(); }
+
 GroupHeader::GroupHeader(QString title, QString note, QWidget* parent) : QWidget(parent) {
   setControlSize(*this, ControlSize::small);
   auto* row = new QHBoxLayout(this);

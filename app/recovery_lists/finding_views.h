@@ -58,6 +58,8 @@ class GroupHeader final : public QWidget {
   GroupHeader(QString title, QString note, QWidget* parent = nullptr);
 
   void setCounts(int64_t selected, int64_t total);
+  void setNote(const QString& note);
+  QString note() const;
   int64_t selected() const { return selected_; }
   int64_t total() const { return total_; }
 

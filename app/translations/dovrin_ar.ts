@@ -1555,6 +1555,34 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>في انتظار التجهيز</translation>
     </message>
+    <message>
+        <source>Blackmagic RAW · %@ · bewaard zoals je het eerder koos</source>
+        <translation>Blackmagic RAW · %@ · محفوظ كما اخترته من قبل</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW · %@ · zonder naam gevonden</source>
+        <translation>Blackmagic RAW · %@ · عُثر عليه دون اسم</translation>
+    </message>
+    <message>
+        <source>Opname %@</source>
+        <translation>تسجيل %@</translation>
+    </message>
+    <message>
+        <source>ongeveer %@</source>
+        <translation>نحو %@</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt</source>
+        <translation>قيد التحضير</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt · %@%%</source>
+        <translation>قيد التحضير · %@%%</translation>
+    </message>
+    <message>
+        <source>Wacht op zijn beurt</source>
+        <translation>ينتظر دوره</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3631,49 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>حرّره للحفظ</translation>
+    </message>
+</context>
+<context>
+    <name>app::RebuiltGroup</name>
+    <message>
+        <source>Beeld voor beeld herbouwd</source>
+        <translation>أُعيد بناؤه إطارًا بإطار</translation>
+    </message>
+    <message>
+        <source>Reelkeep kan geen RED-, Canon RAW- of Nikon RAW-opnamen afspelen. Hun beelden worden hier niet getoond, en een herbouwd bestand wordt niet afgespeeld om het te controleren: open het daarna in de software van de cameramaker of in DaVinci Resolve.</source>
+        <translation>لا يستطيع Reelkeep تشغيل تسجيلات RED أو Canon RAW أو Nikon RAW. لا تُعرض إطاراتها هنا، ولا يُشغَّل الملف المعاد بناؤه للتحقق منه: افتحه بعد ذلك في برنامج الشركة المصنّعة للكاميرا أو في DaVinci Resolve.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW komt terug als</source>
+        <translation>يعود Blackmagic RAW بصيغة</translation>
+    </message>
+    <message>
+        <source>Oorspronkelijk formaat · BRAW (.braw)</source>
+        <translation>الصيغة الأصلية · BRAW (.braw)</translation>
+    </message>
+    <message>
+        <source>Gerepareerde video · ProRes 422 (.mov)</source>
+        <translation>فيديو مُصلَح · ProRes 422 (.mov)</translation>
+    </message>
+    <message>
+        <source>Een bestand in het oorspronkelijke formaat bewaart elk beeld zoals het op de schijf staat: schade die deze previews opvullen met beelden ernaast, zit er nog in. Kies Gerepareerde video voor het beeld zoals je het hier ziet.</source>
+        <translation>يحتفظ الملف بالصيغة الأصلية بكل إطار كما هو على القرص: التلف الذي تملؤه هذه المعاينات بإطارات مجاورة لا يزال فيه. اختر فيديو مُصلَح للحصول على الصورة كما تراها هنا.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is. Waar beelden te zien zijn, bekijk ze voordat je kiest.</source>
+        <translation>تسجيلات تالفة. ينشئ Reelkeep ملفًا جديدًا من كل إطار لا يزال مقروءًا. حيث تظهر الإطارات، شاهدها قبل أن تختار.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is.</source>
+        <translation>تسجيلات تالفة. ينشئ Reelkeep ملفًا جديدًا من كل إطار لا يزال مقروءًا.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>صورة فقط: نسخة ProRes لا تحتوي على صوت.</translation>
+    </message>
+    <message>
+        <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
+        <translation>يأتي الصوت حيث لا يزال على القرص؛ وحيث فُقد، يكون صامتًا.</translation>
     </message>
 </context>
 </TS>

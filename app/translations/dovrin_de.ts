@@ -1555,6 +1555,34 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>wartet auf die Vorbereitung</translation>
     </message>
+    <message>
+        <source>Blackmagic RAW · %@ · bewaard zoals je het eerder koos</source>
+        <translation>Blackmagic RAW · %@ · so gespeichert, wie du es früher gewählt hast</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW · %@ · zonder naam gevonden</source>
+        <translation>Blackmagic RAW · %@ · ohne Namen gefunden</translation>
+    </message>
+    <message>
+        <source>Opname %@</source>
+        <translation>Aufnahme %@</translation>
+    </message>
+    <message>
+        <source>ongeveer %@</source>
+        <translation>etwa %@</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt</source>
+        <translation>Wird vorbereitet</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt · %@%%</source>
+        <translation>Wird vorbereitet · %@%%</translation>
+    </message>
+    <message>
+        <source>Wacht op zijn beurt</source>
+        <translation>Wartet, bis sie an der Reihe ist</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3631,49 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Zum Speichern freigeben</translation>
+    </message>
+</context>
+<context>
+    <name>app::RebuiltGroup</name>
+    <message>
+        <source>Beeld voor beeld herbouwd</source>
+        <translation>Bild für Bild neu aufgebaut</translation>
+    </message>
+    <message>
+        <source>Reelkeep kan geen RED-, Canon RAW- of Nikon RAW-opnamen afspelen. Hun beelden worden hier niet getoond, en een herbouwd bestand wordt niet afgespeeld om het te controleren: open het daarna in de software van de cameramaker of in DaVinci Resolve.</source>
+        <translation>Reelkeep kann keine RED-, Canon-RAW- oder Nikon-RAW-Aufnahmen abspielen. Ihre Bilder werden hier nicht gezeigt, und eine neu aufgebaute Datei wird zur Prüfung nicht abgespielt: Öffne sie danach in der Software des Kameraherstellers oder in DaVinci Resolve.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW komt terug als</source>
+        <translation>Blackmagic RAW kommt zurück als</translation>
+    </message>
+    <message>
+        <source>Oorspronkelijk formaat · BRAW (.braw)</source>
+        <translation>Originalformat · BRAW (.braw)</translation>
+    </message>
+    <message>
+        <source>Gerepareerde video · ProRes 422 (.mov)</source>
+        <translation>Reparierte Videodatei · ProRes 422 (.mov)</translation>
+    </message>
+    <message>
+        <source>Een bestand in het oorspronkelijke formaat bewaart elk beeld zoals het op de schijf staat: schade die deze previews opvullen met beelden ernaast, zit er nog in. Kies Gerepareerde video voor het beeld zoals je het hier ziet.</source>
+        <translation>Eine Datei im Originalformat bewahrt jedes Bild so, wie es auf dem Datenträger steht: Schäden, die diese Vorschauen mit benachbarten Bildern auffüllen, sind noch darin. Wähle Reparierte Videodatei für das Bild, wie du es hier siehst.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is. Waar beelden te zien zijn, bekijk ze voordat je kiest.</source>
+        <translation>Beschädigte Aufnahmen. Reelkeep erstellt eine neue Datei aus jedem Bild, das noch lesbar ist. Wo Bilder zu sehen sind, sieh sie dir an, bevor du wählst.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is.</source>
+        <translation>Beschädigte Aufnahmen. Reelkeep erstellt eine neue Datei aus jedem Bild, das noch lesbar ist.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Nur Bild: Eine ProRes-Kopie enthält keinen Ton.</translation>
+    </message>
+    <message>
+        <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
+        <translation>Der Ton kommt mit, wo er noch auf dem Datenträger steht; wo er verloren ging, ist es still.</translation>
     </message>
 </context>
 </TS>

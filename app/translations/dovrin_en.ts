@@ -1555,6 +1555,34 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>waiting to be prepared</translation>
     </message>
+    <message>
+        <source>Blackmagic RAW · %@ · bewaard zoals je het eerder koos</source>
+        <translation>Blackmagic RAW · %@ · kept as you chose it before</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW · %@ · zonder naam gevonden</source>
+        <translation>Blackmagic RAW · %@ · found without a name</translation>
+    </message>
+    <message>
+        <source>Opname %@</source>
+        <translation>Recording %@</translation>
+    </message>
+    <message>
+        <source>ongeveer %@</source>
+        <translation>about %@</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt</source>
+        <translation>Being prepared</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt · %@%%</source>
+        <translation>Being prepared · %@%%</translation>
+    </message>
+    <message>
+        <source>Wacht op zijn beurt</source>
+        <translation>Waiting for its turn</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3631,49 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Release to save there</translation>
+    </message>
+</context>
+<context>
+    <name>app::RebuiltGroup</name>
+    <message>
+        <source>Beeld voor beeld herbouwd</source>
+        <translation>Rebuilt frame by frame</translation>
+    </message>
+    <message>
+        <source>Reelkeep kan geen RED-, Canon RAW- of Nikon RAW-opnamen afspelen. Hun beelden worden hier niet getoond, en een herbouwd bestand wordt niet afgespeeld om het te controleren: open het daarna in de software van de cameramaker of in DaVinci Resolve.</source>
+        <translation>Reelkeep cannot play RED, Canon RAW or Nikon RAW recordings. Their frames are not shown here, and a rebuilt file is not played back to check it: open it afterwards in the camera maker&apos;s software or in DaVinci Resolve.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW komt terug als</source>
+        <translation>Blackmagic RAW comes back as</translation>
+    </message>
+    <message>
+        <source>Oorspronkelijk formaat · BRAW (.braw)</source>
+        <translation>Original format · BRAW (.braw)</translation>
+    </message>
+    <message>
+        <source>Gerepareerde video · ProRes 422 (.mov)</source>
+        <translation>Repaired video · ProRes 422 (.mov)</translation>
+    </message>
+    <message>
+        <source>Een bestand in het oorspronkelijke formaat bewaart elk beeld zoals het op de schijf staat: schade die deze previews opvullen met beelden ernaast, zit er nog in. Kies Gerepareerde video voor het beeld zoals je het hier ziet.</source>
+        <translation>A file in the original format keeps every frame as it is on the disk: damage that these previews fill in with neighbouring frames is still in it. Choose Repaired video for the picture as you see it here.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is. Waar beelden te zien zijn, bekijk ze voordat je kiest.</source>
+        <translation>Damaged recordings. Reelkeep makes a new file from every frame that can still be read. Where frames can be seen, look at them before you choose.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is.</source>
+        <translation>Damaged recordings. Reelkeep makes a new file from every frame that can still be read.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Picture only: a ProRes copy contains no sound.</translation>
+    </message>
+    <message>
+        <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
+        <translation>Sound comes along where it is still on the disk; where it was lost, it is silent.</translation>
     </message>
 </context>
 </TS>

@@ -1555,6 +1555,34 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>en attente de préparation</translation>
     </message>
+    <message>
+        <source>Blackmagic RAW · %@ · bewaard zoals je het eerder koos</source>
+        <translation>Blackmagic RAW · %@ · conservé comme vous l’aviez choisi</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW · %@ · zonder naam gevonden</source>
+        <translation>Blackmagic RAW · %@ · trouvé sans nom</translation>
+    </message>
+    <message>
+        <source>Opname %@</source>
+        <translation>Enregistrement %@</translation>
+    </message>
+    <message>
+        <source>ongeveer %@</source>
+        <translation>environ %@</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt</source>
+        <translation>En préparation</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt · %@%%</source>
+        <translation>En préparation · %@%%</translation>
+    </message>
+    <message>
+        <source>Wacht op zijn beurt</source>
+        <translation>Attend son tour</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3631,49 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Libérer pour enregistrer</translation>
+    </message>
+</context>
+<context>
+    <name>app::RebuiltGroup</name>
+    <message>
+        <source>Beeld voor beeld herbouwd</source>
+        <translation>Reconstruit image par image</translation>
+    </message>
+    <message>
+        <source>Reelkeep kan geen RED-, Canon RAW- of Nikon RAW-opnamen afspelen. Hun beelden worden hier niet getoond, en een herbouwd bestand wordt niet afgespeeld om het te controleren: open het daarna in de software van de cameramaker of in DaVinci Resolve.</source>
+        <translation>Reelkeep ne peut pas lire les enregistrements RED, Canon RAW ou Nikon RAW. Leurs images ne sont pas affichées ici, et un fichier reconstruit n’est pas lu pour le vérifier : ouvrez-le ensuite dans le logiciel du fabricant de la caméra ou dans DaVinci Resolve.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW komt terug als</source>
+        <translation>Blackmagic RAW revient en</translation>
+    </message>
+    <message>
+        <source>Oorspronkelijk formaat · BRAW (.braw)</source>
+        <translation>Format d’origine · BRAW (.braw)</translation>
+    </message>
+    <message>
+        <source>Gerepareerde video · ProRes 422 (.mov)</source>
+        <translation>Vidéo réparée · ProRes 422 (.mov)</translation>
+    </message>
+    <message>
+        <source>Een bestand in het oorspronkelijke formaat bewaart elk beeld zoals het op de schijf staat: schade die deze previews opvullen met beelden ernaast, zit er nog in. Kies Gerepareerde video voor het beeld zoals je het hier ziet.</source>
+        <translation>Un fichier au format d’origine conserve chaque image telle qu’elle est sur le disque : les dégâts que ces aperçus comblent avec des images voisines y sont toujours. Choisissez Vidéo réparée pour l’image telle que vous la voyez ici.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is. Waar beelden te zien zijn, bekijk ze voordat je kiest.</source>
+        <translation>Enregistrements endommagés. Reelkeep crée un nouveau fichier à partir de chaque image encore lisible. Là où des images sont visibles, regardez-les avant de choisir.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is.</source>
+        <translation>Enregistrements endommagés. Reelkeep crée un nouveau fichier à partir de chaque image encore lisible.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Image seule : une copie ProRes ne contient pas de son.</translation>
+    </message>
+    <message>
+        <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
+        <translation>Le son suit là où il est encore sur le disque ; là où il a été perdu, c’est silencieux.</translation>
     </message>
 </context>
 </TS>

@@ -1555,6 +1555,34 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>menunggu untuk disiapkan</translation>
     </message>
+    <message>
+        <source>Blackmagic RAW · %@ · bewaard zoals je het eerder koos</source>
+        <translation>Blackmagic RAW · %@ · disimpan seperti yang kamu pilih sebelumnya</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW · %@ · zonder naam gevonden</source>
+        <translation>Blackmagic RAW · %@ · ditemukan tanpa nama</translation>
+    </message>
+    <message>
+        <source>Opname %@</source>
+        <translation>Rekaman %@</translation>
+    </message>
+    <message>
+        <source>ongeveer %@</source>
+        <translation>sekitar %@</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt</source>
+        <translation>Sedang disiapkan</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt · %@%%</source>
+        <translation>Sedang disiapkan · %@%%</translation>
+    </message>
+    <message>
+        <source>Wacht op zijn beurt</source>
+        <translation>Menunggu gilirannya</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3631,49 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Lepaskan untuk menyimpan</translation>
+    </message>
+</context>
+<context>
+    <name>app::RebuiltGroup</name>
+    <message>
+        <source>Beeld voor beeld herbouwd</source>
+        <translation>Dibangun ulang bingkai demi bingkai</translation>
+    </message>
+    <message>
+        <source>Reelkeep kan geen RED-, Canon RAW- of Nikon RAW-opnamen afspelen. Hun beelden worden hier niet getoond, en een herbouwd bestand wordt niet afgespeeld om het te controleren: open het daarna in de software van de cameramaker of in DaVinci Resolve.</source>
+        <translation>Reelkeep tidak dapat memutar rekaman RED, Canon RAW, atau Nikon RAW. Bingkainya tidak ditampilkan di sini, dan file yang dibangun ulang tidak diputar untuk memeriksanya: buka nanti di perangkat lunak pembuat kamera atau di DaVinci Resolve.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW komt terug als</source>
+        <translation>Blackmagic RAW kembali sebagai</translation>
+    </message>
+    <message>
+        <source>Oorspronkelijk formaat · BRAW (.braw)</source>
+        <translation>Format asli · BRAW (.braw)</translation>
+    </message>
+    <message>
+        <source>Gerepareerde video · ProRes 422 (.mov)</source>
+        <translation>Video yang diperbaiki · ProRes 422 (.mov)</translation>
+    </message>
+    <message>
+        <source>Een bestand in het oorspronkelijke formaat bewaart elk beeld zoals het op de schijf staat: schade die deze previews opvullen met beelden ernaast, zit er nog in. Kies Gerepareerde video voor het beeld zoals je het hier ziet.</source>
+        <translation>File dalam format asli menyimpan setiap bingkai seperti di disk: kerusakan yang diisi pratinjau ini dengan bingkai di sebelahnya masih ada di dalamnya. Pilih Video yang diperbaiki untuk gambar seperti yang kamu lihat di sini.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is. Waar beelden te zien zijn, bekijk ze voordat je kiest.</source>
+        <translation>Rekaman rusak. Reelkeep membuat file baru dari setiap bingkai yang masih bisa dibaca. Jika ada bingkai yang terlihat, lihatlah sebelum kamu memilih.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is.</source>
+        <translation>Rekaman rusak. Reelkeep membuat file baru dari setiap bingkai yang masih bisa dibaca.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Hanya gambar: salinan ProRes tidak berisi suara.</translation>
+    </message>
+    <message>
+        <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
+        <translation>Suara ikut jika masih ada di disk; jika hilang, bagian itu senyap.</translation>
     </message>
 </context>
 </TS>

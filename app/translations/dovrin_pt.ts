@@ -1555,6 +1555,34 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>à espera de ser preparadas</translation>
     </message>
+    <message>
+        <source>Blackmagic RAW · %@ · bewaard zoals je het eerder koos</source>
+        <translation>Blackmagic RAW · %@ · guardado como você escolheu antes</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW · %@ · zonder naam gevonden</source>
+        <translation>Blackmagic RAW · %@ · encontrado sem nome</translation>
+    </message>
+    <message>
+        <source>Opname %@</source>
+        <translation>Gravação %@</translation>
+    </message>
+    <message>
+        <source>ongeveer %@</source>
+        <translation>cerca de %@</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt</source>
+        <translation>Sendo preparada</translation>
+    </message>
+    <message>
+        <source>Wordt klaargemaakt · %@%%</source>
+        <translation>Sendo preparada · %@%%</translation>
+    </message>
+    <message>
+        <source>Wacht op zijn beurt</source>
+        <translation>Aguardando a vez</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3631,49 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Libertar para guardar</translation>
+    </message>
+</context>
+<context>
+    <name>app::RebuiltGroup</name>
+    <message>
+        <source>Beeld voor beeld herbouwd</source>
+        <translation>Reconstruído quadro a quadro</translation>
+    </message>
+    <message>
+        <source>Reelkeep kan geen RED-, Canon RAW- of Nikon RAW-opnamen afspelen. Hun beelden worden hier niet getoond, en een herbouwd bestand wordt niet afgespeeld om het te controleren: open het daarna in de software van de cameramaker of in DaVinci Resolve.</source>
+        <translation>O Reelkeep não consegue reproduzir gravações RED, Canon RAW ou Nikon RAW. Os quadros delas não são mostrados aqui, e um arquivo reconstruído não é reproduzido para verificação: abra-o depois no software do fabricante da câmera ou no DaVinci Resolve.</translation>
+    </message>
+    <message>
+        <source>Blackmagic RAW komt terug als</source>
+        <translation>Blackmagic RAW volta como</translation>
+    </message>
+    <message>
+        <source>Oorspronkelijk formaat · BRAW (.braw)</source>
+        <translation>Formato original · BRAW (.braw)</translation>
+    </message>
+    <message>
+        <source>Gerepareerde video · ProRes 422 (.mov)</source>
+        <translation>Vídeo reparado · ProRes 422 (.mov)</translation>
+    </message>
+    <message>
+        <source>Een bestand in het oorspronkelijke formaat bewaart elk beeld zoals het op de schijf staat: schade die deze previews opvullen met beelden ernaast, zit er nog in. Kies Gerepareerde video voor het beeld zoals je het hier ziet.</source>
+        <translation>Um arquivo no formato original mantém cada quadro como está no disco: os danos que estas prévias preenchem com quadros vizinhos continuam nele. Escolha Vídeo reparado para a imagem como você a vê aqui.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is. Waar beelden te zien zijn, bekijk ze voordat je kiest.</source>
+        <translation>Gravações danificadas. O Reelkeep cria um arquivo novo com cada quadro que ainda pode ser lido. Onde houver quadros visíveis, veja-os antes de escolher.</translation>
+    </message>
+    <message>
+        <source>Beschadigde opnamen. Reelkeep maakt een nieuw bestand van elk beeld dat nog te lezen is.</source>
+        <translation>Gravações danificadas. O Reelkeep cria um arquivo novo com cada quadro que ainda pode ser lido.</translation>
+    </message>
+    <message>
+        <source>Alleen beeld: een ProRes-kopie bevat geen geluid.</source>
+        <translation>Somente imagem: uma cópia ProRes não contém som.</translation>
+    </message>
+    <message>
+        <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
+        <translation>O som vem junto onde ainda está no disco; onde se perdeu, fica em silêncio.</translation>
     </message>
 </context>
 </TS>

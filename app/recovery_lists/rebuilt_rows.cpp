@@ -1,0 +1,437 @@
+#include "app/recovery_lists/rebuilt_rows.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <map>
+#include <limits>
+
+#include "app/core/task.h"
+#include "app/design/fonts.h"
+#include "app/design/picture_loader.h"
+#include "app/design/style.h"
+#include "app/design/symbols.h"
+#include "app/design/theme.h"
+#include "app/model/app_model.h"
+#include "app/previews/sample_strip.h"
+#include "app/recovery_lists/finding_views.h"
+#include "app/recovery_lists/recovery_findings.h"
+#include "app/recovery_lists/selection_summary.h"
+#include "app/scene_preparation/records/scene_analysis_progress.h"
+#include "app/simple_recovery/catalog_refresh.h"
+#include "app/simple_recovery/wizard_records.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kBox = 16;
+constexpr int kGap = 12;
+constexpr int kPieceMargin = 7;
+constexpr int kWaitingMargin = 8;
+constexpr int kIndent = 28;
+
+QFont titleFont() { return ReelkeepFont::ui(13); }
+QFont smallFont() { return ReelkeepFont::ui(10.5); }
+
+int textHeight() {
+  return QFontMetrics(titleFont()).height() + 2 + QFontMetrics(smallFont()).height();
+}
+
+// The play symbol in white over a soft black shadow (0.33, radius 3, no offset), 28 × 28 with
+// the 20-point symbol in its middle; made once per pixel ratio.
+QImage playSymbol(qreal ratio) {
+  static std::map<int, QImage> made;
+  const int key = qRound(ratio * 100);
+  auto found = made.find(key);
+  if (found != made.end()) return found->second;
+  const int side = qRound(28 * ratio);
+  const int inner = qRound(20 * ratio);
+  QImage glyph(side, side, QImage::Format_ARGB32_Premultiplied);
+  glyph.fill(Qt::transparent);
+  {
+    QPainter p(&glyph);
+    reelkeepSymbol(QStringLiteral("play.circle.fill")).paint(&p, QRect((side - inner) / 2, (side - inner) / 2, inner, inner));
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(glyph.rect(), Qt::white);
+  }
+  // The shadow: the glyph's shape in black, spread by a small box blur.
+  QImage shadow(side, side, QImage::Format_ARGB32_Premultiplied);
+  shadow.fill(Qt::transparent);
+  {
+    QPainter p(&shadow);
+    const int radius = qRound(3 * ratio);
+    const double share = 0.33 / ((2 * radius + 1) * (2 * radius + 1)) * 4;
+    p.setOpacity(std::min(1.0, share));
+    for (int dx = -radius; dx <= radius; ++dx)
+      for (int dy = -radius; dy <= radius; ++dy) p.drawImage(dx, dy, glyph);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.setOpacity(1.0);
+    p.fillRect(shadow.rect(), QColor(0, 0, 0, 84));
+  }
+  QPainter p(&shadow);
+  p.drawImage(0, 0, glyph);
+  p.end();
+  shadow.setDevicePixelRatio(ratio);
+  made.emplace(key, shadow);
+  return shadow;
+}
+
+}  // namespace
+
+QString pieceSceneLine(const RecoveryFragment& fragment, bool earlier) {
+  const QString scene = QString::fromStdString(fragment.scene);
+  return earlier ? localized("Blackmagic RAW · %@ · bewaard zoals je het eerder koos", scene)
+                 : localized("Blackmagic RAW · %@ · zonder naam gevonden", scene);
+}
+
+QString piecePill(const RecoveryFragment& fragment) {
+  return localized("%@ komt terug", RecoveryClock::label(fragmentDurationMs(fragment)));
+}
+
+QString waitingTitle(int64_t groupId, const CatalogMatches& matches) {
+  const auto found = matches.find(groupId);
+  if (found != matches.end() && !found->second.fileName.empty()) {
+    return QString::fromStdString(found->second.fileName);
+  }
+  return localized("Opname %@", QString::number(groupId));
+}
+
+QString waitingDetails(int64_t frameCount, std::optional<double> framesPerSecond) {
+  QString details = QStringLiteral("Blackmagic RAW · ") + localized("zonder naam gevonden");
+  if (const auto seconds = SimpleDurationHint::seconds(frameCount, framesPerSecond)) {
+    const int64_t ms = *seconds > std::numeric_limits<int64_t>::max() / 1000 ? std::numeric_limits<int64_t>::max()
+                                                                              : *seconds * 1000;
+    details += QStringLiteral(" · ") + localized("ongeveer %@", RecoveryClock::label(ms));
+  }
+  return details;
+}
+
+QString waitingState(int64_t groupId, const SceneAnalysisProgress& analysis) {
+  if (analysis.running() && analysis.currentGroupID() == groupId) {
+    if (analysis.phase() != SceneAnalysisProgress::Phase::preparing) return localized("Wordt klaargemaakt");
+    const int64_t done = std::max<int64_t>(analysis.currentFramesDone(), 0);
+    const int64_t total = std::max<int64_t>(analysis.currentFramesTotal(), 1);
+    // Worked out wide: a frame count near the top of 64 bits times 100 must not wrap.
+    const __int128 percent = static_cast<__int128>(done) * 100 / total;
+    const int64_t shown = static_cast<int64_t>(std::min<__int128>(percent, 100));
+    return localized("Wordt klaargemaakt · %@%%", QString::number(shown));
+  }
+  return localized("Wacht op zijn beurt");
+}
+
+BlackmagicRowsModel::BlackmagicRowsModel(AppModel& model, BlackmagicFindingsSource& source, QObject* parent)
+    : QAbstractListModel(parent), model_(model), source_(source) {
+  connect(&source_, &BlackmagicFindingsSource::findingsChanged, this, &BlackmagicRowsModel::findingsChanged);
+  FragmentSelectionModel& selection = model_.fragmentSelection();
+  connect(&selection, &FragmentSelectionModel::selectionChanged, this, &BlackmagicRowsModel::piecesChanged);
+  connect(&selection, &FragmentSelectionModel::freezingChanged, this, &BlackmagicRowsModel::piecesChanged);
+  SceneAnalysisProgress& analysis = model_.sceneAnalysis();
+  for (auto signal : {&SceneAnalysisProgress::runningChanged, &SceneAnalysisProgress::phaseChanged,
+                      &SceneAnalysisProgress::currentGroupIDChanged, &SceneAnalysisProgress::currentFramesDoneChanged,
+                      &SceneAnalysisProgress::currentFramesTotalChanged, &SceneAnalysisProgress::samplesChanged,
+                      &SceneAnalysisProgress::rootChanged}) {
+    connect(&analysis, signal, this, &BlackmagicRowsModel::waitingChanged);
+  }
+  model_.subscribe({AppModel::Property::simpleCatalogMatchKey}, this, [this] { waitingChanged(); });
+}
+
+void BlackmagicRowsModel::findingsChanged() {
+  beginResetModel();
+  endResetModel();
+}
+
+void BlackmagicRowsModel::piecesChanged() {
+  const auto& f = source_.findings();
+  const int pieces = static_cast<int>(f.chosenEarlier.size() + f.fragments.size());
+  if (pieces > 0) emit dataChanged(index(0), index(pieces - 1), {TickedRole});
+}
+
+void BlackmagicRowsModel::waitingChanged() {
+  const auto& f = source_.findings();
+  if (f.waiting.empty()) return;
+  const int first = static_cast<int>(f.chosenEarlier.size() + f.fragments.size());
+  emit dataChanged(index(first), index(rowCount() - 1));
+}
+
+int BlackmagicRowsModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  const auto& f = source_.findings();
+  return static_cast<int>(std::min<size_t>(f.chosenEarlier.size() + f.fragments.size() + f.waiting.size(),
+                                           std::numeric_limits<int>::max()));
+}
+
+BlackmagicRowsModel::Kind BlackmagicRowsModel::kind(int row) const {
+  const auto& f = source_.findings();
+  const size_t r = static_cast<size_t>(std::max(row, 0));
+  if (r < f.chosenEarlier.size()) return Kind::earlier;
+  if (r < f.chosenEarlier.size() + f.fragments.size()) return Kind::piece;
+  return Kind::waiting;
+}
+
+const RecoveryFragment* BlackmagicRowsModel::fragment(int row) const {
+  const auto& f = source_.findings();
+  if (row < 0) return nullptr;
+  const size_t r = static_cast<size_t>(row);
+  if (r < f.chosenEarlier.size()) return &f.chosenEarlier[r];
+  if (r < f.chosenEarlier.size() + f.fragments.size()) return &f.fragments[r - f.chosenEarlier.size()];
+  return nullptr;
+}
+
+const BlackmagicWaitingGroup* BlackmagicRowsModel::waiting(int row) const {
+  const auto& f = source_.findings();
+  if (row < 0) return nullptr;
+  const size_t first = f.chosenEarlier.size() + f.fragments.size();
+  const size_t r = static_cast<size_t>(row);
+  if (r < first || r - first >= f.waiting.size()) return nullptr;
+  return &f.waiting[r - first];
+}
+
+QVariant BlackmagicRowsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int row = index.row();
+  const Kind k = kind(row);
+  if (role == KindRole) return static_cast<int>(k);
+  if (const RecoveryFragment* piece = fragment(row)) {
+    const bool earlier = k == Kind::earlier;
+    const auto& f = source_.findings();
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::AccessibleTextRole:
+        return QString::fromStdString(piece->title);
+      case TickedRole:
+        return earlier || model_.fragmentSelection().isSelected(*piece);
+      case SceneRole:
+        return pieceSceneLine(*piece, earlier);
+      case RepairRole:
+        if (auto label = piece->repairLabel()) return *label;
+        return {};
+      case PillRole:
+        return piecePill(*piece);
+      case ThumbnailRole: {
+        const auto& folder = earlier ? f.selectionDirectory : f.root;
+        // A name that is not one plain file name never reaches the loader.
+        if (!folder || !RecoveryFragment::validAssetName(piece->thumbnailFile, "jpg")) return {};
+        return QString::fromStdString((*folder / piece->thumbnailFile).string());
+      }
+      default:
+        return {};
+    }
+  }
+  if (const BlackmagicWaitingGroup* group = waiting(row)) {
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::AccessibleTextRole:
+        return waitingTitle(group->groupId, simpleCachedCatalogMatches(model_));
+      case DetailsRole:
+        return waitingDetails(group->frameCount, group->framesPerSecond);
+      case PillRole:
+        return waitingState(group->groupId, model_.sceneAnalysis());
+      case GroupIdRole:
+        return QVariant::fromValue<qlonglong>(group->groupId);
+      case FrameCountRole:
+        return QVariant::fromValue<qlonglong>(group->frameCount);
+      case FailureRole: {
+        const auto& samples = model_.sceneAnalysis().samples();
+        const auto found = samples.find(group->groupId);
+        if (found == samples.end() || !found->second.failure || !found->second.images.empty()) return {};
+        return QString::fromStdString(*found->second.failure);
+      }
+      default:
+        return {};
+    }
+  }
+  return {};
+}
+
+bool BlackmagicRowsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  const RecoveryFragment* piece = index.isValid() ? fragment(index.row()) : nullptr;
+  if (!piece) return false;
+  if (role == TickedRole) {
+    // The box follows the selection model once it has changed; nothing waits here.
+    start(&model_, model_.scheduler(), model_.fragmentSelection().select(piece->id, value.toBool()));
+    return true;
+  }
+  if (role == PlayRole) {
+    if (kind(index.row()) == Kind::earlier) {
+      emit playEarlier(*piece);
+    } else {
+      model_.fragmentSelection().setPreviewID(piece->id);
+    }
+    return true;
+  }
+  return false;
+}
+
+SampleStrip BlackmagicRowDelegate::stripOf(const QModelIndex& index) const {
+  const int64_t groupId = index.data(BlackmagicRowsModel::GroupIdRole).toLongLong();
+  const int64_t frames = index.data(BlackmagicRowsModel::FrameCountRole).toLongLong();
+  const auto& analysis = model_.sceneAnalysis();
+  const auto found = analysis.samples().find(groupId);
+  std::optional<RecordingSamples> samples;
+  if (found != analysis.samples().end()) samples = found->second;
+  return SampleStrip::of(frames, groupId, samples, analysis.root(), loader_);
+}
+
+BlackmagicRowDelegate::BlackmagicRowDelegate(AppModel& model, PictureLoader& loader, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), loader_(loader) {}
+
+QRect BlackmagicRowDelegate::box(const QRect& row) {
+  return QRect(row.left(), row.center().y() - kBox / 2, kBox, kBox);
+}
+
+QRect BlackmagicRowDelegate::thumbnail(const QRect& row) {
+  return QRect(row.left() + kBox + kGap, row.center().y() - thumbnailHeight / 2, thumbnailWidth, thumbnailHeight);
+}
+
+QSize BlackmagicRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const auto kind = static_cast<BlackmagicRowsModel::Kind>(index.data(BlackmagicRowsModel::KindRole).toInt());
+  // The width the row is drawn at: the view's, which the item's own rectangle does not carry yet.
+  int width = option.rect.width();
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) width = view->viewport()->width();
+  width = std::max(width, 320);
+  if (kind != BlackmagicRowsModel::Kind::waiting) {
+    return {width, std::max(thumbnailHeight, textHeight() + QFontMetrics(smallFont()).height() * 2) + 2 * kPieceMargin};
+  }
+  const SampleStrip strip = stripOf(index);
+  int height = kWaitingMargin + textHeight() + 8 + strip.height(width - kIndent) + kWaitingMargin;
+  const QString failure = index.data(BlackmagicRowsModel::FailureRole).toString();
+  if (!failure.isEmpty()) {
+    height += 8 + QFontMetrics(smallFont()).boundingRect(QRect(0, 0, width - kIndent, 10'000), Qt::TextWordWrap, failure).height();
+  }
+  return {width, height};
+}
+
+void BlackmagicRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  const auto kind = static_cast<BlackmagicRowsModel::Kind>(index.data(BlackmagicRowsModel::KindRole).toInt());
+  const QRect rect = option.rect;
+  const FindingPill pill{index.data(BlackmagicRowsModel::PillRole).toString(), FindingPill::Tone::quiet};
+  const QFontMetrics titleMetrics(titleFont());
+  const QFontMetrics smallMetrics(smallFont());
+  // The divider above every row.
+  painter->setPen(QPen(ReelkeepTheme::outline().resolve(), 1));
+  painter->drawLine(rect.topLeft(), rect.topRight());
+
+  if (kind != BlackmagicRowsModel::Kind::waiting) {
+    const QRect row = rect.adjusted(0, kPieceMargin, 0, -kPieceMargin);
+    const QRect b = box(row);
+    const CheckboxLook look = checkboxLook(index.data(BlackmagicRowsModel::TickedRole).toBool(), true);
+    QPainterPath boxPath;
+    boxPath.addRoundedRect(QRectF(b).adjusted(0.75, 0.75, -0.75, -0.75), 4.5, 4.5);
+    painter->fillPath(boxPath, look.fill);
+    painter->setPen(QPen(look.border, 1.5));
+    painter->drawPath(boxPath);
+    if (look.tick) {
+      painter->setPen(QPen(ReelkeepTheme::accentInk().resolve(), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      QPainterPath tick;
+      tick.moveTo(b.left() + 4.2, b.top() + 8.4);
+      tick.lineTo(b.left() + 6.9, b.top() + 11.0);
+      tick.lineTo(b.left() + 11.8, b.top() + 5.2);
+      painter->drawPath(tick);
+    }
+    // The thumbnail, cropped to fill its frame; black while it loads or when it cannot be read.
+    const QRect t = thumbnail(row);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(t), 6, 6);
+    painter->save();
+    painter->setClipPath(frame);
+    painter->fillRect(t, Qt::black);
+    const QString file = index.data(BlackmagicRowsModel::ThumbnailRole).toString();
+    if (!file.isEmpty()) {
+      const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+      const QImage picture = loader_.picture(file, QSize(thumbnailWidth, thumbnailHeight) * ratio);
+      if (!picture.isNull()) {
+        const QSizeF filled = QSizeF(picture.size()).scaled(QSizeF(t.size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(t.center().x() - filled.width() / 2 + 0.5, t.center().y() - filled.height() / 2 + 0.5,
+                            filled.width(), filled.height());
+        painter->drawImage(target, picture);
+      }
+    }
+    painter->restore();
+    // The play symbol with its soft shadow.
+    const QRect symbol(t.center().x() - 10, t.center().y() - 10, 20, 20);
+    painter->drawImage(symbol.topLeft() - QPoint(4, 4), playSymbol(painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
+    const QSize pillSize = pill.size();
+    const QRect pillRect(rect.right() - pillSize.width(), row.center().y() - pillSize.height() / 2, pillSize.width(),
+                         pillSize.height());
+    const int textLeft = t.right() + 1 + kGap;
+    const int textWidth = std::max(0, pillRect.left() - kGap - textLeft);
+    const QString repair = index.data(BlackmagicRowsModel::RepairRole).toString();
+    const int repairHeight = repair.isEmpty() ? 0 : 2 + std::min(smallMetrics.height() * 2,
+        smallMetrics.boundingRect(QRect(0, 0, textWidth, 10'000), Qt::TextWordWrap, repair).height());
+    int y = row.center().y() - (textHeight() + repairHeight) / 2;
+    painter->setFont(titleFont());
+    painter->setPen(ReelkeepTheme::ink().resolve());
+    painter->drawText(QRect(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
+    y += titleMetrics.height() + 2;
+    painter->setFont(smallFont());
+    painter->setPen(ReelkeepTheme::ink2().resolve());
+    painter->drawText(QRect(textLeft, y, textWidth, smallMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                      smallMetrics.elidedText(index.data(BlackmagicRowsModel::SceneRole).toString(), Qt::ElideRight,
+                                              textWidth));
+    if (!repair.isEmpty()) {
+      y += smallMetrics.height() + 2;
+      painter->setPen(ReelkeepTheme::warning().resolve());
+      painter->drawText(QRect(textLeft, y, textWidth, smallMetrics.height() * 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                        repair);
+    }
+    pill.paint(*painter, pillRect);
+    painter->restore();
+    return;
+  }
+
+  const QRect row = rect.adjusted(0, kWaitingMargin, 0, -kWaitingMargin);
+  const QRect top(row.left(), row.top(), row.width(), textHeight());
+  reelkeepSymbol(QStringLiteral("clock")).paint(painter, QRect(top.left(), top.center().y() - 8, 16, 16));
+  const QSize pillSize = pill.size();
+  const QRect pillRect(top.right() - pillSize.width(), top.center().y() - pillSize.height() / 2, pillSize.width(),
+                       pillSize.height());
+  const int textLeft = top.left() + 16 + kGap;
+  const int textWidth = std::max(0, pillRect.left() - kGap - textLeft);
+  painter->setFont(titleFont());
+  painter->setPen(ReelkeepTheme::ink().resolve());
+  painter->drawText(QRect(textLeft, top.top(), textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                    titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
+  painter->setFont(smallFont());
+  painter->setPen(ReelkeepTheme::ink2().resolve());
+  painter->drawText(QRect(textLeft, top.top() + titleMetrics.height() + 2, textWidth, smallMetrics.height()),
+                    Qt::AlignLeft | Qt::AlignTop,
+                    smallMetrics.elidedText(index.data(BlackmagicRowsModel::DetailsRole).toString(), Qt::ElideRight,
+                                            textWidth));
+  pill.paint(*painter, pillRect);
+  const SampleStrip strip = stripOf(index);
+  const QRect stripRect(row.left() + kIndent, top.bottom() + 1 + 8, row.width() - kIndent,
+                        strip.height(row.width() - kIndent));
+  strip.paint(*painter, stripRect);
+  const QString failure = index.data(BlackmagicRowsModel::FailureRole).toString();
+  if (!failure.isEmpty()) {
+    painter->setPen(ReelkeepTheme::warning().resolve());
+    painter->drawText(QRect(stripRect.left(), stripRect.bottom() + 1 + 8, stripRect.width(), row.bottom() - stripRect.bottom()),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, failure);
+  }
+  painter->restore();
+}
+
+bool BlackmagicRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) {
+  const auto kind = static_cast<BlackmagicRowsModel::Kind>(index.data(BlackmagicRowsModel::KindRole).toInt());
+  if (kind == BlackmagicRowsModel::Kind::waiting || event->type() != QEvent::MouseButtonRelease) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return false;
+  const QPoint at = mouse->position().toPoint();
+  const QRect row = option.rect.adjusted(0, kPieceMargin, 0, -kPieceMargin);
+  if (box(row).adjusted(-6, -6, 6, 6).contains(at)) {
+    return model->setData(index, !index.data(BlackmagicRowsModel::TickedRole).toBool(), BlackmagicRowsModel::TickedRole);
+  }
+  if (thumbnail(row).contains(at)) return model->setData(index, true, BlackmagicRowsModel::PlayRole);
+  return false;
+}
+
+}  // namespace app

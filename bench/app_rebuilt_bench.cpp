@@ -1,0 +1,151 @@
+// The rebuilt recordings at a big card's scale, in one run:
+//   1. with 1,000,000 recording groups and 200,000 catalogued files, a refresh of the cached
+//      catalog matches costs at most 1.1 times the matching alone; the GUI thread's longest stall
+//      during the refresh is printed against the 50 ms goal (tests fail above 250 ms);
+//   2. building the Blackmagic findings' waiting list of the same groups costs at most 1.5 times
+//      a std::stable_sort of them;
+// Each line prints the measured value and its limit; the program exits with status 1 when a
+// limit is missed (the stall is a goal and only printed).
+//
+//   QT_QPA_PLATFORM=offscreen app_rebuilt_bench
+#include <QApplication>
+
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "app/core/settings_store.h"
+#include "app/core/task_scheduler.h"
+#include "app/model/app_model.h"
+#include "app/recovery_lists/blackmagic_findings.h"
+#include "app/simple_recovery/catalog_matching.h"
+#include "app/simple_recovery/catalog_refresh.h"
+#include "support/stall_probe.h"
+
+namespace {
+
+using BenchClock = std::chrono::steady_clock;
+using Group = helper_protocol::HelperPhysicalScanGroupSummary;
+
+double secondsOf(BenchClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+bool report(const char* what, double value, double limit, const char* unit) {
+  const bool met = value <= limit;
+  std::printf("%-72s %.3f%s (limit %.3f%s)%s\n", what, value, unit, limit, unit, met ? "" : "  MISSED");
+  return met;
+}
+
+template <typename F>
+double best(F&& run, int times = 3) {
+  double fastest = 1e30;
+  for (int i = 0; i < times; ++i) {
+    const auto start = BenchClock::now();
+    run();
+    fastest = std::min(fastest, secondsOf(BenchClock::now() - start));
+  }
+  return fastest;
+}
+
+constexpr uint64_t kDisk = 4'000'000'000'000ULL;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  bool met = true;
+  std::mt19937_64 random(7);
+
+  // 1,000,000 groups over a 4 TB disk, 200,000 BRAW files each covering a run of them.
+  const size_t groupCount = 1'000'000;
+  const size_t fileCount = 200'000;
+  const uint64_t slot = kDisk / groupCount;
+  std::vector<Group> groups(groupCount);
+  for (size_t k = 0; k < groupCount; ++k) {
+    Group& g = groups[k];
+    g.groupId = int64_t(k + 1);
+    g.frameCount = 2 + int64_t(random() % 400);
+    g.startOffset = k * slot;
+    g.endOffsetExclusive = g.startOffset + slot / 2;
+    g.totalValidatedFrameBytes = slot / 2;
+    g.physicalLayout = "contiguous";
+  }
+  std::vector<app::CatalogFileEntry> files(fileCount);
+  const uint64_t fileSlot = kDisk / fileCount;
+  for (size_t k = 0; k < fileCount; ++k) {
+    app::CatalogFileEntry& f = files[k];
+    f.fileId = int64_t(k + 1);
+    f.fileExtension = k % 5 == 0 ? "mov" : "braw";
+    f.fileName = "A001_C" + std::to_string(k) + "." + f.fileExtension;
+    f.entryState = app::EntryStateText("active");
+    app::RecordingCheck check;
+    check.state = app::RecordingCheckStateText("complete");
+    f.recordingCheck = check;
+    f.extents = std::vector<app::CatalogFileExtent>{{k * fileSlot, k * fileSlot + fileSlot}};
+  }
+
+  const double matching = best([&] { (void)app::matchCatalogEntries(groups, files).size(); });
+
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  app::AppModel model{{settings, scheduler, app::MainBundle{}}};
+  app::PhysicalDeviceDescriptor disk;
+  disk.identitySha256 = std::string(64, 'a');
+  model.setPhysicalDevices({disk});
+  model.setSelectedPhysicalDeviceIdentity(QString::fromStdString(disk.identitySha256));
+  helper_protocol::HelperPhysicalScanStatusResponse scan;
+  scan.jobId = "00000001-0000-4000-8000-000000000000";
+  scan.physicalDeviceIdentitySha256 = disk.identitySha256;
+  scan.state = "completed";
+  model.setPhysicalScanJobs({scan});
+  model.setSimpleAllGroups(groups);
+  model.setSimpleGroupsJobId(QString::fromStdString(scan.jobId));
+  model.setSimpleCatalogRecordingsJudged(true);
+  double refresh = 1e30;
+  std::chrono::milliseconds stall{0};
+  for (int round = 0; round < 3; ++round) {
+    // Another file count each round: another key, so each refresh works.
+    std::vector<app::CatalogFileEntry> round_files = files;
+    round_files.resize(fileCount - size_t(round));
+    model.setSimpleCatalogFiles(std::move(round_files));
+    app_test::StallProbe probe;
+    const auto start = BenchClock::now();
+    const app::TaskHandle handle = app::start(&model, scheduler, app::simpleRefreshCatalogMatches(model));
+    while (!handle.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    refresh = std::min(refresh, secondsOf(BenchClock::now() - start));
+    stall = std::max(stall, probe.longestGap());
+  }
+  met &= report("refresh of the matches against the matching alone", refresh / matching, 1.1, "x");
+  std::printf("%-72s %lldms (goal 50ms)\n", "GUI thread's longest stall during a refresh", (long long)stall.count());
+
+  // 2. The waiting list against a stable sort of the same groups.
+  app::BlackmagicInputs inputs;
+  inputs.scanJobId = scan.jobId;
+  inputs.scanState = "completed";
+  for (const Group& g : groups) inputs.groups.push_back({g.groupId, g.frameCount, g.sensorFramesPerSecond});
+  for (size_t k = 0; k < groupCount; k += 50) inputs.stillOnDisk.push_back(int(k + 1));
+  for (size_t k = 0; k < groupCount; k += 70) inputs.prepared.push_back(int64_t(k + 1));
+  // Each build consumes its inputs (the source moves them in): the copy is made outside the time.
+  double building = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    app::BlackmagicInputs copy = inputs;
+    const auto start = BenchClock::now();
+    (void)app::buildBlackmagicFindings(std::move(copy)).waiting.size();
+    building = std::min(building, secondsOf(BenchClock::now() - start));
+  }
+  double sorting = 1e30;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<app::BlackmagicWaitingGroup> copy = inputs.groups;
+    const auto start = BenchClock::now();
+    std::stable_sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) {
+      if (a.frameCount != b.frameCount) return a.frameCount > b.frameCount;
+      return a.groupId < b.groupId;
+    });
+    sorting = std::min(sorting, secondsOf(BenchClock::now() - start));
+  }
+  met &= report("waiting list against std::stable_sort of the groups", building / sorting, 1.5, "x");
+
+  return met ? 0 : 1;
+}
