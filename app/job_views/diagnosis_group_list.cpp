@@ -66,14 +66,28 @@ DiagnosisGroupListModel::DiagnosisGroupListModel(QObject* parent) : QAbstractLis
 
 void DiagnosisGroupListModel::setGroups(const std::vector<DiagnosisGroup>& groups,
                                         const std::vector<int64_t>& selectedGroupIds) {
-  if (groups == groups_ && selectedGroupIds == selectedIds_) return;
+  std::vector<QString> words;
+  std::unordered_map<std::string, uint32_t> wordIndex;
+  const auto word = [&](const std::string& value) {
+    const auto [found, added] = wordIndex.try_emplace(value, uint32_t(words.size()));
+    if (added) words.push_back(text(value));
+    return found->second;
+  };
+  std::vector<Row> rows;
+  rows.reserve(groups.size());
+  for (const DiagnosisGroup& group : groups)
+    rows.push_back(Row{group.groupId, group.frameCount, group.totalValidatedFrameBytes, word(group.catalogTier),
+                       word(group.physicalLayout), group.profile.width, group.profile.height,
+                       group.selectionEligible});
+  if (rows == rows_ && words == words_ && selectedGroupIds == selectedIds_) return;
   beginResetModel();
-  groups_ = groups;
+  rows_ = std::move(rows);
+  words_ = std::move(words);
   selectedIds_ = selectedGroupIds;
   selected_ = std::set<int64_t>(selectedGroupIds.begin(), selectedGroupIds.end());
   firstRow_.clear();
-  firstRow_.reserve(groups_.size());
-  for (size_t row = 0; row < groups_.size(); ++row) firstRow_.try_emplace(groups_[row].groupId, int(row));
+  firstRow_.reserve(rows_.size());
+  for (size_t row = 0; row < rows_.size(); ++row) firstRow_.try_emplace(rows_[row].groupId, int(row));
   endResetModel();
 }
 
@@ -90,8 +104,8 @@ void DiagnosisGroupListModel::setChosen(std::optional<int64_t> chosen) {
   // A report may repeat an id: every row of the former and the new id changes.
   for (const std::optional<int64_t>& id : {former, chosen}) {
     if (rowOf(id) < 0) continue;
-    for (size_t row = size_t(rowOf(id)); row < groups_.size(); ++row) {
-      if (groups_[row].groupId != *id) continue;
+    for (size_t row = size_t(rowOf(id)); row < rows_.size(); ++row) {
+      if (rows_[row].groupId != *id) continue;
       const QModelIndex changed = index(int(row));
       emit dataChanged(changed, changed, {buttonTextRole, buttonEnabledRole});
     }
@@ -99,14 +113,14 @@ void DiagnosisGroupListModel::setChosen(std::optional<int64_t> chosen) {
 }
 
 int DiagnosisGroupListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(groups_.size());
+  return parent.isValid() ? 0 : int(rows_.size());
 }
 
 QVariant DiagnosisGroupListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= groups_.size()) return {};
-  const DiagnosisGroup& group = groups_[size_t(index.row())];
+  if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= rows_.size()) return {};
+  const Row& group = rows_[size_t(index.row())];
   const DiagnosisGroupStatus status = selected_.contains(group.groupId) ? DiagnosisGroupStatus::scannerSelection
-                                      : group.selectionEligible         ? DiagnosisGroupStatus::eligible
+                                      : group.eligible                  ? DiagnosisGroupStatus::eligible
                                                                         : DiagnosisGroupStatus::evidenceOnly;
   const bool isChosen = chosen_ == group.groupId;
   switch (role) {
@@ -119,24 +133,24 @@ QVariant DiagnosisGroupListModel::data(const QModelIndex& index, int role) const
     case numberRole:
       return localized("#%@", QString::number(group.groupId));
     case titleRole:
-      return localized("%@ × %@ · %@ frames", QString::number(group.profile.width),
-                       QString::number(group.profile.height), QString::number(group.frameCount));
+      return localized("%@ × %@ · %@ frames", QString::number(group.width), QString::number(group.height),
+                       QString::number(group.frameCount));
     case detailRole:
-      return localized("%@ · %@ · %@", text(group.catalogTier), text(group.physicalLayout),
-                       byteCountText(std::min(group.totalValidatedFrameBytes, kLargestSigned)));
+      return localized("%@ · %@ · %@", words_[group.tier], words_[group.layout],
+                       byteCountText(std::min(group.bytes, kLargestSigned)));
     case statusRole:
       return int(status);
     case statusTextRole:
       return statusText(status);
     case buttonShownRole:
-      return group.selectionEligible;
+      return group.eligible;
     case buttonTextRole:
-      if (!group.selectionEligible) return {};
+      if (!group.eligible) return {};
       return isChosen ? localized("Herstelkeuze") : localized("Kies");
     case buttonEnabledRole:
-      return group.selectionEligible && !isChosen;
+      return group.eligible && !isChosen;
     case dividerRole:
-      return group.groupId != groups_.back().groupId;
+      return group.groupId != rows_.back().groupId;
     default:
       return {};
   }

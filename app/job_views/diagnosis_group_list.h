@@ -49,7 +49,7 @@ class DiagnosisGroupListModel : public QAbstractListModel {
   // Changes the rows of the former and the new choice only.
   void setChosen(std::optional<int64_t> chosen);
   std::optional<int64_t> chosen() const { return chosen_; }
-  const DiagnosisGroup& group(int row) const { return groups_.at(size_t(row)); }
+  int64_t groupId(int row) const { return rows_.at(size_t(row)).groupId; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -57,7 +57,22 @@ class DiagnosisGroupListModel : public QAbstractListModel {
  private:
   int rowOf(std::optional<int64_t> groupId) const;
 
-  std::vector<DiagnosisGroup> groups_;
+  // What a row shows, small and fixed: the engine's words (tier, layout) are kept once each in
+  // `words_`, as a report repeats a handful of them over all its groups.
+  struct Row {
+    int64_t groupId = 0;
+    int64_t frameCount = 0;
+    uint64_t bytes = 0;
+    uint32_t tier = 0;
+    uint32_t layout = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    bool eligible = false;
+    bool operator==(const Row&) const = default;
+  };
+
+  std::vector<Row> rows_;
+  std::vector<QString> words_;
   std::vector<int64_t> selectedIds_;
   std::set<int64_t> selected_;
   std::unordered_map<int64_t, int> firstRow_;

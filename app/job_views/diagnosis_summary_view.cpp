@@ -270,9 +270,9 @@ void DiagnosisRestoreSection::refresh() {
 }
 
 DiagnosisSummaryView::DiagnosisSummaryView(AppModel& model, LocalJobStatusReport job,
-                                           DiagnosisReportSummary summary, Reveal reveal,
+                                           const DiagnosisReportSummary& summary, Reveal reveal,
                                            std::shared_ptr<PreviewPictureFiles> files, QWidget* parent)
-    : QWidget(parent), model_(model), job_(std::move(job)), summary_(std::move(summary)) {
+    : QWidget(parent), model_(model), job_(std::move(job)) {
   setObjectName(QStringLiteral("diagnosis-summary"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -281,11 +281,16 @@ DiagnosisSummaryView::DiagnosisSummaryView(AppModel& model, LocalJobStatusReport
   auto* overview = new QGridLayout;
   overview->setHorizontalSpacing(18);
   overview->setVerticalSpacing(9);
-  const char* overviewLabels[] = {"Categorie",        "Bewijssterkte",         "Geldige frames",
-                                  "Afgewezen kandidaten", "Kandidaatgroepen", "Selecteerbare groepen",
-                                  "Geselecteerde frames", "Geselecteerde bytes"};
+  const QString overviewLabels[] = {localized("Categorie"),
+                                     localized("Bewijssterkte"),
+                                     localized("Geldige frames"),
+                                     localized("Afgewezen kandidaten"),
+                                     localized("Kandidaatgroepen"),
+                                     localized("Selecteerbare groepen"),
+                                     localized("Geselecteerde frames"),
+                                     localized("Geselecteerde bytes")};
   for (size_t row = 0; row < overview_.size(); ++row)
-    overview_[row] = addDetailRow(*overview, localized(overviewLabels[row]), QString()).second;
+    overview_[row] = addDetailRow(*overview, overviewLabels[row], QString()).second;
   overview->setColumnStretch(1, 1);
   column->addWidget(section(localized("Diagnoseoverzicht"), overview, 5));
 
@@ -306,9 +311,10 @@ DiagnosisSummaryView::DiagnosisSummaryView(AppModel& model, LocalJobStatusReport
   auto* evidenceGrid = new QGridLayout;
   evidenceGrid->setHorizontalSpacing(18);
   evidenceGrid->setVerticalSpacing(8);
-  const char* evidenceLabels[] = {"Exact gehashte frames", "Direct SDK-geschikt", "Eerst reconstructie nodig"};
+  const QString evidenceLabels[] = {localized("Exact gehashte frames"), localized("Direct SDK-geschikt"),
+                                     localized("Eerst reconstructie nodig")};
   for (size_t row = 0; row < evidence_.size(); ++row)
-    evidence_[row] = addDetailRow(*evidenceGrid, localized(evidenceLabels[row]), QString()).second;
+    evidence_[row] = addDetailRow(*evidenceGrid, evidenceLabels[row], QString()).second;
   evidenceGrid->setColumnStretch(1, 1);
   evidence->addLayout(evidenceGrid);
   previewFiles_ = symbolLabel(QStringLiteral("photo.fill"), localized("Previewbestanden aanwezig"),
@@ -344,7 +350,7 @@ DiagnosisSummaryView::DiagnosisSummaryView(AppModel& model, LocalJobStatusReport
   });
 
   connect(&model_, &AppModel::changed, this, &DiagnosisSummaryView::followModel);
-  showSummary();
+  showSummary(summary);
 }
 
 std::optional<int64_t> DiagnosisSummaryView::chosenGroup() const {
@@ -360,29 +366,25 @@ void DiagnosisSummaryView::setJob(const LocalJobStatusReport& job) {
   groups_->model().setChosen(chosenGroup());
 }
 
-void DiagnosisSummaryView::setSummary(const DiagnosisReportSummary& summary) {
-  if (summary == summary_) return;
-  summary_ = summary;
-  showSummary();
-}
+void DiagnosisSummaryView::setSummary(const DiagnosisReportSummary& summary) { showSummary(summary); }
 
-void DiagnosisSummaryView::showSummary() {
-  const DiagnosisAssessment& assessment = summary_.evidence.assessment;
+void DiagnosisSummaryView::showSummary(const DiagnosisReportSummary& summary) {
+  const DiagnosisAssessment& assessment = summary.evidence.assessment;
   const QString overviewValues[] = {text(assessment.primaryCategory),
                                     text(assessment.confidence),
                                     number(assessment.validFrameCount),
                                     number(assessment.rejectedFrameCandidateCount),
-                                    number(summary_.catalog.groupCount),
-                                    number(summary_.catalog.eligibleGroupCount),
-                                    number(summary_.selection.selectedValidatedFrameCount),
-                                    bytes(summary_.selection.selectedValidatedFrameBytes)};
+                                    number(summary.catalog.groupCount),
+                                    number(summary.catalog.eligibleGroupCount),
+                                    number(summary.selection.selectedValidatedFrameCount),
+                                    bytes(summary.selection.selectedValidatedFrameBytes)};
   for (size_t row = 0; row < overview_.size(); ++row) setText(*overview_[row], overviewValues[row]);
-  const DiagnosisPreviewEvidence& preview = summary_.previewEvidence;
+  const DiagnosisPreviewEvidence& preview = summary.previewEvidence;
   const QString evidenceValues[] = {number(preview.entryCount), number(preview.directSourceSdkAttemptEligibleCount),
                                     number(preview.reconstructionRequiredBeforeSdkAttemptCount)};
   for (size_t row = 0; row < evidence_.size(); ++row) setText(*evidence_[row], evidenceValues[row]);
   setShown(*previewFiles_, preview.renderedPreviewFilesCreated);
-  groups_->setGroups(summary_.catalog.groups, summary_.selection.selectedGroupIds, chosenGroup());
+  groups_->setGroups(summary.catalog.groups, summary.selection.selectedGroupIds, chosenGroup());
 }
 
 void DiagnosisSummaryView::followModel(AppModelProperty property) {

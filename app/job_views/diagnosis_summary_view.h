@@ -93,15 +93,15 @@ class DiagnosisSummaryView : public QWidget {
   Q_OBJECT
 
  public:
-  DiagnosisSummaryView(AppModel& model, LocalJobStatusReport job, DiagnosisReportSummary summary,
+  DiagnosisSummaryView(AppModel& model, LocalJobStatusReport job, const DiagnosisReportSummary& summary,
                        Reveal reveal = desktopReveal(),
                        std::shared_ptr<PreviewPictureFiles> files = systemPreviewPictureFiles(),
                        QWidget* parent = nullptr);
 
-  // A newer status of the same job, or a new report: only what differs changes.
+  // A newer status of the same job, or a new report: only what differs changes. The view keeps
+  // no copy of the report; its group list keeps a small record per group.
   void setJob(const LocalJobStatusReport& job);
   void setSummary(const DiagnosisReportSummary& summary);
-  const DiagnosisReportSummary& summary() const { return summary_; }
 
   // The overview's value labels in their order (eight), and the preview evidence's (three).
   QLabel& overviewValue(int row) { return *overview_.at(size_t(row)); }
@@ -115,13 +115,12 @@ class DiagnosisSummaryView : public QWidget {
   QVBoxLayout& technicalSteps() { return *technicalSteps_; }
 
  private:
-  void showSummary();
+  void showSummary(const DiagnosisReportSummary& summary);
   void followModel(AppModelProperty property);
   std::optional<int64_t> chosenGroup() const;
 
   AppModel& model_;
   LocalJobStatusReport job_;
-  DiagnosisReportSummary summary_;
   std::array<QLabel*, 8> overview_{};
   std::array<QLabel*, 3> evidence_{};
   QWidget* previewFiles_;

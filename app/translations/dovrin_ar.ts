@@ -1555,6 +1555,18 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>في انتظار التجهيز</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>اختيار الماسح</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>مؤهل</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>دليل فقط</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3615,146 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>حرّره للحفظ</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ إطارات</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>اختيار الاستعادة</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>اختر</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>لم يتم العثور على مجموعات</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>الفيديو المختار</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>المجموعة رقم %@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>لا شيء</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>ملف BRAW المستعاد جاهز</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>إظهار الفيديو المستعاد في الملفات</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>استعادة الفيديو المحدد</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>إنشاء معاينة بعلامة مائية</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>إظهار ملفات المعاينة</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>إظهار تقرير المعاينة</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>نظرة عامة على التشخيص</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>الفئة</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>قوة الدليل</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>إطارات صالحة</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>مرشحون مرفوضون</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>مجموعات مرشحة</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>مجموعات قابلة للاختيار</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>الإطارات المختارة</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>البايتات المختارة</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>مجموعات الفيديو التي عُثر عليها</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>إطارات ذات تجزئة مطابقة</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>مؤهلة مباشرة لـ SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>يلزم إعادة البناء أولاً</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>ملفات المعاينة موجودة</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>أدلة المعاينة</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>استعادة الفيديو المحدد</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>إعدادات الاستعادة التقنية (هندسية)</translation>
     </message>
 </context>
 </TS>

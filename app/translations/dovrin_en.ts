@@ -1555,6 +1555,18 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>waiting to be prepared</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Scanner selection</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Eligible</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Evidence only</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3615,146 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Release to save there</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · Frames: %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Restore choice</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Choose</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>No groups found</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Chosen video</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Group #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>Restored BRAW is ready</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Show restored video in Files</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restore selected video</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Make watermarked preview</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Show preview files</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Show preview report</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Diagnosis overview</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Strength of evidence</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Valid frames</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Rejected candidates</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Candidate groups</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Selectable groups</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Selected frames</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Selected bytes</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Video groups found</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Exactly hashed frames</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Directly SDK-eligible</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Reconstruction needed first</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Preview files present</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Preview evidence</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restore selected video</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Technical restore settings (engineering)</translation>
     </message>
 </context>
 </TS>

@@ -1555,6 +1555,18 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>menunggu untuk disiapkan</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Pilihan pemindai</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Memenuhi syarat</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Hanya bukti</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3615,146 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Lepaskan untuk menyimpan</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ frame</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Pilihan pemulihan</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Pilih</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Tidak ada grup ditemukan</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Video dipilih</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Grup #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Tidak ada</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>BRAW yang dipulihkan siap</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Tampilkan video yang dipulihkan di Berkas</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Pulihkan video terpilih</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Buat pratinjau bertanda air</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Tampilkan file pratinjau</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Tampilkan laporan pratinjau</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Ikhtisar diagnosis</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Kategori</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Kekuatan bukti</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Frame valid</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Kandidat ditolak</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Grup kandidat</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Grup yang dapat dipilih</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Frame terpilih</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Byte terpilih</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grup video ditemukan</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Frame dengan hash persis</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Langsung layak SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Perlu rekonstruksi dahulu</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>File pratinjau tersedia</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Bukti pratinjau</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Pulihkan video terpilih</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Pengaturan pemulihan teknis (engineering)</translation>
     </message>
 </context>
 </TS>

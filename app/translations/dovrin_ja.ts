@@ -1555,6 +1555,18 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>準備待ち</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>スキャナーの選択</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>対象</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>証拠のみ</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3615,146 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>保存用に解放</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ フレーム</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>復元の選択</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>選択</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>グループが見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>選択したビデオ</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>グループ #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>復元されたBRAWの準備ができました</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>復元したビデオを「ファイル」で表示</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>選択したビデオを復元</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>透かし入りプレビューを作成</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>プレビューファイルを表示</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>プレビューレポートを表示</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>診断の概要</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>カテゴリ</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>証拠の強さ</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>有効なフレーム</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>却下された候補</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>候補グループ</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>選択可能なグループ</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>選択されたフレーム</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>選択されたバイト</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>見つかったビデオグループ</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>正確にハッシュされたフレーム</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>そのままSDK対象</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>先に再構築が必要</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>プレビューファイルあり</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>プレビューの証拠</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>選択したビデオを復元</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>技術的な復元設定（エンジニアリング）</translation>
     </message>
 </context>
 </TS>

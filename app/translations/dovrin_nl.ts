@@ -1555,6 +1555,18 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>wacht om te worden klaargemaakt</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Scannerselectie</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Geschikt</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Alleen bewijs</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3615,146 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Vrijgeven om op te slaan</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ frames</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Herstelkeuze</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Kies</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Geen groepen gevonden</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Gekozen video</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Groep #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>Herstelde BRAW is gereed</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Toon herstelde video in Bestanden</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Herstel geselecteerde video</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Maak watermerkpreview</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Toon previewbestanden</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Toon previewrapport</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Diagnoseoverzicht</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Categorie</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Bewijssterkte</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Geldige frames</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Afgewezen kandidaten</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Kandidaatgroepen</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Selecteerbare groepen</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Geselecteerde frames</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Geselecteerde bytes</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Gevonden videogroepen</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Exact gehashte frames</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Direct SDK-geschikt</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Eerst reconstructie nodig</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Previewbestanden aanwezig</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Preview-evidence</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Herstel geselecteerde video</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Technische herstelinstellingen (engineering)</translation>
     </message>
 </context>
 </TS>

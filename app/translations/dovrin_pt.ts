@@ -1555,6 +1555,18 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>à espera de ser preparadas</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Seleção do scanner</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Elegível</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Apenas evidência</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3615,146 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Libertar para guardar</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ fotogramas</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Escolha de restauro</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Escolher</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Nenhum grupo encontrado</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Vídeo escolhido</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Grupo n.º %@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>O BRAW restaurado está pronto</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Mostrar o vídeo restaurado em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restaurar o vídeo selecionado</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Criar pré-visualização com marca de água</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Mostrar ficheiros de pré-visualização</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Mostrar o relatório de pré-visualização</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Resumo do diagnóstico</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Força da evidência</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Fotogramas válidos</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Candidatos rejeitados</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Grupos candidatos</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Grupos selecionáveis</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Fotogramas selecionados</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Bytes selecionados</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grupos de vídeo encontrados</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Fotogramas com hash exato</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Diretamente elegíveis para o SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Primeiro é necessária reconstrução</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Ficheiros de pré-visualização presentes</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Evidência de pré-visualização</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restaurar o vídeo selecionado</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Definições técnicas de restauro (engenharia)</translation>
     </message>
 </context>
 </TS>

@@ -1555,6 +1555,18 @@
         <source>wacht om te worden klaargemaakt</source>
         <translation>ожидает подготовки</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Выбор сканера</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Подходит</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Только доказательство</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3603,6 +3615,146 @@
     <message>
         <source>Vrijgeven om op te slaan</source>
         <translation>Освободить для сохранения</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ кадров</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Выбор для восстановления</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Выбрать</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Группы не найдены</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Выбранное видео</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Группа № %@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ничего</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>Восстановленный BRAW готов</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Показать восстановленное видео в «Файлах»</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Восстановить выбранное видео</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Создать предпросмотр с водяным знаком</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Показать файлы предпросмотра</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Показать отчёт предпросмотра</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Обзор диагностики</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Категория</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Сила доказательства</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Действительные кадры</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Отклонённые кандидаты</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Группы-кандидаты</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Доступные для выбора группы</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Выбранные кадры</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Выбранные байты</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Найденные группы видео</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Кадры с точным хешем</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Сразу подходят для SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Сначала нужна реконструкция</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Файлы предпросмотра есть</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Доказательства предпросмотра</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Восстановить выбранное видео</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Технические настройки восстановления (инженерные)</translation>
     </message>
 </context>
 </TS>

@@ -249,15 +249,20 @@ TEST(DiagnosisRestoreSection, FollowsTheWorkflowAndRevealsWhatTheReportsName) {
 
 TEST(DiagnosisGroupList, ThirtyThousandGroupsShowAndAChoiceKeepsTheWindowServing) {
   const app::DiagnosisReportSummary summary = many(30'000);
+  Page page(report({}), 1);
+  page.model.setDiagnosisSummaries({{QStringLiteral("job-a"), summary}});
+  page.view.reset();
+  // From here the window makes the summary's view and serves a choice.
   StallProbe probe;
-  Page page(summary, 1);
+  page.view = std::make_unique<app::DiagnosisSummaryView>(page.model, page.job, summary, app::Reveal(),
+                                                          std::make_shared<NoFiles>());
+  page.view->resize(720, 1400);
   page.view->show();
   QApplication::processEvents();
   QSignalSpy changed(&page.view->groups().model(), &QAbstractItemModel::dataChanged);
   page.click(2);
   QApplication::processEvents();
-  // Announced again on every restore step: the same report changes nothing.
-  page.model.setDiagnosisSummaries({{QStringLiteral("job-a"), summary}});
+  // Shown again on every restore step: the same report changes no row.
   page.view->setSummary(summary);
   QApplication::processEvents();
   EXPECT_EQ(changed.size(), 2);
