@@ -3757,4 +3757,79 @@
         <translation>إعدادات الاستعادة التقنية (هندسية)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>بدء / استئناف</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>إيقاف مؤقت</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>استئناف</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>إظهار مجلد المهمة</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 للمصدر</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>حجم المصدر</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>العملية</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>الأحداث</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>مرات إعادة التشغيل</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>الهوية الجنائية</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>النوع</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>المسار</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>إظهار النتيجة في الملفات</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>النتيجة</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>خطأ</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>قد ينجح ذلك عند التشغيل مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>يحتاج هذا الخطأ إلى إدخال جديد وصالح.</translation>
+    </message>
+</context>
 </TS>

@@ -3757,4 +3757,79 @@
         <translation>Technische Wiederherstellungseinstellungen (Engineering)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Starten / fortsetzen</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Auftragsordner zeigen</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>Quelle SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Quellgröße</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Vorgang</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Neustarts</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Forensische Identität</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Ergebnis in Dateien zeigen</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Dieser Vorgang lässt sich möglicherweise erneut ausführen.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Für diesen Fehler ist neue, gültige Eingabe nötig.</translation>
+    </message>
+</context>
 </TS>

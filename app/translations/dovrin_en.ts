@@ -3757,4 +3757,79 @@
         <translation>Technical restore settings (engineering)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Start / recover</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Show job folder</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>Source SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Source size</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operation type</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Logged events</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Restarts</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Forensic identity</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Show result in Files</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>This may work if you run it again.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>This error needs new, valid input.</translation>
+    </message>
+</context>
 </TS>

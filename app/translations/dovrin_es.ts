@@ -3757,4 +3757,79 @@
         <translation>Ajustes técnicos de restauración (ingeniería)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Iniciar / recuperar</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Mostrar carpeta del trabajo</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 de origen</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Tamaño de origen</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operación</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Reinicios</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Identidad forense</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Ruta</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Mostrar el resultado en Archivos</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Es posible que funcione si se vuelve a ejecutar.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Este error requiere una entrada nueva y válida.</translation>
+    </message>
+</context>
 </TS>

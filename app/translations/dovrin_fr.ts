@@ -3757,4 +3757,79 @@
         <translation>Réglages techniques de restauration (ingénierie)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Démarrer / reprendre</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Mettre en pause</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Afficher le dossier de la tâche</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 de la source</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Taille de la source</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Opération</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Événements</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Redémarrages</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Identité forensique</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Afficher le résultat dans Fichiers</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Une nouvelle exécution peut réussir.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Cette erreur demande une nouvelle entrée valide.</translation>
+    </message>
+</context>
 </TS>

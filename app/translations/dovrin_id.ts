@@ -3757,4 +3757,79 @@
         <translation>Pengaturan pemulihan teknis (engineering)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Mulai / pulihkan</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Jeda</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Lanjutkan</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Tampilkan folder tugas</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 sumber</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Ukuran sumber</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operasi</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Peristiwa</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Mulai ulang</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Identitas forensik</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Jenis</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Jalur</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Tampilkan hasil di Berkas</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Hasil</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Kesalahan</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Ini mungkin berhasil jika dijalankan lagi.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Kesalahan ini memerlukan masukan baru yang valid.</translation>
+    </message>
+</context>
 </TS>

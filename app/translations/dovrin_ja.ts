@@ -3757,4 +3757,79 @@
         <translation>技術的な復元設定（エンジニアリング）</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>開始 / 再開</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>ジョブフォルダを表示</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>ソースの SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>ソースのサイズ</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>イベント</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>フォレンジック識別情報</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>結果を「ファイル」で表示</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>もう一度実行すると成功する可能性があります。</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>このエラーには新しい有効な入力が必要です。</translation>
+    </message>
+</context>
 </TS>

@@ -3757,4 +3757,79 @@
         <translation>Technische herstelinstellingen (engineering)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Start / herstel</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pauzeer</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Hervat</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuleer</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Toon jobmap</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>Bron SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Brongrootte</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Herstarts</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Forensische identiteit</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Pad</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Toon resultaat in Bestanden</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Resultaat</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Deze fout is mogelijk opnieuw uitvoerbaar.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Voor deze fout is nieuwe, geldige invoer nodig.</translation>
+    </message>
+</context>
 </TS>

@@ -3757,4 +3757,79 @@
         <translation>Definições técnicas de restauro (engenharia)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Iniciar / recuperar</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Mostrar pasta da tarefa</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 da origem</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Tamanho da origem</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operação</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Reinícios</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Identidade forense</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Caminho</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Mostrar o resultado em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Pode funcionar se for executado novamente.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Este erro exige uma entrada nova e válida.</translation>
+    </message>
+</context>
 </TS>

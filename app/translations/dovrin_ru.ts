@@ -3757,4 +3757,79 @@
         <translation>Технические настройки восстановления (инженерные)</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Запустить / восстановить</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Приостановить</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Показать папку задания</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 источника</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Размер источника</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операция</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>События</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Перезапуски</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Криминалистическая идентичность</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Путь</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Показать результат в «Файлах»</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Повторный запуск может помочь.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Для этой ошибки нужны новые корректные данные.</translation>
+    </message>
+</context>
 </TS>

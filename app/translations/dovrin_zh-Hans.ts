@@ -3757,4 +3757,79 @@
         <translation>技术恢复设置（工程）</translation>
     </message>
 </context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>开始 / 恢复</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>显示任务文件夹</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>来源 SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>来源大小</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>重启次数</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>取证标识</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>在“文件”中显示结果</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>再次运行可能会成功。</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>此错误需要新的有效输入。</translation>
+    </message>
+</context>
 </TS>
