@@ -302,6 +302,9 @@ DiagnosisGroupList::DiagnosisGroupList(QWidget* parent) : QWidget(parent) {
   view_->setModel(model_);
   view_->setItemDelegate(delegate_);
   view_->setUniformItemSizes(true);
+  // Tens of thousands of rows are laid out a batch per turn of the event loop, not all at once.
+  view_->setLayoutMode(QListView::Batched);
+  view_->setBatchSize(2'000);
   view_->setSelectionMode(QAbstractItemView::NoSelection);
   view_->setFocusPolicy(Qt::NoFocus);
   view_->setFrameShape(QFrame::NoFrame);

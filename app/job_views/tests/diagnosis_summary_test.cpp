@@ -20,6 +20,7 @@
 #include "app/model/app_model.h"
 #include "diagnosis_summaries.h"
 #include "support/stall_probe.h"
+#include "support/task_runs.h"
 
 namespace app_test {
 namespace {
@@ -55,7 +56,14 @@ struct Page {
   }
   void click(int row) {
     QListView& list = view->groups().view();
-    list.scrollTo(view->groups().model().index(row));
+    const QModelIndex index = view->groups().model().index(row);
+    // Long lists are laid out a batch at a time: the row is there once the view placed it.
+    ASSERT_TRUE(serveUntil([&] { return list.indexAt(list.visualRect(index).center()) == index; }));
+    list.scrollTo(index);
+    ASSERT_TRUE(serveUntil([&] {
+      const QPoint centre = list.visualRect(index).center();
+      return list.viewport()->rect().contains(centre) && list.indexAt(centre) == index;
+    }));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, view->groups().buttonRect(row).center());
   }
 

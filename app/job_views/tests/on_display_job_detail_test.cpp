@@ -22,6 +22,7 @@
 #include "diagnosis_summaries.h"
 #include "support/screenshots.h"
 #include "support/stall_probe.h"
+#include "support/task_runs.h"
 
 namespace app_test {
 namespace {
@@ -151,6 +152,11 @@ TEST(OnDisplayJobDetail, ThirtyThousandGroupsShowAndAChoiceChangesTwoRows) {
   ASSERT_NE(w.view->summary(), nullptr);
   app::DiagnosisGroupList& groups = w.view->summary()->groups();
   w.view->ensureWidgetVisible(&groups);
+  const QModelIndex third = groups.model().index(2);
+  ASSERT_TRUE(serveUntil([&] {
+    const QRect row = groups.view().visualRect(third);
+    return row.isValid() && groups.view().indexAt(row.center()) == third;
+  }));
   QTest::qWait(50);
   QTest::mouseClick(groups.view().viewport(), Qt::LeftButton, {}, groups.buttonRect(2).center());
   QTest::qWait(50);
