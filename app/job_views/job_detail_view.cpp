@@ -18,6 +18,7 @@
 #include "app/engine_client/phase_labels.h"
 #include "app/job_views/diagnosis_summary_view.h"
 #include "app/job_views/job_badges.h"
+#include "app/job_views/job_row.h"
 #include "app/job_views/view_parts.h"
 #include "app/job_workflow/engine_jobs.h"
 #include "app/job_workflow/recovery_workflow.h"
@@ -70,8 +71,6 @@ JobControls jobControls(LocalJobState state, bool pauseRequested) {
       .cancel = !(ended || state == S::failed),
   };
 }
-
-double jobProgressFraction(uint32_t basisPoints) { return std::clamp(double(basisPoints) / 10'000.0, 0.0, 1.0); }
 
 QString jobPercentText(double fraction) {
   // The locale's digits and percent sign; the languages whose percent form sets the sign apart
@@ -271,7 +270,7 @@ void JobDetailView::display() {
     badgeSlot_->addWidget(badge_);
   }
   setText(*phase_, label(snapshot.progress.phase));
-  const double fraction = jobProgressFraction(snapshot.progress.overallBasisPoints);
+  const double fraction = jobProgressFraction(uint64_t(snapshot.progress.overallBasisPoints));
   setText(*percent_, jobPercentText(fraction));
   const int steps = int(std::lround(fraction * kBarSteps));
   if (bar_->value() != steps) bar_->setValue(steps);

@@ -44,8 +44,6 @@ struct JobControls {
 };
 JobControls jobControls(LocalJobState state, bool pauseRequested);
 
-// The progress as a fraction of one, from basis points clamped to 10,000.
-double jobProgressFraction(uint32_t basisPoints);
 // The fraction as a whole percentage in the interface's locale ("42 %", "42%" …).
 QString jobPercentText(double fraction);
 
