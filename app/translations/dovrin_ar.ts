@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>ينتظر دوره</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>اختيار الماسح</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>مؤهل</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>دليل فقط</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>يأتي الصوت حيث لا يزال على القرص؛ وحيث فُقد، يكون صامتًا.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ إطارات</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>اختيار الاستعادة</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>اختر</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>لم يتم العثور على مجموعات</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>الفيديو المختار</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>المجموعة رقم %@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>لا شيء</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>ملف BRAW المستعاد جاهز</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>إظهار الفيديو المستعاد في الملفات</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>استعادة الفيديو المحدد</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>إنشاء معاينة بعلامة مائية</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>إظهار ملفات المعاينة</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>إظهار تقرير المعاينة</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>نظرة عامة على التشخيص</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>الفئة</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>قوة الدليل</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>إطارات صالحة</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>مرشحون مرفوضون</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>مجموعات مرشحة</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>مجموعات قابلة للاختيار</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>الإطارات المختارة</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>البايتات المختارة</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>مجموعات الفيديو التي عُثر عليها</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>إطارات ذات تجزئة مطابقة</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>مؤهلة مباشرة لـ SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>يلزم إعادة البناء أولاً</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>ملفات المعاينة موجودة</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>أدلة المعاينة</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>استعادة الفيديو المحدد</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>إعدادات الاستعادة التقنية (هندسية)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>بدء / استئناف</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>إيقاف مؤقت</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>استئناف</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>إظهار مجلد المهمة</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 للمصدر</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>حجم المصدر</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>العملية</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>الأحداث</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>مرات إعادة التشغيل</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>الهوية الجنائية</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>النوع</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>المسار</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>إظهار النتيجة في الملفات</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>النتيجة</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>خطأ</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>قد ينجح ذلك عند التشغيل مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>يحتاج هذا الخطأ إلى إدخال جديد وصالح.</translation>
     </message>
 </context>
 </TS>

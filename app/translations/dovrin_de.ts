@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>Wartet, bis sie an der Reihe ist</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Scannerauswahl</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Geeignet</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Nur Beweis</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>Der Ton kommt mit, wo er noch auf dem Datenträger steht; wo er verloren ging, ist es still.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ Frames</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Wiederherstellungswahl</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Wählen</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Keine Gruppen gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Gewähltes Video</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Gruppe #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>Wiederhergestelltes BRAW ist bereit</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Wiederhergestelltes Video in Dateien zeigen</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Ausgewähltes Video wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Wasserzeichen-Vorschau erstellen</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Vorschaudateien zeigen</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Vorschaubericht zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Diagnoseübersicht</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Beweiskraft</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Gültige Frames</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Abgelehnte Kandidaten</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Kandidatengruppen</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Auswählbare Gruppen</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Ausgewählte Frames</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Ausgewählte Bytes</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Gefundene Videogruppen</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Exakt gehashte Frames</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Direkt SDK-geeignet</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Zuerst Rekonstruktion nötig</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Vorschaudateien vorhanden</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Vorschau-Belege</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Ausgewähltes Video wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Technische Wiederherstellungseinstellungen (Engineering)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Starten / fortsetzen</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Auftragsordner zeigen</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>Quelle SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Quellgröße</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Vorgang</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Neustarts</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Forensische Identität</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Ergebnis in Dateien zeigen</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Dieser Vorgang lässt sich möglicherweise erneut ausführen.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Für diesen Fehler ist neue, gültige Eingabe nötig.</translation>
     </message>
 </context>
 </TS>

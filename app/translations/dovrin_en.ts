@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>Waiting for its turn</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Scanner selection</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Eligible</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Evidence only</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>Sound comes along where it is still on the disk; where it was lost, it is silent.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · Frames: %@</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Restore choice</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Choose</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>No groups found</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Chosen video</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Group #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>Restored BRAW is ready</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Show restored video in Files</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restore selected video</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Make watermarked preview</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Show preview files</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Show preview report</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Diagnosis overview</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Strength of evidence</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Valid frames</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Rejected candidates</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Candidate groups</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Selectable groups</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Selected frames</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Selected bytes</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Video groups found</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Exactly hashed frames</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Directly SDK-eligible</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Reconstruction needed first</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Preview files present</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Preview evidence</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restore selected video</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Technical restore settings (engineering)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Start / recover</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Show job folder</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>Source SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Source size</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operation type</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Logged events</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Restarts</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Forensic identity</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Show result in Files</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>This may work if you run it again.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>This error needs new, valid input.</translation>
     </message>
 </context>
 </TS>

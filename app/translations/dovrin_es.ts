@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>Esperando su turno</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Selección del escáner</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Apto</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Solo evidencia</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>El sonido viene incluido donde aún está en el disco; donde se perdió, hay silencio.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ fotogramas</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Elección de restauración</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Elegir</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>No se encontraron grupos</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Vídeo elegido</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Grupo n.º %@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>El BRAW restaurado está listo</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Mostrar el vídeo restaurado en Archivos</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restaurar el vídeo seleccionado</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Crear vista previa con marca de agua</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Mostrar archivos de vista previa</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Mostrar el informe de vista previa</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Resumen del diagnóstico</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Categoría</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Solidez de la evidencia</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Fotogramas válidos</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Candidatos rechazados</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Grupos candidatos</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Grupos seleccionables</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Fotogramas seleccionados</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Bytes seleccionados</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grupos de vídeo encontrados</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Fotogramas con hash exacto</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Aptos directamente para el SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Primero requieren reconstrucción</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Archivos de vista previa presentes</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Evidencia de vista previa</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restaurar el vídeo seleccionado</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Ajustes técnicos de restauración (ingeniería)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Iniciar / recuperar</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Mostrar carpeta del trabajo</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 de origen</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Tamaño de origen</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operación</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Reinicios</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Identidad forense</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Ruta</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Mostrar el resultado en Archivos</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Es posible que funcione si se vuelve a ejecutar.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Este error requiere una entrada nueva y válida.</translation>
     </message>
 </context>
 </TS>

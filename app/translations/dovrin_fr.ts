@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>Attend son tour</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Sélection du scanner</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Éligible</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Preuve seulement</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>Le son suit là où il est encore sur le disque ; là où il a été perdu, c’est silencieux.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ images</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Choix de restauration</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Choisir</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Aucun groupe trouvé</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Vidéo choisie</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Groupe n° %@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>Le BRAW restauré est prêt</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Afficher la vidéo restaurée dans Fichiers</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restaurer la vidéo sélectionnée</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Créer un aperçu filigrané</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Afficher les fichiers d’aperçu</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Afficher le rapport d&apos;aperçu</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Aperçu du diagnostic</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Catégorie</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Force de la preuve</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Images valides</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Candidats rejetés</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Groupes candidats</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Groupes sélectionnables</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Images sélectionnées</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Octets sélectionnés</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Groupes vidéo trouvés</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Images hachées exactement</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Directement éligibles au SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Reconstruction nécessaire d&apos;abord</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Fichiers d&apos;aperçu présents</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Preuves d&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restaurer la vidéo sélectionnée</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Réglages techniques de restauration (ingénierie)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Démarrer / reprendre</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Mettre en pause</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Afficher le dossier de la tâche</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 de la source</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Taille de la source</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Opération</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Événements</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Redémarrages</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Identité forensique</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Afficher le résultat dans Fichiers</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Une nouvelle exécution peut réussir.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Cette erreur demande une nouvelle entrée valide.</translation>
     </message>
 </context>
 </TS>

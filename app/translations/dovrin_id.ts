@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>Menunggu gilirannya</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Pilihan pemindai</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Memenuhi syarat</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Hanya bukti</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>Suara ikut jika masih ada di disk; jika hilang, bagian itu senyap.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ frame</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Pilihan pemulihan</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Pilih</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Tidak ada grup ditemukan</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Video dipilih</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Grup #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Tidak ada</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>BRAW yang dipulihkan siap</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Tampilkan video yang dipulihkan di Berkas</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Pulihkan video terpilih</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Buat pratinjau bertanda air</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Tampilkan file pratinjau</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Tampilkan laporan pratinjau</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Ikhtisar diagnosis</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Kategori</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Kekuatan bukti</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Frame valid</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Kandidat ditolak</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Grup kandidat</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Grup yang dapat dipilih</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Frame terpilih</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Byte terpilih</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grup video ditemukan</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Frame dengan hash persis</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Langsung layak SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Perlu rekonstruksi dahulu</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>File pratinjau tersedia</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Bukti pratinjau</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Pulihkan video terpilih</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Pengaturan pemulihan teknis (engineering)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Mulai / pulihkan</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Jeda</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Lanjutkan</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Tampilkan folder tugas</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 sumber</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Ukuran sumber</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operasi</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Peristiwa</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Mulai ulang</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Identitas forensik</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Jenis</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Jalur</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Tampilkan hasil di Berkas</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Hasil</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Kesalahan</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Ini mungkin berhasil jika dijalankan lagi.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Kesalahan ini memerlukan masukan baru yang valid.</translation>
     </message>
 </context>
 </TS>

@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>順番待ち</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>スキャナーの選択</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>対象</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>証拠のみ</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>音声はディスクに残っている部分だけ含まれ、失われた部分は無音になります。</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ フレーム</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>復元の選択</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>選択</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>グループが見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>選択したビデオ</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>グループ #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>復元されたBRAWの準備ができました</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>復元したビデオを「ファイル」で表示</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>選択したビデオを復元</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>透かし入りプレビューを作成</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>プレビューファイルを表示</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>プレビューレポートを表示</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>診断の概要</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>カテゴリ</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>証拠の強さ</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>有効なフレーム</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>却下された候補</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>候補グループ</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>選択可能なグループ</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>選択されたフレーム</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>選択されたバイト</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>見つかったビデオグループ</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>正確にハッシュされたフレーム</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>そのままSDK対象</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>先に再構築が必要</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>プレビューファイルあり</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>プレビューの証拠</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>選択したビデオを復元</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>技術的な復元設定（エンジニアリング）</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>開始 / 再開</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>一時停止</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>再開</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>ジョブフォルダを表示</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>ソースの SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>ソースのサイズ</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>イベント</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>再起動</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>フォレンジック識別情報</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>パス</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>結果を「ファイル」で表示</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>エラー</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>もう一度実行すると成功する可能性があります。</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>このエラーには新しい有効な入力が必要です。</translation>
     </message>
 </context>
 </TS>

@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>Wacht op zijn beurt</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Scannerselectie</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Geschikt</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Alleen bewijs</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ frames</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Herstelkeuze</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Kies</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Geen groepen gevonden</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Gekozen video</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Groep #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Geen</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>Herstelde BRAW is gereed</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Toon herstelde video in Bestanden</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Herstel geselecteerde video</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Maak watermerkpreview</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Toon previewbestanden</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Toon previewrapport</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Diagnoseoverzicht</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Categorie</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Bewijssterkte</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Geldige frames</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Afgewezen kandidaten</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Kandidaatgroepen</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Selecteerbare groepen</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Geselecteerde frames</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Geselecteerde bytes</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Gevonden videogroepen</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Exact gehashte frames</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Direct SDK-geschikt</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Eerst reconstructie nodig</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Previewbestanden aanwezig</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Preview-evidence</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Herstel geselecteerde video</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Technische herstelinstellingen (engineering)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Start / herstel</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pauzeer</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Hervat</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Annuleer</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Toon jobmap</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>Bron SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Brongrootte</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Herstarts</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Forensische identiteit</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Pad</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Toon resultaat in Bestanden</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Resultaat</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Deze fout is mogelijk opnieuw uitvoerbaar.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Voor deze fout is nieuwe, geldige invoer nodig.</translation>
     </message>
 </context>
 </TS>

@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>Aguardando a vez</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Seleção do scanner</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Elegível</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Apenas evidência</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>O som vem junto onde ainda está no disco; onde se perdeu, fica em silêncio.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ fotogramas</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Escolha de restauro</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Escolher</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Nenhum grupo encontrado</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Vídeo escolhido</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Grupo n.º %@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Nenhum</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>O BRAW restaurado está pronto</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Mostrar o vídeo restaurado em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restaurar o vídeo selecionado</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Criar pré-visualização com marca de água</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Mostrar ficheiros de pré-visualização</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Mostrar o relatório de pré-visualização</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Resumo do diagnóstico</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Categoria</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Força da evidência</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Fotogramas válidos</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Candidatos rejeitados</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Grupos candidatos</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Grupos selecionáveis</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Fotogramas selecionados</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Bytes selecionados</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Grupos de vídeo encontrados</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Fotogramas com hash exato</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Diretamente elegíveis para o SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Primeiro é necessária reconstrução</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Ficheiros de pré-visualização presentes</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Evidência de pré-visualização</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Restaurar o vídeo selecionado</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Definições técnicas de restauro (engenharia)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Iniciar / recuperar</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Mostrar pasta da tarefa</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 da origem</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Tamanho da origem</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Operação</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Eventos</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Reinícios</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Identidade forense</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Caminho</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Mostrar o resultado em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Pode funcionar se for executado novamente.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Este erro exige uma entrada nova e válida.</translation>
     </message>
 </context>
 </TS>

@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>Ждёт своей очереди</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>Выбор сканера</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>Подходит</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>Только доказательство</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>Звук сохраняется там, где он ещё есть на диске; где он потерян, будет тишина.</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ кадров</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>Выбор для восстановления</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>Выбрать</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>Группы не найдены</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>Выбранное видео</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>Группа № %@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>Ничего</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>Восстановленный BRAW готов</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>Показать восстановленное видео в «Файлах»</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Восстановить выбранное видео</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>Создать предпросмотр с водяным знаком</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>Показать файлы предпросмотра</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>Показать отчёт предпросмотра</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>Обзор диагностики</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>Категория</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>Сила доказательства</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>Действительные кадры</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>Отклонённые кандидаты</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>Группы-кандидаты</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>Доступные для выбора группы</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>Выбранные кадры</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>Выбранные байты</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>Найденные группы видео</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>Кадры с точным хешем</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>Сразу подходят для SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>Сначала нужна реконструкция</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>Файлы предпросмотра есть</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>Доказательства предпросмотра</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>Восстановить выбранное видео</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>Технические настройки восстановления (инженерные)</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>Запустить / восстановить</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>Приостановить</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>Показать папку задания</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>SHA-256 источника</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>Размер источника</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Операция</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>События</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>Перезапуски</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>Криминалистическая идентичность</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>Путь</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>Показать результат в «Файлах»</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>Повторный запуск может помочь.</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>Для этой ошибки нужны новые корректные данные.</translation>
     </message>
 </context>
 </TS>

@@ -1583,6 +1583,18 @@
         <source>Wacht op zijn beurt</source>
         <translation>等待轮到它</translation>
     </message>
+    <message>
+        <source>Scannerselectie</source>
+        <translation>扫描器选择</translation>
+    </message>
+    <message>
+        <source>Geschikt</source>
+        <translation>符合条件</translation>
+    </message>
+    <message>
+        <source>Alleen bewijs</source>
+        <translation>仅作证据</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3674,6 +3686,221 @@
     <message>
         <source>Het geluid komt mee waar het nog op de schijf staat; waar het verloren ging, is het stil.</source>
         <translation>声音会在磁盘上仍存在的地方一并恢复；丢失的地方则为静音。</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupListModel</name>
+    <message>
+        <source>#%@</source>
+        <translation>#%@</translation>
+    </message>
+    <message>
+        <source>%@ × %@ · %@ frames</source>
+        <translation>%@ × %@ · %@ 帧</translation>
+    </message>
+    <message>
+        <source>%@ · %@ · %@</source>
+        <translation>%@ · %@ · %@</translation>
+    </message>
+    <message>
+        <source>Herstelkeuze</source>
+        <translation>恢复选择</translation>
+    </message>
+    <message>
+        <source>Kies</source>
+        <translation>选择</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisGroupList</name>
+    <message>
+        <source>Geen groepen gevonden</source>
+        <translation>未找到分组</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisRestoreSection</name>
+    <message>
+        <source>Gekozen video</source>
+        <translation>所选视频</translation>
+    </message>
+    <message>
+        <source>Groep #%@</source>
+        <translation>分组 #%@</translation>
+    </message>
+    <message>
+        <source>Geen</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Herstelde BRAW is gereed</source>
+        <translation>恢复的 BRAW 已就绪</translation>
+    </message>
+    <message>
+        <source>Toon herstelde video in Finder</source>
+        <translation>在“文件”中显示恢复的视频</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>恢复所选视频</translation>
+    </message>
+    <message>
+        <source>Maak watermerkpreview</source>
+        <translation>生成水印预览</translation>
+    </message>
+    <message>
+        <source>Toon previewbestanden</source>
+        <translation>显示预览文件</translation>
+    </message>
+    <message>
+        <source>Toon previewrapport</source>
+        <translation>显示预览报告</translation>
+    </message>
+</context>
+<context>
+    <name>app::DiagnosisSummaryView</name>
+    <message>
+        <source>Diagnoseoverzicht</source>
+        <translation>诊断概览</translation>
+    </message>
+    <message>
+        <source>Categorie</source>
+        <translation>类别</translation>
+    </message>
+    <message>
+        <source>Bewijssterkte</source>
+        <translation>证据强度</translation>
+    </message>
+    <message>
+        <source>Geldige frames</source>
+        <translation>有效帧</translation>
+    </message>
+    <message>
+        <source>Afgewezen kandidaten</source>
+        <translation>被拒绝的候选</translation>
+    </message>
+    <message>
+        <source>Kandidaatgroepen</source>
+        <translation>候选分组</translation>
+    </message>
+    <message>
+        <source>Selecteerbare groepen</source>
+        <translation>可选分组</translation>
+    </message>
+    <message>
+        <source>Geselecteerde frames</source>
+        <translation>已选帧</translation>
+    </message>
+    <message>
+        <source>Geselecteerde bytes</source>
+        <translation>已选字节</translation>
+    </message>
+    <message>
+        <source>Gevonden videogroepen</source>
+        <translation>找到的视频分组</translation>
+    </message>
+    <message>
+        <source>Exact gehashte frames</source>
+        <translation>精确哈希的帧</translation>
+    </message>
+    <message>
+        <source>Direct SDK-geschikt</source>
+        <translation>可直接用于 SDK</translation>
+    </message>
+    <message>
+        <source>Eerst reconstructie nodig</source>
+        <translation>需先重建</translation>
+    </message>
+    <message>
+        <source>Previewbestanden aanwezig</source>
+        <translation>预览文件已存在</translation>
+    </message>
+    <message>
+        <source>Preview-evidence</source>
+        <translation>预览证据</translation>
+    </message>
+    <message>
+        <source>Herstel geselecteerde video</source>
+        <translation>恢复所选视频</translation>
+    </message>
+    <message>
+        <source>Technische herstelinstellingen (engineering)</source>
+        <translation>技术恢复设置（工程）</translation>
+    </message>
+</context>
+<context>
+    <name>app::JobDetailView</name>
+    <message>
+        <source>Start / herstel</source>
+        <translation>开始 / 恢复</translation>
+    </message>
+    <message>
+        <source>Pauzeer</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Hervat</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Annuleer</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Toon jobmap</source>
+        <translation>显示任务文件夹</translation>
+    </message>
+    <message>
+        <source>Bron SHA-256</source>
+        <translation>来源 SHA-256</translation>
+    </message>
+    <message>
+        <source>Brongrootte</source>
+        <translation>来源大小</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Herstarts</source>
+        <translation>重启次数</translation>
+    </message>
+    <message>
+        <source>Forensische identiteit</source>
+        <translation>取证标识</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>Toon resultaat in Finder</source>
+        <translation>在“文件”中显示结果</translation>
+    </message>
+    <message>
+        <source>Resultaat</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Fout</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Deze fout is mogelijk opnieuw uitvoerbaar.</source>
+        <translation>再次运行可能会成功。</translation>
+    </message>
+    <message>
+        <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
+        <translation>此错误需要新的有效输入。</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,202 @@
+// The job detail page offscreen, over jobs put into the model here: the controls' availability
+// for every state, the percentage and bar at the edges, the identity with a size beyond the
+// signed range, the result and error boxes with the summary between them, the reveals, and the
+// summary's load when shown and again only for a new result hash.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLayout>
+#include <QLocale>
+
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "app/core/byte_count.h"
+#include "app/core/localization.h"
+#include "app/core/settings_store.h"
+#include "app/core/task_scheduler.h"
+#include "app/engine_client/phase_labels.h"
+#include "app/job_views/diagnosis_summary_view.h"
+#include "app/job_views/job_badges.h"
+#include "app/job_views/job_detail_view.h"
+#include "app/model/app_model.h"
+#include "diagnosis_summaries.h"
+
+namespace app_test {
+namespace {
+
+using app::LocalJobState;
+using app::localized;
+
+class NoFiles : public app::PreviewPictureFiles {
+ public:
+  std::optional<Identity> look(const std::string&) override { return std::nullopt; }
+  QImage decode(const std::string&) override { return {}; }
+};
+
+app::LocalJobStatusReport job(LocalJobState state, uint32_t basisPoints = 2'500) {
+  app::LocalJobStatusReport report = diagnosis::finishedJob("job-a");
+  report.snapshot.state = state;
+  report.snapshot.progress.overallBasisPoints = basisPoints;
+  report.snapshot.progress.phase = app::LocalJobPhase::combinedScan;
+  report.request.source.canonicalPath = "/cards/A001.img";
+  report.request.source.sha256 = std::string(64, 'a');
+  report.request.source.sizeBytes = 8'000'000;
+  report.request.operation = "video_diagnosis";
+  report.eventCount = 12;
+  report.snapshot.restartCount = 2;
+  return report;
+}
+
+app::LocalJobResultArtifact result(const std::string& sha) {
+  app::LocalJobResultArtifact artifact;
+  artifact.canonicalPath = "/gone/jobs/job-a/outputs/diagnosis.json";
+  artifact.sha256 = sha;
+  artifact.kind = "video_diagnosis_report";
+  return artifact;
+}
+
+struct Page {
+  explicit Page(const app::LocalJobStatusReport& shown) {
+    model.setJobs({shown});
+    view = std::make_unique<app::JobDetailView>(
+        model, QStringLiteral("job-a"), [this](const std::filesystem::path& item) { revealed.push_back(item); },
+        std::make_shared<NoFiles>(), [this](app::AppModel&, app::LocalJobStatusReport job) -> app::Task<void> {
+          loads.push_back(job.snapshot.result ? job.snapshot.result->sha256 : std::string("none"));
+          co_return;
+        });
+    view->resize(900, 1200);
+  }
+
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  app::AppModel model{app::AppModel::Services{settings, scheduler, app::MainBundle{}}};
+  std::vector<std::filesystem::path> revealed;
+  std::vector<std::string> loads;
+  std::unique_ptr<app::JobDetailView> view;
+};
+
+TEST(JobDetailView, ControlsFollowTheStateAndAPauseRequest) {
+  struct Row {
+    LocalJobState state;
+    app::JobControls controls;        // without a pause request
+    bool resumeWithPauseRequested;
+  };
+  const Row rows[] = {
+      {LocalJobState::created, {true, true, false, true}, true},
+      {LocalJobState::queued, {true, true, false, true}, true},
+      {LocalJobState::running, {true, true, false, true}, true},
+      {LocalJobState::paused, {true, false, true, true}, true},
+      {LocalJobState::completed, {false, false, false, false}, true},
+      {LocalJobState::cancelled, {false, false, false, false}, true},
+      {LocalJobState::failed, {true, false, false, false}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(int(row.state));
+    EXPECT_EQ(app::jobControls(row.state, false), row.controls);
+    EXPECT_EQ(app::jobControls(row.state, true).resume, row.resumeWithPauseRequested);
+    Page page(job(row.state));
+    EXPECT_EQ(page.view->startButton().isEnabled(), row.controls.start);
+    EXPECT_EQ(page.view->pauseButton().isEnabled(), row.controls.pause);
+    EXPECT_EQ(page.view->resumeButton().isEnabled(), row.controls.resume);
+    EXPECT_EQ(page.view->cancelButton().isEnabled(), row.controls.cancel);
+    EXPECT_TRUE(page.view->revealJobFolder().isEnabled());
+    ASSERT_NE(page.view->stateBadge(), nullptr);
+    EXPECT_EQ(page.view->stateBadge()->state(), row.state);
+  }
+  // Running with a pause requested: both offered.
+  app::LocalJobStatusReport requested = job(LocalJobState::running);
+  requested.controls.pauseRequested = true;
+  Page page(requested);
+  EXPECT_TRUE(page.view->pauseButton().isEnabled());
+  EXPECT_TRUE(page.view->resumeButton().isEnabled());
+}
+
+TEST(JobDetailView, PercentAndBarAtTheEdgesAndIdentityValues) {
+  const QLocale kept;
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+  struct Row {
+    uint32_t basisPoints;
+    const char* percent;
+    int bar;
+  };
+  const Row rows[] = {{0, "0%", 0}, {2'500, "25%", 2'500}, {10'000, "100%", 10'000}, {4'000'000'000u, "100%", 10'000}};
+  for (const Row& row : rows) {
+    Page page(job(LocalJobState::running, row.basisPoints));
+    EXPECT_EQ(page.view->percentLabel().text(), QString::fromUtf8(row.percent)) << row.basisPoints;
+    EXPECT_EQ(page.view->bar().value(), row.bar);
+  }
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  EXPECT_EQ(app::jobPercentText(0.42), QStringLiteral("42\u00A0%"));
+  QLocale::setDefault(kept);
+
+  app::LocalJobStatusReport big = job(LocalJobState::running);
+  big.request.source.sizeBytes = std::numeric_limits<uint64_t>::max();
+  Page page(big);
+  EXPECT_EQ(page.view->title().text(), QStringLiteral("job-a"));
+  EXPECT_EQ(page.view->sourcePath().text(), QStringLiteral("/cards/A001.img"));
+  EXPECT_EQ(page.view->phaseLabel().text(), app::label(app::LocalJobPhase::combinedScan));
+  EXPECT_EQ(page.view->identityValue(0).text(), QString(64, QLatin1Char('a')));
+  EXPECT_EQ(page.view->identityValue(1).text(),
+            app::byteCountText(uint64_t(std::numeric_limits<int64_t>::max())));
+  EXPECT_EQ(page.view->identityValue(2).text(), QStringLiteral("video_diagnosis"));
+  EXPECT_EQ(page.view->identityValue(3).text(), QStringLiteral("12"));
+  EXPECT_EQ(page.view->identityValue(4).text(), QStringLiteral("2"));
+  EXPECT_TRUE(page.view->resultBox().isHidden());
+  EXPECT_TRUE(page.view->errorBox().isHidden());
+  EXPECT_EQ(page.view->summary(), nullptr);
+}
+
+TEST(JobDetailView, ResultErrorAndSummaryBetweenThemWithReveals) {
+  app::LocalJobStatusReport both = job(LocalJobState::failed);
+  both.snapshot.result = result(std::string(64, 'b'));
+  both.snapshot.error = app::LocalJobError{"source_unreadable", "Bron kon niet worden gelezen", false};
+  Page page(both);
+  EXPECT_FALSE(page.view->resultBox().isHidden());
+  EXPECT_FALSE(page.view->errorBox().isHidden());
+  EXPECT_EQ(page.view->resultValue(0).text(), QStringLiteral("video_diagnosis_report"));
+  EXPECT_EQ(page.view->resultValue(1).text(), QString(64, QLatin1Char('b')));
+  EXPECT_EQ(page.view->errorCode().text(), QStringLiteral("source_unreadable"));
+  EXPECT_EQ(page.view->errorMessage().text(), QStringLiteral("Bron kon niet worden gelezen"));
+  EXPECT_EQ(page.view->retryLine().text(), localized("Voor deze fout is nieuwe, geldige invoer nodig."));
+
+  page.model.setDiagnosisSummaries({{QStringLiteral("job-a"), diagnosis::threeKinds()}});
+  ASSERT_NE(page.view->summary(), nullptr);
+  EXPECT_TRUE(page.view->summary()->technicalContent().isHidden());
+  auto* column = page.view->summary()->parentWidget()->layout();
+  EXPECT_LT(column->indexOf(&page.view->resultBox()), column->indexOf(page.view->summary()));
+  EXPECT_LT(column->indexOf(page.view->summary()), column->indexOf(&page.view->errorBox()));
+
+  // The paths need not exist: the reveal is asked all the same.
+  page.view->revealResult().click();
+  page.view->revealJobFolder().click();
+  EXPECT_EQ(page.revealed, (std::vector<std::filesystem::path>{"/gone/jobs/job-a/outputs/diagnosis.json",
+                                                              "/work/jobs/job-a"}));
+
+  both.snapshot.error->retryable = true;
+  page.model.setJobs({both});
+  EXPECT_EQ(page.view->retryLine().text(), localized("Deze fout is mogelijk opnieuw uitvoerbaar."));
+}
+
+TEST(JobDetailView, LoadsTheSummaryWhenShownAndAgainOnlyForANewResultHash) {
+  app::LocalJobStatusReport finished = job(LocalJobState::completed, 10'000);
+  finished.snapshot.result = result(std::string(64, 'c'));
+  Page page(finished);
+  EXPECT_TRUE(page.loads.empty());
+  page.view->show();
+  EXPECT_EQ(page.loads, (std::vector<std::string>{std::string(64, 'c')}));
+
+  // A status update with the same result: no new load.
+  finished.eventCount = 13;
+  page.model.setJobs({finished});
+  EXPECT_EQ(page.view->identityValue(3).text(), QStringLiteral("13"));
+  EXPECT_EQ(page.loads.size(), 1u);
+
+  finished.snapshot.result = result(std::string(64, 'd'));
+  page.model.setJobs({finished});
+  EXPECT_EQ(page.loads, (std::vector<std::string>{std::string(64, 'c'), std::string(64, 'd')}));
+}
+
+}  // namespace
+}  // namespace app_test

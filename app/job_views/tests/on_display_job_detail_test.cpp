@@ -1,0 +1,170 @@
+// The job detail page and its diagnosis summary in real windows on the virtual display: a
+// picture of each state a person checks by eye, and the window kept served while a summary of
+// 30,000 groups shows and a choice moves between two of them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "app/core/localization.h"
+#include "app/core/settings_store.h"
+#include "app/core/task_scheduler.h"
+#include "app/design/components.h"
+#include "app/job_views/diagnosis_summary_view.h"
+#include "app/job_views/job_detail_view.h"
+#include "app/model/app_model.h"
+#include "diagnosis_summaries.h"
+#include "support/screenshots.h"
+#include "support/stall_probe.h"
+#include "support/task_runs.h"
+
+namespace app_test {
+namespace {
+
+using app::LocalJobState;
+
+class NoFiles : public app::PreviewPictureFiles {
+ public:
+  std::optional<Identity> look(const std::string&) override { return std::nullopt; }
+  QImage decode(const std::string&) override { return {}; }
+};
+
+app::Task<void> loadNothing(app::AppModel&, app::LocalJobStatusReport) { co_return; }
+
+app::LocalJobStatusReport job(LocalJobState state, uint32_t basisPoints) {
+  app::LocalJobStatusReport report = diagnosis::finishedJob("3b9d2f61-7a4c-4e21-9f0d-5c8e1a2b7d40");
+  report.snapshot.state = state;
+  report.snapshot.progress.overallBasisPoints = basisPoints;
+  report.snapshot.progress.phase = app::LocalJobPhase::combinedScan;
+  report.request.source.canonicalPath = "/Volumes/CARD_A/A001.img";
+  report.request.source.sha256 = "9f2c4e7a1b3d5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8";
+  report.request.source.sizeBytes = 256'000'000'000;
+  report.request.operation = "video_diagnosis";
+  report.eventCount = 148;
+  return report;
+}
+
+QString id() { return QStringLiteral("3b9d2f61-7a4c-4e21-9f0d-5c8e1a2b7d40"); }
+
+struct Window {
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  app::AppModel model{app::AppModel::Services{settings, scheduler, app::MainBundle{}}};
+  QWidget window;
+  app::JobDetailView* view = nullptr;
+
+  explicit Window(const app::LocalJobStatusReport& shown) {
+    model.setJobs({shown});
+    app::reelkeepWindow(window);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    view = new app::JobDetailView(model, id(), [](const std::filesystem::path&) {}, std::make_shared<NoFiles>(),
+                                  loadNothing);
+    column->addWidget(view);
+    window.resize(960, 1000);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+  }
+  void shoot(const char* name, QWidget* visible = nullptr) {
+    QTest::qWait(30);  // the layout takes in what the model just changed
+    if (visible != nullptr) view->ensureWidgetVisible(visible, 0, 0);
+    QTest::qWait(30);
+    EXPECT_FALSE(saveScreenshot(window, QString::fromUtf8(name)).empty()) << name;
+  }
+};
+
+TEST(OnDisplayJobDetail, RunningPausedFailedAndCompletedJobs) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  {
+    Window w(job(LocalJobState::running, 4'270));
+    EXPECT_TRUE(w.view->pauseButton().isEnabled());
+    w.shoot("job-running");
+  }
+  {
+    app::LocalJobStatusReport requested = job(LocalJobState::running, 6'100);
+    requested.controls.pauseRequested = true;
+    Window w(requested);
+    EXPECT_TRUE(w.view->pauseButton().isEnabled());
+    EXPECT_TRUE(w.view->resumeButton().isEnabled());
+    w.shoot("job-paused-requested");
+  }
+  {
+    app::LocalJobStatusReport failed = job(LocalJobState::failed, 3'300);
+    failed.snapshot.error = app::LocalJobError{"source_read_failed", "read failed at offset 81920 (EIO)", true};
+    Window w(failed);
+    w.shoot("job-failed", &w.view->errorBox());
+  }
+  {
+    app::LocalJobStatusReport completed = job(LocalJobState::completed, 10'000);
+    app::LocalJobResultArtifact result;
+    result.canonicalPath = "/work/jobs/3b9d2f61/outputs/video-diagnosis.json";
+    result.sha256 = "c0ffee00112233445566778899aabbccddeeff00112233445566778899aabbcc";
+    result.kind = "video_diagnosis_report";
+    completed.snapshot.result = result;
+    Window w(completed);
+    w.model.setDiagnosisSummaries({{id(), diagnosis::threeKinds()}});
+    w.model.setSelectedRecoveryGroups({{id(), 1}});
+    ASSERT_NE(w.view->summary(), nullptr);
+    w.shoot("job-completed", &w.view->resultBox());
+    w.shoot("summary-groups", &w.view->summary()->groups());
+    w.shoot("restore-review", &w.view->summary()->restore());
+
+    w.model.setRestoringJobId(id());
+    w.model.setWorkflowPhases({{id(), app::RecoveryWorkflowPhase::rebuilding}});
+    w.shoot("restore-running", &w.view->summary()->restore());
+    w.model.setRestoringJobId(std::nullopt);
+    w.model.setWorkflowPhases({});
+
+    app::SynthesisRunReport synthesis;
+    synthesis.synthesis.output = "/work/jobs/3b9d2f61/outputs/restored.braw";
+    w.model.setSynthesisReports({{id(), synthesis}});
+    w.model.setSdkValidationReports({{id(), app::SdkValidationRunReport{}}});
+    EXPECT_FALSE(w.view->summary()->restore().restoreButton().isEnabled());
+    w.shoot("restore-rejected", &w.view->summary()->restore());
+
+    app::SdkValidationRunReport passed;
+    passed.passed = true;
+    w.model.setSdkValidationReports({{id(), passed}});
+    app::WatermarkedPreviewReport preview;
+    preview.outputDirectory = "/work/jobs/3b9d2f61/preview";
+    preview.reportPath = "/work/jobs/3b9d2f61/preview/report.json";
+    w.model.setWatermarkedPreviewReports({{id(), preview}});
+    w.shoot("restore-done", &w.view->summary()->restore().revealPreviewReport());
+  }
+}
+
+TEST(OnDisplayJobDetail, ThirtyThousandGroupsShowAndAChoiceChangesTwoRows) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  app::LocalJobStatusReport completed = job(LocalJobState::completed, 10'000);
+  Window w(completed);
+  std::map<QString, app::DiagnosisReportSummary> summaries{{id(), diagnosis::many(30'000)}};
+  // From the model's announcement on, the window makes the summary and serves a choice.
+  StallProbe probe;
+  w.model.setDiagnosisSummaries(std::move(summaries));
+  w.model.setSelectedRecoveryGroups({{id(), 1}});
+  ASSERT_NE(w.view->summary(), nullptr);
+  app::DiagnosisGroupList& groups = w.view->summary()->groups();
+  w.view->ensureWidgetVisible(&groups);
+  const QModelIndex third = groups.model().index(2);
+  ASSERT_TRUE(serveUntil([&] {
+    const QRect row = groups.view().visualRect(third);
+    return row.isValid() && groups.view().indexAt(row.center()) == third;
+  }));
+  QTest::qWait(50);
+  QTest::mouseClick(groups.view().viewport(), Qt::LeftButton, {}, groups.buttonRect(2).center());
+  QTest::qWait(50);
+  EXPECT_EQ(w.model.selectedRecoveryGroups().at(id()), 3);
+  EXPECT_EQ(groups.model().data(groups.model().index(2), app::DiagnosisGroupListModel::buttonTextRole).toString(),
+            app::localized("Herstelkeuze"));
+  EXPECT_LT(probe.longestGap(), testStallLimit);
+}
+
+}  // namespace
+}  // namespace app_test
