@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 68> kSymbols = {{
+constexpr std::array<SymbolRow, 69> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -83,6 +83,7 @@ constexpr std::array<SymbolRow, 68> kSymbols = {{
     {"externaldrive.badge.exclamationmark", "drive-harddisk-symbolic"},
     {"waveform", "audio-x-generic-symbolic"},
     {"doc.text", "text-x-generic-symbolic"},
+    {"xmark.octagon.fill", "process-stop-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.
