@@ -1383,6 +1383,22 @@
         <source>zonder naam gevonden</source>
         <translation>found without a name</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ file was copied exactly as it was on the disk and checked against what was read.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ files were copied exactly as they were on the disk and checked against what was read.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ of %@ file was copied exactly as it was on the disk.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ of %@ files were copied exactly as they were on the disk.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3085,6 +3101,146 @@
     <message>
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ was ejected safely. You can unplug the cable; your scan and saved previews are kept.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Video file %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>To check</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Bringing back…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop export</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>A report is kept next to what came back. Check important recordings in your editing software too.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Other disk</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Back to the list</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Continue with unfinished files</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Show in Files</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Stops after the current step…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Pause after this step</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Rebuilt</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ recording</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ recordings</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Show them</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Copied back</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ file</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ files</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ damaged recording was chosen and not rebuilt. It is still in the list.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ damaged recordings were chosen and not rebuilt. They are still in the list.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Reading frames safely</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Building new BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Checking with the official SDK</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Saved · samples checked</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Not recovered</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Video file %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>File check</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>This fingerprint checks the saved file. SDK samples are not a full playback check.</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,22 @@
         <source>zonder naam gevonden</source>
         <translation>encontrado sin nombre</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ archivo se copió exactamente como estaba en el disco y se comprobó con lo que se leyó.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ archivos se copiaron exactamente como estaban en el disco y se comprobaron con lo que se leyó.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ de %@ archivo se copió exactamente como estaba en el disco.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ de %@ archivos se copiaron exactamente como estaban en el disco.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3085,6 +3101,146 @@
     <message>
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ se expulsó de forma segura. Puedes desconectar el cable; tu escaneo y las vistas previas guardadas se conservan.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>Por revisar</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Listo</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Recuperando…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Junto a lo recuperado se guarda un informe. Revisa también las grabaciones importantes en tu programa de edición.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Otro disco</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Volver a la lista</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Continuar con los archivos sin terminar</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Mostrar en Archivos</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Se detiene tras el paso actual…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Pausar tras este paso</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Reconstruido</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ grabación</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ grabaciones</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Mostrarlas</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Copiados de vuelta</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ archivo</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ archivos</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ grabación dañada se eligió y no se reconstruyó. Sigue en la lista.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ grabaciones dañadas se eligieron y no se reconstruyeron. Siguen en la lista.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Leyendo fotogramas con seguridad</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Creando un nuevo BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Comprobando con el SDK oficial</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Guardado · muestras comprobadas</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>No recuperado</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Comprobación del archivo</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Esta huella comprueba el archivo guardado. Las muestras del SDK no son una comprobación completa de reproducción.</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,22 @@
         <source>zonder naam gevonden</source>
         <translation>trouvé sans nom</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ fichier a été copié exactement tel qu’il était sur le disque, et vérifié par rapport à ce qui a été lu.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ fichiers ont été copiés exactement tels qu’ils étaient sur le disque, et vérifiés par rapport à ce qui a été lu.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ sur %@ fichier a été copié exactement tel qu’il était sur le disque.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ sur %@ fichiers ont été copiés exactement tels qu’ils étaient sur le disque.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3085,6 +3101,146 @@
     <message>
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ a été éjecté en toute sécurité. Vous pouvez débrancher le câble ; votre analyse et les aperçus enregistrés sont conservés.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Vidéo %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>À vérifier</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Récupération en cours…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Un rapport est enregistré à côté de ce qui a été récupéré. Vérifiez aussi les enregistrements importants dans votre logiciel de montage.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Autre disque</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Retour à la liste</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Continuer avec les fichiers inachevés</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Afficher dans Fichiers</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Arrêt après l’étape en cours…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Pause après cette étape</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Reconstruit</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ enregistrement</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ enregistrements</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Les afficher</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Recopiés</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ fichier</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ fichiers</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ enregistrement endommagé a été choisi et n’a pas été reconstruit. Il est toujours dans la liste.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ enregistrements endommagés ont été choisis et n’ont pas été reconstruits. Ils sont toujours dans la liste.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Lecture sûre des images</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Construction d’un nouveau BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Vérification avec le SDK officiel</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Enregistré · échantillons vérifiés</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Non récupéré</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ i/s · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vidéo %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Contrôle du fichier</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256 : %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Cette empreinte vérifie le fichier enregistré. Les échantillons du SDK ne sont pas un contrôle complet de la lecture.</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,22 @@
         <source>zonder naam gevonden</source>
         <translation>ditemukan tanpa nama</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ berkas disalin persis seperti di disk, dan diperiksa terhadap apa yang dibaca.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ berkas disalin persis seperti di disk, dan diperiksa terhadap apa yang dibaca.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ dari %@ berkas disalin persis seperti di disk.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ dari %@ berkas disalin persis seperti di disk.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3085,6 +3101,146 @@
     <message>
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ telah dikeluarkan dengan aman. Anda dapat mencabut kabel; pemindaian dan pratinjau yang tersimpan tetap ada.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Berkas video %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>Perlu diperiksa</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Selesai</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Sedang memulihkan…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Hentikan</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Laporan disimpan di samping hasil yang kembali. Periksa juga rekaman penting di program penyuntingan Anda.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Disk lain</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Kembali ke daftar</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Lanjutkan berkas yang belum selesai</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Tampilkan di Berkas</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Berhenti setelah langkah ini…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Jeda setelah langkah ini</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Dibangun ulang</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ rekaman</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ rekaman</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Tampilkan</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Disalin kembali</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ berkas</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ berkas</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ rekaman rusak dipilih dan tidak dibangun ulang. Rekaman itu masih ada di daftar.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ rekaman rusak dipilih dan tidak dibangun ulang. Rekaman itu masih ada di daftar.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Menunggu</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Membaca bingkai dengan aman</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Membangun BRAW baru</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Memeriksa dengan SDK resmi</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Tersimpan · sampel diperiksa</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Tidak dipulihkan</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Berkas video %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Pemeriksaan berkas</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Sidik jari ini memeriksa berkas yang disimpan. Sampel SDK bukan pemeriksaan pemutaran yang lengkap.</translation>
     </message>
 </context>
 </TS>

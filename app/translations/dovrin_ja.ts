@@ -1383,6 +1383,22 @@
         <source>zonder naam gevonden</source>
         <translation>名前なしで見つかりました</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ 個のファイルをディスク上のとおりにコピーし、読み取った内容と照合しました。</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ 個のファイルをディスク上のとおりにコピーし、読み取った内容と照合しました。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ / %@ 個のファイルをディスク上のとおりにコピーしました。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ / %@ 個のファイルをディスク上のとおりにコピーしました。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3085,6 +3101,146 @@
     <message>
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ を安全に取り出しました。ケーブルを外してもかまいません。スキャンと保存したプレビューは保持されます。</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>ビデオ %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>要確認</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>完了</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>復元中…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>復元したものの横にレポートを保存します。重要な収録は編集ソフトでも確認してください。</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>別のディスク</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>リストに戻る</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>未完了のファイルを続ける</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>ファイルで表示</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>現在の手順の後に停止します…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>この手順の後に一時停止</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>再構築済み</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ 件の収録</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ 件の収録</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>コピーして戻したファイル</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ 個のファイル</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ 個のファイル</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>破損した収録 %@ 件が選択されましたが、再構築されていません。リストに残っています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>破損した収録 %@ 件が選択されましたが、再構築されていません。リストに残っています。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>フレームを安全に読み取り中</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>新しい BRAW を構築中</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>公式 SDK で確認中</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>保存済み · サンプル確認済み</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>復元できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>ビデオ %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>ファイルの確認</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>このフィンガープリントは保存したファイルを確認します。SDK のサンプル確認は完全な再生確認ではありません。</translation>
     </message>
 </context>
 </TS>

@@ -1383,6 +1383,22 @@
         <source>zonder naam gevonden</source>
         <translation>найден без имени</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ файл скопирован точно в том виде, в каком был на диске, и сверен с прочитанным.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>Файлов скопировано точно в том виде, в каком они были на диске, и сверено с прочитанным: %@.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ из %@ файла скопирован точно в том виде, в каком был на диске.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ из %@ файлов скопированы точно в том виде, в каком были на диске.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3085,6 +3101,146 @@
     <message>
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ безопасно извлечён. Можно отсоединить кабель; сканирование и сохранённые превью сохраняются.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Видео %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>Нужно проверить</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Готово</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Идёт восстановление…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Рядом с восстановленным сохраняется отчёт. Проверьте важные записи и в программе монтажа.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Другой диск</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Назад к списку</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Продолжить с незавершёнными файлами</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Показать в файлах</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Остановится после текущего шага…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Пауза после этого шага</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Восстановлено</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ запись</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>Записей: %@</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Скопировано обратно</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>Файлов: %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>Файлов: %@</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ повреждённая запись выбрана, но не восстановлена. Она остаётся в списке.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>Повреждённых записей выбрано, но не восстановлено: %@. Они остаются в списке.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Ожидание</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Безопасное чтение кадров</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Создание нового BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Проверка официальным SDK</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Сохранено · выборка проверена</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Не восстановлено</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ к/с · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Видео %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Проверка файла</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Этот отпечаток проверяет сохранённый файл. Выборочные проверки SDK не заменяют полной проверки воспроизведения.</translation>
     </message>
 </context>
 </TS>

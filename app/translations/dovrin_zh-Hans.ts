@@ -1383,6 +1383,22 @@
         <source>zonder naam gevonden</source>
         <translation>找到时没有名称</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ 个文件已按磁盘上的原样复制，并与读取的内容核对。</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ 个文件已按磁盘上的原样复制，并与读取的内容核对。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ / %@ 个文件已按磁盘上的原样复制。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ / %@ 个文件已按磁盘上的原样复制。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3085,6 +3101,146 @@
     <message>
         <source>%@ is veilig uitgeworpen. Je kunt de kabel losmaken; je scan en bewaarde voorbeelden blijven behouden.</source>
         <translation>%@ 已安全弹出。你可以拔下数据线；你的扫描和已保存的预览会保留。</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>视频 %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>需检查</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>正在找回…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>找回的内容旁会保存一份报告。请也在剪辑软件中检查重要的录制。</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>其他磁盘</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>返回列表</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>继续处理未完成的文件</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>在文件中显示</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>将在当前步骤后停止…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>在此步骤后暂停</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>已重建</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ 个录制</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ 个录制</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>已复制回来</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ 个文件</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ 个文件</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>已选择 %@ 个损坏的录制但未重建。它仍在列表中。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>已选择 %@ 个损坏的录制但未重建。它们仍在列表中。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>正在安全读取画面</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>构建新的 BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>正在用官方 SDK 检查</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>已保存 · 抽样已检查</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>未恢复</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>视频 %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>文件检查</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256：%@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>此指纹用于检查已保存的文件。SDK 抽样检查不是完整的播放检查。</translation>
     </message>
 </context>
 </TS>

@@ -383,7 +383,7 @@ void SimpleRestoreStep::refreshCards() {
   // "Herbouwd": rebuilt recordings and exported fragments, or an export's last word.
   const int64_t rebuiltCount = summary->rebuilt + exports.exported();
   if (rebuiltCount > 0 || (exports.message() && !exports.running())) {
-    rebuilt_ = new ResultCard(localized("Herbouwd"), localizedCount(rebuiltCount, "%@ opname", "%@ opnamen"), false, this);
+    rebuilt_ = new ResultCard(localized("Herbouwd"), localizedCount(rebuiltCount, DOVRIN_TEXT("%@ opname"), DOVRIN_TEXT("%@ opnamen")), false, this);
     for (const QString& note : summary->notes) rebuilt_->addLine(new ResultLine(note, false));
     for (const QString& check : summary->toCheck) rebuilt_->addLine(new ResultLine(check, true));
     if (exports.message()) {
@@ -410,7 +410,7 @@ void SimpleRestoreStep::refreshCards() {
   const int leftOut = model_.simpleRebuildsLeftOut();
   if (summary->requested > 0 || !summary->failures.isEmpty() || leftOut >= 1) {
     copied_ = new ResultCard(localized("Teruggekopieerd"),
-                             localizedCount(summary->copied, "%@ bestand", "%@ bestanden"), true, this);
+                             localizedCount(summary->copied, DOVRIN_TEXT("%@ bestand"), DOVRIN_TEXT("%@ bestanden")), true, this);
     if (summary->requested >= 1) {
       copied_->addLine(
           new ResultLine(simpleCopiedLine(summary->copied, summary->requested), summary->copied < summary->requested));
