@@ -3243,4 +3243,71 @@
         <translation>تتحقق هذه البصمة من الملف المحفوظ. عينات SDK ليست فحصًا كاملًا للتشغيل.</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>اختر مصدرك</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>عرض النتائج السابقة</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>ابحث في هذا القرص</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>تظهر النتائج الأولى خلال دقيقة. بعد ذلك يقرأ Reelkeep القرص كله مرة واحدة، بحثًا عن التسجيلات التي فقدت أسماءها. قد يستغرق ذلك بضع ساعات لقرص بسعة 1 تيرابايت؛ يمكنك التوقف والمتابعة لاحقًا.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>العمل من صورة قرص</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>هل لديك نسخة جنائية بالفعل؟ حلّل تلك الصورة لتجنيب القرص الأصلي. يقرأ الفحص المباشر القرص المتصل؛ ولا ينشئ Reelkeep صورة تلقائيًا.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>اختر صورة قرص موجودة…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>لم يُعثر على قرص خارجي</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>وصّل القرص واختر تحديث.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>محمي: يفتح النظام هذا القرص للقراءة فقط، حتى عندما يكون Reelkeep مغلقًا.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>أليس هذا القرص الذي تريد الاسترجاع منه، بل مثلًا القرص الذي تصدّر إليه؟ اختر إذن ‘انتهيت من هذا القرص’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>انتهيت من هذا القرص</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>يوقف الحماية. عند التوصيل التالي يركّب النظام القرص بشكل عادي مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>أُلغي البحث السابق.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>استئناف من نقطة التحقق</translation>
+    </message>
+</context>
 </TS>

@@ -3243,4 +3243,71 @@
         <translation>Dieser Fingerabdruck prüft die gespeicherte Datei. SDK-Stichproben sind keine vollständige Wiedergabeprüfung.</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Wähle deine Quelle</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Frühere Funde zeigen</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Diesen Datenträger durchsuchen</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Die ersten Funde erscheinen innerhalb einer Minute. Danach liest Reelkeep den ganzen Datenträger einmal, für Aufnahmen, die ihren Namen verloren haben. Bei 1 TB kann das einige Stunden dauern; du kannst aufhören und später weitermachen.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Mit einem Datenträgerabbild arbeiten</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Hast du schon eine forensische Kopie? Analysiere dieses Abbild, um den ursprünglichen Datenträger zu schonen. Direktes Scannen liest den angeschlossenen Datenträger; Reelkeep erstellt dabei nicht automatisch ein Abbild.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Vorhandenes Datenträgerabbild wählen…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Kein externer Datenträger gefunden</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Schließe den Datenträger an und wähle Aktualisieren.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Geschützt: Das System öffnet diesen Datenträger schreibgeschützt, auch wenn Reelkeep geschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Ist das nicht der Datenträger, von dem du wiederherstellen willst, sondern etwa der, auf den du exportierst? Dann wähle ‚Fertig mit diesem Datenträger‘.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Fertig mit diesem Datenträger</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Beendet den Schutz. Beim nächsten Anschließen bindet das System den Datenträger wieder normal ein.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>Die vorige Suche wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Ab Prüfpunkt fortsetzen</translation>
+    </message>
+</context>
 </TS>

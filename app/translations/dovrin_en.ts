@@ -3243,4 +3243,71 @@
         <translation>This fingerprint checks the saved file. SDK samples are not a full playback check.</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Choose your source</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Show earlier findings</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Search this disk</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>The first findings appear within a minute. After that Reelkeep reads the whole disk once, for recordings that lost their name. On a 1 TB disk that can take a few hours; you can stop and continue later.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Working from a disk image</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Already have a forensic copy? Analyse that image to spare the original disk. Scanning directly reads the connected disk; Reelkeep does not make an image automatically.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Choose an existing disk image…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>No external disk found</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Connect the disk and choose Refresh.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Protected: the system opens this disk read-only, even when Reelkeep is closed.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Is this not the disk you want to recover from, but for example the disk you export to? Then choose ‘Done with this disk’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Done with this disk</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Stops the protection. The next time you connect it, the system mounts the disk normally again.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>The previous search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Resume from checkpoint</translation>
+    </message>
+</context>
 </TS>

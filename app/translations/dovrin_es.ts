@@ -3243,4 +3243,71 @@
         <translation>Esta huella comprueba el archivo guardado. Las muestras del SDK no son una comprobación completa de reproducción.</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Elige tu origen</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Mostrar hallazgos anteriores</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Buscar en este disco</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Los primeros hallazgos aparecen en menos de un minuto. Después, Reelkeep lee todo el disco una vez, para las grabaciones que perdieron su nombre. En un disco de 1 TB puede tardar unas horas; puedes parar y continuar más tarde.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Trabajar desde una imagen de disco</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>¿Ya tienes una copia forense? Analiza esa imagen para no forzar el disco original. El escaneo directo lee el disco conectado; Reelkeep no crea una imagen automáticamente.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Elegir una imagen de disco existente…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>No se encontró ningún disco externo</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Conecta el disco y elige Actualizar.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Protegido: el sistema abre este disco en solo lectura, incluso cuando Reelkeep está cerrado.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>¿No es el disco del que quieres recuperar, sino por ejemplo al que exportas? Elige entonces ‘Terminado con este disco’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Terminado con este disco</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Detiene la protección. La próxima vez que lo conectes, el sistema montará el disco con normalidad.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>La búsqueda anterior se canceló.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Reanudar desde el punto de control</translation>
+    </message>
+</context>
 </TS>

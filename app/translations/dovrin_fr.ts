@@ -3243,4 +3243,71 @@
         <translation>Cette empreinte vérifie le fichier enregistré. Les échantillons du SDK ne sont pas un contrôle complet de la lecture.</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Choisissez votre source</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Afficher les trouvailles précédentes</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Analyser ce disque</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Les premières trouvailles apparaissent en moins d’une minute. Ensuite, Reelkeep lit tout le disque une fois, pour les enregistrements qui ont perdu leur nom. Sur un disque de 1 To, cela peut prendre quelques heures ; vous pouvez arrêter et reprendre plus tard.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Travailler à partir d’une image disque</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Vous avez déjà une copie forensique ? Analysez cette image pour ménager le disque d’origine. L’analyse directe lit le disque connecté ; Reelkeep ne crée pas d’image automatiquement.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Choisir une image disque existante…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Aucun disque externe trouvé</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Connectez le disque et choisissez Actualiser.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Protégé : le système ouvre ce disque en lecture seule, même quand Reelkeep est fermé.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Ce n’est pas le disque à récupérer, mais par exemple celui vers lequel vous exportez ? Choisissez alors « Terminé avec ce disque ».</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Terminé avec ce disque</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Arrête la protection. À la prochaine connexion, le système monte de nouveau le disque normalement.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>La recherche précédente a été annulée.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Reprendre depuis le point de contrôle</translation>
+    </message>
+</context>
 </TS>

@@ -3243,4 +3243,71 @@
         <translation>Sidik jari ini memeriksa berkas yang disimpan. Sampel SDK bukan pemeriksaan pemutaran yang lengkap.</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Pilih sumber Anda</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Segarkan</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Tampilkan temuan sebelumnya</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Telusuri disk ini</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Temuan pertama muncul dalam satu menit. Setelah itu Reelkeep membaca seluruh disk sekali, untuk rekaman yang kehilangan namanya. Pada disk 1 TB itu bisa memakan beberapa jam; Anda dapat berhenti dan melanjutkan nanti.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Bekerja dari image disk</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Sudah punya salinan forensik? Analisis image itu untuk menjaga disk asli. Pemindaian langsung membaca disk yang tersambung; Reelkeep tidak membuat image secara otomatis.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Pilih image disk yang ada…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Tidak ada disk eksternal ditemukan</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Sambungkan disk lalu pilih Segarkan.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Terlindungi: sistem membuka disk ini hanya-baca, bahkan saat Reelkeep ditutup.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Bukan disk yang ingin Anda pulihkan, melainkan misalnya disk tujuan ekspor? Pilih ‘Selesai dengan disk ini’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Selesai dengan disk ini</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Menghentikan perlindungan. Saat disambungkan lagi, sistem memasang disk seperti biasa.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>Pencarian sebelumnya dibatalkan.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Lanjutkan dari titik periksa</translation>
+    </message>
+</context>
 </TS>

@@ -3243,4 +3243,71 @@
         <translation>このフィンガープリントは保存したファイルを確認します。SDK のサンプル確認は完全な再生確認ではありません。</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>ソースを選択</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>以前の検出結果を表示</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>このディスクを検索</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>最初の検出結果は 1 分以内に表示されます。その後 Reelkeep は、名前を失った収録のためにディスク全体を一度読み取ります。1 TB のディスクでは数時間かかることがあります。途中で止めて後で続けられます。</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>ディスクイメージから作業</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>フォレンジックコピーはお持ちですか？元のディスクを守るため、そのイメージを解析してください。直接スキャンは接続中のディスクを読み取ります。Reelkeep は自動でイメージを作成しません。</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>既存のディスクイメージを選択…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>外部ディスクが見つかりません</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>ディスクを接続して「更新」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>保護中：Reelkeep を閉じていても、システムはこのディスクを読み取り専用で開きます。</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>復元元のディスクではなく、書き出し先などのディスクですか？その場合は「このディスクの使用を終了」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>このディスクの使用を終了</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>保護を解除します。次に接続すると、システムはディスクを通常どおりマウントします。</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>前回の検索はキャンセルされました。</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>チェックポイントから再開</translation>
+    </message>
+</context>
 </TS>

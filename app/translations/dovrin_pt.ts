@@ -3243,4 +3243,71 @@
         <translation>Esta impressão digital verifica o arquivo salvo. As amostras do SDK não são uma verificação completa de reprodução.</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Escolha a sua origem</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Mostrar achados anteriores</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Pesquisar este disco</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Os primeiros achados aparecem em menos de um minuto. Depois, o Reelkeep lê o disco inteiro uma vez, para gravações que perderam o nome. Num disco de 1 TB isso pode levar algumas horas; pode parar e continuar depois.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Trabalhar a partir de uma imagem de disco</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Já tem uma cópia forense? Analise essa imagem para poupar o disco original. A varredura direta lê o disco conectado; o Reelkeep não cria uma imagem automaticamente.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Escolher uma imagem de disco existente…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Nenhum disco externo encontrado</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Conecte o disco e escolha Atualizar.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Protegido: o sistema abre este disco somente para leitura, mesmo com o Reelkeep fechado.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Este não é o disco do qual quer recuperar, mas por exemplo o disco para onde exporta? Escolha então ‘Concluído com este disco’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Concluído com este disco</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Encerra a proteção. Na próxima conexão, o sistema monta o disco normalmente de novo.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>A pesquisa anterior foi cancelada.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Retomar do ponto de verificação</translation>
+    </message>
+</context>
 </TS>

@@ -3243,4 +3243,71 @@
         <translation>Этот отпечаток проверяет сохранённый файл. Выборочные проверки SDK не заменяют полной проверки воспроизведения.</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Выберите источник</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Показать прежние находки</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Искать на этом диске</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Первые находки появятся в течение минуты. Затем Reelkeep один раз прочитает весь диск — ради записей, потерявших имя. Для диска на 1 ТБ это может занять несколько часов; можно остановиться и продолжить позже.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Работа с образом диска</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Уже есть криминалистическая копия? Анализируйте этот образ, чтобы поберечь исходный диск. Прямое сканирование читает подключённый диск; Reelkeep не создаёт образ автоматически.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Выбрать существующий образ диска…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Внешний диск не найден</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Подключите диск и нажмите «Обновить».</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Защищено: система открывает этот диск только для чтения, даже когда Reelkeep закрыт.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Это не диск, с которого вы восстанавливаете, а, например, диск для экспорта? Тогда выберите «Готово с этим диском».</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Готово с этим диском</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Снимает защиту. При следующем подключении система смонтирует диск как обычно.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>Предыдущий поиск был отменён.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Продолжить с контрольной точки</translation>
+    </message>
+</context>
 </TS>

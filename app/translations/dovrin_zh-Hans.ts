@@ -3243,4 +3243,71 @@
         <translation>此指纹用于检查已保存的文件。SDK 抽样检查不是完整的播放检查。</translation>
     </message>
 </context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>选择你的来源</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>显示之前的发现</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>搜索此磁盘</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>第一批发现会在一分钟内出现。之后 Reelkeep 会完整读取磁盘一次，以找回丢失名称的录制。1 TB 的磁盘可能需要几个小时；你可以停止并稍后继续。</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>使用磁盘映像</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>已有取证副本？分析该映像以保护原始磁盘。直接扫描会读取已连接的磁盘；Reelkeep 不会自动创建映像。</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>选择现有磁盘映像…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>未找到外部磁盘</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>连接磁盘后选择“刷新”。</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>已保护：即使 Reelkeep 已关闭，系统也会以只读方式打开此磁盘。</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>这不是你要恢复的磁盘，而是例如导出的目标磁盘？那么请选择“完成此磁盘”。</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>完成此磁盘</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>停止保护。下次连接时，系统会正常挂载该磁盘。</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>上一次搜索已取消。</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>从检查点继续</translation>
+    </message>
+</context>
 </TS>
