@@ -295,8 +295,11 @@ void SimpleDiskStep::rebuild() {
       indent->setContentsMargins(64, 0, 0, 0);
       auto* divider = new QFrame(list_);
       divider->setObjectName(QStringLiteral("device-divider"));
-      divider->setFrameShape(QFrame::HLine);
       divider->setFixedHeight(1);
+      divider->setAutoFillBackground(true);
+      QPalette line = divider->palette();
+      line.setColor(QPalette::Window, ReelkeepTheme::outline().resolve());
+      divider->setPalette(line);
       indent->addWidget(divider);
       rows->addLayout(indent);
     }

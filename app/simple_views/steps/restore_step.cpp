@@ -192,8 +192,11 @@ void RecordingResultsView::build(const QModelIndex& index) {
   layout->addWidget(new SimpleResultRow(rows_.group(index.row()), rows_.result(index.row()), holder));
   if (index.row() + 1 < rows_.rowCount()) {
     auto* divider = new QFrame(holder);
-    divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, ReelkeepTheme::outline().resolve());
+    divider->setPalette(line);
     layout->addWidget(divider);
   }
   setIndexWidget(index, holder);  // the widget it replaces is deleted

@@ -139,6 +139,7 @@ ResultLine::ResultLine(const QString& text, bool problem, QWidget* parent)
   mark_->setAccessibleName(problem ? localized("Te controleren") : localized("Klaar"));
   auto* label = textLabel(text, ReelkeepFont::ui(12), nullptr, this);
   makeSelectable(*label);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   layout->addWidget(mark_, 0, Qt::AlignTop);
   layout->addWidget(label, 1);
