@@ -54,7 +54,10 @@ QPushButton* largeButton(const QString& text, QWidget* parent) {
 constexpr int kEstimatedRowHeight = 72;
 constexpr int kEstimatedRowHeightWithPictures = 96;
 // Rows beyond those in sight that keep or get their widgets.
-constexpr int kRowMargin = 12;
+constexpr int kRowMargin = 4;
+// Row widgets made in one turn of the event loop; the rest follow in the next turns, so a
+// list that comes into sight all at once never holds the loop up.
+constexpr int kRowsPerTurn = 6;
 
 // Sizes a row by its widget once made.
 class RowDelegate final : public QStyledItemDelegate {
@@ -222,16 +225,16 @@ void RecordingResultsView::populate() {
     const QModelIndex index = rows_.index(row);
     if (indexWidget(index)) setIndexWidget(index, nullptr);
   }
-  bool built = false;
-  for (int row = first; row <= last; ++row) {
+  int built = 0;
+  for (int row = first; row <= last && built < kRowsPerTurn; ++row) {
     const QModelIndex index = rows_.index(row);
     if (!indexWidget(index)) {
       build(index);
-      built = true;
+      ++built;
     }
   }
   // The rows made may be taller or shorter than guessed: those now in sight may be others.
-  if (built) schedulePopulate();
+  if (built > 0) schedulePopulate();
 }
 
 // ---- SimpleRestoreStep
