@@ -202,9 +202,12 @@ void RecordingResultsView::build(const QModelIndex& index) {
     divider->setPalette(line);
     layout->addWidget(divider);
   }
+  const QWidget* before = indexWidget(index);
+  const int oldHeight = before ? before->sizeHint().height() : -1;
   setIndexWidget(index, holder);  // the widget it replaces is deleted
   ++rowsBuilt_;
-  scheduleDelayedItemsLayout();
+  // Laying out the whole list again is needed only when the row's height changed.
+  if (holder->sizeHint().height() != oldHeight) scheduleDelayedItemsLayout();
 }
 
 void RecordingResultsView::populate() {
