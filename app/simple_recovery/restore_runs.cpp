@@ -508,4 +508,13 @@ Task<void> restoreSelectedVideosSimple(AppModel& model) {
   endQuietly(model);
 }
 
+Task<void> simpleRetryUnfinished(AppModel& model) {
+  std::set<int> unfinished;
+  for (const auto& [groupId, result] : model.simpleResults()) {
+    if (result.state != SimpleRestoreResult::State::restored) unfinished.insert(groupId);
+  }
+  model.setSimpleSelectedGroupIds(std::move(unfinished));
+  co_await restoreSelectedVideosSimple(model);
+}
+
 }  // namespace app

@@ -71,4 +71,8 @@ QString simpleBroughtBackTitle(AppModel& model);
 // The results page's run of the selected recordings and files.
 Task<void> restoreSelectedVideosSimple(AppModel& model);
 
+// Tries again every recording whose result is not restored: exactly those become the chosen
+// recordings, then the results page's run restores them.
+Task<void> simpleRetryUnfinished(AppModel& model);
+
 }  // namespace app

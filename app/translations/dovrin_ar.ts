@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>دليل فقط</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>نُسخ %@ ملف تمامًا كما كان على القرص، وتمت مطابقته مع ما قُرئ.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>نُسخت %@ ملفات تمامًا كما كانت على القرص، وتمت مطابقتها مع ما قُرئ.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>نُسخ %@ من %@ ملف تمامًا كما كان على القرص.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>نُسخت %@ من %@ ملفات تمامًا كما كانت على القرص.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>يحتاج هذا الخطأ إلى إدخال جديد وصالح.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>فيديو %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>للمراجعة</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>تم</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>جارٍ الاسترجاع…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>يُحفظ تقرير بجانب ما استُرجع. راجع التسجيلات المهمة في برنامج المونتاج أيضًا.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>قرص آخر</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>العودة إلى القائمة</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>متابعة الملفات غير المكتملة</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>إظهار في الملفات</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>سيتوقف بعد الخطوة الحالية…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>إيقاف مؤقت بعد هذه الخطوة</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>أعيد بناؤه</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ تسجيل</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ تسجيلات</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>عرضها</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>نُسخت مجددًا</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ ملف</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ ملفات</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>اختير %@ تسجيل تالف ولم يُعَد بناؤه. لا يزال في القائمة.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>اختيرت %@ تسجيلات تالفة ولم يُعَد بناؤها. لا تزال في القائمة.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>بالانتظار</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>قراءة الإطارات بأمان</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>إنشاء ملف BRAW جديد</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>التحقق باستخدام SDK الرسمي</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>محفوظ · تم التحقق من العينات</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>لم يُسترجع</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ إطار/ث · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>فيديو %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>فحص الملف</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>تتحقق هذه البصمة من الملف المحفوظ. عينات SDK ليست فحصًا كاملًا للتشغيل.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>اختر مصدرك</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>عرض النتائج السابقة</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>ابحث في هذا القرص</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>تظهر النتائج الأولى خلال دقيقة. بعد ذلك يقرأ Reelkeep القرص كله مرة واحدة، بحثًا عن التسجيلات التي فقدت أسماءها. قد يستغرق ذلك بضع ساعات لقرص بسعة 1 تيرابايت؛ يمكنك التوقف والمتابعة لاحقًا.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>العمل من صورة قرص</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>هل لديك نسخة جنائية بالفعل؟ حلّل تلك الصورة لتجنيب القرص الأصلي. يقرأ الفحص المباشر القرص المتصل؛ ولا ينشئ Reelkeep صورة تلقائيًا.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>اختر صورة قرص موجودة…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>لم يُعثر على قرص خارجي</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>وصّل القرص واختر تحديث.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>محمي: يفتح النظام هذا القرص للقراءة فقط، حتى عندما يكون Reelkeep مغلقًا.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>أليس هذا القرص الذي تريد الاسترجاع منه، بل مثلًا القرص الذي تصدّر إليه؟ اختر إذن ‘انتهيت من هذا القرص’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>انتهيت من هذا القرص</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>يوقف الحماية. عند التوصيل التالي يركّب النظام القرص بشكل عادي مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>أُلغي البحث السابق.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>استئناف من نقطة التحقق</translation>
     </message>
 </context>
 </TS>

@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>Nur Beweis</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ Datei wurde genau so kopiert, wie sie auf dem Datenträger lag, und mit dem Gelesenen abgeglichen.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ Dateien wurden genau so kopiert, wie sie auf dem Datenträger lagen, und mit dem Gelesenen abgeglichen.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ von %@ Datei wurde genau so kopiert, wie sie auf dem Datenträger lag.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ von %@ Dateien wurden genau so kopiert, wie sie auf dem Datenträger lagen.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>Für diesen Fehler ist neue, gültige Eingabe nötig.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Videodatei %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>Zu prüfen</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Wird zurückgeholt…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Neben dem Zurückgeholten wird ein Bericht gespeichert. Prüfe wichtige Aufnahmen auch in deinem Schnittprogramm.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Anderer Datenträger</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Zurück zur Liste</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Mit unfertigen Dateien weitermachen</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>In Dateien zeigen</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Stoppt nach dem aktuellen Schritt…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Nach diesem Schritt pausieren</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Neu aufgebaut</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ Aufnahme</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ Aufnahmen</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Zurückkopiert</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ Datei</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ Dateien</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ beschädigte Aufnahme wurde gewählt und nicht neu aufgebaut. Sie steht noch in der Liste.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ beschädigte Aufnahmen wurden gewählt und nicht neu aufgebaut. Sie stehen noch in der Liste.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Wartet</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Bilder sicher auslesen</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Neue BRAW wird erstellt</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Prüfen mit dem offiziellen SDK</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Gespeichert · Stichproben geprüft</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Nicht wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Videodatei %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Dateiprüfung</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Dieser Fingerabdruck prüft die gespeicherte Datei. SDK-Stichproben sind keine vollständige Wiedergabeprüfung.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Wähle deine Quelle</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Frühere Funde zeigen</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Diesen Datenträger durchsuchen</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Die ersten Funde erscheinen innerhalb einer Minute. Danach liest Reelkeep den ganzen Datenträger einmal, für Aufnahmen, die ihren Namen verloren haben. Bei 1 TB kann das einige Stunden dauern; du kannst aufhören und später weitermachen.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Mit einem Datenträgerabbild arbeiten</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Hast du schon eine forensische Kopie? Analysiere dieses Abbild, um den ursprünglichen Datenträger zu schonen. Direktes Scannen liest den angeschlossenen Datenträger; Reelkeep erstellt dabei nicht automatisch ein Abbild.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Vorhandenes Datenträgerabbild wählen…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Kein externer Datenträger gefunden</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Schließe den Datenträger an und wähle Aktualisieren.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Geschützt: Das System öffnet diesen Datenträger schreibgeschützt, auch wenn Reelkeep geschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Ist das nicht der Datenträger, von dem du wiederherstellen willst, sondern etwa der, auf den du exportierst? Dann wähle ‚Fertig mit diesem Datenträger‘.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Fertig mit diesem Datenträger</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Beendet den Schutz. Beim nächsten Anschließen bindet das System den Datenträger wieder normal ein.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>Die vorige Suche wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Ab Prüfpunkt fortsetzen</translation>
     </message>
 </context>
 </TS>

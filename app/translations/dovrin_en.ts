@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>Evidence only</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ file was copied exactly as it was on the disk and checked against what was read.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ files were copied exactly as they were on the disk and checked against what was read.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ of %@ file was copied exactly as it was on the disk.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ of %@ files were copied exactly as they were on the disk.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>This error needs new, valid input.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Video file %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>To check</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Bringing back…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop export</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>A report is kept next to what came back. Check important recordings in your editing software too.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Other disk</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Back to the list</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Continue with unfinished files</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Show in Files</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Stops after the current step…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Pause after this step</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Rebuilt</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ recording</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ recordings</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Show them</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Copied back</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ file</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ files</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ damaged recording was chosen and not rebuilt. It is still in the list.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ damaged recordings were chosen and not rebuilt. They are still in the list.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Reading frames safely</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Building new BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Checking with the official SDK</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Saved · samples checked</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Not recovered</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Video file %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>File check</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>This fingerprint checks the saved file. SDK samples are not a full playback check.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Choose your source</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Show earlier findings</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Search this disk</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>The first findings appear within a minute. After that Reelkeep reads the whole disk once, for recordings that lost their name. On a 1 TB disk that can take a few hours; you can stop and continue later.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Working from a disk image</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Already have a forensic copy? Analyse that image to spare the original disk. Scanning directly reads the connected disk; Reelkeep does not make an image automatically.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Choose an existing disk image…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>No external disk found</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Connect the disk and choose Refresh.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Protected: the system opens this disk read-only, even when Reelkeep is closed.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Is this not the disk you want to recover from, but for example the disk you export to? Then choose ‘Done with this disk’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Done with this disk</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Stops the protection. The next time you connect it, the system mounts the disk normally again.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>The previous search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Resume from checkpoint</translation>
     </message>
 </context>
 </TS>

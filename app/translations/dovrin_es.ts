@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>Solo evidencia</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ archivo se copió exactamente como estaba en el disco y se comprobó con lo que se leyó.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ archivos se copiaron exactamente como estaban en el disco y se comprobaron con lo que se leyó.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ de %@ archivo se copió exactamente como estaba en el disco.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ de %@ archivos se copiaron exactamente como estaban en el disco.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>Este error requiere una entrada nueva y válida.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>Por revisar</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Listo</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Recuperando…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Junto a lo recuperado se guarda un informe. Revisa también las grabaciones importantes en tu programa de edición.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Otro disco</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Volver a la lista</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Continuar con los archivos sin terminar</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Mostrar en Archivos</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Se detiene tras el paso actual…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Pausar tras este paso</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Reconstruido</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ grabación</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ grabaciones</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Mostrarlas</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Copiados de vuelta</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ archivo</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ archivos</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ grabación dañada se eligió y no se reconstruyó. Sigue en la lista.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ grabaciones dañadas se eligieron y no se reconstruyeron. Siguen en la lista.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Leyendo fotogramas con seguridad</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Creando un nuevo BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Comprobando con el SDK oficial</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Guardado · muestras comprobadas</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>No recuperado</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Comprobación del archivo</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Esta huella comprueba el archivo guardado. Las muestras del SDK no son una comprobación completa de reproducción.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Elige tu origen</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Mostrar hallazgos anteriores</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Buscar en este disco</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Los primeros hallazgos aparecen en menos de un minuto. Después, Reelkeep lee todo el disco una vez, para las grabaciones que perdieron su nombre. En un disco de 1 TB puede tardar unas horas; puedes parar y continuar más tarde.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Trabajar desde una imagen de disco</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>¿Ya tienes una copia forense? Analiza esa imagen para no forzar el disco original. El escaneo directo lee el disco conectado; Reelkeep no crea una imagen automáticamente.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Elegir una imagen de disco existente…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>No se encontró ningún disco externo</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Conecta el disco y elige Actualizar.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Protegido: el sistema abre este disco en solo lectura, incluso cuando Reelkeep está cerrado.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>¿No es el disco del que quieres recuperar, sino por ejemplo al que exportas? Elige entonces ‘Terminado con este disco’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Terminado con este disco</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Detiene la protección. La próxima vez que lo conectes, el sistema montará el disco con normalidad.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>La búsqueda anterior se canceló.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Reanudar desde el punto de control</translation>
     </message>
 </context>
 </TS>

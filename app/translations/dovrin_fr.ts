@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>Preuve seulement</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ fichier a été copié exactement tel qu’il était sur le disque, et vérifié par rapport à ce qui a été lu.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ fichiers ont été copiés exactement tels qu’ils étaient sur le disque, et vérifiés par rapport à ce qui a été lu.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ sur %@ fichier a été copié exactement tel qu’il était sur le disque.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ sur %@ fichiers ont été copiés exactement tels qu’ils étaient sur le disque.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>Cette erreur demande une nouvelle entrée valide.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Vidéo %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>À vérifier</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Récupération en cours…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Un rapport est enregistré à côté de ce qui a été récupéré. Vérifiez aussi les enregistrements importants dans votre logiciel de montage.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Autre disque</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Retour à la liste</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Continuer avec les fichiers inachevés</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Afficher dans Fichiers</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Arrêt après l’étape en cours…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Pause après cette étape</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Reconstruit</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ enregistrement</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ enregistrements</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Les afficher</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Recopiés</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ fichier</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ fichiers</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ enregistrement endommagé a été choisi et n’a pas été reconstruit. Il est toujours dans la liste.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ enregistrements endommagés ont été choisis et n’ont pas été reconstruits. Ils sont toujours dans la liste.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Lecture sûre des images</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Construction d’un nouveau BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Vérification avec le SDK officiel</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Enregistré · échantillons vérifiés</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Non récupéré</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ i/s · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vidéo %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Contrôle du fichier</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256 : %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Cette empreinte vérifie le fichier enregistré. Les échantillons du SDK ne sont pas un contrôle complet de la lecture.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Choisissez votre source</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Afficher les trouvailles précédentes</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Analyser ce disque</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Les premières trouvailles apparaissent en moins d’une minute. Ensuite, Reelkeep lit tout le disque une fois, pour les enregistrements qui ont perdu leur nom. Sur un disque de 1 To, cela peut prendre quelques heures ; vous pouvez arrêter et reprendre plus tard.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Travailler à partir d’une image disque</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Vous avez déjà une copie forensique ? Analysez cette image pour ménager le disque d’origine. L’analyse directe lit le disque connecté ; Reelkeep ne crée pas d’image automatiquement.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Choisir une image disque existante…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Aucun disque externe trouvé</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Connectez le disque et choisissez Actualiser.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Protégé : le système ouvre ce disque en lecture seule, même quand Reelkeep est fermé.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Ce n’est pas le disque à récupérer, mais par exemple celui vers lequel vous exportez ? Choisissez alors « Terminé avec ce disque ».</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Terminé avec ce disque</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Arrête la protection. À la prochaine connexion, le système monte de nouveau le disque normalement.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>La recherche précédente a été annulée.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Reprendre depuis le point de contrôle</translation>
     </message>
 </context>
 </TS>

@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>Hanya bukti</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ berkas disalin persis seperti di disk, dan diperiksa terhadap apa yang dibaca.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ berkas disalin persis seperti di disk, dan diperiksa terhadap apa yang dibaca.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ dari %@ berkas disalin persis seperti di disk.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ dari %@ berkas disalin persis seperti di disk.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>Kesalahan ini memerlukan masukan baru yang valid.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Berkas video %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>Perlu diperiksa</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Selesai</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Sedang memulihkan…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Hentikan</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Laporan disimpan di samping hasil yang kembali. Periksa juga rekaman penting di program penyuntingan Anda.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Disk lain</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Kembali ke daftar</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Lanjutkan berkas yang belum selesai</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Tampilkan di Berkas</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Berhenti setelah langkah ini…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Jeda setelah langkah ini</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Dibangun ulang</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ rekaman</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ rekaman</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Tampilkan</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Disalin kembali</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ berkas</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ berkas</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ rekaman rusak dipilih dan tidak dibangun ulang. Rekaman itu masih ada di daftar.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ rekaman rusak dipilih dan tidak dibangun ulang. Rekaman itu masih ada di daftar.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Menunggu</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Membaca bingkai dengan aman</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Membangun BRAW baru</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Memeriksa dengan SDK resmi</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Tersimpan · sampel diperiksa</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Tidak dipulihkan</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Berkas video %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Pemeriksaan berkas</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Sidik jari ini memeriksa berkas yang disimpan. Sampel SDK bukan pemeriksaan pemutaran yang lengkap.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Pilih sumber Anda</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Segarkan</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Tampilkan temuan sebelumnya</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Telusuri disk ini</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Temuan pertama muncul dalam satu menit. Setelah itu Reelkeep membaca seluruh disk sekali, untuk rekaman yang kehilangan namanya. Pada disk 1 TB itu bisa memakan beberapa jam; Anda dapat berhenti dan melanjutkan nanti.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Bekerja dari image disk</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Sudah punya salinan forensik? Analisis image itu untuk menjaga disk asli. Pemindaian langsung membaca disk yang tersambung; Reelkeep tidak membuat image secara otomatis.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Pilih image disk yang ada…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Tidak ada disk eksternal ditemukan</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Sambungkan disk lalu pilih Segarkan.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Terlindungi: sistem membuka disk ini hanya-baca, bahkan saat Reelkeep ditutup.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Bukan disk yang ingin Anda pulihkan, melainkan misalnya disk tujuan ekspor? Pilih ‘Selesai dengan disk ini’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Selesai dengan disk ini</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Menghentikan perlindungan. Saat disambungkan lagi, sistem memasang disk seperti biasa.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>Pencarian sebelumnya dibatalkan.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Lanjutkan dari titik periksa</translation>
     </message>
 </context>
 </TS>

@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>証拠のみ</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ 個のファイルをディスク上のとおりにコピーし、読み取った内容と照合しました。</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ 個のファイルをディスク上のとおりにコピーし、読み取った内容と照合しました。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ / %@ 個のファイルをディスク上のとおりにコピーしました。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ / %@ 個のファイルをディスク上のとおりにコピーしました。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>このエラーには新しい有効な入力が必要です。</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>ビデオ %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>要確認</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>完了</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>復元中…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>復元したものの横にレポートを保存します。重要な収録は編集ソフトでも確認してください。</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>別のディスク</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>リストに戻る</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>未完了のファイルを続ける</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>ファイルで表示</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>現在の手順の後に停止します…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>この手順の後に一時停止</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>再構築済み</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ 件の収録</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ 件の収録</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>表示</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>コピーして戻したファイル</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ 個のファイル</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ 個のファイル</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>破損した収録 %@ 件が選択されましたが、再構築されていません。リストに残っています。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>破損した収録 %@ 件が選択されましたが、再構築されていません。リストに残っています。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>フレームを安全に読み取り中</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>新しい BRAW を構築中</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>公式 SDK で確認中</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>保存済み · サンプル確認済み</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>復元できませんでした</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>ビデオ %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>ファイルの確認</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>このフィンガープリントは保存したファイルを確認します。SDK のサンプル確認は完全な再生確認ではありません。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>ソースを選択</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>以前の検出結果を表示</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>このディスクを検索</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>最初の検出結果は 1 分以内に表示されます。その後 Reelkeep は、名前を失った収録のためにディスク全体を一度読み取ります。1 TB のディスクでは数時間かかることがあります。途中で止めて後で続けられます。</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>ディスクイメージから作業</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>フォレンジックコピーはお持ちですか？元のディスクを守るため、そのイメージを解析してください。直接スキャンは接続中のディスクを読み取ります。Reelkeep は自動でイメージを作成しません。</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>既存のディスクイメージを選択…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>外部ディスクが見つかりません</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>ディスクを接続して「更新」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>保護中：Reelkeep を閉じていても、システムはこのディスクを読み取り専用で開きます。</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>復元元のディスクではなく、書き出し先などのディスクですか？その場合は「このディスクの使用を終了」を選んでください。</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>このディスクの使用を終了</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>保護を解除します。次に接続すると、システムはディスクを通常どおりマウントします。</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>前回の検索はキャンセルされました。</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>チェックポイントから再開</translation>
     </message>
 </context>
 </TS>

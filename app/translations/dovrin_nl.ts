@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>Alleen bewijs</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>Voor deze fout is nieuwe, geldige invoer nodig.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Video %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>Te controleren</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Klaar</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Bezig met terughalen…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Andere schijf</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Terug naar de lijst</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Ga verder met onafgemaakte bestanden</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Toon in Bestanden</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Stopt na de huidige stap…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Pauzeer na deze stap</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Herbouwd</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ opname</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ opnamen</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Toon ze</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Teruggekopieerd</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ bestand</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ bestanden</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Wacht</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Beelden veilig uitlezen</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Nieuwe BRAW opbouwen</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Controleren met officiële SDK</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Opgeslagen · steekproeven gecontroleerd</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Niet hersteld</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Video %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Bestandscontrole</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Kies je bron</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Vernieuw</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Toon eerdere vondsten</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Doorzoek deze schijf</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Werken vanaf een schijfimage</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Kies een bestaande schijfimage…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Geen externe schijf gevonden</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Sluit de schijf aan en kies Vernieuw.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Beschermd: het systeem opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Klaar met deze schijf</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Stopt de bescherming. Bij de volgende keer aansluiten koppelt het systeem de schijf weer normaal aan.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>De vorige zoekopdracht is geannuleerd.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Hervat vanaf checkpoint</translation>
     </message>
 </context>
 </TS>

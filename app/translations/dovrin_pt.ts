@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>Apenas evidência</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ arquivo foi copiado exatamente como estava no disco e conferido com o que foi lido.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ arquivos foram copiados exatamente como estavam no disco e conferidos com o que foi lido.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ de %@ arquivo foi copiado exatamente como estava no disco.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ de %@ arquivos foram copiados exatamente como estavam no disco.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>Este erro exige uma entrada nova e válida.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>A verificar</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Pronto</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Recuperando…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Um relatório é guardado junto ao que foi recuperado. Verifique também as gravações importantes no seu programa de edição.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Outro disco</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Voltar à lista</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Continuar com os arquivos inacabados</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Mostrar em Ficheiros</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Para após a etapa atual…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Pausar após esta etapa</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Reconstruído</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ gravação</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ gravações</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Copiados de volta</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ ficheiro</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ ficheiros</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ gravação danificada foi escolhida e não reconstruída. Ela ainda está na lista.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>%@ gravações danificadas foram escolhidas e não reconstruídas. Elas ainda estão na lista.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Aguardando</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Lendo quadros com segurança</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Criando um novo BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Verificando com o SDK oficial</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Salvo · amostras verificadas</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Não recuperado</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Vídeo %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Verificação do arquivo</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Esta impressão digital verifica o arquivo salvo. As amostras do SDK não são uma verificação completa de reprodução.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Escolha a sua origem</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Mostrar achados anteriores</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Pesquisar este disco</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Os primeiros achados aparecem em menos de um minuto. Depois, o Reelkeep lê o disco inteiro uma vez, para gravações que perderam o nome. Num disco de 1 TB isso pode levar algumas horas; pode parar e continuar depois.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Trabalhar a partir de uma imagem de disco</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Já tem uma cópia forense? Analise essa imagem para poupar o disco original. A varredura direta lê o disco conectado; o Reelkeep não cria uma imagem automaticamente.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Escolher uma imagem de disco existente…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Nenhum disco externo encontrado</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Conecte o disco e escolha Atualizar.</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Protegido: o sistema abre este disco somente para leitura, mesmo com o Reelkeep fechado.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Este não é o disco do qual quer recuperar, mas por exemplo o disco para onde exporta? Escolha então ‘Concluído com este disco’.</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Concluído com este disco</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Encerra a proteção. Na próxima conexão, o sistema monta o disco normalmente de novo.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>A pesquisa anterior foi cancelada.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Retomar do ponto de verificação</translation>
     </message>
 </context>
 </TS>

@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>Только доказательство</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ файл скопирован точно в том виде, в каком был на диске, и сверен с прочитанным.</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>Файлов скопировано точно в том виде, в каком они были на диске, и сверено с прочитанным: %@.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ из %@ файла скопирован точно в том виде, в каком был на диске.</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ из %@ файлов скопированы точно в том виде, в каком были на диске.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>Для этой ошибки нужны новые корректные данные.</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>Видео %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>Нужно проверить</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>Готово</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>Идёт восстановление…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>Рядом с восстановленным сохраняется отчёт. Проверьте важные записи и в программе монтажа.</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>Другой диск</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>Назад к списку</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>Продолжить с незавершёнными файлами</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>Показать в файлах</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>Остановится после текущего шага…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>Пауза после этого шага</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>Восстановлено</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ запись</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>Записей: %@</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>Скопировано обратно</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>Файлов: %@</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>Файлов: %@</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>%@ повреждённая запись выбрана, но не восстановлена. Она остаётся в списке.</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>Повреждённых записей выбрано, но не восстановлено: %@. Они остаются в списке.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>Ожидание</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>Безопасное чтение кадров</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>Создание нового BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>Проверка официальным SDK</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>Сохранено · выборка проверена</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>Не восстановлено</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ к/с · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>Видео %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>Проверка файла</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256: %@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>Этот отпечаток проверяет сохранённый файл. Выборочные проверки SDK не заменяют полной проверки воспроизведения.</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>Выберите источник</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>Показать прежние находки</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>Искать на этом диске</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>Первые находки появятся в течение минуты. Затем Reelkeep один раз прочитает весь диск — ради записей, потерявших имя. Для диска на 1 ТБ это может занять несколько часов; можно остановиться и продолжить позже.</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>Работа с образом диска</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>Уже есть криминалистическая копия? Анализируйте этот образ, чтобы поберечь исходный диск. Прямое сканирование читает подключённый диск; Reelkeep не создаёт образ автоматически.</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>Выбрать существующий образ диска…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>Внешний диск не найден</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>Подключите диск и нажмите «Обновить».</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>Защищено: система открывает этот диск только для чтения, даже когда Reelkeep закрыт.</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>Это не диск, с которого вы восстанавливаете, а, например, диск для экспорта? Тогда выберите «Готово с этим диском».</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>Готово с этим диском</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>Снимает защиту. При следующем подключении система смонтирует диск как обычно.</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>Предыдущий поиск был отменён.</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>Продолжить с контрольной точки</translation>
     </message>
 </context>
 </TS>

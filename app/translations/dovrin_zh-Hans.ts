@@ -1595,6 +1595,22 @@
         <source>Alleen bewijs</source>
         <translation>仅作证据</translation>
     </message>
+    <message>
+        <source>%@ bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ 个文件已按磁盘上的原样复制，并与读取的内容核对。</translation>
+    </message>
+    <message>
+        <source>%@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen.</source>
+        <translation>%@ 个文件已按磁盘上的原样复制，并与读取的内容核对。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestand is precies zo gekopieerd als het op de schijf stond.</source>
+        <translation>%@ / %@ 个文件已按磁盘上的原样复制。</translation>
+    </message>
+    <message>
+        <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
+        <translation>%@ / %@ 个文件已按磁盘上的原样复制。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -3901,6 +3917,213 @@
     <message>
         <source>Voor deze fout is nieuwe, geldige invoer nodig.</source>
         <translation>此错误需要新的有效输入。</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordingResultsModel</name>
+    <message>
+        <source>Video %@</source>
+        <translation>视频 %@</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultLine</name>
+    <message>
+        <source>Te controleren</source>
+        <translation>需检查</translation>
+    </message>
+    <message>
+        <source>Klaar</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleRestoreStep</name>
+    <message>
+        <source>Bezig met terughalen…</source>
+        <translation>正在找回…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Naast wat terugkwam wordt een verslag bewaard. Controleer belangrijke opnamen ook in je montageprogramma.</source>
+        <translation>找回的内容旁会保存一份报告。请也在剪辑软件中检查重要的录制。</translation>
+    </message>
+    <message>
+        <source>Andere schijf</source>
+        <translation>其他磁盘</translation>
+    </message>
+    <message>
+        <source>Terug naar de lijst</source>
+        <translation>返回列表</translation>
+    </message>
+    <message>
+        <source>Ga verder met onafgemaakte bestanden</source>
+        <translation>继续处理未完成的文件</translation>
+    </message>
+    <message>
+        <source>Toon in Finder</source>
+        <translation>在文件中显示</translation>
+    </message>
+    <message>
+        <source>Stopt na de huidige stap…</source>
+        <translation>将在当前步骤后停止…</translation>
+    </message>
+    <message>
+        <source>Pauzeer na deze stap</source>
+        <translation>在此步骤后暂停</translation>
+    </message>
+    <message>
+        <source>Herbouwd</source>
+        <translation>已重建</translation>
+    </message>
+    <message>
+        <source>%@ opname</source>
+        <translation>%@ 个录制</translation>
+    </message>
+    <message>
+        <source>%@ opnamen</source>
+        <translation>%@ 个录制</translation>
+    </message>
+    <message>
+        <source>Toon ze</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>Teruggekopieerd</source>
+        <translation>已复制回来</translation>
+    </message>
+    <message>
+        <source>%@ bestand</source>
+        <translation>%@ 个文件</translation>
+    </message>
+    <message>
+        <source>%@ bestanden</source>
+        <translation>%@ 个文件</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst.</source>
+        <translation>已选择 %@ 个损坏的录制但未重建。它仍在列表中。</translation>
+    </message>
+    <message>
+        <source>%@ beschadigde opnamen zijn gekozen en niet herbouwd. Ze staan nog in de lijst.</source>
+        <translation>已选择 %@ 个损坏的录制但未重建。它们仍在列表中。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleResultRow</name>
+    <message>
+        <source>Wacht</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Beelden veilig uitlezen</source>
+        <translation>正在安全读取画面</translation>
+    </message>
+    <message>
+        <source>Nieuwe BRAW opbouwen</source>
+        <translation>构建新的 BRAW</translation>
+    </message>
+    <message>
+        <source>Controleren met officiële SDK</source>
+        <translation>正在用官方 SDK 检查</translation>
+    </message>
+    <message>
+        <source>Opgeslagen · steekproeven gecontroleerd</source>
+        <translation>已保存 · 抽样已检查</translation>
+    </message>
+    <message>
+        <source>Niet hersteld</source>
+        <translation>未恢复</translation>
+    </message>
+    <message>
+        <source>%@ · %@ fps · %@ × %@</source>
+        <translation>%@ · %@ fps · %@ × %@</translation>
+    </message>
+    <message>
+        <source>Video %@</source>
+        <translation>视频 %@</translation>
+    </message>
+    <message>
+        <source>Bestandscontrole</source>
+        <translation>文件检查</translation>
+    </message>
+    <message>
+        <source>SHA-256: %@</source>
+        <translation>SHA-256：%@</translation>
+    </message>
+    <message>
+        <source>Deze vingerafdruk controleert het opgeslagen bestand. SDK-steekproeven zijn geen volledige afspeelcontrole.</source>
+        <translation>此指纹用于检查已保存的文件。SDK 抽样检查不是完整的播放检查。</translation>
+    </message>
+</context>
+<context>
+    <name>app::SimpleDiskStep</name>
+    <message>
+        <source>Kies je bron</source>
+        <translation>选择你的来源</translation>
+    </message>
+    <message>
+        <source>Vernieuw</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Toon eerdere vondsten</source>
+        <translation>显示之前的发现</translation>
+    </message>
+    <message>
+        <source>Doorzoek deze schijf</source>
+        <translation>搜索此磁盘</translation>
+    </message>
+    <message>
+        <source>De eerste vondsten verschijnen binnen een minuut. Daarna leest Reelkeep de hele schijf één keer, voor opnamen die hun naam kwijt zijn. Bij een schijf van 1 TB kan dat een paar uur duren; je kunt stoppen en later verdergaan.</source>
+        <translation>第一批发现会在一分钟内出现。之后 Reelkeep 会完整读取磁盘一次，以找回丢失名称的录制。1 TB 的磁盘可能需要几个小时；你可以停止并稍后继续。</translation>
+    </message>
+    <message>
+        <source>Werken vanaf een schijfimage</source>
+        <translation>使用磁盘映像</translation>
+    </message>
+    <message>
+        <source>Heb je al een forensische kopie? Analyseer die image om de oorspronkelijke schijf te ontzien. Direct scannen leest de aangesloten schijf; Reelkeep maakt daarbij niet automatisch een image.</source>
+        <translation>已有取证副本？分析该映像以保护原始磁盘。直接扫描会读取已连接的磁盘；Reelkeep 不会自动创建映像。</translation>
+    </message>
+    <message>
+        <source>Kies een bestaande schijfimage…</source>
+        <translation>选择现有磁盘映像…</translation>
+    </message>
+    <message>
+        <source>Geen externe schijf gevonden</source>
+        <translation>未找到外部磁盘</translation>
+    </message>
+    <message>
+        <source>Sluit de schijf aan en kies Vernieuw.</source>
+        <translation>连接磁盘后选择“刷新”。</translation>
+    </message>
+    <message>
+        <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
+        <translation>已保护：即使 Reelkeep 已关闭，系统也会以只读方式打开此磁盘。</translation>
+    </message>
+    <message>
+        <source>Is dit niet de schijf waarvan je wilt herstellen, maar bijvoorbeeld de schijf waar je naartoe exporteert? Kies dan ‘Klaar met deze schijf’.</source>
+        <translation>这不是你要恢复的磁盘，而是例如导出的目标磁盘？那么请选择“完成此磁盘”。</translation>
+    </message>
+    <message>
+        <source>Klaar met deze schijf</source>
+        <translation>完成此磁盘</translation>
+    </message>
+    <message>
+        <source>Stopt de bescherming. Bij de volgende keer aansluiten koppelt macOS de schijf weer normaal aan.</source>
+        <translation>停止保护。下次连接时，系统会正常挂载该磁盘。</translation>
+    </message>
+    <message>
+        <source>De vorige zoekopdracht is geannuleerd.</source>
+        <translation>上一次搜索已取消。</translation>
+    </message>
+    <message>
+        <source>Hervat vanaf checkpoint</source>
+        <translation>从检查点继续</translation>
     </message>
 </context>
 </TS>

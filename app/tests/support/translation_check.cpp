@@ -100,8 +100,10 @@ std::vector<TranslationMessage> extractedKeys() {
 
 const std::set<QString>& listedNames() {
   // "min" is the minute's unit in English, French, Spanish and Portuguese too; "Help" is the
-  // Help menu's title in English as in Dutch.
-  static const std::set<QString> names = {QStringLiteral("Reelkeep"), QStringLiteral("%@ min"), QStringLiteral("Help")};
+  // Help menu's title in English as in Dutch. A digest's name and the frame rate's unit "fps"
+  // are written the same in most languages.
+  static const std::set<QString> names = {QStringLiteral("Reelkeep"), QStringLiteral("%@ min"), QStringLiteral("Help"),
+                                          QStringLiteral("SHA-256: %@"), QStringLiteral("%@ · %@ fps · %@ × %@")};
   return names;
 }
 

@@ -1,0 +1,325 @@
+// The restore's result cards and rows and the restore step on the model, offscreen: the
+// duration and rate texts (values with no text leave the timing line out), what a row shows
+// for each kind of result, the card and closing-button rules, the reveal and the retry, and a
+// restore of 2,000 recordings whose results change one by one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+
+#include <cmath>
+#include <limits>
+
+#include "app/core/settings_store.h"
+#include "app/core/task_scheduler.h"
+#include "app/design/theme.h"
+#include "app/fragments/records/fragment_export_progress.h"
+#include "app/model/app_model.h"
+#include "app/simple_recovery/restore_runs.h"
+#include "app/simple_views/steps/restore_step.h"
+#include "app/simple_views/steps/result_views.h"
+#include "support/picture_fixtures.h"
+#include "support/stall_probe.h"
+#include "support/task_runs.h"
+
+namespace app_test {
+namespace {
+
+using app::SimpleRestoreResult;
+using app::SimpleResultRow;
+using State = SimpleRestoreResult::State;
+using Group = helper_protocol::HelperPhysicalScanGroupSummary;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+Group group(int64_t id) {
+  Group g;
+  g.groupId = id;
+  g.width = 6144;
+  g.height = 3240;
+  return g;
+}
+
+SimpleRestoreResult result(State state, QString detail = {}) {
+  SimpleRestoreResult r;
+  r.state = state;
+  r.detail = std::move(detail);
+  return r;
+}
+
+QByteArray jpeg() {
+  const QImage picture = fixturePicture("smptehdbars-960x540.ppm.gz");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "JPEG");
+  return bytes;
+}
+
+TEST(SimpleResultRow, WritesDurationsAndRatesAndLeavesOutValuesWithoutAText) {
+  const struct {
+    double seconds;
+    std::optional<QString> text;
+  } durations[] = {
+      {75.4, "1:15"},   {59.5, "1:00"},    {3725, "62:05"},         {0, "0:00"},   {-0.4, "0:00"},
+      {-75, "-1:15"},   {kNaN, std::nullopt}, {kInf, std::nullopt}, {-kInf, std::nullopt},
+      {1e300, std::nullopt}, {9.3e18, std::nullopt},
+  };
+  for (const auto& row : durations) EXPECT_EQ(SimpleResultRow::formatted(row.seconds), row.text) << row.seconds;
+
+  const struct {
+    double rate;
+    std::optional<QString> text;
+  } rates[] = {
+      {25.0, "25"}, {23.976, "23.98"}, {29.97, "29.97"}, {50, "50"}, {59.94, "59.94"},
+      {kNaN, std::nullopt}, {kInf, std::nullopt}, {1e300, std::nullopt},
+  };
+  for (const auto& row : rates) EXPECT_EQ(SimpleResultRow::formattedRate(row.rate), row.text) << row.rate;
+}
+
+TEST(SimpleResultRow, ShowsTimingFingerprintDetailAndPicturesOnlyWhenTheResultHasThem) {
+  SimpleRestoreResult full = result(State::restored, "Opgeslagen.");
+  full.durationSeconds = 75.4;
+  full.frameRate = 23.976;
+  full.outputSha256 = QString(64, 'a');
+  full.outputPath = "/media/doel/A001_C003.braw";
+  full.technicalDetail = "sdk: 9 of 9 frames decoded";
+  full.thumbnails = {jpeg(), jpeg(), QByteArray("not a picture")};
+  SimpleResultRow row(group(7), full);
+  EXPECT_EQ(row.title(), "Video 7");
+  EXPECT_EQ(row.shownState(), "Opgeslagen · steekproeven gecontroleerd");
+  EXPECT_EQ(row.shownTiming(), "1:15 · 23.98 fps · 6144 × 3240");
+  EXPECT_TRUE(row.hasFileCheck());
+  EXPECT_TRUE(row.hasDiagnostic());
+  EXPECT_EQ(row.thumbnailCount(), 2) << "bytes that are no picture are left out";
+
+  // A duration without a rate, a path without a digest, an empty technical detail, no detail.
+  SimpleRestoreResult sparse = result(State::waiting);
+  sparse.durationSeconds = 75.4;
+  sparse.outputPath = "/media/doel/A001_C003.braw";
+  sparse.technicalDetail = "";
+  SimpleResultRow bare(group(8), sparse);
+  EXPECT_EQ(bare.shownTiming(), std::nullopt);
+  EXPECT_FALSE(bare.hasFileCheck());
+  EXPECT_FALSE(bare.hasDiagnostic());
+  EXPECT_EQ(bare.detailLabel(), nullptr);
+  EXPECT_EQ(bare.thumbnailCount(), 0);
+
+  // A rate that has no text leaves the timing line out rather than inventing one.
+  SimpleRestoreResult endless = result(State::checking);
+  endless.durationSeconds = kInf;
+  endless.frameRate = 25;
+  EXPECT_EQ(SimpleResultRow(group(9), endless).shownTiming(), std::nullopt);
+
+  // A failure: its symbol, its label and its detail in the warning colour.
+  EXPECT_EQ(SimpleResultRow::icon(State::failed), "xmark.octagon.fill");
+  EXPECT_EQ(SimpleResultRow::icon(State::rebuilding), "") << "working states show a progress indicator";
+  SimpleResultRow failed(group(10), result(State::failed, "De schijf gaf een leesfout."));
+  EXPECT_EQ(failed.shownState(), "Niet hersteld");
+  ASSERT_NE(failed.detailLabel(), nullptr);
+  EXPECT_EQ(failed.detailLabel()->palette().color(QPalette::WindowText), app::ReelkeepTheme::warning().resolve());
+}
+
+TEST(ResultCard, DrawsItsTagInCapitalsAndMarksLinesByWhetherToCheck) {
+  app::ResultCard card("Herbouwd", "2 opnamen", false);
+  EXPECT_EQ(card.tag(), "2 OPNAMEN");
+  card.addLine(new app::ResultLine("Goed", false));
+  card.addLine(new app::ResultLine("Controleer dit", true));
+  ASSERT_EQ(card.lineCount(), 2);
+  EXPECT_EQ(static_cast<app::ResultLine*>(card.line(0))->markName(), "Klaar");
+  EXPECT_EQ(static_cast<app::ResultLine*>(card.line(1))->markName(), "Te controleren");
+}
+
+TEST(SimpleCopiedLine, ChoosesTheTextByCopiedAndRequested) {
+  const struct {
+    int64_t copied, requested;
+    QString text;
+  } rows[] = {
+      {1, 1, "1 bestand is precies zo gekopieerd als het op de schijf stond, en gecontroleerd tegen wat er is gelezen."},
+      {3, 3, "3 bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen."},
+      {0, 1, "0 van 1 bestand is precies zo gekopieerd als het op de schijf stond."},
+      {2, 3, "2 van 3 bestanden zijn precies zo gekopieerd als ze op de schijf stonden."},
+  };
+  for (const auto& row : rows) EXPECT_EQ(app::simpleCopiedLine(row.copied, row.requested), row.text);
+}
+
+struct Step {
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  app::AppModel model{{settings, scheduler, app::MainBundle{}}};
+  std::vector<std::filesystem::path> revealed;
+  std::unique_ptr<app::SimpleRestoreStep> step;
+
+  explicit Step(int groups = 3) {
+    std::vector<Group> all;
+    for (int id = 1; id <= groups; ++id) all.push_back(group(id));
+    model.setSimpleAllGroups(std::move(all));
+    step = std::make_unique<app::SimpleRestoreStep>(model, [this](const auto& path) { revealed.push_back(path); });
+    step->resize(1300, 860);
+  }
+  bool shown(QWidget& widget) { return widget.isVisibleTo(step.get()); }
+  std::vector<QString> lines(app::ResultCard* card) {
+    std::vector<QString> texts;
+    for (int k = 0; card && k < card->lineCount(); ++k) {
+      auto* line = dynamic_cast<app::ResultLine*>(card->line(k));
+      if (!line) line = card->line(k)->findChild<app::ResultLine*>();
+      texts.push_back((line->problem() ? "! " : "") + line->text());
+    }
+    return texts;
+  }
+};
+
+TEST(SimpleRestoreStep, ListsOnlyListedGroupsWithAResultAndRebuildsOnlyChangedRows) {
+  Step s;
+  s.model.setSimpleResults({{1, result(State::waiting)}, {3, result(State::waiting)}, {99, result(State::restored)}});
+  ASSERT_EQ(s.step->recordings().rowCount(), 2) << "group 2 has no result, group 99 is not listed";
+  EXPECT_EQ(s.step->recordings().group(1).groupId, 3);
+  s.step->recordingsView().populate();
+  const uint64_t built = s.step->recordingsView().rowsBuilt();
+  EXPECT_EQ(built, 2u);
+
+  auto results = s.model.simpleResults();
+  results[3] = result(State::restored);
+  results[99] = result(State::failed);  // not listed: changes no row
+  s.model.setSimpleResults(results);
+  EXPECT_EQ(s.step->recordingsView().rowsBuilt(), built + 1);
+  EXPECT_EQ(s.step->recordings().result(1).state, State::restored);
+}
+
+TEST(SimpleRestoreStep, ShowsProgressWhileRestoringAndAsksToPauseOnce) {
+  Step s;
+  s.model.setSimpleDetail("Video 2 van 3 herbouwen");
+  s.model.setSimpleRestoring(true);
+  EXPECT_TRUE(s.shown(s.step->progressCard()));
+  EXPECT_EQ(s.step->progressDetail().text(), "Video 2 van 3 herbouwen");
+  EXPECT_FALSE(s.shown(s.step->stopButton()));
+  EXPECT_EQ(s.step->pauseButton().text(), "Pauzeer na deze stap");
+  s.step->pauseButton().click();
+  EXPECT_TRUE(s.model.simpleRestoreStopRequested());
+  EXPECT_EQ(s.step->pauseButton().text(), "Stopt na de huidige stap…");
+  EXPECT_FALSE(s.step->pauseButton().isEnabled());
+
+  // A fragment export: its message and "Stop" in place of the pause control.
+  s.model.fragmentExport().setRunning(true);
+  s.model.fragmentExport().setMessage(QString("Fragment 1 van 4 exporteren"));
+  EXPECT_EQ(s.step->progressDetail().text(), "Fragment 1 van 4 exporteren");
+  EXPECT_TRUE(s.shown(s.step->stopButton()));
+  EXPECT_FALSE(s.shown(s.step->pauseButton()));
+  for (QPushButton* button : {&s.step->otherDiskButton(), &s.step->backButton(), &s.step->retryButton(),
+                              &s.step->revealButton()}) {
+    EXPECT_FALSE(s.shown(*button)) << "no way on while restoring: " << button->text().toStdString();
+  }
+  s.model.fragmentExport().setRunning(false);
+  s.model.setSimpleRestoring(false);
+  EXPECT_FALSE(s.shown(s.step->progressCard()));
+}
+
+TEST(SimpleRestoreStep, BuildsTheResultCardsFromTheSummary) {
+  const struct {
+    int64_t requested, copied, rebuilt;
+    int leftOut;
+    std::optional<QString> rebuiltTag;
+    std::optional<QString> copiedTag;
+    std::vector<QString> copiedLines;
+  } rows[] = {
+      {3, 3, 1, 0, "1 OPNAME", "3 BESTANDEN",
+       {"3 bestanden zijn precies zo gekopieerd als ze op de schijf stonden, en gecontroleerd tegen wat er is gelezen."}},
+      {3, 2, 2, 0, "2 OPNAMEN", "2 BESTANDEN",
+       {"! 2 van 3 bestanden zijn precies zo gekopieerd als ze op de schijf stonden."}},
+      {1, 0, 0, 0, std::nullopt, "0 BESTANDEN", {"! 0 van 1 bestand is precies zo gekopieerd als het op de schijf stond."}},
+      {0, 0, 0, 1, std::nullopt, "0 BESTANDEN",
+       {"1 beschadigde opname is gekozen en niet herbouwd. Die staat nog in de lijst."}},
+      {0, 0, 0, 0, std::nullopt, std::nullopt, {}},
+  };
+  for (const auto& row : rows) {
+    Step s;
+    EXPECT_EQ(s.step->rebuiltCard(), nullptr) << "no cards without a summary";
+    s.model.setSimpleRebuildsLeftOut(row.leftOut);
+    app::SimpleFileRestoreSummary summary;
+    summary.requested = row.requested;
+    summary.copied = row.copied;
+    summary.rebuilt = row.rebuilt;
+    s.model.setSimpleFileRestoreSummary(summary);
+    const std::string which = std::to_string(row.copied) + " of " + std::to_string(row.requested);
+    EXPECT_EQ(s.step->rebuiltCard() ? std::optional(s.step->rebuiltCard()->tag()) : std::nullopt, row.rebuiltTag) << which;
+    EXPECT_EQ(s.step->copiedCard() ? std::optional(s.step->copiedCard()->tag()) : std::nullopt, row.copiedTag) << which;
+    EXPECT_EQ(s.lines(s.step->copiedCard()), row.copiedLines) << which;
+  }
+}
+
+TEST(SimpleRestoreStep, ShowsAnEndedExportsMessageWithItsFolder) {
+  Step s;
+  app::SimpleFileRestoreSummary summary;
+  summary.notes = {"Herbouwd uit beelden."};
+  summary.toCheck = {"Video 3 heeft een gat."};
+  s.model.setSimpleFileRestoreSummary(summary);
+  EXPECT_EQ(s.step->rebuiltCard(), nullptr) << "nothing rebuilt and no export message";
+  s.model.fragmentExport().setMessage(QString("Export gestopt."));
+  s.model.fragmentExport().setOutput(QUrl::fromLocalFile("/media/doel/Fragmenten"));
+  ASSERT_NE(s.step->rebuiltCard(), nullptr);
+  EXPECT_EQ(s.step->rebuiltCard()->tag(), "0 OPNAMEN");
+  EXPECT_EQ(s.lines(s.step->rebuiltCard()),
+            (std::vector<QString>{"Herbouwd uit beelden.", "! Video 3 heeft een gat.", "! Export gestopt."}));
+  ASSERT_NE(s.step->showRebuiltButton(), nullptr);
+  s.step->showRebuiltButton()->click();
+  EXPECT_EQ(s.revealed, (std::vector<std::filesystem::path>{"/media/doel/Fragmenten"}));
+  s.model.fragmentExport().setExported(4);
+  EXPECT_EQ(s.lines(s.step->rebuiltCard()).back(), "Export gestopt.") << "not a problem once something was exported";
+}
+
+TEST(SimpleRestoreStep, OffersTheWaysOnThatApplyAndRevealsTheFirstOutput) {
+  Step s;
+  s.model.setSimpleResults({{1, result(State::restored)}, {2, result(State::restored)}});
+  EXPECT_TRUE(s.shown(s.step->otherDiskButton()));
+  EXPECT_TRUE(s.shown(s.step->backButton()));
+  EXPECT_FALSE(s.shown(s.step->retryButton())) << "everything restored";
+  EXPECT_FALSE(s.shown(s.step->revealButton())) << "no output path and no destination";
+
+  app::SimpleFileRestoreSummary summary;
+  summary.destination = "/media/doel";
+  s.model.setSimpleFileRestoreSummary(summary);
+  EXPECT_TRUE(s.shown(s.step->revealButton()));
+  auto results = s.model.simpleResults();
+  results[2].outputPath = "/media/doel/A002.braw";
+  results[1] = result(State::failed, "Leesfout");
+  s.model.setSimpleResults(results);
+  EXPECT_TRUE(s.shown(s.step->retryButton()));
+  EXPECT_TRUE(s.step->revealButton().isDefault());
+  s.step->revealButton().click();
+  EXPECT_EQ(s.revealed, (std::vector<std::filesystem::path>{"/media/doel/A002.braw"}));
+
+  // Retrying chooses exactly the unfinished recordings.
+  s.model.setSimpleSelectedGroupIds({2, 3});
+  s.step->retryButton().click();
+  EXPECT_EQ(s.model.simpleSelectedGroupIds(), (std::set<int>{1}));
+
+  s.step->backButton().click();
+  EXPECT_TRUE(s.model.simpleResults().empty()) << "back to the list clears the results";
+  s.step->otherDiskButton().click();
+  EXPECT_TRUE(s.model.simpleShowDiskPicker());
+}
+
+TEST(SimpleRestoreStep, KeepsTheEventLoopServedWhileTwoThousandResultsChangeOneByOne) {
+  constexpr int kRecordings = 2000;
+  Step s(kRecordings);
+  app::model_rows::RestoreResults results;
+  for (int id = 1; id <= kRecordings; ++id) results[id] = result(State::waiting);
+  s.step->show();
+  s.model.setSimpleResults(results);
+  ASSERT_EQ(s.step->recordings().rowCount(), kRecordings);
+  StallProbe probe;
+  for (int id = 1; id <= kRecordings; ++id) {
+    results[id] = result(id % 7 == 0 ? State::failed : State::restored, "klaar");
+    s.model.setSimpleResults(results);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_LT(probe.longestGap(), testStallLimit);
+  EXPECT_LT(s.step->recordingsView().rowsBuilt(), uint64_t(kRecordings) / 4)
+      << "only rows in sight get widgets, each again only when its result changes";
+  EXPECT_EQ(s.step->recordings().result(kRecordings - 1).state, State::restored);
+}
+
+}  // namespace
+}  // namespace app_test
