@@ -126,6 +126,14 @@ SimpleDiskStep::SimpleDiskStep(AppModel& model, Actions actions, QWidget* parent
   sections_ = new QVBoxLayout;
   sections_->setSpacing(16);
   column->addLayout(sections_);
+  listBox_ = new QWidget(this);
+  auto* listBox = new QVBoxLayout(listBox_);
+  listBox->setContentsMargins(0, 0, 0, 0);
+  sections_->addWidget(listBox_);
+  // 4. The connection advice lines stay between the list and the protection (both made again
+  // on changes), so their ticking survives a rebuild.
+  adviceLines_ = new ConnectionAdviceLines(model, this);
+  sections_->addWidget(adviceLines_);
 
   // 7. The action row.
   auto* actionRow = new QHBoxLayout;
@@ -207,6 +215,7 @@ bool SimpleDiskStep::connectWindowRunning() const { return !connectWindow_.empty
 
 void SimpleDiskStep::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  adviceLines_->setTicking(true);
   if (!connectWindowRunning() && actions_.keepConnectWindowOpen) {
     connectWindow_ = start(this, model_.scheduler(), actions_.keepConnectWindowOpen(model_));
   }
@@ -214,6 +223,7 @@ void SimpleDiskStep::showEvent(QShowEvent* event) {
 
 void SimpleDiskStep::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
+  adviceLines_->setTicking(false);
   connectWindow_.cancel();
 }
 
@@ -244,11 +254,13 @@ void SimpleDiskStep::rebuild() {
   const bool discovering = model_.isDiscoveringPhysicalDevices();
   setBusy(*refresh_, *refreshBusy_, discovering, localized("Vernieuw"));
 
-  if (built_) {
-    built_->hide();
-    built_->deleteLater();  // a row or button of it may be the one being pressed
+  for (QWidget* old : {static_cast<QWidget*>(built_), static_cast<QWidget*>(list_)}) {
+    if (!old) continue;
+    old->hide();
+    old->deleteLater();  // a row or button of it may be the one being pressed
   }
-  empty_ = list_ = protection_ = issues_ = nullptr;
+  empty_ = protection_ = issues_ = nullptr;
+  list_ = nullptr;
   release_ = resume_ = nullptr;
   protectionMessage_ = nullptr;
   built_ = new QWidget(this);
@@ -260,7 +272,7 @@ void SimpleDiskStep::rebuild() {
   // The list, on a card.
   const auto& devices = model_.physicalDevices();
   const auto& chosen = model_.selectedPhysicalDeviceIdentity();
-  list_ = new QWidget(built_);
+  list_ = new QWidget(listBox_);
   reelkeepCard(*list_, false);
   auto* rows = new QVBoxLayout(list_);
   rows->setContentsMargins(0, 0, 0, 0);
@@ -309,7 +321,7 @@ void SimpleDiskStep::rebuild() {
     rows->addWidget(new PhysicalDeviceRow(device, isChosen, link,
                                           [this, device] { actions_.selectDevice(model_, device); }, list_));
   }
-  column->addWidget(list_);
+  listBox_->layout()->addWidget(list_);
 
   // The protection panel for a chosen, listed, protected disk; the protection message alone.
   if (selected && model_.protectedSourceIdentities().count(QString::fromStdString(selected->identitySha256))) {

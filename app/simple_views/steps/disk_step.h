@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/core/task.h"
+#include "app/recovery_lists/drive_notices.h"
 #include "app/engine_client/documents/physical_devices.h"
 
 class QLabel;
@@ -54,6 +55,8 @@ class SimpleDiskStep final : public QWidget {
 
   // The parts, for tests.
   bool connectWindowRunning() const;
+  // The connection advice lines, worked out every 10 s while the step is shown.
+  ConnectionAdviceLines& adviceLines() const { return *adviceLines_; }
   QPushButton& refreshButton() { return *refresh_; }
   QWidget* emptyState() const { return empty_; }
   QList<QWidget*> deviceRows() const;
@@ -82,11 +85,13 @@ class SimpleDiskStep final : public QWidget {
   TaskHandle connectWindow_;
   QWidget* fullDiskAccess_ = nullptr;
   QVBoxLayout* sections_;
+  QWidget* listBox_;  // holds the drive list, which is made again on changes
+  ConnectionAdviceLines* adviceLines_;
   QPointer<QWidget> built_;
   QPushButton* refresh_;
   QWidget* refreshBusy_;
   QWidget* empty_ = nullptr;
-  QWidget* list_ = nullptr;
+  QPointer<QWidget> list_;
   QWidget* protection_ = nullptr;
   QPushButton* release_ = nullptr;
   QLabel* protectionMessage_ = nullptr;

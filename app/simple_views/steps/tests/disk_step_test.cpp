@@ -219,12 +219,17 @@ TEST(SimpleDiskStep, ShowsThePreviousSearchAndItsResumeAndTheWayBackToItsFinding
 TEST(SimpleDiskStep, HoldsTheConnectWindowWhileShownAndOpensTheAdvancedViewForAnImage) {
   Page p;
   EXPECT_FALSE(p.step->connectWindowRunning());
+  EXPECT_FALSE(p.step->adviceLines().ticking());
   p.step->show();
   EXPECT_TRUE(p.step->connectWindowRunning());
+  EXPECT_TRUE(p.step->adviceLines().ticking()) << "the connection advice follows the step's showing";
   EXPECT_EQ(p.windowsOpened, 1);
+  p.model.setPhysicalDevices({});  // a rebuild keeps the advice lines and their ticking
+  EXPECT_TRUE(p.step->adviceLines().ticking());
   p.step->hide();
   EXPECT_TRUE(serveUntil([&] { return p.windowsClosed == 1; }));
   EXPECT_FALSE(p.step->connectWindowRunning());
+  EXPECT_FALSE(p.step->adviceLines().ticking());
 
   EXPECT_FALSE(p.shown(&p.step->imageGroup())) << "closed at first";
   p.step->imageToggle().click();
