@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 71> kSymbols = {{
+constexpr std::array<SymbolRow, 72> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -86,6 +86,7 @@ constexpr std::array<SymbolRow, 71> kSymbols = {{
     {"play.rectangle.fill", "media-playback-start-symbolic"},
     {"exclamationmark.shield.fill", "security-low-symbolic"},
     {"circle.inset.filled", "radio-checked-symbolic"},
+    {"chevron.right", "go-next-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.
