@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -26,6 +27,9 @@
 #include "app/job_workflow/engine_jobs.h"
 #include "app/job_workflow/new_job_form.h"
 #include "app/model/app_model.h"
+#include "app/shell/application.h"
+#include "app/shell/desktop_app.h"
+#include "app/shell/main_window.h"
 #include "support/task_runs.h"
 
 namespace app_test {
@@ -378,6 +382,54 @@ TEST(RootView, TheAlertShowsTheErrorAndAnyDismissalClearsIt) {
     ASSERT_TRUE(serveUntil([&] { return third.isNull(); }));
     EXPECT_FALSE(r.model.globalError());
   }
+}
+
+}  // namespace
+}  // namespace app_test
+
+namespace app_test {
+namespace {
+
+// The application's own content in its main window: the menu items switch and steer it.
+TEST(RootView, IsTheMainWindowsContentAndFollowsTheMenus) {
+  app::MemorySettingsStore settings;
+  app::ManualScheduler scheduler;
+  int refreshes = 0;
+  auto nothing = [](app::AppModel&) -> app::Task<void> { co_return; };
+  app::DovrinDesktopApp desktop(app::DovrinDesktopApp::Services{
+      .settings = settings,
+      .scheduler = scheduler,
+      .bundle = app::MainBundle{},
+      .wire =
+          [&](app::AppModel& model) {
+            model.operations().bootstrap = nothing;
+            model.operations().refreshJobs = [&refreshes](app::AppModel&) { return counted(refreshes); };
+          },
+      .rootView = app::standardRootView});
+  app::MainWindow* window = desktop.openMainWindow();
+  auto* root = qobject_cast<app::RootView*>(window->centralWidget());
+  ASSERT_NE(root, nullptr);
+  app::AppModel& model = desktop.model();
+  EXPECT_TRUE(root->showsWizard());
+
+  window->findChild<QAction*>(QStringLiteral("advanced-mode"))->trigger();
+  EXPECT_TRUE(model.advancedMode());
+  EXPECT_FALSE(root->showsWizard());
+  model.setJobs({job("a", 1)});
+  model.setSelection(app::AppModel::Selection::job(QStringLiteral("a")));
+  EXPECT_EQ(root->detail(), app::RootView::Detail::job);
+
+  model.setGlobalError(QStringLiteral("fout"));
+  window->findChild<QAction*>(QStringLiteral("new-diagnosis"))->trigger();
+  EXPECT_FALSE(model.globalError());
+  EXPECT_EQ(root->detail(), app::RootView::Detail::newJob);
+  EXPECT_NE(qobject_cast<app::NewJobView*>(root->detailWidget()), nullptr);
+  EXPECT_EQ(root->alert().box(), nullptr);
+
+  window->findChild<QAction*>(QStringLiteral("refresh-jobs"))->trigger();
+  EXPECT_EQ(refreshes, 1);
+  window->findChild<QAction*>(QStringLiteral("advanced-mode"))->trigger();
+  EXPECT_TRUE(root->showsWizard());
 }
 
 }  // namespace
