@@ -21,8 +21,10 @@
 #include "app/job_views/new_job_view.h"
 #include "app/job_views/root_view.h"
 #include "app/job_workflow/engine_jobs.h"
+#include "app/job_workflow/tests/jobs_fixture.h"
 #include "app/model/app_model.h"
 #include "app/shell/main_window.h"
+#include "support/movie_builder.h"
 #include "support/screenshots.h"
 #include "support/stall_probe.h"
 #include "support/task_runs.h"
@@ -216,6 +218,76 @@ TEST(OnDisplayRootViews, AThousandJobsWithFivePolledChangeInPlaceWithoutStalling
   ASSERT_EQ(selected.size(), 1);
   EXPECT_EQ(selected.front().data(app::JobListModel::JobIdRole).toString(), "job-100500");
   EXPECT_LT(probe.longestGap(), testStallLimit);
+}
+
+}  // namespace
+}  // namespace app_test
+
+// The file road with the real engine, driven through the window: the advanced view chosen in
+// the menu's place, "BRAW-bestand", a clip and a workspace, "Scan bron"; the sidebar gains the
+// job, selected, and its row reaches "Voltooid"; Escape on a forced alert clears it.
+namespace app_test {
+namespace {
+
+struct RealRoad : JobsFixture {
+  RealRoad() : JobsFixture(realSetup()) {}
+  static Setup realSetup() {
+    Setup setup;
+    setup.engine = realEngine();
+    return setup;
+  }
+};
+
+TEST(OnDisplayRootViews, AClipScannedFromTheNewJobPageWithTheRealEngine) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  RealRoad f;
+  app::AppModel& model = *f.model;
+  auto located = app::EngineClient::locateEngine(app::MainBundle::of(f.bundle.tree.executable));
+  ASSERT_TRUE(located.ok());
+  model.setEngineDescriptor(std::move(located).value());
+  const auto clip = movie_builder::braw_movie(movie_builder::BrawMovieSpec{});
+  const std::filesystem::path source = f.card / "A001_C001.braw";
+  writeText(source, std::string(clip.bytes.begin(), clip.bytes.end()));
+
+  app::RootViewParts parts;
+  parts.reveal = [](const std::filesystem::path&) {};
+  parts.wizard = [](app::AppModel&) { return new QWidget; };
+  parts.jobDetail = [](app::AppModel&, const QString& id) { return new QLabel(id); };
+  auto* root = new app::RootView(model, std::move(parts));
+  app::MainWindow window(app::Localization::shared(), root);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  model.setAdvancedMode(true);
+  auto* page = qobject_cast<app::NewJobView*>(root->detailWidget());
+  ASSERT_NE(page, nullptr);
+  page->kindButton(app::NewJobSourceSelection::regularFile).click();
+  // What the chooser would hand over.
+  model.setSourceURL(QUrl::fromLocalFile(QString::fromStdString(source.string())));
+  f.useWorkspace();
+  ASSERT_TRUE(page->startButton().isEnabled());
+  page->startButton().click();
+
+  ASSERT_TRUE(f.until([&] { return model.jobs().size() == 1 && root->detail() == app::RootView::Detail::job; }))
+      << (model.globalError() ? model.globalError()->toStdString() : "");
+  const QString id = QString::fromStdString(model.jobs().front().id());
+  EXPECT_EQ(model.selection(), app::AppModel::Selection::job(id));
+  ASSERT_EQ(root->rows().rowCount(), 1 + app::SidebarListModel::firstJobRow);
+  ASSERT_TRUE(f.until([&] {
+    return model.runTasks().empty() && model.pollTasks().empty() &&
+           model.jobs().front().snapshot.state == app::LocalJobState::completed;
+  })) << (model.globalError() ? model.globalError()->toStdString() : "");
+  const QModelIndex row = root->rows().index(app::SidebarListModel::firstJobRow);
+  EXPECT_EQ(row.data(app::JobListModel::StateValueRole).toInt(), int(app::LocalJobState::completed));
+  EXPECT_TRUE(root->list().selectionModel()->isSelected(row));
+  QTest::qWait(100);
+  EXPECT_FALSE(saveScreenshot(window, QStringLiteral("root-job-completed")).empty());
+
+  model.setGlobalError(QStringLiteral("Geforceerde fout"));
+  ASSERT_NE(root->alert().box(), nullptr);
+  ASSERT_TRUE(serveUntil([&] { return root->alert().box()->isVisible(); }));
+  QTest::keyClick(root->alert().box(), Qt::Key_Escape);
+  EXPECT_FALSE(model.globalError());
 }
 
 }  // namespace
