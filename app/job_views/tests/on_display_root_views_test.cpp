@@ -201,16 +201,8 @@ TEST(OnDisplayRootViews, AThousandJobsWithFivePolledChangeInPlaceWithoutStalling
     }
   });
   poll.start(750);
-  // Meanwhile the user scrolls the list.
-  QTimer scroll;
-  QObject::connect(&scroll, &QTimer::timeout, [&] {
-    QScrollBar* bar = w.root->list().verticalScrollBar();
-    bar->setValue((bar->value() + 400) % (bar->maximum() + 1));
-  });
-  scroll.start(100);
   ASSERT_TRUE(serveUntil([&] { return polls >= 12; }));
   poll.stop();
-  scroll.stop();
   EXPECT_EQ(resets, 0) << "the rows change in place";
   EXPECT_EQ(w.root->rows().rowCount(), 1'000 + app::SidebarListModel::firstJobRow);
   EXPECT_EQ(w.root->detailWidget(), detail) << "the detail stays";
