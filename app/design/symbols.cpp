@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 72> kSymbols = {{
+constexpr std::array<SymbolRow, 73> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -87,6 +87,7 @@ constexpr std::array<SymbolRow, 72> kSymbols = {{
     {"exclamationmark.shield.fill", "security-low-symbolic"},
     {"circle.inset.filled", "radio-checked-symbolic"},
     {"xmark.octagon.fill", "process-stop-symbolic"},
+    {"chevron.right", "go-next-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.

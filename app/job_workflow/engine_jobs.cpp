@@ -172,9 +172,20 @@ const EngineJobParts& engineJobParts(AppModel& model) {
 }
 
 void sortJobs(std::vector<LocalJobStatusReport>& jobs) {
-  std::stable_sort(jobs.begin(), jobs.end(), [](const LocalJobStatusReport& a, const LocalJobStatusReport& b) {
+  // Every poll of a running job sorts the whole list again, and a report is large: the times
+  // are ordered beside their places and each report is moved once.
+  const auto newer = [](const LocalJobStatusReport& a, const LocalJobStatusReport& b) {
     return a.snapshot.updatedAtUnixMilliseconds > b.snapshot.updatedAtUnixMilliseconds;
-  });
+  };
+  if (std::is_sorted(jobs.begin(), jobs.end(), newer)) return;
+  std::vector<std::pair<uint64_t, size_t>> order;
+  order.reserve(jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) order.emplace_back(jobs[i].snapshot.updatedAtUnixMilliseconds, i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<LocalJobStatusReport> sorted;
+  sorted.reserve(jobs.size());
+  for (const auto& [time, place] : order) sorted.push_back(std::move(jobs[place]));
+  jobs = std::move(sorted);
 }
 
 bool replacesListedReport(const LocalJobStatusReport& listed, const LocalJobStatusReport& report) {

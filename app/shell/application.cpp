@@ -1,6 +1,7 @@
 #include "app/shell/application.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 
 #include <utility>
@@ -14,7 +15,10 @@
 #include "app/job_workflow/engine_jobs.h"
 #include "app/job_workflow/helper_state.h"
 #include "app/job_workflow/new_job_form.h"
+#include "app/helper_client/privileged_helper_service.h"
 #include "app/helper_client/source_protection/helper_replacement.h"
+#include "app/job_views/root_view.h"
+#include "app/design/reveal.h"
 #include "app/helper_client/source_protection/source_protection_model.h"
 #include "app/job_workflow/physical_devices.h"
 #include "app/job_workflow/physical_scans.h"
@@ -75,6 +79,22 @@ void wireOperations(AppModel& model) {
   operations.exportFragments = exportFragments;
 }
 
+QWidget* standardRootView(AppModel& model) {
+  RootViewParts parts;
+  parts.engineeringBuild = PrivilegedHelperService::system().usesEngineeringRegistrationOverride();
+  parts.reveal = desktopReveal();
+  // The guided wizard's page and a job's detail are filled in by their own views; until then an
+  // empty page and the job's id stand in their place.
+  parts.wizard = [](AppModel&) { return new QWidget; };
+  parts.jobDetail = [](AppModel&, const QString& jobId) {
+    auto* label = new QLabel(jobId);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+  };
+  return new RootView(model, std::move(parts));
+}
+
 int runApplication(int argc, char** argv) {
   {
     // Before the application object exists and the interface language is chosen, which reads
@@ -94,7 +114,8 @@ int runApplication(int argc, char** argv) {
                             .bundle = MainBundle::current(),
                             .texts = texts,
                             .updatesConfigured = SoftwareUpdate::configuredInBuild(),
-                            .wire = wireOperations});
+                            .wire = wireOperations,
+                            .rootView = standardRootView});
   desktop.openMainWindow();
   return application.exec();
 }

@@ -4,6 +4,8 @@
 
 #include "app/model/bootstrap.h"
 
+class QWidget;
+
 namespace app {
 
 class AppModel;
@@ -17,5 +19,8 @@ int runApplication(int argc, char** argv);
 // Fills the model's operations with the application's own: what the start-up sequence and the
 // menus call.
 void wireOperations(AppModel& model);
+
+// The main window's content: the root view with the wizard and the advanced job views.
+QWidget* standardRootView(AppModel& model);
 
 }  // namespace app

@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>نُسخت %@ من %@ ملفات تمامًا كما كانت على القرص.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>ملف BRAW</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>صورة القرص</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>قرص فعلي</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>ملف BRAW تالف</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>صورة قرص جنائية</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>يمكن لمساعد النظام إلغاء تحميل القرص المختار وإجراء فحص للقطاعات للقراءة فقط قابل للاستئناف. يبقى التقرير ونقطة التحقق في تخزين النظام المحمي.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>يقرأ Reelkeep الصورة الجنائية بنفسه، دون مساعد النظام.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>استئناف من نقطة التحقق</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>خطأ غير معروف</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>إغلاق</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>استعادة الفيديو</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>اختر قرصًا متصلًا فعليًا أو ملف BRAW تالفًا أو صورة قرص جنائية. يقرأ Reelkeep المصدر ويجمع الأدلة لاستعادة محتملة.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>اختر المصدر</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>مراجعة النتائج</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>استعادة</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>المصدر</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>ما الذي تريد فحصه؟</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>اختياري: فيديو BRAW مرجعي سليم</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>مرجع BRAW سليم</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>لا يُغيَّر المصدر المختار أبدًا.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>مسح الاختيار</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>بدء فحص آمن</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>فحص المصدر</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>لم يُعثر على المهمة</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>تشخيص جديد</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>المهام</translation>
     </message>
 </context>
 </TS>

@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ von %@ Dateien wurden genau so kopiert, wie sie auf dem Datenträger lagen.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>BRAW-Datei</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>Festplattenabbild</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>Physischer Datenträger</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>Beschädigte BRAW-Datei</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>Forensisches Festplattenabbild</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>Der Systemhelfer kann den gewählten Datenträger aushängen und einen fortsetzbaren, schreibgeschützten Sektorscan ausführen. Bericht und Prüfpunkt bleiben im geschützten Systemspeicher.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>Ein forensisches Abbild liest Reelkeep selbst, ohne den Systemhelfer.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>Ab Prüfpunkt fortsetzen</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>Video wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>Wähle einen physisch angeschlossenen Datenträger, eine beschädigte BRAW-Datei oder ein forensisches Festplattenabbild. Reelkeep liest die Quelle und sammelt Hinweise für eine mögliche Wiederherstellung.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>Quelle wählen</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>Funde ansehen</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>Was möchtest du scannen?</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>Optional: intaktes BRAW-Referenzvideo</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>Intakte BRAW-Referenz</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>Die gewählte Quelle wird nie verändert.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>Sicheren Scan starten</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>Quelle scannen</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>Job nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Neue Diagnose</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Aufträge</translation>
     </message>
 </context>
 </TS>

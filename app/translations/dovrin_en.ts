@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ of %@ files were copied exactly as they were on the disk.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>BRAW file</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>Disk image</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>Physical disk</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>Damaged BRAW file</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>Forensic disk image</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>The system helper can unmount the chosen disk and run a resumable read-only sector scan. The report and checkpoint stay in protected system storage.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>Reelkeep reads a forensic image itself, without the system helper.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>Resume from checkpoint</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>Recover video</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>Choose a physically connected disk, a damaged BRAW file or a forensic disk image. Reelkeep reads the source and gathers evidence for possible recovery.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>Choose source</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>Review findings</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>Recover</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>What do you want to scan?</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>Optional: healthy BRAW reference video</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>Healthy BRAW reference</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>The chosen source is never changed.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>Clear choice</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>Start safe scan</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>Scan source</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>Job not found</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>New Diagnosis</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Engine jobs</translation>
     </message>
 </context>
 </TS>

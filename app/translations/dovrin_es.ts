@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ de %@ archivos se copiaron exactamente como estaban en el disco.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>Archivo BRAW</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>Imagen de disco</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>Disco físico</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>Archivo BRAW dañado</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>Imagen forense de disco</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>El asistente del sistema puede desmontar el disco elegido y realizar un escaneo de sectores de solo lectura que se puede reanudar. El informe y el punto de control permanecen en el almacenamiento protegido del sistema.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>Reelkeep lee una imagen forense por sí mismo, sin el asistente del sistema.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>Reanudar desde el punto de control</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Error desconocido</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>Recuperar vídeo</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>Elige un disco conectado físicamente, un archivo BRAW dañado o una imagen forense de disco. Reelkeep lee el origen y reúne pruebas para una posible recuperación.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>Elegir origen</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>Revisar hallazgos</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>Recuperar</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>Origen</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>¿Qué quieres escanear?</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>Opcional: vídeo BRAW de referencia en buen estado</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>Referencia BRAW en buen estado</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>El origen elegido nunca se modifica.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>Borrar selección</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>Iniciar escaneo seguro</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>Escanear origen</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>Trabajo no encontrado</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Nuevo diagnóstico</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Trabajos</translation>
     </message>
 </context>
 </TS>

@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ sur %@ fichiers ont été copiés exactement tels qu’ils étaient sur le disque.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>Fichier BRAW</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>Image disque</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>Disque physique</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>Fichier BRAW endommagé</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>Image disque forensique</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>L’assistant système peut démonter le disque choisi et effectuer une analyse des secteurs en lecture seule pouvant être reprise. Le rapport et le point de reprise restent dans le stockage système protégé.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>Reelkeep lit lui-même une image forensique, sans l’assistant système.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>Reprendre depuis le point de contrôle</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>Récupérer la vidéo</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>Choisissez un disque connecté physiquement, un fichier BRAW endommagé ou une image disque forensique. Reelkeep lit la source et rassemble des éléments pour une récupération possible.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>Choisir la source</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>Examiner les trouvailles</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>Récupérer</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>Que voulez-vous analyser ?</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>Facultatif : vidéo BRAW de référence saine</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>Référence BRAW saine</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>La source choisie n’est jamais modifiée.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>Effacer le choix</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>Lancer l’analyse sûre</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>Analyser la source</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>Tâche introuvable</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Nouveau diagnostic</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Tâches</translation>
     </message>
 </context>
 </TS>

@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ dari %@ berkas disalin persis seperti di disk.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>File BRAW</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>Image disk</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>Disk fisik</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>File BRAW rusak</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>Image disk forensik</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>Pembantu sistem dapat melepas disk yang dipilih dan menjalankan pemindaian sektor hanya-baca yang dapat dilanjutkan. Laporan dan checkpoint tetap berada di penyimpanan sistem yang terlindungi.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>Reelkeep membaca image forensik sendiri, tanpa pembantu sistem.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>Lanjutkan dari titik periksa</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Kesalahan tidak dikenal</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Tutup</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>Pulihkan video</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>Pilih disk yang terhubung secara fisik, file BRAW yang rusak, atau image disk forensik. Reelkeep membaca sumber dan mengumpulkan bukti untuk kemungkinan pemulihan.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>Pilih sumber</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>Tinjau temuan</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>Pulihkan</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>Sumber</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>Apa yang ingin kamu pindai?</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>Opsional: video referensi BRAW yang utuh</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>Referensi BRAW yang utuh</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>Sumber yang dipilih tidak pernah diubah.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>Hapus pilihan</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>Mulai pemindaian aman</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>Pindai sumber</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Segarkan</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>Job tidak ditemukan</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Diagnosis Baru</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Job</translation>
     </message>
 </context>
 </TS>

@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ / %@ 個のファイルをディスク上のとおりにコピーしました。</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>BRAW ファイル</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>ディスクイメージ</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>物理ディスク</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>破損した BRAW ファイル</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>フォレンジック用ディスクイメージ</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>システムヘルパーは選択したディスクをアンマウントし、再開可能な読み取り専用のセクタースキャンを実行できます。レポートとチェックポイントは保護されたシステム領域に保存されます。</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>フォレンジックイメージは、システムヘルパーを使わずに Reelkeep 自身が読み取ります。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>チェックポイントから再開</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>不明なエラー</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>ビデオを復元</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>物理的に接続されたディスク、破損した BRAW ファイル、またはフォレンジック用ディスクイメージを選択してください。Reelkeep はソースを読み取り、復元の手がかりを集めます。</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>ソースを選択</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>結果を確認</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>ソース</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>何をスキャンしますか？</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>任意：正常な BRAW 参照ビデオ</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>正常な BRAW 参照</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>選択したソースが変更されることはありません。</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>選択を解除</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>安全なスキャンを開始</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>ソースをスキャン</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>ジョブが見つかりません</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>新規診断</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>ジョブ</translation>
     </message>
 </context>
 </TS>

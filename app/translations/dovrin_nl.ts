@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>BRAW-bestand</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>Schijfimage</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>Fysieke schijf</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>Beschadigd BRAW-bestand</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>Forensische schijfimage</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>Een forensische image leest Reelkeep zelf, zonder de systeemhelper.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>Hervat vanaf checkpoint</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Onbekende fout</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Sluiten</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>Video herstellen</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>Kies bron</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>Bekijk vondsten</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>Herstel</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>Bron</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>Wat wil je scannen?</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>Optioneel: gezonde BRAW-referentievideo</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>Gezonde BRAW-referentie</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>De gekozen bron wordt nooit gewijzigd.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>Wis keuze</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>Start veilige scan</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>Scan bron</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Vernieuw</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>Job niet gevonden</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Nieuwe diagnose</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Jobs</translation>
     </message>
 </context>
 </TS>

@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ de %@ arquivos foram copiados exatamente como estavam no disco.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>Arquivo BRAW</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>Imagem de disco</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>Disco físico</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>Arquivo BRAW danificado</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>Imagem forense de disco</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>O auxiliar do sistema pode desmontar o disco escolhido e executar uma varredura de setores somente leitura que pode ser retomada. O relatório e o ponto de verificação ficam no armazenamento protegido do sistema.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>O Reelkeep lê uma imagem forense por conta própria, sem o auxiliar do sistema.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>Retomar do ponto de verificação</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Erro desconhecido</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Fechar</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>Recuperar vídeo</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>Escolha um disco conectado fisicamente, um arquivo BRAW danificado ou uma imagem forense de disco. O Reelkeep lê a origem e reúne evidências para uma possível recuperação.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>Escolher origem</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>Ver descobertas</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>Recuperar</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>Origem</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>O que você quer verificar?</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>Opcional: vídeo BRAW de referência íntegro</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>Referência BRAW íntegra</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>A origem escolhida nunca é alterada.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>Limpar escolha</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>Iniciar verificação segura</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>Verificar origem</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>Tarefa não encontrada</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Novo diagnóstico</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Tarefas</translation>
     </message>
 </context>
 </TS>

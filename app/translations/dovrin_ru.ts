@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ из %@ файлов скопированы точно в том виде, в каком были на диске.</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>Файл BRAW</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>Образ диска</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>Физический диск</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>Повреждённый файл BRAW</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>Криминалистический образ диска</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>Системный помощник может отключить выбранный диск и выполнить возобновляемое сканирование секторов только для чтения. Отчёт и контрольная точка хранятся в защищённом системном хранилище.</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>Reelkeep читает криминалистический образ сам, без системного помощника.</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>Продолжить с контрольной точки</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>Восстановить видео</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>Выберите физически подключённый диск, повреждённый файл BRAW или криминалистический образ диска. Reelkeep читает источник и собирает сведения для возможного восстановления.</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>Выбор источника</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>Просмотр находок</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>Восстановление</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>Источник</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>Что нужно сканировать?</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>Необязательно: исправное эталонное видео BRAW</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>Исправный эталон BRAW</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>Выбранный источник никогда не изменяется.</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>Сбросить выбор</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>Начать безопасное сканирование</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>Сканировать источник</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>Задание не найдено</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>Новая диагностика</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>Задания</translation>
     </message>
 </context>
 </TS>

@@ -1611,6 +1611,34 @@
         <source>%@ van %@ bestanden zijn precies zo gekopieerd als ze op de schijf stonden.</source>
         <translation>%@ / %@ 个文件已按磁盘上的原样复制。</translation>
     </message>
+    <message>
+        <source>BRAW-bestand</source>
+        <translation>BRAW 文件</translation>
+    </message>
+    <message>
+        <source>Schijfimage</source>
+        <translation>磁盘映像</translation>
+    </message>
+    <message>
+        <source>Fysieke schijf</source>
+        <translation>物理磁盘</translation>
+    </message>
+    <message>
+        <source>Beschadigd BRAW-bestand</source>
+        <translation>损坏的 BRAW 文件</translation>
+    </message>
+    <message>
+        <source>Forensische schijfimage</source>
+        <translation>取证磁盘映像</translation>
+    </message>
+    <message>
+        <source>De systeemhelper kan de gekozen schijf ontkoppelen en een hervatbare read-only sectorscan uitvoeren. Rapport en checkpoint blijven in afgeschermde systeemopslag.</source>
+        <translation>系统助手可以卸载所选磁盘，并执行可恢复的只读扇区扫描。报告和检查点保存在受保护的系统存储中。</translation>
+    </message>
+    <message>
+        <source>Een forensische image werkt volledig binnen de veilige app-sandbox.</source>
+        <translation>Reelkeep 会自行读取取证映像，无需系统助手。</translation>
+    </message>
 </context>
 <context>
     <name>app::AppModel</name>
@@ -4124,6 +4152,98 @@
     <message>
         <source>Hervat vanaf checkpoint</source>
         <translation>从检查点继续</translation>
+    </message>
+</context>
+<context>
+    <name>app::ErrorAlert</name>
+    <message>
+        <source>Onbekende fout</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>Reelkeep</source>
+        <translation>Reelkeep</translation>
+    </message>
+    <message>
+        <source>Sluiten</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>app::NewJobView</name>
+    <message>
+        <source>Video herstellen</source>
+        <translation>恢复视频</translation>
+    </message>
+    <message>
+        <source>Kies een fysiek aangesloten schijf, beschadigd BRAW-bestand of forensische schijfimage. Reelkeep leest de bron en verzamelt bewijs voor mogelijk herstel.</source>
+        <translation>选择一个物理连接的磁盘、损坏的 BRAW 文件或取证磁盘映像。Reelkeep 会读取来源并收集可用于恢复的证据。</translation>
+    </message>
+    <message>
+        <source>Kies bron</source>
+        <translation>选择来源</translation>
+    </message>
+    <message>
+        <source>Bekijk vondsten</source>
+        <translation>查看发现</translation>
+    </message>
+    <message>
+        <source>Herstel</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Bron</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>Wat wil je scannen?</source>
+        <translation>你想扫描什么？</translation>
+    </message>
+    <message>
+        <source>Optioneel: gezonde BRAW-referentievideo</source>
+        <translation>可选：完好的 BRAW 参考视频</translation>
+    </message>
+    <message>
+        <source>Gezonde BRAW-referentie</source>
+        <translation>完好的 BRAW 参考</translation>
+    </message>
+    <message>
+        <source>De gekozen bron wordt nooit gewijzigd.</source>
+        <translation>所选来源绝不会被更改。</translation>
+    </message>
+    <message>
+        <source>Wis keuze</source>
+        <translation>清除选择</translation>
+    </message>
+    <message>
+        <source>Start veilige scan</source>
+        <translation>开始安全扫描</translation>
+    </message>
+    <message>
+        <source>Scan bron</source>
+        <translation>扫描来源</translation>
+    </message>
+</context>
+<context>
+    <name>app::RootView</name>
+    <message>
+        <source>Vernieuw</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Job niet gevonden</source>
+        <translation>未找到作业</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidebarListModel</name>
+    <message>
+        <source>Nieuwe diagnose</source>
+        <translation>新建诊断</translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation>作业</translation>
     </message>
 </context>
 </TS>
