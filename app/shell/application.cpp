@@ -1,7 +1,6 @@
 #include "app/shell/application.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLocale>
 
 #include <utility>
@@ -17,6 +16,7 @@
 #include "app/job_workflow/new_job_form.h"
 #include "app/helper_client/privileged_helper_service.h"
 #include "app/helper_client/source_protection/helper_replacement.h"
+#include "app/job_views/job_detail_view.h"
 #include "app/job_views/root_view.h"
 #include "app/design/reveal.h"
 #include "app/helper_client/source_protection/source_protection_model.h"
@@ -83,14 +83,10 @@ QWidget* standardRootView(AppModel& model) {
   RootViewParts parts;
   parts.engineeringBuild = PrivilegedHelperService::system().usesEngineeringRegistrationOverride();
   parts.reveal = desktopReveal();
-  // The guided wizard's page and a job's detail are filled in by their own views; until then an
-  // empty page and the job's id stand in their place.
+  // The guided wizard's page is not there yet: an empty page stands in its place.
   parts.wizard = [](AppModel&) { return new QWidget; };
-  parts.jobDetail = [](AppModel&, const QString& jobId) {
-    auto* label = new QLabel(jobId);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
+  parts.jobDetail = [](AppModel& model, const QString& jobId) -> QWidget* {
+    return new JobDetailView(model, jobId, desktopReveal());
   };
   return new RootView(model, std::move(parts));
 }
