@@ -4151,7 +4151,7 @@
     </message>
     <message>
         <source>Hervat vanaf checkpoint</source>
-        <translation>استئناف من نقطة التحقق</translation>
+        <translation>الاستئناف من نقطة الحفظ</translation>
     </message>
 </context>
 <context>

@@ -4127,7 +4127,7 @@
     </message>
     <message>
         <source>Sluit de schijf aan en kies Vernieuw.</source>
-        <translation>Schließe den Datenträger an und wähle Aktualisieren.</translation>
+        <translation>Schließen Sie den Datenträger an und wählen Sie Aktualisieren.</translation>
     </message>
     <message>
         <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>

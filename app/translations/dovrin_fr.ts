@@ -4127,7 +4127,7 @@
     </message>
     <message>
         <source>Sluit de schijf aan en kies Vernieuw.</source>
-        <translation>Connectez le disque et choisissez Actualiser.</translation>
+        <translation>Branchez le disque et choisissez Actualiser.</translation>
     </message>
     <message>
         <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
@@ -4151,7 +4151,7 @@
     </message>
     <message>
         <source>Hervat vanaf checkpoint</source>
-        <translation>Reprendre depuis le point de contrôle</translation>
+        <translation>Reprendre au point de contrôle</translation>
     </message>
 </context>
 <context>

@@ -4123,7 +4123,7 @@
     </message>
     <message>
         <source>Geen externe schijf gevonden</source>
-        <translation>Tidak ada disk eksternal ditemukan</translation>
+        <translation>Tidak ada disk eksternal</translation>
     </message>
     <message>
         <source>Sluit de schijf aan en kies Vernieuw.</source>
@@ -4151,7 +4151,7 @@
     </message>
     <message>
         <source>Hervat vanaf checkpoint</source>
-        <translation>Lanjutkan dari titik periksa</translation>
+        <translation>Lanjutkan dari checkpoint</translation>
     </message>
 </context>
 <context>

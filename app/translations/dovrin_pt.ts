@@ -4127,7 +4127,7 @@
     </message>
     <message>
         <source>Sluit de schijf aan en kies Vernieuw.</source>
-        <translation>Conecte o disco e escolha Atualizar.</translation>
+        <translation>Ligue o disco e escolha Atualizar.</translation>
     </message>
     <message>
         <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>
@@ -4151,7 +4151,7 @@
     </message>
     <message>
         <source>Hervat vanaf checkpoint</source>
-        <translation>Retomar do ponto de verificação</translation>
+        <translation>Retomar a partir do ponto de controlo</translation>
     </message>
 </context>
 <context>

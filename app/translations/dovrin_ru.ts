@@ -4127,7 +4127,7 @@
     </message>
     <message>
         <source>Sluit de schijf aan en kies Vernieuw.</source>
-        <translation>Подключите диск и нажмите «Обновить».</translation>
+        <translation>Подключите диск и выберите «Обновить».</translation>
     </message>
     <message>
         <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>

@@ -4127,7 +4127,7 @@
     </message>
     <message>
         <source>Sluit de schijf aan en kies Vernieuw.</source>
-        <translation>连接磁盘后选择“刷新”。</translation>
+        <translation>连接磁盘并选择“刷新”。</translation>
     </message>
     <message>
         <source>Beschermd: macOS opent deze schijf alleen-lezen, ook als Reelkeep gesloten is.</source>

@@ -77,7 +77,9 @@ struct Page {
     app::SimpleDiskStep::Actions a;
     a.keepConnectWindowOpen = [this](app::AppModel&) -> app::Task<void> {
       ++windowsOpened;
-      while (co_await app::sleep_for(std::chrono::seconds(60))) {
+      for (;;) {  // until cancelled
+        const bool slept = co_await app::sleep_for(std::chrono::seconds(60));
+        if (!slept) break;
       }
       ++windowsClosed;
     };

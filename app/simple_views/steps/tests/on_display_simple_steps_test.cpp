@@ -48,7 +48,9 @@ struct Window {
 app::SimpleDiskStep::Actions idleActions() {
   app::SimpleDiskStep::Actions a;
   a.keepConnectWindowOpen = [](app::AppModel&) -> app::Task<void> {
-    while (co_await app::sleep_for(std::chrono::seconds(60))) {
+    for (;;) {  // until cancelled
+      const bool slept = co_await app::sleep_for(std::chrono::seconds(60));
+      if (!slept) break;
     }
   };
   a.refreshDevices = [](app::AppModel&) -> app::Task<void> { co_return; };
