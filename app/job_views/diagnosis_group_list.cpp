@@ -68,9 +68,16 @@ void DiagnosisGroupListModel::setGroups(const std::vector<DiagnosisGroup>& group
                                         const std::vector<int64_t>& selectedGroupIds) {
   std::vector<QString> words;
   std::unordered_map<std::string, uint32_t> wordIndex;
+  // A report repeats a handful of words over tens of thousands of groups: the last two answers
+  // are looked at before the table.
+  std::pair<const std::string*, uint32_t> recent[2] = {{nullptr, 0}, {nullptr, 0}};
   const auto word = [&](const std::string& value) {
+    for (const auto& [seen, index] : recent)
+      if (seen != nullptr && *seen == value) return index;
     const auto [found, added] = wordIndex.try_emplace(value, uint32_t(words.size()));
     if (added) words.push_back(text(value));
+    recent[1] = recent[0];
+    recent[0] = {&found->first, found->second};
     return found->second;
   };
   std::vector<Row> rows;
@@ -87,14 +94,21 @@ void DiagnosisGroupListModel::setGroups(const std::vector<DiagnosisGroup>& group
   selected_ = std::set<int64_t>(selectedGroupIds.begin(), selectedGroupIds.end());
   firstRow_.clear();
   firstRow_.reserve(rows_.size());
-  for (size_t row = 0; row < rows_.size(); ++row) firstRow_.try_emplace(rows_[row].groupId, int(row));
+  for (size_t row = 0; row < rows_.size(); ++row) firstRow_.emplace_back(rows_[row].groupId, int(row));
+  // Stable: of a repeated id, its first row comes first and is the one kept.
+  std::stable_sort(firstRow_.begin(), firstRow_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  firstRow_.erase(std::unique(firstRow_.begin(), firstRow_.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  firstRow_.end());
   endResetModel();
 }
 
 int DiagnosisGroupListModel::rowOf(std::optional<int64_t> groupId) const {
   if (!groupId) return -1;
-  const auto found = firstRow_.find(*groupId);
-  return found == firstRow_.end() ? -1 : found->second;
+  const auto found = std::lower_bound(firstRow_.begin(), firstRow_.end(), *groupId,
+                                      [](const auto& entry, int64_t id) { return entry.first < id; });
+  return found == firstRow_.end() || found->first != *groupId ? -1 : found->second;
 }
 
 void DiagnosisGroupListModel::setChosen(std::optional<int64_t> chosen) {

@@ -75,7 +75,7 @@ class DiagnosisGroupListModel : public QAbstractListModel {
   std::vector<QString> words_;
   std::vector<int64_t> selectedIds_;
   std::set<int64_t> selected_;
-  std::unordered_map<int64_t, int> firstRow_;
+  std::vector<std::pair<int64_t, int>> firstRow_;  // (group id, first row), by id: one block, not a node per group
   std::optional<int64_t> chosen_;
 };
 
