@@ -14,7 +14,7 @@ namespace app {
 
 namespace {
 
-constexpr std::array<SymbolRow, 73> kSymbols = {{
+constexpr std::array<SymbolRow, 75> kSymbols = {{
     {"1.circle", nullptr},
     {"2.circle", nullptr},
     {"3.circle", nullptr},
@@ -88,6 +88,8 @@ constexpr std::array<SymbolRow, 73> kSymbols = {{
     {"circle.inset.filled", "radio-checked-symbolic"},
     {"xmark.octagon.fill", "process-stop-symbolic"},
     {"chevron.right", "go-next-symbolic"},
+    {"eject", "media-eject-symbolic"},
+    {"ellipsis.circle", "view-more-horizontal-symbolic"},
 }};
 
 // A circle stroked in ink with its number inside.

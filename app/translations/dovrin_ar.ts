@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>إخراج القرص بأمان</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>المزيد</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>عرض الفحص</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>فحص جديد لهذا القرص</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>اختر تسجيلًا كاملًا من الكاميرا نفسها…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>تصدير بيانات التشخيص…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>حذف الفحص…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>Datenträger sicher auswerfen</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>Scan ansehen</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>Neuer Scan dieses Datenträgers</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>Ganze Aufnahme derselben Kamera wählen…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>Diagnose exportieren…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>Scan löschen…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>Eject disk safely</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>View scan</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>New scan of this disk</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>Choose a whole recording from the same camera…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>Export diagnostics…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>Delete scan…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>Expulsar el disco de forma segura</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>Más</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>Ver escaneo</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>Nuevo escaneo de este disco</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>Elegir una grabación completa de la misma cámara…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>Exportar diagnóstico…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>Eliminar escaneo…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>Éjecter le disque en toute sécurité</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>Voir l’analyse</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>Nouvelle analyse de ce disque</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>Choisir un enregistrement complet de la même caméra…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>Exporter le diagnostic…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>Supprimer l’analyse…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>Keluarkan disk dengan aman</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>Lainnya</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>Lihat pemindaian</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>Pemindaian baru disk ini</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>Pilih rekaman utuh dari kamera yang sama…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>Ekspor diagnostik…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>Hapus pemindaian…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

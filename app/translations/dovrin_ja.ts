@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>ディスクを安全に取り出す</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>スキャンを表示</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>このディスクを新たにスキャン</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>同じカメラの完全な録画を選択…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>診断情報を書き出す…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>スキャンを削除…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>Schijf veilig uitwerpen</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>Meer</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>Scan bekijken</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>Nieuwe scan van deze schijf</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>Kies een hele opname van dezelfde camera…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>Exporteer diagnostiek…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>Scan verwijderen…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

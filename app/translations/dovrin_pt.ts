@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>Ejetar o disco em segurança</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>Mais</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>Ver análise</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>Nova análise deste disco</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>Escolher uma gravação completa da mesma câmara…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>Exportar diagnóstico…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>Eliminar análise…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

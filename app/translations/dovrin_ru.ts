@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>Безопасно извлечь диск</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>Ещё</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>Просмотр сканирования</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>Новое сканирование этого диска</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>Выбрать целую запись с той же камеры…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>Экспортировать диагностику…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>Удалить сканирование…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>

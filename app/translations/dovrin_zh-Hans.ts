@@ -4155,6 +4155,37 @@
     </message>
 </context>
 <context>
+    <name>app::RecoveryToolbar</name>
+    <message>
+        <source>Schijf veilig uitwerpen</source>
+        <translation>安全弹出磁盘</translation>
+    </message>
+    <message>
+        <source>Meer</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Scan bekijken</source>
+        <translation>查看扫描</translation>
+    </message>
+    <message>
+        <source>Nieuwe scan van deze schijf</source>
+        <translation>重新扫描此磁盘</translation>
+    </message>
+    <message>
+        <source>Kies een hele opname van dezelfde camera…</source>
+        <translation>选择同一台摄像机的完整录像…</translation>
+    </message>
+    <message>
+        <source>Exporteer diagnostiek…</source>
+        <translation>导出诊断信息…</translation>
+    </message>
+    <message>
+        <source>Scan verwijderen…</source>
+        <translation>删除扫描…</translation>
+    </message>
+</context>
+<context>
     <name>app::ErrorAlert</name>
     <message>
         <source>Onbekende fout</source>
