@@ -1,8 +1,8 @@
 #include "app/simple_views/recovery_toolbar.h"
 
 #include <QActionGroup>
+#include <QHBoxLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimeZone>
 #include <QToolButton>
 
@@ -100,16 +100,26 @@ RecoveryToolbar::RecoveryToolbar(AppModel& model, RecoveryToolbarActions actions
   setIconSize(QSize(16, 16));
 
   addWidget(new ReelkeepMark(24, this));
-  addWidget(new ProtectionBadge(model, this));
+  // A widget placed on a tool bar is shown and hidden through its action only, so the badge,
+  // which hides itself while the helper is being checked, sits in a holder of its own.
+  auto* badgeHolder = new QWidget(this);
+  auto* badgeLayout = new QHBoxLayout(badgeHolder);
+  badgeLayout->setContentsMargins(8, 0, 8, 0);
+  badgeLayout->addWidget(new ProtectionBadge(model, badgeHolder));
+  addWidget(badgeHolder);
   auto* spacer = new QWidget(this);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   addWidget(spacer);
 
   const QString ejectText = localized("Schijf veilig uitwerpen");
-  eject_ = new QPushButton(reelkeepSymbol(QStringLiteral("eject")), ejectText, this);
+  eject_ = new QToolButton(this);
+  eject_->setIcon(reelkeepSymbol(QStringLiteral("eject")));
+  eject_->setText(ejectText);
   eject_->setToolTip(ejectText);
+  eject_->setAccessibleName(ejectText);
+  eject_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   ejectItem_ = addWidget(eject_);
-  connect(eject_, &QPushButton::clicked, this, [this] {
+  connect(eject_, &QToolButton::clicked, this, [this] {
     if (actions_.eject) start(&model_, model_.scheduler(), actions_.eject(model_));
   });
 

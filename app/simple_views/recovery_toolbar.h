@@ -18,7 +18,6 @@
 
 class QAction;
 class QMenu;
-class QPushButton;
 class QToolButton;
 
 namespace app {
@@ -78,7 +77,7 @@ class RecoveryToolbar final : public QToolBar {
 
   // The parts, for tests.
   QAction& ejectAction() const { return *ejectItem_; }
-  QPushButton& ejectButton() const { return *eject_; }
+  QToolButton& ejectButton() const { return *eject_; }
   QAction& moreAction() const { return *moreItem_; }
   QToolButton& moreButton() const { return *more_; }
   QMenu& moreMenu() const { return *menu_; }
@@ -93,7 +92,7 @@ class RecoveryToolbar final : public QToolBar {
 
   AppModel& model_;
   RecoveryToolbarActions actions_;
-  QPushButton* eject_;
+  QToolButton* eject_;
   QAction* ejectItem_;
   QToolButton* more_;
   QAction* moreItem_;

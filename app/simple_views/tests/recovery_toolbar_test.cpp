@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QPushButton>
 #include <QTimeZone>
+#include <QToolButton>
 
 #include "app/core/localization.h"
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
+#include "app/design/components.h"
+#include "app/first_run/view/first_run_views.h"
 #include "app/fragments/records/fragment_export_progress.h"
 #include "app/model/app_model.h"
 #include "app/scene_preparation/records/scene_analysis_progress.h"
@@ -194,6 +196,20 @@ TEST(RecoveryToolbar, ShowsItsItemsForTheChosenDiskAndItsScans) {
       EXPECT_EQ(b.menu(), row.entries) << row.name;
     }
   }
+}
+
+TEST(RecoveryToolbar, PlacesTheMarkTheBadgeTheEjectAndTheMenuInThatOrder) {
+  Bar b({scan(kOlder, "completed", 100)});
+  QList<QWidget*> items;
+  for (QAction* action : b.bar->actions()) items << b.bar->widgetForAction(action);
+  ASSERT_GE(items.size(), 4);
+  EXPECT_NE(dynamic_cast<app::ReelkeepMark*>(items[0]), nullptr);
+  EXPECT_EQ(items[0]->sizeHint(), QSize(24, 24));
+  EXPECT_NE(items[1]->findChild<app::ProtectionBadge*>(), nullptr);
+  EXPECT_EQ(items[items.size() - 2], &b.bar->ejectButton());
+  EXPECT_EQ(items.back(), &b.bar->moreButton());
+  EXPECT_EQ(b.bar->ejectButton().toolTip(), t("Schijf veilig uitwerpen"));
+  EXPECT_EQ(b.bar->moreButton().toolTip(), t("Meer"));
 }
 
 TEST(RecoveryToolbar, DisablesTheEjectAndTheSwitchingEntriesWhileWorkRuns) {
