@@ -1,5 +1,6 @@
 #include "app/recovery_sessions/session/session_reset.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "app/core/localization.h"
@@ -73,7 +74,13 @@ Task<void> simpleLoadGroupPages(AppModel& model) {
   const auto identity = model.selectedPhysicalDeviceIdentity();
   const int generation = model.simplePreviewGeneration();
   const int64_t pages = helper_protocol::scanGroupPagesToLoad(scan->groupCount.value_or(0));
-  model.setSimpleAllGroups(scan->groups.value_or(std::vector<helper_protocol::HelperPhysicalScanGroupSummary>{}));
+  // Room for every page at once (the page count is bounded by the protocol), so that appending
+  // a page never moves the groups listed so far: moving a million of them stalls the GUI thread.
+  std::vector<helper_protocol::HelperPhysicalScanGroupSummary> first;
+  first.reserve(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(scan->groupCount.value_or(0), 0),
+                                                      pages * static_cast<int64_t>(helper_protocol::scan_limits::groupsPerPage))));
+  if (scan->groups) first.assign(scan->groups->begin(), scan->groups->end());
+  model.setSimpleAllGroups(std::move(first));
   model.setSimpleGroupsJobId(job);
   std::unordered_set<int64_t> listed;
   for (const auto& group : model.simpleAllGroups()) listed.insert(group.groupId);
