@@ -3,7 +3,9 @@
 //      std::stable_sort of the same ids, for groups in the helper's order and shuffled;
 //   2. a repeated read of the groups and of the search state costs at most 1 µs;
 //   3. what the findings keep costs at most 16 bytes per group;
-//   4. while 100 scan updates are each followed by what a redraw reads, the GUI thread's
+//   4. choosing all of 1,000,000 catalogued files ("Alles") costs at most 3 times inserting
+//      their ids into a std::unordered_set;
+//   5. while 100 scan updates are each followed by what a redraw reads, the GUI thread's
 //      longest stall is printed against the 50 ms goal.
 // Each line prints the measured value and its limit; the program exits with status 1 when a
 // limit is missed (the stall is a goal and only printed).
@@ -17,10 +19,12 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/core/settings_store.h"
 #include "app/core/task_scheduler.h"
+#include "app/recovery_lists/recovery_findings.h"
 #include "app/simple_recovery/wizard.h"
 #include "support/stall_probe.h"
 
@@ -87,6 +91,41 @@ bool firstRead(Setup& setup, const std::vector<int64_t>& ids, const char* what) 
   return report(what, best / sortBest, 2.0, "x");
 }
 
+// Choosing every entry of a list of `count` restorable files, in the name order the page shows
+// (ids shuffled), against inserting the same ids into an unordered set; best of several rounds.
+bool selectAll(int count) {
+  std::vector<app::CatalogFileEntry> files(static_cast<size_t>(count));
+  std::vector<app::FindingEntry> entries(static_cast<size_t>(count));
+  std::vector<int> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), std::mt19937_64(5));
+  for (int k = 0; k < count; ++k) {
+    files[size_t(k)].fileId = k;
+    files[size_t(k)].extractable = true;
+    files[size_t(k)].fileName = "A" + std::to_string(k) + ".braw";
+    entries[size_t(k)] = {order[size_t(k)], uint32_t(order[size_t(k)]), app::FindingEntry::Kind::file, false, true};
+  }
+  const app::FindingRecords records{&files, nullptr};
+  double best = 1e9;
+  double setBest = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    Setup setup;
+    const auto start = BenchClock::now();
+    app::simpleSelect(setup.model, entries, records, true);
+    best = std::min(best, secondsOf(BenchClock::now() - start));
+    if (setup.model.simpleSelectedFileIds().size() != size_t(count)) std::abort();
+
+    const auto setStart = BenchClock::now();
+    std::unordered_set<int64_t> ids;
+    for (const app::FindingEntry& entry : entries) ids.insert(entry.id);
+    setBest = std::min(setBest, secondsOf(BenchClock::now() - setStart));
+    if (ids.size() != size_t(count)) std::abort();
+  }
+  std::printf("choosing all of %d files: %.1f ms; unordered_set of their ids: %.1f ms\n", count, best * 1e3,
+              setBest * 1e3);
+  return report("choosing all 1,000,000 files / unordered_set insertion of ids", best / setBest, 3.0, "x");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +153,7 @@ int main(int argc, char** argv) {
 
   const auto& kept = app::simpleGroups(setup.model);
   met &= report("bytes kept per group", double(kept.capacity() * sizeof(kept[0])) / kGroups, 16.0, " B");
+  met &= selectAll(1'000'000);
 
   app_test::StallProbe probe;
   for (int update = 0; update < 100; ++update) {

@@ -25,6 +25,7 @@
 #include "app/model/bootstrap.h"
 #include "app/model/helper_update.h"
 #include "app/recovery_sessions/bookmark_store.h"
+#include "app/recovery_sessions/session/session_reset.h"
 #include "app/reference_profiles/reference_learning.h"
 #include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_previews/preview_queue.h"
@@ -75,6 +76,8 @@ void wireOperations(AppModel& model) {
   installReferenceGuidance(model);
   // A new search stops the previews of the old one.
   installSimplePreviewCancel(model);
+  // Choosing another disk or scan saves the session left, forgets it and loads the next one.
+  installSessionOperations(model);
   // The restore bar reaches the export of the saved fragments through the model.
   operations.exportFragments = exportFragments;
 }

@@ -257,10 +257,10 @@ Task<void> simpleSelectScan(AppModel& model, QString jobId) {
   const bool listed =
       std::any_of(scans.begin(), scans.end(), [&](const ScanStatus* scan) { return scan->jobId == wanted; });
   if (!listed) co_return;
-  // Scene preparation refuses the switch as well once its progress exists in the model.
-  if (model.fragmentExport().running() || model.simpleRestoring() || model.simpleSessionLoading()) co_return;
+  if (model.fragmentExport().running() || model.sceneAnalysis().running()) co_return;
+  if (model.simpleRestoring() || model.simpleSessionLoading()) co_return;
   if (!model.simplePreviewTask().empty() || model.simplePreviewingGroupId()) co_return;
-  co_await model.perform(&AppModel::Operations::simpleResetSession);
+  co_await model.perform(&AppModel::Operations::simpleResetDiskSession);
   model.setSelectedPhysicalScanJobId(jobId);
   model.setSimpleShowDiskPicker(false);
   co_await model.perform(&AppModel::Operations::simpleLoadSession);

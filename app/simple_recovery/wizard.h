@@ -47,8 +47,8 @@ QString simpleScanLabel(const ScanStatus& scan, const QLocale& locale, const QTi
 
 // Switches the wizard to another saved scan of the chosen disk: ends the session of the scan
 // left, chooses the scan, leaves the disk picker and loads the chosen scan's session. Does
-// nothing for the current scan, a scan of no chosen disk, or while an export, a restore, a
-// session load or a preview runs.
+// nothing for the current scan, a scan of no chosen disk, or while an export, scene
+// preparation, a restore, a session load or a preview runs.
 Task<void> simpleSelectScan(AppModel& model, QString jobId);
 
 // Feeds one status reply of a scan job into the job's activity record (a new record for a

@@ -1,14 +1,18 @@
 #include "app/recovery_sessions/session/session_reset.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "app/core/localization.h"
+#include "app/fragments/fragment_selection_model.h"
 #include "app/helper_client/helper_tasks.h"
 #include "app/helper_client/privileged_helper_client_error.h"
 #include "app/job_workflow/job_workflow_parts.h"
 #include "app/model/app_model.h"
 #include "app/recovery_sessions/session/session_loading.h"
 #include "app/recovery_sessions/session/session_saving.h"
+#include "app/simple_recovery/catalog_refresh.h"
+#include "app/simple_recovery/search_parts.h"
 #include "app/simple_recovery/wizard.h"
 #include "helper-protocol/scan_messages.h"
 
@@ -16,9 +20,16 @@ namespace app {
 
 void simpleResetDiskSession(AppModel& model) {
   model.setSimplePreferOriginalFiles(false);
-  // The previews of the old state stop (their statuses are saved as they stand).
-  model.simplePreviewTask().cancel();
-  model.simpleAutomaticPreviewTask().cancel();
+  model.fragmentSelection().reset();
+  // The previews of the old state stop before the save, so the record keeps them as stopped.
+  // The preview queue's stop (filled in by its owner) changes the statuses at once; without it
+  // the preview tasks are at least told to end.
+  if (const auto cancelPreview = simpleSearchParts(model).cancelPreview) {
+    (void)start(&model, model.scheduler(), cancelPreview(model));
+  } else {
+    model.simplePreviewTask().cancel();
+    model.simpleAutomaticPreviewTask().cancel();
+  }
   simpleSaveSession(model);
   model.setSimplePreviewGeneration(model.simplePreviewGeneration() + 1);
   model.simpleCatalogPollTask().cancel();
@@ -32,6 +43,7 @@ void simpleResetDiskSession(AppModel& model) {
   model.setSimpleSelectedFileIds({});
   model.setSimpleSelectedCarveIds({});
   model.setSimpleCatalogFiles({});
+  setSimpleCachedCatalogMatches(model, {});
   model.setSimpleCachedRecordingsStillOnDisk({});
   model.setSimpleCarveFiles({});
   model.setSimpleReadFailureCodes({});
@@ -45,6 +57,7 @@ void simpleResetDiskSession(AppModel& model) {
   model.setSimpleCarve(std::nullopt);
   model.setSimpleCatalogIssue(std::nullopt);
   model.setSimpleCarveIssue(std::nullopt);
+  model.setSimpleFileRestoreSummary(std::nullopt);
   model.setSimpleOnlyPreviewed(false);
   model.setSimpleSearch(QString());
   model.setSimpleDetail(QString());
@@ -61,7 +74,13 @@ Task<void> simpleLoadGroupPages(AppModel& model) {
   const auto identity = model.selectedPhysicalDeviceIdentity();
   const int generation = model.simplePreviewGeneration();
   const int64_t pages = helper_protocol::scanGroupPagesToLoad(scan->groupCount.value_or(0));
-  model.setSimpleAllGroups(scan->groups.value_or(std::vector<helper_protocol::HelperPhysicalScanGroupSummary>{}));
+  // Room for every page at once (the page count is bounded by the protocol), so that appending
+  // a page never moves the groups listed so far: moving a million of them stalls the GUI thread.
+  std::vector<helper_protocol::HelperPhysicalScanGroupSummary> first;
+  first.reserve(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(scan->groupCount.value_or(0), 0),
+                                                      pages * static_cast<int64_t>(helper_protocol::scan_limits::groupsPerPage))));
+  if (scan->groups) first.assign(scan->groups->begin(), scan->groups->end());
+  model.setSimpleAllGroups(std::move(first));
   model.setSimpleGroupsJobId(job);
   std::unordered_set<int64_t> listed;
   for (const auto& group : model.simpleAllGroups()) listed.insert(group.groupId);
@@ -112,6 +131,13 @@ Task<void> resetOperation(AppModel& model) {
 void installSessionOperations(AppModel& model) {
   model.operations().simpleResetDiskSession = resetOperation;
   model.operations().simpleLoadSession = simpleLoadSession;
+  // A new search saves the session it leaves.
+  SimpleSearchParts search = simpleSearchParts(model);
+  search.saveSession = [](AppModel& target) -> Task<void> {
+    simpleSaveSession(target);
+    co_return;
+  };
+  installSimpleSearchParts(model, std::move(search));
 }
 
 }  // namespace app

@@ -8,8 +8,9 @@ namespace app {
 
 class AppModel;
 
-// Queues the current disk's session, stops the work of the old state (previews, polling, the
-// preview generation raised) and empties the wizard's state of that disk. The chosen disk, the
+// Forgets the loaded fragment selection, stops the previews, queues the current disk's session
+// (with the previews as stopped), stops the rest of the old state's work (polling, the preview
+// generation raised) and empties the wizard's state of that disk. The chosen disk, the
 // destination, the workspace and the queued writes stay.
 void simpleResetDiskSession(AppModel& model);
 
@@ -20,7 +21,8 @@ void simpleResetDiskSession(AppModel& model);
 // "Niet alle vondsten konden worden geladen: %@" and keeps the groups listed so far.
 Task<void> simpleLoadGroupPages(AppModel& model);
 
-// Fills the model's session slots (reset and load) with the operations here.
+// Fills the model's session slots (reset and load) and the disk search's save with the
+// operations here.
 void installSessionOperations(AppModel& model);
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "app/core/task_scheduler.h"
 #include "app/shell/application.h"
 #include "app/shell/main_window.h"
+#include "app/simple_recovery/search_parts.h"
 #include "build_paths.h"
 #include "platform/child_process.h"
 #include "platform/unique_fd.h"
@@ -326,6 +327,11 @@ TEST(DesktopApp, TheApplicationsWiringFillsTheSlotsOfTheDiskList) {
   app::wireOperations(model);
   EXPECT_TRUE(bool(model.operations().refreshPhysicalDevices));
   EXPECT_TRUE(bool(model.operations().protectSource));
+  // Choosing another disk resets and loads the wizard's session through these.
+  EXPECT_TRUE(bool(model.operations().simpleResetDiskSession));
+  EXPECT_TRUE(bool(model.operations().simpleLoadSession));
+  EXPECT_TRUE(bool(app::simpleSearchParts(model).cancelPreview));
+  EXPECT_TRUE(bool(app::simpleSearchParts(model).saveSession));
 }
 
 }  // namespace

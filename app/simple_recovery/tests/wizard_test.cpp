@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/settings_store.h"
@@ -214,7 +216,7 @@ TEST_F(Wizard, SelectingAScanResetsTheSessionOnlyWhenNothingRuns) {
   chooseDisk();
   model.setPhysicalScanJobs({scan(1, "completed", 10), scan(2, "completed", 20)});
   std::vector<std::string> calls;
-  model.operations().simpleResetSession = [&](AppModel& m) -> app::Task<void> {
+  model.operations().simpleResetDiskSession = [&](AppModel& m) -> app::Task<void> {
     calls.push_back("reset:" + m.selectedPhysicalScanJobId().value_or("-").toStdString());
     co_return;
   };
@@ -228,13 +230,20 @@ TEST_F(Wizard, SelectingAScanResetsTheSessionOnlyWhenNothingRuns) {
   };
   select(2);  // already current
   select(9);  // not a scan of this disk
-  model.setSimpleRestoring(true);
-  select(1);
-  model.setSimpleRestoring(false);
-  model.setSimplePreviewingGroupId(4);
-  select(1);
-  model.setSimplePreviewingGroupId(std::nullopt);
   EXPECT_TRUE(calls.empty());
+  // Each running piece of work refuses the switch alone.
+  const std::vector<std::pair<const char*, std::function<void(bool)>>> busy = {
+      {"scene preparation", [&](bool on) { model.sceneAnalysis().setRunning(on); }},
+      {"restore", [&](bool on) { model.setSimpleRestoring(on); }},
+      {"session load", [&](bool on) { model.setSimpleSessionLoading(on); }},
+      {"preview", [&](bool on) { model.setSimplePreviewingGroupId(on ? std::optional(4) : std::nullopt); }},
+  };
+  for (const auto& [what, set] : busy) {
+    set(true);
+    select(1);
+    set(false);
+    EXPECT_TRUE(calls.empty()) << what;
+  }
 
   model.setSimpleShowDiskPicker(true);
   select(1);
@@ -380,6 +389,7 @@ TEST_F(Wizard, ClearingPreviewsEmptiesEveryPreviewRow) {
   model.setSimpleAutomaticPreviewIDs({1, 2});
   model.setSimplePreviews({{4, {QImage(2, 2, QImage::Format_RGB32)}}});
   model.setSimplePreviewErrors({{3, "mislukt"}});
+  model.setSimplePreviewStatuses({{3, app::SimplePreviewStatus{}}});
   model.setSimplePreviewingGroupId(3);
   model.setSimpleTemplateCandidates(std::vector<QUrl>{});
   model.setSimpleProbeCache({{"clip-key", {}}});
@@ -389,7 +399,8 @@ TEST_F(Wizard, ClearingPreviewsEmptiesEveryPreviewRow) {
   app::simpleClearPreviews(model);
   EXPECT_EQ(told, (std::vector<std::string>{"simplePreviewMovies", "simplePreviewMovieErrors",
                                             "simpleAutomaticPreviewIDs", "simplePreviews",
-                                            "simplePreviewErrors", "simplePreviewingGroupId",
+                                            "simplePreviewErrors", "simplePreviewStatuses",
+                                            "simplePreviewingGroupId",
                                             "simpleTemplateCandidates"}));
   EXPECT_TRUE(model.simplePreviewMovies().empty());
   EXPECT_TRUE(model.simplePreviews().empty());

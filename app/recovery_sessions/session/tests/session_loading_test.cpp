@@ -1,18 +1,25 @@
 // Loading a saved session back: the rules that turn saved previews and outcomes into live
 // state, the digest of a restored output (which must never block or run without end), and a
-// session saved, the model made anew and the session loaded with its outputs checked again.
+// session saved, the model made anew and the session loaded with its outputs checked again, also
+// when the outputs' volume goes away during the check.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "app/recovery_sessions/session/session_loading.h"
 #include "app/recovery_sessions/session/session_saving.h"
 #include "common/sha256.h"
 #include "session_fixture.h"
+#include "support/external_tool.h"
+#include "support/loop_device.h"
 #include "support/scratch_dir.h"
 
 namespace app {
@@ -190,6 +197,67 @@ TEST(SessionLoading, AnotherDiskChosenWhileOutputsAreCheckedStopsTheCheckWithout
   EXPECT_EQ(f.model->simpleResults().at(1).state, State::waiting);
   EXPECT_TRUE(f.model->simplePendingSessionWrites().empty()) << "nothing saved";
   EXPECT_TRUE(f.model->simpleSessionSaveTask().empty());
+}
+
+// The outputs' volume goes away in the middle of the check: what was confirmed stays
+// restored, what can no longer be reached is restored again, and the check still ends and saves.
+TEST(SessionLoading, AnOutputVolumeUnmountedDuringTheCheckEndsItWithTheRestSelectedAgain) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a loop device and a mount need root";
+  for (const char* tool : {"losetup", "mkfs.ext4"})
+    if (!tool_available(tool)) GTEST_SKIP() << tool << " is not installed";
+  SavingFixture f;
+  const std::string image = f.scratch.file("outputs.img");
+  const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 8 << 20), 0);
+  ::close(fd);
+  ASSERT_TRUE(run_tool({"mkfs.ext4", "-q", "-F", image}));
+  std::string why;
+  auto loop = test_support::LoopDevice::attach(image, why, true);
+  if (!loop) GTEST_SKIP() << why;
+  const fs::path point = f.scratch.path() / "DEST";
+  fs::create_directories(point);
+  if (::mount(loop->path().c_str(), point.c_str(), "ext4", 0, nullptr) != 0)
+    GTEST_SKIP() << "the ext4 image could not be mounted here";
+  bool mounted = true;
+  const auto unmount = [&] {
+    if (mounted) mounted = ::umount2(point.c_str(), MNT_DETACH) != 0;
+  };
+  struct Unmount {
+    std::function<void()> run;
+    ~Unmount() { run(); }
+  } atEnd{unmount};
+
+  const std::string clip = "recording";
+  std::map<int, SimpleRestoreResult> results;
+  for (const int id : {1, 2}) {
+    const fs::path output = point / ("A00" + std::to_string(id) + ".braw");
+    std::ofstream(output) << clip;
+    SimpleRestoreResult r;
+    r.state = State::restored;
+    r.outputPath = QString::fromStdString(output.string());
+    r.outputSha256 = QString::fromStdString(common::sha256_hex(clip));
+    results[id] = r;
+  }
+  f.model->setSimpleResults(results);
+  simpleSaveSession(*f.model);
+  f.settle();
+
+  f.restart();
+  // Outputs are checked by ascending group: the volume goes once the first is confirmed.
+  f.model->subscribe({AppModelProperty::simpleResults}, f.model.get(), [&] {
+    const auto& now = f.model->simpleResults();
+    if (now.contains(1) && now.at(1).state == State::restored) unmount();
+  });
+  f.run(simpleLoadSession(*f.model));
+  f.settle([&] { return f.model->simpleSessionLoading(); });
+  EXPECT_FALSE(mounted);
+  EXPECT_EQ(f.model->simpleResults().at(1).state, State::restored);
+  EXPECT_EQ(f.model->simpleSelectedGroupIds(), std::set<int>{2});
+  EXPECT_EQ(f.model->simpleCompletedOutputs().size(), 1u);
+  const auto again = saved(f.sessions() / (kIdentity.toStdString() + ".json"), {kIdentity, {}, {}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->selectedGroups, std::set<int>{2});
 }
 
 }  // namespace
