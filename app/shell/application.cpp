@@ -26,6 +26,7 @@
 #include "app/model/helper_update.h"
 #include "app/recovery_sessions/bookmark_store.h"
 #include "app/recovery_sessions/session/session_reset.h"
+#include "app/simple_recovery/search_passes.h"
 #include "app/reference_profiles/reference_learning.h"
 #include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_previews/preview_queue.h"
@@ -78,6 +79,8 @@ void wireOperations(AppModel& model) {
   installSimplePreviewCancel(model);
   // Choosing another disk or scan saves the session left, forgets it and loads the next one.
   installSessionOperations(model);
+  // A scan that completes goes on to the file catalog's carve and then to scene preparation.
+  installSimpleSearchOperations(model);
   // The restore bar reaches the export of the saved fragments through the model.
   operations.exportFragments = exportFragments;
 }

@@ -332,6 +332,8 @@ TEST(DesktopApp, TheApplicationsWiringFillsTheSlotsOfTheDiskList) {
   EXPECT_TRUE(bool(model.operations().simpleLoadSession));
   EXPECT_TRUE(bool(app::simpleSearchParts(model).cancelPreview));
   EXPECT_TRUE(bool(app::simpleSearchParts(model).saveSession));
+  // A completed scan goes on to the carve and scene preparation through this one.
+  EXPECT_TRUE(bool(model.operations().simpleFinishSearch));
 }
 
 }  // namespace
