@@ -28,6 +28,7 @@
 #include "app/reference_profiles/reference_learning.h"
 #include "app/scene_preparation/scene_preparation_run.h"
 #include "app/simple_previews/preview_queue.h"
+#include "app/simple_views/page/simple_recovery_view.h"
 #include "app/shell/desktop_app.h"
 #include "app/shell/main_window.h"
 
@@ -83,8 +84,12 @@ QWidget* standardRootView(AppModel& model) {
   RootViewParts parts;
   parts.engineeringBuild = PrivilegedHelperService::system().usesEngineeringRegistrationOverride();
   parts.reveal = desktopReveal();
-  // The guided wizard's page is not there yet: an empty page stands in its place.
-  parts.wizard = [](AppModel&) { return new QWidget; };
+  // The guided wizard's page, loading what it shows while it is on screen.
+  parts.wizard = [engineeringBuild = parts.engineeringBuild](AppModel& model) -> QWidget* {
+    SimpleRecoveryView::Parts page;
+    page.engineeringBuild = engineeringBuild;
+    return new SimpleRecoveryView(model, true, std::move(page));
+  };
   parts.jobDetail = [](AppModel& model, const QString& jobId) -> QWidget* {
     return new JobDetailView(model, jobId, desktopReveal());
   };
