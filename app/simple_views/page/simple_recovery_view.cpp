@@ -189,10 +189,10 @@ SimpleRecoveryView::SimpleRecoveryView(AppModel& model, bool automaticallyLoadsD
   items->setSpacing(24);
   items->setAlignment(Qt::AlignTop);
 
-  auto* headerBox = new QWidget(column);
-  headerSlot_ = new QVBoxLayout(headerBox);
+  headerBox_ = new QWidget(column);
+  headerSlot_ = new QVBoxLayout(headerBox_);
   headerSlot_->setContentsMargins(0, 0, 0, 0);
-  items->addWidget(headerBox);
+  items->addWidget(headerBox_);
 
   // The eject line: ejected, or the eject's progress.
   QWidget* ejectedLine = symbolLine(QStringLiteral("checkmark.circle"), ejected_, false, column);
@@ -220,8 +220,20 @@ SimpleRecoveryView::SimpleRecoveryView(AppModel& model, bool automaticallyLoadsD
   ejected_->parentWidget()->setVisible(false);
   ejectStatus_->setVisible(false);
 
-  items->addWidget(new HelperReadinessBanner(model_, parts_.banner, column));
-  items->addWidget(new BlackmagicRuntimeBanner(model_, parts_.runtimeStatus, column));
+  // The banners decide for themselves what they show; their row goes when neither shows
+  // anything, so that it leaves no gap. Made before the page listens to the model, so that they
+  // have followed a change when the page looks.
+  banners_ = new QWidget(column);
+  {
+    auto* both = new QVBoxLayout(banners_);
+    both->setContentsMargins(0, 0, 0, 0);
+    both->setSpacing(24);
+    helperBanner_ = new HelperReadinessBanner(model_, parts_.banner, banners_);
+    both->addWidget(helperBanner_);
+    runtimeBanner_ = new BlackmagicRuntimeBanner(model_, parts_.runtimeStatus, banners_);
+    both->addWidget(runtimeBanner_);
+  }
+  items->addWidget(banners_);
 
   // The session warning with its way out.
   sessionWarning_ = new QGroupBox(column);
@@ -375,6 +387,8 @@ void SimpleRecoveryView::followModel() {
   steps_->setEnabled(!model_.simpleEjecting());
   refreshHeader();
   refreshEjectLine();
+  const bool banner = helperBanner_->box() != nullptr || runtimeBanner_->isVisibleTo(banners_);
+  if (banners_->isVisibleTo(this) != banner) banners_->setVisible(banner);
 
   const auto& issue = model_.simpleSessionPersistenceIssue();
   if (issue && sessionIssue_->text() != *issue) sessionIssue_->setText(*issue);
@@ -394,6 +408,7 @@ void SimpleRecoveryView::refreshHeader() {
   shownHeader_ = std::move(header);
   delete header_;
   header_ = nullptr;
+  headerBox_->setVisible(shownHeader_.has_value());
   if (!shownHeader_) return;
   header_ = new ReelkeepPageHeader(shownHeader_->eyebrow, shownHeader_->title, shownHeader_->subtitle);
   header_->setObjectName(QStringLiteral("page-header"));

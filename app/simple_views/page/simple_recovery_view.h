@@ -125,6 +125,8 @@ class SimpleRecoveryView final : public QWidget {
   RecoveryBar* recoveryBar() const { return bar_; }
   QWidget& barInset() { return *inset_; }
   QWidget& stepArea() { return *steps_; }
+  // The row of the helper's and the RAW runtime's banners, hidden while neither shows anything.
+  QWidget& banners() { return *banners_; }
   // The header on screen, or null.
   QWidget* headerWidget() const { return header_; }
   const std::optional<Header>& shownHeader() const { return shownHeader_; }
@@ -179,12 +181,16 @@ class SimpleRecoveryView final : public QWidget {
   bool stageShown_ = false;
 
   QScrollArea* scroll_;
+  QWidget* headerBox_;
   QVBoxLayout* headerSlot_;
   QWidget* header_ = nullptr;
   std::optional<Header> shownHeader_;
   QLabel* ejected_;
   QWidget* ejectStatus_;
   QLabel* ejectStatusText_;
+  QWidget* banners_;
+  HelperReadinessBanner* helperBanner_;
+  BlackmagicRuntimeBanner* runtimeBanner_;
   QGroupBox* sessionWarning_;
   QLabel* sessionIssue_;
   QPushButton* chooseWorkspace_;

@@ -203,6 +203,11 @@ TEST(SimpleRecoveryView, ShowsTheWarningsAndHoldsTheStepWhileEjecting) {
   app::SimpleRecoveryView& view = *page.view;
   EXPECT_FALSE(view.sessionWarning().isVisible());
   EXPECT_FALSE(view.noticeLine().isVisible());
+  EXPECT_FALSE(view.banners().isVisible()) << "no banner leaves no gap";
+  page.model.setPrivilegedHelperIssue(QStringLiteral("De systeemhelper antwoordt niet."));
+  EXPECT_TRUE(view.banners().isVisible());
+  page.model.setPrivilegedHelperIssue(std::nullopt);
+  EXPECT_FALSE(view.banners().isVisible());
 
   const QString issue = QStringLiteral("De sessie blijft in het geheugen. Sluit de oorspronkelijke bron aan en kies "
                                        "een werkmap op een andere schijf om de voortgang te bewaren. Schijf vol");
